@@ -1,0 +1,45 @@
+# Shared settings of every library, program and test of the project.
+
+set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Qt headers are by far the largest part of every translation unit.
+set(TAVORIN_PCH_CORE
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate>
+  <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
+  <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QLocale> <QtCore/QObject>
+  <memory> <vector> <functional> <stdexcept> <algorithm>)
+set(TAVORIN_PCH_WIDGETS ${TAVORIN_PCH_CORE}
+  <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit>
+  <QtWidgets/QBoxLayout> <QtWidgets/QMainWindow> <QtGui/QFont> <QtGui/QColor>)
+
+# tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
+# One static library per layer; its own folder is its only public include
+# directory, so a lower layer cannot include a higher one.
+function(tavorin_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINKS;INCLUDES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
+  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  if(ARG_WIDGETS)
+    target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_CORE})
+  endif()
+endfunction()
+
+# tavorin_test(name SOURCES ... LINKS ...)
+# One GoogleTest program per layer; every case becomes a CTest test that runs
+# with Qt's offscreen platform.
+function(tavorin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_WIDGETS} <gtest/gtest.h>
+    ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,143 @@
+#include "ProgramStart.h"
+
+#include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
+#include "FileVersionInfo.h"
+#include "IniFile.h"
+#include "KnownFolders.h"
+#include "MainUnit.h"
+#include "ProgramUtils.h"
+#include "ShellServices.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QToolTip>
+
+namespace {
+
+// Hints stay up for 100 seconds.
+class TLongHints : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->toolTip().isEmpty())
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, {}, 100000);
+        return true;
+    }
+};
+
+bool PendingUpdate(const QString &dataFolder, const QString &programFile)
+{
+    if (dataFolder.isEmpty())
+        return false;
+    const QString info = dataFolder + QStringLiteral("update/update.inf");
+    const QString package = dataFolder + QStringLiteral("update/update.cab");
+    if (!QFileInfo::exists(info) || !QFileInfo::exists(package))
+        return false;
+    const QString version = TIniFile(info).ReadString(QStringLiteral("update"), QStringLiteral("newversion"), {});
+    return VersionIsNewer(programFile, version);
+}
+
+} // namespace
+
+QString DataFolderPath(const QString &userAppData, const QString &commonAppData, const QString &subfolder,
+                       const QString &programFolder)
+{
+    if (IsPortableInstall(programFolder))
+        return programFolder;
+    if (!userAppData.isEmpty() && DataFolderHoldsSettings(userAppData + subfolder))
+        return userAppData + subfolder;
+    if (!commonAppData.isEmpty() && DataFolderHoldsSettings(commonAppData + subfolder))
+        return commonAppData + subfolder;
+    return {};
+}
+
+bool DataFolderHoldsSettings(const QString &folder)
+{
+    return QFileInfo(folder).isDir() && QFileInfo::exists(folder + QStringLiteral("tavorin.ini"));
+}
+
+bool IsPortableInstall(const QString &programFolder)
+{
+    return QFileInfo::exists(programFolder + QStringLiteral("portable.inf"));
+}
+
+QString StartFailureMessage(const QString &errorMessage, int helpContext)
+{
+    if (errorMessage.contains(QLatin1String("gds32")) || errorMessage.contains(QLatin1String("fbclient")))
+        return kMissingClientLibraryMessage;
+    return QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji i zostanie ona zamknięta. Prosimy o "
+                          "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ")
+           + kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
+}
+
+TStartServices TStartServices::Default()
+{
+    TStartServices services;
+    services.ShowMessage = [](const QString &text) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavorin"), text, QMessageBox::Ok);
+        box.exec();
+    };
+    services.StartProgram = &StartDetachedProgram;
+    services.UserAppDataFolder = &::UserAppDataFolder;
+    services.CommonAppDataFolder = &::CommonAppDataFolder;
+    services.ProgramFile = ProgramFileName();
+    services.CreateMainWindow = [] { return std::unique_ptr<QWidget>(new TMainForm); };
+    services.RunMessageLoop = [] { return QApplication::exec(); };
+    return services;
+}
+
+int RunMainBlock(QApplication &app, const TStartServices &services)
+{
+    TSingleInstance instance(kSingleInstanceName);
+    if (!instance.TryAcquire()) {
+        services.ShowMessage(kSecondCopyMessage);
+        return 0;
+    }
+
+    TSettings &settings = CreateSettings();
+    settings.ProgramFolder = QFileInfo(services.ProgramFile).absolutePath() + QLatin1Char('/');
+    settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(),
+                                         kDataSubfolder, settings.ProgramFolder);
+    settings.DatabaseFolder = settings.DataFolder + QStringLiteral("data/");
+
+    if (PendingUpdate(settings.DataFolder, services.ProgramFile)) {
+        const QString updater = settings.ProgramFolder + UpdaterProgramName();
+        if (services.StartProgram(updater, {settings.DataFolder}, QStringLiteral(".")))
+            return 0;
+        // Without its updater the program would never start again: go on with
+        // the installed version and leave the update files for the next try.
+        services.ShowMessage(QStringLiteral("Nie można uruchomić programu aktualizacji ") + updater);
+    }
+
+    std::unique_ptr<QWidget> mainWindow;
+    try {
+        mainWindow = services.CreateMainWindow();
+    } catch (const EAppError &e) {
+        services.ShowMessage(StartFailureMessage(e.Message(), e.HelpContext()));
+        return 1;
+    } catch (const std::exception &e) {
+        services.ShowMessage(StartFailureMessage(QString::fromLocal8Bit(e.what()), 0));
+        return 1;
+    }
+
+    TLongHints hints;
+    app.installEventFilter(&hints);
+    mainWindow->show();
+    const int result = services.RunMessageLoop();
+    app.removeEventFilter(&hints);
+    return result;
+}

@@ -1,0 +1,25 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+TSingleInstance::TSingleInstance(const QString &name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_fileName = QDir(folder).filePath(name + QStringLiteral(".lock"));
+}
+
+TSingleInstance::~TSingleInstance() = default;
+
+bool TSingleInstance::TryAcquire()
+{
+    if (m_lock && m_lock->isLocked())
+        return true;
+    m_lock = std::make_unique<QLockFile>(m_fileName);
+    // A running copy may hold the lock for days: only a dead owner makes it stale.
+    m_lock->setStaleLockTime(0);
+    return m_lock->tryLock(0);
+}

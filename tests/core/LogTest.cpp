@@ -1,0 +1,105 @@
+#include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
+#include "ProgramUtils.h"
+#include "TestFolders.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CreateSettings().DataFolder = folder.Path(); }
+    QStringList Lines() const
+    {
+        return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))).split(u'\n');
+    }
+
+    TTestFolder folder;
+};
+
+const QRegularExpression kStamp(QStringLiteral(R"(^\d\d\.\d\d\.\d{4}( \d\d:\d\d:\d\d)?: )"));
+
+} // namespace
+
+TEST_F(LogTest, StartRewritesWithHeaderAndLinesCarryDateAndTime)
+{
+    folder.WriteFile(QStringLiteral("tavorin.log"), "earlier run\n");
+    StartLogFile();
+    AppendLogLine(QStringLiteral("START DATA LOADING"));
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Program start "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(kStamp.match(lines[2]).hasMatch()) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(": START DATA LOADING")));
+    EXPECT_FALSE(folder.ReadFile(QStringLiteral("tavorin.log")).contains("earlier run"));
+}
+
+TEST_F(LogTest, ResponseLinesAreKeptOnlyWhenTheyStartExactly)
+{
+    StartLogFile();
+    AppendLogLine(QStringLiteral("RESPONSE: {\"a\":1}"));
+    AppendLogLine(QStringLiteral(" RESPONSE: not this"));
+    AppendLogLine(QStringLiteral("response: nor this"));
+    EXPECT_EQ(LastResponseLine(), QStringLiteral("RESPONSE: {\"a\":1}"));
+    EXPECT_TRUE(folder.ReadFile(QStringLiteral("tavorin.log")).contains(" RESPONSE: not this"));
+}
+
+TEST_F(LogTest, DeletedLogIsRecreatedWithItsHeader)
+{
+    StartLogFile();
+    AppendLogLine(QStringLiteral("one"));
+    QFile::remove(folder.Path(QStringLiteral("tavorin.log")));
+    AppendLogLine(QStringLiteral("two"));
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Program start ")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(": two")));
+    EXPECT_FALSE(folder.ReadFile(QStringLiteral("tavorin.log")).contains(": one"));
+}
+
+TEST_F(LogTest, FullDiskIsIgnoredOtherErrorsAreThrown)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), folder.Path(QStringLiteral("tavorin.log"))));
+    EXPECT_NO_THROW(AppendLogLine(QStringLiteral("lost on a full disk")));
+
+    Settings().DataFolder = folder.Path(QStringLiteral("no/such/folder/"));
+    EXPECT_THROW(StartLogFile(), EInOutError);
+    EXPECT_THROW(AppendLogLine(QStringLiteral("x")), EInOutError);
+}
+
+TEST_F(LogTest, LinesFromSeveralThreadsStayWhole)
+{
+    StartLogFile();
+    constexpr int kThreads = 4;
+    constexpr int kLines = 200;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(QThread::create([t] {
+            for (int i = 0; i < kLines; ++i)
+                AppendLogLine(QStringLiteral("thread %1 line %2 ").arg(t).arg(i) + QString(200, u'x'));
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        thread->wait();
+    const QStringList lines = Lines().mid(2);
+    int whole = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        EXPECT_TRUE(kStamp.match(line).hasMatch() && line.endsWith(QString(200, u'x'))) << line.toStdString();
+        ++whole;
+    }
+    EXPECT_EQ(whole, kThreads * kLines);
+}
+
+TEST(LogFormat, DateTimeLeavesOutMidnight)
+{
+    EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "05.03.2024 07:08:09");
+    EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), "05.03.2024");
+}

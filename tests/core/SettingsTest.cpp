@@ -1,0 +1,165 @@
+#include "ApplicationSettingsUnit.h"
+#include "IniFile.h"
+#include "TestFolders.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFakeStore : public IDbSettingsStore
+{
+public:
+    int reads = 0;
+    bool requireLogin = true;
+    int keoActivity = 3;
+    int GetKeoActivityMode() override { ++reads; return keoActivity; }
+    void SetKeoActivityMode(int mode) override { keoActivity = mode; }
+    bool GetRequireLogin() override { ++reads; return requireLogin; }
+    void SetRequireLogin(bool value) override { requireLogin = value; }
+    bool GetAllowPpu() override { return true; }
+    void SetAllowPpu(bool) override {}
+    bool GetAllowLossStatus() override { return true; }
+    void SetAllowLossStatus(bool) override {}
+    bool GetAllowEvidenceOnKep() override { return true; }
+    void SetAllowEvidenceOnKep(bool) override {}
+};
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    TSettings &Load(const QByteArray &ini)
+    {
+        folder.WriteFile(QStringLiteral("tavorin.ini"), ini);
+        TSettings &settings = CreateSettings();
+        settings.DataFolder = folder.Path();
+        settings.Initialize();
+        return settings;
+    }
+
+    TTestFolder folder;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, FileWithoutOptionsGivesTheDefaults)
+{
+    const TSettings &s = Load("[DB]\r\nPath=/srv/odpady.fdb\r\nPort=3050\r\n");
+    EXPECT_EQ(s.Path, "/srv/odpady.fdb");
+    EXPECT_EQ(s.Port, "3050");
+    EXPECT_TRUE(s.KpoOrgNumber && s.DpoHighPrecision && s.KpoHideDpu && s.ShowPszokOnZZ && s.ShowTutorialN);
+    EXPECT_FALSE(s.MultiKeo || s.KpoZeroMass || s.CloseOnSave || s.ShowZvkExport || s.LogBdoLimit);
+    EXPECT_EQ(s.WeightDBInstance, "Default");
+    EXPECT_EQ(s.WeightTimerIntervalSecond, 5);
+    EXPECT_EQ(s.LimitProduced, 90);
+    EXPECT_EQ(s.Width, 600);
+    EXPECT_EQ(s.Theme, 2);
+    EXPECT_EQ(s.Dpi, 96);
+}
+
+TEST_F(SettingsTest, ValuesAreReadByType)
+{
+    const TSettings &s = Load("[Options]\r\nMultiKeo=1\r\nKpoOrgNumber=0\r\nKpoPrintType=2\r\nLimitX=3\r\n"
+                              "WeightTimerIntervalSecond=abc\r\nShowPszokOnZZ=yes\r\n"
+                              "[Alerts]\r\nLimitProduced=75\r\n[MyTheme]\r\nName=plum\r\n");
+    EXPECT_TRUE(s.MultiKeo);
+    EXPECT_FALSE(s.KpoOrgNumber);
+    EXPECT_EQ(s.KpoPrintType, 2);
+    EXPECT_EQ(s.WeightTimerIntervalSecond, 5) << "not a number reads as the default";
+    EXPECT_TRUE(s.ShowPszokOnZZ) << "not a number reads as the default";
+    EXPECT_EQ(s.LimitProduced, 75);
+    EXPECT_EQ(s.Theme, 4);
+}
+
+TEST(SettingsThemes, NamesAreComparedExactly)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"grey", 0}, {"Grey", 2}, {"mac", 0}, {"bright_grey", 1}, {"ocean", 2}, {"blue", 2},
+        {"faceb", 2}, {"raspberry", 3}, {"plum", 4}, {"autumn", 5}, {"", 2},
+    };
+    for (const auto &[name, number] : cases)
+        EXPECT_EQ(TSettings::ThemeNumber(QString::fromLatin1(name)), number) << name;
+}
+
+TEST_F(SettingsTest, SaveWritesDialogKeysAndKeepsTheRest)
+{
+    TSettings &s = Load("[DB]\r\nPath=old\r\n[Jonkar]\r\nJonkarHost=j1\r\n[GS]\r\nGSHost=g1\r\n"
+                        "[Proxy]\r\nCustomProxyUrl=http://p\r\n[Placement]\r\nTop=7\r\n[Own]\r\nKeep=me\r\n");
+    s.Path = QStringLiteral("C:/nowa ścieżka/odpady.fdb");
+    s.MultiKeo = true;
+    s.JonkarHost = QStringLiteral("changed");
+    s.GSHost = QStringLiteral("changed");
+    s.CustomProxyUrl = QStringLiteral("changed");
+    s.Top = 99;
+    s.WeightKind = 0;
+    s.SaveSettings();
+
+    TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(ini.ReadString("DB", "Path", {}), QStringLiteral("C:/nowa ścieżka/odpady.fdb"));
+    EXPECT_EQ(ini.ReadString("Options", "MultiKeo", {}), "1");
+    EXPECT_EQ(ini.ReadString("Options", "KpoOrgNumber", {}), "1");
+    EXPECT_EQ(ini.ReadString("Jonkar", "JonkarHost", {}), "j1");
+    EXPECT_EQ(ini.ReadString("GS", "GSHost", {}), "g1");
+    EXPECT_EQ(ini.ReadString("Proxy", "CustomProxyUrl", {}), "http://p");
+    EXPECT_EQ(ini.ReadString("Placement", "Top", {}), "7");
+    EXPECT_EQ(ini.ReadString("Own", "Keep", {}), "me");
+    EXPECT_FALSE(ini.ValueExists("Options", "ShowArchiveMenu"));
+
+    s.WeightKind = 3;
+    s.SaveSettings();
+    TIniFile again(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(again.ReadString("GS", "GSHost", {}), "changed");
+    EXPECT_EQ(again.ReadString("Jonkar", "JonkarHost", {}), "j1");
+}
+
+TEST_F(SettingsTest, NewSettingsFileIsPrivateAndNothingIsWrittenWithoutDataFolder)
+{
+    TSettings &s = CreateSettings();
+    s.DataFolder = folder.Path();
+    s.Password = QStringLiteral("sekret");
+    s.SaveSettings();
+    const QFileInfo file(folder.Path(QStringLiteral("tavorin.ini")));
+    ASSERT_TRUE(file.exists());
+    EXPECT_EQ(file.permissions() & 0x0077, 0);
+
+    TSettings &none = CreateSettings();
+    none.ProgramFolder = folder.Path(QStringLiteral("program/"));
+    none.SaveSettings();
+    EXPECT_FALSE(QFileInfo::exists(folder.Path(QStringLiteral("program/tavorin.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("tavorin.ini")));
+}
+
+TEST_F(SettingsTest, FileNamesOfTemplates)
+{
+    TSettings &s = CreateSettings();
+    s.ProgramFolder = QStringLiteral("/opt/tavorin/");
+    s.DataFolder = QStringLiteral("/home/u/.local/share/Veltrano/TavorinM/");
+    EXPECT_EQ(s.TemplateFile({}), "/opt/tavorin/templates/empty.xls");
+    EXPECT_EQ(s.TemplateFile("kpo.xls"), "/opt/tavorin/templates/kpo.xls");
+    EXPECT_EQ(s.UserReportFile("keo_custom.fr3"), "/home/u/.local/share/Veltrano/TavorinM/reports/keo_custom.fr3");
+}
+
+TEST(SettingsDatabase, AnswersNothingUntilTheDatabaseIsReadyAndCachesRequireLogin)
+{
+    TSettings &s = CreateSettings();
+    TFakeStore store;
+    bool ready = false;
+    s.DbStore = &store;
+    s.DatabaseReady = [&] { return ready; };
+
+    EXPECT_FALSE(s.GetRequireLogin());
+    EXPECT_EQ(s.GetKeoActivity(), 0);
+    s.SetKeoActivity(1);
+    EXPECT_EQ(store.keoActivity, 3) << "a change while not ready is lost";
+    EXPECT_EQ(store.reads, 0);
+
+    ready = true;
+    EXPECT_TRUE(s.GetRequireLogin());
+    store.requireLogin = false;
+    EXPECT_TRUE(s.GetRequireLogin()) << "read once, then from the cache";
+    EXPECT_EQ(s.GetKeoActivity(), 3);
+    s.SetRequireLogin(false);
+    EXPECT_FALSE(s.GetRequireLogin());
+    EXPECT_TRUE(s.GetAllowPpu() && s.GetAllowLossStatus() && s.GetAllowEvidenceOnKep());
+    EXPECT_FALSE(s.LoggedUserPreparesDocuments());
+}
