@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Checks the supplied database: a fresh build by the tool and the copy cached
+# for this build must both hold the 6.00 base the schema steps start from.
+set -uo pipefail
+tool=$1
+cached=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export FIREBIRD_LOCK="$work/lock"
+mkdir -p "$FIREBIRD_LOCK"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Prints the single value a query returns.
+value() {
+  printf 'SET HEADING OFF;\n%s\n' "$2" > "$work/q.sql"
+  isql-fb -q -ch UTF8 -i "$work/q.sql" "$1" 2>&1 | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d'
+}
+
+fresh="$work/fresh.fdb"
+if ! "$tool" "$fresh"; then
+  fail "make-database could not build $fresh"
+  exit 1
+fi
+
+# query | expected value
+checks=(
+  'SELECT "version" FROM "version_info";|6.00'
+  'SELECT COUNT(*) FROM "version_info";|1'
+  'SELECT COUNT(*) FROM "settings";|1'
+  'SELECT "name" FROM "department" WHERE "id"=199999 AND "company_id"=199998;|Oddział'
+  'SELECT "period_name" FROM "period" WHERE "period_name"='"'"'2017'"'"';|2017'
+  'SELECT COUNT(*) FROM "period" WHERE "period_name">='"'"'2018'"'"';|0'
+  'SELECT "code" FROM "wastecode" WHERE "id"=3685;|13 02 08*'
+  'SELECT "code" FROM "wastecode" WHERE "id"=4013;|20 01 01'
+  'SELECT COUNT(*) FROM "wastecode" w WHERE w."level"=2 AND NOT EXISTS (SELECT 1 FROM "product" p WHERE p."wastecode_id"=w."id" AND p."is_hidden"=-1);|0'
+  'SELECT "description" FROM "vat_rate" WHERE "id"=9010;|zw'
+  'SELECT COUNT(*) FROM "pack_card_type";|8'
+  'SELECT COUNT(*) FROM "user" WHERE "id"=2;|0'
+  'SELECT COUNT(*) FROM "product" WHERE "id" BETWEEN 5210 AND 5215;|0'
+  'SELECT CASE WHEN GEN_ID("GUID", 0) > 199999 THEN '"'"'above'"'"' ELSE '"'"'below'"'"' END FROM RDB$DATABASE;|above'
+  'SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE;|WIN1250'
+  'SELECT MON$PAGE_SIZE FROM MON$DATABASE;|16384'
+  'SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='"'"'kpo'"'"' AND RDB$FIELD_NAME='"'"'cf_price'"'"';|0'
+  'SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='"'"'user'"'"' AND RDB$FIELD_NAME='"'"'per_add_company'"'"';|1'
+  'SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('"'"'bdo_kpo'"'"', '"'"'pszok_collect'"'"', '"'"'news'"'"');|0'
+  'SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME='"'"'balance'"'"' AND RDB$CONSTRAINT_TYPE='"'"'PRIMARY KEY'"'"';|0'
+  'SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='"'"'address'"'"' AND RDB$FIELD_NAME='"'"'contract_id'"'"';|1'
+)
+for db in "$fresh" "$cached"; do
+  for check in "${checks[@]}"; do
+    query=${check%|*}
+    expected=${check##*|}
+    got=$(value "$db" "$query")
+    [ "$got" = "$expected" ] || fail "$(basename "$db"): $query gave '$got', expected '$expected'"
+  done
+done
+
+# The tool never overwrites an existing file.
+if "$tool" "$fresh" 2>/dev/null; then
+  fail "make-database overwrote an existing file"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
