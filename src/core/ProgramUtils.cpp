@@ -2,6 +2,8 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeansUnit.h"
+#include "DataUnit.h"
 #include "Cp1250.h"
 #include "DisplayInfo.h"
 #include "FileVersionInfo.h"
@@ -583,6 +585,28 @@ int MonthNumberOfName(const QString &name)
     return 0;
 }
 
+TPeriodSpan PeriodSpanOf(const TPeriod &period, int currentSemester)
+{
+    return TPeriodSpan{period.date_from, period.date_to, PeriodReportScheme(period) == 0, currentSemester + 1};
+}
+
+std::shared_ptr<TPeriod> PeriodOfNextYear(const std::vector<std::shared_ptr<TPeriod>> &periods, const TPeriod *current)
+{
+    if (!current)
+        return nullptr;
+    const int nextYear = PeriodYear(*current) + 1;
+    std::shared_ptr<TPeriod> found;
+    for (const auto &period : periods)
+        if (PeriodYear(*period) == nextYear)
+            found = period;
+    return found;
+}
+
+std::shared_ptr<TPeriod> PeriodOfNextYear()
+{
+    return PeriodOfNextYear(CachedPeriodList(), WorkingContext().CurrentPeriod.get());
+}
+
 QDateTime DefaultEntryDate(const TPeriodSpan &period, bool halfYearAware, int month, const QDateTime &now)
 {
     QDate start = period.dateFrom;
@@ -603,6 +627,16 @@ QDateTime DefaultEntryDate(const TPeriodSpan &period, bool halfYearAware, int mo
     if (today <= end && today >= start && today.month() == month)
         return now;
     return QDate(year, month, 1).startOfDay();
+}
+
+std::shared_ptr<TKeo> FirstKeoOfWasteCode(const TWasteCode *wasteCode)
+{
+    if (!wasteCode)
+        return nullptr;
+    for (const auto &keo : CachedList<TKeo>(clkKeoCards))
+        if (keo->wastecode && keo->wastecode->Id == wasteCode->Id)
+            return keo;
+    return nullptr;
 }
 
 QDateTime DefaultEntryDateToMinute(const TPeriodSpan &period, const QDateTime &now)

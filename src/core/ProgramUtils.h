@@ -7,10 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QAbstractSpinBox;
 class QFont;
 class QLineEdit;
+class TKeo;
+class TPeriod;
+class TWasteCode;
 
 // ---------------------------------------------------------------- log
 
@@ -84,7 +88,7 @@ QString JoinBeanIds(const List &beans)
     for (const auto &bean : beans) {
         if (!text.isEmpty())
             text += QLatin1Char(',');
-        text += QString::number(bean->id);
+        text += QString::number(bean->Id);
     }
     return text;
 }
@@ -93,6 +97,22 @@ template <typename List>
 QString DecisionIdsText(const List &decisions)
 {
     return JoinBeanIds(decisions);
+}
+
+// Empties a bean list; the beans live on wherever else they are held.
+template <typename List>
+void ClearBeanArray(List &list)
+{
+    list.clear();
+}
+
+// Lets go of every bean of the list and empties it.
+template <typename List>
+void FreeBeansAndClear(List &list)
+{
+    for (auto &bean : list)
+        bean.reset();
+    list.clear();
 }
 
 // ---------------------------------------------------------------- sort orders
@@ -124,6 +144,15 @@ struct TPeriodSpan
     int semester = 0;        // the half-year chosen in the main window: 1 or 2
 };
 
+// The span of a period; `currentSemester` is the working context's half-year (0 or 1).
+TPeriodSpan PeriodSpanOf(const TPeriod &period, int currentSemester);
+// The period of the list whose year follows the current one (the last such),
+// nil when there is none.
+std::shared_ptr<TPeriod> PeriodOfNextYear(const std::vector<std::shared_ptr<TPeriod>> &periods,
+                                          const TPeriod *current);
+// The same over the start-up period list and the working period.
+std::shared_ptr<TPeriod> PeriodOfNextYear();
+
 QDateTime DefaultEntryDate(const TPeriodSpan &period, bool halfYearAware, int month,
                            const QDateTime &now = QDateTime::currentDateTime());
 QDateTime DefaultEntryDateToMinute(const TPeriodSpan &period,
@@ -146,6 +175,9 @@ QString VoivodshipGenitiveName(int voivodshipId);
 // The same voivodships as adjectives, for the environmental inspectorate.
 QString InspectorateVoivodshipName(int voivodshipId);
 inline constexpr int DefaultReceivedPurpose = -1;
+// The first card of the non-communal KEO cards (cached list kind 6) with that
+// waste code, nil when none.
+std::shared_ptr<TKeo> FirstKeoOfWasteCode(const TWasteCode *wasteCode);
 
 // ---------------------------------------------------------------- screen helpers
 

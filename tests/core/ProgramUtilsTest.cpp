@@ -1,4 +1,5 @@
 #include "AppErrors.h"
+#include "BeansUnit.h"
 #include "ProgramUtils.h"
 
 #include <QDoubleSpinBox>
@@ -96,11 +97,14 @@ TEST(TextTools, ListsAndRegistrationNumbers)
     EXPECT_EQ(JoinRegistrationNumbers(S("odwrotnie )x(")), S("odwrotnie )x("));
     EXPECT_EQ(JoinRegistrationNumbers(S("")), S(""));
 
-    struct TB { int id; };
-    std::vector<std::shared_ptr<TB>> beans{std::make_shared<TB>(TB{5}), std::make_shared<TB>(TB{-2}),
-                                           std::make_shared<TB>(TB{17})};
+    TDecisionList beans;
+    for (int id : {5, -2, 17}) {
+        beans.push_back(std::make_shared<TDecision>());
+        beans.back()->Id = id;
+    }
     EXPECT_EQ(JoinBeanIds(beans), "5,-2,17");
-    EXPECT_EQ(JoinBeanIds(std::vector<std::shared_ptr<TB>>{}), "");
+    EXPECT_EQ(DecisionIdsText(beans), "5,-2,17");
+    EXPECT_EQ(JoinBeanIds(TDecisionList{}), "");
 }
 
 TEST(TextTools, PackMaterialShortNames)

@@ -1,0 +1,133 @@
+#include "DataUnit.h"
+
+#include <array>
+
+namespace {
+std::array<CachedListsDetail::TSlot, CachedListKindCount> &Slots()
+{
+    static std::array<CachedListsDetail::TSlot, CachedListKindCount> slots;
+    return slots;
+}
+
+TOtherDepartmentKeoLoader &OtherDepartmentKeoLoader()
+{
+    static TOtherDepartmentKeoLoader loader;
+    return loader;
+}
+
+bool IsKeoCardKind(int kind)
+{
+    return kind == clkKeoCards || kind == clkCommunalKeoCards0 || kind == clkCommunalKeoCards1 ||
+           kind == clkCommunalKeoCards2;
+}
+} // namespace
+
+TWorkingContext &WorkingContext()
+{
+    static TWorkingContext context;
+    return context;
+}
+
+TPeriodList &CachedPeriodList()
+{
+    static TPeriodList list;
+    return list;
+}
+
+TWasteCodeList &CachedWasteCodeList()
+{
+    static TWasteCodeList list;
+    return list;
+}
+
+namespace CachedListsDetail {
+TSlot &Slot(int kind)
+{
+    if (kind < 0 || kind >= CachedListKindCount)
+        throw std::out_of_range("cached list kind " + std::to_string(kind));
+    return Slots()[std::size_t(kind)];
+}
+
+void ThrowTypeMismatch(int kind)
+{
+    throw std::logic_error("cached list kind " + std::to_string(kind) + " holds another bean class");
+}
+} // namespace CachedListsDetail
+
+void ReloadCachedList(int kind, int month)
+{
+    if (kind < 0 || kind >= CachedListKindCount)
+        return;
+    const auto reload = Slots()[std::size_t(kind)].reload;
+    if (!reload)
+        return;
+    // The cards link to their BDO card mirrors, which must be read first.
+    if (IsKeoCardKind(kind)) {
+        ReloadCachedList(clkBdoKeos);
+        ReloadCachedList(clkBdoKeoks);
+    }
+    if (kind != clkMonthWeights)
+        month = 0;
+    reload(month);
+}
+
+void ClearCachedList(int kind)
+{
+    // The vector is only emptied: screens keep the beans they hold, and the
+    // kind keeps its bean class and loader.
+    auto &slot = CachedListsDetail::Slot(kind);
+    if (slot.clear)
+        slot.clear();
+}
+
+void ClearCachedLists()
+{
+    for (int kind = 0; kind < CachedListKindCount; ++kind)
+        ClearCachedList(kind);
+    OtherDepartmentKeoCards().clear();
+    CachedPeriodList().clear();
+    CachedWasteCodeList().clear();
+}
+
+void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)
+{
+    OtherDepartmentKeoLoader() = std::move(loader);
+}
+
+TKeoList &OtherDepartmentKeoCards()
+{
+    static TKeoList list;
+    return list;
+}
+
+void LoadOtherDepartmentKeoCards(const TDepartmentPtr &department)
+{
+    if (!department || !OtherDepartmentKeoLoader())
+        return;
+    OtherDepartmentKeoCards() = OtherDepartmentKeoLoader()(*department, WorkingContext().CurrentPeriod.get());
+}
+
+TKeoPtr LookupCachedKeo(int id)
+{
+    for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2})
+        if (auto keo = LookupCachedBean<TKeo>(kind, id, false))
+            return keo;
+    return BeanWithId(OtherDepartmentKeoCards(), id);
+}
+
+int CommuneInfoIndexOfCommune(const TCommune *commune)
+{
+    if (!commune)
+        return -1;
+    const auto &list = CachedList<TCommuneInfo>(clkCommuneInfos);
+    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
+        if (list[i]->commune && list[i]->commune->Id == commune->Id)
+            return int(i);
+    return -1;
+}
+
+TCommuneInfoPtr CommuneInfoOfCommune(const TCommune *commune)
+{
+    const int index = CommuneInfoIndexOfCommune(commune);
+    return index < 0 ? nullptr : CachedList<TCommuneInfo>(clkCommuneInfos)[std::size_t(index)];
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+// The lists the program holds in memory: the working context, the start-up
+// dictionaries and the cached lists of the working context, each cached list
+// filled by the loader that the data layer registers for its kind.
+
+#include "BeansUnit.h"
+#include "BeansUtils.h"
+
+#include <functional>
+#include <stdexcept>
+#include <typeinfo>
+
+// ================================================================ working context
+
+// The company, department and period the user works in (set by the main window).
+struct TWorkingContext
+{
+    TCompanyPtr CurrentCompany;
+    TDepartmentPtr CurrentDepartment;
+    TPeriodPtr CurrentPeriod;
+    int CurrentSemester = 0; // 0 first half-year, 1 second; 0 while its selector is hidden
+};
+
+TWorkingContext &WorkingContext();
+
+// ================================================================ start-up dictionaries
+
+// Every named period, ordered by name (so by year).
+TPeriodList &CachedPeriodList();
+// The waste catalogue, every level.
+TWasteCodeList &CachedWasteCodeList();
+
+// ================================================================ cached lists
+
+enum TCachedListKind : int {
+    clkCompanies = 0,
+    clkDepartments = 1,
+    clkDecisions = 2,
+    clkFeeDecisions = 3,
+    clkPlants = 4,
+    clkPlantTypes = 5,
+    clkKeoCards = 6,
+    clkKpos = 7,
+    clkContrahents = 8,
+    clkFeeWatersources = 9,
+    clkFeeSludges = 10,
+    clkFeeReceivers = 11,
+    clkMobiles = 12,
+    clkSubstanceGroups = 13,
+    clkFeePlantsKind0 = 14,
+    clkFeePlantsKind2 = 15,
+    clkFeePlantsKind1 = 16,
+    clkFeeRainwaterAreas = 17,
+    clkFpoms = 18,
+    clkCommuneInfos = 19,
+    clkCommunalKeoCards0 = 20,
+    clkProducts = 21,
+    clkDpus = 22,
+    clkDpos = 23,
+    clkPartNrs = 24,
+    clkNewPartNrs = 25,
+    clkProcessingSchemes = 26,
+    clkAirSubstances = 27,
+    clkMonthWeights = 28,
+    clkCompanyPlants = 29,
+    clkOzbs = 30,
+    clkKekosCards = 31,
+    clkSoils = 32,
+    clkContracts = 33,
+    clkKezseieCards = 34,
+    clkKepCards = 35,
+    clkCars = 36,
+    clkKepCars = 37,
+    clkKeoCars = 38,
+    clkCarrierKpos = 39,
+    clkPaymentTypes = 40,
+    clkWasteMovingCatalog = 41,
+    clkWasteMovings = 42,
+    clkWarehouses = 43,
+    clkInvoices0 = 44,
+    clkDecrees = 45,
+    clkCommunalReports0 = 46,
+    clkInvoiceArticles = 47,
+    clkCommunalReports1 = 48,
+    clkVatRates = 49,
+    clkInvoices1 = 50,
+    clkCommunalKeoCards1 = 54,
+    clkContainers = 56,
+    clkDustcars = 57,
+    clkContainerOrders = 58,
+    clkContainerTransports = 59,
+    clkContainerWaybills = 60,
+    clkWastecodeInventory = 61,
+    clkBdoCompanies = 62,
+    clkBdoDepartments = 63,
+    clkBdoKeos = 64,
+    clkBdoKeoks = 65,
+    clkCommunalKeoCards2 = 66,
+    clkContrahentDeps = 67,
+    clkBdoKezs = 68,
+    clkFreeContractAddresses = 69,
+    clkBdoCountries = 70,
+    clkBdoPkds = 71,
+};
+inline constexpr int CachedListKindCount = 72;
+
+// Reads the list of one kind for the context. It gets the list cached so far
+// so that it can reuse the beans of ids already cached (MergeBeanListsById),
+// and answers the new list.
+template <typename T>
+using TCachedListLoader = std::function<std::vector<std::shared_ptr<T>>(
+    const TWorkingContext &context, int month, const std::vector<std::shared_ptr<T>> &cached)>;
+
+namespace CachedListsDetail {
+struct TSlot
+{
+    const std::type_info *type = nullptr;
+    std::shared_ptr<void> list;      // a std::vector<std::shared_ptr<T>>
+    std::function<void(int)> reload; // empty: the kind has no loader
+    std::function<void()> clear;
+};
+// Throws std::out_of_range for a kind outside 0..71.
+TSlot &Slot(int kind);
+[[noreturn]] void ThrowTypeMismatch(int kind);
+
+template <typename T>
+std::vector<std::shared_ptr<T>> &TypedList(TSlot &slot, int kind)
+{
+    using TList = std::vector<std::shared_ptr<T>>;
+    if (!slot.list) {
+        auto list = std::make_shared<TList>();
+        slot.type = &typeid(T);
+        slot.clear = [raw = list.get()] { raw->clear(); };
+        slot.list = std::move(list);
+    } else if (*slot.type != typeid(T)) {
+        ThrowTypeMismatch(kind);
+    }
+    return *static_cast<TList *>(slot.list.get());
+}
+} // namespace CachedListsDetail
+
+// The cached list of a kind; empty until the kind is first loaded. Every kind
+// holds one bean class, fixed by its first use.
+template <typename T>
+std::vector<std::shared_ptr<T>> &CachedList(int kind)
+{
+    return CachedListsDetail::TypedList<T>(CachedListsDetail::Slot(kind), kind);
+}
+
+// Makes `loader` the source of a kind (replacing an earlier one).
+template <typename T>
+void RegisterCachedListLoader(int kind, TCachedListLoader<T> loader)
+{
+    auto &slot = CachedListsDetail::Slot(kind);
+    CachedListsDetail::TypedList<T>(slot, kind);
+    if (!loader) {
+        slot.reload = nullptr;
+        return;
+    }
+    slot.reload = [kind, loader](int month) {
+        auto &list = CachedList<T>(kind);
+        // A loader that fails leaves the previous list in place.
+        auto fresh = loader(WorkingContext(), month, list);
+        list = std::move(fresh);
+    };
+}
+
+// Reads the list of the kind for the current context and makes it the cached
+// list of the kind. Only kind 28 uses the month. Reading any of the KEO card
+// kinds (6, 20, 54, 66) first reloads the BDO card mirrors (64, 65) that the
+// cards link to. A kind without a loader does nothing.
+void ReloadCachedList(int kind, int month = 0);
+// Empties one cached list (the beans stay alive wherever they are held).
+void ClearCachedList(int kind);
+// Empties every cached list, the extra KEO list and the start-up dictionaries.
+void ClearCachedLists();
+
+// The bean of that id in the cached list of the kind; on a miss the kind is
+// reloaded once and searched again. With `nilForIdZero` id 0 answers nil at
+// once, else it costs one reload like any missing id.
+template <typename T>
+std::shared_ptr<T> LookupCachedBean(int kind, int id, bool nilForIdZero = true)
+{
+    if (id == 0 && nilForIdZero)
+        return nullptr;
+    if (auto bean = BeanWithId(CachedList<T>(kind), id))
+        return bean;
+    ReloadCachedList(kind);
+    return BeanWithId(CachedList<T>(kind), id);
+}
+
+// Named lists that many screens walk.
+inline TDepartmentList &CachedCompanyDepartments() { return CachedList<TDepartment>(clkDepartments); }
+inline TContrahentList &CachedContrahentList() { return CachedList<TContrahent>(clkContrahents); }
+
+// ---------------------------------------------------------------- cards of another department
+
+// The non-communal KEO cards of a department in a period.
+using TOtherDepartmentKeoLoader = std::function<TKeoList(const TDepartment &department, const TPeriod *period)>;
+void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader);
+// The extra KEO list: cards of another department, for the communal
+// processing-entry editor.
+TKeoList &OtherDepartmentKeoCards();
+void LoadOtherDepartmentKeoCards(const TDepartmentPtr &department);
+
+// A KEO card by id: the cards of kinds 6, 20, 54 and 66 in turn (each
+// reloaded once on a miss), then the extra list without reloading it.
+TKeoPtr LookupCachedKeo(int id);
+
+// ---------------------------------------------------------------- commune settings
+
+// The first commune setting of the department (kind 19) for that commune;
+// nil or -1 without one or without a commune. They never reload.
+TCommuneInfoPtr CommuneInfoOfCommune(const TCommune *commune);
+int CommuneInfoIndexOfCommune(const TCommune *commune);

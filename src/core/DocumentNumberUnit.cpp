@@ -1,0 +1,273 @@
+#include "DocumentNumberUnit.h"
+
+#include "AppErrors.h"
+#include "BeansUtils.h"
+#include "DataUnit.h"
+
+#include <stdexcept>
+
+namespace {
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+struct TKindRow
+{
+    const char *caption;
+    const char *pattern;
+};
+
+const TKindRow KindRows[DocumentKindCount] = {
+    {"Karta ewidencji odpadu", "[L]/[K]/[R]"},
+    {"Karta przekazania odpadu", "[L]/[K]/[R]"},
+    {"Formularz przyjęcia odpadów metali (do 2013 r.)", "[L]/[K]/[R]"},
+    {"Karta ewidencji pojazdów wycofanych z eksploatacji", "[L]/[K]/[R]"},
+    {"Karta komunalnych osadów ściekowych", "[L]/[K]/[R]"},
+    {"Karta odebranych nieczystości", "[L]/[R]"},
+    {"Karta ewidencji ZSEiE", "[L]/[K]/[R]"},
+    {"Zaświadczenie o demontażu kompletnego pojazdu", "PL/0/[L]"},
+    {"Zaświadczenie o demontażu niekompletnego pojazdu", "PL/0/[L]"},
+    {"Formularz przyjęcia odpadów metali (od 2014 r.)", "[L]/[R]"},
+    {"Karta przekazania odpadu (przyjęcie)", "[L]/[K]/[R]"},
+    {"Faktura", "[LM]/[M]/[R]"},
+    {"Dokument potwierdzający unieszkodliwienie", "[L]/[R]"},
+    {"Załącznik nr 7", "[L]/[R]"},
+    {"Dokument potwierdzający odzysk i recykling", "[L]/[R]"},
+    {"Karta przekazania odpadu (nr wewnętrzny)", "[L]/[K]/[R]"},
+    {"Przyjecie PSZOK", "[L]/[R]"},
+    {"Karta przekazania odpadu (transport)", "[L]/[K]/[R]"},
+    {"Zlecenie - kontenery", ""},
+};
+
+// Each failed conditional update means another workstation took a number,
+// so the loop ends; the bound only guards against a store that never agrees.
+constexpr int MaxCommitAttempts = 100;
+
+TNumberedCardStores &CardStores()
+{
+    static TNumberedCardStores stores;
+    return stores;
+}
+
+template <typename F>
+const F &RequireStore(const F &store)
+{
+    if (!store)
+        throw std::logic_error("no store for new numbered cards");
+    return store;
+}
+} // namespace
+
+QString DocumentKindCaption(int kind)
+{
+    if (kind < 0 || kind >= DocumentKindCount)
+        return {};
+    return S(KindRows[kind].caption);
+}
+
+QString DefaultDocumentPattern(int kind)
+{
+    if (kind < 0 || kind >= DocumentKindCount)
+        return {};
+    return S(KindRows[kind].pattern);
+}
+
+QString WasteCodeDigits(const TWasteCode *wasteCode)
+{
+    if (!wasteCode)
+        return {};
+    const QString code = wasteCode->code;
+    return code.mid(0, 2) + code.mid(3, 2) + code.mid(6, 2);
+}
+
+QString FormatDocumentNumber(int counter, const QString &pattern, const QString &wasteCodeDigits, const QDate &date,
+                             const TContrahent *contrahent, const QString &yearText)
+{
+    // Each token is replaced over the whole text in turn; no replacement
+    // makes another token, since none inserts a "[".
+    QString number = pattern;
+    number.replace(QStringLiteral("[L]"), QString::number(counter));
+    number.replace(QStringLiteral("[K]"), wasteCodeDigits);
+    number.replace(QStringLiteral("[R]"), yearText);
+    number.replace(QStringLiteral("[C]"), contrahent ? contrahent->code.text() : QString());
+    if (date.isValid())
+        number.replace(QStringLiteral("[M]"), QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')));
+    number.replace(QStringLiteral("[LM]"), QString::number(counter));
+    return number;
+}
+
+// ================================================================ the service
+
+TDocumentNumbering::TDocumentNumbering(std::shared_ptr<TNumberingStore> store, const TWorkingContext *context)
+    : m_store(std::move(store)), m_context(context)
+{
+}
+
+const TWorkingContext &TDocumentNumbering::Context() const
+{
+    return m_context ? *m_context : WorkingContext();
+}
+
+TNumberingStore &TDocumentNumbering::Store() const
+{
+    if (!m_store)
+        throw std::logic_error("the numbering service has no store");
+    return *m_store;
+}
+
+QString TDocumentNumbering::Build(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date)
+{
+    const TPeriodPtr &period = Context().CurrentPeriod;
+    if (!department || !period)
+        throw EAppError(S("Nie można nadać numeru dokumentu: nie wybrano oddziału lub roku."));
+    const TCardTemplatePtr cardTemplate = Store().GetCardTemplate(*department, kind);
+    const TCardNumberPtr counter = Store().GetCardNumber(*department, *period, false, date, kind);
+    const QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
+    const QString number = FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()),
+                                                date, contrahent.get(), period->period_name);
+    m_pending = TProposal{counter->Id, counter->actual_number, kind,       date,
+                          department,  wasteCode,              contrahent, patternOverride};
+    return number;
+}
+
+QString TDocumentNumbering::Propose(int kind, const TWasteCodePtr &wasteCode, const TContrahentPtr &contrahent,
+                                    const QString &patternOverride, const QDate &date)
+{
+    return Build(kind, Context().CurrentDepartment, wasteCode, contrahent, patternOverride, date);
+}
+
+QString TDocumentNumbering::ProposeFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                                       const QDate &date, const TContrahentPtr &contrahent)
+{
+    return Build(kind, department, wasteCode, contrahent, QString(), date);
+}
+
+QString TDocumentNumbering::Commit(bool recheck)
+{
+    // Both forms advance the counter only from the value the proposal read;
+    // an unconditional store could hand one number out twice.
+    Q_UNUSED(recheck);
+    if (!m_pending)
+        throw std::logic_error("no document number was proposed");
+    QString fresh;
+    for (int attempt = 0; attempt < MaxCommitAttempts; ++attempt) {
+        const TProposal proposal = *m_pending;
+        if (Store().AdvanceCardNumber(proposal.counterId, proposal.counterValue))
+            return fresh;
+        // Another workstation numbered in between: number again with what
+        // the caller asked for, pattern and contractor included.
+        fresh = Build(proposal.kind, proposal.department, proposal.wasteCode, proposal.contrahent,
+                      proposal.patternOverride, proposal.date);
+    }
+    throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji jest stale zmieniany przez inne "
+                      "stanowisko. Spróbuj ponownie."));
+}
+
+TDocumentNumbering &DocumentNumbering()
+{
+    static TDocumentNumbering service(nullptr);
+    return service;
+}
+
+void SetNumberingStore(std::shared_ptr<TNumberingStore> store)
+{
+    DocumentNumbering().SetStore(std::move(store));
+}
+
+QString ProposeDocumentNumber(int kind, const TWasteCodePtr &wasteCode, const TContrahentPtr &contrahent,
+                              const QString &patternOverride, const QDate &date)
+{
+    return DocumentNumbering().Propose(kind, wasteCode, contrahent, patternOverride, date);
+}
+
+QString ProposeDocumentNumberFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                                 const QDate &date, const TContrahentPtr &contrahent)
+{
+    return DocumentNumbering().ProposeFor(kind, department, wasteCode, date, contrahent);
+}
+
+QString CommitDocumentNumber(bool recheck)
+{
+    return DocumentNumbering().Commit(recheck);
+}
+
+// ================================================================ number checks
+
+bool IsKeoNumberFree(const QString &number, const TKeo *card)
+{
+    for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1})
+        for (const auto &keo : CachedList<TKeo>(kind))
+            if (keo->number == number && (!card || keo->Id != card->Id))
+                return false;
+    return true;
+}
+
+bool IsKepNumberFree(const QString &number, int cardId)
+{
+    for (const auto &kep : CachedList<TKep>(clkKepCards))
+        if (kep->number == number && kep->Id != cardId)
+            return false;
+    return true;
+}
+
+// ================================================================ new cards
+
+void SetNumberedCardStores(TNumberedCardStores stores)
+{
+    CardStores() = std::move(stores);
+}
+
+namespace {
+// A new card of the waste code for the department (the current one when none
+// is given) and the current period: it joins its cached list when it has one,
+// is numbered, stored, and stored again when the commit had to renumber it.
+// A card that could not be stored does not stay in the list.
+template <typename Card>
+std::shared_ptr<Card> NewNumberedCard(int kind, const TWasteCodePtr &wasteCode, const TDepartmentPtr &department,
+                                      TBeanListOf<Card> *cachedList,
+                                      const std::function<void(const std::shared_ptr<Card> &)> &storeFunction)
+{
+    const auto &store = RequireStore(storeFunction);
+    auto card = std::make_shared<Card>();
+    card->department = department ? department : WorkingContext().CurrentDepartment;
+    card->period = WorkingContext().CurrentPeriod;
+    card->wastecode = wasteCode;
+    if (cachedList)
+        cachedList->push_back(card);
+    try {
+        card->number = department ? ProposeDocumentNumberFor(kind, department, wasteCode)
+                                  : ProposeDocumentNumber(kind, wasteCode, nullptr);
+        store(card);
+        const QString fresh = CommitDocumentNumber(true);
+        if (!fresh.isEmpty()) {
+            card->number = fresh;
+            store(card);
+        }
+    } catch (...) {
+        if (cachedList)
+            std::erase(*cachedList, card);
+        throw;
+    }
+    return card;
+}
+} // namespace
+
+TKeoPtr NewKeoCard(const TWasteCodePtr &wasteCode)
+{
+    return NewNumberedCard<TKeo>(dkKeo, wasteCode, nullptr, &CachedList<TKeo>(clkKeoCards), CardStores().StoreKeo);
+}
+
+TKeoPtr NewKeoCardForDepartment(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department)
+{
+    return NewNumberedCard<TKeo>(dkKeo, wasteCode, AssertAssigned(department), nullptr, CardStores().StoreKeo);
+}
+
+TKepPtr NewKepCard(const TWasteCodePtr &wasteCode)
+{
+    return NewNumberedCard<TKep>(dkKep, wasteCode, nullptr, &CachedList<TKep>(clkKepCards), CardStores().SaveKep);
+}
+
+TKezseiePtr NewKezseieCard(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department)
+{
+    return NewNumberedCard<TKezseie>(dkKezseie, wasteCode, AssertAssigned(department),
+                                     &CachedList<TKezseie>(clkKezseieCards), CardStores().SaveKezseie);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// The numbering service of every document the program numbers by itself. A
+// number is made from a pattern kept per department and document kind and a
+// counter kept per department, period, kind and (for "[LM]" patterns) month.
+// Numbering is done in two steps: a proposal reads the counter and builds the
+// text; the commit advances the counter with a conditional update that fails
+// when another workstation advanced it meanwhile, and then numbers again.
+
+#include "BeansUnit.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct TWorkingContext;
+
+enum TDocumentKind : int {
+    dkKeo = 0,
+    dkKpo = 1,
+    dkFpomUntil2013 = 2,
+    dkKep = 3,
+    dkKekos = 4,
+    dkOzb = 5,
+    dkKezseie = 6,
+    dkCompleteCarCertificate = 7,
+    dkIncompleteCarCertificate = 8,
+    dkFpomFrom2014 = 9,
+    dkKpoReceipt = 10,
+    dkInvoice = 11,
+    dkDpu = 12,
+    dkAnnex7 = 13,
+    dkDpo = 14,
+    dkKpoInternal = 15,
+    dkPszokReceipt = 16,
+    dkKpoTransport = 17,
+    dkContainerOrder = 18,
+};
+inline constexpr int DocumentKindCount = 19;
+
+// The caption of the template settings page ("Karta ewidencji odpadu", ...).
+QString DocumentKindCaption(int kind);
+// The pattern a department gets for a kind it has no template of yet.
+QString DefaultDocumentPattern(int kind);
+// The waste code's six digits: characters 1-2, 4-5 and 7-8 of its text.
+QString WasteCodeDigits(const TWasteCode *wasteCode);
+// Builds a number from a pattern: "[L]" counter, "[K]" waste-code digits,
+// "[R]" year, "[C]" contractor code, "[M]" month of the date (kept when there
+// is no date), "[LM]" counter.
+QString FormatDocumentNumber(int counter, const QString &pattern, const QString &wasteCodeDigits, const QDate &date,
+                             const TContrahent *contrahent, const QString &yearText);
+
+// Where counters and templates are kept (the database in the program).
+class TNumberingStore
+{
+public:
+    virtual ~TNumberingStore() = default;
+    // The department's template of the kind, created with the kind's default
+    // pattern when missing.
+    virtual TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) = 0;
+    // The counter of the department, period and kind; it is kept per month
+    // when the date is set and the department's template holds "[LM]", or
+    // when `monthly` is set. Created with the value 1 when missing.
+    virtual TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
+                                         const QDate &date, int kind) = 0;
+    // Stores `expected` + 1 when the counter still holds `expected`, in one
+    // conditional update; false when it holds another value by now.
+    virtual bool AdvanceCardNumber(int counterId, int expected) = 0;
+};
+
+// One workstation's numbering: one pending proposal at a time.
+class TDocumentNumbering
+{
+public:
+    // Works on the program's working context unless given another.
+    explicit TDocumentNumbering(std::shared_ptr<TNumberingStore> store, const TWorkingContext *context = nullptr);
+
+    void SetStore(std::shared_ptr<TNumberingStore> store) { m_store = std::move(store); }
+
+    // Proposes the next number of the current department and period. A
+    // non-empty `patternOverride` replaces the department's template.
+    QString Propose(int kind, const TWasteCodePtr &wasteCode, const TContrahentPtr &contrahent,
+                    const QString &patternOverride = {}, const QDate &date = {});
+    // The same for a given department, always with its own template.
+    QString ProposeFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                       const QDate &date = {}, const TContrahentPtr &contrahent = {});
+    // Advances the counter of the pending proposal. Answers the empty text
+    // when the proposed number stands, or the fresh number to be used in its
+    // place when another workstation took the proposed one meanwhile.
+    QString Commit(bool recheck);
+
+private:
+    struct TProposal
+    {
+        int counterId = 0;
+        int counterValue = 0;
+        int kind = 0;
+        QDate date;
+        TDepartmentPtr department;
+        TWasteCodePtr wasteCode;
+        TContrahentPtr contrahent;
+        QString patternOverride;
+    };
+
+    QString Build(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                  const TContrahentPtr &contrahent, const QString &patternOverride, const QDate &date);
+    const TWorkingContext &Context() const;
+    TNumberingStore &Store() const;
+
+    std::shared_ptr<TNumberingStore> m_store;
+    const TWorkingContext *m_context;
+    std::optional<TProposal> m_pending;
+};
+
+// The program's numbering service (on the working context); the data layer
+// gives it its store at start.
+TDocumentNumbering &DocumentNumbering();
+void SetNumberingStore(std::shared_ptr<TNumberingStore> store);
+
+QString ProposeDocumentNumber(int kind, const TWasteCodePtr &wasteCode, const TContrahentPtr &contrahent,
+                              const QString &patternOverride = {}, const QDate &date = {});
+QString ProposeDocumentNumberFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
+                                 const QDate &date = {}, const TContrahentPtr &contrahent = {});
+QString CommitDocumentNumber(bool recheck);
+
+// False when a KEO card of the cached card lists (kinds 6, 20, 54) other
+// than `card` has exactly this number.
+bool IsKeoNumberFree(const QString &number, const TKeo *card);
+// False when a KEP card of the cached list (kind 35) with another id has exactly this number.
+bool IsKepNumberFree(const QString &number, int cardId);
+
+// How new cards are stored; the services layer installs them.
+struct TNumberedCardStores
+{
+    std::function<void(const TKeoPtr &)> StoreKeo;
+    std::function<void(const TKepPtr &)> SaveKep;
+    std::function<void(const TKezseiePtr &)> SaveKezseie;
+};
+void SetNumberedCardStores(TNumberedCardStores stores);
+
+// New numbered cards of a waste code, stored at once.
+TKeoPtr NewKeoCard(const TWasteCodePtr &wasteCode);
+TKeoPtr NewKeoCardForDepartment(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);
+TKepPtr NewKepCard(const TWasteCodePtr &wasteCode);
+TKezseiePtr NewKezseieCard(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);
