@@ -52,6 +52,14 @@ public:
     int UpdateType = 0;
     // [BDO]
     QString ConfirmationPath;
+    // (read only) The BDO API address; a local BDO stand-in may be named
+    // with http:// on this machine only.
+    QString BdoApiAddress = QStringLiteral("https://rejestr-bdo.mos.gov.pl");
+    // (read only) The account for the register searches of a user without
+    // credentials of his own; none when empty.
+    QString BdoFallbackEupId;
+    QString BdoFallbackClientId;
+    QString BdoFallbackClientSecret;
     // [Options]
     bool ShowTutorialN = true;
     bool MultiKeo = false;

@@ -1,0 +1,216 @@
+#include "BdoApiAuthBFUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+
+std::function<void(const QString &)> BdoShowInfo;
+
+namespace {
+
+// A token request is sent once and again while it times out.
+std::unique_ptr<TBdoResponse> GenerateToken(TBdoRestAuth &rest, const QString &eupId, const QString &clientId,
+                                            const QString &clientSecret, int resends)
+{
+    auto response = rest.GenerateEupAccessToken(eupId, clientId, clientSecret);
+    for (int i = 0; i < resends && response->Status == 2; ++i)
+        response = rest.GenerateEupAccessToken(eupId, clientId, clientSecret);
+    return response;
+}
+
+} // namespace
+
+TBdoAuthBF::TBdoAuthBF(IBdoAuthStore *store) : m_rest(std::make_unique<TBdoRestAuth>()), m_store(store) {}
+
+void TBdoAuthBF::SetStore(IBdoAuthStore *store)
+{
+    m_store = store;
+    ForgetUser();
+}
+
+void TBdoAuthBF::ForgetUser()
+{
+    m_permissions.clear();
+}
+
+void TBdoAuthBF::ShowInfo(const QString &text) const
+{
+    if (BdoShowInfo)
+        BdoShowInfo(text);
+}
+
+bool TBdoAuthBF::SampleCompanyIsCurrent() const
+{
+    return m_store && m_store->CurrentCompanyId() == SampleCompanyId;
+}
+
+void TBdoAuthBF::StoreGeneralToken(const QString &token)
+{
+    (SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken) = token;
+}
+
+QString TBdoAuthBF::CachedGeneralToken() const
+{
+    return SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken;
+}
+
+std::optional<TBdoCredentials> TBdoAuthBF::FindUserCredentials(int companyId)
+{
+    std::optional<TBdoCredentials> found;
+    if (!m_store)
+        return found;
+    for (const TBdoCredentials &row : m_store->ListUserBdoCredentials())
+        if (row.company_id == companyId && !row.client_id.isEmpty() && !row.client_secret.isEmpty())
+            found = row;
+    return found;
+}
+
+TBdoPermissionRecord *TBdoAuthBF::FindOrAddPermission(const TBdoPlace &department)
+{
+    if (m_permissions.empty() && m_store)
+        for (const TBdoPermissionRecord &record : m_store->ListUserPermissions())
+            m_permissions.push_back(std::make_shared<TBdoPermissionRecord>(record));
+    TBdoPermissionRecord *found = nullptr;
+    int smallestId = -1;
+    for (const auto &record : m_permissions) {
+        if (record->department.id == department.id)
+            found = record.get();
+        smallestId = qMin(smallestId, record->id);
+    }
+    if (found || !m_store || !m_store->UserHasAllUnitPermission())
+        return found;
+    auto record = std::make_shared<TBdoPermissionRecord>();
+    record->id = smallestId - 1;
+    record->company_id = m_store->CurrentCompanyId();
+    record->department = department;
+    m_permissions.push_back(record);
+    return record.get();
+}
+
+QString TBdoAuthBF::GetContextToken(std::optional<TBdoPlace> department)
+{
+    if (!department && m_store)
+        department = m_store->CurrentDepartment();
+    const TBdoPlace place = department.value_or(TBdoPlace{});
+    AppendBdoLogLine((QStringLiteral("BDO CONTEXT: ") + place.name).left(33));
+
+    TBdoPermissionRecord *permission = FindOrAddPermission(place);
+    if (permission && !permission->access_token.isEmpty())
+        return permission->access_token;
+
+    // The key of the current company, not of the department's.
+    const auto credentials = FindUserCredentials(m_store ? m_store->CurrentCompanyId() : 0);
+    if (!credentials) {
+        ShowInfo(QStringLiteral("Należy uzupełnić dane dostępowe dla użytkownika w <br>Opcje -> Ustawiania -> BDO"));
+        return {};
+    }
+    const auto response = GenerateToken(*m_rest, place.bdo_id, credentials->client_id, credentials->client_secret, 3);
+    if (response->Status != 1)
+        ShowInfo(QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>") + response->Message +
+                 QStringLiteral("<sel>"));
+    // An empty token after a failure makes the next operation ask again.
+    if (permission) {
+        permission->access_token = response->Value;
+        permission->department = place;
+    }
+    return response->Value;
+}
+
+QString TBdoAuthBF::RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret)
+{
+    return GenerateToken(*m_rest, eupId, clientId, clientSecret, 2)->Value;
+}
+
+QString TBdoAuthBF::GetGeneralToken()
+{
+    const QString cached = CachedGeneralToken();
+    if (!cached.isEmpty())
+        return cached;
+
+    const std::optional<TBdoPlace> department = m_store ? m_store->CurrentDepartment() : std::nullopt;
+    TBdoPermissionRecord *permission = department ? FindOrAddPermission(*department) : nullptr;
+    if (permission && !permission->access_token.isEmpty()) {
+        StoreGeneralToken(permission->access_token);
+        return permission->access_token;
+    }
+
+    const auto credentials = FindUserCredentials(m_store ? m_store->CurrentCompanyId() : 0);
+    if (credentials && department && !department->bdo_id.isEmpty()) {
+        const QString token = RequestEupToken(department->bdo_id, credentials->client_id, credentials->client_secret);
+        StoreGeneralToken(token);
+        if (permission)
+            permission->access_token = token;
+        return token;
+    }
+
+    // The fallback account of the settings; without one there is nothing to ask for.
+    const TSettings &settings = Settings();
+    QString token;
+    if (!settings.BdoFallbackEupId.isEmpty() && !settings.BdoFallbackClientId.isEmpty() &&
+        !settings.BdoFallbackClientSecret.isEmpty())
+        token =
+            RequestEupToken(settings.BdoFallbackEupId, settings.BdoFallbackClientId, settings.BdoFallbackClientSecret);
+    StoreGeneralToken(token);
+    return token;
+}
+
+QString TBdoAuthBF::RenewToken(const QString &rejectedToken)
+{
+    if (rejectedToken.isEmpty())
+        return {};
+    bool general = false;
+    for (QString *cached : {&GeneralToken, &SampleCompanyToken}) {
+        if (*cached == rejectedToken) {
+            cached->clear();
+            general = true;
+        }
+    }
+    std::optional<TBdoPlace> department;
+    for (const auto &record : m_permissions) {
+        if (record->access_token == rejectedToken) {
+            record->access_token.clear();
+            department = record->department;
+        }
+    }
+    if (!department && !general)
+        return {};
+    AppendBdoLogLine(QStringLiteral("BDO: token odrzucony, pobieranie nowego"));
+    return department ? GetContextToken(department) : GetGeneralToken();
+}
+
+void TBdoAuthBF::GetAccountEups(const QString &clientId, const QString &clientSecret,
+                                std::vector<std::shared_ptr<TBdoDepartmentRow>> &list)
+{
+    list.clear();
+    TKeoSearchParam param;
+    param.PageIndex = 1;
+    param.PageSize = 50;
+    const auto fetch = [&](int index) {
+        param.PageIndex = index;
+        auto page = m_rest->GetEupList(clientId, clientSecret, param);
+        for (int retry = 0; retry < 3 && page->Error; ++retry)
+            page = m_rest->GetEupList(clientId, clientSecret, param);
+        return page;
+    };
+    const auto first = fetch(1);
+    if (first->Error)
+        return;
+    std::vector<std::shared_ptr<TEup>> items = first->Items;
+    for (int index = 2; index <= first->totalPagesNumber; ++index) {
+        const auto page = fetch(index);
+        if (page->Error)
+            return;
+        items.insert(items.end(), page->Items.begin(), page->Items.end());
+    }
+    for (const auto &item : items)
+        list.push_back(BdoDepartmentFromEupDto(*item));
+}
+
+bool TBdoAuthBF::IsBdoReachable()
+{
+    return m_rest->CheckApiHealth();
+}
+
+TBdoAuthBF &BdoAuthBFInstance()
+{
+    static TBdoAuthBF instance;
+    return instance;
+}

@@ -1,0 +1,419 @@
+#include "BdoApiRestDTOUnit.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLocale>
+#include <cmath>
+
+// ================================================================ values written for BDO
+
+QDateTime BdoZeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+bool IsBdoZeroDateTime(const QDateTime &value)
+{
+    return !value.isValid() || value == BdoZeroDateTime();
+}
+
+namespace {
+
+// Date, "T", hour and minute; seconds and milliseconds are dropped.
+QString DateTimeToMinute(const QDateTime &value)
+{
+    const QDateTime v = value.isValid() ? value : BdoZeroDateTime();
+    return v.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+}
+
+} // namespace
+
+QString FormatBdoUtcDateTime(const QDateTime &value)
+{
+    return DateTimeToMinute(value) + QStringLiteral(":00.000Z");
+}
+
+QString BdoUtcDateTimeOrNull(const QDateTime &value)
+{
+    if (IsBdoZeroDateTime(value))
+        return QStringLiteral("null");
+    return QLatin1Char('"') + FormatBdoUtcDateTime(value) + QLatin1Char('"');
+}
+
+QString FormatBdoSearchDateTime(const QDateTime &value)
+{
+    return DateTimeToMinute(value) + QStringLiteral(":00");
+}
+
+QString BdoBooleanText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString FormatBdoNumber(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0)
+        return QStringLiteral("0");
+    if (magnitude >= 0.0001 && magnitude < 1e10) {
+        const QString fixed = QString::number(value, 'g', 10);
+        if (!fixed.contains(QLatin1Char('e')))
+            return fixed;
+    }
+    // Mantissa without trailing zeros, "E", the sign of a negative exponent
+    // and at least four exponent digits.
+    const QString scientific = QString::number(value, 'e', 9);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    QString mantissa = scientific.left(e);
+    if (mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+    }
+    const int exponent = scientific.mid(e + 1).toInt();
+    return mantissa + QLatin1Char('E') + (exponent < 0 ? QStringLiteral("-") : QString()) +
+           QStringLiteral("%1").arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
+}
+
+QString EscapeForJson(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\':
+            result += QStringLiteral("\\\\");
+            break;
+        case '"':
+            result += QStringLiteral("\\\"");
+            break;
+        case '\r':
+            // CR LF (Windows) and LF (a Qt memo) are both one line break.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+                result += QStringLiteral("\\n");
+                ++i;
+            } else {
+                result += QStringLiteral("\\r");
+            }
+            break;
+        case '\n':
+            result += QStringLiteral("\\n");
+            break;
+        case '\t':
+            result += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                result += c;
+        }
+    }
+    return result;
+}
+
+// ================================================================ values read from BDO
+
+namespace {
+
+// Splits a BDO date text into its numeric pieces; at least `needed` of them
+// must be whole numbers.
+QList<int> DatePieces(const QString &text, int needed)
+{
+    QString t = text;
+    t.remove(QLatin1Char('Z'));
+    for (const QChar c : {u'T', u'-', u':', u'.'})
+        t.replace(c, QLatin1Char(','));
+    const QStringList pieces = t.split(QLatin1Char(','));
+    QList<int> numbers;
+    for (int i = 0; i < needed; ++i) {
+        bool ok = false;
+        const int n = i < pieces.size() ? pieces.at(i).toInt(&ok) : 0;
+        if (!ok)
+            throw EConvertError(QStringLiteral("Nieprawidłowa data w odpowiedzi BDO: %1").arg(text));
+        numbers << n;
+    }
+    return numbers;
+}
+
+} // namespace
+
+QDateTime ParseBdoDateTime(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QList<int> p = DatePieces(text, 6);
+    const QDate date(p[0], p[1], p[2]);
+    const QTime time(p[3], p[4], p[5]);
+    if (!date.isValid() || !time.isValid())
+        throw EConvertError(QStringLiteral("Nieprawidłowa data w odpowiedzi BDO: %1").arg(text));
+    return QDateTime(date, time);
+}
+
+QDateTime ParseBdoDate(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QList<int> p = DatePieces(text, 3);
+    const QDate date(p[0], p[1], p[2]);
+    if (!date.isValid())
+        throw EConvertError(QStringLiteral("Nieprawidłowa data w odpowiedzi BDO: %1").arg(text));
+    return QDateTime(date, QTime(0, 0));
+}
+
+bool ParseBdoBoolean(const QString &text)
+{
+    return text == QLatin1String("true") || text == QLatin1String("True");
+}
+
+QString LfToCrLf(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return result;
+}
+
+QString BdoReplyText(const QString &text)
+{
+    return text;
+}
+
+namespace {
+
+QJsonDocument ParseReply(const QString &reply)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: %1")
+                                 .arg(reply.isEmpty() ? QStringLiteral("brak danych") : error.errorString()));
+    return document;
+}
+
+} // namespace
+
+QJsonObject BdoJsonObject(const QString &reply)
+{
+    const QJsonDocument document = ParseReply(reply);
+    if (!document.isObject())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu."));
+    return document.object();
+}
+
+QJsonArray BdoJsonArray(const QString &reply)
+{
+    const QJsonDocument document = ParseReply(reply);
+    if (!document.isArray())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano listy."));
+    return document.array();
+}
+
+QString BdoJsonValueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QJsonValue::Double: {
+        QLocale polish(QLocale::Polish, QLocale::Poland);
+        polish.setNumberOptions(QLocale::OmitGroupSeparator);
+        return polish.toString(value.toDouble(), 'g', 15);
+    }
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+QJsonValue Member(const QJsonObject &object, const QString &key)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"%1\".").arg(key));
+    return *it;
+}
+
+} // namespace
+
+QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf)
+{
+    const QString text = BdoJsonValueText(Member(object, key));
+    return lf ? LfToCrLf(text) : text;
+}
+
+int BdoJsonInteger(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = Member(object, key);
+    if (value.isNull())
+        return 0;
+    if (value.isDouble())
+        return value.toInt();
+    bool ok = false;
+    const int number = value.toString().toInt(&ok);
+    if (!ok)
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"%1\" nie jest liczbą.").arg(key));
+    return number;
+}
+
+void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container)
+{
+    const QJsonObject source = container.isEmpty() ? reply : reply.value(container).toObject();
+    page.pageSize = BdoJsonInteger(source, QStringLiteral("pageSize"));
+    page.pageNumber = BdoJsonInteger(source, QStringLiteral("pageNumber"));
+    page.totalPagesNumber = BdoJsonInteger(source, QStringLiteral("totalPagesNumber"));
+    page.totalResultNumber = BdoJsonInteger(source, QStringLiteral("totalResultNumber"));
+    page.hasPreviousPage = BdoJsonText(source, QStringLiteral("hasPreviousPage"));
+    page.hasNextPage = BdoJsonText(source, QStringLiteral("hasNextPage"));
+}
+
+// ================================================================ companies and places of business
+
+namespace {
+
+// One member of a transfer object: its JSON key, its field and whether line
+// feeds become CR LF.
+template <typename T> struct TJsonMember
+{
+    const char *key;
+    QString T::*field;
+    bool lf = false;
+};
+
+template <typename T, std::size_t N>
+std::shared_ptr<T> ReadJsonObject(const QJsonObject &object, const TJsonMember<T> (&members)[N])
+{
+    auto result = std::make_shared<T>();
+    for (const TJsonMember<T> &m : members)
+        (*result).*m.field = BdoJsonText(object, QString::fromLatin1(m.key), m.lf);
+    return result;
+}
+
+// Copies transfer-object texts into a local record, field by field.
+template <typename Row, typename Dto, std::size_t N>
+std::shared_ptr<Row> CopyFields(const Dto &dto, const std::pair<QString Dto::*, QString Row::*> (&fields)[N])
+{
+    auto row = std::make_shared<Row>();
+    for (const auto &[from, to] : fields)
+        (*row).*to = dto.*from;
+    return row;
+}
+
+} // namespace
+
+std::shared_ptr<TCompanyDTO> CompanyDtoFromJson(const QJsonObject &o)
+{
+    using C = TCompanyDTO;
+    static const TJsonMember<C> members[] = {
+        {"companyId", &C::companyId},
+        {"registrationNumber", &C::registrationNumber},
+        {"name", &C::name, true},
+        {"nip", &C::nip},
+        {"nipEu", &C::nipEu},
+        {"pesel", &C::pesel},
+        {"country", &C::country, true},
+        {"address", &C::address, true},
+        {"buildingNumber", &C::buildingNumber},
+        {"localNumber", &C::localNumber},
+        {"postalCode", &C::postalCode},
+        {"teryt", &C::teryt, true},
+    };
+    return ReadJsonObject(o, members);
+}
+
+std::shared_ptr<TDepartmentDTO> DepartmentDtoFromJson(const QJsonObject &o)
+{
+    using D = TDepartmentDTO;
+    static const TJsonMember<D> members[] = {
+        {"companyId", &D::companyId},
+        {"eupId", &D::eupId},
+        {"registrationNumber", &D::registrationNumber},
+        {"name", &D::name, true},
+        {"address", &D::address, true},
+        {"buildingNumber", &D::buildingNumber},
+        {"localNumber", &D::localNumber},
+        {"postalCode", &D::postalCode},
+        {"teryt", &D::teryt, true},
+    };
+    return ReadJsonObject(o, members);
+}
+
+std::shared_ptr<TEup> EupFromJson(const QJsonObject &o)
+{
+    static const TJsonMember<TEup> members[] = {
+        {"companyId", &TEup::companyId},     {"eupId", &TEup::eupId},
+        {"name", &TEup::name, true},         {"identificationNumber", &TEup::identificationNumber},
+        {"province", &TEup::province, true}, {"district", &TEup::district, true},
+        {"commune", &TEup::commune, true},   {"locality", &TEup::locality, true},
+        {"street", &TEup::street, true},     {"buildingNumber", &TEup::buildingNumber},
+        {"localNumber", &TEup::localNumber}, {"addressHtml", &TEup::addressHtml, true},
+    };
+    return ReadJsonObject(o, members);
+}
+
+std::shared_ptr<TBdoCompanyRow> BdoCompanyFromDto(const TCompanyDTO &dto)
+{
+    using C = TCompanyDTO;
+    using R = TBdoCompanyRow;
+    static const std::pair<QString C::*, QString R::*> fields[] = {
+        {&C::companyId, &R::company_id},
+        {&C::registrationNumber, &R::registration_number},
+        {&C::name, &R::name},
+        {&C::nip, &R::nip},
+        {&C::nipEu, &R::nip_eu},
+        {&C::pesel, &R::pesel},
+        {&C::country, &R::country},
+        {&C::address, &R::address},
+        {&C::buildingNumber, &R::building_number},
+        {&C::localNumber, &R::local_number},
+        {&C::postalCode, &R::postal_code},
+        {&C::teryt, &R::teryt},
+    };
+    return CopyFields(dto, fields);
+}
+
+std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromDto(const TDepartmentDTO &dto)
+{
+    using D = TDepartmentDTO;
+    using R = TBdoDepartmentRow;
+    static const std::pair<QString D::*, QString R::*> fields[] = {
+        {&D::eupId, &R::eup_id},
+        {&D::companyId, &R::company_id},
+        {&D::registrationNumber, &R::registration_number},
+        {&D::name, &R::name},
+        {&D::address, &R::address},
+        {&D::buildingNumber, &R::building_number},
+        {&D::localNumber, &R::local_number},
+        {&D::postalCode, &R::postal_code},
+        {&D::teryt, &R::teryt},
+    };
+    return CopyFields(dto, fields);
+}
+
+std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromEupDto(const TEup &eup)
+{
+    static const std::pair<QString TEup::*, QString TBdoDepartmentRow::*> fields[] = {
+        {&TEup::eupId, &TBdoDepartmentRow::eup_id},
+        {&TEup::companyId, &TBdoDepartmentRow::company_id},
+        {&TEup::name, &TBdoDepartmentRow::name},
+        {&TEup::identificationNumber, &TBdoDepartmentRow::registration_number},
+        {&TEup::province, &TBdoDepartmentRow::province},
+        {&TEup::district, &TBdoDepartmentRow::district},
+        {&TEup::commune, &TBdoDepartmentRow::commune},
+        {&TEup::locality, &TBdoDepartmentRow::locality},
+        {&TEup::street, &TBdoDepartmentRow::street},
+        {&TEup::buildingNumber, &TBdoDepartmentRow::building_number},
+        {&TEup::localNumber, &TBdoDepartmentRow::local_number},
+        {&TEup::addressHtml, &TBdoDepartmentRow::address},
+    };
+    auto row = CopyFields(eup, fields);
+    // The code stands after the label and one blank; without the label the
+    // same place counted from the start of the text.
+    static const QString label = QStringLiteral("<b>Kod pocztowy</b>:");
+    const qsizetype at = eup.addressHtml.indexOf(label);
+    row->postal_code = eup.addressHtml.mid(at + label.size() + 1, 6);
+    return row;
+}

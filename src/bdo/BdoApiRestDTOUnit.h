@@ -1,0 +1,219 @@
+#pragma once
+
+#include "AppErrors.h"
+#include "BdoLocalRecords.h"
+#include "BdoRestBaseUnit.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ================================================================ values written for BDO
+
+// BDO's date-times are local wall-clock time; the zero date-time (30 December
+// 1899) or a null QDateTime stands for no date.
+QDateTime BdoZeroDateTime();
+bool IsBdoZeroDateTime(const QDateTime &value);
+
+// "yyyy-mm-ddThh:nn:00.000Z": seconds dropped, local time with the letter Z.
+QString FormatBdoUtcDateTime(const QDateTime &value);
+// null for no date, else the UTC form in double quotes.
+QString BdoUtcDateTimeOrNull(const QDateTime &value);
+// "yyyy-mm-ddThh:nn:00", compared as text with BDO's modification times.
+QString FormatBdoSearchDateTime(const QDateTime &value);
+QString BdoBooleanText(bool value);
+// At most 10 significant digits with a decimal point; exponent form
+// ("5E-0005") outside 0.0001 .. 10 000 000 000.
+QString FormatBdoNumber(double value);
+// The text with JSON escapes, without quotes: backslash, quote, every line
+// break and every other control character.
+QString EscapeForJson(const QString &text);
+// "null" without a bean, else its id.
+template <typename Bean> QString BeanIdJsonValue(const Bean &bean)
+{
+    return bean ? QString::number(bean->id) : QStringLiteral("null");
+}
+
+// ================================================================ values read from BDO
+
+// Empty text: no date (a null QDateTime). Zones are ignored: the clock time
+// is taken as local time. Throws EConvertError for anything else than year,
+// month, day, hour, minute and second.
+QDateTime ParseBdoDateTime(const QString &text);
+// Year, month and day; the rest is ignored. Throws EConvertError.
+QDateTime ParseBdoDate(const QString &text);
+// True only for "true" and "True".
+bool ParseBdoBoolean(const QString &text);
+QString LfToCrLf(const QString &text);
+QString BdoReplyText(const QString &text);
+
+// A reply that is not what BDO answers: not JSON, or a member missing.
+class EBdoReplyError : public EAppError
+{
+public:
+    using EAppError::EAppError;
+};
+
+// The reply as a JSON object or list; throws EBdoReplyError.
+QJsonObject BdoJsonObject(const QString &reply);
+QJsonArray BdoJsonArray(const QString &reply);
+// A value as the transfer objects hold it: strings as they are, null as the
+// empty text, numbers in the Polish form, booleans as "True" or "False".
+QString BdoJsonValueText(const QJsonValue &value);
+// The member as text; a missing member throws EBdoReplyError. With lf set
+// line feeds become CR LF.
+QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = false);
+// The member as a whole number (paging members).
+int BdoJsonInteger(const QJsonObject &object, const QString &key);
+
+// ================================================================ pages
+
+// Paging members of every list BDO returns.
+class IPageDTO
+{
+public:
+    virtual ~IPageDTO() = default;
+
+    int pageSize = 0;
+    int pageNumber = 0;
+    int totalPagesNumber = 0;
+    int totalResultNumber = 0;
+    QString hasPreviousPage;
+    QString hasNextPage;
+};
+
+// A page of items. Error is 1 when the request or the reading of the reply
+// failed; what was filled before stays.
+template <typename TItem> class TBdoPageDTO : public IPageDTO
+{
+public:
+    quint8 Error = 0;
+    // The page's sum members as texts, in the order the page kind names them.
+    QStringList Sums;
+    std::vector<std::shared_ptr<TItem>> Items;
+};
+
+// Reads the paging members from `container` (the top level when empty).
+void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container = {});
+
+// Reads a page: the items when "items" is a list, then the paging members,
+// both from `container` (the top level when empty), and the sum members from
+// `sumsContainer` (the top level when empty).
+template <typename TItem>
+void ReadBdoPage(const QJsonObject &reply, TBdoPageDTO<TItem> &page,
+                 const std::function<std::shared_ptr<TItem>(const QJsonObject &)> &readItem,
+                 const QString &container = {}, const QStringList &sumKeys = {}, const QString &sumsContainer = {})
+{
+    const QJsonObject source = container.isEmpty() ? reply : reply.value(container).toObject();
+    const QJsonValue items = source.value(QStringLiteral("items"));
+    if (items.isArray())
+        for (const QJsonValue &item : items.toArray())
+            page.Items.push_back(readItem(item.toObject()));
+    ReadBdoPaging(reply, page, container);
+    const QJsonObject sums = sumsContainer.isEmpty() ? reply : reply.value(sumsContainer).toObject();
+    for (const QString &key : sumKeys)
+        page.Sums << BdoJsonText(sums, key);
+}
+
+// ================================================================ parameters
+
+// Paging of the card lists and of the account's places of business.
+struct TKeoSearchParam
+{
+    int PageIndex = 1;
+    int PageSize = 50;
+    int Year = 0;
+};
+using TKeokSearchParam = TKeoSearchParam;
+
+// ================================================================ companies and places of business
+
+struct TCompanyDTO
+{
+    QString companyId;
+    QString registrationNumber;
+    QString name;
+    QString nip;
+    QString nipEu;
+    QString pesel;
+    QString country;
+    QString address;
+    QString buildingNumber;
+    QString localNumber;
+    QString postalCode;
+    QString teryt;
+};
+
+struct TDepartmentDTO
+{
+    QString eupId;
+    QString companyId;
+    QString registrationNumber;
+    QString name;
+    QString address;
+    QString buildingNumber;
+    QString localNumber;
+    QString postalCode;
+    QString teryt;
+};
+
+// A place of business from the list of those an API key may act for.
+struct TEup
+{
+    QString eupId;
+    QString companyId;
+    QString name;
+    QString identificationNumber;
+    QString province;
+    QString district;
+    QString commune;
+    QString locality;
+    QString street;
+    QString buildingNumber;
+    QString localNumber;
+    QString addressHtml;
+};
+
+class TEupDTO : public TBdoPageDTO<TEup>
+{
+};
+
+std::shared_ptr<TCompanyDTO> CompanyDtoFromJson(const QJsonObject &object);
+std::shared_ptr<TDepartmentDTO> DepartmentDtoFromJson(const QJsonObject &object);
+std::shared_ptr<TEup> EupFromJson(const QJsonObject &object);
+
+std::shared_ptr<TBdoCompanyRow> BdoCompanyFromDto(const TCompanyDTO &dto);
+std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromDto(const TDepartmentDTO &dto);
+std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromEupDto(const TEup &eup);
+
+// ================================================================ responses
+
+class TBdoCompanyResponse : public TBdoResponse
+{
+public:
+    std::shared_ptr<TCompanyDTO> Company;
+};
+
+class TBdoDepartmentResponse : public TBdoResponse
+{
+public:
+    std::shared_ptr<TDepartmentDTO> Department;
+};
+
+class TBdoCompanyListResponse : public TBdoResponse
+{
+public:
+    std::vector<std::shared_ptr<TCompanyDTO>> Companies;
+};
+
+class TBdoDepartmentListResponse : public TBdoResponse
+{
+public:
+    std::vector<std::shared_ptr<TDepartmentDTO>> Departments;
+};

@@ -1,0 +1,110 @@
+#include "BdoApiSearchBFUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+
+TBdoApiSearchBF::TBdoApiSearchBF() : m_rest(std::make_unique<TBdoRestSearch>()) {}
+
+template <typename Response>
+std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::unique_ptr<Response>(const QString &)> &send,
+                                                  const QString &token)
+{
+    const auto sendWithTimeouts = [&](const QString &t) {
+        auto response = send(t);
+        for (int i = 0; i < 3 && response->Status == 2; ++i)
+            response = send(t);
+        return response;
+    };
+    auto response = sendWithTimeouts(token);
+    if (response->Status == 6 && RenewToken) {
+        const QString renewed = RenewToken(token);
+        if (!renewed.isEmpty())
+            response = sendWithTimeouts(renewed);
+    }
+    return response;
+}
+
+void TBdoApiSearchBF::ShowSearchError(const TBdoResponse &response) const
+{
+    if (BdoShowInfo)
+        BdoShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + response.Message);
+}
+
+std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FetchCompany(const QString &companyId, const QString &token)
+{
+    const auto response =
+        Resend<TBdoCompanyResponse>([&](const QString &t) { return m_rest->GetCompanyById(companyId, t); }, token);
+    return response->Status == 1 ? BdoCompanyFromDto(*response->Company) : nullptr;
+}
+
+std::shared_ptr<TBdoDepartmentRow> TBdoApiSearchBF::FetchEup(const QString &eupId, const QString &token)
+{
+    const auto response =
+        Resend<TBdoDepartmentResponse>([&](const QString &t) { return m_rest->GetEupById(eupId, t); }, token);
+    return response->Status == 1 ? BdoDepartmentFromDto(*response->Department) : nullptr;
+}
+
+std::unique_ptr<TBdoCompanyListResponse> TBdoApiSearchBF::SearchCompanyList(const QString &query, const QString &token)
+{
+    return Resend<TBdoCompanyListResponse>([&](const QString &t) { return m_rest->SearchCompany(query, t); }, token);
+}
+
+std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompany(const QString &query, const QString &token,
+                                                             QString TCompanyDTO::*member)
+{
+    const auto response = SearchCompanyList(query, token);
+    if (response->Status != 1) {
+        ShowSearchError(*response);
+        return nullptr;
+    }
+    std::shared_ptr<TCompanyDTO> found;
+    for (const auto &company : response->Companies)
+        if ((*company).*member == query)
+            found = company;
+    return found ? BdoCompanyFromDto(*found) : nullptr;
+}
+
+std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompanyByRegistrationNumber(const QString &number,
+                                                                                 const QString &token)
+{
+    return FindCompany(number, token, &TCompanyDTO::registrationNumber);
+}
+
+std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompanyByNip(const QString &nip, const QString &token)
+{
+    return FindCompany(nip, token, &TCompanyDTO::nip);
+}
+
+void TBdoApiSearchBF::SearchCompanies(const QString &query, const QString &token,
+                                      std::vector<std::shared_ptr<TBdoCompanyRow>> &list)
+{
+    list.clear();
+    const auto response = SearchCompanyList(query, token);
+    if (response->Status != 1) {
+        ShowSearchError(*response);
+        return;
+    }
+    for (const auto &company : response->Companies)
+        list.push_back(BdoCompanyFromDto(*company));
+}
+
+void TBdoApiSearchBF::LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
+                                      std::vector<std::shared_ptr<TBdoDepartmentRow>> &list)
+{
+    list.clear();
+    const auto response = Resend<TBdoDepartmentListResponse>(
+        [&](const QString &t) { return m_rest->SearchCompanyEups(query, companyId, t); }, token);
+    if (response->Status != 1) {
+        ShowSearchError(*response);
+        return;
+    }
+    for (const auto &department : response->Departments)
+        list.push_back(BdoDepartmentFromDto(*department));
+}
+
+TBdoApiSearchBF &BdoApiSearchBFInstance()
+{
+    static TBdoApiSearchBF instance;
+    if (!instance.RenewToken)
+        instance.RenewToken = [](const QString &token) { return BdoAuthBFInstance().RenewToken(token); };
+    return instance;
+}

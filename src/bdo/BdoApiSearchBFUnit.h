@@ -1,0 +1,46 @@
+#pragma once
+
+#include "BdoApiRestDTOUnit.h"
+#include "BdoLocalRecords.h"
+#include "BdoRestSearchUnit.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The register searches for the rest of the program: resent on a time-out,
+// converted into local records, failed searches told to the user.
+class TBdoApiSearchBF
+{
+public:
+    TBdoApiSearchBF();
+    TBdoRestSearch &Rest() { return *m_rest; }
+
+    // Nothing, silently, when BDO did not answer with the record.
+    std::shared_ptr<TBdoCompanyRow> FetchCompany(const QString &companyId, const QString &token);
+    std::shared_ptr<TBdoDepartmentRow> FetchEup(const QString &eupId, const QString &token);
+    std::unique_ptr<TBdoCompanyListResponse> SearchCompanyList(const QString &query, const QString &token);
+    std::shared_ptr<TBdoCompanyRow> FindCompanyByRegistrationNumber(const QString &number, const QString &token);
+    std::shared_ptr<TBdoCompanyRow> FindCompanyByNip(const QString &nip, const QString &token);
+    void SearchCompanies(const QString &query, const QString &token,
+                         std::vector<std::shared_ptr<TBdoCompanyRow>> &list);
+    void LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
+                         std::vector<std::shared_ptr<TBdoDepartmentRow>> &list);
+
+    // A new token for one BDO refused (HTTP 401), empty when there is none;
+    // the request is then sent once more with it.
+    std::function<QString(const QString &rejectedToken)> RenewToken;
+
+private:
+    template <typename Response>
+    std::unique_ptr<Response> Resend(const std::function<std::unique_ptr<Response>(const QString &)> &send,
+                                     const QString &token);
+    std::shared_ptr<TBdoCompanyRow> FindCompany(const QString &query, const QString &token,
+                                                QString TCompanyDTO::*member);
+    void ShowSearchError(const TBdoResponse &response) const;
+
+    std::unique_ptr<TBdoRestSearch> m_rest;
+};
+
+// The program's one search service; its tokens are renewed by BdoAuthBFInstance().
+TBdoApiSearchBF &BdoApiSearchBFInstance();

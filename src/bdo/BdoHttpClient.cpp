@@ -1,0 +1,239 @@
+#include "BdoHttpClient.h"
+
+#include "MainThreadPump.h"
+#include "ProgramUtils.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#if QT_CONFIG(ssl)
+#include <QSslError>
+#endif
+
+namespace {
+
+// The old Internet API's numbers, kept in the texts the log and the user see.
+constexpr int kTimeoutError = 12002;
+constexpr int kCannotConnectError = 12029;
+constexpr int kConnectionAbortedError = 12030;
+
+EBdoConnectionError LostConnection(int number)
+{
+    return EBdoConnectionError(-1, QStringLiteral("%1 (-1)").arg(number));
+}
+
+QString CertificateErrorText(const QStringList &errors, const QString &fallback)
+{
+    return errors.isEmpty() ? fallback : errors.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString RedactBdoSecrets(const QString &text)
+{
+    static const QRegularExpression secretMember(
+        QStringLiteral(R"re(("(?:clientSecret|accessToken|access_token)"\s*:\s*")(?:[^"\\]|\\.)*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)\S+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.replace(secretMember, QStringLiteral("\\1***\""));
+    result.replace(bearer, QStringLiteral("\\1***"));
+    return result;
+}
+
+bool IsLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QByteArray TBdoHttpClient::TRawReply::Header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+TBdoHttpClient::TBdoHttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
+
+TBdoHttpClient::~TBdoHttpClient() = default;
+
+QString TBdoHttpClient::UserAgent() const
+{
+    return QStringLiteral("Tavorin BDO client");
+}
+
+void TBdoHttpClient::SetProxy(bool useCustomProxy, const QString &customProxyUrl)
+{
+    m_useCustomProxy = useCustomProxy;
+    m_customProxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    if (!useCustomProxy || customProxyUrl.trimmed().isEmpty())
+        return;
+    QString text = customProxyUrl.trimmed();
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
+    const auto type = url.scheme().startsWith(QLatin1String("socks"), Qt::CaseInsensitive) ? QNetworkProxy::Socks5Proxy
+                                                                                           : QNetworkProxy::HttpProxy;
+    m_customProxy = QNetworkProxy(type, url.host(), quint16(url.port(80)), url.userName(), url.password());
+}
+
+QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
+{
+    int resends = 0;
+    for (;;) {
+        TRawReply reply = Send(request);
+        // BDO's replies carry this character (U+1F7E0) where no text needs it.
+        reply.body.replace(QByteArrayLiteral("\xF0\x9F\x9F\xA0"), QByteArray());
+        const QString text = QString::fromUtf8(reply.body);
+        if (LogLimits)
+            AppendLogLine(QStringLiteral("API limit: ") + QString::fromLatin1(reply.Header("x-rate-limit-remaining")) +
+                          QLatin1Char(' ') + QString::fromLatin1(reply.Header("x-rate-limit-reset")) +
+                          QLatin1Char(' ') + RedactBdoSecrets(text));
+        const bool notFoundText = reply.status == 200 && reply.body == "Not found\n";
+        if (reply.status == 429 || notFoundText) {
+            LogRateLimit(request, reply, notFoundText);
+            // The resend is bounded: a server or proxy that keeps answering so
+            // must not hold the window for ever; the user may stop it too.
+            if (resends < RateLimitMaxResends && !TMainThreadPump::StopRequested() &&
+                TMainThreadPump::Sleep(RateLimitWait)) {
+                ++resends;
+                continue;
+            }
+            throw EBdoHttpError(reply.status, text);
+        }
+        if (reply.status >= 400)
+            throw EBdoHttpError(reply.status, text);
+        return text;
+    }
+}
+
+void TBdoHttpClient::LogRateLimit(const TBdoHttpRequest &request, const TRawReply &reply, bool notFoundText) const
+{
+    if (!LogLimits)
+        return;
+    if (notFoundText)
+        AppendLogLine(QStringLiteral("API 123"));
+    AppendLogLine(QStringLiteral("Accept=application/json"));
+    AppendLogLine(QStringLiteral("Content-Type=application/json"));
+    if (!request.bearerToken.isEmpty())
+        AppendLogLine(RedactBdoSecrets(QStringLiteral("Authorization=Bearer ") + request.bearerToken));
+    AppendLogLine(QStringLiteral("HTTP 429 ") + QString::fromLatin1(reply.Header("x-rate-limit-remaining")) +
+                  QLatin1Char(' ') + QString::fromLatin1(reply.Header("x-rate-limit-reset")));
+}
+
+TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
+{
+    const QUrl url = QUrl::fromEncoded(request.url.toUtf8());
+    const QString scheme = url.scheme().toLower();
+    const bool loopback = IsLoopbackHost(url.host());
+    // Secrets travel in the bodies: plain HTTP only where nothing leaves the machine.
+    if (!url.isValid() || (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback)))
+        throw EAppError(QStringLiteral("Niedozwolony adres BDO: %1. Połączenie bez szyfrowania (http://) jest "
+                                       "dozwolone tylko z tym komputerem.")
+                            .arg(request.url));
+
+    TMainThreadWait wait;
+
+    QNetworkRequest netRequest(url);
+    netRequest.setRawHeader("Accept", "application/json");
+    netRequest.setRawHeader("Content-Type", "application/json");
+    if (!request.bearerToken.isEmpty())
+        netRequest.setRawHeader("Authorization", "Bearer " + request.bearerToken.toUtf8());
+    netRequest.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
+
+    if (loopback)
+        m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    else if (m_useCustomProxy)
+        m_manager->setProxy(m_customProxy);
+    else
+        m_manager->setProxy(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)).value(0));
+
+    const QByteArray body = request.body.toUtf8();
+    QNetworkReply *reply = nullptr;
+    if (request.verb == "GET")
+        reply = m_manager->get(netRequest);
+    else if (request.verb == "POST")
+        reply = m_manager->post(netRequest, body);
+    else if (request.verb == "PUT")
+        reply = m_manager->put(netRequest, body);
+    else if (request.verb == "DELETE" && body.isEmpty())
+        reply = m_manager->deleteResource(netRequest);
+    else
+        reply = m_manager->sendCustomRequest(netRequest, request.verb, body);
+    std::unique_ptr<QNetworkReply> owner(reply);
+
+    bool timedOut = false;
+    QStringList certificateErrors;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&] { wait.Finish(); });
+    // Connecting may take the connect time-out; from the first byte sent the
+    // send time-out applies, and after the request the receive time-out
+    // between two pieces of the reply.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64) {
+        if (sent > 0)
+            timer.start(SendTimeout);
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { timer.start(ReceiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] { timer.start(ReceiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { timer.start(ReceiveTimeout); });
+#if QT_CONFIG(ssl)
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [&] { timer.start(SendTimeout); });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors) {
+            if (error.error() == QSslError::CertificateExpired)
+                certificateErrors << QStringLiteral("SSL certificate date that was received from the server is bad. "
+                                                    "The certificate is expired.");
+            else if (error.error() == QSslError::HostNameMismatch)
+                certificateErrors << QStringLiteral("SSL certificate common name (host name field) is incorrect.");
+            else
+                certificateErrors << error.errorString();
+        }
+    });
+#endif
+    timer.start(ConnectTimeout);
+    if (!reply->isFinished())
+        wait.Run(false);
+    timer.stop();
+
+    if (timedOut)
+        throw LostConnection(kTimeoutError);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() > 0) {
+        TRawReply raw;
+        raw.status = status.toInt();
+        raw.body = reply->readAll();
+        for (const auto &pair : reply->rawHeaderPairs())
+            raw.headers.append(pair);
+        return raw;
+    }
+    switch (reply->error()) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        throw LostConnection(kTimeoutError);
+    case QNetworkReply::ConnectionRefusedError:
+        throw LostConnection(kCannotConnectError);
+    case QNetworkReply::RemoteHostClosedError:
+        throw LostConnection(kConnectionAbortedError);
+    case QNetworkReply::SslHandshakeFailedError:
+        throw EAppError(CertificateErrorText(certificateErrors, reply->errorString()));
+    default: {
+        const int code = int(reply->error());
+        throw EBdoConnectionError(code, QStringLiteral("%1 (%2)").arg(reply->errorString()).arg(code));
+    }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "AppErrors.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkProxy>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// An HTTP error status (400 or more) with the reply text.
+class EBdoHttpError : public EAppError
+{
+public:
+    EBdoHttpError(int status, const QString &replyText)
+        : EAppError(QStringLiteral("HTTP Error: %1").arg(status)), m_status(status), m_replyText(replyText)
+    {}
+    int StatusCode() const { return m_status; }
+    const QString &ReplyText() const { return m_replyText; }
+
+private:
+    int m_status;
+    QString m_replyText;
+};
+
+// A request that got no HTTP answer: a time-out, a lost or refused
+// connection, an unknown host. Time-outs and lost connections carry the
+// code -1 and the message "<number> (-1)" with the old Internet API's numbers.
+class EBdoConnectionError : public EAppError
+{
+public:
+    EBdoConnectionError(int code, const QString &message) : EAppError(message), m_code(code) {}
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// One request as the request builders describe it.
+struct TBdoHttpRequest
+{
+    QByteArray verb = "GET";
+    QString url;
+    // Sent as UTF-8; empty for no body.
+    QString body;
+    // Sent as "Authorization: Bearer <token>" when not empty.
+    QString bearerToken;
+};
+
+// The HTTP client of the BDO requests: HTTPS with certificate checks, the
+// configured or the system proxy, per-request time-outs, the rate-limit
+// resend and the clean-up of reply texts. Requests are synchronous: the
+// caller waits through the main-thread pump, so the window stays alive.
+class TBdoHttpClient
+{
+public:
+    TBdoHttpClient();
+    ~TBdoHttpClient();
+    TBdoHttpClient(const TBdoHttpClient &) = delete;
+    TBdoHttpClient &operator=(const TBdoHttpClient &) = delete;
+
+    // The whole reply text of a status below 400. Throws EBdoHttpError,
+    // EBdoConnectionError, or EAppError for a certificate the client does not
+    // trust and for an unencrypted address of another machine.
+    QString Execute(const TBdoHttpRequest &request);
+
+    // Time-outs in milliseconds: until the connection is up, while sending,
+    // and between two pieces of the reply.
+    int ConnectTimeout = 20000;
+    int SendTimeout = 10000;
+    int ReceiveTimeout = 10000;
+    // The rate-limit resend: the wait before it and how often at most.
+    int RateLimitWait = 200;
+    int RateLimitMaxResends = 50;
+    // Writes the "API limit:" lines and the rate-limit lines to the log.
+    bool LogLimits = false;
+
+    // With the switch on the proxy of the address ("host:port", optionally
+    // with a scheme and user), else the system's proxy settings.
+    void SetProxy(bool useCustomProxy, const QString &customProxyUrl);
+    QString UserAgent() const;
+
+private:
+    struct TRawReply
+    {
+        int status = 0;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray Header(const QByteArray &name) const;
+    };
+
+    TRawReply Send(const TBdoHttpRequest &request);
+    void LogRateLimit(const TBdoHttpRequest &request, const TRawReply &reply, bool notFoundText) const;
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    bool m_useCustomProxy = false;
+    QNetworkProxy m_customProxy;
+};
+
+// The text with the values of client secrets and access tokens, and the
+// token of a bearer authorisation, replaced by "***": for the log.
+QString RedactBdoSecrets(const QString &text);
+
+// True for an address that never leaves this machine (127.x.x.x, ::1, localhost).
+bool IsLoopbackHost(const QString &host);

@@ -1,0 +1,55 @@
+#include "BdoRestAuthUnit.h"
+
+#include "BdoJsonWriter.h"
+
+std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const QString &clientSecret,
+                                                  const TKeoSearchParam &param)
+{
+    auto page = std::make_unique<TEupDTO>();
+    const QString path = QStringLiteral("WasteRegister/v1/Auth/getEupList");
+    TBdoJsonWriter body;
+    body.BeginObject()
+        .BeginObject(u"paginationParameters")
+        .BeginObject(u"order")
+        .Boolean(u"isAscending", true)
+        .End()
+        .BeginObject(u"page")
+        .Integer(u"index", param.PageIndex)
+        .Integer(u"size", param.PageSize)
+        .End()
+        .End()
+        .Text(u"clientId", clientId)
+        .Text(u"clientSecret", clientSecret)
+        .End();
+    AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
+    try {
+        const QString reply = Send("POST", path, body.Json());
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        ReadBdoPage<TEup>(BdoJsonObject(BdoReplyText(reply)), *page, EupFromJson);
+    } catch (const EBdoHttpError &error) {
+        AppendBdoLogLine(QStringLiteral("Error:") + error.ReplyText());
+        page->Error = 1;
+    } catch (const EBdoConnectionError &error) {
+        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
+        page->Error = 1;
+    }
+    return page;
+}
+
+std::unique_ptr<TBdoResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId, const QString &clientId,
+                                                                   const QString &clientSecret)
+{
+    auto response = std::make_unique<TBdoResponse>();
+    const QString path = QStringLiteral("WasteRegister/v1/Auth/generateEupAccessToken");
+    TBdoJsonWriter body;
+    body.BeginObject().Text(u"eupId", eupId).Text(u"clientId", clientId).Text(u"clientSecret", clientSecret).End();
+    AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
+    RunRequest(*response, [&] {
+        const QString reply = Send("POST", path, body.Json());
+        // The token itself never goes to the log.
+        AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
+        response->Value = BdoJsonText(BdoJsonObject(BdoReplyText(reply)), QStringLiteral("AccessToken"));
+        response->Status = 1;
+    });
+    return response;
+}

@@ -1,0 +1,90 @@
+#include "BdoRestBaseUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "ProgramUtils.h"
+
+void AppendBdoLogLine(const QString &text)
+{
+    AppendLogLine(RedactBdoSecrets(text));
+}
+
+TBdoRestBase::TBdoRestBase()
+{
+    const TSettings &settings = Settings();
+    m_client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
+    m_client.LogLimits = settings.LogBdoLimit;
+    SetBaseAddress(settings.BdoApiAddress);
+}
+
+void TBdoRestBase::SetBaseAddress(const QString &address)
+{
+    m_baseAddress = address.trimmed();
+    while (m_baseAddress.endsWith(QLatin1Char('/')))
+        m_baseAddress.chop(1);
+}
+
+QString TBdoRestBase::ApiUrl(const QString &path) const
+{
+    return m_baseAddress + QStringLiteral("/api/") + path;
+}
+
+QString TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
+{
+    TBdoHttpRequest request;
+    request.verb = verb;
+    request.url = ApiUrl(path);
+    request.body = body;
+    request.bearerToken = token;
+    return m_client.Execute(request);
+}
+
+bool TBdoRestBase::CheckApiHealth()
+{
+    try {
+        Send("GET", QStringLiteral("api/WasteRegister/WasteTransferCard/v1/HealthCheck"));
+        return true;
+    } catch (const EBdoHttpError &) {
+        return false;
+    } catch (const EBdoConnectionError &) {
+        return false;
+    }
+}
+
+void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const
+{
+    const QString text = QString::number(error.StatusCode()) + QLatin1Char(' ') + error.ReplyText();
+    switch (error.StatusCode()) {
+    case 400:
+        response.Status = 3;
+        break;
+    case 401:
+        response.Status = 6;
+        break;
+    case 403:
+        response.Status = 4;
+        break;
+    case 404:
+        response.Status = 5;
+        break;
+    default:
+        response.Status = 7;
+        break;
+    }
+    AppendBdoLogLine(QStringLiteral("Error:") + text);
+    if (text.contains(QStringLiteral("Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed")))
+        response.Message = QStringLiteral("Niepoprawna liczba w BDO - należy podać inną masę");
+    else
+        response.Message = text;
+}
+
+void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConnectionError &error) const
+{
+    const QString text = QString::number(error.Code()) + QLatin1Char(' ') + error.Message();
+    if (error.Code() == -1 && error.Message() == QLatin1String("12002 (-1)")) {
+        response.Status = 2;
+    } else {
+        response.Status = 7;
+        response.Message = text;
+    }
+    AppendBdoLogLine(QStringLiteral("Error:") + text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "BdoHttpClient.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The result of one BDO request. Status: 0 no access token (set by the
+// services, the request was not sent), 1 done, 2 time-out, 3 HTTP 400,
+// 4 HTTP 403, 5 HTTP 404 (or an empty reply where a card was asked for),
+// 6 HTTP 401, 7 any other failure.
+class TBdoResponse
+{
+public:
+    virtual ~TBdoResponse() = default;
+
+    quint8 Status = 0;
+    // The result text of a successful call (a token, a new id, ...).
+    QString Value;
+    // The error text of a failed call.
+    QString Message;
+};
+
+// Base of every BDO request builder: the HTTP client set up from the
+// settings, the request addresses, the health check and the turning of
+// failures into operation codes.
+class TBdoRestBase
+{
+public:
+    // Reads the proxy, the rate-limit log switch and the BDO address from the
+    // settings; a change of them takes effect with the next builder.
+    TBdoRestBase();
+    virtual ~TBdoRestBase() = default;
+    TBdoRestBase(const TBdoRestBase &) = delete;
+    TBdoRestBase &operator=(const TBdoRestBase &) = delete;
+
+    TBdoHttpClient &Client() { return m_client; }
+
+    // The BDO address + "/api/" + path; the path is appended unchanged.
+    QString ApiUrl(const QString &path) const;
+    // The address the requests go to (the setting, without a trailing "/").
+    const QString &BaseAddress() const { return m_baseAddress; }
+    void SetBaseAddress(const QString &address);
+
+    // True when BDO answered the health check at all.
+    bool CheckApiHealth();
+
+    void HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const;
+    void HandleConnectionError(TBdoResponse &response, const EBdoConnectionError &error) const;
+
+protected:
+    // Sends one request to ApiUrl(path) with the JSON headers (and the bearer
+    // token when given) and returns the reply text; failures are thrown as
+    // the client throws them.
+    QString Send(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
+
+    // Runs a request's steps and turns an HTTP error or a connection failure
+    // into the response's code and text; other exceptions pass on.
+    template <typename Steps> void RunRequest(TBdoResponse &response, Steps &&steps)
+    {
+        try {
+            steps();
+        } catch (const EBdoHttpError &error) {
+            HandleHttpError(response, error);
+        } catch (const EBdoConnectionError &error) {
+            HandleConnectionError(response, error);
+        }
+    }
+
+private:
+    TBdoHttpClient m_client;
+    QString m_baseAddress;
+};
+
+// Writes a BDO line to the log with secrets and tokens masked.
+void AppendBdoLogLine(const QString &text);

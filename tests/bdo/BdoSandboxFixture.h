@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoRestBaseUnit.h"
+#include "BdoSandbox.h"
+#include "TestFolders.h"
+
+#include <gtest/gtest.h>
+
+// The demo data of the sandbox: one API key for one company with two places.
+namespace demo {
+inline const QString ClientId = QStringLiteral("demo-client-id");
+inline const QString ClientSecret = QStringLiteral("demo-client-secret");
+inline const QString CompanyId = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
+inline const QString Eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
+inline const QString Eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
+} // namespace demo
+
+// A sandbox with the demo data, the program's settings pointed at it, a
+// private data folder for the log and the information messages collected.
+class TBdoSandboxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.Start());
+        sandbox.LoadState(TBdoSandbox::DemoState());
+        TSettings &settings = CreateSettings();
+        settings.DataFolder = folder.Path();
+        settings.BdoApiAddress = sandbox.BaseAddress();
+        BdoShowInfo = [this](const QString &text) { messages << text; };
+    }
+    void TearDown() override { BdoShowInfo = nullptr; }
+
+    // Short waits, so that time-outs and resends stay quick.
+    static void QuickTimeouts(TBdoRestBase &rest)
+    {
+        rest.Client().ConnectTimeout = 5000;
+        rest.Client().SendTimeout = 5000;
+        rest.Client().ReceiveTimeout = 200;
+        rest.Client().RateLimitWait = 1;
+    }
+
+    QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
+    QStringList LogMessages() const
+    {
+        // Each line is "date time: message".
+        QStringList result;
+        for (const QString &line : Log().split(QLatin1Char('\n')))
+            if (const qsizetype at = line.indexOf(QStringLiteral(": ")); at >= 0)
+                result << line.mid(at + 2);
+        return result;
+    }
+
+    TTestFolder folder;
+    TBdoSandbox sandbox;
+    QStringList messages;
+};

@@ -1,0 +1,292 @@
+#include "BdoRestAuthUnit.h"
+#include "BdoRestSearchUnit.h"
+#include "BdoSandboxFixture.h"
+#include "MainThreadPump.h"
+
+#include <QTcpServer>
+#include <QTimer>
+
+namespace {
+
+const QString kSearchCompany = QStringLiteral("WasteRegister/v1/Search/searchcompany");
+
+class BdoTransportTest : public TBdoSandboxTest
+{
+protected:
+    // A token the sandbox accepts.
+    QString Token()
+    {
+        TBdoRestAuth auth;
+        return auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
+    }
+};
+
+TSandboxReply Reply(int status, const QByteArray &body)
+{
+    TSandboxReply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+} // namespace
+
+TEST(BdoRestBase, PathsAreAppendedUnchangedToTheAddress)
+{
+    CreateSettings().BdoApiAddress = QStringLiteral("https://bdo.example/");
+    TBdoRestBase rest;
+    EXPECT_EQ(rest.ApiUrl(QStringLiteral("WasteRegister/v1/Auth/getEupList")),
+              "https://bdo.example/api/WasteRegister/v1/Auth/getEupList");
+    EXPECT_EQ(rest.ApiUrl(QStringLiteral("/WasteRegister/WasteTransferCard/v1/Kpo/x")),
+              "https://bdo.example/api//WasteRegister/WasteTransferCard/v1/Kpo/x");
+}
+
+TEST(BdoHttpClient, PlainHttpIsRefusedForOtherMachines)
+{
+    TBdoHttpClient client;
+    for (const char *url : {"http://bdo.example.com/api/x", "http://10.1.2.3:8080/api/x", "ftp://127.0.0.1/x"}) {
+        TBdoHttpRequest request;
+        request.url = QString::fromLatin1(url);
+        EXPECT_THROW(client.Execute(request), EAppError) << url;
+    }
+    for (const char *host : {"127.0.0.1", "127.5.0.1", "::1", "localhost", "LOCALHOST"})
+        EXPECT_TRUE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char *host : {"10.0.0.1", "bdo.example", "localhost.example.com", ""})
+        EXPECT_FALSE(IsLoopbackHost(QString::fromLatin1(host))) << host;
+}
+
+TEST(BdoRestSearch, PlaceQueryIsFormEncodedWithLowerCaseEscapes)
+{
+    EXPECT_EQ(FormEncodeQuery(QStringLiteral("Zakład \"A\" & B!$'()*-.@_~")), "Zak%c5%82ad+%22A%22+%26+B!$'()*-.@_%7e");
+}
+
+TEST(BdoHttpClient, SecretsAndTokensAreMaskedForTheLog)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"eupId":"e","clientId":"id","clientSecret":"s3cr\"et"})",
+         R"({"eupId":"e","clientId":"id","clientSecret":"***"})"},
+        {R"({"AccessToken": "abc.def"})", R"({"AccessToken": "***"})"},
+        {"Authorization=Bearer abc.def", "Authorization=Bearer ***"},
+        {R"({"name":"clientSecret"})", R"({"name":"clientSecret"})"},
+    };
+    for (const auto &[text, masked] : cases)
+        EXPECT_EQ(RedactBdoSecrets(QString::fromLatin1(text)), QString::fromLatin1(masked)) << text;
+}
+
+TEST_F(BdoTransportTest, AddressAndFallbackAccountComeFromTheSettingsFile)
+{
+    // The proxy is not used for this machine, so the sandbox is still reached.
+    folder.WriteFile(QStringLiteral("tavorin.ini"),
+                     QStringLiteral("[Proxy]\r\nUseCustomProxy=1\r\nCustomProxyUrl=http://10.255.255.1:9\r\n"
+                                    "[BDO]\r\nBdoApiAddress=%1/\r\n")
+                         .arg(sandbox.BaseAddress())
+                         .toLatin1());
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = folder.Path();
+    settings.LoadSettings();
+    EXPECT_EQ(settings.BdoFallbackEupId, "");
+    EXPECT_EQ(settings.BdoFallbackClientId, "");
+    EXPECT_EQ(settings.BdoFallbackClientSecret, "");
+
+    TBdoRestBase rest;
+    EXPECT_EQ(rest.ApiUrl(QStringLiteral("x")), sandbox.BaseAddress() + QStringLiteral("/api/x"));
+    EXPECT_TRUE(rest.CheckApiHealth());
+    EXPECT_EQ(sandbox.Requests().size(), 1);
+
+    CreateSettings().LoadSettings();
+    EXPECT_EQ(Settings().BdoApiAddress, "https://rejestr-bdo.mos.gov.pl");
+}
+
+TEST_F(BdoTransportTest, EveryFaultGivesItsResponseCode)
+{
+    struct TCase
+    {
+        TSandboxFault fault;
+        int times;
+        quint8 status;
+        const char *message;
+        int requests; // -1: the network layer may resend a dropped GET itself
+    };
+    const TCase cases[] = {
+        {TSandboxFault::Http400, 1, 3, "400 Bad request", 1},
+        {TSandboxFault::Http401, 1, 6, "401 Unauthorized", 1},
+        {TSandboxFault::Http403, 1, 4, "403 Forbidden", 1},
+        {TSandboxFault::Http404, 1, 5, "404 Not found\n", 1},
+        {TSandboxFault::Http500, 1, 7, "500 Internal server error", 1},
+        {TSandboxFault::Drop, -1, 7, "-1 12030 (-1)", -1},
+        {TSandboxFault::Delay, 1, 2, "", 1},
+        // The rate-limit resend stops at its cap (3 here) and ends as an error.
+        {TSandboxFault::Http429, 4, 7, "429 Too many requests", 4},
+        {TSandboxFault::NotFoundText, 4, 7, "200 Not found\n", 4},
+    };
+    TBdoRestSearch rest;
+    QuickTimeouts(rest);
+    rest.Client().RateLimitMaxResends = 3;
+    for (const TCase &c : cases) {
+        sandbox.ClearRequests();
+        sandbox.Fault(kSearchCompany, c.fault, c.times, c.fault == TSandboxFault::Delay ? 1000 : 0);
+        const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(response->Status, c.status) << c.message;
+        EXPECT_EQ(response->Message, message);
+        EXPECT_TRUE(response->Companies.empty());
+        if (c.requests >= 0) {
+            EXPECT_EQ(sandbox.Requests(kSearchCompany).size(), c.requests) << c.message;
+        }
+        sandbox.ClearScripts();
+        const QString logged = c.fault == TSandboxFault::Delay ? QStringLiteral("Error:-1 12002 (-1)")
+                                                               : QStringLiteral("Error:") + message;
+        EXPECT_TRUE(Log().contains(QStringLiteral(": ") + logged)) << c.message;
+    }
+}
+
+TEST_F(BdoTransportTest, OtherStatusesAndTheMassMessage)
+{
+    const QByteArray mass = "{\"errors\":[\"Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed\"]}";
+    struct TCase
+    {
+        int httpStatus;
+        QByteArray body;
+        quint8 status;
+        QString message;
+    };
+    const TCase cases[] = {
+        {400, mass, 3, QStringLiteral("Niepoprawna liczba w BDO - należy podać inną masę")},
+        {500, mass, 7, QStringLiteral("Niepoprawna liczba w BDO - należy podać inną masę")},
+        {402, "Payment Required", 7, QStringLiteral("402 Payment Required")},
+    };
+    TBdoRestSearch rest;
+    for (const TCase &c : cases) {
+        sandbox.Script(kSearchCompany, Reply(c.httpStatus, c.body));
+        const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+        EXPECT_EQ(response->Status, c.status) << c.httpStatus;
+        EXPECT_EQ(response->Message, c.message) << c.httpStatus;
+    }
+    EXPECT_TRUE(LogMessages().contains(QStringLiteral("Error:402 Payment Required")));
+}
+
+TEST_F(BdoTransportTest, RefusedConnectionIsALostConnection)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    Settings().BdoApiAddress = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    TBdoRestSearch rest;
+    const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+    EXPECT_EQ(response->Status, 7);
+    EXPECT_EQ(response->Message, "-1 12029 (-1)");
+}
+
+TEST_F(BdoTransportTest, RateLimitIsResentAndLoggedWithoutTheToken)
+{
+    const QString token = Token();
+    Settings().LogBdoLimit = true;
+    TBdoRestSearch rest;
+    QuickTimeouts(rest);
+    sandbox.Fault(kSearchCompany, TSandboxFault::Http429, 2);
+    sandbox.Fault(kSearchCompany, TSandboxFault::NotFoundText, 1);
+
+    const auto response = rest.SearchCompany(QStringLiteral("Przykładowa"), token);
+    EXPECT_EQ(response->Status, 1);
+    ASSERT_EQ(response->Companies.size(), 1u);
+    const auto requests = sandbox.Requests(kSearchCompany);
+    ASSERT_EQ(requests.size(), 4);
+    for (const TSandboxRequest &request : requests)
+        EXPECT_EQ(request.target, requests[0].target);
+
+    const QStringList log = LogMessages();
+    EXPECT_EQ(log.count(QStringLiteral("HTTP 429 0 1")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("API 123")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Authorization=Bearer ***")));
+    EXPECT_TRUE(log.contains(QStringLiteral("API limit: 0 1 Too many requests")));
+    EXPECT_FALSE(Log().contains(token));
+}
+
+TEST_F(BdoTransportTest, LimitLinesOnlyWithTheSetting)
+{
+    for (const bool logLimits : {false, true}) {
+        Settings().LogBdoLimit = logLimits;
+        TBdoRestSearch rest;
+        sandbox.Script(kSearchCompany, Reply(200, "[]"));
+        EXPECT_EQ(rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"))->Status, 1);
+        const QStringList log = LogMessages();
+        EXPECT_EQ(log.contains(QStringLiteral("API limit:   []")), logLimits);
+        EXPECT_TRUE(log.contains(QStringLiteral("API: WasteRegister/v1/Search/searchcompany?query=; REQUEST: x")));
+        EXPECT_TRUE(log.contains(QStringLiteral("RESPONSE: []")));
+    }
+}
+
+TEST_F(BdoTransportTest, StopRequestEndsTheRateLimitResend)
+{
+    TBdoRestSearch rest;
+    rest.Client().RateLimitWait = 60000;
+    sandbox.Fault(kSearchCompany, TSandboxFault::Http429, -1);
+    TLongRun run;
+    QTimer::singleShot(50, [] { TMainThreadPump::RequestStop(); });
+    const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+    EXPECT_EQ(response->Status, 7);
+    EXPECT_EQ(sandbox.Requests(kSearchCompany).size(), 1);
+}
+
+TEST_F(BdoTransportTest, ReplyTextLosesTheStrayCharacter)
+{
+    sandbox.Script(kSearchCompany,
+                   Reply(200, "[{\"companyId\":\"c\",\"registrationNumber\":\"1\",\"name\":\"Firma \xF0\x9F\x9F\xA0"
+                              "Łódź\",\"nip\":\"\",\"nipEu\":\"\",\"pesel\":\"\",\"country\":\"\",\"address\":\"\","
+                              "\"buildingNumber\":\"\",\"localNumber\":\"\",\"postalCode\":\"\",\"teryt\":\"\"}]"));
+    TBdoRestSearch rest;
+    const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+    ASSERT_EQ(response->Companies.size(), 1u);
+    EXPECT_EQ(response->Companies[0]->name, "Firma Łódź");
+}
+
+TEST_F(BdoTransportTest, MalformedRepliesReachTheCaller)
+{
+    const QString token = Token();
+    TBdoRestSearch rest;
+    for (const TSandboxFault fault : {TSandboxFault::Malformed, TSandboxFault::Truncated, TSandboxFault::Empty}) {
+        sandbox.Fault(kSearchCompany, fault);
+        EXPECT_THROW(rest.SearchCompany(QStringLiteral("Przykładowa"), token), EBdoReplyError) << int(fault);
+    }
+}
+
+TEST_F(BdoTransportTest, HealthCheckAsksTwiceApiWithoutToken)
+{
+    const QString health = QStringLiteral("api/WasteRegister/WasteTransferCard/v1/HealthCheck");
+    TBdoRestBase rest;
+    EXPECT_TRUE(rest.CheckApiHealth());
+    const auto requests = sandbox.Requests(health);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/api/api/WasteRegister/WasteTransferCard/v1/HealthCheck");
+    EXPECT_EQ(requests[0].Header("Accept"), "application/json");
+    EXPECT_TRUE(requests[0].Header("Authorization").isEmpty());
+
+    for (const TSandboxFault fault : {TSandboxFault::Http500, TSandboxFault::Drop}) {
+        sandbox.Fault(health, fault, -1);
+        EXPECT_FALSE(rest.CheckApiHealth()) << int(fault);
+        sandbox.ClearScripts();
+    }
+}
+
+TEST_F(BdoTransportTest, ASecondRequestDuringAWaitIsRefused)
+{
+    TBdoRestSearch rest;
+    sandbox.Script(kSearchCompany, [] {
+        TSandboxReply reply = Reply(200, "[]");
+        reply.delayMs = 300;
+        return reply;
+    }());
+    QString refused;
+    QTimer::singleShot(50, [&] {
+        try {
+            rest.SearchCompany(QStringLiteral("inny"), QStringLiteral("t"));
+        } catch (const EAppError &error) {
+            refused = error.Message();
+        }
+    });
+    EXPECT_EQ(rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"))->Status, 1);
+    EXPECT_EQ(refused, TMainThreadPump::BusyText());
+    EXPECT_EQ(sandbox.Requests(kSearchCompany).size(), 1);
+}

@@ -1,0 +1,656 @@
+#include "BdoSandbox.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+// ================================================================ requests
+
+QString TSandboxRequest::Query(const QString &name) const
+{
+    const qsizetype mark = target.indexOf('?');
+    if (mark < 0)
+        return {};
+    for (const QByteArray &pair : target.mid(mark + 1).split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        if (QString::fromUtf8(key).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        value.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
+    return {};
+}
+
+QJsonObject TSandboxRequest::Json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+bool TSandboxRequest::BodyIsValidJson() const
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(body, &error);
+    return error.error == QJsonParseError::NoError;
+}
+
+// ================================================================ the server thread
+
+namespace {
+
+QByteArray ReasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+TSandboxReply JsonReply(const QJsonDocument &document, int status = 200)
+{
+    TSandboxReply reply;
+    reply.status = status;
+    reply.body = document.toJson(QJsonDocument::Compact);
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return reply;
+}
+
+TSandboxReply TextReply(int status, const QByteArray &text)
+{
+    TSandboxReply reply;
+    reply.status = status;
+    reply.body = text;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
+    return reply;
+}
+
+// The members of one object, in the order given; missing ones as "".
+QJsonObject Pick(const QJsonObject &source, const QStringList &keys)
+{
+    QJsonObject result;
+    for (const QString &key : keys)
+        result.insert(key, source.contains(key) ? source.value(key) : QJsonValue(QString()));
+    return result;
+}
+
+QJsonObject EupSearchObject(const QJsonObject &eup)
+{
+    return Pick(eup, {QStringLiteral("eupId"), QStringLiteral("companyId"), QStringLiteral("registrationNumber"),
+                      QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("buildingNumber"),
+                      QStringLiteral("localNumber"), QStringLiteral("postalCode"), QStringLiteral("teryt")});
+}
+
+QJsonObject EupListItem(const QJsonObject &eup)
+{
+    QJsonObject item = Pick(eup, {QStringLiteral("eupId"), QStringLiteral("companyId"), QStringLiteral("name"),
+                                  QStringLiteral("province"), QStringLiteral("district"), QStringLiteral("commune"),
+                                  QStringLiteral("locality"), QStringLiteral("street"),
+                                  QStringLiteral("buildingNumber"), QStringLiteral("localNumber")});
+    item.insert(QStringLiteral("identificationNumber"), eup.value(QStringLiteral("registrationNumber")).toString());
+    const QString html = eup.contains(QStringLiteral("addressHtml"))
+                             ? eup.value(QStringLiteral("addressHtml")).toString()
+                             : eup.value(QStringLiteral("street")).toString() + QLatin1Char(' ') +
+                                   eup.value(QStringLiteral("buildingNumber")).toString() +
+                                   QStringLiteral("<br/><b>Kod pocztowy</b>: ") +
+                                   eup.value(QStringLiteral("postalCode")).toString() + QLatin1Char(' ') +
+                                   eup.value(QStringLiteral("locality")).toString();
+    item.insert(QStringLiteral("addressHtml"), html);
+    return item;
+}
+
+bool Matches(const QJsonObject &object, const QStringList &keys, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    for (const QString &key : keys)
+        if (object.value(key).toString().contains(query, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TSandboxServer : public QObject
+{
+public:
+    explicit TSandboxServer(TBdoSandbox *sandbox) : m_sandbox(sandbox) {}
+
+    // Called on the server thread.
+    quint16 Listen(quint16 port)
+    {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(QHostAddress::LocalHost, port))
+            return 0;
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                Serve(socket);
+        });
+        return m_server->serverPort();
+    }
+
+private:
+    void Serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            if (socket->property("answered").toBool()) {
+                socket->readAll();
+                return;
+            }
+            buffer->append(socket->readAll());
+            TSandboxRequest request;
+            if (!Parse(*buffer, request))
+                return;
+            socket->setProperty("answered", true);
+            buffer->clear();
+            const TSandboxReply reply = m_sandbox->Answer(request);
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
+            else
+                Send(socket, reply);
+        });
+    }
+
+    // True once the whole request (headers and body) has arrived.
+    static bool Parse(const QByteArray &buffer, TSandboxRequest &request)
+    {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return false;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        request.endpoint = TBdoSandbox::EndpointOf(request.target);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        const qsizetype length = request.headers.value("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return false;
+        request.body = buffer.mid(headerEnd + 4, length);
+        return true;
+    }
+
+    static void Send(QTcpSocket *socket, const TSandboxReply &reply)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (reply.drop) {
+            socket->abort();
+            return;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
+        for (const auto &[name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        socket->write(head + reply.body);
+        socket->disconnectFromHost();
+    }
+
+    TBdoSandbox *m_sandbox;
+    QTcpServer *m_server = nullptr;
+};
+
+// ================================================================ the sandbox
+
+TBdoSandbox::TBdoSandbox() = default;
+
+TBdoSandbox::~TBdoSandbox()
+{
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+    }
+}
+
+bool TBdoSandbox::Start(quint16 port)
+{
+    if (m_thread)
+        return m_port != 0;
+    m_thread = std::make_unique<QThread>();
+    m_server = new TSandboxServer(this);
+    m_server->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_server, &QObject::deleteLater);
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_server, [this, port] { m_port = m_server->Listen(port); }, Qt::BlockingQueuedConnection);
+    return m_port != 0;
+}
+
+QString TBdoSandbox::BaseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString TBdoSandbox::Normalised(const QString &endpoint)
+{
+    QString path = endpoint;
+    while (path.contains(QStringLiteral("//")))
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return path;
+}
+
+QString TBdoSandbox::EndpointOf(const QByteArray &target)
+{
+    const qsizetype query = target.indexOf('?');
+    QString path = Normalised(QString::fromUtf8(query < 0 ? target : target.left(query)));
+    if (path.startsWith(QLatin1String("api/"), Qt::CaseInsensitive))
+        path.remove(0, 4);
+    return path;
+}
+
+void TBdoSandbox::AddAccount(const QString &clientId, const QString &clientSecret, const QStringList &eupIds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_accounts.append({clientId, clientSecret, eupIds});
+}
+
+void TBdoSandbox::AddCompany(const QJsonObject &company)
+{
+    QMutexLocker lock(&m_mutex);
+    m_companies.append(company);
+}
+
+void TBdoSandbox::AddEup(const QJsonObject &eup)
+{
+    QMutexLocker lock(&m_mutex);
+    m_eups.append(eup);
+}
+
+void TBdoSandbox::LoadState(const QJsonObject &state)
+{
+    for (const QJsonValue &account : state.value(QStringLiteral("accounts")).toArray()) {
+        QStringList eups;
+        for (const QJsonValue &eup : account[QStringLiteral("eupIds")].toArray())
+            eups << eup.toString();
+        AddAccount(account[QStringLiteral("clientId")].toString(), account[QStringLiteral("clientSecret")].toString(),
+                   eups);
+    }
+    for (const QJsonValue &company : state.value(QStringLiteral("companies")).toArray())
+        AddCompany(company.toObject());
+    for (const QJsonValue &eup : state.value(QStringLiteral("eups")).toArray())
+        AddEup(eup.toObject());
+}
+
+QJsonObject TBdoSandbox::DemoState()
+{
+    const QString company = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
+    const QString eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
+    const QString eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
+    QJsonObject account{{QStringLiteral("clientId"), QStringLiteral("demo-client-id")},
+                        {QStringLiteral("clientSecret"), QStringLiteral("demo-client-secret")},
+                        {QStringLiteral("eupIds"), QJsonArray{eup1, eup2}}};
+    QJsonObject firm{{QStringLiteral("companyId"), company},
+                     {QStringLiteral("registrationNumber"), QStringLiteral("000012345")},
+                     {QStringLiteral("name"), QStringLiteral("Przykładowa Firma Odpadowa Sp. z o.o.")},
+                     {QStringLiteral("nip"), QStringLiteral("5250000000")},
+                     {QStringLiteral("nipEu"), QString()},
+                     {QStringLiteral("pesel"), QString()},
+                     {QStringLiteral("country"), QStringLiteral("Polska")},
+                     {QStringLiteral("address"), QStringLiteral("ul. Zielona")},
+                     {QStringLiteral("buildingNumber"), QStringLiteral("7")},
+                     {QStringLiteral("localNumber"), QString()},
+                     {QStringLiteral("postalCode"), QStringLiteral("00-950")},
+                     {QStringLiteral("teryt"), QStringLiteral("1465011")}};
+    const auto place = [&](const QString &id, const QString &name, const QString &street, const QString &code,
+                           const QString &locality) {
+        return QJsonObject{{QStringLiteral("eupId"), id},
+                           {QStringLiteral("companyId"), company},
+                           {QStringLiteral("name"), name},
+                           {QStringLiteral("registrationNumber"), QStringLiteral("000012345")},
+                           {QStringLiteral("address"), street},
+                           {QStringLiteral("buildingNumber"), QStringLiteral("7")},
+                           {QStringLiteral("localNumber"), QString()},
+                           {QStringLiteral("postalCode"), code},
+                           {QStringLiteral("teryt"), QStringLiteral("1465011")},
+                           {QStringLiteral("province"), QStringLiteral("MAZOWIECKIE")},
+                           {QStringLiteral("district"), QStringLiteral("Warszawa")},
+                           {QStringLiteral("commune"), QStringLiteral("Warszawa")},
+                           {QStringLiteral("locality"), locality},
+                           {QStringLiteral("street"), street}};
+    };
+    return {{QStringLiteral("accounts"), QJsonArray{account}},
+            {QStringLiteral("companies"), QJsonArray{firm}},
+            {QStringLiteral("eups"),
+             QJsonArray{place(eup1, QStringLiteral("Zakład główny"), QStringLiteral("ul. Zielona"),
+                              QStringLiteral("00-950"), QStringLiteral("Warszawa")),
+                        place(eup2, QStringLiteral("Magazyn odpadów"), QStringLiteral("ul. Składowa"),
+                              QStringLiteral("05-800"), QStringLiteral("Pruszków"))}}};
+}
+
+void TBdoSandbox::ExpireTokens()
+{
+    QMutexLocker lock(&m_mutex);
+    m_tokens.clear();
+}
+
+int TBdoSandbox::TokensIssued() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_tokensIssued;
+}
+
+void TBdoSandbox::Script(const QString &endpoint, const TSandboxReply &reply, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_scripts[Normalised(endpoint).toLower()].append({reply, times});
+}
+
+void TBdoSandbox::Fault(const QString &endpoint, TSandboxFault fault, int times, int delayMs)
+{
+    Script(endpoint, FaultReply(fault, delayMs), times);
+}
+
+void TBdoSandbox::ClearScripts()
+{
+    QMutexLocker lock(&m_mutex);
+    m_scripts.clear();
+}
+
+TSandboxReply TBdoSandbox::FaultReply(TSandboxFault fault, int delayMs)
+{
+    TSandboxReply reply;
+    switch (fault) {
+    case TSandboxFault::Delay:
+        reply.normal = true;
+        reply.delayMs = delayMs;
+        return reply;
+    case TSandboxFault::Http400:
+        reply = TextReply(400, "Bad request");
+        break;
+    case TSandboxFault::Http401:
+        reply = TextReply(401, "Unauthorized");
+        break;
+    case TSandboxFault::Http403:
+        reply = TextReply(403, "Forbidden");
+        break;
+    case TSandboxFault::Http404:
+        reply = TextReply(404, "Not found\n");
+        break;
+    case TSandboxFault::Http429:
+        reply = TextReply(429, "Too many requests");
+        reply.headers.append(qMakePair(QByteArray("x-rate-limit-remaining"), QByteArray("0")));
+        reply.headers.append(qMakePair(QByteArray("x-rate-limit-reset"), QByteArray("1")));
+        break;
+    case TSandboxFault::Http500:
+        reply = TextReply(500, "Internal server error");
+        break;
+    case TSandboxFault::NotFoundText:
+        reply = TextReply(200, "Not found\n");
+        break;
+    case TSandboxFault::Malformed:
+        reply = JsonReply({});
+        reply.body = "{\"items\": [ {\"eupId\": }";
+        break;
+    case TSandboxFault::Truncated:
+        reply.normal = true;
+        reply.truncate = true;
+        break;
+    case TSandboxFault::Empty:
+        reply = TextReply(200, QByteArray());
+        break;
+    case TSandboxFault::Drop:
+        reply.drop = true;
+        break;
+    }
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+bool TBdoSandbox::FaultFromName(const QString &name, TSandboxFault &fault)
+{
+    static const QHash<QString, TSandboxFault> kNames = {
+        {QStringLiteral("delay"), TSandboxFault::Delay},
+        {QStringLiteral("http400"), TSandboxFault::Http400},
+        {QStringLiteral("http401"), TSandboxFault::Http401},
+        {QStringLiteral("http403"), TSandboxFault::Http403},
+        {QStringLiteral("http404"), TSandboxFault::Http404},
+        {QStringLiteral("http429"), TSandboxFault::Http429},
+        {QStringLiteral("http500"), TSandboxFault::Http500},
+        {QStringLiteral("notfoundtext"), TSandboxFault::NotFoundText},
+        {QStringLiteral("malformed"), TSandboxFault::Malformed},
+        {QStringLiteral("truncated"), TSandboxFault::Truncated},
+        {QStringLiteral("empty"), TSandboxFault::Empty},
+        {QStringLiteral("drop"), TSandboxFault::Drop},
+    };
+    const auto it = kNames.constFind(name.toLower());
+    if (it == kNames.constEnd())
+        return false;
+    fault = *it;
+    return true;
+}
+
+QList<TSandboxRequest> TBdoSandbox::Requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+QList<TSandboxRequest> TBdoSandbox::Requests(const QString &endpoint) const
+{
+    const QString wanted = Normalised(endpoint);
+    QList<TSandboxRequest> result;
+    for (const TSandboxRequest &request : Requests())
+        if (request.endpoint.compare(wanted, Qt::CaseInsensitive) == 0)
+            result << request;
+    return result;
+}
+
+void TBdoSandbox::ClearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
+{
+    if (request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
+        return Control(request);
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(request);
+    if (Verbose)
+        QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;
+    const QString key = request.endpoint.toLower();
+    auto script = m_scripts.find(key);
+    if (script == m_scripts.end() || script->isEmpty())
+        return NormalAnswer(request);
+    TSandboxReply reply = script->first().reply;
+    if (script->first().times > 0 && --script->first().times == 0)
+        script->removeFirst();
+    if (reply.normal) {
+        const bool truncate = reply.truncate;
+        const int delay = reply.delayMs;
+        reply = NormalAnswer(request);
+        reply.delayMs = delay;
+        if (truncate)
+            reply.body.truncate(reply.body.size() / 2);
+    }
+    return reply;
+}
+
+TSandboxReply TBdoSandbox::Control(const TSandboxRequest &request)
+{
+    const QString what = request.endpoint.mid(8).toLower();
+    if (what == QLatin1String("fault")) {
+        const QJsonObject o = request.Json();
+        TSandboxFault fault;
+        if (!FaultFromName(o.value(QStringLiteral("fault")).toString(), fault))
+            return TextReply(400, "unknown fault");
+        Fault(o.value(QStringLiteral("endpoint")).toString(), fault, o.value(QStringLiteral("times")).toInt(1),
+              o.value(QStringLiteral("delayMs")).toInt(0));
+        return TextReply(200, "OK");
+    }
+    if (what == QLatin1String("requests")) {
+        QJsonArray list;
+        for (const TSandboxRequest &r : Requests())
+            list.append(QJsonObject{{QStringLiteral("method"), QString::fromLatin1(r.method)},
+                                    {QStringLiteral("target"), QString::fromUtf8(r.target)},
+                                    {QStringLiteral("body"), QString::fromUtf8(r.body)}});
+        return JsonReply(QJsonDocument(list));
+    }
+    return TextReply(404, "Not found\n");
+}
+
+// ---------------------------------------------------------------- normal answers (the mutex is held)
+
+TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
+{
+    const QString endpoint = request.endpoint.toLower();
+    if (endpoint == QLatin1String("api/wasteregister/wastetransfercard/v1/healthcheck"))
+        return TextReply(200, "Healthy");
+    if (endpoint == QLatin1String("wasteregister/v1/auth/geteuplist"))
+        return EupList(request);
+    if (endpoint == QLatin1String("wasteregister/v1/auth/generateeupaccesstoken"))
+        return AccessToken(request);
+    if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
+        return TextReply(404, "Not found\n");
+    if (!Authorised(request))
+        return TextReply(401, "Unauthorized");
+    if (endpoint.endsWith(QLatin1String("/getcompanybyid")))
+        return CompanyById(request);
+    if (endpoint.endsWith(QLatin1String("/geteupbyid")))
+        return EupById(request);
+    if (endpoint.endsWith(QLatin1String("/searchcompany")))
+        return SearchCompanies(request);
+    if (endpoint.endsWith(QLatin1String("/searcheupsbycompanyid")))
+        return SearchEups(request);
+    return TextReply(404, "Not found\n");
+}
+
+const TBdoSandbox::TAccount *TBdoSandbox::FindAccount(const QString &clientId, const QString &clientSecret) const
+{
+    for (const TAccount &account : m_accounts)
+        if (account.clientId == clientId && account.clientSecret == clientSecret)
+            return &account;
+    return nullptr;
+}
+
+std::optional<TSandboxReply> TBdoSandbox::CheckAccount(const TSandboxRequest &request, const TAccount *&account) const
+{
+    if (!request.BodyIsValidJson())
+        return TextReply(400, "Nieprawidłowy format danych");
+    const QJsonObject body = request.Json();
+    account = FindAccount(body.value(QStringLiteral("clientId")).toString(),
+                          body.value(QStringLiteral("clientSecret")).toString());
+    if (!account)
+        return TextReply(401, "Nieprawidłowy identyfikator lub klucz klienta");
+    return std::nullopt;
+}
+
+bool TBdoSandbox::Authorised(const TSandboxRequest &request) const
+{
+    const QByteArray header = request.Header("authorization");
+    return header.startsWith("Bearer ") && m_tokens.contains(QString::fromUtf8(header.mid(7)));
+}
+
+TSandboxReply TBdoSandbox::EupList(const TSandboxRequest &request)
+{
+    const QJsonObject body = request.Json();
+    const TAccount *account = nullptr;
+    if (const auto refusal = CheckAccount(request, account))
+        return *refusal;
+    const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
+    const int index = qMax(1, page.value(QStringLiteral("index")).toInt(1));
+    const int size = qMax(1, page.value(QStringLiteral("size")).toInt(50));
+    QList<QJsonObject> places;
+    for (const QJsonObject &eup : m_eups)
+        if (account->eupIds.contains(eup.value(QStringLiteral("eupId")).toString()))
+            places << eup;
+    const int total = int(places.size());
+    const int pages = (total + size - 1) / size;
+    QJsonArray items;
+    for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
+        items.append(EupListItem(places[i]));
+    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
+                                               {QStringLiteral("pageSize"), size},
+                                               {QStringLiteral("pageNumber"), index},
+                                               {QStringLiteral("totalPagesNumber"), pages},
+                                               {QStringLiteral("totalResultNumber"), total},
+                                               {QStringLiteral("hasPreviousPage"), index > 1},
+                                               {QStringLiteral("hasNextPage"), index < pages}}));
+}
+
+TSandboxReply TBdoSandbox::AccessToken(const TSandboxRequest &request)
+{
+    const QJsonObject body = request.Json();
+    const TAccount *account = nullptr;
+    if (const auto refusal = CheckAccount(request, account))
+        return *refusal;
+    const QString eupId = body.value(QStringLiteral("eupId")).toString();
+    if (!account->eupIds.contains(eupId))
+        return TextReply(400, "Brak uprawnień do miejsca prowadzenia działalności");
+    const QString token = QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_tokens.insert(token, eupId);
+    ++m_tokensIssued;
+    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("AccessToken"), token}}));
+}
+
+TSandboxReply TBdoSandbox::CompanyById(const TSandboxRequest &request) const
+{
+    const QString id = request.Query(QStringLiteral("companyId"));
+    for (const QJsonObject &company : m_companies)
+        if (company.value(QStringLiteral("companyId")).toString() == id)
+            return JsonReply(QJsonDocument(company));
+    return TextReply(404, "Not found\n");
+}
+
+TSandboxReply TBdoSandbox::EupById(const TSandboxRequest &request) const
+{
+    const QString id = request.Query(QStringLiteral("eupId"));
+    for (const QJsonObject &eup : m_eups)
+        if (eup.value(QStringLiteral("eupId")).toString() == id)
+            return JsonReply(QJsonDocument(EupSearchObject(eup)));
+    // BDO answers an id it does not know with nothing.
+    return TextReply(200, QByteArray());
+}
+
+TSandboxReply TBdoSandbox::SearchCompanies(const TSandboxRequest &request) const
+{
+    const QString query = request.Query(QStringLiteral("query"));
+    QJsonArray list;
+    for (const QJsonObject &company : m_companies)
+        if (Matches(company, {QStringLiteral("name"), QStringLiteral("nip"), QStringLiteral("registrationNumber")},
+                    query))
+            list.append(company);
+    return JsonReply(QJsonDocument(list));
+}
+
+TSandboxReply TBdoSandbox::SearchEups(const TSandboxRequest &request) const
+{
+    const QString query = request.Query(QStringLiteral("query"));
+    const QString companyId = request.Query(QStringLiteral("companyId"));
+    QJsonArray list;
+    for (const QJsonObject &eup : m_eups)
+        if (eup.value(QStringLiteral("companyId")).toString() == companyId &&
+            Matches(eup, {QStringLiteral("name"), QStringLiteral("address")}, query))
+            list.append(EupSearchObject(eup));
+    return JsonReply(QJsonDocument(list));
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QThread;
+class TSandboxServer;
+
+// One request as the sandbox received it.
+struct TSandboxRequest
+{
+    QByteArray method;
+    // The request target as sent: path and query, still encoded.
+    QByteArray target;
+    // The endpoint: the path after "/api/", repeated slashes folded.
+    QString endpoint;
+    // Header names in lower case.
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    QByteArray Header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    // A query parameter, decoded ("+" and %xx).
+    QString Query(const QString &name) const;
+    // The body as a JSON object; empty when it is not one.
+    QJsonObject Json() const;
+    bool BodyIsValidJson() const;
+};
+
+// What the sandbox answers to one request.
+struct TSandboxReply
+{
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // Waits this long before answering.
+    int delayMs = 0;
+    // Answers as the endpoint normally does (after the delay), cut to half
+    // its length when truncate is set.
+    bool normal = false;
+    bool truncate = false;
+    // Closes the connection without an answer.
+    bool drop = false;
+};
+
+enum class TSandboxFault {
+    Delay, // the normal answer after the delay given
+    Http400,
+    Http401,
+    Http403,
+    Http404,
+    Http429, // the rate limit, with its headers
+    Http500,
+    NotFoundText, // HTTP 200 with the body "Not found\n"
+    Malformed,    // HTTP 200 with a body that is not JSON
+    Truncated,    // the normal answer cut in half
+    Empty,        // HTTP 200 with no body
+    Drop,         // the connection closed without an answer
+};
+
+// A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
+// authorisation and register-search endpoints answer from in-memory data,
+// scripted replies and faults replace answers per endpoint, and every
+// request is recorded. The server runs on a thread of its own, so it
+// answers while the caller waits.
+class TBdoSandbox
+{
+public:
+    TBdoSandbox();
+    ~TBdoSandbox();
+    TBdoSandbox(const TBdoSandbox &) = delete;
+    TBdoSandbox &operator=(const TBdoSandbox &) = delete;
+
+    // Listens on 127.0.0.1 (port 0: any free one); false when it cannot.
+    bool Start(quint16 port = 0);
+    quint16 Port() const { return m_port; }
+    // "http://127.0.0.1:<port>": the BDO address to give the program.
+    QString BaseAddress() const;
+
+    // ---- data
+    // An API key and the places of business (EUP ids) it may act for.
+    void AddAccount(const QString &clientId, const QString &clientSecret, const QStringList &eupIds);
+    // A company: the members of BDO's company object.
+    void AddCompany(const QJsonObject &company);
+    // A place of business: "eupId", "companyId", "name", "registrationNumber",
+    // "address", "buildingNumber", "localNumber", "postalCode", "teryt",
+    // "province", "district", "commune", "locality", "street".
+    void AddEup(const QJsonObject &eup);
+    // {"accounts": [{"clientId", "clientSecret", "eupIds": []}], "companies": [], "eups": []}
+    void LoadState(const QJsonObject &state);
+    static QJsonObject DemoState();
+    // Forgets every token issued, so that BDO refuses them (HTTP 401).
+    void ExpireTokens();
+    int TokensIssued() const;
+
+    // ---- scripting: the next `times` requests of the endpoint (-1: all) get
+    // this reply instead of the normal one.
+    void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
+    void Fault(const QString &endpoint, TSandboxFault fault, int times = 1, int delayMs = 0);
+    // Drops the scripted replies still waiting.
+    void ClearScripts();
+    static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
+    static bool FaultFromName(const QString &name, TSandboxFault &fault);
+
+    // ---- what was received
+    QList<TSandboxRequest> Requests() const;
+    // The requests of one endpoint, in order.
+    QList<TSandboxRequest> Requests(const QString &endpoint) const;
+    void ClearRequests();
+
+    // Prints one line per request to standard output (the standalone program).
+    bool Verbose = false;
+
+    // The endpoint of a request target: the path after "/api/".
+    static QString EndpointOf(const QByteArray &target);
+
+private:
+    friend class TSandboxServer;
+
+    struct TAccount
+    {
+        QString clientId;
+        QString clientSecret;
+        QStringList eupIds;
+    };
+    struct TScripted
+    {
+        TSandboxReply reply;
+        int times;
+    };
+
+    // Repeated and leading slashes folded.
+    static QString Normalised(const QString &endpoint);
+    // Records the request and chooses the answer.
+    TSandboxReply Answer(const TSandboxRequest &request);
+    TSandboxReply NormalAnswer(const TSandboxRequest &request);
+    TSandboxReply Control(const TSandboxRequest &request);
+    const TAccount *FindAccount(const QString &clientId, const QString &clientSecret) const;
+    // The account of the key in a request body, or the refusal to answer.
+    std::optional<TSandboxReply> CheckAccount(const TSandboxRequest &request, const TAccount *&account) const;
+    bool Authorised(const TSandboxRequest &request) const;
+    TSandboxReply EupList(const TSandboxRequest &request);
+    TSandboxReply AccessToken(const TSandboxRequest &request);
+    TSandboxReply CompanyById(const TSandboxRequest &request) const;
+    TSandboxReply EupById(const TSandboxRequest &request) const;
+    TSandboxReply SearchCompanies(const TSandboxRequest &request) const;
+    TSandboxReply SearchEups(const TSandboxRequest &request) const;
+
+    mutable QMutex m_mutex;
+    QList<TAccount> m_accounts;
+    QList<QJsonObject> m_companies;
+    QList<QJsonObject> m_eups;
+    QHash<QString, QString> m_tokens;
+    int m_tokensIssued = 0;
+    QHash<QString, QList<TScripted>> m_scripts;
+    QList<TSandboxRequest> m_requests;
+
+    std::unique_ptr<QThread> m_thread;
+    TSandboxServer *m_server = nullptr;
+    quint16 m_port = 0;
+};
