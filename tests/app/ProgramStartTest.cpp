@@ -159,7 +159,7 @@ TEST_F(MainBlockTest, MainWindowWithoutDataFolderWarnsAndLogsInWorkingFolder)
     QDir::setCurrent(folder.Path());
     {
         TMainForm form;
-        EXPECT_TRUE(form.WelcomeText().startsWith(QStringLiteral("Nie znaleziono katalogu z danymi.<br>")));
+        EXPECT_TRUE(form.WelcomeText().startsWith(QStringLiteral("UWAGA!<br><br>Nie znaleziono katalogu z danymi.<br>")));
         EXPECT_TRUE(form.WelcomeText().endsWith(QStringLiteral("\"Dla wszystkich użytkowników\"")));
     }
     QDir::setCurrent(previous);
