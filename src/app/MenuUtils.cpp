@@ -143,25 +143,24 @@ void TLeftMenuRegistry::EnableAllMenuButtons()
 
 void TLeftMenuRegistry::EnableConnectionButtons()
 {
-    for (const auto &menu : m_menus)
-        if (menu)
-            for (QPushButton *button : menu->ConnectionGroup)
-                button->setEnabled(true);
+    EnableGroup(&TBaseMenuFrame::ConnectionGroup);
 }
 
 void TLeftMenuRegistry::EnableCompanyButtons()
 {
-    for (const auto &menu : m_menus)
-        if (menu)
-            for (QPushButton *button : menu->CompanyGroup)
-                button->setEnabled(true);
+    EnableGroup(&TBaseMenuFrame::CompanyGroup);
 }
 
 void TLeftMenuRegistry::EnableDepartmentButtons()
 {
+    EnableGroup(&TBaseMenuFrame::DepartmentGroup);
+}
+
+void TLeftMenuRegistry::EnableGroup(QList<QPushButton *> TBaseMenuFrame::*group)
+{
     for (const auto &menu : m_menus)
         if (menu)
-            for (QPushButton *button : menu->DepartmentGroup)
+            for (QPushButton *button : (*menu).*group)
                 button->setEnabled(true);
 }
 

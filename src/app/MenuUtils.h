@@ -72,6 +72,7 @@ public:
 
 private:
     void BuildMenuSection(int section);
+    void EnableGroup(QList<QPushButton *> TBaseMenuFrame::*group);
 
     QPointer<QWidget> m_host;
     std::array<QPointer<TLeftMenuFrame>, MenuSectionCount> m_menus;

@@ -133,12 +133,7 @@ void TPanelNavigator::OpenChildFrame(int number)
     if (top)
         CoverTopFrame(number == 0 ? 225 : 80);
     m_frameStack << frame;
-    frame->setEnabled(true);
-    frame->raise();
-    frame->AdjustWidth();
-    PlaceFrame(frame);
-    frame->show();
-    frame->ResetFrame();
+    BringUpChild(frame);
     UpdateRecordNavigation();
 }
 
@@ -158,14 +153,19 @@ void TPanelNavigator::ReplaceChildFrame(int number)
         return;
     top->hide();
     m_frameStack.last() = frame;
+    BringUpChild(frame);
+    frame->move(frame->x(), (BoxHeight() - frame->height()) / 2);
+    UpdateRecordNavigation();
+}
+
+void TPanelNavigator::BringUpChild(TBaseFrame *frame)
+{
     frame->setEnabled(true);
     frame->raise();
     frame->AdjustWidth();
     PlaceFrame(frame);
     frame->show();
     frame->ResetFrame();
-    frame->move(frame->x(), (BoxHeight() - frame->height()) / 2);
-    UpdateRecordNavigation();
 }
 
 void TPanelNavigator::CloseChildFrame()
@@ -307,24 +307,23 @@ void TPanelNavigator::UpdateRecordNavigation()
 
 void TPanelNavigator::PreviousBtnClick()
 {
-    TBaseFrame *top = TopFrame();
-    if (!top)
-        return;
-    if (!top->IsModified())
-        top->PreviousBtnClick();
-    else if (AsBeanEditor(top))
-        ConfirmLeaveEditor(top, LeaveActionPrevious);
+    StepRecord(LeaveActionPrevious);
 }
 
 void TPanelNavigator::NextBtnClick()
+{
+    StepRecord(LeaveActionNext);
+}
+
+void TPanelNavigator::StepRecord(int action)
 {
     TBaseFrame *top = TopFrame();
     if (!top)
         return;
     if (!top->IsModified())
-        top->NextBtnClick();
+        PerformLeaveAction(top, action);
     else if (AsBeanEditor(top))
-        ConfirmLeaveEditor(top, LeaveActionNext);
+        ConfirmLeaveEditor(top, action);
 }
 
 bool TPanelNavigator::ConfirmLeaveEditor(TBaseFrame *editor, int action, const std::function<void()> &perform)

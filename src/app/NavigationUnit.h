@@ -81,11 +81,15 @@ private:
     int BoxWidth() const;
     int BoxHeight() const;
     void CoverTopFrame(int strength);
+    // The new top child panel: in front, placed, shown and reset.
+    void BringUpChild(TBaseFrame *frame);
     void SetBoxColor(const QColor &color);
     void RestoreBoxColor();
     void PlaceRecordButtons(TBaseFrame *frame);
     void FitHost(TBaseFrame *placed);
     void PerformLeaveAction(TBaseFrame *editor, int action);
+    // Previous or next record, asking first when the top frame holds changes.
+    void StepRecord(int action);
 
     TFrameFactory &m_factory;
     QScrollArea *m_scrollBox;

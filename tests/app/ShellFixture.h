@@ -10,6 +10,7 @@
 #include "MenuUtils.h"
 #include "NavigationHistoryUnit.h"
 #include "NavigationUnit.h"
+#include "SampleContext.h"
 #include "TestFolders.h"
 
 #include <QPushButton>
@@ -56,26 +57,6 @@ private:
     QStringList &m_log;
     QString m_name;
 };
-
-// Everything the shell knows of the context: a department of a company in
-// that year, a user with both permissions, the database ready.
-inline TMenuContext FullContext(int year)
-{
-    TMenuContext context;
-    context.year = year;
-    context.databaseUnusable = false;
-    context.databaseReady = true;
-    context.loginSatisfied = true;
-    context.companyCurrent = true;
-    context.companyHasDepartments = true;
-    context.departmentCurrent = true;
-    context.keoPermission = true;
-    context.kpoPermission = true;
-    context.hasLocalKpoCards = [] { return false; };
-    context.hasTransportKpoCards = [] { return false; };
-    context.hasLocalCommunalKeoCards = [] { return false; };
-    return context;
-}
 
 // The main window on the offscreen platform, with a data folder of its own,
 // the context the test sets and the message dialogs answered from a list.

@@ -4,6 +4,7 @@
 #include "LeftMenuTable.h"
 #include "MainUnit.h"
 #include "MenuUtils.h"
+#include "SampleContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,18 +35,8 @@ int main(int argc, char *argv[])
 
     TMainForm form;
     form.SetMenuContextSource([] {
-        TMenuContext context;
-        context.year = 2024;
-        context.databaseUnusable = false;
-        context.databaseReady = true;
-        context.loginSatisfied = true;
-        context.companyCurrent = true;
-        context.companyHasDepartments = true;
-        context.departmentCurrent = true;
-        context.keoPermission = true;
-        context.kpoPermission = true;
+        TMenuContext context = FullContext(2024);
         context.hasLocalKpoCards = [] { return true; };
-        context.hasTransportKpoCards = [] { return false; };
         return context;
     });
     form.RefreshTopMenu();
