@@ -2,25 +2,25 @@
 
 namespace {
 
-TMenuButtonSpec Button(const QString &caption, int panel, QList<int> assigned)
+TMenuButtonEntry Button(const QString &caption, int panel, QList<int> assigned)
 {
-    TMenuButtonSpec spec;
-    spec.caption = caption;
-    spec.panel = [panel](const TMenuContext &) { return panel; };
-    spec.assigned = std::move(assigned);
-    return spec;
+    TMenuButtonEntry entry;
+    entry.caption = caption;
+    entry.panel = [panel](const TMenuContext &) { return panel; };
+    entry.assigned = std::move(assigned);
+    return entry;
 }
 
-TMenuButtonSpec Button(const QString &caption, TPanelRule panel, QList<int> assigned)
+TMenuButtonEntry Button(const QString &caption, TPanelRule panel, QList<int> assigned)
 {
-    TMenuButtonSpec spec;
-    spec.caption = caption;
-    spec.panel = std::move(panel);
-    spec.assigned = std::move(assigned);
-    return spec;
+    TMenuButtonEntry entry;
+    entry.caption = caption;
+    entry.panel = std::move(panel);
+    entry.assigned = std::move(assigned);
+    return entry;
 }
 
-TMenuButtonSpec Button(const QString &caption, int panel)
+TMenuButtonEntry Button(const QString &caption, int panel)
 {
     return Button(caption, panel, {panel});
 }
@@ -330,19 +330,19 @@ int StockMenuPanel(const TMenuContext &)
     return 431;
 }
 
-TMenuButtonSpec &TMenuButtonSpec::In(TMenuGroup value)
+TMenuButtonEntry &TMenuButtonEntry::In(TMenuGroup value)
 {
     group = value;
     return *this;
 }
 
-TMenuButtonSpec &TMenuButtonSpec::VisibleWhen(TMenuRule rule)
+TMenuButtonEntry &TMenuButtonEntry::VisibleWhen(TMenuRule rule)
 {
     visible = std::move(rule);
     return *this;
 }
 
-TMenuButtonSpec &TMenuButtonSpec::WithNotice(const QString &text, const QString &key, TMenuRule when)
+TMenuButtonEntry &TMenuButtonEntry::WithNotice(const QString &text, const QString &key, TMenuRule when)
 {
     noticeText = text;
     noticeKey = key;
@@ -350,18 +350,18 @@ TMenuButtonSpec &TMenuButtonSpec::WithNotice(const QString &text, const QString 
     return *this;
 }
 
-TMenuButtonSpec &TMenuButtonSpec::SettingFeeRates(int kind)
+TMenuButtonEntry &TMenuButtonEntry::SettingFeeRates(int kind)
 {
     feeRatesKind = kind;
     return *this;
 }
 
-bool TMenuButtonSpec::IsVisible(const TMenuContext &context) const
+bool TMenuButtonEntry::IsVisible(const TMenuContext &context) const
 {
     return !visible || visible(context);
 }
 
-bool TMenuButtonSpec::ShowsNotice(const TMenuContext &context) const
+bool TMenuButtonEntry::ShowsNotice(const TMenuContext &context) const
 {
     return !noticeText.isEmpty() && (!noticeWhen || noticeWhen(context));
 }

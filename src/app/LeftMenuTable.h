@@ -50,7 +50,7 @@ using TPanelRule = std::function<int(const TMenuContext &)>;
 // One left-menu button: caption, the panel it opens, the panels it stands
 // for (it is shown checked while one of them is the main panel), its group,
 // when it is visible and the notice shown before its panel.
-struct TMenuButtonSpec
+struct TMenuButtonEntry
 {
     QString caption;
     TPanelRule panel;
@@ -62,10 +62,10 @@ struct TMenuButtonSpec
     TMenuRule noticeWhen; // always when empty
     int feeRatesKind = -1;
 
-    TMenuButtonSpec &In(TMenuGroup value);
-    TMenuButtonSpec &VisibleWhen(TMenuRule rule);
-    TMenuButtonSpec &WithNotice(const QString &text, const QString &key, TMenuRule when = {});
-    TMenuButtonSpec &SettingFeeRates(int kind);
+    TMenuButtonEntry &In(TMenuGroup value);
+    TMenuButtonEntry &VisibleWhen(TMenuRule rule);
+    TMenuButtonEntry &WithNotice(const QString &text, const QString &key, TMenuRule when = {});
+    TMenuButtonEntry &SettingFeeRates(int kind);
 
     bool IsVisible(const TMenuContext &context) const;
     bool ShowsNotice(const TMenuContext &context) const;
@@ -78,7 +78,7 @@ struct TMenuSection
     QString topButtonName;
     QString caption;
     QString menuClass;
-    QList<TMenuButtonSpec> buttons;
+    QList<TMenuButtonEntry> buttons;
 };
 
 inline constexpr int MenuSectionCount = 15;

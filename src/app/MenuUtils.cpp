@@ -49,16 +49,16 @@ void TLeftMenuFrame::AssignButtonPanels()
 
 void TLeftMenuFrame::ButtonClick(int index)
 {
-    const TMenuButtonSpec &spec = Section.buttons[index];
+    const TMenuButtonEntry &entry = Section.buttons[index];
     const TMenuContext context = m_registry.CurrentContext();
-    const int panel = spec.panel(context);
-    if (spec.ShowsNotice(context)) {
+    const int panel = entry.panel(context);
+    if (entry.ShowsNotice(context)) {
         if (m_registry.NoticeRequest)
-            m_registry.NoticeRequest(spec.noticeText, spec.noticeKey, panel);
+            m_registry.NoticeRequest(entry.noticeText, entry.noticeKey, panel);
         return;
     }
-    if (spec.feeRatesKind >= 0)
-        SetFeeRatesKind(spec.feeRatesKind);
+    if (entry.feeRatesKind >= 0)
+        SetFeeRatesKind(entry.feeRatesKind);
     OpenPanel(panel);
 }
 

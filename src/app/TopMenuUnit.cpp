@@ -42,10 +42,10 @@ TTopMenuPanel::TTopMenuPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("TopMenuPanel"));
     for (int section : TopMenuOrder()) {
-        const TMenuSection &spec = MenuSections()[section];
-        auto *button = new QPushButton(spec.caption, this);
-        button->setObjectName(spec.topButtonName);
-        button->resize(button->fontMetrics().horizontalAdvance(spec.caption) + kButtonPadding, kButtonHeight);
+        const TMenuSection &entry = MenuSections()[section];
+        auto *button = new QPushButton(entry.caption, this);
+        button->setObjectName(entry.topButtonName);
+        button->resize(button->fontMetrics().horizontalAdvance(entry.caption) + kButtonPadding, kButtonHeight);
         connect(button, &QPushButton::clicked, this, [this, section] { Q_EMIT SectionClicked(section); });
         m_sectionButtons[section] = button;
     }
