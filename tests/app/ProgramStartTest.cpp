@@ -1,8 +1,8 @@
+#include "ProgramStart.h"
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "FileVersionInfo.h"
 #include "MainUnit.h"
-#include "ProgramStart.h"
 #include "TestFolders.h"
 
 #include <QApplication>
@@ -143,8 +143,8 @@ TEST_F(MainBlockTest, StartFailuresShowTheirMessages)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0],
               QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji i zostanie ona zamknięta. Prosimy o "
-                             "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ")
-                  + kSupportEmail + QStringLiteral(": Brak pliku bazy 5"));
+                             "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ") +
+                  kSupportEmail + QStringLiteral(": Brak pliku bazy 5"));
 
     messages.clear();
     creationError = QStringLiteral("Unable to load gds32.dll");
@@ -159,7 +159,8 @@ TEST_F(MainBlockTest, MainWindowWithoutDataFolderWarnsAndLogsInWorkingFolder)
     QDir::setCurrent(folder.Path());
     {
         TMainForm form;
-        EXPECT_TRUE(form.WelcomeText().startsWith(QStringLiteral("Nie znaleziono katalogu z danymi.<br>")));
+        EXPECT_TRUE(
+            form.WelcomeText().startsWith(QStringLiteral("UWAGA!<br><br>Nie znaleziono katalogu z danymi.<br>")));
         EXPECT_TRUE(form.WelcomeText().endsWith(QStringLiteral("\"Dla wszystkich użytkowników\"")));
     }
     QDir::setCurrent(previous);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// Button sets of the message dialog: a kind is the sum of its buttons.
+inline constexpr int mbYes = 1;
+inline constexpr int mbNo = 2;
+inline constexpr int mbOk = 4;
+inline constexpr int mbCancel = 8;
+inline constexpr int DialogKindYesNo = mbYes | mbNo;                  // 3
+inline constexpr int DialogKindOk = mbOk;                             // 4
+inline constexpr int DialogKindYesCancel = mbYes | mbCancel;          // 9
+inline constexpr int DialogKindYesNoCancel = mbYes | mbNo | mbCancel; // 11
+
+// Answers of the message dialog.
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+
+// The colour of the parts of a message between "<sel>" and "</sel>".
+inline const QString kSelColor = QStringLiteral("#0468c8");
+
+// The message mark-up: a line break ("\r\n" or "\n") is the same as "<br>",
+// "<br>" breaks the line and "<sel>...</sel>" is highlighted. The display
+// text is the rich text shown; the measure text is what is measured, without
+// tags and with real line breaks.
+QString MessageDisplayText(const QString &text);
+QString MessageMeasureText(const QString &text);
+
+// The answer of a dialog closed other than by one of its buttons: the choice
+// that changes nothing ("Anuluj", else "Nie", else "OK").
+int SafeDialogResult(int kind);
+
+// The one borderless message dialog of the program.
+class TDialogMessageForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDialogMessageForm(QWidget *parent = nullptr);
+
+    void SetDialogKind(int kind);
+    void SetMessageText(const QString &text);
+    // Shows the dialog modally centred on the point and returns its answer.
+    int ShowCentredAt(const QPoint &centre);
+
+    int DialogResult() const { return m_dialogResult; }
+    int ButtonsWidth() const { return m_buttonsWidth; }
+
+    QFrame *MainPanel = nullptr;
+    QLabel *MessageLabel = nullptr;
+    QLabel *SizeLabel = nullptr;
+    QPushButton *OkBtn = nullptr;
+    QPushButton *YesBtn = nullptr;
+    QPushButton *NoBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+private:
+    void Answer(int result);
+    void LayOutButtons(int shift);
+
+    int m_kind = DialogKindOk;
+    int m_dialogResult = mrOk;
+    int m_buttonsWidth = 0;
+};
+
+// Shows a message dialog of a kind centred on a point (screen coordinates)
+// and returns the answer. The program shows TDialogMessageForm; tests put
+// their own answers in place through MessageDialogRunner().
+using TMessageDialogRunner = std::function<int(int kind, const QString &text, const QPoint &centre)>;
+TMessageDialogRunner &MessageDialogRunner();
+int RunMessageDialog(int kind, const QString &text, const QPoint &centre);

@@ -1,0 +1,12 @@
+#include "MainServicesUnit.h"
+
+TMainServices &MainServices()
+{
+    static TMainServices services;
+    return services;
+}
+
+void ResetMainServices()
+{
+    MainServices() = TMainServices();
+}

@@ -1,0 +1,160 @@
+#include "FramesUtils.h"
+#include "WarningDialogUnit.h"
+#include "WelcomeUnit.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fails at one step of its first use while `failAt` names that step.
+class TFailingFrame : public TBaseFrame
+{
+public:
+    explicit TFailingFrame(const QString &failAt, int &alive) : m_failAt(failAt), m_alive(alive)
+    {
+        if (failAt == QLatin1String("create"))
+            throw std::runtime_error("create");
+        ++m_alive;
+    }
+    ~TFailingFrame() override { --m_alive; }
+    void InitFrame() override
+    {
+        ++inits;
+        if (m_failAt == QLatin1String("init"))
+            throw std::runtime_error("init");
+    }
+    void AfterPlaced() override
+    {
+        if (m_failAt == QLatin1String("placed"))
+            throw std::runtime_error("placed");
+    }
+    int inits = 0;
+
+private:
+    QString m_failAt;
+    int &m_alive;
+};
+
+class TCountingSetUp : public TBaseFrame
+{
+public:
+    void InitFrame() override { ++inits; }
+    int inits = 0;
+};
+
+} // namespace
+
+TEST(FrameKinds, EveryNumberHasItsClass)
+{
+    EXPECT_EQ(FrameNumbers().size(), 557);
+    const QList<int> withoutFrame{3,   81,  84,  96,  99,  136, 158, 250, 258, 273, 278, 282, 337, 338,
+                                  382, 383, 384, 386, 387, 474, 495, 496, 497, 498, 507, 510, 511, 516};
+    for (int number = 0; number < FrameNumberCount; ++number)
+        EXPECT_EQ(IsFrameNumber(number), !withoutFrame.contains(number)) << number;
+    EXPECT_FALSE(IsFrameNumber(-1));
+    EXPECT_FALSE(IsFrameNumber(585));
+
+    const std::pair<int, const char *> samples[] = {
+        {0, "TWelcomeFrame"},
+        {77, "TLoginFrame"},
+        {89, "TKeoFrame"},
+        {108, "TWarningDialogFrame"},
+        {206, "TCompanyChooseListFrame"},
+        {519, "TBaseProgressFrame"},
+        {37, "TPoradyOplatyFrame"},
+        {42, "TPoradyOplatyFrame"},
+        {47, "TPoradyOplatyFrame"},
+        {376, "TZseieStatisticsMenuFrame"},
+        {499, "TContrahentBdoSearchFrame"},
+        {584, "TBdoPkdSearchFrame"},
+    };
+    for (const auto &[number, name] : samples)
+        EXPECT_EQ(FrameClassName(number), QString::fromLatin1(name)) << number;
+}
+
+TEST(FrameFactory, MainAndChildPanelsAreSeparateFramesMadeOnce)
+{
+    QWidget host;
+    TFrameFactory factory(&host);
+    factory.SetCreator(9, [] { return new TCountingSetUp; });
+
+    EXPECT_EQ(factory.MainFrame(9, false), nullptr) << "never shown: no frame";
+    TBaseFrame *main = factory.MainFrame(9);
+    TBaseFrame *child = factory.ChildFrame(9);
+    ASSERT_TRUE(main && child);
+    EXPECT_NE(main, child);
+    EXPECT_EQ(main->PlacementMode, PlacementMain);
+    EXPECT_EQ(child->PlacementMode, PlacementChild);
+    EXPECT_EQ(factory.MainFrame(9), main);
+    EXPECT_EQ(factory.MainFrame(9, false), main);
+    EXPECT_EQ(static_cast<TCountingSetUp *>(main)->inits, 1);
+    EXPECT_TRUE(main->Initialized);
+    EXPECT_EQ(main->parentWidget(), &host);
+    EXPECT_TRUE(main->isHidden());
+
+    for (int number : {3, 516, -1, 585}) {
+        EXPECT_EQ(factory.MainFrame(number), nullptr) << number;
+        EXPECT_EQ(factory.ChildFrame(number), nullptr) << number;
+    }
+}
+
+TEST(FrameFactory, ScreensNotBuiltYetSaySo)
+{
+    QWidget host;
+    TFrameFactory factory(&host);
+    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(89));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Number, 89);
+    const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(),
+              QStringLiteral("Ekran nr 89 (TKeoFrame) nie jest jeszcze dostępny w tej wersji programu."));
+
+    EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));
+    EXPECT_TRUE(dynamic_cast<TWarningDialogFrame *>(factory.ChildFrame(108)));
+}
+
+TEST(FrameFactory, FrameWhoseSetUpFailsIsNotKept)
+{
+    for (const char *step : {"create", "init", "placed"}) {
+        QWidget host;
+        TFrameFactory factory(&host);
+        int alive = 0;
+        QString failAt = QString::fromLatin1(step);
+        factory.SetCreator(120, [&] { return new TFailingFrame(failAt, alive); });
+
+        EXPECT_THROW(factory.ChildFrame(120), std::runtime_error) << step;
+        EXPECT_EQ(factory.ChildFrame(120, false), nullptr) << step;
+        EXPECT_EQ(alive, 0) << "the half-made frame is gone: " << step;
+
+        // Once the cause is gone the next use makes and sets up a new frame.
+        failAt.clear();
+        auto *frame = dynamic_cast<TFailingFrame *>(factory.ChildFrame(120));
+        ASSERT_TRUE(frame) << step;
+        EXPECT_EQ(frame->inits, 1) << step;
+        EXPECT_EQ(factory.ChildFrame(120, false), frame) << step;
+        EXPECT_EQ(alive, 1) << step;
+    }
+}
+
+TEST(FrameFactory, StandaloneFramesAreSetUpAndNotCached)
+{
+    QWidget host;
+    TFrameFactory factory(&host);
+    factory.SetCreator(512, [] { return new TCountingSetUp; });
+    std::unique_ptr<TBaseFrame> frame(factory.NewStandaloneFrame(512));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PlacementMode, PlacementStandalone);
+    EXPECT_EQ(static_cast<TCountingSetUp *>(frame.get())->inits, 1);
+    EXPECT_EQ(factory.MainFrame(512, false), nullptr);
+    EXPECT_EQ(factory.ChildFrame(512, false), nullptr);
+
+    QWidget page;
+    page.resize(800, 300);
+    frame->setParent(&page);
+    DockFrameOnPage(*frame);
+    EXPECT_EQ(frame->geometry(), QRect(0, 1, 800, 298));
+    frame->setParent(nullptr);
+}
