@@ -12,30 +12,41 @@ namespace {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-// Formats of typed values, made once per base format and number format.
+// Formats of typed values, made once per base format and kind of value.
 class TFormatCache
 {
 public:
     explicit TFormatCache(TWorkbookModel &model) : m_model(model) {}
 
-    QString Base(int index) const { return m_model.Formats()[index].numberFormat; }
-
-    int For(int base, const QString &numberFormat)
+    // The format a typed value takes in a cell of format `base` (-1 for none):
+    // the template's number format holds unless it cannot show the value, a
+    // date needing a date format and a number one that is not a date's; then
+    // the value is shown the way the grid showed it.
+    int For(int base, const TDetectedValue &value)
     {
-        const auto key = qMakePair(base, numberFormat);
+        const quint64 key = (static_cast<quint64>(static_cast<quint32>(base)) << 32) |
+                            (static_cast<quint64>(value.value.kind) << 16) |
+                            (static_cast<quint64>(std::min(value.decimals, 255)) << 8) |
+                            (value.grouped ? 4 : 0) | (value.hasTime ? 2 : 0) | (value.timeOnly ? 1 : 0);
         const auto found = m_cache.constFind(key);
         if (found != m_cache.cend())
             return *found;
         TCellFormat format = base >= 0 ? m_model.Formats()[base] : DataCellFormat(TColumnFormat::General);
-        format.numberFormat = numberFormat;
-        const int index = m_model.AddFormat(format);
+        const bool ownIsDate = IsDateFormatCode(format.numberFormat);
+        const bool fits = value.value.kind == TCellKind::Date ? ownIsDate
+                                                              : (!format.numberFormat.isEmpty() && !ownIsDate);
+        int index = base;
+        if (!fits) {
+            format.numberFormat = NumberFormatFor(value);
+            index = m_model.AddFormat(format);
+        }
         m_cache.insert(key, index);
         return index;
     }
 
 private:
     TWorkbookModel &m_model;
-    QHash<QPair<int, QString>, int> m_cache;
+    QHash<quint64, int> m_cache;
 };
 
 QString SheetNameFor(const QString &wanted, const TWorkbookLayout &layout)
@@ -73,15 +84,8 @@ void WriteTyped(TModelCell &cell, const QString &text, TFormatCache &formats)
     cell.kind = detected.value.kind;
     cell.number = detected.value.number;
     cell.text = detected.value.text;
-    if (cell.kind != TCellKind::Number && cell.kind != TCellKind::Date)
-        return;
-    // The template's number format holds, unless it cannot show the value:
-    // a date needs a date format, a number one that is not a date's.
-    const QString own = cell.format >= 0 ? formats.Base(cell.format) : QString();
-    const bool ownIsDate = IsDateFormatCode(own);
-    const bool fits = cell.kind == TCellKind::Date ? ownIsDate : (!own.isEmpty() && !ownIsDate);
-    if (!fits)
-        cell.format = formats.For(cell.format, NumberFormatFor(detected));
+    if (cell.kind == TCellKind::Number || cell.kind == TCellKind::Date)
+        cell.format = formats.For(cell.format, detected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SpreadsheetValues.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -24,75 +25,70 @@ struct TNumberParse
 
 // Sign, integer part (plain or grouped by three), decimal part. The decimal
 // separator is the comma, or the point when `allowPoint` and no comma occurs.
-std::optional<TNumberParse> ParseNumber(const QString &text, bool allowPoint, bool allowExponent)
+std::optional<TNumberParse> ParseNumber(QStringView text, bool allowPoint, bool allowExponent)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || t.size() > 64)
         return std::nullopt;
+    char buffer[80];
+    int length = 0;
     qsizetype i = 0;
-    bool negative = false;
     if (t[0] == u'-' || t[0] == u'+') {
-        negative = t[0] == u'-';
+        if (t[0] == u'-')
+            buffer[length++] = '-';
         i = 1;
     }
-    QString digits;
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    int digits = 0;
     int groupLength = 0;
-    int firstGroup = 0;
     bool grouped = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
+        if (isDigit(c)) {
+            buffer[length++] = static_cast<char>(c.unicode());
+            ++digits;
             ++groupLength;
         } else if (IsGroupSeparator(c)) {
-            if (!grouped) {
-                firstGroup = groupLength;
-                // Qt's Polish format leaves four digits before the first
-                // separator ("1234 567,5"), so the program's grids show that too
-                if (firstGroup < 1 || firstGroup > 4)
-                    return std::nullopt;
-            } else if (groupLength != 3) {
+            // Qt's Polish format leaves four digits before the first
+            // separator ("1234 567,5"), so the program's grids show that too
+            if (!grouped ? (groupLength < 1 || groupLength > 4) : groupLength != 3)
                 return std::nullopt;
-            }
             grouped = true;
             groupLength = 0;
         } else {
             break;
         }
     }
-    if (digits.isEmpty() || (grouped && groupLength != 3))
+    if (digits == 0 || (grouped && groupLength != 3))
         return std::nullopt;
-    QString number = digits;
     int decimals = 0;
     if (i < t.size() && (t[i] == u',' || (allowPoint && t[i] == u'.' && !t.contains(u',')))) {
-        number += u'.';
-        ++i;
-        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
-            number += t[i];
+        buffer[length++] = '.';
+        for (++i; i < t.size() && isDigit(t[i]); ++i) {
+            buffer[length++] = static_cast<char>(t[i].unicode());
             ++decimals;
         }
         if (decimals == 0)
             return std::nullopt;
     }
     if (allowExponent && i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
-        QString exponent = QStringLiteral("e");
+        buffer[length++] = 'e';
         ++i;
         if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-            exponent += t[i++];
-        const qsizetype start = exponent.size();
-        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i)
-            exponent += t[i];
-        if (exponent.size() == start)
+            buffer[length++] = static_cast<char>(t[i++].unicode());
+        int exponentDigits = 0;
+        for (; i < t.size() && isDigit(t[i]); ++i, ++exponentDigits)
+            buffer[length++] = static_cast<char>(t[i].unicode());
+        if (exponentDigits == 0)
             return std::nullopt;
-        number += exponent;
     }
     if (i != t.size())
         return std::nullopt;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + length, value);
+    if (error != std::errc() || end != buffer + length || !std::isfinite(value))
         return std::nullopt;
-    return TNumberParse{negative ? -value : value, decimals, grouped};
+    return TNumberParse{value, decimals, grouped};
 }
 
 struct TDateParse
@@ -303,15 +299,16 @@ std::optional<QDateTime> ParseSheetDateTime(const QString &text)
 TDetectedValue DetectCellValue(const QString &text)
 {
     TDetectedValue result;
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QStringView view = QStringView(text).trimmed();
+    if (view.isEmpty())
         return result;
-    if (const auto number = ParseNumber(t, false, false)) {
+    if (const auto number = ParseNumber(view, false, false)) {
         result.value = TCellValue::Number(number->value);
         result.decimals = number->decimals;
         result.grouped = number->grouped;
         return result;
     }
+    const QString t = view.toString();
     if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
         result.value = TCellValue::Boolean(true);
         return result;

@@ -120,12 +120,24 @@ QString ResolvePart(const QString &baseFolder, const QString &target)
 bool ParseCellReference(QStringView ref, int &row, int &column)
 {
     qsizetype i = 0;
-    while (i < ref.size() && ref[i].isLetter())
-        ++i;
-    column = ColumnNumber(ref.left(i).toString());
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok);
-    return ok && column >= 1 && column <= kMaxColumn && row >= 1 && row <= kMaxRow;
+    column = 0;
+    for (; i < ref.size() && i < 4; ++i) {
+        const char16_t c = ref[i].unicode();
+        const char16_t upper = (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c;
+        if (upper < u'A' || upper > u'Z')
+            break;
+        column = column * 26 + (upper - u'A' + 1);
+    }
+    row = 0;
+    if (i == ref.size())
+        return false;
+    for (; i < ref.size(); ++i) {
+        const char16_t c = ref[i].unicode();
+        if (c < u'0' || c > u'9' || row > kMaxRow)
+            return false;
+        row = row * 10 + (c - u'0');
+    }
+    return column >= 1 && column <= kMaxColumn && row >= 1 && row <= kMaxRow;
 }
 
 class TXlsxReader : public TSpreadsheetReader
@@ -213,19 +225,12 @@ protected:
         int row = 0;
         int column = 0;
         while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
+            if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            const auto name = xml.name();
-            if (name == QLatin1String("row")) {
-                bool ok = false;
-                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-                row = ok ? r : row + 1;
-                column = 0;
-                if (row < 1 || row > kMaxRow)
-                    throw ESpreadsheetError(DamagedMessage());
-            } else if (name == QLatin1String("c")) {
-                const auto ref = xml.attributes().value(QLatin1String("r"));
+            const QStringView name = xml.name();
+            if (name == u"c") {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
                 if (!ref.isEmpty()) {
                     if (!ParseCellReference(ref, row, column))
                         throw ESpreadsheetError(DamagedMessage());
@@ -234,8 +239,15 @@ protected:
                     if (row < 1 || column > kMaxColumn)
                         throw ESpreadsheetError(DamagedMessage());
                 }
-                PutSheetCell(data.rows, row, column, ReadCell(xml));
-            } else if (name == QLatin1String("mergeCell")) {
+                PutSheetCell(data.rows, row, column, ReadCell(xml, attributes));
+            } else if (name == u"row") {
+                bool ok = false;
+                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+                row = ok ? r : row + 1;
+                column = 0;
+                if (row < 1 || row > kMaxRow)
+                    throw ESpreadsheetError(DamagedMessage());
+            } else if (name == u"mergeCell") {
                 const QStringList ends = xml.attributes().value(QLatin1String("ref")).toString().split(u':');
                 TCellRange range;
                 if (ends.size() == 2 && ParseCellReference(ends[0], range.firstRow, range.firstColumn) &&
@@ -385,49 +397,59 @@ private:
         }
     }
 
-    TCellValue ReadCell(QXmlStreamReader &xml)
+    TCellValue ReadCell(QXmlStreamReader &xml, const QXmlStreamAttributes &attributes)
     {
-        const auto a = xml.attributes();
-        const QString type = a.value(QLatin1String("t")).toString();
-        const int style = a.value(QLatin1String("s")).toInt();
+        const QStringView type = attributes.value(QLatin1String("t"));
+        const int style = attributes.value(QLatin1String("s")).toInt();
         QString value;
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                if (xml.name() == QLatin1String("v")) {
-                    value = xml.readElementText();
-                    hasValue = true;
-                } else if (xml.name() == QLatin1String("is")) {
+        int depth = 1;
+        bool inValue = false;
+        while (depth > 0 && !xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (depth == 1 && xml.name() == u"v") {
+                    inValue = hasValue = true;
+                    ++depth;
+                } else if (depth == 1 && xml.name() == u"is") {
                     inlineText = ReadRichText(xml);
                     hasInline = true;
                 } else {
                     xml.skipCurrentElement(); // the formula itself and extensions
                 }
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+                break;
+            case QXmlStreamReader::Characters:
+                if (inValue)
+                    value += xml.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                inValue = false;
+                break;
+            default:
                 break;
             }
         }
-        if (type == QLatin1String("inlineStr"))
+        if (type == u"inlineStr")
             return hasInline ? TCellValue::Text(inlineText) : TCellValue();
         if (!hasValue)
             return {};
-        if (type == QLatin1String("s")) {
+        if (type == u"s") {
             bool ok = false;
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= m_sharedStrings.size())
                 throw ESpreadsheetError(DamagedMessage());
             return TCellValue::Text(m_sharedStrings[index]);
         }
-        if (type == QLatin1String("str"))
+        if (type == u"str")
             return TCellValue::Text(DecodeEscapes(value));
-        if (type == QLatin1String("b"))
+        if (type == u"b")
             return TCellValue::Boolean(value.trimmed() == QLatin1String("1"));
-        if (type == QLatin1String("e"))
+        if (type == u"e")
             return TCellValue::Error(value);
-        if (type == QLatin1String("d")) {
+        if (type == u"d") {
             const auto date = ParseSheetDateTime(value);
             return date ? TCellValue::Date(DateTimeToSerial(*date)) : TCellValue::Text(value);
         }
