@@ -148,7 +148,7 @@ void WriteCell(lxw_worksheet *sheet, int row, int column, const TModelCell &cell
     }
 }
 
-void WriteSheet(lxw_workbook *workbook, lxw_worksheet *worksheet, const TSheetModel &sheet, const TWorkbookModel &model,
+void WriteSheet(lxw_worksheet *worksheet, const TSheetModel &sheet, const TWorkbookModel &model,
                 const std::vector<lxw_format *> &formats)
 {
     double totalWidth = 0;
@@ -198,7 +198,6 @@ void WriteSheet(lxw_workbook *workbook, lxw_worksheet *worksheet, const TSheetMo
                 WriteCell(worksheet, range->firstRow, range->firstColumn, *anchor, format);
         }
     }
-    Q_UNUSED(workbook);
 }
 
 } // namespace
@@ -250,7 +249,7 @@ void SaveWorkbookAsXlsx(const TWorkbookModel &model, const QString &fileName)
             if (!worksheet)
                 throw ESpreadsheetError(
                     SaveError(fileName, QStringLiteral("zła nazwa arkusza \"%1\".").arg(sheet.name)));
-            WriteSheet(workbook.get(), worksheet, sheet, model, formats);
+            WriteSheet(worksheet, sheet, model, formats);
         }
         const lxw_error closed = workbook_close(workbook.release());
         if (closed != LXW_NO_ERROR)
