@@ -1,0 +1,429 @@
+#include "SpreadsheetReader.h"
+#include "CompoundFile.h"
+#include "TestFolders.h"
+#include "XlsReader.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+// The fixtures were made from reader.fods with LibreOffice (make-fixtures.sh):
+// the same workbook as .xls and as .xlsx.
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(TAVORIN_EXCHANGE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+QByteArray ReadFixture(const char *name)
+{
+    QFile file(Fixture(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+QDateTime At(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+class ReaderFixture : public ::testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(ReaderFixture, ReadsEveryKindOfCell)
+{
+    const auto reader = OpenSpreadsheet(Fixture(GetParam()));
+    ASSERT_EQ(reader->SheetCount(), 3);
+    EXPECT_EQ(reader->SheetName(1), "Dane");
+    EXPECT_EQ(reader->SheetName(2), "Drugi");
+    EXPECT_EQ(reader->SheetName(3), "Pusty");
+    EXPECT_EQ(reader->ActiveSheet(), 1);
+
+    struct TText
+    {
+        int row, column;
+        const char *text;
+    };
+    const TText texts[] = {
+        {1, 1, "Tekst"},
+        {1, 4, "Formuła"},
+        {2, 1, "Zażółć gęślą jaźń"},
+        {3, 1, "0012"},
+        {5, 1, " spacja "},
+        {2, 2, "12,5"},
+        {3, 2, "1234567,125"},
+        {5, 2, "-3"},
+        {2, 3, "15.03.2023"},
+        {3, 3, "15.03.2023 13:45:00"},
+        {5, 3, "01.03.1900"},
+        {2, 6, "15.03.2023"},
+        {6, 1, "Scalone"},
+        {4, 1, ""},
+        {6, 6, ""},
+        {9, 9, ""},
+        // formula cells give the result stored with them
+        {2, 4, "25"},
+        {5, 4, "31.01.2024"},
+        {5, 5, "#DIV/0!"},
+        {6, 4, "1234576,625"},
+    };
+    for (const TText &t : texts)
+        EXPECT_EQ(reader->CellText(t.row, t.column), S(t.text)) << t.row << "," << t.column;
+    // LibreOffice stores no text result with a text formula in .xls, only 0
+    const bool xls = QString::fromUtf8(GetParam()).endsWith(QLatin1String(".xls"));
+    EXPECT_EQ(reader->CellText(3, 4), xls ? S("0") : S("0012x"));
+
+    EXPECT_EQ(reader->Cell(2, 2).kind, TCellKind::Number);
+    EXPECT_EQ(reader->CellNumber(3, 2), 1234567.125);
+    EXPECT_EQ(reader->CellNumber(2, 4), 25);
+    EXPECT_EQ(reader->CellNumber(2, 5), 1); // the logical cells come out of LibreOffice as numbers
+    EXPECT_EQ(reader->Cell(5, 5).kind, TCellKind::Error);
+
+    // Dates come back as dates whatever the cell holds.
+    EXPECT_EQ(reader->Cell(2, 3).kind, TCellKind::Date);
+    EXPECT_EQ(reader->CellNumber(2, 3), 45000); // the serial day, as the imports read date cells
+    EXPECT_EQ(reader->CellDateTime(2, 3), At(2023, 3, 15));
+    EXPECT_EQ(reader->CellDateTime(3, 3), At(2023, 3, 15, 13, 45));
+    EXPECT_EQ(reader->CellDateTime(5, 3), At(1900, 3, 1));
+    EXPECT_EQ(reader->CellDateTime(5, 4), At(2024, 1, 31)); // a formula giving a date
+    EXPECT_EQ(reader->CellDate(2, 6), QDate(2023, 3, 15));  // a text "15.03.2023"
+    EXPECT_EQ(reader->CellDate(3, 6), QDate(2023, 3, 15));  // a text "2023-03-15"
+    EXPECT_FALSE(reader->CellDate(5, 6));                   // "nie data"
+    EXPECT_FALSE(reader->CellDate(4, 3));                   // empty
+
+    // The end of the data: row 4 is empty but held, row 7 is absent.
+    EXPECT_EQ(reader->RowCount(), 6);
+    EXPECT_TRUE(reader->IsRowHeld(4));
+    EXPECT_FALSE(reader->IsRowHeld(7));
+    EXPECT_FALSE(reader->IsRowHeld(0));
+
+    reader->SelectSheet(2);
+    EXPECT_EQ(reader->CellText(1, 1), "tylko");
+    EXPECT_EQ(reader->CellNumber(3, 2), 42);
+    EXPECT_EQ(reader->RowCount(), 3);
+    reader->SelectSheet(3);
+    EXPECT_EQ(reader->RowCount(), 0);
+    EXPECT_FALSE(reader->IsRowHeld(1));
+    reader->SelectSheet(1);
+    EXPECT_EQ(reader->CellText(1, 1), "Tekst");
+}
+
+TEST_P(ReaderFixture, WrongSheetIsAClearError)
+{
+    const auto reader = OpenSpreadsheet(Fixture(GetParam()));
+    for (const int sheet : {0, 4, -1}) {
+        try {
+            reader->SelectSheet(sheet);
+            FAIL() << "sheet " << sheet;
+        } catch (const ESpreadsheetError &error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Skoroszyt <sel>%1</sel> nie ma arkusza nr %2 (liczba arkuszy: 3).")
+                          .arg(S(GetParam()))
+                          .arg(sheet));
+        }
+    }
+    EXPECT_EQ(reader->ActiveSheet(), 1); // still readable
+    EXPECT_EQ(reader->CellText(1, 2), "Liczba");
+}
+
+// A damaged workbook gives the error, never a crash: every cut of the file
+// and bytes overwritten all over it.
+TEST_P(ReaderFixture, DamagedFilesAreRefused)
+{
+    const QByteArray original = ReadFixture(GetParam());
+    TTestFolder folder;
+    const QString suffix = QString::fromUtf8(GetParam()).section(u'.', -1);
+    int refused = 0;
+    for (qsizetype cut = 1; cut < original.size(); cut += 97) {
+        const QString name = folder.WriteFile(QStringLiteral("cut.") + suffix, original.left(cut));
+        try {
+            const auto reader = OpenSpreadsheet(name);
+            for (int sheet = 1; sheet <= reader->SheetCount(); ++sheet)
+                reader->SelectSheet(sheet);
+        } catch (const ESpreadsheetError &error) {
+            EXPECT_FALSE(error.Message().isEmpty());
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    for (qsizetype at = 0; at + 8 < original.size(); at += 61) {
+        QByteArray damaged = original;
+        for (int i = 0; i < 8; ++i)
+            damaged[at + i] = static_cast<char>(0xFF - i * 17);
+        const QString name = folder.WriteFile(QStringLiteral("damaged.") + suffix, damaged);
+        try {
+            const auto reader = OpenSpreadsheet(name);
+            for (int sheet = 1; sheet <= reader->SheetCount(); ++sheet) {
+                reader->SelectSheet(sheet);
+                for (int row = 1; row <= reader->RowCount(); ++row)
+                    reader->CellText(row, 1);
+            }
+        } catch (const ESpreadsheetError &) {
+        }
+    }
+}
+
+TEST(SpreadsheetReader, RefusesWhatIsNoWorkbook)
+{
+    TTestFolder folder;
+    const QByteArray xls = ReadFixture("reader.xls");
+    struct TCase
+    {
+        const char *name;
+        QByteArray content;
+        const char *message;
+    };
+    const TCase cases[] = {
+        {"tekst.xls", "Lp.;Kod odpadu\n1;20 03 01\n",
+         "Plik <sel>tekst.xls</sel> nie jest skoroszytem programu Excel (XLS ani XLSX) i nie można go odczytać."},
+        {"pusty.xlsx", QByteArray(),
+         "Plik <sel>pusty.xlsx</sel> nie jest skoroszytem programu Excel (XLS ani XLSX) "
+         "i nie można go odczytać."},
+        {"obciety.xls", xls.left(600), "Plik <sel>obciety.xls</sel> jest uszkodzony i nie można go odczytać."},
+        {"zip.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x'),
+         "Plik <sel>zip.xlsx</sel> jest uszkodzony i nie można go odczytać."},
+    };
+    for (const TCase &c : cases) {
+        const QString name = folder.WriteFile(S(c.name), c.content);
+        try {
+            OpenSpreadsheet(name);
+            ADD_FAILURE() << c.name;
+        } catch (const ESpreadsheetError &error) {
+            EXPECT_EQ(error.Message(), S(c.message));
+        }
+    }
+    try {
+        OpenSpreadsheet(folder.Path(QStringLiteral("brak.xls")));
+        ADD_FAILURE();
+    } catch (const ESpreadsheetError &error) {
+        EXPECT_EQ(error.Message(), S("Nie znaleziono pliku <sel>brak.xls</sel>."));
+    }
+}
+
+// The content decides, not the name: an .xlsx saved under ".xls" still reads.
+TEST(SpreadsheetReader, FormatFollowsContentNotName)
+{
+    TTestFolder folder;
+    const QString name = folder.WriteFile(QStringLiteral("naprawde_xlsx.xls"), ReadFixture("reader.xlsx"));
+    EXPECT_EQ(OpenSpreadsheet(name)->CellText(1, 1), "Tekst");
+}
+
+TEST_P(ReaderFixture, MergedCells)
+{
+    const auto reader = OpenSpreadsheet(Fixture(GetParam()));
+    EXPECT_EQ(reader->MergedRanges(), (std::vector<TCellRange>{{6, 1, 6, 3}}));
+    reader->SelectSheet(2);
+    EXPECT_TRUE(reader->MergedRanges().empty());
+}
+
+// The compound file of an .xls: its streams, and chains that point nowhere.
+TEST(CompoundFile, StreamsAndBrokenChains)
+{
+    const QByteArray xls = ReadFixture("reader.xls");
+    TCompoundFile file;
+    ASSERT_TRUE(file.Open(xls));
+    const auto workbook = file.Stream(QStringLiteral("workbook"));
+    ASSERT_TRUE(workbook);
+    EXPECT_GT(workbook->size(), 512);
+    EXPECT_EQ(workbook->left(2), QByteArray("\x09\x08", 2)); // a BIFF BOF record
+    EXPECT_FALSE(file.Stream(QStringLiteral("Brak")));
+
+    QByteArray loop = xls;
+    // Make the first FAT entry point to itself: a chain that never ends.
+    const quint32 firstFat = qFromLittleEndian<quint32>(loop.constData() + 76);
+    const qsizetype fatOffset = (static_cast<qsizetype>(firstFat) + 1) * 512;
+    const quint32 directory = qFromLittleEndian<quint32>(loop.constData() + 48);
+    qToLittleEndian<quint32>(directory, loop.data() + fatOffset + 4 * directory);
+    TCompoundFile looping;
+    EXPECT_FALSE(looping.Open(loop));
+
+    EXPECT_FALSE(TCompoundFile().Open(xls.left(511)));
+    EXPECT_FALSE(TCompoundFile().Open(QByteArray(4096, '\0')));
+}
+
+namespace {
+
+QByteArray Record(quint16 type, const QByteArray &body)
+{
+    QByteArray record(4, '\0');
+    qToLittleEndian<quint16>(type, record.data());
+    qToLittleEndian<quint16>(static_cast<quint16>(body.size()), record.data() + 2);
+    return record + body;
+}
+
+QByteArray U16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian<quint16>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray U32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray Number(double value)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<double>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray Cell(int row, int column, int xf)
+{
+    return U16(row) + U16(column) + U16(xf);
+}
+
+QByteArray Formula(int row, int column, int xf, const QByteArray &result)
+{
+    return Record(0x0006, Cell(row, column, xf) + result + U16(0) + U32(0) + U16(0));
+}
+
+// A formula result that is not a number: its kind and value in the NaN space.
+QByteArray Special(char kind, char value)
+{
+    QByteArray bytes(8, '\0');
+    bytes[0] = kind;
+    bytes[2] = value;
+    bytes[6] = bytes[7] = '\xFF';
+    return bytes;
+}
+
+QByteArray Bof(quint16 kind)
+{
+    return Record(0x0809, U16(0x0600) + U16(kind) + QByteArray(12, '\0'));
+}
+
+QByteArray Wide(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+struct TBiffOptions
+{
+    bool date1904 = false;
+    bool password = false;
+    int cut = 0; // bytes cut off the end
+    quint32 badStringIndex = 0;
+};
+
+// A BIFF8 workbook stream with one sheet "Dane": shared strings, one of them
+// continued in a CONTINUE record with 16-bit characters; numbers stored
+// whole, packed and in a date format; formulas of every result kind, a long
+// text result continued too; logical, error and blank cells; merged cells;
+// and a chart inside the sheet whose cells do not count.
+QByteArray BiffWorkbook(const TBiffOptions &options = {})
+{
+    QByteArray globals = Bof(0x0005);
+    if (options.password)
+        globals += Record(0x002F, QByteArray(6, '\0'));
+    if (options.date1904)
+        globals += Record(0x0022, U16(1));
+    globals += Record(0x041E, U16(164) + U16(10) + QByteArray(1, '\0') + "dd.mm.yyyy");
+    for (int i = 0; i < 16; ++i)
+        globals += Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'));
+    globals += Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0')); // xf 16: own date format
+    globals += Record(0x00E0, U16(0) + U16(14) + QByteArray(16, '\0'));  // xf 17: built-in date format
+    // "Kod odpadu", and "Zażółć" split after "Za" into a CONTINUE record
+    globals += Record(0x00FC, U32(2) + U32(2) + U16(10) + QByteArray(1, '\0') + "Kod odpadu" + U16(6) +
+                                  QByteArray(1, '\0') + "Za");
+    globals += Record(0x003C, QByteArray(1, '\x01') + Wide(QString::fromUtf8("żółć")));
+    const QByteArray sheetName = QByteArray(1, 4) + QByteArray(1, '\0') + "Dane";
+    const qsizetype sheetOffset = globals.size() + (4 + 6 + sheetName.size()) + 4;
+    globals += Record(0x0085, U32(static_cast<quint32>(sheetOffset)) + U16(0) + sheetName);
+    globals += Record(0x000A, {});
+
+    QByteArray sheet = Bof(0x0010);
+    sheet += Record(0x00FD, Cell(0, 0, 0) + U32(options.badStringIndex));
+    sheet += Record(0x00FD, Cell(0, 1, 0) + U32(1));
+    sheet += Record(0x0204, Cell(0, 2, 0) + U16(5) + QByteArray(1, '\0') + "tekst");
+    sheet += Record(0x0203, Cell(1, 0, 0) + Number(12.5));
+    sheet += Record(0x027E, Cell(1, 1, 0) + U32((123456 << 2) | 0x03)); // 1234.56
+    sheet += Record(0x00BD, U16(1) + U16(2) + U16(16) + U32(45000 << 2 | 0x02) + U16(0) + U32(7 << 2 | 0x02) + U16(3));
+    sheet += Formula(2, 0, 0, Special(0, 0));
+    sheet += Record(0x04BC, QByteArray(10, '\0')); // a shared formula may stand between
+    sheet += Record(0x0207, U16(6) + QByteArray(1, '\0') + "abc");
+    sheet += Record(0x003C, QByteArray(1, '\x01') + Wide(QString::fromUtf8("żół")));
+    sheet += Formula(2, 1, 0, Special(1, 1));
+    sheet += Formula(2, 2, 0, Special(2, 0x07));
+    sheet += Formula(2, 3, 17, Number(45000.5));
+    sheet += Formula(3, 0, 0, Special(3, 0));
+    sheet += Record(0x0205, Cell(3, 1, 0) + QByteArray(1, '\0') + QByteArray(1, '\0'));
+    sheet += Record(0x0205, Cell(3, 2, 0) + QByteArray(1, '\x2A') + QByteArray(1, '\x01'));
+    sheet += Record(0x0201, Cell(5, 0, 0));
+    sheet += Record(0x00E5, U16(1) + U16(0) + U16(1) + U16(1) + U16(2)); // B1:C2
+    sheet += Bof(0x0020) + Record(0x0203, Cell(9, 9, 0) + Number(1)) + Record(0x000A, {});
+    sheet += Record(0x000A, {});
+    QByteArray stream = globals + sheet;
+    stream.chop(options.cut);
+    return stream;
+}
+
+QStringList RowOf(const TSheetCells &cells, int row)
+{
+    QStringList texts;
+    for (const TCellValue &value : cells.rows.at(row - 1))
+        texts << QStringLiteral("%1:%2").arg(int(value.kind)).arg(value.ToText());
+    return texts;
+}
+
+} // namespace
+
+// The .xls record reader on a workbook stream built here, with what
+// LibreOffice does not write: text results of formulas, split strings.
+TEST(XlsRecords, EveryKindOfCell)
+{
+    for (const bool date1904 : {false, true}) {
+        TBiffOptions options;
+        options.date1904 = date1904;
+        const auto workbook = ReadBiffWorkbook(BiffWorkbook(options));
+        ASSERT_TRUE(workbook);
+        ASSERT_EQ(workbook->sheets.size(), 1u);
+        const TBiffSheet &sheet = workbook->sheets[0];
+        EXPECT_EQ(sheet.name, "Dane");
+        const QString date = date1904 ? S("16.03.2027") : S("15.03.2023");
+        EXPECT_EQ(RowOf(sheet.cells, 1), (QStringList{S("1:Kod odpadu"), S("1:Zażółć"), S("1:tekst")}));
+        EXPECT_EQ(RowOf(sheet.cells, 2), (QStringList{S("2:12,5"), S("2:1234,56"), S("3:") + date, S("2:7")}));
+        EXPECT_EQ(RowOf(sheet.cells, 3),
+                  (QStringList{S("1:abcżół"), S("4:PRAWDA"), S("5:#DIV/0!"), S("3:") + date + S(" 12:00:00")}));
+        EXPECT_EQ(RowOf(sheet.cells, 4), (QStringList{S("0:"), S("4:FAŁSZ"), S("5:#N/A")}));
+        EXPECT_TRUE(sheet.cells.rows.at(4).empty());            // row 5 is empty: only held because row 6 is
+        EXPECT_EQ(RowOf(sheet.cells, 6), QStringList{S("0:")}); // a blank cell holds its row
+        EXPECT_EQ(sheet.cells.rows.size(), 6u);                 // the chart's cell at row 10 is not the sheet's
+        EXPECT_EQ(sheet.cells.merges, (std::vector<TCellRange>{{1, 2, 2, 3}}));
+    }
+}
+
+TEST(XlsRecords, DamagedOrProtectedStreams)
+{
+    TBiffOptions password;
+    password.password = true;
+    const auto locked = ReadBiffWorkbook(BiffWorkbook(password));
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(locked->encrypted);
+    EXPECT_TRUE(locked->sheets.empty());
+
+    TBiffOptions cut;
+    cut.cut = 3;
+    EXPECT_FALSE(ReadBiffWorkbook(BiffWorkbook(cut)));
+    TBiffOptions badIndex;
+    badIndex.badStringIndex = 2; // there are two shared strings
+    EXPECT_FALSE(ReadBiffWorkbook(BiffWorkbook(badIndex)));
+    EXPECT_FALSE(ReadBiffWorkbook(QByteArray("\x09\x08\x10\x00", 4)));
+    EXPECT_FALSE(ReadBiffWorkbook(QByteArray()));
+}
+
+INSTANTIATE_TEST_SUITE_P(XlsAndXlsx, ReaderFixture, ::testing::Values("reader.xls", "reader.xlsx"));
