@@ -116,6 +116,20 @@ TEST_P(DataAccess, FailedInsertLeavesNoRowEndsItsTransactionAndGivesTheIdBack)
     EXPECT_EQ(GetSample(twin->id).name, QStringLiteral("ten sam kod"));
 }
 
+TEST_P(DataAccess, RolledBackWriteLeavesBeansThatAreGoneAlone)
+{
+    auto kept = Sample(QStringLiteral("T1"), QStringLiteral("zostaje"));
+    EXPECT_THROW(RunInWriteTransaction([&] {
+                     AssignNewId(kept);
+                     auto temporary = Sample(QStringLiteral("T2"), QStringLiteral("chwilowy"));
+                     AssignNewId(temporary);
+                     temporary.reset();
+                     throw EAppError(QStringLiteral("przerwane"));
+                 }),
+                 EAppError);
+    EXPECT_EQ(kept->id, 0);
+}
+
 TEST_P(DataAccess, WriteOfSeveralStatementsIsStoredWholeOrNotAtAll)
 {
     auto sample = Sample(QStringLiteral("K"), QStringLiteral("karta"));

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
