@@ -1,0 +1,148 @@
+#include "DataUtils.h"
+
+#include "AppErrors.h"
+#include "DbConnection.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+std::array<TFbQuery *, 4> g_pool = {};
+int g_poolIndex = -1;
+TFbQuery *g_updateQuery = nullptr;
+
+struct TWriteScope
+{
+    std::vector<std::function<void()>> undo;
+};
+TWriteScope *g_write = nullptr;
+
+const QString kNotConnected = QStringLiteral("Brak połączenia z bazą danych.");
+
+QString MessageOf(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const EAppError *>(&error))
+        return app->Message();
+    return QString::fromUtf8(error.what());
+}
+
+int HelpContextOf(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const EAppError *>(&error))
+        return app->HelpContext();
+    return 0;
+}
+
+// Rolls back whatever is left and undoes the program-side changes.
+void Abandon(TFbTransaction &transaction, TWriteScope &scope)
+{
+    if (transaction.InTransaction()) {
+        try {
+            transaction.Rollback();
+        } catch (const std::exception &) {
+            // A lost connection: the server drops the transaction itself.
+        }
+    }
+    for (auto it = scope.undo.rbegin(); it != scope.undo.rend(); ++it)
+        (*it)();
+}
+
+} // namespace
+
+void FillQueryPool(TDbConnection &connection)
+{
+    g_pool = {&connection.IBQueryL1, &connection.IBQueryL2, &connection.IBQueryL3, &connection.IBQueryL4};
+    g_poolIndex = -1;
+    g_updateQuery = &connection.IBUpdateQuery;
+}
+
+void ClearQueryPool()
+{
+    g_pool = {};
+    g_poolIndex = -1;
+    g_updateQuery = nullptr;
+}
+
+TFbQuery *AcquirePooledQuery()
+{
+    if (!g_pool[0])
+        throw EAppError(kNotConnected);
+    if (g_poolIndex + 1 >= int(g_pool.size()))
+        throw EAppError(QStringLiteral("Brak zapytań w puli"));
+    return g_pool[++g_poolIndex];
+}
+
+void ReleasePooledQuery()
+{
+    if (g_poolIndex >= 0)
+        --g_poolIndex;
+}
+
+int PooledQueryIndex()
+{
+    return g_poolIndex;
+}
+
+TFbQuery *UpdateQuery()
+{
+    if (!g_updateQuery)
+        throw EAppError(kNotConnected);
+    return g_updateQuery;
+}
+
+int NewId()
+{
+    TFbQuery *q = UpdateQuery();
+    q->SetSQL(QStringLiteral("SELECT gen_id(\"GUID\", 1) AS id FROM RDB$DATABASE;"));
+    q->Open();
+    const int id = q->FieldByName("id").AsInteger();
+    q->Close();
+    return id;
+}
+
+void OnWriteRollback(std::function<void()> undo)
+{
+    if (g_write)
+        g_write->undo.push_back(std::move(undo));
+}
+
+QString WriteErrorText(const QString &message, int helpContext)
+{
+    return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
+}
+
+void RunWrite(const std::function<void()> &body, TWriteStart start)
+{
+    TFbQuery *query = UpdateQuery();
+    TFbTransaction &transaction = query->Transaction();
+    if (start == TWriteStart::BeforeGuard) {
+        query->Close();
+        transaction.StartTransaction();
+    }
+    TWriteScope scope;
+    TWriteScope *const outer = g_write;
+    try {
+        if (start == TWriteStart::InsideGuard)
+            transaction.StartTransaction();
+        g_write = &scope;
+        body();
+        transaction.Commit();
+        g_write = outer;
+    } catch (const std::exception &error) {
+        g_write = outer;
+        Abandon(transaction, scope);
+        throw EAppError(WriteErrorText(MessageOf(error), HelpContextOf(error)));
+    } catch (...) {
+        g_write = outer;
+        Abandon(transaction, scope);
+        throw;
+    }
+}
+
+void ExecSQLExpectingRow(TFbQuery &query)
+{
+    query.ExecSQL();
+    if (query.RowsAffected() == 0)
+        throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "FbQuery.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class TDbConnection;
+
+// ---------------------------------------------------------------- query pool
+
+// Hands the four read queries to the pool (taken in the order L1..L4, none
+// taken yet) and makes the connection's update query the shared one. Called
+// after TDataDao::Connect has returned.
+void FillQueryPool(TDbConnection &connection);
+// Empties the pool and forgets the update query (the connection is gone).
+void ClearQueryPool();
+
+// The next free read query; "Brak zapytań w puli" when all four are taken.
+TFbQuery *AcquirePooledQuery();
+// Gives back the query taken last.
+void ReleasePooledQuery();
+// Position of the last query taken; -1 when none is.
+int PooledQueryIndex();
+
+// A pooled query for the length of one read: taken at construction, closed
+// and given back at destruction, also when the read fails. Nested reads take
+// and give back their queries in last-in-first-out order by construction.
+class TPooledQuery
+{
+public:
+    TPooledQuery() : m_query(AcquirePooledQuery()) {}
+    ~TPooledQuery()
+    {
+        m_query->Close();
+        ReleasePooledQuery();
+    }
+    TPooledQuery(const TPooledQuery &) = delete;
+    TPooledQuery &operator=(const TPooledQuery &) = delete;
+
+    TFbQuery *operator->() const { return m_query; }
+    TFbQuery &operator*() const { return *m_query; }
+
+private:
+    TFbQuery *m_query;
+};
+
+// ---------------------------------------------------------------- keys and writes
+
+// The one query of every write and generator read, on the write transaction.
+// Raises "Brak połączenia z bazą danych." before the pool is filled.
+TFbQuery *UpdateQuery();
+
+// The next value of generator "GUID", read on the update query inside the
+// write transaction the caller has started. Generator values are never given
+// twice, also when the transaction is rolled back.
+int NewId();
+
+// Registers what undoes a change of program state when the running write is
+// rolled back. Outside a write it does nothing.
+void OnWriteRollback(std::function<void()> undo);
+
+// Stores a new key in a bean's id: when the write is rolled back, the id gets
+// back the value it had, so the next save inserts again instead of updating a
+// row that does not exist. Beans are held by shared pointers; one that is gone
+// by then needs nothing back.
+template <typename Bean> int AssignNewId(const std::shared_ptr<Bean> &bean)
+{
+    const auto previous = bean->id;
+    bean->id = NewId();
+    OnWriteRollback([weak = std::weak_ptr<Bean>(bean), previous] {
+        if (const auto held = weak.lock())
+            held->id = previous;
+    });
+    return bean->id;
+}
+
+// "Błąd zapisu danych: " + message + " " + help-context number.
+QString WriteErrorText(const QString &message, int helpContext);
+
+enum class TWriteStart {
+    // Facades: a failure to start is rolled back and reported like any other.
+    InsideGuard,
+    // Data-access objects: a failure to start propagates unchanged.
+    BeforeGuard,
+};
+
+// The write pattern: start the write transaction of the update query, run the
+// body, commit. On ANY exception the transaction is rolled back, the undo
+// actions run (newest first) and the error is raised again as
+// WriteErrorText(...) with help-context 0; an exception that is not a
+// std::exception is rolled back and passed on unchanged. No write leaves the
+// transaction open.
+void RunWrite(const std::function<void()> &body, TWriteStart start);
+
+template <typename F> auto RunInWriteTransaction(F &&body, TWriteStart start = TWriteStart::InsideGuard)
+{
+    using R = std::invoke_result_t<F &>;
+    if constexpr (std::is_void_v<R>) {
+        RunWrite(std::function<void()>(std::forward<F>(body)), start);
+    } else {
+        std::optional<R> result;
+        RunWrite([&] { result.emplace(body()); }, start);
+        return std::move(*result);
+    }
+}
+
+// Runs an UPDATE or DELETE of one row by its key; a statement that changed no
+// row is an error, not a silent success.
+void ExecSQLExpectingRow(TFbQuery &query);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FbClient.h"
+#include "FbQuery.h"
+
+#include <QString>
+
+class TSettings;
+
+// The database components the main window owns: one attachment, the read
+// transaction of the four pooled queries (read committed, started by the first
+// read and kept open) and the write transaction of the shared update query
+// (snapshot, started and ended by every write).
+class TDbConnection
+{
+public:
+    TDbConnection();
+
+    TFbDatabase IBDatabase1;
+    TFbTransaction IBTransaction1;
+    TFbTransaction IBTransaction2;
+    TFbQuery IBQueryL1;
+    TFbQuery IBQueryL2;
+    TFbQuery IBQueryL3;
+    TFbQuery IBQueryL4;
+    TFbQuery IBUpdateQuery;
+
+    // The host the connection goes to; empty for the embedded engine.
+    const QString &Host() const { return m_host; }
+
+    // Login parameters and database name from the settings' [DB] keys. An
+    // empty host opens the file with the embedded engine as SYSDBA (the engine
+    // checks no password); otherwise the server at host and port is asked with
+    // the settings' user and password. Also sets the connection text.
+    void ApplySettings(const TSettings &settings);
+    void ApplySettings(const QString &host, const QString &port, const QString &path, const QString &user,
+                       const QString &password);
+
+private:
+    QString m_host;
+};
+
+// The embedded engine keeps its lock files in FIREBIRD_LOCK; the program points
+// it to a folder of the data folder before the first attach, so no system
+// folder has to be writable. Does nothing once the client has started.
+void PrepareEmbeddedEngine(const QString &dataFolder);
+
+// Seconds a statement waits for a row another workstation holds.
+inline constexpr int kLockTimeoutSeconds = 30;

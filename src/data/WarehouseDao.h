@@ -1,0 +1,8 @@
+#pragma once
+
+#include "AreaDao.h"
+
+// Warehouse documents and products.
+class TWarehouseDao : public TAreaDao
+{
+};

@@ -1,0 +1,109 @@
+#include "TestDatabase.h"
+
+#include "FbClient.h"
+#include "FbQuery.h"
+#include "TestFolders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <stdexcept>
+
+QString TestDbCacheFolder()
+{
+    return BuildFolder() + QStringLiteral("/test-db-cache/");
+}
+
+void PrepareTestEngine()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString lock = TestDbCacheFolder() + QStringLiteral("firebird-lock");
+    QDir().mkpath(lock);
+    if (!FbClientStarted() && qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+}
+
+void CreateDatabaseFile(const QString &file, const QStringList &statements)
+{
+    PrepareTestEngine();
+    TFbDatabase db;
+    db.DatabaseName = file;
+    db.UserName = QStringLiteral("SYSDBA");
+    db.Providers = QStringLiteral("Engine12");
+    db.CreateDatabase(QStringLiteral("WIN1250"), 8192, false);
+    TFbTransaction transaction(db, TFbIsolation::Snapshot);
+    TFbQuery query(db, transaction);
+    query.ParamCheck = false;
+    for (const QString &statement : statements) {
+        transaction.StartTransaction();
+        query.SetSQL(statement);
+        query.ExecSQL();
+        transaction.Commit();
+    }
+    db.Close();
+}
+
+QStringList BaseSchemaDdl()
+{
+    return {
+        QStringLiteral("CREATE GENERATOR \"GUID\""),
+        QStringLiteral("CREATE TABLE \"version_info\" (\"version\" VARCHAR(10), \"v_data\" VARCHAR(20), "
+                       "\"require_login\" VARCHAR(2))"),
+        QStringLiteral("INSERT INTO \"version_info\" (\"version\", \"v_data\", \"require_login\") "
+                       "VALUES ('6.00', '', '0')"),
+    };
+}
+
+TDatabaseTemplate::TDatabaseTemplate(QString key, TBuilder builder)
+    : m_key(std::move(key)), m_builder(std::move(builder))
+{}
+
+TDatabaseTemplate TDatabaseTemplate::FromDdl(const QStringList &statements)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(statements.join(QStringLiteral("\n;\n")).toUtf8(), QCryptographicHash::Sha1);
+    // The number changes whenever the way the files are made changes.
+    return TDatabaseTemplate(QStringLiteral("ddl1-") + QString::fromLatin1(digest.toHex().left(16)),
+                             [statements](const QString &file) { CreateDatabaseFile(file, statements); });
+}
+
+TDatabaseTemplate TDatabaseTemplate::Upgraded()
+{
+    return FromDdl(BaseSchemaDdl());
+}
+
+QString TDatabaseTemplate::CachedFile() const
+{
+    const QString folder = TestDbCacheFolder();
+    QDir().mkpath(folder);
+    const QString file = folder + m_key + QStringLiteral(".fdb");
+    // Several test programs may ask for the same file at once.
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        throw std::runtime_error("cannot lock the test database cache");
+    if (!QFile::exists(file)) {
+        const QString building = file + QStringLiteral(".building");
+        QFile::remove(building);
+        m_builder(building);
+        if (!QFile::rename(building, file))
+            throw std::runtime_error("cannot store the test database template");
+    }
+    return file;
+}
+
+QString TDatabaseTemplate::CopyTo(const QString &folder, const QString &name) const
+{
+    const QString source = CachedFile();
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw std::runtime_error("cannot copy the test database");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    return target;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Database files for tests. Creating a Firebird database takes a while, so
+// each distinct database is built once per build tree (in the build folder's
+// "test-db-cache", guarded against parallel test processes) and every test
+// gets its own copy of that file.
+class TDatabaseTemplate
+{
+public:
+    // Builds the file at the given path (it does not exist yet).
+    using TBuilder = std::function<void(const QString &file)>;
+
+    // An empty WIN1250 database on which the statements are run in order,
+    // each committed before the next.
+    static TDatabaseTemplate FromDdl(const QStringList &statements);
+    // The database the program works on after its schema update. Until the
+    // schema exists it holds only what every database has: the key generator
+    // "GUID" and the one "version_info" row.
+    static TDatabaseTemplate Upgraded();
+    // Any other recipe; the key names the cached file.
+    TDatabaseTemplate(QString key, TBuilder builder);
+
+    // The cached file, built when missing.
+    QString CachedFile() const;
+    // A fresh copy in the folder, writable by the test; returns its path.
+    QString CopyTo(const QString &folder, const QString &name = QStringLiteral("test.fdb")) const;
+
+private:
+    QString m_key;
+    TBuilder m_builder;
+};
+
+// Creates an empty WIN1250 database file (forced writes off: test files are
+// thrown away) and runs the statements on it, each in its own transaction.
+void CreateDatabaseFile(const QString &file, const QStringList &statements);
+
+// The statements of TDatabaseTemplate::Upgraded().
+QStringList BaseSchemaDdl();
+
+// Points the embedded engine's lock files to the build folder (once per
+// process, before the first attach).
+void PrepareTestEngine();
+
+// The folder of the cached files and of the engine's lock files.
+QString TestDbCacheFolder();
