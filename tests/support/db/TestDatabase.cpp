@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <stdexcept>
 
@@ -73,7 +74,28 @@ TDatabaseTemplate TDatabaseTemplate::FromDdl(const QStringList &statements)
 
 TDatabaseTemplate TDatabaseTemplate::Upgraded()
 {
-    return FromDdl(BaseSchemaDdl());
+    // The build upgrades the supplied database once; a rebuild of it makes a
+    // new cache entry.
+    const QFileInfo upgraded(QStringLiteral(TAVORIN_UPGRADED_DATABASE));
+    const QString stamp = QString::number(upgraded.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-')
+                          + QString::number(upgraded.size());
+    return TDatabaseTemplate(QStringLiteral("upgraded-") + stamp, [](const QString &file) {
+        if (!QFile::copy(QStringLiteral(TAVORIN_UPGRADED_DATABASE), file))
+            throw std::runtime_error("the upgraded database of the build is missing");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+}
+
+TDatabaseTemplate TDatabaseTemplate::Supplied()
+{
+    const QFileInfo supplied(QStringLiteral(TAVORIN_BASE_DATABASE));
+    const QString stamp = QString::number(supplied.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-')
+                          + QString::number(supplied.size());
+    return TDatabaseTemplate(QStringLiteral("supplied-") + stamp, [](const QString &file) {
+        if (!QFile::copy(QStringLiteral(TAVORIN_BASE_DATABASE), file))
+            throw std::runtime_error("the supplied database of the build is missing");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
 }
 
 QString TDatabaseTemplate::CachedFile() const

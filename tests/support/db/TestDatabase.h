@@ -17,10 +17,11 @@ public:
     // An empty WIN1250 database on which the statements are run in order,
     // each committed before the next.
     static TDatabaseTemplate FromDdl(const QStringList &statements);
-    // The database the program works on after its schema update. Until the
-    // schema exists it holds only what every database has: the key generator
-    // "GUID" and the one "version_info" row.
+    // The database the program works on after its schema update: the
+    // supplied database brought to the program's schema version by the build.
     static TDatabaseTemplate Upgraded();
+    // The supplied database as it is installed, at schema version 6.00.
+    static TDatabaseTemplate Supplied();
     // Any other recipe; the key names the cached file.
     TDatabaseTemplate(QString key, TBuilder builder);
 

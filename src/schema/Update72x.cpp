@@ -1,0 +1,5 @@
+#include "UpdateBlocks.h"
+
+void TUpdate72x::RunSteps()
+{
+}

@@ -1,0 +1,5 @@
+#include "UpdateBlocks.h"
+
+void TUpdate81x::RunSteps()
+{
+}

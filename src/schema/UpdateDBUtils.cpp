@@ -1,0 +1,197 @@
+#include "UpdateDBUtils.h"
+
+#include "AppErrors.h"
+#include "Cp1250.h"
+#include "DataUtils.h"
+#include "FbClient.h"
+#include "FbQuery.h"
+#include "ProgramUtils.h"
+#include "UpdateBlocks.h"
+#include "UpdateDao.h"
+
+// Resources of a static library are registered by name, outside any namespace.
+static void InitSchemaResources()
+{
+    Q_INIT_RESOURCE(schema_data);
+}
+
+namespace {
+
+QString g_currentVersion;
+
+TUpdateDao &Dao()
+{
+    TUpdateDao *dao = UpdateDaoObject();
+    if (!dao)
+        throw EAppError(QStringLiteral("Brak połączenia z bazą danych."));
+    return *dao;
+}
+
+int ReadCount(const QString &sql)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(sql);
+    query.Open();
+    const int count = query.FieldByName("c").AsInteger();
+    query.Close();
+    return count;
+}
+
+[[noreturn]] void ThrowCheckFailed(const QString &label)
+{
+    throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: weryfikacja danych ") + label);
+}
+
+template <typename Block> TUpdateBlockFactory Factory()
+{
+    return [] { return std::unique_ptr<TUpdateBlock>(new Block); };
+}
+
+} // namespace
+
+const std::vector<TUpdateBlockFactory> &ProgramUpdateBlocks()
+{
+    static const std::vector<TUpdateBlockFactory> blocks = {
+        Factory<TUpdate60x>(), Factory<TUpdate61x>(), Factory<TUpdate62x>(), Factory<TUpdate63x>(),
+        Factory<TUpdate64x>(), Factory<TUpdate65x>(), Factory<TUpdate66x>(), Factory<TUpdate67x>(),
+        Factory<TUpdate68x>(), Factory<TUpdate69x>(), Factory<TUpdate70x>(), Factory<TUpdate71x>(),
+        Factory<TUpdate72x>(), Factory<TUpdate73x>(), Factory<TUpdate74x>(), Factory<TUpdate75x>(),
+        Factory<TUpdate76x>(), Factory<TUpdate77x>(), Factory<TUpdate78x>(), Factory<TUpdate79x>(),
+        Factory<TUpdate80x>(), Factory<TUpdate81x>(), Factory<TUpdate82x>(), Factory<TUpdate83x>(),
+        Factory<TUpdate84x>(), Factory<TUpdate85x>(), Factory<TUpdate86x>(), Factory<TUpdate87x>(),
+        Factory<TUpdate88x>(), Factory<TUpdate89x>(), Factory<TUpdate90x>(), Factory<TUpdate91x>(),
+        Factory<TUpdate92x>(), Factory<TUpdate93x>(), Factory<TUpdate94x>(), Factory<TUpdate95x>(),
+        Factory<TUpdate96x>(), Factory<TUpdate97x>(), Factory<TUpdate98x>(), Factory<TUpdate99x>(),
+    };
+    return blocks;
+}
+
+void UpgradeDatabaseSchema()
+{
+    UpgradeDatabaseSchema(ProgramUpdateBlocks());
+}
+
+void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks)
+{
+    InitSchemaResources();
+    g_currentVersion = Dao().ReadDbVersion();
+    // Versions compare as texts: "9.99" < "A.00" < "B.46".
+    if (g_currentVersion < kFirstSchemaVersion)
+        throw EAppError(QStringLiteral("Nieobsługiwana wersja bazy danych: ") + g_currentVersion);
+    for (const TUpdateBlockFactory &factory : blocks)
+        factory()->RunSteps();
+}
+
+QString CurrentSchemaVersion()
+{
+    return g_currentVersion;
+}
+
+void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion, int attempts,
+                            const std::function<void()> &step)
+{
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            RunUpdateStepInTransaction(fromVersion, toVersion, step);
+            return;
+        } catch (...) {
+            if (attempt == attempts)
+                throw;
+        }
+    }
+}
+
+void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
+                                const std::function<void()> &step)
+{
+    if (g_currentVersion != fromVersion)
+        return;
+    AppendLogLine(QStringLiteral("Start aktualizacji ") + fromVersion);
+    TUpdateDao &dao = Dao();
+    TFbTransaction &transaction = dao.UpdateQuery()->Transaction();
+    // A transaction left open by someone else would take this step's
+    // changes with it: end it first.
+    if (transaction.InTransaction())
+        transaction.Rollback();
+    transaction.StartTransaction();
+    try {
+        step();
+        dao.WriteDbVersion(toVersion);
+        dao.UpdateQuery()->Close();
+        transaction.Commit();
+    } catch (...) {
+        dao.UpdateQuery()->Close();
+        if (transaction.InTransaction()) {
+            try {
+                transaction.Rollback();
+            } catch (...) {
+                // The step's own error is the one to report.
+            }
+        }
+        throw;
+    }
+    g_currentVersion = toVersion;
+    AppendLogLine(QStringLiteral("Koniec aktualizacji ") + fromVersion);
+}
+
+TFbQuery &UpdateSql()
+{
+    return *Dao().UpdateQuery();
+}
+
+void ExecuteUpdateSql(const QString &sql)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(sql);
+    query.ExecSQL();
+}
+
+void VerifyRateTableRows(const QString &sql, int expected, const QString &label)
+{
+    if (ReadCount(sql) != expected)
+        ThrowCheckFailed(label);
+}
+
+void VerifyRowCountDiffers(const QString &sql, int value, const QString &label)
+{
+    if (ReadCount(sql) == value)
+        ThrowCheckFailed(label);
+}
+
+void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"=:period_name"));
+    query.ParamByName("period_name").SetString(periodName);
+    query.Open();
+    if (query.Eof()) {
+        query.Close();
+        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: brak okresu ") + periodName);
+    }
+    const int periodId = query.FieldByName("id").AsInteger();
+    query.Close();
+
+    for (const QString &line : ReadResourceLines(resourceName)) {
+        // The resource is built into the program; its lines are SQL value lists.
+        query.SetSQL(insertPrefix + QLatin1Char('(') + line + QLatin1Char(')'));
+        query.ParamByName("period_id").SetInteger(periodId);
+        query.ExecSQL();
+    }
+}
+
+QStringList ReadResourceLines(const QString &resourceName)
+{
+    InitSchemaResources();
+    QByteArray bytes;
+    try {
+        bytes = ReadRcData(resourceName);
+    } catch (const EAppError &) {
+        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: brak zasobu ") + resourceName);
+    }
+    QString text = Cp1250ToString(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFbQuery;
+
+// The last schema version this program knows; every start brings the
+// database up to it.
+inline const QString kLastSchemaVersion = QStringLiteral("B.46");
+// The version of the supplied database; anything older is refused.
+inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
+
+// One block of schema steps (one unit each): RunSteps offers each of its steps
+// to the runner in version order.
+class TUpdateBlock
+{
+public:
+    virtual ~TUpdateBlock() = default;
+    virtual void RunSteps() = 0;
+};
+
+using TUpdateBlockFactory = std::function<std::unique_ptr<TUpdateBlock>()>;
+
+// The program's blocks, from 6.00 up to the last version.
+const std::vector<TUpdateBlockFactory> &ProgramUpdateBlocks();
+
+// Brings the database from its stored version to the last one, step by step.
+// Raises "Nieobsługiwana wersja bazy danych: " + version for a database older
+// than 6.00, and the error of a step that failed on its last attempt.
+void UpgradeDatabaseSchema();
+// The same over the given blocks (tests run small chains of their own).
+void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks);
+
+// The version the database is at during the run (the driver's own copy).
+QString CurrentSchemaVersion();
+
+// Runs a step when the database is at fromVersion: up to `attempts` times,
+// re-raising the error of the last one.
+void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion, int attempts,
+                            const std::function<void()> &step);
+// One attempt: log, start the update query's transaction, run the step, write
+// toVersion, commit; roll back on any error.
+void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
+                                const std::function<void()> &step);
+
+// The query every step runs its statements on, inside the step's transaction.
+TFbQuery &UpdateSql();
+// Sets the text (every parameter NULL) and runs it.
+void ExecuteUpdateSql(const QString &sql);
+
+// Count checks: the query's column "c" must equal `expected` (respectively
+// differ from `value`), else "Błąd aktualizacji bazy danych: weryfikacja
+// danych " + label.
+void VerifyRateTableRows(const QString &sql, int expected, const QString &label);
+void VerifyRowCountDiffers(const QString &sql, int value, const QString &label);
+
+// Loads one built-in rate table for one year: each line of the resource is
+// the value list of one row, inserted with insertPrefix and the year's period
+// id as ":period_id".
+void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName);
+
+// A built-in data resource as lines (Windows-1250, CR LF; a final line break
+// adds no empty line). Raises an error naming a resource that is missing.
+QStringList ReadResourceLines(const QString &resourceName);

@@ -1,0 +1,252 @@
+#include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
+#include "FbQuery.h"
+#include "SchemaTestChain.h"
+#include "TestDb.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A driver-test database with the log in the test's folder.
+class UpdateDriverTest : public ::testing::Test
+{
+protected:
+    UpdateDriverTest() : db(TDbMode::Embedded, DriverTestDatabase())
+    {
+        CreateSettings().DataFolder = logFolder.Path();
+    }
+
+    void SetVersion(const QString &version)
+    {
+        db.Execute(QStringLiteral("UPDATE \"version_info\" SET \"version\"='%1'").arg(version));
+    }
+    QString Version() { return db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
+    QString StepsDone()
+    {
+        return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\""));
+    }
+    QStringList LogLines()
+    {
+        QStringList lines;
+        const QString text = QString::fromUtf8(logFolder.ReadFile(QStringLiteral("tavorin.log")));
+        for (const QString &line : text.split(u'\n')) {
+            const qsizetype at = line.indexOf(QStringLiteral(": "));
+            if (at > 0)
+                lines << line.mid(at + 2);
+        }
+        return lines;
+    }
+
+    // 6.00 -> 6.01 -> A.00 -> B.46 over two blocks.
+    static std::vector<TUpdateBlockFactory> Chain()
+    {
+        return {TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, {}},
+                           {QStringLiteral("6.01"), QStringLiteral("A.00"), 1, {}}}),
+                TestBlock({{QStringLiteral("A.00"), QStringLiteral("B.46"), 2, {}}})};
+    }
+
+    TTestFolder logFolder;
+    TTestDb db;
+};
+
+} // namespace
+
+TEST_F(UpdateDriverTest, RunsTheStepsFromTheStoredVersion)
+{
+    const struct {
+        const char *stored;
+        const char *steps;
+        const char *version;
+    } cases[] = {
+        {"6.00", "6.01 A.00 B.46", "B.46"},
+        {"6.01", "A.00 B.46", "B.46"},
+        {"A.00", "B.46", "B.46"},
+        {"B.46", "", "B.46"},
+        {"6.005", "", "6.005"}, // no step starts there: nothing runs, nothing is raised
+        {"C.00", "", "C.00"},
+        {"B.10", "", "B.10"},
+    };
+    for (const auto &c : cases) {
+        db.Execute(QStringLiteral("DELETE FROM \"steps_done\""));
+        QFile::remove(logFolder.Path(QStringLiteral("tavorin.log")));
+        SetVersion(QString::fromLatin1(c.stored));
+        EXPECT_NO_THROW(UpgradeDatabaseSchema(Chain())) << c.stored;
+        EXPECT_EQ(StepsDone(), QString::fromLatin1(c.steps)) << c.stored;
+        EXPECT_EQ(Version(), QString::fromLatin1(c.version)) << c.stored;
+        EXPECT_EQ(CurrentSchemaVersion(), QString::fromLatin1(c.version)) << c.stored;
+    }
+    // The last case logged nothing; a full run logs one pair per step, naming the from-version.
+    EXPECT_FALSE(QFile::exists(logFolder.Path(QStringLiteral("tavorin.log"))));
+    SetVersion(QStringLiteral("6.00"));
+    UpgradeDatabaseSchema(Chain());
+    const QStringList log = LogLines();
+    EXPECT_EQ(log, (QStringList{"Start aktualizacji 6.00", "Koniec aktualizacji 6.00", "Start aktualizacji 6.01",
+                                "Koniec aktualizacji 6.01", "Start aktualizacji A.00", "Koniec aktualizacji A.00"}));
+}
+
+TEST_F(UpdateDriverTest, OlderDatabasesAreRefusedUntouched)
+{
+    for (const char *stored : {"5.99", "", "1.00"}) {
+        SetVersion(QString::fromLatin1(stored));
+        try {
+            UpgradeDatabaseSchema(Chain());
+            ADD_FAILURE() << "accepted " << stored;
+        } catch (const EAppError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nieobsługiwana wersja bazy danych: ") + QString::fromLatin1(stored));
+        }
+        EXPECT_EQ(StepsDone(), "");
+        EXPECT_EQ(Version(), QString::fromLatin1(stored));
+    }
+}
+
+TEST_F(UpdateDriverTest, AttemptsRunTheWholeStepAgainAndKeepOnlyTheLast)
+{
+    int attempt = 0;
+    const auto flaky = [&] {
+        ++attempt;
+        RecordStep(QStringLiteral("attempt%1").arg(attempt));
+        if (attempt < 3)
+            throw EAppError(QStringLiteral("przejściowy błąd"));
+    };
+    UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 3, flaky}})});
+    EXPECT_EQ(StepsDone(), "attempt3");
+    EXPECT_EQ(Version(), "6.01");
+    EXPECT_EQ(LogLines(), (QStringList{"Start aktualizacji 6.00", "Start aktualizacji 6.00", "Start aktualizacji 6.00",
+                                       "Koniec aktualizacji 6.00"}));
+}
+
+TEST_F(UpdateDriverTest, FailedStepStopsTheRunAtItsFromVersionAndResumesNextTime)
+{
+    bool broken = true;
+    const auto step = [&] {
+        RecordStep(QStringLiteral("6.02"));
+        if (broken)
+            throw EAppError(QStringLiteral("zepsuty krok"));
+    };
+    const std::vector<TUpdateBlockFactory> chain = {
+        TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, {}},
+                   {QStringLiteral("6.01"), QStringLiteral("6.02"), 1, step},
+                   {QStringLiteral("6.02"), QStringLiteral("6.03"), 1, {}}})};
+    try {
+        UpgradeDatabaseSchema(chain);
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.Message(), "zepsuty krok");
+    }
+    EXPECT_EQ(Version(), "6.01");
+    EXPECT_EQ(StepsDone(), "6.01");
+
+    broken = false;
+    UpgradeDatabaseSchema(chain);
+    EXPECT_EQ(Version(), "6.03");
+    EXPECT_EQ(StepsDone(), "6.01 6.02 6.03");
+}
+
+TEST_F(UpdateDriverTest, RateTablesLoadAndAreCheckedAgainstTheirLineCount)
+{
+    const QString prefix = QStringLiteral("INSERT INTO \"test_fees\"(\"id\", \"period_id\", \"fee\") VALUES ");
+    const QString count = QStringLiteral("SELECT COUNT(*) AS \"c\" FROM \"test_fees\" f JOIN \"period\" p "
+                                         "ON p.\"id\"=f.\"period_id\" WHERE p.\"period_name\"='2018'");
+    // One row short of what the check expects: the check fails and the step's inserts are undone.
+    const auto shortLoad = [&] {
+        LoadRateTableResource(QStringLiteral("2018"), prefix, QStringLiteral("TEST_FEES_2018"));
+        VerifyRateTableRows(count, 4, QStringLiteral("6.00:1"));
+    };
+    try {
+        UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, shortLoad}})});
+        ADD_FAILURE() << "no error";
+    } catch (const EAppError &e) {
+        EXPECT_EQ(e.Message(), "Błąd aktualizacji bazy danych: weryfikacja danych 6.00:1");
+    }
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"test_fees\"")), 0);
+    EXPECT_EQ(Version(), "6.00");
+
+    const auto load = [&] {
+        LoadRateTableResource(QStringLiteral("2018"), prefix, QStringLiteral("TEST_FEES_2018"));
+        VerifyRateTableRows(count, 3, QStringLiteral("6.00:1"));
+        LoadRateTableResource(QStringLiteral("2018"),
+                              QStringLiteral("INSERT INTO \"test_fees\"(\"id\", \"period_id\", \"name\") VALUES "),
+                              QStringLiteral("TEST_TEXT_FEES_2018"));
+        VerifyRowCountDiffers(count, 0, QStringLiteral("6.00:2"));
+    };
+    UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, load}})});
+    EXPECT_EQ(Version(), "6.01");
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"test_fees\" WHERE \"period_id\"=7")), 4);
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"fee\" FROM \"test_fees\" WHERE \"id\"=2")), "3.1");
+    // The resources are Windows-1250 text.
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"test_fees\" WHERE \"id\"=11")),
+              QStringLiteral("Opłata ż"));
+}
+
+TEST_F(UpdateDriverTest, MissingResourceOrPeriodFailsTheStep)
+{
+    const auto missing = [] {
+        LoadRateTableResource(QStringLiteral("2018"), QStringLiteral("INSERT INTO \"test_fees\" VALUES "),
+                              QStringLiteral("NO_SUCH_TABLE_2018"));
+    };
+    EXPECT_THROW(UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, missing}})}),
+                 EAppError);
+    const auto noPeriod = [] {
+        LoadRateTableResource(QStringLiteral("2031"), QStringLiteral("INSERT INTO \"test_fees\" VALUES "),
+                              QStringLiteral("TEST_FEES_2018"));
+    };
+    EXPECT_THROW(UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, noPeriod}})}),
+                 EAppError);
+    EXPECT_EQ(Version(), "6.00");
+    EXPECT_EQ(ReadResourceLines(QStringLiteral("TEST_FEES_2018")).size(), 3) << "a final line break adds no line";
+}
+
+TEST_F(UpdateDriverTest, ColumnAddedByOneStepIsWrittenByTheNext)
+{
+    UpgradeDatabaseSchema({TestBlock({
+        {QStringLiteral("6.00"), QStringLiteral("6.01"), 1,
+         [] { ExecuteUpdateSql(QStringLiteral("ALTER TABLE \"steps_done\" ADD \"note\" VARCHAR(20)")); }},
+        {QStringLiteral("6.01"), QStringLiteral("6.02"), 1,
+         [] { ExecuteUpdateSql(QStringLiteral("INSERT INTO \"steps_done\" VALUES ('6.02', 'nowa kolumna')")); }},
+    })});
+    EXPECT_EQ(Version(), "6.02");
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"note\" FROM \"steps_done\"")), "nowa kolumna");
+}
+
+TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompletesIt)
+{
+    TTestFolder folder;
+    const QString file = DriverTestDatabase().CopyTo(folder.Path());
+    const QString marker = folder.Path(QStringLiteral("in-step"));
+
+    QProcess child;
+    child.start(QStringLiteral(SCHEMA_CHILD_PROGRAM), {file, marker});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(marker) && child.state() == QProcess::Running && timer.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(marker)) << child.readAllStandardError().toStdString();
+    child.kill();
+    child.waitForFinished();
+
+    CreateSettings().DataFolder = folder.Path();
+    TTestDb db(TDbMode::Embedded, TExistingDatabase{file});
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), "6.01");
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")), "6.01");
+
+    UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 1, {}},
+                                      {QStringLiteral("6.01"), QStringLiteral("6.02"), 1, {}}})});
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), "6.02");
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")), "6.01 6.02");
+}
+
+TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
+{
+    TTestFolder folder;
+    CreateSettings().DataFolder = folder.Path();
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::Supplied());
+    EXPECT_EQ(ProgramUpdateBlocks().size(), 40u);
+    EXPECT_NO_THROW(UpgradeDatabaseSchema());
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), CurrentSchemaVersion());
+}
