@@ -177,7 +177,7 @@ QString TBdoAuthBF::RenewToken(const QString &rejectedToken)
 }
 
 void TBdoAuthBF::GetAccountEups(const QString &clientId, const QString &clientSecret,
-                                std::vector<std::shared_ptr<TBdoDepartmentRow>> &list)
+                                std::vector<std::shared_ptr<TBdoDepartment>> &list)
 {
     list.clear();
     TKeoSearchParam param;

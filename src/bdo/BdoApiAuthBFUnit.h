@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BdoApiRestDTOUnit.h"
-#include "BdoLocalRecords.h"
+#include "BeansUnit.h"
 #include "BdoRestAuthUnit.h"
 
 #include <QDateTime>
@@ -93,7 +93,7 @@ public:
     QString RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret);
     // The places of business the key may act for; empty when BDO refused.
     void GetAccountEups(const QString &clientId, const QString &clientSecret,
-                        std::vector<std::shared_ptr<TBdoDepartmentRow>> &list);
+                        std::vector<std::shared_ptr<TBdoDepartment>> &list);
     bool IsBdoReachable();
 
     // The last complete key of the company among the user's keys.

@@ -354,10 +354,10 @@ std::shared_ptr<TEup> EupFromJson(const QJsonObject &o)
     return ReadJsonObject(o, members);
 }
 
-std::shared_ptr<TBdoCompanyRow> BdoCompanyFromDto(const TCompanyDTO &dto)
+std::shared_ptr<TBdoCompany> BdoCompanyFromDto(const TCompanyDTO &dto)
 {
     using C = TCompanyDTO;
-    using R = TBdoCompanyRow;
+    using R = TBdoCompany;
     static const std::pair<QString C::*, QString R::*> fields[] = {
         {&C::companyId, &R::company_id},
         {&C::registrationNumber, &R::registration_number},
@@ -375,10 +375,10 @@ std::shared_ptr<TBdoCompanyRow> BdoCompanyFromDto(const TCompanyDTO &dto)
     return CopyFields(dto, fields);
 }
 
-std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromDto(const TDepartmentDTO &dto)
+std::shared_ptr<TBdoDepartment> BdoDepartmentFromDto(const TDepartmentDTO &dto)
 {
     using D = TDepartmentDTO;
-    using R = TBdoDepartmentRow;
+    using R = TBdoDepartment;
     static const std::pair<QString D::*, QString R::*> fields[] = {
         {&D::eupId, &R::eup_id},
         {&D::companyId, &R::company_id},
@@ -393,21 +393,21 @@ std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromDto(const TDepartmentDTO &dt
     return CopyFields(dto, fields);
 }
 
-std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromEupDto(const TEup &eup)
+std::shared_ptr<TBdoDepartment> BdoDepartmentFromEupDto(const TEup &eup)
 {
-    static const std::pair<QString TEup::*, QString TBdoDepartmentRow::*> fields[] = {
-        {&TEup::eupId, &TBdoDepartmentRow::eup_id},
-        {&TEup::companyId, &TBdoDepartmentRow::company_id},
-        {&TEup::name, &TBdoDepartmentRow::name},
-        {&TEup::identificationNumber, &TBdoDepartmentRow::registration_number},
-        {&TEup::province, &TBdoDepartmentRow::province},
-        {&TEup::district, &TBdoDepartmentRow::district},
-        {&TEup::commune, &TBdoDepartmentRow::commune},
-        {&TEup::locality, &TBdoDepartmentRow::locality},
-        {&TEup::street, &TBdoDepartmentRow::street},
-        {&TEup::buildingNumber, &TBdoDepartmentRow::building_number},
-        {&TEup::localNumber, &TBdoDepartmentRow::local_number},
-        {&TEup::addressHtml, &TBdoDepartmentRow::address},
+    static const std::pair<QString TEup::*, QString TBdoDepartment::*> fields[] = {
+        {&TEup::eupId, &TBdoDepartment::eup_id},
+        {&TEup::companyId, &TBdoDepartment::company_id},
+        {&TEup::name, &TBdoDepartment::name},
+        {&TEup::identificationNumber, &TBdoDepartment::registration_number},
+        {&TEup::province, &TBdoDepartment::province},
+        {&TEup::district, &TBdoDepartment::district},
+        {&TEup::commune, &TBdoDepartment::commune},
+        {&TEup::locality, &TBdoDepartment::locality},
+        {&TEup::street, &TBdoDepartment::street},
+        {&TEup::buildingNumber, &TBdoDepartment::building_number},
+        {&TEup::localNumber, &TBdoDepartment::local_number},
+        {&TEup::addressHtml, &TBdoDepartment::address},
     };
     auto row = CopyFields(eup, fields);
     // The code stands after the label and one blank; without the label the

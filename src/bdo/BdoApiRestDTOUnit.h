@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppErrors.h"
-#include "BdoLocalRecords.h"
+#include "BeansUnit.h"
 #include "BdoRestBaseUnit.h"
 
 #include <QDateTime>
@@ -37,7 +37,7 @@ QString EscapeForJson(const QString &text);
 // "null" without a bean, else its id.
 template <typename Bean> QString BeanIdJsonValue(const Bean &bean)
 {
-    return bean ? QString::number(bean->id) : QStringLiteral("null");
+    return bean ? QString::number(bean->Id) : QStringLiteral("null");
 }
 
 // ================================================================ values read from BDO
@@ -188,9 +188,9 @@ std::shared_ptr<TCompanyDTO> CompanyDtoFromJson(const QJsonObject &object);
 std::shared_ptr<TDepartmentDTO> DepartmentDtoFromJson(const QJsonObject &object);
 std::shared_ptr<TEup> EupFromJson(const QJsonObject &object);
 
-std::shared_ptr<TBdoCompanyRow> BdoCompanyFromDto(const TCompanyDTO &dto);
-std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromDto(const TDepartmentDTO &dto);
-std::shared_ptr<TBdoDepartmentRow> BdoDepartmentFromEupDto(const TEup &eup);
+std::shared_ptr<TBdoCompany> BdoCompanyFromDto(const TCompanyDTO &dto);
+std::shared_ptr<TBdoDepartment> BdoDepartmentFromDto(const TDepartmentDTO &dto);
+std::shared_ptr<TBdoDepartment> BdoDepartmentFromEupDto(const TEup &eup);
 
 // ================================================================ responses
 

@@ -29,14 +29,14 @@ void TBdoApiSearchBF::ShowSearchError(const TBdoResponse &response) const
         BdoShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + response.Message);
 }
 
-std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FetchCompany(const QString &companyId, const QString &token)
+std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FetchCompany(const QString &companyId, const QString &token)
 {
     const auto response =
         Resend<TBdoCompanyResponse>([&](const QString &t) { return m_rest->GetCompanyById(companyId, t); }, token);
     return response->Status == 1 ? BdoCompanyFromDto(*response->Company) : nullptr;
 }
 
-std::shared_ptr<TBdoDepartmentRow> TBdoApiSearchBF::FetchEup(const QString &eupId, const QString &token)
+std::shared_ptr<TBdoDepartment> TBdoApiSearchBF::FetchEup(const QString &eupId, const QString &token)
 {
     const auto response =
         Resend<TBdoDepartmentResponse>([&](const QString &t) { return m_rest->GetEupById(eupId, t); }, token);
@@ -48,7 +48,7 @@ std::unique_ptr<TBdoCompanyListResponse> TBdoApiSearchBF::SearchCompanyList(cons
     return Resend<TBdoCompanyListResponse>([&](const QString &t) { return m_rest->SearchCompany(query, t); }, token);
 }
 
-std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompany(const QString &query, const QString &token,
+std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompany(const QString &query, const QString &token,
                                                              QString TCompanyDTO::*member)
 {
     const auto response = SearchCompanyList(query, token);
@@ -63,19 +63,19 @@ std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompany(const QString &quer
     return found ? BdoCompanyFromDto(*found) : nullptr;
 }
 
-std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompanyByRegistrationNumber(const QString &number,
+std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompanyByRegistrationNumber(const QString &number,
                                                                                  const QString &token)
 {
     return FindCompany(number, token, &TCompanyDTO::registrationNumber);
 }
 
-std::shared_ptr<TBdoCompanyRow> TBdoApiSearchBF::FindCompanyByNip(const QString &nip, const QString &token)
+std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompanyByNip(const QString &nip, const QString &token)
 {
     return FindCompany(nip, token, &TCompanyDTO::nip);
 }
 
 void TBdoApiSearchBF::SearchCompanies(const QString &query, const QString &token,
-                                      std::vector<std::shared_ptr<TBdoCompanyRow>> &list)
+                                      std::vector<std::shared_ptr<TBdoCompany>> &list)
 {
     list.clear();
     const auto response = SearchCompanyList(query, token);
@@ -88,7 +88,7 @@ void TBdoApiSearchBF::SearchCompanies(const QString &query, const QString &token
 }
 
 void TBdoApiSearchBF::LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
-                                      std::vector<std::shared_ptr<TBdoDepartmentRow>> &list)
+                                      std::vector<std::shared_ptr<TBdoDepartment>> &list)
 {
     list.clear();
     const auto response = Resend<TBdoDepartmentListResponse>(

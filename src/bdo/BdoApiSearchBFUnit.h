@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BdoApiRestDTOUnit.h"
-#include "BdoLocalRecords.h"
+#include "BeansUnit.h"
 #include "BdoRestSearchUnit.h"
 
 #include <functional>
@@ -17,15 +17,15 @@ public:
     TBdoRestSearch &Rest() { return *m_rest; }
 
     // Nothing, silently, when BDO did not answer with the record.
-    std::shared_ptr<TBdoCompanyRow> FetchCompany(const QString &companyId, const QString &token);
-    std::shared_ptr<TBdoDepartmentRow> FetchEup(const QString &eupId, const QString &token);
+    std::shared_ptr<TBdoCompany> FetchCompany(const QString &companyId, const QString &token);
+    std::shared_ptr<TBdoDepartment> FetchEup(const QString &eupId, const QString &token);
     std::unique_ptr<TBdoCompanyListResponse> SearchCompanyList(const QString &query, const QString &token);
-    std::shared_ptr<TBdoCompanyRow> FindCompanyByRegistrationNumber(const QString &number, const QString &token);
-    std::shared_ptr<TBdoCompanyRow> FindCompanyByNip(const QString &nip, const QString &token);
+    std::shared_ptr<TBdoCompany> FindCompanyByRegistrationNumber(const QString &number, const QString &token);
+    std::shared_ptr<TBdoCompany> FindCompanyByNip(const QString &nip, const QString &token);
     void SearchCompanies(const QString &query, const QString &token,
-                         std::vector<std::shared_ptr<TBdoCompanyRow>> &list);
+                         std::vector<std::shared_ptr<TBdoCompany>> &list);
     void LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
-                         std::vector<std::shared_ptr<TBdoDepartmentRow>> &list);
+                         std::vector<std::shared_ptr<TBdoDepartment>> &list);
 
     // A new token for one BDO refused (HTTP 401), empty when there is none;
     // the request is then sent once more with it.
@@ -35,7 +35,7 @@ private:
     template <typename Response>
     std::unique_ptr<Response> Resend(const std::function<std::unique_ptr<Response>(const QString &)> &send,
                                      const QString &token);
-    std::shared_ptr<TBdoCompanyRow> FindCompany(const QString &query, const QString &token,
+    std::shared_ptr<TBdoCompany> FindCompany(const QString &query, const QString &token,
                                                 QString TCompanyDTO::*member);
     void ShowSearchError(const TBdoResponse &response) const;
 

@@ -353,6 +353,12 @@ class TBdoDepartment : public TBdoRegisteredBean
 {
 public:
     QString eup_id;
+    // Sent by BDO with the place of business; no column keeps them.
+    QString street;
+    QString locality;
+    QString province;
+    QString district;
+    QString commune;
 };
 
 class TContrahentDep : public TBean
@@ -1591,6 +1597,8 @@ TAVORIN_REPORT_PARAMETER(TPszok16ReportParameter)
 TAVORIN_REPORT_PARAMETER(TSludgeUseReportParameter)
 
 // ================================================================ plain objects (no beans)
+// Declared empty until the layer that fills one of them defines it (and
+// removes it here).
 
 class TWastecodeCommune
 {
@@ -1623,12 +1631,6 @@ class TKezseieBilansData
 {
 };
 class TFPomPerson
-{
-};
-class TBdoResponse
-{
-};
-class TActionResult
 {
 };
 class TKpoSearchResult

@@ -191,7 +191,7 @@ TEST_F(BdoAuthSearchTest, TokenRequestLogsNeitherSecretNorToken)
     TBdoAuthBF auth(&store);
     const QString token = auth.GetContextToken();
     ASSERT_FALSE(token.isEmpty());
-    std::vector<std::shared_ptr<TBdoDepartmentRow>> places;
+    std::vector<std::shared_ptr<TBdoDepartment>> places;
     auth.GetAccountEups(demo::ClientId, demo::ClientSecret, places);
 
     const QStringList log = LogMessages();
@@ -220,7 +220,7 @@ TEST_F(BdoAuthSearchTest, AccountPlacesAreReadPageByPage)
     sandbox.AddAccount(QStringLiteral("big"), QStringLiteral("big-secret"), ids);
 
     TBdoAuthBF auth(&store);
-    std::vector<std::shared_ptr<TBdoDepartmentRow>> places;
+    std::vector<std::shared_ptr<TBdoDepartment>> places;
     auth.GetAccountEups(QStringLiteral("big"), QStringLiteral("big-secret"), places);
     ASSERT_EQ(places.size(), 53u);
     EXPECT_EQ(places[0]->eup_id, demo::Eup1);
@@ -405,11 +405,11 @@ TEST_F(BdoAuthSearchTest, SearchServiceResults)
     ASSERT_TRUE(byNip);
     EXPECT_EQ(byNip->registration_number, "000012345");
 
-    std::vector<std::shared_ptr<TBdoCompanyRow>> companies;
+    std::vector<std::shared_ptr<TBdoCompany>> companies;
     search.SearchCompanies(QStringLiteral("przykładowa"), token, companies);
     ASSERT_EQ(companies.size(), 1u);
     EXPECT_EQ(companies[0]->nip, "5250000000");
-    std::vector<std::shared_ptr<TBdoDepartmentRow>> places;
+    std::vector<std::shared_ptr<TBdoDepartment>> places;
     search.LoadCompanyEups(QString(), demo::CompanyId, token, places);
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[1]->postal_code, "05-800");
@@ -421,7 +421,7 @@ TEST_F(BdoAuthSearchTest, SearchesResendTimeOutsThreeTimes)
     TBdoApiSearchBF search;
     QuickTimeouts(search.Rest());
     sandbox.Fault(kSearchCompanyEndpoint, TSandboxFault::Delay, -1, 1000);
-    std::vector<std::shared_ptr<TBdoCompanyRow>> companies{std::make_shared<TBdoCompanyRow>()};
+    std::vector<std::shared_ptr<TBdoCompany>> companies{std::make_shared<TBdoCompany>()};
     search.SearchCompanies(QStringLiteral("x"), QStringLiteral("t"), companies);
     EXPECT_TRUE(companies.empty());
     EXPECT_EQ(sandbox.Requests(kSearchCompanyEndpoint).size(), 4);

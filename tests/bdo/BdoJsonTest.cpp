@@ -13,7 +13,7 @@ QDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 
 struct TIdBean
 {
-    int id;
+    int Id;
 };
 
 } // namespace
@@ -210,7 +210,7 @@ TEST(BdoCompanyObjects, ParsersAndConverters)
             "nipEu":null,"pesel":"","country":"Polska","address":"ul. Długa","buildingNumber":"7",
             "localNumber":"2","postalCode":"00-950","teryt":"1465011"})")));
     const auto row = BdoCompanyFromDto(*company);
-    EXPECT_EQ(row->id, 0);
+    EXPECT_EQ(row->Id, 0);
     EXPECT_EQ(row->company_id, "c-1");
     EXPECT_EQ(row->name, "Firma\r\nDruga linia");
     EXPECT_EQ(row->nip_eu, "");
