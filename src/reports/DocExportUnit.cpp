@@ -11,23 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-std::function<void(const QString &)> DocShowMessageHook;
 std::function<bool(const QString &)> DocOpenDocumentHook;
 
 namespace {
-
-void ShowDocMessage(const QString &text)
-{
-    if (DocShowMessageHook) {
-        DocShowMessageHook(text);
-        return;
-    }
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Eksport RTF"), text);
-}
 
 bool OpenDocument(const QString &fileName)
 {
@@ -168,5 +157,5 @@ void TdSetToWord::ShowResult()
         m_cursorSet = false;
     }
     if (!m_message.isEmpty())
-        ShowDocMessage(m_message);
+        ShowReportMessage(m_message);
 }

@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
-// Services of the main window the DOC output uses: a plain message box and
-// opening a file with the program the system associates with it.
-extern std::function<void(const QString &)> DocShowMessageHook;
+// Opens a file with the program the system associates with it (the
+// platform's shell by default). Messages go through ReportShowMessageHook.
 extern std::function<bool(const QString &)> DocOpenDocumentHook;
 
 // A user function the RTF templates may call. A printout that needs it

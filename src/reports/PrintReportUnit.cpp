@@ -1,13 +1,10 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 IReportHost *PrintReportHost = nullptr;
-std::function<void(const QString &)> PrintShowMessageHook;
 const QString PrintoutNotAvailableText = QStringLiteral("Ten wydruk nie jest jeszcze dostępny.");
 
 TPrintRoutines &PrintRoutines()
@@ -17,14 +14,6 @@ TPrintRoutines &PrintRoutines()
 }
 
 namespace {
-
-void ShowPrintMessage(const QString &text)
-{
-    if (PrintShowMessageHook)
-        PrintShowMessageHook(text);
-    else
-        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Wydruk"), text);
-}
 
 IReportHost &Host()
 {
@@ -36,7 +25,7 @@ IReportHost &Host()
 template <class P> void Call(const TPrintRoutine<P> &routine, P &parameter)
 {
     if (!routine) {
-        ShowPrintMessage(PrintoutNotAvailableText);
+        ShowReportMessage(PrintoutNotAvailableText);
         return;
     }
     routine(parameter, Host());
@@ -261,7 +250,7 @@ void RunBdoWasteReport(int reportId)
 {
     const auto &routine = PrintRoutines().BdoWaste;
     if (!routine) {
-        ShowPrintMessage(PrintoutNotAvailableText);
+        ShowReportMessage(PrintoutNotAvailableText);
         return;
     }
     routine(reportId, Host());

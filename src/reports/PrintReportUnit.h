@@ -14,9 +14,8 @@ class TCommunalReport;
 // printouts, which register them in PrintRoutines(); until then an entry
 // tells the user that the printout is not available.
 
-// The main window's report host and message box, set at start-up.
+// The main window's report host, set at start-up.
 extern IReportHost *PrintReportHost;
-extern std::function<void(const QString &)> PrintShowMessageHook;
 
 template <class P> using TPrintRoutine = std::function<void(P &, IReportHost &)>;
 

@@ -5,12 +5,23 @@
 #include "ProgramUtils.h"
 #include "ReportHostUnit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
 bool ShowReportFooter = true;
 QString ReportProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
 std::function<QString()> ReportDatabaseNameHook;
+std::function<void(const QString &)> ReportShowMessageHook;
+
+void ShowReportMessage(const QString &text)
+{
+    if (ReportShowMessageHook)
+        ReportShowMessageHook(text);
+    else
+        QMessageBox::information(QApplication::activeWindow(), ReportProgramTitle, text);
+}
 
 namespace {
 
@@ -70,12 +81,8 @@ void FillStandardReportVariables(TReport &report)
 
 TReportFieldType FieldTypeOfTypeName(const QString &typeName)
 {
-    if (typeName == QLatin1String("ftString"))
-        return TReportFieldType::String;
-    if (typeName == QLatin1String("ftInteger"))
-        return TReportFieldType::Integer;
-    if (typeName == QLatin1String("ftBoolean"))
-        return TReportFieldType::Boolean;
+    if (const auto type = FieldTypeOfName(typeName))
+        return *type;
     throw EUnknownParameterType(typeName);
 }
 

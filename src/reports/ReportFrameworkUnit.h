@@ -39,6 +39,9 @@ extern QString ReportProgramTitle;
 // The main connection's database name for the "db_name" variable; the
 // main window provides it.
 extern std::function<QString()> ReportDatabaseNameHook;
+// The main window's plain message box; without it a standard one is shown.
+extern std::function<void(const QString &)> ReportShowMessageHook;
+void ShowReportMessage(const QString &text);
 
 // The standard variables ("db_name", "db_user", "program_name",
 // "program_version", "footer") and the visibility of the "MFooter"

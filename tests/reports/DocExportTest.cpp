@@ -1,5 +1,6 @@
 #include "DocExportUnit.h"
 #include "ReportErrors.h"
+#include "ReportFrameworkUnit.h"
 #include "ReportTestKit.h"
 #include "RtfTemplateFiller.h"
 #include "TestFolders.h"
@@ -15,7 +16,7 @@ class DocExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DocShowMessageHook = [this](const QString &text) { messages << text; };
+        ReportShowMessageHook = [this](const QString &text) { messages << text; };
         DocOpenDocumentHook = [this](const QString &file) {
             opened << file;
             return true;
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        DocShowMessageHook = nullptr;
+        ReportShowMessageHook = nullptr;
         DocOpenDocumentHook = nullptr;
     }
 

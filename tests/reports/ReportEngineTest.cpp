@@ -85,6 +85,28 @@ TEST(ReportEngineTest, MasterDetailAndGroupsWithSums)
     EXPECT_EQ(AllTexts(report->Prepared()), expected);
 }
 
+TEST(ReportEngineTest, KeyFilterOfADetailMatchesAsTheComparisonDoes)
+{
+    // "d.k = m.k" is answered from an index; "and true" makes the engine try
+    // every row: both must print the same
+    const auto texts = [](const char *filter) {
+        auto report = Load(Page(
+            Band("masterdata", "M", "data=\"m\"", "[[[m.k]]]") +
+            Band(
+                "detaildata", "D",
+                QStringLiteral("master=\"M\" data=\"d\" filter=\"%1\"").arg(QLatin1String(filter)).toUtf8().constData(),
+                "[d.n]")));
+        report->SetDataSet(QStringLiteral("m"), MakeDataSet({"k"}, {{"1"}, {"0"}, {"2,5"}, {""}, {"7"}}));
+        report->SetDataSet(QStringLiteral("d"),
+                           MakeDataSet({"n:int", "k:float"}, {{1, 1.0}, {2, QVariant()}, {3, 0.0}, {4, 2.5}, {5, 1}}));
+        report->PrepareReport();
+        return AllTexts(report->Prepared());
+    };
+    const QStringList expected = {"[1]", "1", "5", "[0]", "3", "[2,5]", "4", "[]", "2", "[7]"};
+    EXPECT_EQ(texts("d.k = m.k and true"), expected);
+    EXPECT_EQ(texts("m.k = d.k"), expected);
+}
+
 // A5 (148 x 210 mm), margins 10 mm, a 10 mm page footer: 180 mm for bands.
 QByteArray PagedTemplate(const QString &extraMaster = QString())
 {

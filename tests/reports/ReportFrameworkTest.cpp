@@ -310,12 +310,12 @@ protected:
     void SetUp() override
     {
         PrintReportHost = &host;
-        PrintShowMessageHook = [this](const QString &text) { messages << text; };
+        ReportShowMessageHook = [this](const QString &text) { messages << text; };
     }
     void TearDown() override
     {
         PrintReportHost = nullptr;
-        PrintShowMessageHook = nullptr;
+        ReportShowMessageHook = nullptr;
         PrintRoutines() = TPrintRoutines();
     }
 

@@ -7,6 +7,17 @@
 #include <QDate>
 #include <QDateTime>
 
+std::optional<TReportFieldType> FieldTypeOfName(const QString &typeName)
+{
+    if (typeName == QLatin1String("ftString"))
+        return TReportFieldType::String;
+    if (typeName == QLatin1String("ftInteger"))
+        return TReportFieldType::Integer;
+    if (typeName == QLatin1String("ftBoolean"))
+        return TReportFieldType::Boolean;
+    return std::nullopt;
+}
+
 QVariant ConvertToFieldType(const QVariant &value, TReportFieldType type)
 {
     if (!value.isValid() || value.isNull())
@@ -70,9 +81,15 @@ void TMemoryDataSet::AddField(const QString &name, TReportFieldType type, int si
 {
     if (FieldIndex(name) >= 0)
         throw EReportError(QStringLiteral("Pole %1 jest już zdefiniowane").arg(name));
+    m_fieldIndex.insert(name.toLower(), int(m_fields.size()));
     m_fields.push_back({name, type, size});
     for (auto &row : m_rows)
         row.append(QVariant());
+}
+
+int TMemoryDataSet::FieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toLower(), -1);
 }
 
 QStringList TMemoryDataSet::FieldNames() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IReportExpressionContext;
@@ -18,6 +20,10 @@ struct TReportFieldDef
     // Informational: texts are never cut to it, a long value prints whole.
     int size = 0;
 };
+
+// The type of a parameter type name: "ftString", "ftInteger", "ftBoolean"
+// (exactly); none for any other.
+std::optional<TReportFieldType> FieldTypeOfName(const QString &typeName);
 
 // The value converted to the field type; null stays null.
 QVariant ConvertToFieldType(const QVariant &value, TReportFieldType type);
@@ -40,7 +46,7 @@ public:
     virtual QStringList FieldNames() const = 0;
     virtual QVariant Value(int row, int field) const = 0;
     // -1 when there is no such field.
-    int FieldIndex(const QString &name) const;
+    virtual int FieldIndex(const QString &name) const;
 
     void First() { m_recNo = 0; }
     void Next() { ++m_recNo; }
@@ -71,12 +77,14 @@ public:
 
     int RecordCount() const override { return int(m_rows.size()); }
     QStringList FieldNames() const override;
+    int FieldIndex(const QString &name) const override;
     QVariant Value(int row, int field) const override;
 
 private:
     int RequireField(const QString &name) const;
 
     std::vector<TReportFieldDef> m_fields;
+    QHash<QString, int> m_fieldIndex; // by lower-case name
     std::vector<QVariantList> m_rows;
 };
 

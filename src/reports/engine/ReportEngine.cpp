@@ -8,8 +8,11 @@
 #include "ReportTextLayout.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -17,17 +20,6 @@ namespace {
 QString Key(const QString &name)
 {
     return name.toLower();
-}
-
-std::optional<TReportFieldType> FieldTypeOfName(const QString &name)
-{
-    if (name == QLatin1String("ftString"))
-        return TReportFieldType::String;
-    if (name == QLatin1String("ftInteger"))
-        return TReportFieldType::Integer;
-    if (name == QLatin1String("ftBoolean"))
-        return TReportFieldType::Boolean;
-    return std::nullopt;
 }
 
 // One run of the band flow over one template: fills pages into a prepared
@@ -73,11 +65,16 @@ public:
         TReportDataSet *ds = DataSet(dataSet);
         if (!ds->IsOpen())
             ds->Open(this);
-        try {
-            return ds->FieldValue(field);
-        } catch (const EReportError &) {
+        // names are looked up once per spelling: a report reads the same
+        // fields row after row
+        QHash<QString, int> &fields = m_fieldCache[ds];
+        auto it = fields.find(field);
+        if (it == fields.end())
+            it = fields.insert(field, ds->FieldIndex(field));
+        if (*it < 0)
             throw EReportError(QStringLiteral("nieznane pole %1.%2").arg(dataSet, field));
-        }
+        const int row = ds->RecNo();
+        return row >= 0 && row < ds->RecordCount() ? ds->Value(row, *it) : QVariant();
     }
 
     QVariant Aggregate(const TAggregateCall &call) override
@@ -110,6 +107,13 @@ private:
         std::vector<const TReportBandDef *> activeGroups;
     };
 
+    struct TKeyIndex
+    {
+        bool built = false;
+        QHash<QString, std::vector<int>> rows;
+        std::vector<int> alwaysTried;
+    };
+
     struct Built
     {
         std::vector<TPreparedItem> items;
@@ -119,9 +123,13 @@ private:
 
     TReportDataSet *DataSet(const QString &name)
     {
+        auto it = m_dataSetCache.find(name);
+        if (it != m_dataSetCache.end())
+            return *it;
         auto ds = m_report.FindDataSet(name);
         if (!ds)
             throw EReportError(QStringLiteral("nieznany zbiór danych %1").arg(name));
+        m_dataSetCache.insert(name, ds.get());
         return ds.get();
     }
 
@@ -160,6 +168,7 @@ private:
     {
         m_aggs.clear();
         m_aggIndex.clear();
+        m_bandsWithAggregates.clear();
         const TReportBandDef *firstMaster = FirstBand(TBandKind::MasterData);
         for (const auto &band : m_pageDef->bands) {
             const TReportBandDef *owner = band.get();
@@ -217,6 +226,7 @@ private:
                                 .arg(o->name, c->isCount ? QStringLiteral("COUNT") : QStringLiteral("SUM"), c->band));
                     m_aggIndex.insert(c, int(m_aggs.size()));
                     m_aggs.push_back(a);
+                    m_bandsWithAggregates.insert(band.get());
                 }
             }
         }
@@ -257,14 +267,8 @@ private:
         }
     }
 
-    bool HasOwnAggregates(const TReportBandDef *band) const
-    {
-        for (const Agg &a : m_aggs) {
-            if (a.dataBand == band)
-                return true;
-        }
-        return false;
-    }
+    // Whether the band's own objects show a sum() or count().
+    bool ShowsAggregates(const TReportBandDef *band) const { return m_bandsWithAggregates.contains(band); }
 
     // ---------------------------------------------------------------- pages
 
@@ -350,7 +354,7 @@ private:
         }
         if (dataRow) {
             Accumulate(band);
-            if (HasOwnAggregates(band))
+            if (ShowsAggregates(band))
                 built = Build(band);
         }
         Place(built, m_y);
@@ -411,7 +415,7 @@ private:
                     }
                     if (o.stretch != TStretchMode::None) {
                         item.clip = false;
-                        item.rect.setHeight(qMax(o.height, TReportTextLayout(item, o.width).Height()));
+                        item.rect.setHeight(qMax(o.height, MeasureTextHeight(item, o.width)));
                     }
                     if (o.stretch == TStretchMode::MaxHeight)
                         maxHeight.emplace_back(&o, built.items.size());
@@ -456,14 +460,14 @@ private:
         ds->Open(this);
         std::vector<int> rows;
         const int count = ds->RecordCount();
-        for (int r = 0; r < count; ++r) {
-            ds->SetRecNo(r);
-            try {
+        try {
+            for (int r : FilterCandidates(band, ds)) {
+                ds->SetRecNo(r);
                 if (band->filter.IsEmpty() || ReportTruth(band->filter.Evaluate(*this)))
                     rows.push_back(r);
-            } catch (const EReportError &e) {
-                throw EReportError(QStringLiteral("Błąd w filtrze pasma %1: %2").arg(band->name, e.Message()));
             }
+        } catch (const EReportError &e) {
+            throw EReportError(QStringLiteral("Błąd w filtrze pasma %1: %2").arg(band->name, e.Message()));
         }
         ResetAggregates(band);
         const QString key = Key(band->name);
@@ -541,6 +545,44 @@ private:
         m_dataStack.pop_back();
     }
 
+    // The rows the filter is to be tried on, in order. A filter "d.key =
+    // master value" over an in-memory table is answered from an index of
+    // the key's texts (built once a run) instead of trying every row for
+    // every master row; rows whose key is empty or a flag are always tried,
+    // as their texts do not tell equality.
+    std::vector<int> FilterCandidates(const TReportBandDef *band, TReportDataSet *ds)
+    {
+        std::vector<int> all(size_t(ds->RecordCount()));
+        std::iota(all.begin(), all.end(), 0);
+        QString field;
+        const TExprNode *other = nullptr;
+        if (band->filter.IsEmpty() || !dynamic_cast<TMemoryDataSet *>(ds) ||
+            !band->filter.IsFieldEquality(band->dataSet, field, other))
+            return all;
+        const QVariant key = TReportExpression::EvaluateNode(other, *this);
+        if (key.isNull() || !key.isValid() || key.typeId() == QMetaType::Bool)
+            return all;
+        const int fieldIndex = ds->FieldIndex(field);
+        if (fieldIndex < 0)
+            return all;
+        TKeyIndex &index = m_keyIndexes[ds][fieldIndex];
+        if (!index.built) {
+            for (int r = 0; r < ds->RecordCount(); ++r) {
+                const QVariant v = ds->Value(r, fieldIndex);
+                if (v.isNull() || !v.isValid() || v.typeId() == QMetaType::Bool)
+                    index.alwaysTried.push_back(r);
+                else
+                    index.rows[ReportDisplayText(v)].push_back(r);
+            }
+            index.built = true;
+        }
+        std::vector<int> candidates;
+        const std::vector<int> &matching = index.rows.value(ReportDisplayText(key));
+        std::merge(matching.begin(), matching.end(), index.alwaysTried.begin(), index.alwaysTried.end(),
+                   std::back_inserter(candidates));
+        return candidates;
+    }
+
     void CloseGroups(size_t level, const std::vector<const TReportBandDef *> &footers, size_t downTo)
     {
         auto &active = m_dataStack[level].activeGroups;
@@ -564,7 +606,11 @@ private:
     std::vector<DataCtx> m_dataStack;
     std::vector<Agg> m_aggs;
     QHash<const TAggregateCall *, int> m_aggIndex;
+    QSet<const TReportBandDef *> m_bandsWithAggregates;
     QHash<const TReportObjectDef *, QString> m_lastText;
+    QHash<QString, TReportDataSet *> m_dataSetCache;
+    QHash<TReportDataSet *, QHash<QString, int>> m_fieldCache;
+    QHash<TReportDataSet *, QHash<int, TKeyIndex>> m_keyIndexes;
     char m_pageResetKey = 0;
 };
 

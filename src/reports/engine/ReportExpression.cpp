@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <type_traits>
 
 struct TExprNode
 {
@@ -182,68 +183,45 @@ private:
         return node;
     }
 
-    std::unique_ptr<TExprNode> ParseOr()
+    // Binary operators by precedence, lowest first; "not" stands between
+    // "and" and the comparisons.
+    static constexpr int NotLevel = 2;
+
+    static const std::vector<std::vector<const char *>> &Levels()
     {
-        auto left = ParseAnd();
-        while (IsKeyword("or")) {
-            Next();
-            left = MakeBinary(QStringLiteral("or"), std::move(left), ParseAnd());
-        }
-        return left;
+        static const std::vector<std::vector<const char *>> levels = {
+            {"or"}, {"and"}, {"=", "<>", "<", ">", "<=", ">="}, {"+", "-"}, {"*", "/", "div", "mod"}};
+        return levels;
     }
 
-    std::unique_ptr<TExprNode> ParseAnd()
+    // The operator of the level at the current token, or none.
+    const char *LevelOperator(int level) const
     {
-        auto left = ParseNot();
-        while (IsKeyword("and")) {
-            Next();
-            left = MakeBinary(QStringLiteral("and"), std::move(left), ParseNot());
+        for (const char *op : Levels()[size_t(level)]) {
+            if (QChar::fromLatin1(op[0]).isLetter() ? IsKeyword(op) : IsSymbol(op))
+                return op;
         }
-        return left;
+        return nullptr;
     }
 
-    std::unique_ptr<TExprNode> ParseNot()
+    std::unique_ptr<TExprNode> ParseOr() { return ParseLevel(0); }
+
+    std::unique_ptr<TExprNode> ParseLevel(int level)
     {
-        if (IsKeyword("not")) {
+        if (level == int(Levels().size()))
+            return ParseUnary();
+        if (level == NotLevel && IsKeyword("not")) {
             Next();
             auto node = std::make_unique<TExprNode>();
             node->kind = TExprNode::Unary;
             node->op = QStringLiteral("not");
-            node->args.push_back(ParseNot());
+            node->args.push_back(ParseLevel(level));
             return node;
         }
-        return ParseComparison();
-    }
-
-    std::unique_ptr<TExprNode> ParseComparison()
-    {
-        auto left = ParseAdditive();
-        while (IsSymbol("=") || IsSymbol("<>") || IsSymbol("<") || IsSymbol(">") || IsSymbol("<=") || IsSymbol(">=")) {
-            const QString op = m_token.text;
+        auto left = ParseLevel(level + 1);
+        while (const char *op = LevelOperator(level)) {
             Next();
-            left = MakeBinary(op, std::move(left), ParseAdditive());
-        }
-        return left;
-    }
-
-    std::unique_ptr<TExprNode> ParseAdditive()
-    {
-        auto left = ParseMultiplicative();
-        while (IsSymbol("+") || IsSymbol("-")) {
-            const QString op = m_token.text;
-            Next();
-            left = MakeBinary(op, std::move(left), ParseMultiplicative());
-        }
-        return left;
-    }
-
-    std::unique_ptr<TExprNode> ParseMultiplicative()
-    {
-        auto left = ParseUnary();
-        while (IsSymbol("*") || IsSymbol("/") || IsKeyword("div") || IsKeyword("mod")) {
-            const QString op = m_token.text.toLower();
-            Next();
-            left = MakeBinary(op, std::move(left), ParseUnary());
+            left = MakeBinary(QLatin1String(op), std::move(left), ParseLevel(level + 1));
         }
         return left;
     }
@@ -414,27 +392,10 @@ int CompareValues(const QVariant &a, const QVariant &b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QVariant Arithmetic(const QString &op, const QVariant &a, const QVariant &b)
+// Whole numbers stay whole except through "/"; "div" and "mod" keep the sign
+// of the dividend, as in Delphi.
+template <class T> QVariant Calculate(const QString &op, T x, T y)
 {
-    if (op == QLatin1String("+") && (IsTextLike(a) || IsTextLike(b)))
-        return ReportDisplayText(a) + ReportDisplayText(b);
-    if ((IsIntegral(a) || IsNullValue(a)) && (IsIntegral(b) || IsNullValue(b)) && op != QLatin1String("/")) {
-        const qlonglong x = a.toLongLong();
-        const qlonglong y = b.toLongLong();
-        if (op == QLatin1String("+"))
-            return x + y;
-        if (op == QLatin1String("-"))
-            return x - y;
-        if (op == QLatin1String("*"))
-            return x * y;
-        if (y == 0)
-            throw EReportError(QStringLiteral("Dzielenie przez zero"));
-        if (op == QLatin1String("div"))
-            return x / y;
-        return x % y;
-    }
-    const double x = NumericValue(a);
-    const double y = NumericValue(b);
     if (op == QLatin1String("+"))
         return x + y;
     if (op == QLatin1String("-"))
@@ -444,10 +405,21 @@ QVariant Arithmetic(const QString &op, const QVariant &a, const QVariant &b)
     if (y == 0)
         throw EReportError(QStringLiteral("Dzielenie przez zero"));
     if (op == QLatin1String("/"))
-        return x / y;
-    if (op == QLatin1String("div"))
-        return qlonglong(std::trunc(x / y));
-    return std::fmod(x, y);
+        return double(x) / double(y);
+    if constexpr (std::is_integral_v<T>) {
+        return op == QLatin1String("div") ? x / y : x % y;
+    } else {
+        return op == QLatin1String("div") ? QVariant(qlonglong(std::trunc(x / y))) : QVariant(std::fmod(x, y));
+    }
+}
+
+QVariant Arithmetic(const QString &op, const QVariant &a, const QVariant &b)
+{
+    if (op == QLatin1String("+") && (IsTextLike(a) || IsTextLike(b)))
+        return ReportDisplayText(a) + ReportDisplayText(b);
+    if ((IsIntegral(a) || IsNullValue(a)) && (IsIntegral(b) || IsNullValue(b)))
+        return Calculate<qlonglong>(op, a.toLongLong(), b.toLongLong());
+    return Calculate<double>(op, NumericValue(a), NumericValue(b));
 }
 
 void CollectAggregates(TExprNode *node, std::vector<TAggregateCall *> &out)
@@ -468,6 +440,21 @@ bool NodeUsesVariable(const TExprNode *node, const QString &name)
         return true;
     for (const auto &arg : node->args) {
         if (NodeUsesVariable(arg.get(), name))
+            return true;
+    }
+    return false;
+}
+
+bool NodeReadsDataSet(const TExprNode *node, const QString &dataSet)
+{
+    if (!node)
+        return false;
+    if (node->kind == TExprNode::Field && node->name.compare(dataSet, Qt::CaseInsensitive) == 0)
+        return true;
+    if (node->kind == TExprNode::Aggregate)
+        return true; // running values change as rows are read
+    for (const auto &arg : node->args) {
+        if (NodeReadsDataSet(arg.get(), dataSet))
             return true;
     }
     return false;
@@ -613,4 +600,22 @@ std::vector<TAggregateCall *> TReportExpression::AggregateCalls() const
 bool TReportExpression::UsesVariable(const QString &name) const
 {
     return NodeUsesVariable(m_root.get(), name);
+}
+
+bool TReportExpression::IsFieldEquality(const QString &dataSet, QString &field, const TExprNode *&other) const
+{
+    const TExprNode *root = m_root.get();
+    if (!root || root->kind != TExprNode::Binary || root->op != QLatin1String("="))
+        return false;
+    for (int side : {0, 1}) {
+        const TExprNode *f = root->args[size_t(side)].get();
+        const TExprNode *o = root->args[size_t(1 - side)].get();
+        if (f->kind == TExprNode::Field && f->name.compare(dataSet, Qt::CaseInsensitive) == 0 &&
+            !NodeReadsDataSet(o, dataSet)) {
+            field = f->field;
+            other = o;
+            return true;
+        }
+    }
+    return false;
 }

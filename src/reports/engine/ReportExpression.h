@@ -70,6 +70,9 @@ public:
 
     std::vector<TAggregateCall *> AggregateCalls() const;
     bool UsesVariable(const QString &name) const;
+    // For "ds.field = other" (either way round) where "other" reads nothing
+    // of data set ds: the field and the other side.
+    bool IsFieldEquality(const QString &dataSet, QString &field, const TExprNode *&other) const;
 
 private:
     QString m_text;

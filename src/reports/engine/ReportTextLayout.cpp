@@ -2,6 +2,8 @@
 
 #include "ReportFonts.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextOption>
@@ -52,12 +54,42 @@ const QPaintDevice *UnitDevice()
     return &device;
 }
 
+// Fonts are made once per family, size and style: most texts share a few.
+const QFont &CachedFont(const QString &family, double size, int style)
+{
+    static QHash<QString, QFont> fonts;
+    const QString key = QStringLiteral("%1|%2|%3").arg(family).arg(size).arg(style);
+    auto it = fonts.find(key);
+    if (it == fonts.end())
+        it = fonts.insert(key, ReportFont(family, size, style));
+    return *it;
+}
+
+struct TFontMeasure
+{
+    QFontMetricsF metrics;
+    double lineHeight;
+};
+
+const TFontMeasure &CachedMeasure(const QString &family, double size, int style)
+{
+    static QHash<QString, std::shared_ptr<TFontMeasure>> measures;
+    const QString key = QStringLiteral("%1|%2|%3").arg(family).arg(size).arg(style);
+    auto it = measures.find(key);
+    if (it == measures.end()) {
+        QFontMetricsF metrics(CachedFont(family, size, style), UnitDevice());
+        const double height = metrics.ascent() + metrics.descent();
+        it = measures.insert(key, std::make_shared<TFontMeasure>(TFontMeasure{metrics, height}));
+    }
+    return **it;
+}
+
 } // namespace
 
 TReportTextLayout::TReportTextLayout(const TPreparedItem &item, int width) : m_item(item)
 {
     // the styles come with the runs
-    const QFont font = ReportFont(item.fontFamily, item.fontSize, 0);
+    const QFont &font = CachedFont(item.fontFamily, item.fontSize, 0);
     m_layout = std::make_unique<QTextLayout>(item.text, font, UnitDevice());
     QList<QTextLayout::FormatRange> formats;
     for (const TTextRun &run : item.runs) {
@@ -108,4 +140,19 @@ void TReportTextLayout::Draw(QPainter &painter, const QRect &box) const
     painter.setPen(m_item.color);
     m_layout->draw(&painter, QPointF(box.left() + TextPaddingX, top));
     painter.restore();
+}
+
+int MeasureTextHeight(const TPreparedItem &item, int width)
+{
+    const int style = item.runs.empty() ? 0 : item.runs.front().style;
+    bool simple = !item.text.contains(QLatin1Char('\n')) && !(style & (StyleSuperscript | StyleSubscript));
+    for (const TTextRun &run : item.runs)
+        simple = simple && run.style == style;
+    if (simple) {
+        const TFontMeasure &m = CachedMeasure(item.fontFamily, item.fontSize, style & (StyleBold | StyleItalic));
+        // a hair of room so that the full layout surely keeps it on one line
+        if (item.text.isEmpty() || m.metrics.horizontalAdvance(item.text) < qMax(1, width - 2 * TextPaddingX) - 1)
+            return int(std::ceil(m.lineHeight)) + 2 * TextPaddingY;
+    }
+    return TReportTextLayout(item, width).Height();
 }

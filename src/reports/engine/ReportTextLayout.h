@@ -29,6 +29,10 @@ private:
     double m_textHeight = 0;
 };
 
+// The height TReportTextLayout(item, width).Height() gives, found quicker
+// for a single line of one style.
+int MeasureTextHeight(const TPreparedItem &item, int width);
+
 // Inner margins of a text box.
 inline constexpr int TextPaddingX = 50;
 inline constexpr int TextPaddingY = 20;
