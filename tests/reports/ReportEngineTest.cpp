@@ -270,6 +270,18 @@ TEST(ReportEngineTest, PreparesAnewOrAppendsAndCopiesPages)
     EXPECT_EQ(AllTexts(report->Prepared()), QStringList({"2 z 1"}));
 }
 
+TEST(ReportEngineTest, EveryPreparationReadsTheDataFromItsFirstRow)
+{
+    // the title reads the first row although the pass that counts the
+    // pages, and the preparation before, left the rows at their end
+    auto report = Load(Page(Band("title", "T", "", "Pierwszy: [m.n] z [TotalPages]") +
+                            Band("masterdata", "M", "data=\"m\"", "[m.n]")));
+    report->SetDataSet(QStringLiteral("m"), MakeDataSet({"n:int"}, {{1}, {2}}));
+    report->PrepareReport();
+    report->PrepareReport(false);
+    EXPECT_EQ(AllTexts(report->Prepared()), QStringList({"Pierwszy: 1 z 1", "1", "2", "Pierwszy: 1 z 1", "1", "2"}));
+}
+
 TEST(ReportEngineTest, QueriesTakeParametersFromVariablesAndMasterFields)
 {
     auto report = Load(

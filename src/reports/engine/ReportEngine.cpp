@@ -63,8 +63,8 @@ public:
     QVariant Field(const QString &dataSet, const QString &field) override
     {
         TReportDataSet *ds = DataSet(dataSet);
-        if (!ds->IsOpen())
-            ds->Open(this);
+        if (!m_opened.contains(ds))
+            OpenDataSet(ds);
         // names are looked up once per spelling: a report reads the same
         // fields row after row
         QHash<QString, int> &fields = m_fieldCache[ds];
@@ -131,6 +131,14 @@ private:
             throw EReportError(QStringLiteral("nieznany zbiór danych %1").arg(name));
         m_dataSetCache.insert(name, ds.get());
         return ds.get();
+    }
+
+    // Every run reads its data afresh: a data set is opened at its first use
+    // in the run (and a detail query again for every master row).
+    void OpenDataSet(TReportDataSet *ds)
+    {
+        ds->Open(this);
+        m_opened.insert(ds);
     }
 
     const TReportBandDef *Band(const QString &name) const
@@ -457,7 +465,7 @@ private:
     void RunDataBand(const TReportBandDef *band)
     {
         TReportDataSet *ds = DataSet(band->dataSet);
-        ds->Open(this);
+        OpenDataSet(ds);
         std::vector<int> rows;
         const int count = ds->RecordCount();
         try {
@@ -609,6 +617,7 @@ private:
     QSet<const TReportBandDef *> m_bandsWithAggregates;
     QHash<const TReportObjectDef *, QString> m_lastText;
     QHash<QString, TReportDataSet *> m_dataSetCache;
+    QSet<TReportDataSet *> m_opened;
     QHash<TReportDataSet *, QHash<QString, int>> m_fieldCache;
     QHash<TReportDataSet *, QHash<int, TKeyIndex>> m_keyIndexes;
     char m_pageResetKey = 0;

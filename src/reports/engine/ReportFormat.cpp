@@ -184,9 +184,9 @@ QString GeneralText(double value, int precision)
     return sign + text;
 }
 
-[[noreturn]] void ThrowFormatError(const QString &spec)
+[[noreturn]] void ThrowFormatError(const QString &specifier)
 {
-    throw EReportError(QStringLiteral("Niepoprawny format \"%1\" lub argument niezgodny z formatem").arg(spec));
+    throw EReportError(QStringLiteral("Niepoprawny format \"%1\" lub argument niezgodny z formatem").arg(specifier));
 }
 
 } // namespace
@@ -259,9 +259,9 @@ QString DelphiFormat(const QString &format, const QVariantList &args)
     int nextArg = 0;
     const int n = int(format.size());
     int i = 0;
-    auto takeArg = [&](const QString &spec) -> const QVariant & {
+    auto takeArg = [&](const QString &specifier) -> const QVariant & {
         if (nextArg >= args.size())
-            ThrowFormatError(spec);
+            ThrowFormatError(specifier);
         return args[nextArg++];
     };
     while (i < n) {
@@ -320,8 +320,8 @@ QString DelphiFormat(const QString &format, const QVariantList &args)
         if (i >= n)
             ThrowFormatError(format.mid(start));
         const QChar type = format[i++].toLower();
-        const QString spec = format.mid(start, i - start);
-        const QVariant &arg = takeArg(spec);
+        const QString specifier = format.mid(start, i - start);
+        const QVariant &arg = takeArg(specifier);
         QString text;
         switch (type.unicode()) {
         case 'd':
@@ -331,12 +331,12 @@ QString DelphiFormat(const QString &format, const QVariantList &args)
             if (arg.typeId() == QMetaType::Double || arg.typeId() == QMetaType::Float) {
                 const double d = arg.toDouble();
                 if (d != std::trunc(d))
-                    ThrowFormatError(spec);
+                    ThrowFormatError(specifier);
                 value = qlonglong(d);
             } else if (IsNumericValue(arg)) {
                 value = arg.toLongLong();
             } else {
-                ThrowFormatError(spec);
+                ThrowFormatError(specifier);
             }
             if (type == QLatin1Char('x')) {
                 text = QString::number(quint64(value), 16).toUpper();
@@ -357,7 +357,7 @@ QString DelphiFormat(const QString &format, const QVariantList &args)
         case 'n':
         case 'm': {
             if (!IsNumericValue(arg))
-                ThrowFormatError(spec);
+                ThrowFormatError(specifier);
             const double value = arg.toDouble();
             if (type == QLatin1Char('e'))
                 text = ScientificText(value, precision < 0 ? 15 : qMax(1, precision), 3);
@@ -375,7 +375,7 @@ QString DelphiFormat(const QString &format, const QVariantList &args)
                 text.truncate(precision);
             break;
         default:
-            ThrowFormatError(spec);
+            ThrowFormatError(specifier);
         }
         if (width > text.size())
             text = leftAlign ? text.leftJustified(width) : text.rightJustified(width);
