@@ -70,10 +70,13 @@ TEST(ReportEngineTest, MasterDetailAndGroupsWithSums)
                   Band("detaildata", "D", "master=\"M\" data=\"d\" filter=\"d.mid = m.id\"", "- [d.what] [d.qty]") +
                   Band("groupfooter", "G2F", "group=\"G2\"", "Suma [m.code]: [sum(m.mass)] ([count(M)])") +
                   Band("groupfooter", "G1F", "group=\"G1\"", "Suma [m.kind]: [sum(m.mass)]") +
-                  Band("footer", "F", "band=\"M\"", "Razem: [sum(m.mass)] / [sum(d.qty, D)] / [count(D)]")));
-    report->SetDataSet(QStringLiteral("m"),
-                       MakeDataSet({"id:int", "kind", "code", "mass:float"},
-                                   {{1, "K1", "A", 1.5}, {2, "K1", "A", 2}, {3, "K1", "B", 4}, {4, "K2", "B", 0.25}}));
+                  Band("footer", "F", "band=\"M\"", "Razem: [sum(m.mass)] / [sum(d.qty, D)] / [count(D)]") +
+                  Band("summary", "S", "", "[Format('%.2f', sum(m.fee, M))]")));
+    report->SetDataSet(
+        QStringLiteral("m"),
+        MakeDataSet(
+            {"id:int", "kind", "code", "mass:float", "fee:float"},
+            {{1, "K1", "A", 1.5, 0.001}, {2, "K1", "A", 2, 1.184}, {3, "K1", "B", 4, 0}, {4, "K2", "B", 0.25, 0}}));
     report->SetDataSet(QStringLiteral("d"),
                        MakeDataSet({"mid:int", "what", "qty:int"}, {{1, "x", 2}, {3, "z", 1}, {1, "y", 3}}));
     report->PrepareReport();
@@ -81,7 +84,9 @@ TEST(ReportEngineTest, MasterDetailAndGroupsWithSums)
                                   "Suma A: 3,5 (2)", "Kod B", "3. B 4", "- z 1", "Suma B: 4 (1)", "Suma K1: 7,5",
                                   // the outer group changes, so the inner one starts again although its code stays B
                                   "Rodzaj K2", "Kod B", "4. B 0,25", "Suma B: 0,25 (1)", "Suma K2: 0,25",
-                                  "Razem: 7,75 / 6 / 3"};
+                                  "Razem: 7,75 / 6 / 3",
+                                  // 0.001 + 1.184 is 1.18499... in binary: the sum must still round as 1.185 does
+                                  "1,19"};
     EXPECT_EQ(AllTexts(report->Prepared()), expected);
 }
 
@@ -187,13 +192,15 @@ TEST(ReportEngineTest, SuppressesRepeatedValuesUntilANewPage)
 
 TEST(ReportEngineTest, StartsABandOnANewPageWhenAsked)
 {
+    // the first group stays under the title and the column header
     auto report = Load(
-        Page(Band("groupheader", "G", "band=\"M\" condition=\"m.code\" start-new-page=\"true\"", "Grupa [m.code]") +
+        Page(Band("title", "T", "", "Tytuł") + Band("header", "H", "band=\"M\"", "Kolumny") +
+             Band("groupheader", "G", "band=\"M\" condition=\"m.code\" start-new-page=\"true\"", "Grupa [m.code]") +
              Band("masterdata", "M", "data=\"m\"", "[m.n]")));
     report->SetDataSet(QStringLiteral("m"), MakeDataSet({"n:int", "code"}, {{1, "A"}, {2, "A"}, {3, "B"}, {4, "C"}}));
     report->PrepareReport();
     ASSERT_EQ(report->Prepared().PageCount(), 3);
-    EXPECT_EQ(Texts(report->Prepared(), 0), QStringList({"Grupa A", "1", "2"}));
+    EXPECT_EQ(Texts(report->Prepared(), 0), QStringList({"Tytuł", "Kolumny", "Grupa A", "1", "2"}));
     EXPECT_EQ(Texts(report->Prepared(), 2), QStringList({"Grupa C", "4"}));
 }
 

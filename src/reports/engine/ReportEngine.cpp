@@ -85,7 +85,11 @@ public:
         const Agg &a = m_aggs[size_t(*it)];
         if (call.isCount)
             return a.count;
-        return a.isDouble ? QVariant(a.sumDouble) : QVariant(a.sumInt);
+        if (!a.isDouble)
+            return a.sumInt;
+        // adding binary fractions leaves noise in the last digits (0.1 + 0.2);
+        // a sum keeps the 15 digits a double holds exactly
+        return QString::number(a.sumDouble, 'g', 15).toDouble();
     }
 
 private:
@@ -365,8 +369,12 @@ private:
             if (ShowsAggregates(band))
                 built = Build(band);
         }
+        const bool atTop = m_y == m_contentTop;
         Place(built, m_y);
         m_y += built.height;
+        // column headers at the top of a page do not make it a started page
+        if (atTop && band->kind == TBandKind::Header)
+            m_contentTop = m_y;
         PrintBand(Band(band->child));
     }
 
