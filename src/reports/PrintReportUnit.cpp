@@ -1,0 +1,257 @@
+#include "PrintReportUnit.h"
+
+#include "AppErrors.h"
+#include "ReportFrameworkUnit.h"
+#include "ReportHostUnit.h"
+
+IReportHost *PrintReportHost = nullptr;
+const QString PrintoutNotAvailableText = QStringLiteral("Ten wydruk nie jest jeszcze dostępny.");
+
+TPrintRoutines &PrintRoutines()
+{
+    static TPrintRoutines routines;
+    return routines;
+}
+
+namespace {
+
+IReportHost &Host()
+{
+    if (!PrintReportHost)
+        throw EAppError(QStringLiteral("Drukowanie nie jest przygotowane: brak obsługi raportów"));
+    return *PrintReportHost;
+}
+
+template <class P> void Call(const TPrintRoutine<P> &routine, P &parameter)
+{
+    if (!routine) {
+        ShowReportMessage(PrintoutNotAvailableText);
+        return;
+    }
+    routine(parameter, Host());
+}
+
+} // namespace
+
+void RunKeoReport(TKeoReportParameter &parameter)
+{
+    Call(PrintRoutines().Keo, parameter);
+}
+
+void RunKezseieReport(TKeZseieReportParameter &parameter)
+{
+    Call(PrintRoutines().Kezseie, parameter);
+}
+
+void RunKpoReport(TKpoReportParameter &parameter)
+{
+    Call(PrintRoutines().Kpo, parameter);
+}
+
+void RunKpoTransportReport(TKpoReportParameter &parameter)
+{
+    Call(PrintRoutines().KpoTransport, parameter);
+}
+
+void RunBatteryReport(TBatteryReportParameter &parameter)
+{
+    Call(PrintRoutines().Battery, parameter);
+}
+
+void RunKepReport(TKepReportParameter &parameter)
+{
+    Call(PrintRoutines().Kep, parameter);
+}
+
+void RunFpomReport(TFPomReportParameter &parameter)
+{
+    Call(PrintRoutines().Fpom, parameter);
+}
+
+void RunCarListReport(TCarListReportParameter &parameter)
+{
+    Call(PrintRoutines().CarList, parameter);
+}
+
+void RunDpoReport(TDpoReportParameter &parameter)
+{
+    Call(PrintRoutines().Dpo, parameter);
+}
+
+void RunDprReport(TDpoReportParameter &parameter)
+{
+    Call(PrintRoutines().Dpr, parameter);
+}
+
+void RunDpuReport(TDpuReportParameter &parameter)
+{
+    Call(PrintRoutines().Dpu, parameter);
+}
+
+void RunZodpReport(TZodpReportParameter &parameter)
+{
+    Call(PrintRoutines().Zodp, parameter);
+}
+
+void RunKekosReport(TKekosReportParameter &parameter)
+{
+    Call(PrintRoutines().Kekos, parameter);
+}
+
+void RunKekosDoseReport(TKekosElementDoseReportParameter &parameter)
+{
+    Call(PrintRoutines().KekosDose, parameter);
+}
+
+void RunOzbReport(TOzbReportParameter &parameter)
+{
+    Call(PrintRoutines().Ozb, parameter);
+}
+
+void RunZKekosReport(TZKekosReportParameter &parameter)
+{
+    Call(PrintRoutines().ZKekos, parameter);
+}
+
+void RunCollectedZseieReport(TZseieReportParameter &parameter)
+{
+    Call(PrintRoutines().CollectedZseie, parameter);
+}
+
+void RunZZReport(TZZReportParameter &parameter)
+{
+    Call(PrintRoutines().ZZ, parameter);
+}
+
+void RunProcessedZseieReport(TZseieReportParameter &parameter)
+{
+    Call(PrintRoutines().ProcessedZseie, parameter);
+}
+
+void RunZseieReport(TZseieReportParameter &parameter)
+{
+    Call(PrintRoutines().Zseie, parameter);
+}
+
+void RunChargesReport(TOplatyReportParameter &parameter)
+{
+    Call(PrintRoutines().Charges, parameter);
+}
+
+void RunOpakReport(TOpakReportParameter &parameter)
+{
+    Call(PrintRoutines().Opak, parameter);
+}
+
+void RunOpak2016Report(TOpakReportParameter &parameter)
+{
+    Call(PrintRoutines().Opak2016, parameter);
+}
+
+void RunOsop1Report(TOsop1ReportParameter &parameter)
+{
+    Call(PrintRoutines().Osop1, parameter);
+}
+
+void RunOOKReport(TOOKReportParameter &parameter)
+{
+    Call(PrintRoutines().OOK, parameter);
+}
+
+void RunOOKZReport(TOOKZReportParameter &parameter)
+{
+    Call(PrintRoutines().OOKZ, parameter);
+}
+
+void RunZKepReport(TZKepReportParameter &parameter)
+{
+    Call(PrintRoutines().ZKep, parameter);
+}
+
+void RunContrahentStatisticsReport(TContrahentStatisticsReportParameter &parameter)
+{
+    Call(PrintRoutines().ContrahentStatistics, parameter);
+}
+
+void RunWasteMovingReport(TWasteMovingReportParameter &parameter)
+{
+    Call(PrintRoutines().WasteMoving, parameter);
+}
+
+void RunCauldronUseReport(TCauldronUseReportParameter &parameter)
+{
+    Call(PrintRoutines().CauldronUse, parameter);
+}
+
+void RunMobileUseReport(TMobileUseReportParameter &parameter)
+{
+    Call(PrintRoutines().MobileUse, parameter);
+}
+
+void RunInvoiceReport(TInvoiceReportParameter &parameter)
+{
+    Call(PrintRoutines().Invoice, parameter);
+}
+
+void RunInvoiceListReport(TInvoiceReportReportParameter &parameter)
+{
+    Call(PrintRoutines().InvoiceList, parameter);
+}
+
+void RunPszokReport(TPszokReportParameter &parameter)
+{
+    Call(PrintRoutines().Pszok, parameter);
+}
+
+void RunOOK16Report(TOOK16ReportParameter &parameter)
+{
+    const TPrintRoutines &r = PrintRoutines();
+    const bool zero =
+        parameter.CommunalReport && r.IsZeroCommunalReport && r.IsZeroCommunalReport(*parameter.CommunalReport);
+    Call(zero ? r.OOK16Zero : r.OOK16, parameter);
+}
+
+void RunPszok16Report(TPszok16ReportParameter &parameter)
+{
+    Call(PrintRoutines().Pszok16, parameter);
+}
+
+void RunOOK18Report(TOOK16ReportParameter &parameter)
+{
+    Call(PrintRoutines().OOK18, parameter);
+}
+
+void RunBdoOOKReport(TOOK16ReportParameter &parameter)
+{
+    Call(PrintRoutines().BdoOOK, parameter);
+}
+
+void RunPszok18Report(TPszok16ReportParameter &parameter)
+{
+    Call(PrintRoutines().Pszok18, parameter);
+}
+
+void RunSludgeUseReport(TSludgeUseReportParameter &parameter)
+{
+    Call(PrintRoutines().SludgeUse, parameter);
+}
+
+void RunPszokCollectReport(TPszokCollectReportParameter &parameter)
+{
+    Call(PrintRoutines().PszokCollect, parameter);
+}
+
+void RunBdoKpoReport(TBdoKpoReportParameter &parameter)
+{
+    Call(PrintRoutines().BdoKpo, parameter);
+}
+
+void RunBdoWasteReport(int reportId)
+{
+    const auto &routine = PrintRoutines().BdoWaste;
+    if (!routine) {
+        ShowReportMessage(PrintoutNotAvailableText);
+        return;
+    }
+    routine(reportId, Host());
+}
