@@ -1549,53 +1549,6 @@ class TKpoContrahentAlert : public TAlert
 };
 TAVORIN_BEAN_TYPES(TKpoContrahentAlert)
 
-// ================================================================ print parameters (no beans)
-
-// Base of the parameter objects that frames hand to a print routine.
-class TReportParameter
-{
-public:
-    virtual ~TReportParameter() = default;
-};
-
-#define TAVORIN_REPORT_PARAMETER(T)                                                                                    \
-    class T : public TReportParameter                                                                                  \
-    {                                                                                                                  \
-    };
-
-TAVORIN_REPORT_PARAMETER(TKeoReportParameter)
-TAVORIN_REPORT_PARAMETER(TKeZseieReportParameter)
-TAVORIN_REPORT_PARAMETER(TKpoReportParameter)
-TAVORIN_REPORT_PARAMETER(TBatteryReportParameter)
-TAVORIN_REPORT_PARAMETER(TKepReportParameter)
-TAVORIN_REPORT_PARAMETER(TCarListReportParameter)
-TAVORIN_REPORT_PARAMETER(TFPomReportParameter)
-TAVORIN_REPORT_PARAMETER(TPszokCollectReportParameter)
-TAVORIN_REPORT_PARAMETER(TDpuReportParameter)
-TAVORIN_REPORT_PARAMETER(TZodpReportParameter)
-TAVORIN_REPORT_PARAMETER(TKekosReportParameter)
-TAVORIN_REPORT_PARAMETER(TKekosElementDoseReportParameter)
-TAVORIN_REPORT_PARAMETER(TOzbReportParameter)
-TAVORIN_REPORT_PARAMETER(TZKekosReportParameter)
-TAVORIN_REPORT_PARAMETER(TZseieReportParameter)
-TAVORIN_REPORT_PARAMETER(TZZReportParameter)
-TAVORIN_REPORT_PARAMETER(TOplatyReportParameter)
-TAVORIN_REPORT_PARAMETER(TOpakReportParameter)
-TAVORIN_REPORT_PARAMETER(TOsop1ReportParameter)
-TAVORIN_REPORT_PARAMETER(TOOKReportParameter)
-TAVORIN_REPORT_PARAMETER(TOOKZReportParameter)
-TAVORIN_REPORT_PARAMETER(TZKepReportParameter)
-TAVORIN_REPORT_PARAMETER(TContrahentStatisticsReportParameter)
-TAVORIN_REPORT_PARAMETER(TWasteMovingReportParameter)
-TAVORIN_REPORT_PARAMETER(TCauldronUseReportParameter)
-TAVORIN_REPORT_PARAMETER(TMobileUseReportParameter)
-TAVORIN_REPORT_PARAMETER(TPszokReportParameter)
-TAVORIN_REPORT_PARAMETER(TInvoiceReportParameter)
-TAVORIN_REPORT_PARAMETER(TInvoiceReportReportParameter)
-TAVORIN_REPORT_PARAMETER(TOOK16ReportParameter)
-TAVORIN_REPORT_PARAMETER(TPszok16ReportParameter)
-TAVORIN_REPORT_PARAMETER(TSludgeUseReportParameter)
-
 // ================================================================ plain objects (no beans)
 // Declared empty until the layer that fills one of them defines it (and
 // removes it here).

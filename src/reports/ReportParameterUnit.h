@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BeansUnit.h"
+
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -9,20 +11,9 @@
 // only reads them (the OZB routine fills its two empty-value texts itself).
 // List-based parameters print the elements whose Selected flag is set.
 
-class TBdoKpo;
-class TCar;
-class TCommunalReport;
-class TCommune;
-class TContrahent;
-class TDoseReport;
+// Entities of later layers, known here by name only.
 class TDpo;
-class TDpu;
 class TInvoice;
-class TKeo;
-class TKpo;
-class TPerson;
-class TWasteMoving;
-class TZKepShredderData;
 
 class TReportParameter
 {
