@@ -454,6 +454,23 @@ void TBeanGridModel::SortRows(int column, bool ascending)
         else
             std::stable_sort(m_order.begin(), m_order.end(), [&less](int a, int b) { return less(b, a); });
     };
+    // The same over (key, row) pairs, which sort without looking anything up.
+    auto sortByKeys = [&](auto keyOf, auto less) {
+        using TKey = decltype(keyOf(0));
+        std::vector<std::pair<TKey, int>> keyed;
+        keyed.reserve(m_order.size());
+        for (int index : m_order)
+            keyed.emplace_back(keyOf(index), index);
+        auto compare = [&less](const std::pair<TKey, int> &a, const std::pair<TKey, int> &b) {
+            return less(a, b);
+        };
+        if (ascending)
+            std::stable_sort(keyed.begin(), keyed.end(), compare);
+        else
+            std::stable_sort(keyed.begin(), keyed.end(), [&compare](const auto &a, const auto &b) { return compare(b, a); });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            m_order[i] = keyed[i].second;
+    };
     if (!config) {
         sortBy([this](int a, int b) { return m_beans[a]->Id < m_beans[b]->Id; });
         return;
@@ -469,19 +486,21 @@ void TBeanGridModel::SortRows(int column, bool ascending)
     case TCellKind::Number: {
         // Cells without a number first.
         const std::vector<double> &numbers = Numbers(column);
-        sortBy([&numbers](int a, int b) {
-            const double x = numbers[a];
-            const double y = numbers[b];
-            if (std::isnan(x) || std::isnan(y))
-                return std::isnan(x) && !std::isnan(y);
-            return x < y;
-        });
+        sortByKeys([&numbers](int index) { return numbers[std::size_t(index)]; },
+                   [](const auto &a, const auto &b) {
+                       const double x = a.first;
+                       const double y = b.first;
+                       if (std::isnan(x) || std::isnan(y))
+                           return std::isnan(x) && !std::isnan(y);
+                       return x < y;
+                   });
         return;
     }
     case TCellKind::Date:
     case TCellKind::DateTime: {
         const std::vector<qint64> &dates = Dates(column);
-        sortBy([&dates](int a, int b) { return dates[a] < dates[b]; });
+        sortByKeys([&dates](int index) { return dates[std::size_t(index)]; },
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
         return;
     }
     case TCellKind::Flag:
@@ -494,7 +513,12 @@ void TBeanGridModel::SortRows(int column, bool ascending)
         cache.KeysState = cache.Keys.Build(texts) ? 1 : 2;
     if (cache.KeysState == 1) {
         const TTextSortKeys &keys = cache.Keys;
-        sortBy([&keys](int a, int b) { return keys.Compare(a, b) < 0; });
+        sortByKeys([&keys](int index) { return keys.Prefix(index); },
+                   [&keys](const auto &a, const auto &b) {
+                       if (a.first != b.first)
+                           return a.first < b.first;
+                       return keys.CompareTails(a.second, b.second) < 0;
+                   });
         return;
     }
     // Characters the quick keys do not know: the collator's own keys.

@@ -13,6 +13,7 @@
 #include "GridSortKeys.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDateTime>
 #include <functional>
 #include <limits>

@@ -100,9 +100,15 @@ const std::vector<quint32> &Weights()
 bool AppendKey(const QString &text, std::vector<quint16> &key, std::vector<quint16> &secondaries)
 {
     const std::vector<quint32> &table = Weights();
-    secondaries.clear();
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    const qsizetype length = text.size();
+    const QChar *chars = text.constData();
+    const std::size_t start = key.size();
+    key.resize(start + std::size_t(length) * 2 + 1);
+    secondaries.resize(std::size_t(length));
+    quint16 *primary = key.data() + start;
+    quint16 *secondary = secondaries.data();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = chars[i].unicode();
         if (c >= kTableEnd)
             return false;
         const quint32 weight = table[c];
@@ -110,11 +116,14 @@ bool AppendKey(const QString &text, std::vector<quint16> &key, std::vector<quint
             return false;
         if (weight == 0)
             continue;
-        key.push_back(quint16(weight >> 16));
-        secondaries.push_back(quint16(weight & 0xFFFF));
+        *primary++ = quint16(weight >> 16);
+        *secondary++ = quint16(weight & 0xFFFF);
     }
-    key.push_back(0);
-    key.insert(key.end(), secondaries.begin(), secondaries.end());
+    // The level separator, then the second level.
+    *primary++ = 0;
+    const std::size_t count = std::size_t(secondary - secondaries.data());
+    std::copy(secondaries.data(), secondary, primary);
+    key.resize(std::size_t(primary - key.data()) + count);
     return true;
 }
 

@@ -26,9 +26,11 @@ public:
         return CompareTails(a, b);
     }
     std::size_t Size() const { return m_prefix.size(); }
+    // The first weights of a text: texts with different prefixes compare as them.
+    quint64 Prefix(int i) const { return m_prefix[std::size_t(i)]; }
+    int CompareTails(int a, int b) const;
 
 private:
-    int CompareTails(int a, int b) const;
 
     // The first four primary weights, for the quick first comparison.
     std::vector<quint64> m_prefix;
