@@ -60,14 +60,14 @@ std::vector<TBean *> Rows()
 
 TColumnConfigArray Columns()
 {
-    return {RowNumberColumn(),
-            TextColumn<TBenchBean>(QStringLiteral("Nazwa"), 200, [](const TBenchBean &b) { return b.name; }),
-            TextColumn<TBenchBean>(QStringLiteral("Kod"), 80, [](const TBenchBean &b) { return b.code; })
-                .Filter(edCustom),
-            NumberColumn<TBenchBean>(QStringLiteral("Masa [Mg]"), 90, 4, [](const TBenchBean &b) { return b.mass; })
-                .Sum(),
-            DateColumn<TBenchBean>(QStringLiteral("Data"), 110, [](const TBenchBean &b) { return b.date; }, true)
-                .Filter(edCustom)};
+    return {
+        RowNumberColumn(),
+        TextColumn<TBenchBean>(QStringLiteral("Nazwa"), 200, [](const TBenchBean &b) { return b.name; }),
+        TextColumn<TBenchBean>(QStringLiteral("Kod"), 80, [](const TBenchBean &b) { return b.code; }).Filter(edCustom),
+        NumberColumn<TBenchBean>(QStringLiteral("Masa [Mg]"), 90, 4, [](const TBenchBean &b) { return b.mass; }).Sum(),
+        DateColumn<TBenchBean>(
+            QStringLiteral("Data"), 110, [](const TBenchBean &b) { return b.date; }, true)
+            .Filter(edCustom)};
 }
 
 int KindOf(int column)

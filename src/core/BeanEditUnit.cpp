@@ -178,8 +178,8 @@ void TBeanEditFrame::TakeNumberIfEmpty()
 {
     if (NumberingKind < 0 || !NumberEdit || !NumberEdit->text().trimmed().isEmpty())
         return;
-    NumberEdit->setText(ProposeDocumentNumber(NumberingKind, NumberingWasteCode(), NumberingContrahent(), {},
-                                              NumberingDate()));
+    NumberEdit->setText(
+        ProposeDocumentNumber(NumberingKind, NumberingWasteCode(), NumberingContrahent(), {}, NumberingDate()));
     // Another workstation may have taken the number meanwhile: then the fresh one stands.
     const QString fresh = CommitDocumentNumber(true);
     if (!fresh.isEmpty())

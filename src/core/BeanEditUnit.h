@@ -147,8 +147,7 @@ private:
 };
 
 // The editor of one bean class with the screen builder.
-template <typename T>
-class TBeanEditFrameOf : public TBeanEditFrame
+template <typename T> class TBeanEditFrameOf : public TBeanEditFrame
 {
 public:
     using TBeanEditFrame::TBeanEditFrame;
@@ -209,8 +208,7 @@ protected:
     }
 
     // A text field bound to a QString or TFixedText member.
-    template <typename M>
-    QLineEdit *AddTextField(const QString &caption, M T::*member, bool required = false);
+    template <typename M> QLineEdit *AddTextField(const QString &caption, M T::*member, bool required = false);
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);
     QDateEdit *AddDateField(const QString &caption, QDate T::*member, bool required = false);
     QCheckBox *AddFlagField(const QString &caption, bool T::*member);
@@ -235,8 +233,7 @@ void SetFlagEditValue(QCheckBox *edit, bool value);
 QString RequiredFieldMessage(const QString &caption);
 
 namespace BeanEditDetail {
-template <typename M>
-constexpr int MaxLengthOf()
+template <typename M> constexpr int MaxLengthOf()
 {
     if constexpr (requires { M::MaxLength; })
         return M::MaxLength;
@@ -255,7 +252,8 @@ QLineEdit *TBeanEditFrameOf<T>::AddTextField(const QString &caption, M T::*membe
                       [edit, member](TBean &bean) { Of(bean).*member = TextEditText(edit); },
                       [edit, member](const TBean &bean) { return TextEditText(edit) != QString(Of(bean).*member); }});
     if (required)
-        AddRule(edit, [edit] { return !TextEditText(edit).isEmpty(); }, RequiredFieldMessage(caption));
+        AddRule(
+            edit, [edit] { return !TextEditText(edit).isEmpty(); }, RequiredFieldMessage(caption));
     return edit;
 }
 
@@ -282,12 +280,12 @@ QDateEdit *TBeanEditFrameOf<T>::AddDateField(const QString &caption, QDate T::*m
                       [edit, member](TBean &bean) { Of(bean).*member = DateEditValue(edit); },
                       [edit, member](const TBean &bean) { return DateEditValue(edit) != Of(bean).*member; }});
     if (required)
-        AddRule(edit, [edit] { return DateEditValue(edit).isValid(); }, RequiredFieldMessage(caption));
+        AddRule(
+            edit, [edit] { return DateEditValue(edit).isValid(); }, RequiredFieldMessage(caption));
     return edit;
 }
 
-template <typename T>
-QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString &caption, bool T::*member)
+template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString &caption, bool T::*member)
 {
     QCheckBox *edit = NewFlagEdit(FieldsPanel, [this] { CheckModified(); });
     AddFieldRow(caption, edit, false);

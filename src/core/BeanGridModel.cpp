@@ -122,8 +122,8 @@ QString FormatGridDate(const QDateTime &value, bool withTime)
     char buffer[32];
     int length = 0;
     if (withTime)
-        length = std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d %02d:%02d", date.day(), date.month(),
-                               date.year(), value.time().hour(), value.time().minute());
+        length = std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d %02d:%02d", date.day(), date.month(), date.year(),
+                               value.time().hour(), value.time().minute());
     else
         length = std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day(), date.month(), date.year());
     return QString::fromLatin1(buffer, length);
@@ -461,13 +461,12 @@ void TBeanGridModel::SortRows(int column, bool ascending)
         keyed.reserve(m_order.size());
         for (int index : m_order)
             keyed.emplace_back(keyOf(index), index);
-        auto compare = [&less](const std::pair<TKey, int> &a, const std::pair<TKey, int> &b) {
-            return less(a, b);
-        };
+        auto compare = [&less](const std::pair<TKey, int> &a, const std::pair<TKey, int> &b) { return less(a, b); };
         if (ascending)
             std::stable_sort(keyed.begin(), keyed.end(), compare);
         else
-            std::stable_sort(keyed.begin(), keyed.end(), [&compare](const auto &a, const auto &b) { return compare(b, a); });
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [&compare](const auto &a, const auto &b) { return compare(b, a); });
         for (std::size_t i = 0; i < keyed.size(); ++i)
             m_order[i] = keyed[i].second;
     };

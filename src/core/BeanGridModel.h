@@ -40,8 +40,7 @@ struct TColumnConfig
     TColumnConfig() = default;
     TColumnConfig(const QString &caption, int width, int editorType = edNone, bool hidden = false)
         : Caption(caption), Width(width), EditorType(editorType), Hidden(hidden)
-    {
-    }
+    {}
 
     QString Caption;
     int Width = 80;
@@ -102,16 +101,14 @@ using TColumnConfigArray = std::vector<TColumnConfig>;
 TColumnConfig RowNumberColumn(const QString &caption = QStringLiteral("Lp."), int width = 29);
 
 // Typed column declarations: the getter receives the list's own bean class.
-template <typename T, typename F>
-TColumnConfig TextColumn(const QString &caption, int width, F text)
+template <typename T, typename F> TColumnConfig TextColumn(const QString &caption, int width, F text)
 {
     TColumnConfig column{caption, width, edNormal};
     column.Text = [text](const TBean &bean) -> QString { return QString(text(static_cast<const T &>(bean))); };
     return column;
 }
 
-template <typename T, typename F>
-TColumnConfig NumberColumn(const QString &caption, int width, int decimals, F number)
+template <typename T, typename F> TColumnConfig NumberColumn(const QString &caption, int width, int decimals, F number)
 {
     TColumnConfig column{caption, width, edFloat};
     column.Kind = TCellKind::Number;
@@ -136,8 +133,7 @@ TColumnConfig DateColumn(const QString &caption, int width, F date, bool withTim
     return column;
 }
 
-template <typename T, typename F>
-TColumnConfig FlagColumn(const QString &caption, int width, F flag)
+template <typename T, typename F> TColumnConfig FlagColumn(const QString &caption, int width, F flag)
 {
     TColumnConfig column{caption, width, edNormal};
     column.Kind = TCellKind::Flag;

@@ -119,8 +119,8 @@ void TGridHeader::paintEvent(QPaintEvent *)
     font.setBold(colors.HeaderBold);
     painter.setFont(font);
     for (const THeaderCell &cell : VisibleCells()) {
-        const QRect area = ColumnsRect(cell.Column, cell.Column + cell.ColumnSpan - 1, cell.Row * RowHeight,
-                                       cell.RowSpan * RowHeight);
+        const QRect area =
+            ColumnsRect(cell.Column, cell.Column + cell.ColumnSpan - 1, cell.Row * RowHeight, cell.RowSpan * RowHeight);
         if (area.isEmpty())
             continue;
         painter.setPen(kLineColor);
@@ -326,15 +326,24 @@ void TGridFooter::paintEvent(QPaintEvent *)
     font.setBold(colors.SumBold);
     painter.setFont(font);
     const TBeanGridModel &model = *m_grid.Model;
+    // "Suma" may run on over the empty cells after it.
+    int labelEnd = 1;
+    while (labelEnd < model.IdColumn() && model.SumText(labelEnd).isEmpty())
+        ++labelEnd;
     for (int column = 0; column < model.IdColumn(); ++column) {
         const QRect area = ColumnsRect(column, column, 0, kRowHeight);
         if (area.isEmpty())
             continue;
         painter.setPen(kLineColor);
         painter.drawRect(area.adjusted(0, 0, -1, 0));
-        painter.setPen(colors.SumText);
-        const Qt::Alignment alignment = column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
-        painter.drawText(area.adjusted(3, 0, -3, 0), int(alignment), model.SumText(column));
+    }
+    painter.setPen(colors.SumText);
+    const QRect label = ColumnsRect(0, labelEnd - 1, 0, kRowHeight);
+    painter.drawText(label.adjusted(4, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, model.SumText(0));
+    for (int column = labelEnd; column < model.IdColumn(); ++column) {
+        const QRect area = ColumnsRect(column, column, 0, kRowHeight);
+        if (!area.isEmpty())
+            painter.drawText(area.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, model.SumText(column));
     }
 }
 

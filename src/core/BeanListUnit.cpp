@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
+#include "CheckListEditLinkUnit.h"
 #include "CustomDateFromToEditLinkUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "MainServicesUnit.h"
@@ -35,21 +36,27 @@ struct TFilterTypeGroup
     bool FirstChecked;
 };
 const TFilterTypeGroup kFilterTypeGroups[] = {
-    {"Filtr daty", "Zakres", "Tekst", true},   {"Filtr masy", "Zakres", "Tekst", true},
-    {"Filtr kodu", "Lista", "Tekst", false},   {"Filtr podmiotów", "Lista", "Tekst", false},
+    {"Filtr daty", "Zakres", "Tekst", true},      {"Filtr masy", "Zakres", "Tekst", true},
+    {"Filtr kodu", "Lista", "Tekst", false},      {"Filtr podmiotów", "Lista", "Tekst", false},
     {"Filtr oddziałów", "Lista", "Tekst", false},
 };
 
 int KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        return 0;
     }
 }
 
@@ -132,7 +139,8 @@ TBeanListFrame::TBeanListFrame(QWidget *parent) : TBaseFrame(parent)
     connect(ExpandGridBtn, &QPushButton::clicked, this, &TBeanListFrame::ExpandGridBtnClick);
     connect(CollapseGridBtn, &QPushButton::clicked, this, &TBeanListFrame::CollapseGridBtnClick);
 
-    connect(BeanGrid, &TBeanGrid::CellClicked, this, [this](int row, int column) { BeanGridClickCell(row + 1, column); });
+    connect(BeanGrid, &TBeanGrid::CellClicked, this,
+            [this](int row, int column) { BeanGridClickCell(row + 1, column); });
     connect(BeanGrid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int column) {
         RunButtonHandler([this, row, column] { BeanGridDblClickCell(row + 1, column); });
     });
@@ -142,6 +150,7 @@ TBeanListFrame::TBeanListFrame(QWidget *parent) : TBaseFrame(parent)
     BeanGrid->FilterEditorType = [this](int column) { return FilterEditorType(column); };
     BeanGrid->FilterEditLink = [this](int column) { return FilterEditLink(column); };
     BeanGrid->CanEditFilterCell = [this](int column) { return column >= 1 && column < IdColumn; };
+    BeanGrid->BeforeFilterPopup = [this](int column, TGridEditLink *link) { PrepareFilterEditLink(column, link); };
     BeanGrid->Model->RowTexts = [this](const TBean &bean) { return GetRowTexts(bean); };
     BeanGrid->Model->CellHint = [this](const TBean &bean, int column) -> QString {
         if (column > 31 || !(BalloonColumns() & (1u << column)))
@@ -261,7 +270,8 @@ void TBeanListFrame::FillColumnChooser()
         item->setChecked(!config.Hidden);
         const int index = int(ChooserColumnMap.size());
         ChooserColumnMap << column;
-        connect(item, &QAction::triggered, this, [this, index](bool checked) { ColumnChooseBtnItemCheckClick(index, checked); });
+        connect(item, &QAction::triggered, this,
+                [this, index](bool checked) { ColumnChooseBtnItemCheckClick(index, checked); });
     }
 }
 
@@ -365,13 +375,28 @@ TGridEditLink *TBeanListFrame::FilterEditLink(int column)
     return Columns[std::size_t(column)].FilterLink();
 }
 
+void TBeanListFrame::PrepareFilterEditLink(int column, TGridEditLink *link)
+{
+    if (auto *range = qobject_cast<TNumberFromToEditLink *>(link)) {
+        range->MinValue = 0;
+        range->MaxValue = GridColumnMaximum(*BeanGrid, column);
+    } else if (auto *values = qobject_cast<TCheckListEditLink *>(link)) {
+        const int order = column < int(Columns.size()) ? Columns[std::size_t(column)].CheckListOrder : 0;
+        FillFilterCheckList(*BeanGrid, column, order, *values);
+    }
+}
+
 QString TBeanListFrame::GetListMessage(int kind)
 {
     switch (kind) {
-    case 0: return QStringLiteral("Należy zaznaczyć obiekt na liście");
-    case 1: return QStringLiteral("Czy na pewno usunąć obiekt?");
-    case 2: return QStringLiteral("Obiekt został usunięty");
-    default: return {};
+    case 0:
+        return QStringLiteral("Należy zaznaczyć obiekt na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć obiekt?");
+    case 2:
+        return QStringLiteral("Obiekt został usunięty");
+    default:
+        return {};
     }
 }
 
@@ -430,7 +455,8 @@ void TBeanListFrame::DropDateFiltersOutsideRange()
 void TBeanListFrame::ApplyFilter(int column, const QString &text)
 {
     BuildGridFilterFromRow(
-        *BeanGrid, column, GetExtraSearchColumns(), [this](TGridFilter &filter, bool &active) { FilterCallback(filter, active); },
+        *BeanGrid, column, GetExtraSearchColumns(),
+        [this](TGridFilter &filter, bool &active) { FilterCallback(filter, active); },
         [this](int c) { return FilterEditorType(c); }, text);
     SelectedRow = GridRowOfId(*BeanGrid, SelectedId);
     UpdateFilterCount();
@@ -442,6 +468,7 @@ void TBeanListFrame::UpdateFilterCount()
         return;
     const int shown = BeanGrid->Model->ShownCount() - (LastRowIsNew() ? 1 : 0);
     LFiltr->setText(QStringLiteral("Filtr (%1/%2)").arg(shown).arg(ListBeanCount()));
+    LFiltr->adjustSize();
 }
 
 bool TBeanListFrame::LastRowIsNew()
@@ -693,8 +720,7 @@ void TBeanListFrame::AdjustHeight()
     if (!BeanFilter->isHidden())
         fixed += BeanFilter->height();
     const int parentHeight = parentWidget() ? parentWidget()->height() : height();
-    const int extraRows =
-        std::clamp((parentHeight - 2 * y() - fixed) / rowHeight, 0, std::max(0, MaxRows - MinRows));
+    const int extraRows = std::clamp((parentHeight - 2 * y() - fixed) / rowHeight, 0, std::max(0, MaxRows - MinRows));
     resize(width(), fixed + extraRows * rowHeight);
     const int viewHeight = rowHeight * (MinRows + extraRows) + 4;
     const int strips = kStripHeight * (HasFilterRow() ? 2 : 1) + footer;

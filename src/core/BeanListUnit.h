@@ -131,6 +131,9 @@ public:
     virtual bool HasFilterRow() { return true; }
     virtual int FilterEditorType(int column);
     virtual TGridEditLink *FilterEditLink(int column);
+    // Before a pop-up filter editor opens: the number range gets 0 to the
+    // column's largest value, the value list the column's values.
+    virtual void PrepareFilterEditLink(int column, TGridEditLink *link);
     virtual TExtraSearchColumns GetExtraSearchColumns() { return {}; }
     // 0 nothing selected, 1 the delete question, 2 deleted.
     virtual QString GetListMessage(int kind);
@@ -213,8 +216,7 @@ private:
 };
 
 // The list screen of one bean class.
-template <typename T>
-class TBeanListFrameOf : public TBeanListFrame
+template <typename T> class TBeanListFrameOf : public TBeanListFrame
 {
 public:
     using TBeanListFrame::TBeanListFrame;
@@ -250,23 +252,19 @@ public:
     }
 
 protected:
-    template <typename F>
-    static TColumnConfig Text(const QString &caption, int width, F text)
+    template <typename F> static TColumnConfig Text(const QString &caption, int width, F text)
     {
         return TextColumn<T>(caption, width, text);
     }
-    template <typename F>
-    static TColumnConfig Number(const QString &caption, int width, int decimals, F number)
+    template <typename F> static TColumnConfig Number(const QString &caption, int width, int decimals, F number)
     {
         return NumberColumn<T>(caption, width, decimals, number);
     }
-    template <typename F>
-    static TColumnConfig Date(const QString &caption, int width, F date, bool withTime = false)
+    template <typename F> static TColumnConfig Date(const QString &caption, int width, F date, bool withTime = false)
     {
         return DateColumn<T>(caption, width, date, withTime);
     }
-    template <typename F>
-    static TColumnConfig Flag(const QString &caption, int width, F flag)
+    template <typename F> static TColumnConfig Flag(const QString &caption, int width, F flag)
     {
         return FlagColumn<T>(caption, width, flag);
     }

@@ -13,9 +13,7 @@ QDate LastDayOfMonth(int year, int month)
 
 } // namespace
 
-TCustomDateFromToEditLink::TCustomDateFromToEditLink(QObject *parent) : TDateFromToEditLink(QSize(220, 205), parent)
-{
-}
+TCustomDateFromToEditLink::TCustomDateFromToEditLink(QObject *parent) : TDateFromToEditLink(QSize(220, 205), parent) {}
 
 void TCustomDateFromToEditLink::BuildControls()
 {

@@ -9,12 +9,12 @@
 
 namespace {
 
-const QStringList kMonths = {QStringLiteral("styczeń"),  QStringLiteral("luty"),     QStringLiteral("marzec"),
-                             QStringLiteral("kwiecień"), QStringLiteral("maj"),      QStringLiteral("czerwiec"),
-                             QStringLiteral("lipiec"),   QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
+const QStringList kMonths = {QStringLiteral("styczeń"),     QStringLiteral("luty"),     QStringLiteral("marzec"),
+                             QStringLiteral("kwiecień"),    QStringLiteral("maj"),      QStringLiteral("czerwiec"),
+                             QStringLiteral("lipiec"),      QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
                              QStringLiteral("październik"), QStringLiteral("listopad"), QStringLiteral("grudzień")};
-const QStringList kQuarters = {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
-                               QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")};
+const QStringList kQuarters = {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"), QStringLiteral("III kwartał"),
+                               QStringLiteral("IV kwartał")};
 
 QDate LastDayOfMonth(int year, int month)
 {
@@ -125,7 +125,8 @@ int TDateFromToEditLink::MonthOfRange() const
 {
     const QDate from = FromPicker->date();
     const QDate to = ToPicker->date();
-    if (from.day() == 1 && from.year() == to.year() && from.month() == to.month() && to == LastDayOfMonth(to.year(), to.month()))
+    if (from.day() == 1 && from.year() == to.year() && from.month() == to.month() &&
+        to == LastDayOfMonth(to.year(), to.month()))
         return from.month();
     return 0;
 }
@@ -134,8 +135,8 @@ int TDateFromToEditLink::QuarterOfRange() const
 {
     const QDate from = FromPicker->date();
     const QDate to = ToPicker->date();
-    if (from.day() == 1 && (from.month() - 1) % 3 == 0 && from.year() == to.year() &&
-        to.month() == from.month() + 2 && to == LastDayOfMonth(to.year(), to.month()))
+    if (from.day() == 1 && (from.month() - 1) % 3 == 0 && from.year() == to.year() && to.month() == from.month() + 2 &&
+        to == LastDayOfMonth(to.year(), to.month()))
         return (from.month() - 1) / 3 + 1;
     return 0;
 }

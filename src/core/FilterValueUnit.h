@@ -16,8 +16,8 @@
 #include <QStringList>
 
 // Editor types of a filter cell (the grid's editor type numbers).
-inline constexpr int edNormal = 0; // plain text
-inline constexpr int edFloat = 13; // a number typed in
+inline constexpr int edNormal = 0;  // plain text
+inline constexpr int edFloat = 13;  // a number typed in
 inline constexpr int edCustom = 25; // one of the pop-up filter editors
 inline constexpr int edNone = 27;   // the column is not filtered
 

@@ -75,8 +75,8 @@ std::vector<quint32> ReadWeights()
             const char16_t x = chars[i - 1];
             const char16_t y = chars[i];
             if (Compare(x, y) != 0) {
-                const bool samePrimary = CompareTextNoCase(QString(QChar(y)) + QLatin1Char('a'),
-                                                           QString(QChar(x)) + QLatin1Char('b')) < 0;
+                const bool samePrimary =
+                    CompareTextNoCase(QString(QChar(y)) + QLatin1Char('a'), QString(QChar(x)) + QLatin1Char('b')) < 0;
                 if (samePrimary) {
                     ++secondary;
                 } else {

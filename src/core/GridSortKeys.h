@@ -31,7 +31,6 @@ public:
     int CompareTails(int a, int b) const;
 
 private:
-
     // The first four primary weights, for the quick first comparison.
     std::vector<quint64> m_prefix;
     // Per text: its primary weights, a 0, its secondary weights.

@@ -248,8 +248,8 @@ std::pair<QColor, QColor> AlertRowColors()
 
 void HighlightFilterCombo(QComboBox *combo, bool active)
 {
-    combo->setStyleSheet(active ? QStringLiteral("QComboBox { background: %1; }").arg(GridColors().FilterActiveBack.name())
-                                : QString());
+    combo->setStyleSheet(
+        active ? QStringLiteral("QComboBox { background: %1; }").arg(GridColors().FilterActiveBack.name()) : QString());
 }
 
 void HighlightFilterEdit(QLineEdit *edit, bool active)

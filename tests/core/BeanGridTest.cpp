@@ -34,10 +34,10 @@ protected:
         grid.SetColumns({RowNumberColumn(), TextColumn<TSampleBean>(S("Nazwa"), 150, [](auto &b) { return b.name; }),
                          TextColumn<TSampleBean>(S("Kod"), 80, [](auto &b) { return b.code; }).Filter(edCustom),
                          NumberColumn<TSampleBean>(S("Masa"), 90, 4, mass).Sum(),
-                         DateColumn<TSampleBean>(S("Data"), 110, [](auto &b) { return b.date; }, true)
+                         DateColumn<TSampleBean>(
+                             S("Data"), 110, [](auto &b) { return b.date; }, true)
                              .Filter(edCustom),
-                         FlagColumn<TSampleBean>(S("Potw."), 50, [](auto &b) { return b.confirmed; })
-                             .Filter(edCustom),
+                         FlagColumn<TSampleBean>(S("Potw."), 50, [](auto &b) { return b.confirmed; }).Filter(edCustom),
                          NumberColumn<TSampleBean>(S("Masa"), 90, 4, mass).Filter(edCustom)});
         Fill();
     }
@@ -56,7 +56,8 @@ protected:
     bool Filter(const QStringList &texts, const TExtraSearchColumns &linked = {}, const TFilterCallback &after = {})
     {
         grid.FilterRow->Texts = texts;
-        return BuildGridFilterFromRow(grid, 0, linked, after, [this](int c) { return Kind(c); }, QString());
+        return BuildGridFilterFromRow(
+            grid, 0, linked, after, [this](int c) { return Kind(c); }, QString());
     }
 
     QList<int> ShownIds() const

@@ -1,4 +1,6 @@
 #include "BeanGridUnit.h"
+#include "CheckListEditLinkUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "SampleScreens.h"
 
 #include <QApplication>
@@ -258,4 +260,52 @@ TEST_F(BeanListTest, FilterTypeChoicesComeInPairs)
     // Changing the filter type clears the filter row.
     EXPECT_EQ(list.BeanGrid->FilterText(1), QString());
     EXPECT_EQ(list.BeanGrid->Model->ShownCount(), 2);
+}
+
+// The shared value-list and date editors as a list screen hands them out.
+TEST_F(BeanListTest, PopUpFiltersGetTheColumnsValuesAndThePeriod)
+{
+    TDateFromToEditLink period;
+    period.MinDate = QDate(2024, 1, 1);
+    period.MaxDate = QDate(2024, 12, 31);
+    class TPopUpList : public TSampleListFrame
+    {
+    public:
+        TDateFromToEditLink *Period = nullptr;
+        void InitColumns() override
+        {
+            TSampleListFrame::InitColumns();
+            Columns[2].Filter(edCustom, [] { return FilterEditLinks().CheckList; });
+            Columns[4].Filter(edCustom, [this] { return Period; });
+        }
+    } popUps;
+    popUps.Period = &period;
+    SetupFrame(popUps);
+    const QDateTime march(QDate(2024, 3, 10), QTime(8, 0));
+    popUps.Source = [&march] {
+        return TBeanListOf<TSampleBean>{SampleBean(1, S("A"), S("KPO"), 1, march), SampleBean(2, S("B"), S("KEO")),
+                                        SampleBean(3, S("C"), QString(), 2, march), SampleBean(4, S("D"), S("KPO"))};
+    };
+    popUps.ResetFrame();
+
+    TCheckListEditLink &values = *FilterEditLinks().CheckList;
+    popUps.BeanGrid->FilterRow->EditCell(2);
+    EXPECT_EQ(values.CheckItems, (QStringList{S("Puste"), S("KEO"), S("KPO")}));
+    values.SetItemChecked(1, false);
+    EXPECT_EQ(popUps.BeanGrid->FilterText(2), S("elCheckList;Puste|KPO"));
+    QList<int> shown;
+    for (int row = 0; row < popUps.BeanGrid->Model->ShownCount(); ++row)
+        shown << popUps.BeanGrid->Model->ShownId(row);
+    EXPECT_EQ(shown, (QList<int>{1, 3, 4}));
+    values.ClosePopup();
+
+    // A date range left from another working period is dropped at the next fill.
+    popUps.BeanGrid->SetFilterText(2, QString());
+    popUps.BeanGrid->SetFilterText(4, S("elDate;2023-1-1;2023-3-31"));
+    popUps.FillGrid();
+    EXPECT_EQ(popUps.BeanGrid->FilterText(4), QString());
+    EXPECT_EQ(popUps.BeanGrid->Model->ShownCount(), 4);
+    popUps.BeanGrid->SetFilterText(4, S("elDate;2024-3-1;2024-3-31"));
+    popUps.FillGrid();
+    EXPECT_EQ(popUps.BeanGrid->Model->ShownCount(), 2);
 }

@@ -73,7 +73,9 @@ TEST(FilterEditors, DateRangeWithMonthAndQuarterPresets)
         const char *value;
         int month;
         int quarter;
-    } cases[] = {{"elDate;2024-3-1;2024-3-31", 2, -1}, {"elDate;2024-1-1;2024-3-31", -1, 0}, {"elDate;2024-1-2;2024-3-31", -1, -1}};
+    } cases[] = {{"elDate;2024-3-1;2024-3-31", 2, -1},
+                 {"elDate;2024-1-1;2024-3-31", -1, 0},
+                 {"elDate;2024-1-2;2024-3-31", -1, -1}};
     for (const auto &c : cases) {
         link.SetEditorValue(S(c.value));
         EXPECT_EQ(link.MonthBox->currentIndex(), c.month) << c.value;
@@ -187,8 +189,9 @@ TEST(FilterEditors, FilterRowCellsTakeTheEditorsValue)
     TBeanGrid grid;
     TBooleanEditLink yesNo;
     grid.SetColumns({RowNumberColumn(), TextColumn<TSampleBean>(S("Nazwa"), 150, [](auto &b) { return b.name; }),
-                     FlagColumn<TSampleBean>(S("Potw."), 50, [](auto &b) { return b.confirmed; })
-                         .Filter(edCustom, [&yesNo] { return &yesNo; })});
+                     FlagColumn<TSampleBean>(S("Potw."), 50, [](auto &b) {
+                         return b.confirmed;
+                     }).Filter(edCustom, [&yesNo] { return &yesNo; })});
     grid.FilterEditorType = [&grid](int column) { return grid.Model->Columns()[std::size_t(column)].EditorType; };
     grid.FilterEditLink = [&grid](int column) { return grid.Model->Columns()[std::size_t(column)].FilterLink(); };
     QObject::connect(&grid, &TBeanGrid::FilterEdited, &grid, [&grid](int column, const QString &text) {

@@ -63,11 +63,14 @@ TEST(FilterValue, TypedTextsAndNumbers)
         TFilterKind kind;
         double number;
     } cases[] = {
-        {"  ab ", edNormal, TFilterKind::Text, 0}, {"False", edNormal, TFilterKind::None, 0},
-        {"   ", edNormal, TFilterKind::None, 0},   {"12,5", edFloat, TFilterKind::Number, 12.5},
+        {"  ab ", edNormal, TFilterKind::Text, 0},
+        {"False", edNormal, TFilterKind::None, 0},
+        {"   ", edNormal, TFilterKind::None, 0},
+        {"12,5", edFloat, TFilterKind::Number, 12.5},
         {"1 234,5", edFloat, TFilterKind::Number, 1234.5},
         // A text that is no number counts 0.
-        {"abc", edFloat, TFilterKind::Number, 0},  {"False", edFloat, TFilterKind::None, 0},
+        {"abc", edFloat, TFilterKind::Number, 0},
+        {"False", edFloat, TFilterKind::None, 0},
         {"elDate;2024-1-1;2024-1-31", edNone, TFilterKind::None, 0},
         {"elDate;2024-13-1;2024-1-31", edCustom, TFilterKind::None, 0},
     };

@@ -1,5 +1,5 @@
-#include "BeanGridModel.h"
 #include "GridSortKeys.h"
+#include "BeanGridModel.h"
 #include "ProgramUtils.h"
 
 #include <QLocale>
@@ -29,11 +29,31 @@ int KeyOrder(const QString &a, const QString &b)
 TEST(GridSortKeys, OrderAsTheCollator)
 {
     const char *pairs[][2] = {
-        {"a", "ą"},         {"ą", "b"},           {"ł", "m"},         {"l", "ł"},         {"z", "ź"},
-        {"ź", "ż"},         {"Ż", "ża"},          {"ABC", "abc"},     {"abc", "abd"},     {"ab", "abc"},
-        {"a b", "ab"},      {"a-b", "ab"},        {"10", "9"},        {"e", "é"},         {"éa", "eb"},
-        {"ée", "eé"},       {"Ó", "o"},           {"Łódź", "lodz"},   {"", "a"},          {"15 01 10*", "15 01 10"},
-        {"Kowalski", "kowalska"}, {"ŚWIT", "świt"}, {"zażółć", "zazolc"}, {"ć", "cz"},    {"ñ", "n"},
+        {"a", "ą"},
+        {"ą", "b"},
+        {"ł", "m"},
+        {"l", "ł"},
+        {"z", "ź"},
+        {"ź", "ż"},
+        {"Ż", "ża"},
+        {"ABC", "abc"},
+        {"abc", "abd"},
+        {"ab", "abc"},
+        {"a b", "ab"},
+        {"a-b", "ab"},
+        {"10", "9"},
+        {"e", "é"},
+        {"éa", "eb"},
+        {"ée", "eé"},
+        {"Ó", "o"},
+        {"Łódź", "lodz"},
+        {"", "a"},
+        {"15 01 10*", "15 01 10"},
+        {"Kowalski", "kowalska"},
+        {"ŚWIT", "świt"},
+        {"zażółć", "zazolc"},
+        {"ć", "cz"},
+        {"ñ", "n"},
     };
     for (const auto &pair : pairs) {
         const QString a = S(pair[0]);
@@ -59,8 +79,7 @@ TEST(GridSortKeys, OrderAsTheCollator)
     for (int i = 0; i + 1 < int(texts.size()); ++i)
         for (int j : {i + 1, int(texts.size()) - 1 - i})
             if (Sign(keys.Compare(i, j)) != Sign(CompareTextNoCase(texts[i], texts[j])))
-                ADD_FAILURE() << ++disagreements << ": " << texts[i].toStdString() << " / "
-                              << texts[j].toStdString();
+                ADD_FAILURE() << ++disagreements << ": " << texts[i].toStdString() << " / " << texts[j].toStdString();
 }
 
 TEST(GridSortKeys, TextsBeyondTheKnownCharactersNeedTheCollator)

@@ -49,7 +49,8 @@ public:
         SetColumns({RowNumberColumn(), Text("Nazwa", 150, [](const TSampleBean &b) { return b.name; }),
                     Text("Kod", 80, [](const TSampleBean &b) { return b.code; }),
                     Number("Masa [Mg]", 90, 4, [](const TSampleBean &b) { return b.mass; }).Sum(),
-                    Date("Data", 110, [](const TSampleBean &b) { return b.date; }, true),
+                    Date(
+                        "Data", 110, [](const TSampleBean &b) { return b.date; }, true),
                     Flag("Potwierdzona", 60, [](const TSampleBean &b) { return b.confirmed; })});
     }
     void FetchBeans() override
@@ -71,7 +72,8 @@ public:
         MassEdit = AddNumberField(QStringLiteral("Masa [Mg]"), &TSampleBean::mass, 4);
         ConfirmedBox = AddFlagField(QStringLiteral("Potwierdzona"), &TSampleBean::confirmed);
         NumberEdit = AddTextField(QStringLiteral("Numer"), &TSampleBean::number);
-        AddRule(MassEdit, [this] { return MassEdit->value() >= 0; }, QStringLiteral("Masa nie może być ujemna"));
+        AddRule(
+            MassEdit, [this] { return MassEdit->value() >= 0; }, QStringLiteral("Masa nie może być ujemna"));
         SetDirectSave(true);
     }
 
