@@ -152,6 +152,7 @@ void TMainForm::HandServicesDown()
     services.ReplaceChildFrame = [this](int number) { m_navigator->ReplaceChildFrame(number); };
     services.CloseChildFrame = [this] { m_navigator->CloseChildFrame(); };
     services.UpdateRecordNavigation = [this] { m_navigator->UpdateRecordNavigation(); };
+    services.TopFrame = [this] { return m_navigator->TopFrame(); };
     services.ConfirmLeaveEditor = [this](TBaseFrame *editor) { ConfirmLeaveEditor(editor); };
     services.IsMainPanelAlone = [this](int number) { return IsMainPanelAlone(number); };
     services.UpdateLeftMenuAccess = [this] { UpdateLeftMenuAccess(); };

@@ -22,6 +22,8 @@ struct TMainServices
     std::function<void(int)> ReplaceChildFrame = [](int) {};
     std::function<void()> CloseChildFrame = [] {};
     std::function<void()> UpdateRecordNavigation = [] {};
+    // The topmost frame (the child panel just opened), nullptr without one.
+    std::function<TBaseFrame *()> TopFrame = [] { return nullptr; };
     // The leave question for a modified editor that closes itself.
     std::function<void(TBaseFrame *)> ConfirmLeaveEditor = [](TBaseFrame *) {};
     std::function<bool(int)> IsMainPanelAlone = [](int) { return false; };

@@ -1,0 +1,213 @@
+// Fill, sort and filter of 100 000 rows in the list grid's model (and the
+// fill of the whole grid widget, whose view lays out every row).
+
+#include "BeanGridUnit.h"
+#include "GridSortKeys.h"
+#include "GridUtils.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+class TBenchBean : public TBean
+{
+public:
+    TFixedText<60> name;
+    QString code;
+    double mass = 0;
+    QDateTime date;
+};
+
+const std::vector<std::shared_ptr<TBenchBean>> &Beans()
+{
+    static const auto beans = [] {
+        const QString letters = QString::fromUtf8("aąbcćdeęfghijklłmnńoóprsśtuwyzźżAĄBCĆDEŁŃÓŚŹŻ ");
+        const QStringList codes = {QStringLiteral("15 01 01"), QStringLiteral("15 01 02"), QStringLiteral("17 04 05"),
+                                   QStringLiteral("20 03 01"), QString()};
+        QRandomGenerator random(7);
+        std::vector<std::shared_ptr<TBenchBean>> list;
+        list.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            auto bean = std::make_shared<TBenchBean>();
+            bean->Id = i + 1;
+            QString name;
+            const int length = 8 + random.bounded(20);
+            for (int k = 0; k < length; ++k)
+                name += letters[random.bounded(int(letters.size()))];
+            bean->name = name;
+            bean->code = codes[random.bounded(int(codes.size()))];
+            bean->mass = random.bounded(100000) / 10000.0;
+            bean->date = QDateTime(QDate(2024, 1, 1).addDays(random.bounded(366)), QTime(random.bounded(24), 0));
+            list.push_back(bean);
+        }
+        return list;
+    }();
+    return beans;
+}
+
+std::vector<TBean *> Rows()
+{
+    std::vector<TBean *> rows;
+    rows.reserve(Beans().size());
+    for (const auto &bean : Beans())
+        rows.push_back(bean.get());
+    return rows;
+}
+
+TColumnConfigArray Columns()
+{
+    return {
+        RowNumberColumn(),
+        TextColumn<TBenchBean>(QStringLiteral("Nazwa"), 200, [](const TBenchBean &b) { return b.name; }),
+        TextColumn<TBenchBean>(QStringLiteral("Kod"), 80, [](const TBenchBean &b) { return b.code; }).Filter(edCustom),
+        NumberColumn<TBenchBean>(QStringLiteral("Masa [Mg]"), 90, 4, [](const TBenchBean &b) { return b.mass; }).Sum(),
+        DateColumn<TBenchBean>(
+            QStringLiteral("Data"), 110, [](const TBenchBean &b) { return b.date; }, true)
+            .Filter(edCustom)};
+}
+
+int KindOf(int column)
+{
+    static const TColumnConfigArray columns = Columns();
+    return column < int(columns.size()) ? columns[std::size_t(column)].EditorType : edNone;
+}
+
+// A filled grid whose cells are not made yet, as after FillGrid.
+void Refill(TBeanGrid &grid)
+{
+    grid.Model->SetBeans(Rows(), 1000);
+}
+
+// What FillGrid does: the rows, the (empty) filter row applied, the sum row.
+void BM_Fill(benchmark::State &state)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    for (auto _ : state) {
+        Refill(grid);
+        BuildGridFilterFromRow(grid, 0, {}, {}, KindOf, QString());
+        benchmark::DoNotOptimize(grid.Model->SumText(3));
+    }
+    state.counters["rows"] = grid.Model->ShownCount();
+}
+
+void Sort(benchmark::State &state, int column)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Refill(grid);
+        state.ResumeTiming();
+        grid.Model->Sort(column, false);
+    }
+}
+
+void BM_SortText(benchmark::State &state)
+{
+    Sort(state, 1);
+}
+
+void BM_SortNumber(benchmark::State &state)
+{
+    Sort(state, 3);
+}
+
+void BM_SortDate(benchmark::State &state)
+{
+    Sort(state, 4);
+}
+
+// One filter cell typed or chosen on a fresh fill (every cell it reads made anew).
+void Filter(benchmark::State &state, int column, const QString &text)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Refill(grid);
+        grid.FilterRow->Texts = QStringList(6);
+        state.ResumeTiming();
+        BuildGridFilterFromRow(grid, column, {}, {}, KindOf, text);
+        benchmark::DoNotOptimize(grid.Model->SumText(3));
+    }
+    state.counters["shown"] = grid.Model->ShownCount();
+}
+
+void BM_FilterText(benchmark::State &state)
+{
+    Filter(state, 1, QStringLiteral("ab"));
+}
+
+void BM_FilterNumber(benchmark::State &state)
+{
+    Filter(state, 3, QStringLiteral("5,5"));
+}
+
+void BM_FilterCheckList(benchmark::State &state)
+{
+    Filter(state, 2, QStringLiteral("elCheckList;Puste|15 01 02"));
+}
+
+void BM_FilterDateRange(benchmark::State &state)
+{
+    Filter(state, 4, QStringLiteral("elDate;2024-3-1;2024-3-31"));
+}
+
+// The sort keys of a text column alone (part of the first sort by it).
+void BM_TextSortKeys(benchmark::State &state)
+{
+    std::vector<QString> texts;
+    for (const auto &bean : Beans())
+        texts.push_back(bean->name);
+    for (auto _ : state) {
+        TTextSortKeys keys;
+        benchmark::DoNotOptimize(keys.Build(texts));
+    }
+}
+
+// The whole grid widget: the view takes the new rows too.
+void BM_FillGridWidget(benchmark::State &state)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    grid.resize(800, 600);
+    grid.show();
+    for (auto _ : state) {
+        Refill(grid);
+        BuildGridFilterFromRow(grid, 0, {}, {}, KindOf, QString());
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterCheckList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterDateRange)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Beans();
+    // The collation weights are read once per program run; not part of a sort.
+    std::vector<quint16> key;
+    TextSortKey(QStringLiteral("a"), key);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

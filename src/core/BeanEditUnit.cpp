@@ -1,0 +1,357 @@
+#include "BeanEditUnit.h"
+
+#include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
+#include "BeanListUnit.h"
+#include "DocumentNumberUnit.h"
+#include "MainServicesUnit.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNavigateDown = 40;
+constexpr int kNavigateUp = 38;
+const QString kHighlightedButton = QStringLiteral("QPushButton { background: #f6c15b; border: 1px solid #c8912a; }");
+const QString kErrorMark = QStringLiteral("border: 1px solid #d0021b;");
+// The "no date" of a date edit.
+const QDate kNoDate(1899, 12, 30);
+
+} // namespace
+
+void RunButtonHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const EAppError &e) {
+        MainServices().ShowInfo(e.Message());
+    } catch (const std::exception &e) {
+        MainServices().ShowInfo(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString RequiredFieldMessage(const QString &caption)
+{
+    return QStringLiteral("Należy wprowadzić pole <sel>%1</sel>").arg(caption);
+}
+
+TBeanEditFrame::TBeanEditFrame(QWidget *parent) : TBaseFrame(parent)
+{
+    auto *layout = new QVBoxLayout(MainPanel);
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    IconCloseBtn = new QPushButton(MainPanel);
+    SetTag(IconCloseBtn, 2);
+    IconCloseBtn->setFixedSize(32, 32);
+    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    IconCloseBtn->setFlat(true);
+    top->addWidget(IconCloseBtn);
+    layout->addLayout(top);
+
+    FieldsPanel = new QWidget(MainPanel);
+    FieldsLayout = new QFormLayout(FieldsPanel);
+    FieldsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FieldsPanel);
+    layout->addStretch(1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    SaveBeanBtn = new QPushButton(QStringLiteral("Zapisz"), MainPanel);
+    CloseBeanBtn = new QPushButton(QStringLiteral("Zamknij"), MainPanel);
+    for (QPushButton *button : {SaveBeanBtn, CloseBeanBtn}) {
+        SetTag(button, 1);
+        button->setFixedSize(80, 30);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    connect(SaveBeanBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveBeanBtnClick(); }); });
+    connect(CloseBeanBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { CloseBeanBtnClick(); }); });
+    connect(IconCloseBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { CloseBeanBtnClick(); }); });
+    resize(379, 300);
+}
+
+TBeanEditFrame::~TBeanEditFrame() = default;
+
+bool TBeanEditFrame::HasChanges()
+{
+    return false;
+}
+
+void TBeanEditFrame::UpdateButtonCaptions()
+{
+    SaveBeanBtn->setText(DirectSave ? QStringLiteral("Zapisz") : QStringLiteral("Zatwierdź"));
+    CloseBeanBtn->setText(DirectSave ? QStringLiteral("Zamknij") : QStringLiteral("Anuluj"));
+}
+
+void TBeanEditFrame::AfterInit()
+{
+    TBaseFrame::AfterInit();
+    UpdateButtonCaptions();
+}
+
+void TBeanEditFrame::ShowBean(const TBeanPtr &bean)
+{
+    // A new bean can be saved as it stands.
+    SetSaveButtonStyle(bean && bean->Id == 0 ? 2 : 1);
+    Modified = false;
+    CurrentBean = bean;
+    if (m_errorControl)
+        m_errorControl->setStyleSheet(QString());
+    m_errorControl = nullptr;
+    if (NumberEdit)
+        NumberEdit->setPlaceholderText(bean && bean->Id == 0 ? QStringLiteral("{automatyczne}") : QString());
+}
+
+void TBeanEditFrame::SetSaveButtonStyle(int style)
+{
+    m_saveButtonStyle = style;
+    SaveBeanBtn->setStyleSheet(style == 2 ? kHighlightedButton : QString());
+}
+
+void TBeanEditFrame::AnnounceSaved()
+{
+    if (!SavedMessage.isEmpty())
+        MainServices().ShowToast(SavedMessage);
+}
+
+void TBeanEditFrame::CheckModified()
+{
+    if (m_filling)
+        return;
+    Modified = HasChanges();
+    SetSaveButtonStyle(Modified ? 2 : 1);
+}
+
+void TBeanEditFrame::AddRule(QWidget *control, std::function<bool()> passes, const QString &message)
+{
+    m_rules.push_back({control, std::move(passes), message});
+}
+
+void TBeanEditFrame::MarkError(QWidget *control)
+{
+    if (m_errorControl)
+        m_errorControl->setStyleSheet(QString());
+    m_errorControl = control;
+    if (!control)
+        return;
+    control->setStyleSheet(kErrorMark);
+    control->setFocus();
+}
+
+bool TBeanEditFrame::ValidateInput()
+{
+    MarkError(nullptr);
+    for (const TRule &rule : m_rules) {
+        if (rule.Passes())
+            continue;
+        MarkError(rule.Control);
+        MainServices().ShowInfo(rule.Message);
+        return false;
+    }
+    return true;
+}
+
+void TBeanEditFrame::MarkBeanModified()
+{
+    if (CurrentBean)
+        CurrentBean->Modified = true;
+}
+
+void TBeanEditFrame::CallOnSaved()
+{
+    if (OnSaved)
+        OnSaved();
+}
+
+void TBeanEditFrame::TakeNumberIfEmpty()
+{
+    if (NumberingKind < 0 || !NumberEdit || !NumberEdit->text().trimmed().isEmpty())
+        return;
+    NumberEdit->setText(
+        ProposeDocumentNumber(NumberingKind, NumberingWasteCode(), NumberingContrahent(), {}, NumberingDate()));
+    // Another workstation may have taken the number meanwhile: then the fresh one stands.
+    const QString fresh = CommitDocumentNumber(true);
+    if (!fresh.isEmpty())
+        NumberEdit->setText(fresh);
+}
+
+void TBeanEditFrame::SaveBeanBtnClick()
+{
+    if (!ConfirmSave() || !ValidateInput())
+        return;
+    Saved = false;
+    SaveBean();
+    if (Modified && !DirectSave)
+        MarkBeanModified();
+    CallOnSaved();
+    Modified = false;
+    if (DirectSave) {
+        SetSaveButtonStyle(1);
+        if (!KeepOpen && Settings().CloseOnSave && Saved)
+            MainServices().CloseChildFrame();
+    } else {
+        MainServices().CloseChildFrame();
+    }
+}
+
+void TBeanEditFrame::CloseBeanBtnClick()
+{
+    if (IsModified()) {
+        MainServices().ConfirmLeaveEditor(this);
+        return;
+    }
+    Modified = false;
+    MainServices().CloseChildFrame();
+}
+
+void TBeanEditFrame::PreviousBtnClick()
+{
+    Navigate(kNavigateUp);
+}
+
+void TBeanEditFrame::NextBtnClick()
+{
+    Navigate(kNavigateDown);
+}
+
+void TBeanEditFrame::Navigate(int key)
+{
+    if (!ListFrame)
+        return;
+    ListFrame->NavigateSelection(key);
+    if (TBeanPtr bean = ListFrame->ListBeanWithId(ListFrame->SelectedId))
+        ShowBean(bean);
+}
+
+void TBeanEditFrame::MarkBdoField(QWidget *control)
+{
+    auto *mark = new QLabel(control->parentWidget());
+    mark->setObjectName(control->objectName() + QStringLiteral("BDO_IMAGE"));
+    QPixmap picture(18, 6);
+    picture.fill(QColor(0x2E, 0x8B, 0x57));
+    mark->setPixmap(picture);
+    mark->resize(18, 6);
+    if (qobject_cast<QDateEdit *>(control) || qobject_cast<QAbstractSpinBox *>(control) ||
+        qobject_cast<QLineEdit *>(control) || control->inherits("QPlainTextEdit") || control->inherits("QTextEdit"))
+        mark->move(control->x() + control->width() - 18, control->y() - 5);
+    else if (control->inherits("QGroupBox")) {
+        mark->setParent(control);
+        mark->move(control->width() - 19, 10);
+    }
+    mark->show();
+}
+
+QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bool required)
+{
+    auto *label = new QLabel(required ? caption + QStringLiteral(" <span style=\"color:#d0021b\">*</span>") : caption,
+                             FieldsPanel);
+    label->setTextFormat(Qt::RichText);
+    label->setBuddy(control);
+    FieldsLayout->addRow(label, control);
+    return label;
+}
+
+void TBeanEditFrame::ShowFields(const TBean &bean)
+{
+    // Filling the inputs is no change of the user's.
+    m_filling = true;
+    for (const TFieldBinding &field : Fields)
+        field.Show(bean);
+    m_filling = false;
+}
+
+void TBeanEditFrame::StoreFields(TBean &bean)
+{
+    for (const TFieldBinding &field : Fields)
+        field.Store(bean);
+}
+
+// ---------------------------------------------------------------- field helpers
+
+QLineEdit *NewTextEdit(QWidget *parent, int maxLength, const std::function<void()> &changed)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setMaxLength(maxLength);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [changed] { changed(); });
+    return edit;
+}
+
+QString TextEditText(const QLineEdit *edit)
+{
+    return edit->text().trimmed();
+}
+
+void SetTextEditText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+}
+
+QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function<void()> &changed)
+{
+    auto *edit = new QDoubleSpinBox(parent);
+    edit->setDecimals(decimals);
+    edit->setRange(-1e12, 1e12);
+    edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    QObject::connect(edit, &QDoubleSpinBox::valueChanged, edit, [changed] { changed(); });
+    return edit;
+}
+
+double NumberEditValue(const QDoubleSpinBox *edit)
+{
+    return edit->value();
+}
+
+void SetNumberEditValue(QDoubleSpinBox *edit, double value)
+{
+    edit->setValue(value);
+}
+
+QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The lowest date shows as empty: no date.
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    QObject::connect(edit, &QDateEdit::dateChanged, edit, [changed] { changed(); });
+    return edit;
+}
+
+QDate DateEditValue(const QDateEdit *edit)
+{
+    return edit->date() == kNoDate ? QDate() : edit->date();
+}
+
+void SetDateEditValue(QDateEdit *edit, const QDate &value)
+{
+    edit->setDate(value.isValid() ? value : kNoDate);
+}
+
+QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed)
+{
+    auto *edit = new QCheckBox(parent);
+    QObject::connect(edit, &QCheckBox::toggled, edit, [changed] { changed(); });
+    return edit;
+}
+
+bool FlagEditValue(const QCheckBox *edit)
+{
+    return edit->isChecked();
+}
+
+void SetFlagEditValue(QCheckBox *edit, bool value)
+{
+    edit->setChecked(value);
+}

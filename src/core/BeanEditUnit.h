@@ -1,0 +1,296 @@
+#pragma once
+
+// The base of every frame that edits one bean. It supplies "Zapisz" and
+// "Zamknij", the save protocol (confirm, validate, store, tell the list,
+// close), the Save button that shows whether there is something to save, the
+// answers the main window needs when a modified editor is left, and
+// previous/next through the rows of the list that opened it.
+//
+// TBeanEditFrameOf<T> adds the screen builder: fields bound to the bean's
+// members with their labels, required marks and error hints, so that an
+// editor only declares its fields. It edits a copy of the list's bean; the
+// copy is stored through the editor's save function and only after that
+// succeeded does the list's bean take its values, so a failed save leaves the
+// list as it was.
+
+#include "BaseFrameUnit.h"
+#include "BeansUnit.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QString>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class TBeanListFrame;
+
+// Runs a button's handler: an EAppError (or any other error) is shown to the
+// user in the information box instead of leaving the event loop.
+void RunButtonHandler(const std::function<void()> &handler);
+
+inline const QString kSavedMessage = QStringLiteral("Dane zostały zapisane");
+
+class TBeanEditFrame : public TBaseFrame, public IBeanEditor
+{
+    Q_OBJECT
+
+public:
+    explicit TBeanEditFrame(QWidget *parent = nullptr);
+    ~TBeanEditFrame() override;
+
+    QPushButton *IconCloseBtn = nullptr;
+    QPushButton *SaveBeanBtn = nullptr;
+    QPushButton *CloseBeanBtn = nullptr;
+    // The editor's inputs (the screen builder puts its fields here).
+    QWidget *FieldsPanel = nullptr;
+    QFormLayout *FieldsLayout = nullptr;
+
+    // After a direct save the editor stays open whatever the settings say.
+    bool KeepOpen = false;
+    // Set by SaveBean when the store succeeded and the editor may close.
+    bool Saved = false;
+    // The bean being edited.
+    TBeanPtr CurrentBean;
+    // Set by the opening list: AfterAdd or AfterEdit, and AfterDelete.
+    std::function<void()> OnSaved;
+    std::function<void()> OnDeleted;
+    // The list that opened the editor: previous and next move through its rows.
+    TBeanListFrame *ListFrame = nullptr;
+    // The transient message after a direct save (empty: none).
+    QString SavedMessage = kSavedMessage;
+
+    // Numbered documents: the document kind (-1: none) and the number field.
+    // A new document whose number field is empty takes the next number at save.
+    int NumberingKind = -1;
+    QLineEdit *NumberEdit = nullptr;
+
+    virtual bool HasChanges();
+    virtual void UpdateButtonCaptions();
+    virtual void ShowBean(const TBeanPtr &bean);
+
+    // IBeanEditor
+    bool HasOwnLeaveQuestion() override { return false; }
+    QString GetLeaveQuestion() override { return {}; }
+    int LeaveQuestionKind() override { return 0; }
+    bool ConfirmSave() override { return true; }
+    bool ValidateInput() override;
+    void SaveBean() override {}
+    void MarkBeanModified() override;
+    void CallOnSaved() override;
+
+    void AfterInit() override;
+    void PreviousBtnClick() override;
+    void NextBtnClick() override;
+
+    // The save protocol; an exception of SaveBean passes through (the frame
+    // stays open and modified).
+    void SaveBeanBtnClick();
+    void CloseBeanBtnClick();
+    // Every change handler calls it: Modified and the Save button follow HasChanges.
+    void CheckModified();
+    void MarkBdoField(QWidget *control);
+    // 1 normal, 2 highlighted (there is something to save).
+    int SaveButtonStyle() const { return m_saveButtonStyle; }
+
+    // Validation rules, checked in order; the first that fails is shown.
+    void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
+    // The control the last failed rule marked (nullptr: none).
+    QWidget *ErrorControl() const { return m_errorControl; }
+
+protected:
+    void SetSaveButtonStyle(int style);
+    // The transient SavedMessage.
+    void AnnounceSaved();
+    // Takes the next document number when the number field is empty.
+    void TakeNumberIfEmpty();
+    virtual TWasteCodePtr NumberingWasteCode() const { return {}; }
+    virtual TContrahentPtr NumberingContrahent() const { return {}; }
+    virtual QDate NumberingDate() const { return {}; }
+
+    // Field bindings of the screen builder.
+    struct TFieldBinding
+    {
+        QWidget *Control = nullptr;
+        std::function<void(const TBean &)> Show;
+        std::function<void(TBean &)> Store;
+        std::function<bool(const TBean &)> Differs;
+    };
+    std::vector<TFieldBinding> Fields;
+    // A label for a field; required fields are marked.
+    QLabel *AddFieldRow(const QString &caption, QWidget *control, bool required);
+    void ShowFields(const TBean &bean);
+    void StoreFields(TBean &bean);
+    void MarkError(QWidget *control);
+
+private:
+    void Navigate(int key);
+
+    struct TRule
+    {
+        QWidget *Control = nullptr;
+        std::function<bool()> Passes;
+        QString Message;
+    };
+    std::vector<TRule> m_rules;
+    QWidget *m_errorControl = nullptr;
+    int m_saveButtonStyle = 1;
+    bool m_filling = false;
+};
+
+// The editor of one bean class with the screen builder.
+template <typename T> class TBeanEditFrameOf : public TBeanEditFrame
+{
+public:
+    using TBeanEditFrame::TBeanEditFrame;
+
+    // The bean being edited (a copy of ListBean).
+    std::shared_ptr<T> Bean() const { return std::static_pointer_cast<T>(CurrentBean); }
+    // The list's bean: takes the edited values once they are stored.
+    std::shared_ptr<T> ListBean;
+    // Stores the bean (the facade's save, in one transaction); may set its id.
+    std::function<void(T &)> Store;
+
+    void ShowBean(const TBeanPtr &bean) override
+    {
+        ListBean = std::static_pointer_cast<T>(bean);
+        TBeanEditFrame::ShowBean(bean ? std::make_shared<T>(*ListBean) : nullptr);
+        if (bean)
+            ShowFields(*CurrentBean);
+    }
+
+    bool HasChanges() override
+    {
+        if (!CurrentBean)
+            return false;
+        for (const TFieldBinding &field : Fields)
+            if (field.Differs(*CurrentBean))
+                return true;
+        return false;
+    }
+
+    void SaveBean() override
+    {
+        TakeNumberIfEmpty();
+        auto edited = std::make_shared<T>(*Bean());
+        StoreFields(*edited);
+        if (DirectSave)
+            StoreBean(*edited);
+        // Stored: the list's bean and the editor now hold the saved values.
+        *Bean() = *edited;
+        if (ListBean)
+            *ListBean = *edited;
+        Saved = true;
+        if (DirectSave)
+            AnnounceSaved();
+    }
+
+    void MarkBeanModified() override
+    {
+        TBeanEditFrame::MarkBeanModified();
+        if (ListBean)
+            ListBean->Modified = true;
+    }
+
+protected:
+    virtual void StoreBean(T &bean)
+    {
+        if (Store)
+            Store(bean);
+    }
+
+    // A text field bound to a QString or TFixedText member.
+    template <typename M> QLineEdit *AddTextField(const QString &caption, M T::*member, bool required = false);
+    QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);
+    QDateEdit *AddDateField(const QString &caption, QDate T::*member, bool required = false);
+    QCheckBox *AddFlagField(const QString &caption, bool T::*member);
+
+    static const T &Of(const TBean &bean) { return static_cast<const T &>(bean); }
+    static T &Of(TBean &bean) { return static_cast<T &>(bean); }
+};
+
+// Helpers the field templates share (they need the widget classes).
+QLineEdit *NewTextEdit(QWidget *parent, int maxLength, const std::function<void()> &changed);
+QString TextEditText(const QLineEdit *edit);
+void SetTextEditText(QLineEdit *edit, const QString &text);
+QDoubleSpinBox *NewNumberEdit(QWidget *parent, int decimals, const std::function<void()> &changed);
+double NumberEditValue(const QDoubleSpinBox *edit);
+void SetNumberEditValue(QDoubleSpinBox *edit, double value);
+QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed);
+QDate DateEditValue(const QDateEdit *edit);
+void SetDateEditValue(QDateEdit *edit, const QDate &value);
+QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed);
+bool FlagEditValue(const QCheckBox *edit);
+void SetFlagEditValue(QCheckBox *edit, bool value);
+QString RequiredFieldMessage(const QString &caption);
+
+namespace BeanEditDetail {
+template <typename M> constexpr int MaxLengthOf()
+{
+    if constexpr (requires { M::MaxLength; })
+        return M::MaxLength;
+    else
+        return 32767;
+}
+} // namespace BeanEditDetail
+
+template <typename T>
+template <typename M>
+QLineEdit *TBeanEditFrameOf<T>::AddTextField(const QString &caption, M T::*member, bool required)
+{
+    QLineEdit *edit = NewTextEdit(FieldsPanel, BeanEditDetail::MaxLengthOf<M>(), [this] { CheckModified(); });
+    AddFieldRow(caption, edit, required);
+    Fields.push_back({edit, [edit, member](const TBean &bean) { SetTextEditText(edit, QString(Of(bean).*member)); },
+                      [edit, member](TBean &bean) { Of(bean).*member = TextEditText(edit); },
+                      [edit, member](const TBean &bean) { return TextEditText(edit) != QString(Of(bean).*member); }});
+    if (required)
+        AddRule(
+            edit, [edit] { return !TextEditText(edit).isEmpty(); }, RequiredFieldMessage(caption));
+    return edit;
+}
+
+template <typename T>
+QDoubleSpinBox *TBeanEditFrameOf<T>::AddNumberField(const QString &caption, double T::*member, int decimals)
+{
+    QDoubleSpinBox *edit = NewNumberEdit(FieldsPanel, decimals, [this] { CheckModified(); });
+    AddFieldRow(caption, edit, false);
+    Fields.push_back({edit, [edit, member](const TBean &bean) { SetNumberEditValue(edit, Of(bean).*member); },
+                      [edit, member](TBean &bean) { Of(bean).*member = NumberEditValue(edit); },
+                      [edit, member, decimals](const TBean &bean) {
+                          // The edit holds the value rounded to its decimals.
+                          return std::abs(NumberEditValue(edit) - Of(bean).*member) >= 0.5 * std::pow(10.0, -decimals);
+                      }});
+    return edit;
+}
+
+template <typename T>
+QDateEdit *TBeanEditFrameOf<T>::AddDateField(const QString &caption, QDate T::*member, bool required)
+{
+    QDateEdit *edit = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(caption, edit, required);
+    Fields.push_back({edit, [edit, member](const TBean &bean) { SetDateEditValue(edit, Of(bean).*member); },
+                      [edit, member](TBean &bean) { Of(bean).*member = DateEditValue(edit); },
+                      [edit, member](const TBean &bean) { return DateEditValue(edit) != Of(bean).*member; }});
+    if (required)
+        AddRule(
+            edit, [edit] { return DateEditValue(edit).isValid(); }, RequiredFieldMessage(caption));
+    return edit;
+}
+
+template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString &caption, bool T::*member)
+{
+    QCheckBox *edit = NewFlagEdit(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(caption, edit, false);
+    Fields.push_back({edit, [edit, member](const TBean &bean) { SetFlagEditValue(edit, Of(bean).*member); },
+                      [edit, member](TBean &bean) { Of(bean).*member = FlagEditValue(edit); },
+                      [edit, member](const TBean &bean) { return FlagEditValue(edit) != Of(bean).*member; }});
+    return edit;
+}

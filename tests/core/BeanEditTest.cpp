@@ -1,0 +1,270 @@
+#include "AppErrors.h"
+#include "ApplicationSettingsUnit.h"
+#include "DataUnit.h"
+#include "DocumentNumberUnit.h"
+#include "SampleScreens.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// One counter per kind; `taken` numbers go to another workstation between
+// the proposal and the commit.
+class TCounterStore : public TNumberingStore
+{
+public:
+    TCardTemplatePtr GetCardTemplate(const TDepartment &, int kind) override
+    {
+        auto pattern = std::make_shared<TCardTemplate>();
+        pattern->card_type = kind;
+        pattern->pattern = S("[L]/[R]");
+        return pattern;
+    }
+    TCardNumberPtr GetCardNumber(const TDepartment &, const TPeriod &, bool, const QDate &, int kind) override
+    {
+        auto number = std::make_shared<TCardNumber>();
+        number->Id = 1;
+        number->card_type = kind;
+        number->actual_number = value;
+        value += taken;
+        taken = 0;
+        return number;
+    }
+    bool AdvanceCardNumber(int, int expected) override
+    {
+        if (value != expected)
+            return false;
+        value = expected + 1;
+        return true;
+    }
+    int value = 1;
+    int taken = 0;
+};
+
+class BeanEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetupFrame(editor);
+        editor.Store = [this](TSampleBean &bean) {
+            if (storeFails)
+                throw EAppError(S("Błąd zapisu danych: brak połączenia 0"));
+            stored << bean.name.text();
+            if (bean.Id == 0)
+                bean.Id = 50;
+        };
+        editor.OnSaved = [this] { ++savedCalls; };
+        MainServices().OpenChildFrame(0);
+        services.calls.clear();
+    }
+    void TearDown() override { Settings().CloseOnSave = false; }
+
+    TSampleEditFrame editor;
+    TRecordedServices services{&editor};
+    QStringList stored;
+    bool storeFails = false;
+    int savedCalls = 0;
+};
+} // namespace
+
+TEST_F(BeanEditTest, SaveProtocolFollowsTheSettings)
+{
+    struct
+    {
+        const char *name;
+        bool directSave;
+        bool keepOpen;
+        bool closeOnSave;
+        bool closed;
+    } cases[] = {
+        {"stays open by default", true, false, false, false},
+        {"closes with CloseOnSave", true, false, true, true},
+        {"KeepOpen wins", true, true, true, false},
+        {"an element is confirmed and closed", false, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        stored.clear();
+        services.calls.clear();
+        savedCalls = 0;
+        MainServices().OpenChildFrame(0);
+        services.calls.clear();
+        editor.SetDirectSave(c.directSave);
+        editor.UpdateButtonCaptions();
+        editor.KeepOpen = c.keepOpen;
+        Settings().CloseOnSave = c.closeOnSave;
+        auto bean = SampleBean(7, S("Stara"));
+        editor.ShowBean(bean);
+        editor.NameEdit->setText(S("Nowa"));
+        ASSERT_TRUE(editor.IsModified());
+
+        editor.SaveBeanBtn->click();
+
+        EXPECT_EQ(bean->name, S("Nowa"));
+        EXPECT_EQ(savedCalls, 1);
+        EXPECT_FALSE(editor.IsModified());
+        EXPECT_EQ(services.EditorOpen(), !c.closed);
+        if (c.directSave) {
+            EXPECT_EQ(editor.SaveButtonStyle(), 1);
+            EXPECT_EQ(stored, QStringList{S("Nowa")});
+            EXPECT_TRUE(services.calls.contains(S("ShowToast Dane zostały zapisane")));
+            EXPECT_FALSE(bean->Modified);
+            EXPECT_EQ(editor.SaveBeanBtn->text(), S("Zapisz"));
+        } else {
+            // Its document stores it later.
+            EXPECT_TRUE(stored.isEmpty());
+            EXPECT_TRUE(bean->Modified);
+            EXPECT_EQ(editor.SaveBeanBtn->text(), S("Zatwierdź"));
+            EXPECT_EQ(editor.CloseBeanBtn->text(), S("Anuluj"));
+        }
+    }
+}
+
+TEST_F(BeanEditTest, SaveButtonShowsWhetherThereIsSomethingToSave)
+{
+    editor.ShowBean(std::make_shared<TSampleBean>());
+    EXPECT_EQ(editor.SaveButtonStyle(), 2);
+    EXPECT_FALSE(editor.IsModified());
+
+    editor.ShowBean(SampleBean(3, S("Kabel"), S("K1"), 2.5));
+    EXPECT_EQ(editor.SaveButtonStyle(), 1);
+    EXPECT_EQ(editor.NameEdit->text(), S("Kabel"));
+    editor.MassEdit->setValue(3);
+    EXPECT_EQ(editor.SaveButtonStyle(), 2);
+    EXPECT_TRUE(editor.IsModified());
+    // Typed back: nothing to save.
+    editor.MassEdit->setValue(2.5);
+    EXPECT_EQ(editor.SaveButtonStyle(), 1);
+    EXPECT_FALSE(editor.IsModified());
+}
+
+TEST_F(BeanEditTest, FirstFailedRuleIsShownAndNothingIsStored)
+{
+    auto bean = SampleBean(3, S("Kabel"));
+    editor.ShowBean(bean);
+    editor.NameEdit->setText(S("   "));
+    editor.MassEdit->setValue(-1);
+    editor.SaveBeanBtn->click();
+    EXPECT_EQ(services.calls, QStringList{S("ShowInfo Należy wprowadzić pole <sel>Nazwa</sel>")});
+    EXPECT_EQ(editor.ErrorControl(), editor.NameEdit);
+
+    services.calls.clear();
+    editor.NameEdit->setText(S("Kabel2"));
+    editor.SaveBeanBtn->click();
+    EXPECT_EQ(services.calls, QStringList{S("ShowInfo Masa nie może być ujemna")});
+    EXPECT_EQ(editor.ErrorControl(), editor.MassEdit);
+    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_EQ(savedCalls, 0);
+    EXPECT_EQ(bean->name, S("Kabel"));
+}
+
+TEST_F(BeanEditTest, FailedStoreLeavesTheListsBeanAndKeepsTheEditorOpen)
+{
+    Settings().CloseOnSave = true;
+    storeFails = true;
+    auto bean = SampleBean(3, S("Kabel"), {}, 2);
+    editor.ShowBean(bean);
+    editor.NameEdit->setText(S("Przewód"));
+    editor.SaveBeanBtn->click();
+    EXPECT_EQ(services.calls, QStringList{S("ShowInfo Błąd zapisu danych: brak połączenia 0")});
+    EXPECT_EQ(bean->name, S("Kabel"));
+    EXPECT_TRUE(editor.IsModified());
+    EXPECT_EQ(editor.NameEdit->text(), S("Przewód"));
+    EXPECT_EQ(savedCalls, 0);
+    EXPECT_TRUE(services.EditorOpen());
+
+    storeFails = false;
+    editor.SaveBeanBtn->click();
+    EXPECT_EQ(bean->name, S("Przewód"));
+    EXPECT_FALSE(services.EditorOpen());
+}
+
+TEST_F(BeanEditTest, NewDocumentTakesTheNextNumberWhenItsFieldIsEmpty)
+{
+    auto store = std::make_shared<TCounterStore>();
+    SetNumberingStore(store);
+    WorkingContext().CurrentDepartment = std::make_shared<TDepartment>();
+    WorkingContext().CurrentPeriod = std::make_shared<TPeriod>();
+    WorkingContext().CurrentPeriod->period_name = S("2024");
+    editor.NumberingKind = dkKeo;
+
+    auto first = std::make_shared<TSampleBean>();
+    editor.ShowBean(first);
+    EXPECT_EQ(editor.NumberEdit->placeholderText(), S("{automatyczne}"));
+    editor.NameEdit->setText(S("Pierwsza"));
+    editor.SaveBeanBtnClick();
+    EXPECT_EQ(first->number, S("1/2024"));
+
+    // Another workstation took number 2 meanwhile: the next free one is used.
+    store->taken = 1;
+    auto second = std::make_shared<TSampleBean>();
+    editor.ShowBean(second);
+    editor.NameEdit->setText(S("Druga"));
+    editor.SaveBeanBtnClick();
+    EXPECT_EQ(second->number, S("3/2024"));
+
+    // A number typed in stands.
+    auto third = std::make_shared<TSampleBean>();
+    editor.ShowBean(third);
+    editor.NameEdit->setText(S("Trzecia"));
+    editor.NumberEdit->setText(S("W/7"));
+    editor.SaveBeanBtnClick();
+    EXPECT_EQ(third->number, S("W/7"));
+    EXPECT_EQ(store->value, 4);
+
+    SetNumberingStore(nullptr);
+    WorkingContext() = {};
+}
+
+TEST_F(BeanEditTest, LeavingAModifiedEditorAsks)
+{
+    editor.ShowBean(SampleBean(3, S("Kabel")));
+    editor.CloseBeanBtn->click();
+    EXPECT_EQ(services.calls, QStringList{S("CloseChildFrame")});
+
+    MainServices().OpenChildFrame(0);
+    services.calls.clear();
+    editor.ShowBean(SampleBean(3, S("Kabel")));
+    editor.NameEdit->setText(S("Kabel 2"));
+    editor.IconCloseBtn->click();
+    EXPECT_EQ(services.calls, QStringList{S("ConfirmLeaveEditor")});
+    EXPECT_TRUE(services.EditorOpen());
+    EXPECT_EQ(editor.NameEdit->text(), S("Kabel 2"));
+
+    // What the main window's question uses: its own text only when the editor has one.
+    IBeanEditor *asked = AsBeanEditor(&editor);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(asked->HasOwnLeaveQuestion());
+    EXPECT_TRUE(asked->ValidateInput());
+}
+
+TEST_F(BeanEditTest, PreviousAndNextFollowTheListsRows)
+{
+    TSampleListFrame list;
+    SetupFrame(list);
+    list.Source = [] {
+        return TBeanListOf<TSampleBean>{SampleBean(1, S("A")), SampleBean(2, S("B")), SampleBean(3, S("C"))};
+    };
+    list.ResetFrame();
+    list.BeanGridClickCell(2, 1);
+    list.EditBeanBtnClick();
+    ASSERT_EQ(editor.ListFrame, &list);
+    EXPECT_TRUE(editor.EditExisting);
+
+    editor.NextBtnClick();
+    EXPECT_EQ(editor.NameEdit->text(), S("C"));
+    EXPECT_EQ(list.SelectedId, 3);
+    // Past the last row: the last bean again.
+    editor.NextBtnClick();
+    EXPECT_EQ(editor.CurrentBean->Id, 3);
+    editor.PreviousBtnClick();
+    editor.PreviousBtnClick();
+    editor.PreviousBtnClick();
+    EXPECT_EQ(editor.CurrentBean->Id, 1);
+    EXPECT_EQ(list.SelectedRow, 1);
+}
