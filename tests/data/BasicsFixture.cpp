@@ -1,0 +1,42 @@
+#include "BasicsFixture.h"
+
+BasicsTest::BasicsTest()
+{
+    ClearCachedLists();
+    auto company = std::make_shared<TCompany>();
+    company->Id = CompanyId;
+    auto department = std::make_shared<TDepartment>();
+    department->Id = DepartmentId;
+    department->company = company;
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    TPeriodPtr year2024;
+    for (const auto &period : periods)
+        if (period->period_name == QStringLiteral("2024"))
+            year2024 = period;
+    Context() = TWorkingContext{company, department, year2024, 0};
+}
+
+BasicsTest::~BasicsTest()
+{
+    DetachDataServices();
+    ClearCachedLists();
+    Context() = TWorkingContext{};
+}
+
+int BasicsTest::Insert(QString sqlWithId)
+{
+    const int id = NextFixtureId();
+    db.Execute(sqlWithId.replace(QStringLiteral("{id}"), QString::number(id)));
+    return id;
+}
+
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EAppError &e) {
+        return e.Message();
+    }
+    return {};
+}
