@@ -1,4 +1,6 @@
+#include "BaseProgressUnit.h"
 #include "FramesUtils.h"
+#include "LoginUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 
@@ -7,5 +9,7 @@
 void RegisterBuiltFrames()
 {
     RegisterFrameCreator(0, [] { return new TWelcomeFrame; });
+    RegisterFrameCreator(77, [] { return new TLoginFrame; });
     RegisterFrameCreator(108, [] { return new TWarningDialogFrame; });
+    RegisterFrameCreator(519, [] { return new TBaseProgressFrame; });
 }

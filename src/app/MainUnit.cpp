@@ -2,21 +2,40 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "ContextSelectorsUnit.h"
+#include "ContextServicesUnit.h"
+#include "DataDao.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "DbConnection.h"
 #include "DialogMessageUnit.h"
+#include "ExceptionReportUnit.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
+#include "MainReportHost.h"
 #include "MainServicesUnit.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "ReportFrameworkUnit.h"
+#include "SplashUtilUnit.h"
 #include "TopMenuUnit.h"
+#include "UpdateDBUtils.h"
+#include "UpdateDao.h"
+#include "UserDao.h"
+#include "UserSessionUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,9 +47,12 @@ const QString kNoDataFolderMessage = QStringLiteral(
     "administratora, odinstaluj program i zainstaluj ponownie z opcją<br>\"Dla wszystkich użytkowników\"");
 const QString kProductName = QStringLiteral("Veltrano - Tavorin odpadów");
 const QString kOptionsSection = QStringLiteral("Options");
+const QString kPlacementSection = QStringLiteral("Placement");
+const QString kDefaultSection = QStringLiteral("DefaultCDP");
 
 constexpr int kLeftBoxWidth = 180;
 constexpr int kFooterHeight = 36;
+constexpr int kUpdateCheckDelay = 20000;
 
 // Until a theme is applied: the current top and left buttons stand out.
 const QString kMenuStyle =
@@ -49,13 +71,123 @@ QScrollArea *NewScrollBox(const QString &name, QWidget *parent)
     return box;
 }
 
+QString ThemeName(quint8 theme)
+{
+    static const QStringList names{QStringLiteral("grey"),      QStringLiteral("bright_grey"),
+                                   QStringLiteral("ocean"),     QStringLiteral("raspberry"),
+                                   QStringLiteral("plum"),      QStringLiteral("autumn")};
+    return theme < names.size() ? names[theme] : names[2];
+}
+
 } // namespace
+
+// ================================================================ creation
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     StartLogFile();
     BuildWindow();
+    m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
+    m_splash->ShowSplash();
+    struct TSplashEnd
+    {
+        TMainForm &form;
+        ~TSplashEnd()
+        {
+            form.m_splashLines = form.m_splash->StatusLines();
+            form.m_splash.reset();
+        }
+    } splashEnd{*this};
+    try {
+        RunStartup();
+    } catch (...) {
+        // The main block reports the failure; nothing may keep pointing here.
+        ReleaseProgramState();
+        throw;
+    }
+}
 
+TMainForm::~TMainForm()
+{
+    if (Settings().HasDataFolder())
+        WritePlacementAndContext();
+    ReleaseProgramState();
+}
+
+void TMainForm::ReleaseProgramState()
+{
+    ResetMainServices();
+    Settings().DatabaseReady = nullptr;
+    if (PrintReportHost == m_reportHost.get())
+        PrintReportHost = nullptr;
+    ReportDatabaseNameHook = nullptr;
+    ReportShowMessageHook = nullptr;
+    CloseDatabase();
+    WorkingContext() = TWorkingContext();
+    CurrentUser() = nullptr;
+    ClearCachedLists();
+}
+
+void TMainForm::BuildWindow()
+{
+    setMinimumSize(800, 630);
+    setStyleSheet(kMenuStyle);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_topMenu = new TTopMenuPanel(central);
+    connect(m_topMenu, &TTopMenuPanel::SectionClicked, this, &TMainForm::TopMenuClick);
+    m_selectors = new TContextSelectors(m_topMenu);
+    m_topMenu->SetContextPanel(m_selectors);
+    column->addWidget(m_topMenu);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_leftScrollBox = NewScrollBox(QStringLiteral("LeftScrollBox"), central);
+    m_leftScrollBox->setFixedWidth(kLeftBoxWidth);
+    m_leftScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->addWidget(m_leftScrollBox);
+    m_mainScrollBox = NewScrollBox(QStringLiteral("MainScrollBox"), central);
+    body->addWidget(m_mainScrollBox, 1);
+    column->addLayout(body, 1);
+
+    auto *footer = new QFrame(central);
+    m_footer = footer;
+    footer->setObjectName(QStringLiteral("FooterPanel"));
+    footer->setFixedHeight(kFooterHeight);
+    auto *footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(10, 0, 10, 0);
+    footerRow->setSpacing(10);
+    m_productLabel = new QLabel(footer);
+    m_productLabel->setObjectName(QStringLiteral("ProductLabel"));
+    m_versionLabel = new QLabel(footer);
+    m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    footerRow->addWidget(m_productLabel);
+    footerRow->addWidget(m_versionLabel);
+    footerRow->addStretch(1);
+    column->addWidget(footer);
+    setCentralWidget(central);
+
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setObjectName(QStringLiteral("UpdateTimer"));
+    m_updateTimer->setSingleShot(true);
+    m_updateTimer->setInterval(kUpdateCheckDelay);
+}
+
+void TMainForm::AddSplashStatus(const QString &text)
+{
+    if (m_splash)
+        m_splash->AddStatus(text);
+}
+
+// ================================================================ start-up
+
+void TMainForm::RunStartup()
+{
+    // The frame caches and the left menus.
     m_factory = std::make_unique<TFrameFactory>(m_mainScrollBox->widget());
     m_factory->SetCreator(0, [this] {
         auto *welcome = new TWelcomeFrame;
@@ -71,75 +203,266 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     m_menus->AfterBuild = [this] { UpdateLeftMenuAccess(); };
     m_navigator = new TPanelNavigator(*m_factory, m_mainScrollBox, this);
     m_navigator->MenuButtonOf = [this](int number) -> QWidget * { return m_menus->MenuButtonOfPanel(number); };
+    m_navigator->OnMainPanelShown = [this](int number) { m_selectors->UpdateSemesterVisibility(number); };
 
+    // The one data-access object.
+    m_dao = std::make_unique<TDataDaoImpl>();
+    SetDataDao(m_dao.get());
+
+    m_selectors->UserLabel->hide();
+    m_selectors->LoginLabel->hide();
+    m_selectors->LoginLabel->clear();
+    m_startMessage.clear();
+
+    AddSplashStatus(QStringLiteral("Wczytywanie ustawień..."));
     Settings().Initialize();
-    resize(Settings().Width, Settings().Height);
+
+    AddSplashStatus(QStringLiteral("Ustawianie stylów..."));
+    RestorePlacement();
     m_versionLabel->setText(QStringLiteral("Ver. ") + FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d")));
     m_topMenu->OptionsButton()->setEnabled(Settings().HasDataFolder());
 
     HandServicesDown();
+
+    m_connection = std::make_unique<TDbConnection>();
+    m_connection->ApplySettings(Settings());
+
     setWindowTitle(kProductName);
+    m_productLabel->setText(kProductName);
     RefreshTopMenu();
 
-    // The database comes with the start-up; until it is usable the welcome
-    // panel says why.
-    m_databaseUnusable = true;
-    if (!Settings().HasDataFolder())
-        m_startMessage = kNoDataFolderMessage;
+    AddSplashStatus(QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
+    const int connection = ConnectAndCheckVersion();
+    m_databaseUnusable = connection != DatabaseUsable;
+    if (m_databaseUnusable) {
+        if (!Settings().HasDataFolder())
+            m_startMessage = kNoDataFolderMessage;
+        else if (connection == ConnectFailed)
+            m_startMessage = kConnectionFailedMessage;
+        else
+            m_startMessage = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu. "
+                                            "Proszę wykonać aktualizację programu do wersji ") +
+                             m_dao->GetDbProgramVersion() + QStringLiteral(".x lub nowszej.");
+    }
+
+    PublishDatabase();
+    if (!m_databaseUnusable)
+        MainServices().ArrangeTopBarButtons();
+
+    if (!m_databaseUnusable) {
+        AddSplashStatus(QStringLiteral("Aktualizacja bazy danych..."));
+        try {
+            UpgradeDatabaseSchema();
+        } catch (...) {
+            const TErrorInfo error = CurrentErrorInfo();
+            ShowErrorReport(error);
+            m_databaseUnusable = true;
+        }
+    }
+    // The weighbridge connection (WeightKind 1 or 3) comes with the weighing
+    // screens; the start-up sets no weighbridge.
 
     m_currentSection = 0;
     m_topMenu->ShowSectionChecked(0);
     m_menus->ShowMenuSection(0);
     OpenMainPanel(0);
+
+    if (!m_databaseUnusable) {
+        if (Settings().GetRequireLogin()) {
+            m_selectors->UserLabel->show();
+            m_selectors->LoginLabel->show();
+            LockForLogin();
+        } else {
+            AddSplashStatus(QStringLiteral("Wczytywanie danych..."));
+            CurrentUser() = NewDefaultUser();
+            LoadData();
+        }
+    }
     UpdateLeftMenuAccess();
+    if (!m_databaseUnusable)
+        m_updateTimer->start();
 }
 
-TMainForm::~TMainForm()
+int TMainForm::ConnectAndCheckVersion()
 {
-    ResetMainServices();
-    Settings().DatabaseReady = nullptr;
+    try {
+        m_dao->Connect(*m_connection);
+    } catch (const std::exception &error) {
+        // The user is told to check the settings; the cause goes to the log.
+        AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") +
+                      (dynamic_cast<const EAppError *>(&error) ? static_cast<const EAppError &>(error).Message()
+                                                               : QString::fromLocal8Bit(error.what())));
+        m_connection->IBDatabase1.Close();
+        return ConnectFailed;
+    }
+    FillQueryPool(*m_connection);
+    m_userDao = std::make_unique<TUserDao>(&m_connection->IBUpdateQuery);
+    const QString programVersion = DbProgramVersionText(FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d")));
+    return AcceptDbProgramVersion(*m_dao, programVersion) ? DatabaseUsable : DatabaseOfNewerProgram;
 }
 
-void TMainForm::BuildWindow()
+void TMainForm::PublishDatabase()
 {
-    setMinimumSize(800, 630);
-    setStyleSheet(kMenuStyle);
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_topMenu = new TTopMenuPanel(central);
-    connect(m_topMenu, &TTopMenuPanel::SectionClicked, this, &TMainForm::TopMenuClick);
-    column->addWidget(m_topMenu);
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    m_leftScrollBox = NewScrollBox(QStringLiteral("LeftScrollBox"), central);
-    m_leftScrollBox->setFixedWidth(kLeftBoxWidth);
-    m_leftScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body->addWidget(m_leftScrollBox);
-    m_mainScrollBox = NewScrollBox(QStringLiteral("MainScrollBox"), central);
-    body->addWidget(m_mainScrollBox, 1);
-    column->addLayout(body, 1);
-
-    auto *footer = new QFrame(central);
-    footer->setObjectName(QStringLiteral("FooterPanel"));
-    footer->setFixedHeight(kFooterHeight);
-    auto *footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(10, 0, 10, 0);
-    footerRow->setSpacing(10);
-    m_productLabel = new QLabel(kProductName, footer);
-    m_productLabel->setObjectName(QStringLiteral("ProductLabel"));
-    m_versionLabel = new QLabel(footer);
-    m_versionLabel->setObjectName(QStringLiteral("VersionLabel"));
-    footerRow->addWidget(m_productLabel);
-    footerRow->addWidget(m_versionLabel);
-    footerRow->addStretch(1);
-    column->addWidget(footer);
-    setCentralWidget(central);
+    m_reportHost = std::make_unique<TMainReportHost>(*m_connection);
+    PrintReportHost = m_reportHost.get();
+    ShowReportFooter = true;
+    ReportProgramTitle = kProductName;
+    ReportDatabaseNameHook = [this] { return m_connection->IBDatabase1.DatabaseName; };
+    ReportShowMessageHook = [this](const QString &text) { ShowInfo(text); };
+    SetUsersDao(m_userDao.get());
+    if (m_connection->IBDatabase1.Connected()) {
+        AttachDataServices(*m_dao);
+        m_dataServicesAttached = true;
+    }
 }
+
+void TMainForm::CloseDatabase()
+{
+    if (m_dataServicesAttached)
+        DetachDataServices();
+    m_dataServicesAttached = false;
+    SetUsersDao(nullptr);
+    ClearQueryPool();
+    if (DataDao() == m_dao.get())
+        SetDataDao(nullptr);
+    SetUpdateDaoObject(nullptr);
+    if (m_connection)
+        m_connection->IBDatabase1.Close();
+}
+
+void TMainForm::DisconnectDatabase()
+{
+    if (m_connection)
+        m_connection->IBDatabase1.Close();
+}
+
+void TMainForm::LockForLogin()
+{
+    m_navigator->OpenChildFrame(77);
+    SetTopMenuEnabled(false, true);
+    m_footer->setEnabled(false);
+}
+
+void TMainForm::AfterLogin()
+{
+    AppendLogLine(QStringLiteral("START AFTER LOGIN"));
+    if (CurrentUser())
+        m_selectors->LoginLabel->setText(CurrentUser()->login);
+    SetTopMenuEnabled(true);
+    m_footer->setEnabled(true);
+    LoadData();
+    RefreshTopMenu();
+    UpdateLeftMenuAccess();
+    OpenMainPanel(0);
+    AppendLogLine(QStringLiteral("END AFTER LOGIN"));
+}
+
+void TMainForm::LoadData()
+{
+    AppendLogLine(QStringLiteral("START DATA LOADING"));
+    LoadDictionaries();
+    AppendLogLine(QStringLiteral("END DATA LOADING"));
+    AppendLogLine(QStringLiteral("START INIT COMPONENTS DATA"));
+    SetAllComponentData();
+    AppendLogLine(QStringLiteral("END INIT COMPONENTS DATA"));
+    AppendLogLine(QStringLiteral("START ALERTS CHECK"));
+    ContextServices().RefreshAllAlerts();
+    AppendLogLine(QStringLiteral("END ALERTS CHECK"));
+}
+
+void TMainForm::LoadDictionaries()
+{
+    TContextServices &services = ContextServices();
+    TDataDao &dao = *DataDao();
+    services.LoadRecyclingMethods();
+    services.LoadDisposalMethods();
+    services.LoadWasteCodes();
+    ReloadCachedList(clkDecrees);
+    services.LoadZseieCategories();
+    dao.GetVoivodships(CachedVoivodshipList());
+    AppendLogLine(QStringLiteral("INIT WITH ALL DATA"));
+    services.LoadGtuCodes();
+    services.LoadMobileFuels();
+    services.LoadMobileEngines();
+    services.LoadCauldronKinds();
+    services.LoadFeeRainwaterKinds();
+    dao.GetLegalActs(CachedLegalActList());
+    ReloadCachedList(clkAirSubstances);
+    ReloadCachedList(clkPaymentTypes);
+    services.LoadSubstanceGroups();
+    services.LoadSludgeSubstances();
+    dao.GetFeeRzgwList(CachedFeeRzgwList());
+    services.LoadPoultryKinds();
+    dao.LoadPeriods(CachedPeriodList());
+    ReloadCachedList(clkPlantTypes);
+    ReloadCachedList(clkBdoCountries);
+    ReloadCachedList(clkBdoPkds);
+    services.LoadPlantProcessingTypes();
+    CachedContrahentTypeDictionary() = dao.GetDictionary(QStringLiteral("contrahent_type"));
+    m_selectors->SelectStartContext();
+}
+
+// ================================================================ placement
+
+void TMainForm::RestorePlacement()
+{
+    const TSettings &settings = Settings();
+    int left = settings.Left;
+    int top = settings.Top;
+    int width = settings.Width;
+    int height = settings.Height;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        width = std::min(width, area.width());
+        height = std::min(height, area.height());
+        if (left + width > area.right() + 1)
+            left = area.right() + 1 - width;
+        if (top + height > area.bottom() + 1)
+            top = area.bottom() + 1 - height;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    resize(width, height);
+    move(left, top);
+    if (settings.State == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::WritePlacementAndContext()
+{
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const TWorkingContext &context = WorkingContext();
+    const bool storeContext = context.CurrentCompany && context.CurrentDepartment;
+    try {
+        TIniFile ini(Settings().SettingsFileName());
+        ini.WriteInteger(kPlacementSection, QStringLiteral("Top"), normal.top());
+        ini.WriteInteger(kPlacementSection, QStringLiteral("Left"), std::max(normal.left(), 0));
+        ini.WriteInteger(kPlacementSection, QStringLiteral("Width"), normal.width());
+        ini.WriteInteger(kPlacementSection, QStringLiteral("Height"), normal.height());
+        ini.WriteBool(kOptionsSection, QStringLiteral("ShowTutorialN"), Settings().ShowTutorialN);
+        ini.WriteInteger(kPlacementSection, QStringLiteral("State"), isMaximized() ? 2 : 0);
+        ini.WriteString(QStringLiteral("MyTheme"), QStringLiteral("Name"), ThemeName(Settings().Theme));
+        if (storeContext) {
+            ini.WriteInteger(kDefaultSection, QStringLiteral("Company"), context.CurrentCompany->Id);
+            ini.WriteInteger(kDefaultSection, QStringLiteral("Department"), context.CurrentDepartment->Id);
+            ini.WriteInteger(kDefaultSection, QStringLiteral("Period"),
+                             context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
+        }
+        ini.UpdateFile();
+    } catch (const EAppError &error) {
+        AppendLogLine(error.Message());
+    }
+    if (storeContext && DatabaseReady()) {
+        try {
+            ContextServices().StoreDefaultSelection(context.CurrentCompany->Id, context.CurrentDepartment->Id,
+                                                    context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
+        } catch (const EAppError &error) {
+            AppendLogLine(error.Message());
+        }
+    }
+}
+
+// ================================================================ services
 
 void TMainForm::HandServicesDown()
 {
@@ -157,14 +480,70 @@ void TMainForm::HandServicesDown()
     services.IsMainPanelAlone = [this](int number) { return IsMainPanelAlone(number); };
     services.UpdateLeftMenuAccess = [this] { UpdateLeftMenuAccess(); };
     services.RefreshTopMenu = [this] { RefreshTopMenu(); };
+    services.RefreshCompanyComboBox = [this] { RefreshCompanyComboBox(); };
+    services.RefreshDepartmentComboBox = [this](bool filterByUser) { RefreshDepartmentComboBox(filterByUser); };
+    services.RefreshAfterContextChange = [this] { RefreshAfterContextChange(); };
+    services.ChangeCompany = [this](const TCompanyPtr &company) { ChangeCompany(company); };
+    services.ChangeDepartment = [this](const TDepartmentPtr &department) { ChangeDepartment(department); };
+    services.DisableContextSelectors = [this] { m_selectors->DisableSelectors(); };
+    services.EnableContextSelectors = [this] { m_selectors->EnableSelectors(); };
+    services.AfterLogin = [this] { AfterLogin(); };
     services.SetDatabaseUnusable = [this](bool value) { SetDatabaseUnusable(value); };
+    services.DisconnectDatabase = [this] { DisconnectDatabase(); };
     services.ShowInfo = [this](const QString &text) { ShowInfo(text); };
     services.AskYesNo = [this](const QString &text) { return AskYesNo(text); };
     services.ShowToast = [this](const QString &text) { ShowToast(text); };
     services.ShowNoticeOnce = [this](const QString &text, const QString &key, int number) {
         ShowNoticeOnce(text, key, number);
     };
+    services.DBIsConnected = [this] { return m_connection && m_connection->IBDatabase1.Connected(); };
+    services.ConnectDB = [this] {
+        if (m_reportHost)
+            m_reportHost->ConnectDB();
+    };
+    services.DisconnectDB = [this] { DisconnectDatabase(); };
+    services.CommitDefaultTransaction = [this] {
+        if (m_reportHost)
+            m_reportHost->CommitDefaultTransaction();
+    };
     Settings().DatabaseReady = [this] { return DatabaseReady(); };
+
+    TContextHost &host = m_selectors->Host;
+    host.MenuContext = [this] { return MenuContext(); };
+    host.OpenMainPanel = [this](int number) { OpenMainPanel(number); };
+    host.SwitchMainPanel = [this](int number) { SwitchMainPanel(number); };
+    host.OpenChildFrame = [this](int number) { m_navigator->OpenChildFrame(number); };
+    host.CurrentMainPanel = [this] { return m_navigator->CurrentMainPanel(); };
+    host.CurrentPanelShownFromMenu = [this] {
+        const TBaseFrame *frame = m_factory->MainFrame(m_navigator->CurrentMainPanel(), false);
+        return frame && frame->ShownFromMenu;
+    };
+    host.PanelHasVisibleButton = [this](int number) { return PanelHasVisibleButton(number); };
+    host.UpdateLeftMenuAccess = [this] { UpdateLeftMenuAccess(); };
+    host.RefreshTopMenu = [this] { RefreshTopMenu(); };
+    host.SetTopMenuEnabled = [this](bool enabled) { SetTopMenuEnabled(enabled); };
+    host.SetMainScrollBoxEnabled = [this](bool enabled) { m_mainScrollBox->setEnabled(enabled); };
+}
+
+void TMainForm::SetTopMenuEnabled(bool enabled, bool keepOptions)
+{
+    for (QWidget *child : m_topMenu->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->setEnabled(enabled);
+    // "Opcje" needs a data folder, whatever else is locked.
+    m_topMenu->OptionsButton()->setEnabled((enabled || keepOptions) && Settings().HasDataFolder());
+}
+
+bool TMainForm::PanelHasVisibleButton(int number) const
+{
+    const QPushButton *button = m_menus->MenuButtonOfPanel(number);
+    if (!button || button->isHidden())
+        return false;
+    for (int section = 0; section < MenuSectionCount; ++section) {
+        const TLeftMenuFrame *menu = m_menus->Menu(section);
+        if (menu && menu->isAncestorOf(button))
+            return !menu->isHidden();
+    }
+    return false;
 }
 
 void TMainForm::SetMenuContextSource(std::function<TMenuContext()> source)
@@ -176,12 +555,88 @@ TMenuContext TMainForm::MenuContext() const
 {
     if (m_menuContextSource)
         return m_menuContextSource();
+    const TWorkingContext &working = WorkingContext();
+    const TUserPtr &user = CurrentUser();
     TMenuContext context;
     context.databaseUnusable = m_databaseUnusable;
     context.databaseReady = DatabaseReady();
     context.weightKind = Settings().WeightKind;
+    context.year = working.CurrentPeriod ? PeriodYear(*working.CurrentPeriod) : 0;
+    context.loginSatisfied = user != nullptr;
+    context.companyCurrent = working.CurrentCompany != nullptr;
+    context.companyHasDepartments = working.CurrentCompany && !CachedCompanyDepartments().empty();
+    context.departmentCurrent = working.CurrentDepartment != nullptr;
+    context.keoPermission = user && user->keo_permission;
+    context.kpoPermission = user && user->kpo_permission;
+    context.hasLocalKpoCards = [] { return ContextServices().HasLocalKpoCards(); };
+    context.hasTransportKpoCards = [] { return ContextServices().HasTransportKpoCards(); };
+    context.hasLocalCommunalKeoCards = [] { return ContextServices().CountLocalCommunalCards() > 0; };
     return context;
 }
+
+// ================================================================ working context
+
+void TMainForm::SetAllComponentData()
+{
+    m_selectors->SetAllComponentData();
+}
+
+void TMainForm::RefreshCompanyComboBox()
+{
+    m_selectors->RefreshCompanyComboBox();
+}
+
+void TMainForm::RefreshDepartmentComboBox(bool filterByUser)
+{
+    m_selectors->RefreshDepartmentComboBox(filterByUser);
+}
+
+void TMainForm::RefreshPeriodComboBox()
+{
+    m_selectors->RefreshPeriodComboBox();
+}
+
+void TMainForm::SelectCompany(const TCompanyPtr &company)
+{
+    m_selectors->SelectCompany(company);
+}
+
+void TMainForm::ChangeCompany(const TCompanyPtr &company)
+{
+    m_selectors->ChangeCompany(company);
+}
+
+void TMainForm::SelectDepartment(const TDepartmentPtr &department)
+{
+    m_selectors->SelectDepartment(department);
+}
+
+void TMainForm::ChangeDepartment(const TDepartmentPtr &department)
+{
+    m_selectors->ChangeDepartment(department);
+}
+
+void TMainForm::SetCurrentPeriod(const TPeriodPtr &period)
+{
+    m_selectors->SetCurrentPeriod(period);
+}
+
+void TMainForm::ResetPeriodData()
+{
+    m_selectors->ResetPeriodData();
+}
+
+void TMainForm::RefreshAfterContextChange()
+{
+    m_selectors->RefreshAfterContextChange();
+}
+
+void TMainForm::ReturnToListPanel()
+{
+    m_selectors->ReturnToListPanel();
+}
+
+// ================================================================ navigation and menus
 
 void TMainForm::SwitchMainPanel(int number)
 {
@@ -235,8 +690,13 @@ void TMainForm::RefreshTopMenu()
 
 void TMainForm::UpdateLeftMenuAccess()
 {
-    m_menus->UpdateAccess(MenuContext());
+    const TMenuContext context = MenuContext();
+    m_menus->UpdateAccess(context);
+    if (context.databaseUnusable)
+        m_selectors->DisableSelectors();
 }
+
+// ================================================================ messages
 
 void TMainForm::ShowInfo(const QString &text)
 {
@@ -309,7 +769,7 @@ void TMainForm::StoreNoticeHidden(const QString &key)
 
 bool TMainForm::DatabaseReady() const
 {
-    return !m_databaseUnusable && MainServices().DBIsConnected();
+    return !m_databaseUnusable && m_connection && m_connection->IBDatabase1.Connected();
 }
 
 void TMainForm::SetDatabaseUnusable(bool value)

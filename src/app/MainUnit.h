@@ -1,33 +1,84 @@
 #pragma once
 
+#include "BeansUnit.h"
 #include "LeftMenuTable.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class QLabel;
 class QScrollArea;
+class QTimer;
 class TBaseFrame;
+class TContextSelectors;
+class TDataDaoImpl;
+class TDbConnection;
 class TFrameFactory;
 class TLeftMenuRegistry;
+class TMainReportHost;
 class TPanelNavigator;
+class TSplashUtil;
 class TTopMenuPanel;
+class TUserDao;
 
-// The main window: top menu, left menus, the panel stack in the main scroll
-// box and the footer. Its creation runs the program's start-up.
+// What ConnectAndCheckVersion found.
+inline constexpr int ConnectFailed = 1;
+inline constexpr int DatabaseOfNewerProgram = 2;
+inline constexpr int DatabaseUsable = 3;
+
+inline const QString kConnectionFailedMessage =
+    QStringLiteral("Nie udalo się nawiązać połączenia z bazą. Należy sprawdzić ustawienia w zakładce Opcje");
+
+// The main window: top menu with the context selectors, left menus, the
+// panel stack in the main scroll box and the footer. Its creation runs the
+// program's start-up: settings, database connection and version check,
+// schema update, login or data loading.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    // Writes the window placement and the working context to the settings
+    // file and closes the database.
     ~TMainForm() override;
 
-    // The working context the menus follow; the start-up sets its own
-    // source, the default knows only the database state and the weighbridge.
+    // ---------------------------------------------------------------- start-up
+    // The start-up sequence; its splash lines are kept in SplashLines().
+    void RunStartup();
+    // ConnectFailed, DatabaseOfNewerProgram or DatabaseUsable.
+    int ConnectAndCheckVersion();
+    // The working data: dictionaries, selectors, alerts.
+    void LoadData();
+    void LoadDictionaries();
+    // Opens the login panel and locks the window until a login.
+    void LockForLogin();
+    // Called by the login panel once a user has logged in.
+    void AfterLogin();
+    const QStringList &SplashLines() const { return m_splashLines; }
+
+    // The working context the menus follow; without a source set the
+    // window's own (tests set one of their own).
     void SetMenuContextSource(std::function<TMenuContext()> source);
     TMenuContext MenuContext() const;
 
+    // ---------------------------------------------------------------- working context
+    void SetAllComponentData();
+    void RefreshCompanyComboBox();
+    void RefreshDepartmentComboBox(bool filterByUser);
+    void RefreshPeriodComboBox();
+    void SelectCompany(const TCompanyPtr &company);
+    void ChangeCompany(const TCompanyPtr &company);
+    void SelectDepartment(const TDepartmentPtr &department);
+    void ChangeDepartment(const TDepartmentPtr &department);
+    void SetCurrentPeriod(const TPeriodPtr &period);
+    void ResetPeriodData();
+    void RefreshAfterContextChange();
+    void ReturnToListPanel();
+    TContextSelectors *Selectors() const { return m_selectors; }
+
+    // ---------------------------------------------------------------- navigation and menus
     void SwitchMainPanel(int number);
     void OpenMainPanel(int number);
     void CloseAllChildFrames();
@@ -48,7 +99,10 @@ public:
     void ShowNoticeOnce(const QString &text, const QString &key, int number);
 
     bool DatabaseReady() const;
+    bool DatabaseUnusable() const { return m_databaseUnusable; }
     void SetDatabaseUnusable(bool value);
+    // Closes the main connection (the error report, after a lost connection).
+    void DisconnectDatabase();
 
     // The start-up's warning shown on the welcome panel.
     QString StartMessage() const { return m_startMessage; }
@@ -59,6 +113,9 @@ public:
     TLeftMenuRegistry &Menus() { return *m_menus; }
     TTopMenuPanel *TopMenu() const { return m_topMenu; }
     QScrollArea *MainScrollBox() const { return m_mainScrollBox; }
+    QWidget *FooterPanel() const { return m_footer; }
+    TDbConnection *Connection() const { return m_connection.get(); }
+    QTimer *UpdateTimer() const { return m_updateTimer; }
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -66,16 +123,37 @@ protected:
 private:
     void BuildWindow();
     void HandServicesDown();
+    void PublishDatabase();
+    void RestorePlacement();
+    void WritePlacementAndContext();
+    void CloseDatabase();
+    // Takes back every service, hook and global the window set.
+    void ReleaseProgramState();
+    void AddSplashStatus(const QString &text);
+    void SetTopMenuEnabled(bool enabled, bool keepOptions = false);
+    bool PanelHasVisibleButton(int number) const;
     void StoreNoticeHidden(const QString &key);
 
     std::unique_ptr<TFrameFactory> m_factory;
     std::unique_ptr<TLeftMenuRegistry> m_menus;
     TPanelNavigator *m_navigator = nullptr;
     TTopMenuPanel *m_topMenu = nullptr;
+    TContextSelectors *m_selectors = nullptr;
     QScrollArea *m_leftScrollBox = nullptr;
     QScrollArea *m_mainScrollBox = nullptr;
+    QWidget *m_footer = nullptr;
     QLabel *m_productLabel = nullptr;
     QLabel *m_versionLabel = nullptr;
+    QTimer *m_updateTimer = nullptr;
+
+    std::unique_ptr<TSplashUtil> m_splash;
+    QStringList m_splashLines;
+
+    std::unique_ptr<TDbConnection> m_connection;
+    std::unique_ptr<TDataDaoImpl> m_dao;
+    std::unique_ptr<TUserDao> m_userDao;
+    std::unique_ptr<TMainReportHost> m_reportHost;
+    bool m_dataServicesAttached = false;
 
     std::function<TMenuContext()> m_menuContextSource;
     int m_currentSection = 0;

@@ -67,6 +67,14 @@ void TTopMenuPanel::ShowSectionChecked(int section)
         ShowButtonChecked(m_sectionButtons[i], i == section);
 }
 
+void TTopMenuPanel::SetContextPanel(QWidget *panel)
+{
+    m_contextPanel = panel;
+    panel->setParent(this);
+    panel->show();
+    LayOutButtons();
+}
+
 void TTopMenuPanel::LayOutButtons()
 {
     QList<QPushButton *> visible;
@@ -85,5 +93,11 @@ void TTopMenuPanel::LayOutButtons()
         bottom = std::max(bottom, visible[i]->geometry().bottom() + 1);
     }
     m_optionsButton->move(layout.rowEnd < 0 ? 25 : layout.rowEnd + 25, 3);
-    setFixedHeight(std::max(bottom, m_optionsButton->geometry().bottom() + 1) + 3);
+    bottom = std::max(bottom, m_optionsButton->geometry().bottom() + 1);
+    if (m_contextPanel) {
+        m_contextPanel->adjustSize();
+        m_contextPanel->move(m_optionsButton->geometry().right() + 1 + 25, 3);
+        bottom = std::max(bottom, m_contextPanel->geometry().bottom() + 1);
+    }
+    setFixedHeight(bottom + 3);
 }

@@ -30,6 +30,8 @@ public:
     // Makes "Waga" visible only with a weighbridge, and lays the buttons out.
     void RefreshButtons(quint8 weightKind);
     void ShowSectionChecked(int section);
+    // The panel of the context selectors, placed 25 pixels right of "Opcje".
+    void SetContextPanel(QWidget *panel);
 
 Q_SIGNALS:
     void SectionClicked(int section);
@@ -39,4 +41,5 @@ private:
 
     std::array<QPushButton *, 15> m_sectionButtons{};
     QPushButton *m_optionsButton = nullptr;
+    QWidget *m_contextPanel = nullptr;
 };

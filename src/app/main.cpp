@@ -1,11 +1,12 @@
+#include "ExceptionReportUnit.h"
 #include "ProgramStart.h"
 
-#include <QApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Every event handler runs guarded: an error nobody caught opens the error report.
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     // Output is formatted the Polish way on every machine.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionResultUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BeansUnit.h"
 #include "BdoRestAuthUnit.h"
@@ -10,16 +11,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The result of every BDO facade operation: Message is shown to the user
-// when Success is false, Info sums up a successful one.
-class TActionResult
-{
-public:
-    bool Success = false;
-    QString Message;
-    QString Info;
-};
 
 // A department as the token service needs it: its id, its place-of-business
 // id in BDO and its name (for the log).

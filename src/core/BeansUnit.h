@@ -268,15 +268,38 @@ class TNews : public TBean
 };
 TAVORIN_BEAN_TYPES(TNews)
 
-class TUser : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TUser)
-
+// A user's access to one department of one company.
 class TPermission : public TBean
 {
+public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    QString access_token; // the BDO token kept for the department
+    QDateTime expires;
 };
 TAVORIN_BEAN_TYPES(TPermission)
+
+// A program user (table "user").
+class TUser : public TBean
+{
+public:
+    TFixedText<50> login; // compared exactly at login
+    TFixedText<50> name;
+    TFixedText<50> surname;
+    QString password; // SHA-512 digest, 128 lower-case hexadecimal digits
+    bool admin = false;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    bool company_permission = false; // companies, departments, permits, installations
+    bool kpo_permission = false;
+    bool keo_permission = false;
+    bool all_unit_permission = false; // every company and department
+    TPermissionList permissions; // read on demand
+
+    QString GetDisplayName() const override { return login; }
+};
+TAVORIN_BEAN_TYPES(TUser)
 
 class TBdoUserAuth : public TBean
 {
@@ -304,6 +327,8 @@ public:
     TFixedText<10> bdo_number;
     QString bdo_id;
     bool default_ = false;
+    // The current user may work on it (with a login required).
+    bool Permitted = false;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return shortname; }
@@ -323,6 +348,8 @@ public:
     TFixedText<50> bdo_number; // "Numer MPD"
     QString bdo_id;
     bool default_ = false;
+    // The current user may work on it (with a login required).
+    bool Permitted = false;
 
     QString GetDisplayName() const override { return name; }
     QString GetLookupText() const override;

@@ -58,6 +58,14 @@ TAVORIN_STARTUP_LIST(TMobileFuelFee, CachedMobileFuelFeeList)
 TAVORIN_STARTUP_LIST(TCauldronKind, CachedCauldronKindList)
 TAVORIN_STARTUP_LIST(TCauldronKindFee, CachedCauldronKindFeeList)
 TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
+TAVORIN_STARTUP_LIST(TLegalAct, CachedLegalActList)
+TAVORIN_STARTUP_LIST(TFeeRzgw, CachedFeeRzgwList)
+
+TDictionaryPtr &CachedContrahentTypeDictionary()
+{
+    static TDictionaryPtr dictionary;
+    return dictionary;
+}
 #undef TAVORIN_STARTUP_LIST
 
 TWasteCodePtr CachedWasteCode(int id) { return BeanWithId(CachedWasteCodeList(), id); }
@@ -146,6 +154,9 @@ void ClearCachedLists()
     CachedCauldronKindList().clear();
     CachedCauldronKindFeeList().clear();
     CachedCauldronList().clear();
+    CachedLegalActList().clear();
+    CachedFeeRzgwList().clear();
+    CachedContrahentTypeDictionary().reset();
 }
 
 void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)

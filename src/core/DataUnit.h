@@ -43,6 +43,11 @@ TMobileFuelFeeList &CachedMobileFuelFeeList();
 TCauldronKindList &CachedCauldronKindList();
 TCauldronKindFeeList &CachedCauldronKindFeeList();
 TCauldronList &CachedCauldronList();
+// The legal acts of the program's list, the regional water authorities and
+// the user dictionary of contractor kinds, read at start.
+TLegalActList &CachedLegalActList();
+TFeeRzgwList &CachedFeeRzgwList();
+TDictionaryPtr &CachedContrahentTypeDictionary();
 
 // Lookups in the start-up dictionaries by id: no database access, nil when
 // the id is not there (and for id 0).

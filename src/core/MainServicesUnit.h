@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TBaseFrame;
+class TCompany;
+class TDepartment;
 
 // The main window's operations, handed down to the lower layers at start.
 // Lower units never include the main window; they call these. Every hook
@@ -34,6 +37,10 @@ struct TMainServices
     std::function<void()> RefreshCompanyComboBox = [] {};
     std::function<void(bool filterByUser)> RefreshDepartmentComboBox = [](bool) {};
     std::function<void()> RefreshAfterContextChange = [] {};
+    // Makes the company (department) current and reloads what depends on it.
+    std::function<void(const std::shared_ptr<TCompany> &)> ChangeCompany = [](const std::shared_ptr<TCompany> &) {};
+    std::function<void(const std::shared_ptr<TDepartment> &)> ChangeDepartment =
+        [](const std::shared_ptr<TDepartment> &) {};
     std::function<void()> DisableContextSelectors = [] {};
     std::function<void()> EnableContextSelectors = [] {};
     std::function<void()> AfterLogin = [] {};

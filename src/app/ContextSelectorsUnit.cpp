@@ -1,0 +1,594 @@
+#include "ContextSelectorsUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeansUtils.h"
+#include "ContextServicesUnit.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
+#include "GridUtils.h"
+#include "IniFile.h"
+#include "UserDao.h"
+#include "UserSessionUnit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QSet>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kDefaultSection = QStringLiteral("DefaultCDP");
+
+bool LoginRequired()
+{
+    return Settings().GetRequireLogin();
+}
+
+bool SameBean(const std::shared_ptr<TBean> &a, const std::shared_ptr<TBean> &b)
+{
+    return a && b && (a == b || (a->Id != 0 && a->Id == b->Id));
+}
+
+void FitDropDown(TContextComboBox *combo)
+{
+    combo->setMaxVisibleItems(30);
+}
+
+} // namespace
+
+bool IsHalfYearFeePanel(int panel)
+{
+    static const QSet<int> panels{29, 30, 31, 32, 33, 35, 36, 38, 39, 40, 41, 43, 44, 45, 46, 48, 172};
+    return panels.contains(panel);
+}
+
+// ================================================================ selector
+
+void TContextComboBox::SetItemHidden(int index, bool hidden)
+{
+    if (auto *list = qobject_cast<QListView *>(view()))
+        list->setRowHidden(index, hidden);
+}
+
+bool TContextComboBox::IsItemHidden(int index) const
+{
+    const auto *list = qobject_cast<const QListView *>(view());
+    return list && list->isRowHidden(index);
+}
+
+int TContextComboBox::VisibleItemCount() const
+{
+    int count = 0;
+    for (int i = 0; i < this->count(); ++i)
+        if (!IsItemHidden(i))
+            ++count;
+    return count;
+}
+
+void TContextComboBox::Pick(int index)
+{
+    Q_EMIT activated(index);
+}
+
+void TContextComboBox::wheelEvent(QWheelEvent *event)
+{
+    // Scrolling over a closed selector must not change the context.
+    event->ignore();
+}
+
+// ================================================================ selectors
+
+TContextSelectors::TContextSelectors(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("ContextPanel"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto newSelector = [this, row](const QString &caption, const QString &name, int width) {
+        auto *label = new QLabel(caption, this);
+        row->addWidget(label);
+        auto *combo = new TContextComboBox(this);
+        combo->setObjectName(name);
+        combo->setFixedWidth(width);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        row->addWidget(combo);
+        return combo;
+    };
+    CompanyComboBox = newSelector(QStringLiteral("Firma"), QStringLiteral("CompanyComboBox"), 160);
+    CompanyChoise = new QPushButton(QStringLiteral("..."), this);
+    CompanyChoise->setObjectName(QStringLiteral("CompanyChoise"));
+    CompanyChoise->setFixedWidth(26);
+    CompanyChoise->setToolTip(QStringLiteral("Wybierz firmę z listy"));
+    row->addWidget(CompanyChoise);
+    DepartmentComboBox = newSelector(QStringLiteral("Oddział"), QStringLiteral("DepartmentComboBox"), 160);
+    DepartmentChoise = new QPushButton(QStringLiteral("..."), this);
+    DepartmentChoise->setObjectName(QStringLiteral("DepartmentChoise"));
+    DepartmentChoise->setFixedWidth(26);
+    DepartmentChoise->setToolTip(QStringLiteral("Wybierz oddział z listy"));
+    row->addWidget(DepartmentChoise);
+    PeriodComboBox = newSelector(QStringLiteral("Rok"), QStringLiteral("PeriodComboBox"), 70);
+    SemesterComboBox = new TContextComboBox(this);
+    SemesterComboBox->setObjectName(QStringLiteral("SemesterComboBox"));
+    SemesterComboBox->addItems({QStringLiteral("I  półrocze"), QStringLiteral("II półrocze")});
+    SemesterComboBox->setCurrentIndex(0);
+    SemesterComboBox->hide();
+    row->addWidget(SemesterComboBox);
+    UserLabel = new QLabel(QStringLiteral("Użytkownik:"), this);
+    UserLabel->setObjectName(QStringLiteral("UserLabel"));
+    LoginLabel = new QLabel(this);
+    LoginLabel->setObjectName(QStringLiteral("LoginLabel"));
+    row->addSpacing(10);
+    row->addWidget(UserLabel);
+    row->addWidget(LoginLabel);
+    row->addStretch(1);
+
+    CompanyChoise->hide();
+    DepartmentChoise->hide();
+    for (TContextComboBox *combo : {CompanyComboBox, DepartmentComboBox, PeriodComboBox})
+        combo->setEnabled(false);
+
+    connect(CompanyComboBox, &QComboBox::activated, this, [this](int index) {
+        CompanyComboBoxItemSelectionChanged(index);
+        CompanyComboBoxCloseUp();
+    });
+    connect(DepartmentComboBox, &QComboBox::activated, this, [this](int index) {
+        DepartmentComboBoxItemSelectionChanged(index);
+        DepartmentComboBoxCloseUp();
+    });
+    connect(PeriodComboBox, &QComboBox::activated, this, [this](int index) {
+        PeriodComboBoxItemSelectionChanged(index);
+        PeriodComboBoxCloseUp();
+    });
+    connect(SemesterComboBox, &QComboBox::activated, this,
+            [this](int index) { SemesterComboBoxItemSelectionChanged(index); });
+    connect(CompanyChoise, &QPushButton::clicked, this, [this] { CompanyChoiseClick(); });
+    connect(DepartmentChoise, &QPushButton::clicked, this, [this] { DepartmentChoiseClick(); });
+}
+
+int TContextSelectors::ReadDefaultId(const QString &key) const
+{
+    if (!Settings().HasDataFolder())
+        return 0;
+    return TIniFile(Settings().SettingsFileName()).ReadInteger(kDefaultSection, key, 0);
+}
+
+// ---------------------------------------------------------------- filling
+
+void TContextSelectors::SetAllComponentData()
+{
+    RefreshCompanyComboBox();
+    DataDao()->LoadPeriods(CachedPeriodList());
+    RefreshPeriodComboBox();
+    PeriodComboBox->setEnabled(WorkingContext().CurrentDepartment != nullptr);
+}
+
+void TContextSelectors::MarkPermittedCompanies()
+{
+    const TUserPtr user = CurrentUser();
+    QSet<int> permitted;
+    if (user && user->all_unit_permission) {
+        for (const TCompanyPtr &company : CachedList<TCompany>(clkCompanies))
+            permitted.insert(company->Id);
+    } else if (user && UsersDao()) {
+        for (const TCompanyPtr &company : UsersDao()->ListUserCompanies(*user))
+            permitted.insert(company->Id);
+    }
+    for (const TCompanyPtr &company : CachedList<TCompany>(clkCompanies))
+        company->Permitted = permitted.contains(company->Id);
+}
+
+void TContextSelectors::MarkPermittedDepartments(const TCompanyPtr &company)
+{
+    const TUserPtr user = CurrentUser();
+    m_userDepartments.clear();
+    if (company && user) {
+        if (user->all_unit_permission)
+            m_userDepartments = CachedCompanyDepartments();
+        else if (UsersDao())
+            m_userDepartments = UsersDao()->ListUserDepartments(*user, *company);
+    }
+    for (const TDepartmentPtr &department : CachedCompanyDepartments())
+        department->Permitted = BeanWithId(m_userDepartments, department->Id) != nullptr;
+}
+
+void TContextSelectors::RefreshCompanyComboBox()
+{
+    const bool login = LoginRequired();
+    TCompanyList &companies = CachedList<TCompany>(clkCompanies);
+    if (login)
+        MarkPermittedCompanies();
+    const bool anyPermitted =
+        std::any_of(companies.begin(), companies.end(), [](const TCompanyPtr &c) { return c->Permitted; });
+
+    CompanyComboBox->clear();
+    CompanyComboBox->setCurrentIndex(-1);
+    m_companyEntries.clear();
+    if (companies.empty() || (login && !anyPermitted)) {
+        CompanyComboBox->addItem(companies.empty() ? QStringLiteral("Brak firm w bazie")
+                                                   : QStringLiteral("Brak dostępnych firm"));
+        m_companyEntries.push_back(nullptr);
+        CompanyComboBox->setCurrentIndex(0);
+        CompanyComboBox->setEnabled(false);
+    } else {
+        CompanyComboBox->setEnabled(true);
+        OrderBeansByDisplayName(companies);
+        for (const TCompanyPtr &company : companies) {
+            CompanyComboBox->addItem(company->shortname);
+            m_companyEntries.push_back(company);
+            const int index = CompanyComboBox->count() - 1;
+            if (login && !company->Permitted)
+                CompanyComboBox->SetItemHidden(index, true);
+            if (SameBean(company, WorkingContext().CurrentCompany))
+                CompanyComboBox->setCurrentIndex(index);
+        }
+    }
+    FitDropDown(CompanyComboBox);
+    CompanyChoise->setVisible(CompanyComboBox->VisibleItemCount() > 4);
+    RefreshDepartmentComboBox(true);
+}
+
+void TContextSelectors::RefreshDepartmentComboBox(bool filterByUser)
+{
+    const bool login = LoginRequired();
+    if (filterByUser && login)
+        MarkPermittedDepartments(WorkingContext().CurrentCompany);
+
+    TDepartmentList &departments = CachedCompanyDepartments();
+    DepartmentComboBox->clear();
+    DepartmentComboBox->setCurrentIndex(-1);
+    DepartmentComboBox->setEnabled(false);
+    m_departmentEntries.clear();
+    OrderBeansByDisplayName(departments);
+    if (departments.empty()) {
+        DepartmentComboBox->addItem(QStringLiteral("Brak oddziałów w bazie"));
+        m_departmentEntries.push_back(nullptr);
+    } else if (!login || !m_userDepartments.empty()) {
+        for (const TDepartmentPtr &department : departments) {
+            DepartmentComboBox->addItem(department->name);
+            m_departmentEntries.push_back(department);
+            const int index = DepartmentComboBox->count() - 1;
+            if (login && !department->Permitted)
+                DepartmentComboBox->SetItemHidden(index, true);
+            if (SameBean(department, WorkingContext().CurrentDepartment))
+                DepartmentComboBox->setCurrentIndex(index);
+        }
+        DepartmentComboBox->setEnabled(DepartmentComboBox->VisibleItemCount() > 0);
+    } else {
+        DepartmentComboBox->addItem(QStringLiteral("Brak dostępnych oddziałów"));
+        m_departmentEntries.push_back(nullptr);
+    }
+    FitDropDown(DepartmentComboBox);
+    DepartmentChoise->setVisible(DepartmentComboBox->VisibleItemCount() >= 5 && !DepartmentComboBox->isHidden());
+}
+
+void TContextSelectors::RefreshPeriodComboBox()
+{
+    const TPeriodList &periods = CachedPeriodList();
+    if (PeriodComboBox->currentIndex() >= int(periods.size())) {
+        PeriodComboBox->setCurrentIndex(-1);
+        WorkingContext().CurrentPeriod = nullptr;
+    }
+    PeriodComboBox->clear();
+    PeriodComboBox->setCurrentIndex(-1);
+    for (const TPeriodPtr &period : periods) {
+        PeriodComboBox->addItem(period->period_name);
+        if (SameBean(period, WorkingContext().CurrentPeriod))
+            PeriodComboBox->setCurrentIndex(PeriodComboBox->count() - 1);
+    }
+    if (PeriodComboBox->currentIndex() < 0 && !periods.empty()) {
+        SetCurrentPeriod(periods.back());
+        PeriodComboBox->setCurrentIndex(int(periods.size()) - 1);
+    }
+    FitDropDown(PeriodComboBox);
+    FitDropDown(SemesterComboBox);
+}
+
+// ---------------------------------------------------------------- changing the context
+
+void TContextSelectors::SelectCompany(const TCompanyPtr &company)
+{
+    WorkingContext().CurrentCompany = company;
+    if (company)
+        ContextServices().LoadCompany(*company);
+    WorkingContext().CurrentDepartment = nullptr;
+    CachedCompanyDepartments().clear();
+    ReloadCachedList(clkDepartments);
+    const bool login = LoginRequired();
+    if (login)
+        MarkPermittedDepartments(company);
+    ClearCachedList(clkMobiles);
+    ClearCachedList(clkContrahents);
+
+    const TDepartmentList &departments = CachedCompanyDepartments();
+    const int defaultId = ReadDefaultId(QStringLiteral("Department"));
+    TDepartmentPtr department = defaultId != 0 ? BeanWithId(departments, defaultId) : nullptr;
+    if (!department) {
+        const auto found = std::find_if(departments.begin(), departments.end(),
+                                        [](const TDepartmentPtr &d) { return d->default_; });
+        department = found != departments.end() ? *found : nullptr;
+    }
+    if (department && (!login || department->Permitted))
+        SelectDepartment(department);
+}
+
+void TContextSelectors::ChangeCompany(const TCompanyPtr &company)
+{
+    SelectCompany(company);
+    ReloadCachedList(clkContrahents);
+    ReloadCachedList(clkContrahentDeps);
+}
+
+void TContextSelectors::SelectDepartment(const TDepartmentPtr &department)
+{
+    WorkingContext().CurrentDepartment = department;
+    if (department)
+        ContextServices().LoadDepartment(*department);
+    ReloadCachedList(clkCommuneInfos);
+    ResetPeriodData();
+}
+
+void TContextSelectors::SetCurrentPeriod(const TPeriodPtr &period)
+{
+    WorkingContext().CurrentPeriod = period;
+    if (!period)
+        return;
+    const int year = PeriodYear(*period);
+    TDateFromToEditLink *dates = FilterEditLinks().DateFromTo;
+    dates->MinDate = period->date_from.isValid() ? period->date_from : QDate(year, 1, 1);
+    dates->MaxDate = period->date_to.isValid() ? period->date_to : QDate(year, 12, 31);
+}
+
+void TContextSelectors::ResetPeriodData()
+{
+    for (int kind : {clkDecisions, clkFeeDecisions, clkKeoCards, clkKpos, clkPlants, clkFeePlantsKind0, clkFpoms,
+                     clkPartNrs, clkProcessingSchemes})
+        ClearCachedList(kind);
+    ContextServices().LoadPackFees(WorkingContext().CurrentPeriod);
+}
+
+void TContextSelectors::RefreshAfterContextChange()
+{
+    if (WorkingContext().CurrentDepartment)
+        ReturnToListPanel();
+    else
+        Host.OpenMainPanel(0);
+    Host.UpdateLeftMenuAccess();
+    ContextServices().RefreshAllAlerts();
+}
+
+void TContextSelectors::ReturnToListPanel()
+{
+    const TMenuContext context = Host.MenuContext();
+    const int current = Host.CurrentMainPanel();
+    const bool fromMenu = Host.CurrentPanelShownFromMenu();
+    int panel = current;
+    if (fromMenu) {
+        switch (current) {
+        case 9: case 462: panel = ActiveKeoListPanel(context); break;
+        case 11: case 65: panel = ActiveFpomListPanel(context); break;
+        case 59: case 68: panel = ActiveCommunalReportPanel(context); break;
+        case 60: case 359: panel = ActiveCommunalStatsPanel(context); break;
+        case 62: case 119: case 218: case 390: panel = ActiveCommunalKeoPanel(context); break;
+        case 277: case 524: panel = ActiveKezListPanel(context); break;
+        case 405: case 430: panel = ActivePszokCollectListPanel(context); break;
+        default: break;
+        }
+    } else {
+        // An editor or detail shown as main panel gives way to its list.
+        switch (current) {
+        case 66: case 125: panel = ActiveFpomListPanel(context); break;
+        case 84: panel = 4; break;
+        case 86: panel = 22; break;
+        case 89: case 464: panel = ActiveKeoListPanel(context); break;
+        case 107: panel = 62; break;
+        case 406: case 539: panel = ActivePszokCollectListPanel(context); break;
+        default: panel = 0; break;
+        }
+    }
+    if (panel == 0 || !Host.PanelHasVisibleButton(panel)) {
+        Host.OpenMainPanel(0);
+        return;
+    }
+    if (fromMenu && panel != current)
+        Host.SwitchMainPanel(panel);
+    else
+        Host.OpenMainPanel(panel);
+}
+
+void TContextSelectors::UpdateSemesterVisibility(int mainPanel)
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const bool visible = IsHalfYearFeePanel(mainPanel) && period && PeriodReportScheme(*period) == 0;
+    SemesterComboBox->setVisible(visible);
+    if (!visible) {
+        SemesterComboBox->setCurrentIndex(0);
+        WorkingContext().CurrentSemester = 0;
+    }
+}
+
+void TContextSelectors::SelectStartContext()
+{
+    const bool login = LoginRequired();
+    const TPeriodList &periods = CachedPeriodList();
+    const int periodId = ReadDefaultId(QStringLiteral("Period"));
+    TPeriodPtr period = periodId != 0 ? BeanWithId(periods, periodId) : nullptr;
+    if (!period) {
+        const auto found =
+            std::find_if(periods.begin(), periods.end(), [](const TPeriodPtr &p) { return p->default_; });
+        period = found != periods.end() ? *found : nullptr;
+    }
+    if (period)
+        SetCurrentPeriod(period);
+
+    ClearCachedList(clkCompanies);
+    ReloadCachedList(clkCompanies);
+    if (login)
+        MarkPermittedCompanies();
+    const TCompanyList &companies = CachedList<TCompany>(clkCompanies);
+    const int companyId = ReadDefaultId(QStringLiteral("Company"));
+    if (TCompanyPtr company = companyId != 0 ? BeanWithId(companies, companyId) : nullptr) {
+        if (!login || company->Permitted)
+            ChangeCompany(company);
+        return;
+    }
+    const auto found =
+        std::find_if(companies.begin(), companies.end(), [](const TCompanyPtr &c) { return c->default_; });
+    if (found != companies.end() && (!login || (*found)->Permitted))
+        ChangeCompany(*found);
+    Host.RefreshTopMenu();
+}
+
+void TContextSelectors::DisableSelectors()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{CompanyComboBox, DepartmentComboBox, PeriodComboBox,
+                                                             CompanyChoise, DepartmentChoise})
+        control->setEnabled(false);
+}
+
+void TContextSelectors::EnableSelectors()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{CompanyComboBox, DepartmentComboBox, PeriodComboBox,
+                                                             CompanyChoise, DepartmentChoise})
+        control->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- picking an entry
+
+void TContextSelectors::CommitGuarded(TContextComboBox *selector, const std::function<void()> &commit)
+{
+    // A second change cannot start before this one is complete.
+    selector->setEnabled(false);
+    Host.SetTopMenuEnabled(false);
+    struct TAfter
+    {
+        TContextSelectors &self;
+        TContextComboBox *selector;
+        ~TAfter()
+        {
+            selector->setEnabled(true);
+            self.Host.SetTopMenuEnabled(true);
+            self.m_selectionPending = false;
+        }
+    } after{*this, selector};
+    commit();
+}
+
+void TContextSelectors::CompanyComboBoxItemSelectionChanged(int index)
+{
+    if (index < 0 || index >= int(m_companyEntries.size()) || !m_companyEntries[std::size_t(index)])
+        return;
+    const TCompanyPtr company = m_companyEntries[std::size_t(index)];
+    if (SameBean(company, WorkingContext().CurrentCompany))
+        return;
+    CompanyComboBox->setCurrentIndex(index);
+    WorkingContext().CurrentCompany = company;
+    m_selectionPending = true;
+    Host.SetMainScrollBoxEnabled(false);
+}
+
+void TContextSelectors::CompanyComboBoxCloseUp()
+{
+    if (m_selectionPending)
+        CommitGuarded(CompanyComboBox, [this] { CommitCompany(); });
+    Host.SetMainScrollBoxEnabled(true);
+}
+
+void TContextSelectors::CommitCompany()
+{
+    ChangeCompany(WorkingContext().CurrentCompany);
+    RefreshDepartmentComboBox(true);
+    PeriodComboBox->setEnabled(WorkingContext().CurrentDepartment != nullptr);
+    RefreshAfterContextChange();
+    Host.UpdateLeftMenuAccess();
+    Host.RefreshTopMenu();
+    CompanyComboBox->SetItemHidden(CompanyComboBox->currentIndex(), false);
+}
+
+void TContextSelectors::DepartmentComboBoxItemSelectionChanged(int index)
+{
+    if (index < 0 || index >= int(m_departmentEntries.size()) || !m_departmentEntries[std::size_t(index)])
+        return;
+    const TDepartmentPtr department = m_departmentEntries[std::size_t(index)];
+    if (SameBean(department, WorkingContext().CurrentDepartment))
+        return;
+    DepartmentComboBox->setCurrentIndex(index);
+    WorkingContext().CurrentDepartment = department;
+    m_selectionPending = true;
+    Host.SetMainScrollBoxEnabled(false);
+}
+
+void TContextSelectors::DepartmentComboBoxCloseUp()
+{
+    if (m_selectionPending)
+        CommitGuarded(DepartmentComboBox, [this] { CommitDepartment(); });
+    Host.SetMainScrollBoxEnabled(true);
+}
+
+void TContextSelectors::CommitDepartment()
+{
+    SelectDepartment(WorkingContext().CurrentDepartment);
+    PeriodComboBox->setEnabled(true);
+    RefreshAfterContextChange();
+    Host.UpdateLeftMenuAccess();
+    Host.RefreshTopMenu();
+    DepartmentComboBox->SetItemHidden(DepartmentComboBox->currentIndex(), false);
+}
+
+void TContextSelectors::PeriodComboBoxItemSelectionChanged(int index)
+{
+    const TPeriodList &periods = CachedPeriodList();
+    if (index < 0 || index >= int(periods.size()))
+        return;
+    const TPeriodPtr period = periods[std::size_t(index)];
+    if (SameBean(period, WorkingContext().CurrentPeriod))
+        return;
+    PeriodComboBox->setCurrentIndex(index);
+    SetCurrentPeriod(period);
+    m_selectionPending = true;
+    Host.SetMainScrollBoxEnabled(false);
+}
+
+void TContextSelectors::PeriodComboBoxCloseUp()
+{
+    if (m_selectionPending)
+        CommitGuarded(PeriodComboBox, [this] { CommitPeriod(); });
+    Host.SetMainScrollBoxEnabled(true);
+}
+
+void TContextSelectors::CommitPeriod()
+{
+    ResetPeriodData();
+    Host.UpdateLeftMenuAccess();
+    Host.RefreshTopMenu();
+    if (WorkingContext().CurrentDepartment)
+        ReturnToListPanel();
+    else
+        Host.OpenMainPanel(0);
+    ContextServices().RefreshAllAlerts();
+    UpdateSemesterVisibility(Host.CurrentMainPanel());
+}
+
+void TContextSelectors::SemesterComboBoxItemSelectionChanged(int index)
+{
+    if (index < 0 || index > 1 || index == WorkingContext().CurrentSemester)
+        return;
+    SemesterComboBox->setCurrentIndex(index);
+    WorkingContext().CurrentSemester = index;
+    if (WorkingContext().CurrentDepartment)
+        ReturnToListPanel();
+    else
+        Host.OpenMainPanel(0);
+}
+
+void TContextSelectors::CompanyChoiseClick()
+{
+    Host.OpenChildFrame(206);
+}
+
+void TContextSelectors::DepartmentChoiseClick()
+{
+    Host.OpenChildFrame(79);
+}

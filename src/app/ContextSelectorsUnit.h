@@ -1,0 +1,134 @@
+#pragma once
+
+#include "BeansUnit.h"
+#include "LeftMenuTable.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// A selector of the top bar. Only a pick in its drop-down list (or a key
+// press on it) changes the working context; the mouse wheel over it scrolls
+// the window, not the entries.
+class TContextComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+    // Shows or hides one entry of the drop-down list.
+    void SetItemHidden(int index, bool hidden);
+    bool IsItemHidden(int index) const;
+    int VisibleItemCount() const;
+    // The user picks an entry in the list (tests).
+    void Pick(int index);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+// What the working context needs of the main window.
+struct TContextHost
+{
+    std::function<TMenuContext()> MenuContext;
+    // Shows a main panel and reloads it.
+    std::function<void(int)> OpenMainPanel;
+    // Shows a main panel after the unsaved-changes question.
+    std::function<void(int)> SwitchMainPanel;
+    std::function<void(int)> OpenChildFrame;
+    std::function<int()> CurrentMainPanel;
+    // The current main panel was shown from a left-menu button.
+    std::function<bool()> CurrentPanelShownFromMenu;
+    // The left-menu button of the panel exists and it and its menu are visible.
+    std::function<bool(int)> PanelHasVisibleButton;
+    std::function<void()> UpdateLeftMenuAccess;
+    std::function<void()> RefreshTopMenu;
+    std::function<void(bool)> SetTopMenuEnabled;
+    std::function<void(bool)> SetMainScrollBoxEnabled;
+};
+
+// The working context: the company, department, period and half-year
+// selectors of the top bar with the choosers of long lists, and how a
+// change of any of them is committed.
+class TContextSelectors : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TContextSelectors(QWidget *parent = nullptr);
+
+    TContextHost Host;
+
+    // Company, department and period selectors from the current lists; the
+    // period list is read again.
+    void SetAllComponentData();
+    void RefreshCompanyComboBox();
+    void RefreshDepartmentComboBox(bool filterByUser);
+    void RefreshPeriodComboBox();
+
+    void SelectCompany(const TCompanyPtr &company);
+    void ChangeCompany(const TCompanyPtr &company);
+    void SelectDepartment(const TDepartmentPtr &department);
+    void ChangeDepartment(const TDepartmentPtr &department) { SelectDepartment(department); }
+    void SetCurrentPeriod(const TPeriodPtr &period);
+    void ResetPeriodData();
+    void RefreshAfterContextChange();
+    void ReturnToListPanel();
+    // The half-year selector for the main panel just shown.
+    void UpdateSemesterVisibility(int mainPanel);
+
+    // The starting period and company: those of the settings file's
+    // "DefaultCDP", else the ones marked as default.
+    void SelectStartContext();
+    // The company, department and period selectors with both chooser buttons.
+    void DisableSelectors();
+    void EnableSelectors();
+
+    // Event handlers of the selectors.
+    void CompanyComboBoxItemSelectionChanged(int index);
+    void CompanyComboBoxCloseUp();
+    void DepartmentComboBoxItemSelectionChanged(int index);
+    void DepartmentComboBoxCloseUp();
+    void PeriodComboBoxItemSelectionChanged(int index);
+    void PeriodComboBoxCloseUp();
+    void SemesterComboBoxItemSelectionChanged(int index);
+    void CompanyChoiseClick();
+    void DepartmentChoiseClick();
+
+    TContextComboBox *CompanyComboBox = nullptr;
+    TContextComboBox *DepartmentComboBox = nullptr;
+    TContextComboBox *PeriodComboBox = nullptr;
+    TContextComboBox *SemesterComboBox = nullptr;
+    QPushButton *CompanyChoise = nullptr;
+    QPushButton *DepartmentChoise = nullptr;
+    QLabel *UserLabel = nullptr;
+    QLabel *LoginLabel = nullptr;
+
+    // The entries of the selectors, index by index (nil for a notice entry).
+    const TCompanyList &CompanyEntries() const { return m_companyEntries; }
+    const TDepartmentList &DepartmentEntries() const { return m_departmentEntries; }
+    bool SelectionPending() const { return m_selectionPending; }
+
+private:
+    void MarkPermittedCompanies();
+    void MarkPermittedDepartments(const TCompanyPtr &company);
+    void CommitCompany();
+    void CommitDepartment();
+    void CommitPeriod();
+    void CommitGuarded(TContextComboBox *selector, const std::function<void()> &commit);
+    int ReadDefaultId(const QString &key) const;
+
+    TCompanyList m_companyEntries;
+    TDepartmentList m_departmentEntries;
+    // The user's departments of the current company, as last read.
+    TDepartmentList m_userDepartments;
+    bool m_selectionPending = false;
+};
+
+// Main panels of the fee screens, on which the half-year selector appears
+// for the years kept in half-years.
+bool IsHalfYearFeePanel(int panel);

@@ -1,0 +1,54 @@
+#include "MainReportHost.h"
+
+#include "AppErrors.h"
+#include "DbConnection.h"
+#include "PrintReportUnit.h"
+
+namespace {
+
+// Template queries come with the printouts that use them; until then a
+// printout asking for one is not available.
+class TUnavailableQueryRunner : public IReportQueryRunner
+{
+public:
+    TQueryResult RunQuery(const QString &, const QVariantMap &) override
+    {
+        throw EAppError(PrintoutNotAvailableText);
+    }
+};
+
+} // namespace
+
+TMainReportHost::TMainReportHost(TDbConnection &connection)
+    : m_connection(connection), m_runner(std::make_unique<TUnavailableQueryRunner>())
+{
+}
+
+TMainReportHost::~TMainReportHost() = default;
+
+bool TMainReportHost::DBIsConnected()
+{
+    return m_connection.IBDatabase1.Connected();
+}
+
+void TMainReportHost::ConnectDB()
+{
+    if (!m_connection.IBDatabase1.Connected())
+        m_connection.IBDatabase1.Open();
+}
+
+void TMainReportHost::DisconnectDB()
+{
+    m_connection.IBDatabase1.Close();
+}
+
+void TMainReportHost::CommitDefaultTransaction()
+{
+    if (m_connection.IBTransaction1.InTransaction())
+        m_connection.IBTransaction1.Commit();
+}
+
+IReportQueryRunner *TMainReportHost::QueryRunner()
+{
+    return m_runner.get();
+}

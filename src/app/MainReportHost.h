@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ReportHostUnit.h"
+
+class TDbConnection;
+
+// The main window's report host: its main connection for the printouts.
+class TMainReportHost : public TStandardReportHost
+{
+public:
+    explicit TMainReportHost(TDbConnection &connection);
+    ~TMainReportHost() override;
+
+    bool DBIsConnected() override;
+    void ConnectDB() override;
+    void DisconnectDB() override;
+    void CommitDefaultTransaction() override;
+
+protected:
+    IReportQueryRunner *QueryRunner() override;
+
+private:
+    TDbConnection &m_connection;
+    std::unique_ptr<IReportQueryRunner> m_runner;
+};

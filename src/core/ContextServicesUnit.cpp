@@ -1,0 +1,12 @@
+#include "ContextServicesUnit.h"
+
+TContextServices &ContextServices()
+{
+    static TContextServices services;
+    return services;
+}
+
+void ResetContextServices()
+{
+    ContextServices() = TContextServices();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "BeansUnit.h"
+
+// The program's current user: set by the login panel, or to the built-in
+// default user when the database asks for no login; none before either.
+TUserPtr &CurrentUser();
+
+// The built-in user of a database without login: id 2, login "Domyślny", an
+// administrator with every permission.
+TUserPtr NewDefaultUser();
+
+// The longest login the program takes (the login panel and the users page).
+inline constexpr int kMaxLoginLength = 50;
+
+// The stored form of a password: the SHA-512 digest of its Windows-1250
+// bytes as 128 lower-case hexadecimal digits. The password is taken exactly
+// as typed, on the login panel as on the users page, so every stored
+// password can be used to log in.
+QString PasswordDigest(const QString &password);
