@@ -158,7 +158,8 @@ QStringList ErrorReportLines(const TErrorInfo &error)
     if (!error.threadDescription.isEmpty())
         lines << QStringLiteral("Thread: %1").arg(error.threadDescription);
     else
-        lines << QStringLiteral("Exception address: %1").arg(error.address, 16, 16, QLatin1Char('0')).toUpper();
+        lines << QStringLiteral("Exception address: ") +
+                     QStringLiteral("%1").arg(error.address, 16, 16, QLatin1Char('0')).toUpper();
     lines << QStringLiteral("Custom Debug Data: ") + NavigationHistory();
     lines << kSeparator;
     lines << GuiLibraryLine();

@@ -404,26 +404,27 @@ void TMainForm::LoadDictionaries()
 
 // ================================================================ placement
 
+QRect PlacementInWorkArea(const QRect &placement, const QRect &area)
+{
+    const int width = std::min(placement.width(), area.width());
+    const int height = std::min(placement.height(), area.height());
+    int left = placement.left();
+    int top = placement.top();
+    if (left + width > area.right() + 1)
+        left = area.right() + 1 - width;
+    if (top + height > area.bottom() + 1)
+        top = area.bottom() + 1 - height;
+    return QRect(std::max(left, 0), std::max(top, 0), width, height);
+}
+
 void TMainForm::RestorePlacement()
 {
     const TSettings &settings = Settings();
-    int left = settings.Left;
-    int top = settings.Top;
-    int width = settings.Width;
-    int height = settings.Height;
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        width = std::min(width, area.width());
-        height = std::min(height, area.height());
-        if (left + width > area.right() + 1)
-            left = area.right() + 1 - width;
-        if (top + height > area.bottom() + 1)
-            top = area.bottom() + 1 - height;
-    }
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    resize(width, height);
-    move(left, top);
+    QRect placement(settings.Left, settings.Top, settings.Width, settings.Height);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        placement = PlacementInWorkArea(placement, screen->availableGeometry());
+    resize(placement.size());
+    move(placement.topLeft());
     if (settings.State == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -27,6 +27,10 @@ inline constexpr int ConnectFailed = 1;
 inline constexpr int DatabaseOfNewerProgram = 2;
 inline constexpr int DatabaseUsable = 3;
 
+// The window's rectangle from the settings brought into the work area: cut to
+// its size, moved left or up to end at its edges, never left of or above 0.
+QRect PlacementInWorkArea(const QRect &placement, const QRect &area);
+
 inline const QString kConnectionFailedMessage =
     QStringLiteral("Nie udalo się nawiązać połączenia z bazą. Należy sprawdzić ustawienia w zakładce Opcje");
 

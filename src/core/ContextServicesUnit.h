@@ -22,6 +22,11 @@ struct TContextServices
     // Recounts every alert of the current department and shows them.
     std::function<void()> RefreshAllAlerts = [] {};
 
+    // The stock of an electrical-equipment category for a waste code in a
+    // department at a date.
+    std::function<double(const TDepartment &, const TWasteCode &, const QDate &, const TZseie &)> ZseieStockAt =
+        [](const TDepartment &, const TWasteCode &, const QDate &, const TZseie &) { return 0.0; };
+
     // Questions of the left menus about the current department and period.
     std::function<bool()> HasLocalKpoCards = [] { return false; };
     std::function<bool()> HasTransportKpoCards = [] { return false; };

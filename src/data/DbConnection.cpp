@@ -45,7 +45,8 @@ void TDbConnection::ApplySettings(const QString &host, const QString &port, cons
 
 void PrepareEmbeddedEngine(const QString &dataFolder)
 {
-    if (FbClientStarted() || dataFolder.isEmpty())
+    // A lock folder the environment names already is kept.
+    if (FbClientStarted() || dataFolder.isEmpty() || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("firebird-lock"));
     QDir().mkpath(folder);

@@ -42,7 +42,8 @@ private:
 
 // The embedded engine keeps its lock files in FIREBIRD_LOCK; the program points
 // it to a folder of the data folder before the first attach, so no system
-// folder has to be writable. Does nothing once the client has started.
+// folder has to be writable. Does nothing once the client has started, or
+// when the environment names a lock folder already.
 void PrepareEmbeddedEngine(const QString &dataFolder);
 
 // Seconds a statement waits for a row another workstation holds.

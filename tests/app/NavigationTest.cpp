@@ -64,7 +64,7 @@ TEST_F(ShellTest, StartsOnTheWelcomePanelWithTheFirstMenu)
     EXPECT_EQ(form->CurrentSection(), 0);
     EXPECT_TRUE(form->Menus().Menu(0)->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano - Tavorin odpadów"));
-    EXPECT_TRUE(form->WelcomeText().isEmpty()) << "a data folder was found";
+    EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage) << "a data folder, but no database in its settings";
 }
 
 TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)

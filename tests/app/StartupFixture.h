@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ApplicationSettingsUnit.h"
+#include "ContextServicesUnit.h"
+#include "DataUnit.h"
+#include "DialogMessageUnit.h"
+#include "ExceptionReportUnit.h"
+#include "MainUnit.h"
+#include "TestDb.h"
+#include "TestFolders.h"
+#include "UserSessionUnit.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// The real main window started on a database file of its own, with the
+// settings file, the log and every dialog of the test: message dialogs are
+// answered from a list, error reports are read instead of shown.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrepareTestEngine();
+        ResetContextServices();
+        m_savedRunner = MessageDialogRunner();
+        MessageDialogRunner() = [this](int kind, const QString &text, const QPoint &) {
+            messages << QStringLiteral("%1: %2").arg(kind).arg(text);
+            return answers.isEmpty() ? SafeDialogResult(kind) : answers.takeFirst();
+        };
+        m_savedReportRunner = ErrorReportRunner();
+        ErrorReportRunner() = [this](TExceptionDialog &dialog) {
+            dialog.AddStackPart();
+            reports << dialog.ReportLines();
+            if (onReport)
+                onReport(dialog);
+        };
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        MessageDialogRunner() = m_savedRunner;
+        ErrorReportRunner() = m_savedReportRunner;
+        ResetContextServices();
+    }
+
+    // A copy of the database in the data folder, named by the settings file.
+    void InstallDatabase(const TDatabaseTemplate &source)
+    {
+        databaseFile = source.CopyTo(folder.Path(QStringLiteral("data")), QStringLiteral("odpady.fdb"));
+        WriteSettings();
+    }
+
+    // The settings file: the database of the test and any further sections.
+    void WriteSettings(const QString &more = {})
+    {
+        const QString text = QStringLiteral("[DB]\r\nPath=%1\r\nHost=%2\r\nPort=%3\r\nUser=%4\r\nPassword=%5\r\n")
+                                 .arg(databaseFile, host, port, user, password) +
+                             more;
+        folder.WriteFile(QStringLiteral("tavorin.ini"), text.toUtf8());
+    }
+
+    // SQL on the database file while the program does not hold it.
+    void Execute(const QStringList &statements)
+    {
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
+        for (const QString &sql : statements)
+            db.Execute(sql);
+    }
+    QString Text(const QString &sql)
+    {
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
+        return db.ScalarText(sql);
+    }
+    qint64 Number(const QString &sql)
+    {
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
+        return db.Scalar(sql);
+    }
+
+    // Starts the program: the main window is created with the data folder of
+    // the test.
+    void Start(bool withDataFolder = true)
+    {
+        CreateSettings().DataFolder = withDataFolder ? folder.Path() : QString();
+        form = std::make_unique<TMainForm>();
+        form->show();
+    }
+    void Stop() { form.reset(); }
+
+    // The messages of the log, without their date and time.
+    QStringList LogMessages() const
+    {
+        QStringList lines;
+        const QString text = QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log")));
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const int colon = line.indexOf(QStringLiteral(": "));
+            if (colon > 0)
+                lines << line.mid(colon + 2);
+        }
+        return lines;
+    }
+
+    TTestFolder folder;
+    QString databaseFile;
+    QString host;
+    QString port;
+    QString user = QStringLiteral("SYSDBA");
+    QString password;
+    std::unique_ptr<TMainForm> form;
+    QStringList messages;
+    QList<int> answers;
+    QList<QStringList> reports;
+    std::function<void(TExceptionDialog &)> onReport;
+
+private:
+    TMessageDialogRunner m_savedRunner;
+    TErrorReportRunner m_savedReportRunner;
+};

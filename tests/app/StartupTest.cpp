@@ -1,0 +1,286 @@
+#include "StartupFixture.h"
+
+#include "BaseMenuUnit.h"
+#include "ContextSelectorsUnit.h"
+#include "FramesUtils.h"
+#include "IniFile.h"
+#include "LoginUnit.h"
+#include "MenuUtils.h"
+#include "NavigationUnit.h"
+#include "TopMenuUnit.h"
+#include "UpdateDBUtils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QList<QPushButton *> SectionButtons(TMainForm &form)
+{
+    QList<QPushButton *> buttons;
+    for (int section = 0; section < MenuSectionCount; ++section)
+        buttons << form.TopMenu()->SectionButton(section);
+    return buttons;
+}
+
+int EnabledLeftButtons(TMainForm &form)
+{
+    int count = 0;
+    for (QPushButton *button : form.Menus().AllButtons())
+        if (button->isEnabled())
+            ++count;
+    return count;
+}
+
+const QString kVersionSql = QStringLiteral(R"(SELECT "version" FROM "version_info")");
+const QString kProgramVersionSql = QStringLiteral(R"(SELECT "v_data" FROM "version_info")");
+
+} // namespace
+
+// ================================================================ the start on the supplied database
+
+TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel)
+{
+    InstallDatabase(TDatabaseTemplate::Supplied());
+    Start();
+
+    EXPECT_TRUE(form->DatabaseReady());
+    EXPECT_EQ(form->Navigator().CurrentMainPanel(), 0);
+    EXPECT_EQ(form->Navigator().FrameStack().size(), 1);
+    EXPECT_EQ(form->StartMessage(), "");
+    EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
+    EXPECT_EQ(form->SplashLines(),
+              QStringList({"Wczytywanie ustawień...", "Ustawianie stylów...", "Trwa łączenie z serwerem:...",
+                           "Aktualizacja bazy danych...", "Wczytywanie danych..."}));
+    const QStringList log = LogMessages();
+    EXPECT_TRUE(log.contains("Start aktualizacji 6.00"));
+    EXPECT_LT(log.lastIndexOf(QRegularExpression("^Koniec aktualizacji ")), log.indexOf("START DATA LOADING"));
+    EXPECT_TRUE(log.contains("INIT WITH ALL DATA"));
+    EXPECT_FALSE(CachedPeriodList().empty()) << "the periods are loaded";
+    EXPECT_NE(WorkingContext().CurrentPeriod, nullptr) << "a period is current";
+    EXPECT_EQ(form->Selectors()->PeriodComboBox->currentText(), WorkingContext().CurrentPeriod->period_name.text());
+    EXPECT_EQ(CurrentUser()->login, "Domyślny");
+    EXPECT_TRUE(form->UpdateTimer()->isActive());
+
+    Stop();
+    EXPECT_EQ(Text(kVersionSql), kLastSchemaVersion);
+    EXPECT_EQ(Text(kProgramVersionSql), "5.9.6");
+}
+
+// ================================================================ the stored program version
+
+struct TVersionCase
+{
+    const char *stored;
+    bool usable;
+    const char *afterwards;
+};
+
+class VersionGuardTest : public StartupTest, public ::testing::WithParamInterface<TVersionCase>
+{
+};
+
+TEST_P(VersionGuardTest, ADatabaseOfANewerProgramIsRefusedAndLeftAlone)
+{
+    const TVersionCase &c = GetParam();
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Execute({QStringLiteral(R"(UPDATE "version_info" SET "v_data"='%1')").arg(QString::fromUtf8(c.stored))});
+    Start();
+
+    EXPECT_EQ(form->DatabaseReady(), c.usable);
+    if (!c.usable) {
+        const QString message = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu. "
+                                               "Proszę wykonać aktualizację programu do wersji ") +
+                                QString::fromUtf8(c.stored) + QStringLiteral(".x lub nowszej.");
+        EXPECT_EQ(form->StartMessage(), message);
+        EXPECT_TRUE(form->WelcomeText().startsWith("UWAGA!<br><br>Baza danych"));
+        EXPECT_EQ(EnabledLeftButtons(*form), 0);
+        EXPECT_FALSE(form->Selectors()->CompanyComboBox->isEnabled());
+        EXPECT_FALSE(form->Selectors()->PeriodComboBox->isEnabled());
+        EXPECT_TRUE(form->TopMenu()->OptionsButton()->isEnabled()) << "the settings can still be changed";
+        EXPECT_FALSE(LogMessages().contains("START DATA LOADING"));
+        EXPECT_FALSE(form->UpdateTimer()->isActive());
+    }
+    Stop();
+    EXPECT_EQ(Text(kProgramVersionSql), QString::fromUtf8(c.afterwards));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGuardTest,
+                         ::testing::Values(TVersionCase{"5.10.0", false, "5.10.0"},
+                                           TVersionCase{"5.9.7", false, "5.9.7"},
+                                           TVersionCase{"5.9.6", true, "5.9.6"},
+                                           TVersionCase{"5.9.5", true, "5.9.6"},
+                                           TVersionCase{"", true, "5.9.6"}),
+                         [](const ::testing::TestParamInfo<TVersionCase> &info) {
+                             const std::string stored = info.param.stored;
+                             std::string name = stored.empty() ? "Empty" : "Stored_" + stored;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
+// ================================================================ a database that cannot be used
+
+TEST_F(StartupTest, WithoutAConnectionTheWelcomePanelSaysWhyAndOnlyTheOptionsAreLeft)
+{
+    databaseFile = folder.Path(QStringLiteral("data/brak.fdb"));
+    WriteSettings();
+    Start();
+
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage);
+    EXPECT_EQ(form->WelcomeText(), "UWAGA!<br><br>" + kConnectionFailedMessage);
+    EXPECT_EQ(EnabledLeftButtons(*form), 0);
+    EXPECT_TRUE(form->TopMenu()->OptionsButton()->isEnabled());
+    EXPECT_FALSE(form->Selectors()->CompanyComboBox->isEnabled());
+    EXPECT_EQ(form->SplashLines().size(), 3) << "no update, no data loading";
+}
+
+TEST_F(StartupTest, WithoutADataFolderTheProgramSaysSoAndWritesNoSettings)
+{
+    // Without a data folder the log is written in the working folder.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.Path());
+    Start(false);
+
+    EXPECT_TRUE(form->StartMessage().startsWith("Nie znaleziono katalogu z danymi."));
+    EXPECT_FALSE(form->TopMenu()->OptionsButton()->isEnabled());
+    Stop();
+    EXPECT_FALSE(QFile::exists(folder.Path(QStringLiteral("tavorin.ini"))));
+    QDir::setCurrent(previous);
+}
+
+// ================================================================ placement
+
+TEST(PlacementTest, AWindowOutsideTheWorkAreaReopensInsideIt)
+{
+    const QRect area(0, 0, 1280, 800);
+    const struct
+    {
+        QRect placement;
+        QRect expected;
+    } cases[] = {
+        {{50, 50, 600, 400}, {50, 50, 600, 400}},
+        {{1000, 700, 600, 400}, {680, 400, 600, 400}},
+        {{-30, -10, 600, 400}, {0, 0, 600, 400}},
+        {{100, 100, 2000, 1000}, {0, 0, 1280, 800}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlacementInWorkArea(c.placement, area), c.expected);
+}
+
+TEST_F(StartupTest, ClosingAMaximizedWindowWritesItsRestoredPlacement)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Start();
+    const QRect normal = form->geometry();
+    form->showMaximized();
+    Stop();
+
+    const TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(ini.ReadInteger("Placement", "State", -1), 2);
+    EXPECT_EQ(ini.ReadInteger("Placement", "Width", -1), normal.width());
+    EXPECT_EQ(ini.ReadInteger("Placement", "Height", -1), normal.height());
+    EXPECT_EQ(ini.ReadString("MyTheme", "Name", ""), "ocean");
+}
+
+// ================================================================ login
+
+namespace {
+
+QString InsertUserSql(int id, const QString &login, const QString &password, bool deleted, bool allUnits)
+{
+    return QStringLiteral(R"(INSERT INTO "user" ("id", "login", "password", "deleted", "name", "surname", "admin", )"
+                          R"("company_permission", "kpo_permission", "keo_permission", "all_unit_permission") )"
+                          R"(VALUES (%1, '%2', '%3', %4, 'Jan', 'Kowalski', 0, -1, -1, 0, %5))")
+        .arg(id)
+        .arg(login, PasswordDigest(password))
+        .arg(deleted ? -1 : 0)
+        .arg(allUnits ? -1 : 0);
+}
+
+void PressEnter(QWidget *widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+TEST_F(StartupTest, ARequiredLoginLocksTheWindowUntilAUserLogsIn)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Execute({QStringLiteral(R"(UPDATE "version_info" SET "require_login"=-1)"),
+             InsertUserSql(5001, QStringLiteral("jan"), QStringLiteral(" tajne "), false, true),
+             InsertUserSql(5002, QStringLiteral("ewa"), QStringLiteral("haslo"), true, true)});
+    Start();
+
+    auto *login = dynamic_cast<TLoginFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(login, nullptr) << "panel 77 is shown";
+    for (QPushButton *button : SectionButtons(*form))
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_FALSE(form->Selectors()->isEnabled());
+    EXPECT_TRUE(form->TopMenu()->OptionsButton()->isEnabled());
+    EXPECT_FALSE(form->FooterPanel()->isEnabled());
+    EXPECT_EQ(EnabledLeftButtons(*form), 0);
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_FALSE(LogMessages().contains("START DATA LOADING"));
+
+    // Refused: the password is taken as typed, the login exactly, deleted users never.
+    const struct
+    {
+        const char *login;
+        const char *password;
+    } refused[] = {{"jan", "tajne"}, {"Jan", " tajne "}, {"ewa", "haslo"}, {"nikt", ""}};
+    for (const auto &attempt : refused) {
+        login->FLogin->setText(QString::fromUtf8(attempt.login));
+        login->FPassword->setText(QString::fromUtf8(attempt.password));
+        login->LoginButton->click();
+        EXPECT_FALSE(login->ErrorLabel->isHidden()) << attempt.login;
+        EXPECT_EQ(login->FPassword->text(), "");
+        EXPECT_EQ(login->FLogin->text(), QString::fromUtf8(attempt.login)) << "the login stays";
+        EXPECT_TRUE(login->LoginButton->isEnabled());
+        EXPECT_EQ(CurrentUser(), nullptr);
+    }
+    login->FPassword->setText(QStringLiteral("   "));
+    PressEnter(login->FPassword);
+    EXPECT_EQ(CurrentUser(), nullptr) << "Enter in a blank password field does nothing";
+    EXPECT_EQ(LogMessages().filter("Lokalne logowanie").size(), 4);
+
+    login->FLogin->setText(QStringLiteral(" jan "));
+    login->FPassword->setText(QStringLiteral(" tajne "));
+    PressEnter(login->FPassword);
+
+    ASSERT_NE(CurrentUser(), nullptr);
+    EXPECT_EQ(CurrentUser()->Id, 5001);
+    EXPECT_FALSE(CurrentUser()->keo_permission);
+    EXPECT_NE(form->Navigator().TopFrame(), login);
+    EXPECT_EQ(form->Navigator().CurrentMainPanel(), 0);
+    for (QPushButton *button : SectionButtons(*form))
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(form->FooterPanel()->isEnabled());
+    EXPECT_EQ(form->Selectors()->LoginLabel->text(), "jan");
+    EXPECT_FALSE(form->Selectors()->LoginLabel->isHidden());
+    const QStringList log = LogMessages();
+    EXPECT_TRUE(log.contains("Lokalne logowanie : jan"));
+    const auto afterLogin = log.indexOf("START AFTER LOGIN");
+    ASSERT_GE(afterLogin, 0);
+    EXPECT_LT(afterLogin, log.indexOf("START DATA LOADING"));
+    EXPECT_LT(log.indexOf("END ALERTS CHECK"), log.indexOf("END AFTER LOGIN"));
+}
+
+TEST_F(StartupTest, ZamknijOnTheLoginPanelEndsTheProgram)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Execute({QStringLiteral(R"(UPDATE "version_info" SET "require_login"=-1)")});
+    Start();
+    auto *login = dynamic_cast<TLoginFrame *>(form->Navigator().TopFrame());
+    ASSERT_NE(login, nullptr);
+    login->ExitButton->click();
+    EXPECT_FALSE(form->isVisible());
+}
