@@ -3,14 +3,12 @@
 #include "ApplicationSettingsUnit.h"
 #include "FbQuery.h"
 #include "SchemaStepsChain.h"
+#include "SchemaTestChain.h"
 #include "TestDb.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -618,16 +616,7 @@ TEST_F(SchemaStepsTest, StartKilledInsideALongStepResumesAtThatStep)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString marker = folder.Path(QStringLiteral("in-step"));
 
-    QProcess child;
-    child.start(QStringLiteral(SCHEMA_STEPS_CHILD_PROGRAM), {file, marker});
-    ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(marker) && child.state() == QProcess::Running && timer.elapsed() < 120000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(marker)) << child.readAllStandardError().toStdString();
-    child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(KillChildAtMarker(QStringLiteral(SCHEMA_STEPS_CHILD_PROGRAM), file, marker));
 
     TTestDb db(TDbMode::Embedded, TExistingDatabase{file});
     EXPECT_EQ(Version(db), "7.98");
