@@ -27,10 +27,12 @@ TUpdateDao &Dao()
     return *dao;
 }
 
-int ReadCount(const QString &sql)
+int ReadCount(const QString &sql, const std::function<void(TFbQuery &)> &bind = {})
 {
     TFbQuery &query = UpdateSql();
     query.SetSQL(sql);
+    if (bind)
+        bind(query);
     query.Open();
     const int count = query.FieldByName("c").AsInteger();
     query.Close();
@@ -101,8 +103,7 @@ void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion
     }
 }
 
-void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
-                                const std::function<void()> &step)
+void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion, const std::function<void()> &step)
 {
     if (g_currentVersion != fromVersion)
         return;
@@ -152,13 +153,20 @@ void VerifyRateTableRows(const QString &sql, int expected, const QString &label)
         ThrowCheckFailed(label);
 }
 
+void VerifyRateTableRows(const QString &sql, int expected, const QString &label,
+                         const std::function<void(TFbQuery &)> &bind)
+{
+    if (ReadCount(sql, bind) != expected)
+        ThrowCheckFailed(label);
+}
+
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label)
 {
     if (ReadCount(sql) == value)
         ThrowCheckFailed(label);
 }
 
-void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+int ReadPeriodId(const QString &periodName)
 {
     TFbQuery &query = UpdateSql();
     query.SetSQL(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"=:period_name"));
@@ -170,7 +178,13 @@ void LoadRateTableResource(const QString &periodName, const QString &insertPrefi
     }
     const int periodId = query.FieldByName("id").AsInteger();
     query.Close();
+    return periodId;
+}
 
+void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+{
+    const int periodId = ReadPeriodId(periodName);
+    TFbQuery &query = UpdateSql();
     for (const QString &line : ReadResourceLines(resourceName)) {
         // The resource is built into the program; its lines are SQL value lists.
         query.SetSQL(insertPrefix + QLatin1Char('(') + line + QLatin1Char(')'));

@@ -56,7 +56,14 @@ void ExecuteUpdateSql(const QString &sql);
 // differ from `value`), else "Błąd aktualizacji bazy danych: weryfikacja
 // danych " + label.
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label);
+// The same for a count query with parameters, which `bind` sets.
+void VerifyRateTableRows(const QString &sql, int expected, const QString &label,
+                         const std::function<void(TFbQuery &)> &bind);
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label);
+
+// The id of the period of that name (a year: "2021"); raises an error when
+// the database has no such period.
+int ReadPeriodId(const QString &periodName);
 
 // Loads one built-in rate table for one year: each line of the resource is
 // the value list of one row, inserted with insertPrefix and the year's period
