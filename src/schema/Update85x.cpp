@@ -1,4 +1,5 @@
 #include "UpdateBlocks.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 namespace {
@@ -28,11 +29,9 @@ void Step853()
 
 void Step854()
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "bdo_kpok" SET "sender_type"=-1, "use_fixed_mass"=0, "fixed_mass"=0;)"));
-    VerifyRateTableRows(
-        QStringLiteral(
-            R"(SELECT COUNT(*) AS c FROM "bdo_kpok" WHERE "sender_type" IS NULL OR "use_fixed_mass" IS NULL OR "fixed_mass" IS NULL;)"),
-        0, QStringLiteral("7.65:1"));
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("sender_type"=-1, "use_fixed_mass"=0, "fixed_mass"=0)"),
+                  QStringLiteral(R"("sender_type" IS NULL OR "use_fixed_mass" IS NULL OR "fixed_mass" IS NULL)"),
+                  QStringLiteral("7.65:1"));
 }
 
 void Step855()
@@ -48,10 +47,8 @@ void Step856()
 
 void Step857()
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "keo" SET "is_ex"=0, "ex_description"='', "initial_mass"=0;)"));
-    VerifyRateTableRows(
-        QStringLiteral(R"(SELECT COUNT(*) AS c FROM "keo" WHERE "is_ex" IS NULL OR "initial_mass" IS NULL;)"), 0,
-        QStringLiteral("8.56:1"));
+    FillAndVerify(QStringLiteral("keo"), QStringLiteral(R"("is_ex"=0, "ex_description"='', "initial_mass"=0)"),
+                  QStringLiteral(R"("is_ex" IS NULL OR "initial_mass" IS NULL)"), QStringLiteral("8.56:1"));
 }
 
 // Commune names lose their kind in brackets: the kind has a column of its own.

@@ -1,4 +1,5 @@
 #include "UpdateBlocks.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 #include "FbQuery.h"
@@ -71,10 +72,8 @@ void Step868()
 
 void Step869()
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "bdo_keo_element" SET "mass_in"=0, "mass_out"=0;)"));
-    VerifyRateTableRows(
-        QStringLiteral(R"(SELECT COUNT(*) AS c FROM "bdo_keo_element" WHERE "mass_in" IS NULL OR "mass_out" IS NULL;)"),
-        0, QStringLiteral("8.56:1"));
+    FillAndVerify(QStringLiteral("bdo_keo_element"), QStringLiteral(R"("mass_in"=0, "mass_out"=0)"),
+                  QStringLiteral(R"("mass_in" IS NULL OR "mass_out" IS NULL)"), QStringLiteral("8.56:1"));
 }
 
 void Step870()

@@ -1,4 +1,5 @@
 #include "UpdateBlocks.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 #include "AppErrors.h"
@@ -9,11 +10,9 @@ namespace {
 
 void Step871()
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "bdo_keo_element" SET "management_type"=0, "processing_type"=-1;)"));
-    VerifyRateTableRows(
-        QStringLiteral(
-            R"(SELECT COUNT(*) AS c FROM "bdo_keo_element" WHERE "management_type" IS NULL OR "processing_type" IS NULL;)"),
-        0, QStringLiteral("8.56:1"));
+    FillAndVerify(QStringLiteral("bdo_keo_element"), QStringLiteral(R"("management_type"=0, "processing_type"=-1)"),
+                  QStringLiteral(R"("management_type" IS NULL OR "processing_type" IS NULL)"),
+                  QStringLiteral("8.56:1"));
 }
 
 void Step872()
@@ -51,10 +50,7 @@ void Step874()
         if (fields.size() < 2)
             throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: niepoprawny wiersz zasobu UM_BDO_ID: ") +
                             line);
-        bool ok = false;
-        const int id = fields.at(0).toInt(&ok);
-        if (!ok)
-            throw EAppError(QStringLiteral("'%1' nie jest poprawną liczbą całkowitą").arg(fields.at(0)));
+        const int id = ResourceInteger(fields.at(0), QStringLiteral("UM_BDO_ID"));
         query.SetSQL(QStringLiteral(R"(UPDATE "address_list" SET "bdo_id"=:bdo_id WHERE "id"=:id;)"));
         query.ParamByName("id").SetInteger(id);
         query.ParamByName("bdo_id").SetString(fields.at(1));

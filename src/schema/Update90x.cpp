@@ -78,8 +78,8 @@ void Step905()
 
 void Step906()
 {
-    RollOverBdoCards(TBdoCardTable::Kpo, 2020, 2021);
-    RollOverBdoCards(TBdoCardTable::Kpok, 2020, 2021);
+    RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2020"), QStringLiteral("2021"));
+    RollOverBdoCards(TBdoCardTable::Kpok, QStringLiteral("2020"), QStringLiteral("2021"));
 }
 
 // Card numbers of received BDO entries, then of the KEO receipts taken from them.

@@ -17,29 +17,29 @@ void Step912()
 
 void Step913()
 {
-    LoadYearRateTable(TRateTable::MobileFuel, 2021, QStringLiteral("7.24:1"));
+    LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2021"), QStringLiteral("7.24:1"));
 }
 
 void Step914()
 {
-    LoadYearRateTable(TRateTable::Cauldron, 2021, QStringLiteral("7.25:1"));
+    LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2021"), QStringLiteral("7.25:1"));
 }
 
 void Step915()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2021, QStringLiteral("7.26:1"));
-    CopyParentSubstanceFees(2021);
-    CheckParentSubstanceFees(2021);
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2021"), QStringLiteral("7.26:1"));
+    CopyParentSubstanceFees(QStringLiteral("2021"));
+    CheckParentSubstanceFees(QStringLiteral("2021"), QStringLiteral("7.26:2"));
 }
 
 void Step916()
 {
-    LoadYearRateTable(TRateTable::FuelHandling, 2021, QStringLiteral("6.91:1"));
+    LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2021"), QStringLiteral("6.91:1"));
 }
 
 void Step917()
 {
-    LoadYearRateTable(TRateTable::Poultry, 2021, QStringLiteral("7.28:1"));
+    LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2021"), QStringLiteral("7.28:1"));
 }
 
 void Step918()

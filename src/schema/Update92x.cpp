@@ -1,5 +1,6 @@
 #include "UpdateBlocks.h"
 #include "UpdateRates.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 namespace {
@@ -16,7 +17,7 @@ void Step921()
 
 void Step922()
 {
-    LoadYearRateTable(TRateTable::Packaging, 2021, QStringLiteral("9.21:1"));
+    LoadYearRateTable(TRateTable::Packaging, QStringLiteral("2021"), QStringLiteral("9.21:1"));
 }
 
 void Step923()
@@ -49,17 +50,13 @@ void Step923()
 
 void Step924()
 {
-    ExecuteUpdateSql(QStringLiteral(
-        R"(ALTER TABLE "kezseie" ADD "bdo_kez_id" INTEGER, ADD "bdo_synchronized" SMALLINT, ADD "bdo_id" VARCHAR(255);)"));
-    AddStepForeignKeys("kezseie", {{"bdo_kez_id", "bdo_kez_id", "bdo_kez"}});
+    AddBdoLink(QStringLiteral("kezseie"), QStringLiteral("bdo_kez_id"), QStringLiteral("bdo_kez_id"),
+               QStringLiteral("bdo_kez"));
 }
 
 void Step925()
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "kezseie" SET "bdo_synchronized"=0, "bdo_id"='';)"));
-    VerifyRateTableRows(
-        QStringLiteral(R"(SELECT COUNT(*) AS c FROM "kezseie" WHERE "bdo_synchronized" IS NULL OR "bdo_id" IS NULL;)"),
-        0, QStringLiteral("7.65:1"));
+    ClearBdoLink(QStringLiteral("kezseie"), QStringLiteral("7.65:1"));
 }
 
 // Addresses of departments: an address no longer needs a contract.

@@ -130,7 +130,7 @@ void Step933()
 
 void Step934()
 {
-    RollOverBdoCards(TBdoCardTable::Keo, 2020, 2021);
+    RollOverBdoCards(TBdoCardTable::Keo, QStringLiteral("2020"), QStringLiteral("2021"));
 }
 
 void Step935()

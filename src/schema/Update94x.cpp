@@ -133,7 +133,7 @@ void Step946()
 
 void Step947()
 {
-    RollOverBdoCards(TBdoCardTable::Keok, 2020, 2021);
+    RollOverBdoCards(TBdoCardTable::Keok, QStringLiteral("2020"), QStringLiteral("2021"));
 }
 
 // Communal cards without a commune cannot be reported.

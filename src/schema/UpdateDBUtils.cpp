@@ -27,12 +27,10 @@ TUpdateDao &Dao()
     return *dao;
 }
 
-int ReadCount(const QString &sql, const std::function<void(TFbQuery &)> &bind = {})
+int ReadCount(const QString &sql)
 {
     TFbQuery &query = UpdateSql();
     query.SetSQL(sql);
-    if (bind)
-        bind(query);
     query.Open();
     const int count = query.FieldByName("c").AsInteger();
     query.Close();
@@ -103,7 +101,8 @@ void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion
     }
 }
 
-void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion, const std::function<void()> &step)
+void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
+                                const std::function<void()> &step)
 {
     if (g_currentVersion != fromVersion)
         return;
@@ -150,13 +149,6 @@ void ExecuteUpdateSql(const QString &sql)
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label)
 {
     if (ReadCount(sql) != expected)
-        ThrowCheckFailed(label);
-}
-
-void VerifyRateTableRows(const QString &sql, int expected, const QString &label,
-                         const std::function<void(TFbQuery &)> &bind)
-{
-    if (ReadCount(sql, bind) != expected)
         ThrowCheckFailed(label);
 }
 

@@ -56,9 +56,6 @@ void ExecuteUpdateSql(const QString &sql);
 // differ from `value`), else "Błąd aktualizacji bazy danych: weryfikacja
 // danych " + label.
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label);
-// The same for a count query with parameters, which `bind` sets.
-void VerifyRateTableRows(const QString &sql, int expected, const QString &label,
-                         const std::function<void(TFbQuery &)> &bind);
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label);
 
 // The id of the period of that name (a year: "2021"); raises an error when

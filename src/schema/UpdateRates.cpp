@@ -1,115 +1,40 @@
 #include "UpdateRates.h"
 
-#include "AppErrors.h"
 #include "FbQuery.h"
 #include "UpdateDBUtils.h"
 
+#include <QDate>
 #include <vector>
 
 namespace {
 
-struct TRateTableInfo
+void InsertParentFees(const QString &selectSql, const QString &year)
 {
-    const char *resource; // resource name without the year
-    const char *table;
-    const char *insertPrefix;
-    int rowsPerYear;
-};
-
-const TRateTableInfo &Info(TRateTable table)
-{
-    static const TRateTableInfo infos[] = {
-        {"MOBILE_FUEL_FEES_", "mobile_fuel_fees",
-         R"(INSERT INTO "mobile_fuel_fees"("id", "engine_id", "fuel_id", "period_id", "fee") VALUES)", 117},
-        {"CAULDRON_FEES_", "cauldron_fees",
-         R"(INSERT INTO "cauldron_fees"("id", "kind_id", "period_id", "fee") VALUES)", 19},
-        {"FEE_EMISSION_TECH_SUB_FEES_", "fee_emission_tech_sub_fees",
-         R"(INSERT INTO "fee_emission_tech_sub_fees"("id", "fee_emission_tech_sub_id", "period_id", "fee") VALUES)",
-         67},
-        {"FEE_FUEL_HANDLING_FEES_", "fee_fuel_handling_fees",
-         R"(INSERT INTO "fee_fuel_handling_fees"("id", "kind_id", "period_id", "fee") VALUES)", 7},
-        {"POULTRY_FEES_", "fee_poultry_fees",
-         R"(INSERT INTO "fee_poultry_fees"("id", "kind_id", "period_id", "fee") VALUES)", 19},
-        {"PACK_FEES_", "pack_fee",
-         R"(INSERT INTO "pack_fee"("id", "pack_card_type_id", "period_id", "fee", "salvaged", "recycled", "recycled_all") VALUES)",
-         8},
-    };
-    return infos[static_cast<int>(table)];
-}
-
-QString YearText(int year)
-{
-    return QString::number(year);
-}
-
-// The check after each year's copy has the label of the step that first did it for the year.
-QString ParentFeesCheckLabel(int year)
-{
-    switch (year) {
-    case 2021:
-        return QStringLiteral("7.26:2");
-    case 2022:
-        return QStringLiteral("A.34:2");
-    case 2023:
-        return QStringLiteral("A.84:2");
-    case 2024:
-        return QStringLiteral("B.23:2");
-    default:
-        return QStringLiteral("B.33:2");
-    }
-}
-
-} // namespace
-
-QString RateTableResourceName(TRateTable table, int year)
-{
-    return QString::fromLatin1(Info(table).resource) + YearText(year);
-}
-
-int RateTableRowsPerYear(TRateTable table)
-{
-    return Info(table).rowsPerYear;
-}
-
-void LoadYearRateTable(TRateTable table, int year, const QString &label)
-{
-    const TRateTableInfo &info = Info(table);
-    LoadRateTableResource(YearText(year), QString::fromLatin1(info.insertPrefix), RateTableResourceName(table, year));
-    // All rows of the year count, so rows that were there before the load fail the check too.
-    VerifyRateTableRows(QStringLiteral("SELECT COUNT(*) AS c FROM \"%1\" AS f LEFT JOIN \"period\" AS p ON "
-                                       "f.\"period_id\"=p.\"id\" WHERE p.\"period_name\"=:period_name;")
-                            .arg(QString::fromLatin1(info.table)),
-                        info.rowsPerYear, label,
-                        [year](TFbQuery &query) { query.ParamByName("period_name").SetString(YearText(year)); });
-}
-
-void CopyParentSubstanceFees(int year)
-{
-    const int periodId = ReadPeriodId(YearText(year));
+    const int periodId = ReadPeriodId(year);
     TFbQuery &query = UpdateSql();
-    query.SetSQL(QStringLiteral(
-        R"(SELECT s."id", f."fee" FROM "fee_emission_tech_sub" AS s LEFT JOIN "fee_emission_tech_sub_fees" AS f ON f."fee_emission_tech_sub_id"=s."parent_id" WHERE s."level"=1 AND s."group"=1 AND f."period_id"=:period_id;)"));
+    query.SetSQL(selectSql);
     query.ParamByName("period_id").SetInteger(periodId);
     query.Open();
     std::vector<int> substances;
     std::vector<double> fees;
-    std::vector<bool> noFee;
+    std::vector<bool> feeNull;
     while (!query.Eof()) {
         substances.push_back(query.FieldByName("id").AsInteger());
         const TFbField fee = query.FieldByName("fee");
-        fees.push_back(fee.AsDouble());
-        noFee.push_back(fee.IsNull());
+        feeNull.push_back(fee.IsNull());
+        fees.push_back(fee.IsNull() ? 0.0 : fee.AsDouble());
         query.Next();
     }
     query.Close();
 
-    query.SetSQL(QStringLiteral(
-        R"(INSERT INTO "fee_emission_tech_sub_fees"("id", "fee_emission_tech_sub_id", "period_id","fee") VALUES (GEN_ID("GUID", 1), :fee_emission_tech_sub_id, :period_id, :fee))"));
+    query.SetSQL(QStringLiteral("INSERT INTO \"fee_emission_tech_sub_fees\"(\"id\", \"fee_emission_tech_sub_id\", "
+                                "\"period_id\",\"fee\") VALUES (GEN_ID(\"GUID\", 1), :fee_emission_tech_sub_id, "
+                                ":period_id, :fee)"));
     query.ParamByName("period_id").SetInteger(periodId);
     for (std::size_t i = 0; i < substances.size(); ++i) {
         query.ParamByName("fee_emission_tech_sub_id").SetInteger(substances[i]);
-        // A parent whose rate was not supplied passes that on.
-        if (noFee[i])
+        // A parent without a rate of the year passes its missing rate on.
+        if (feeNull[i])
             query.ParamByName("fee").SetNull();
         else
             query.ParamByName("fee").SetDouble(fees[i]);
@@ -117,18 +42,123 @@ void CopyParentSubstanceFees(int year)
     }
 }
 
-void CheckParentSubstanceFees(int year)
+} // namespace
+
+QString RateRowsOfYearSql(const QString &table, const QString &year)
+{
+    return QStringLiteral("SELECT COUNT(*) AS c FROM \"%1\" AS f LEFT JOIN \"period\" AS p ON f.\"period_id\"=p.\"id\" "
+                          "WHERE p.\"period_name\"='%2';")
+        .arg(table, year);
+}
+
+void LoadYearRates(const QString &year, const QString &insertPrefix, const QString &table, const QString &resourceName,
+                   int rows, const QString &label)
+{
+    LoadRateTableResource(year, insertPrefix, resourceName);
+    VerifyRateTableRows(RateRowsOfYearSql(table, year), rows, label);
+}
+
+void CreatePeriodOfYear(const QString &year, const QString &label)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS c FROM \"period\" WHERE \"period_name\"=:period_name"));
+    query.ParamByName("period_name").SetString(year);
+    query.Open();
+    const int count = query.FieldByName("c").AsInteger();
+    query.Close();
+    if (count != 0)
+        return;
+
+    const int number = year.toInt();
+    query.SetSQL(QStringLiteral("INSERT INTO \"period\" (\"id\", \"period_name\", \"date_from\", \"date_to\", "
+                                "\"default\") VALUES (GEN_ID(\"GUID\", 1), :period_name, :date_from, :date_to, 0)"));
+    query.ParamByName("period_name").SetString(year);
+    query.ParamByName("date_from").SetDate(QDate(number, 1, 1));
+    query.ParamByName("date_to").SetDate(QDate(number, 12, 31));
+    query.ExecSQL();
+    VerifyRateTableRows(QStringLiteral("SELECT COUNT(*) AS c FROM \"period\" WHERE \"period_name\"='%1';").arg(year), 1,
+                        label);
+}
+
+void CopyParentSubstanceFees(const QString &year)
+{
+    InsertParentFees(
+        QStringLiteral("SELECT s.\"id\", f.\"fee\" FROM \"fee_emission_tech_sub\" AS s LEFT JOIN "
+                       "\"fee_emission_tech_sub_fees\" AS f ON f.\"fee_emission_tech_sub_id\"=s.\"parent_id\" "
+                       "WHERE s.\"level\"=1 AND s.\"group\"=1 AND f.\"period_id\"=:period_id"),
+        year);
+}
+
+void CopyMissingParentSubstanceFees(const QString &year)
+{
+    InsertParentFees(
+        QStringLiteral(
+            "SELECT s.\"id\", f.\"fee\" FROM \"fee_emission_tech_sub\" AS s LEFT JOIN "
+            "\"fee_emission_tech_sub_fees\" AS f ON f.\"fee_emission_tech_sub_id\"=s.\"parent_id\" "
+            "WHERE s.\"level\"=1 AND s.\"group\"=1 AND f.\"period_id\"=:period_id AND s.\"id\" IN "
+            "(SELECT su.\"id\" FROM \"fee_emission_tech_sub\" AS su LEFT JOIN \"fee_emission_tech_sub_fees\" "
+            "AS fu ON fu.\"fee_emission_tech_sub_id\"=su.\"id\" AND fu.\"period_id\"=:period_id "
+            "WHERE fu.\"id\" IS NULL)"),
+        year);
+}
+
+void CheckParentSubstanceFees(const QString &year, const QString &label)
 {
     VerifyRateTableRows(
         QStringLiteral(
-            R"(SELECT COUNT(*) AS c FROM "fee_emission_tech_sub" AS s LEFT JOIN "fee_emission_tech_sub_fees" AS f ON f."fee_emission_tech_sub_id"=s."id" INNER JOIN "period" AS p ON p."id"=f."period_id" AND p."period_name"=:period_name WHERE s."level"=1 AND s."group"=1 AND (f."id" IS NULL OR p."id" IS NULL);)"),
-        0, ParentFeesCheckLabel(year),
-        [year](TFbQuery &query) { query.ParamByName("period_name").SetString(YearText(year)); });
+            "SELECT COUNT(*) AS c FROM \"fee_emission_tech_sub\" AS s LEFT JOIN \"fee_emission_tech_sub_fees\" "
+            "AS f ON f.\"fee_emission_tech_sub_id\"=s.\"id\" INNER JOIN \"period\" AS p ON "
+            "p.\"id\"=f.\"period_id\" AND p.\"period_name\"='%1' WHERE s.\"level\"=1 AND s.\"group\"=1 "
+            "AND (f.\"id\" IS NULL OR p.\"id\" IS NULL);")
+            .arg(year),
+        0, label);
 }
 
-void DeleteDerivedSubstanceFees(int year)
+namespace {
+
+struct TRateTableInfo
 {
-    const int periodId = ReadPeriodId(YearText(year));
+    const char *resource; // resource name without the year
+    const char *table;
+    const QString &insertPrefix;
+    int rowsPerYear;
+};
+
+const TRateTableInfo &Info(TRateTable table)
+{
+    static const TRateTableInfo infos[] = {
+        {"MOBILE_FUEL_FEES_", "mobile_fuel_fees", kMobileFuelFeesInsert, 117},
+        {"CAULDRON_FEES_", "cauldron_fees", kCauldronFeesInsert, 19},
+        {"FEE_EMISSION_TECH_SUB_FEES_", "fee_emission_tech_sub_fees", kEmissionFeesInsert, 67},
+        {"FEE_FUEL_HANDLING_FEES_", "fee_fuel_handling_fees", kFuelHandlingFeesInsert, 7},
+        {"POULTRY_FEES_", "fee_poultry_fees", kPoultryFeesInsert, 19},
+        {"PACK_FEES_", "pack_fee", kPackFeesInsert, 8},
+    };
+    return infos[static_cast<int>(table)];
+}
+
+} // namespace
+
+QString RateTableResourceName(TRateTable table, const QString &year)
+{
+    return QString::fromLatin1(Info(table).resource) + year;
+}
+
+int RateTableRowsPerYear(TRateTable table)
+{
+    return Info(table).rowsPerYear;
+}
+
+void LoadYearRateTable(TRateTable table, const QString &year, const QString &label)
+{
+    const TRateTableInfo &info = Info(table);
+    LoadYearRates(year, info.insertPrefix, QString::fromLatin1(info.table), RateTableResourceName(table, year),
+                  info.rowsPerYear, label);
+}
+
+void DeleteDerivedSubstanceFees(const QString &year)
+{
+    const int periodId = ReadPeriodId(year);
     TFbQuery &query = UpdateSql();
     query.SetSQL(QStringLiteral(
         R"(DELETE FROM "fee_emission_tech_sub_fees" f WHERE f."period_id"=:period_id AND f."fee_emission_tech_sub_id" IN (SELECT s."id" FROM "fee_emission_tech_sub" s WHERE s."level">0 AND s."group"=1);)"));
@@ -153,10 +183,10 @@ void LoadEmissionFactorGroups(const QString &groupResource, const QString &facto
             line + QLatin1Char(')'));
 }
 
-void RollOverBdoCards(TBdoCardTable table, int oldYear, int newYear)
+void RollOverBdoCards(TBdoCardTable table, const QString &oldYear, const QString &newYear)
 {
-    const int oldPeriod = ReadPeriodId(YearText(oldYear));
-    const int newPeriod = ReadPeriodId(YearText(newYear));
+    const int oldPeriod = ReadPeriodId(oldYear);
+    const int newPeriod = ReadPeriodId(newYear);
     TFbQuery &query = UpdateSql();
     switch (table) {
     case TBdoCardTable::Kpo:
@@ -164,7 +194,7 @@ void RollOverBdoCards(TBdoCardTable table, int oldYear, int newYear)
         query.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"period_id\"=:new_period_id WHERE \"period_id\"=:old_period_id "
                                     "AND EXTRACT(YEAR FROM \"transport_date\")=:new_year;")
                          .arg(table == TBdoCardTable::Kpo ? QStringLiteral("bdo_kpo") : QStringLiteral("bdo_kpok")));
-        query.ParamByName("new_year").SetInteger(newYear);
+        query.ParamByName("new_year").SetInteger(newYear.toInt());
         break;
     case TBdoCardTable::Keo:
     case TBdoCardTable::Keok: {
@@ -173,8 +203,7 @@ void RollOverBdoCards(TBdoCardTable table, int oldYear, int newYear)
                                     "\"period_id\"=:old_period_id AND \"number\" LIKE :number_pattern;")
                          .arg(keo ? QStringLiteral("bdo_keo") : QStringLiteral("bdo_keok")));
         query.ParamByName("number_pattern")
-            .SetString(QStringLiteral("%/%1/%2%")
-                           .arg(YearText(newYear), keo ? QStringLiteral("KEO") : QStringLiteral("KEOK")));
+            .SetString(QStringLiteral("%/%1/%2%").arg(newYear, keo ? QStringLiteral("KEO") : QStringLiteral("KEOK")));
         break;
     }
     }

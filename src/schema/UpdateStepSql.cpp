@@ -2,8 +2,7 @@
 
 #include "FbQuery.h"
 #include "UpdateDBUtils.h"
-
-#include <QStringList>
+#include "UpdateSchemaUtils.h"
 
 namespace {
 
@@ -16,13 +15,9 @@ QString Quoted(const char *name)
 
 void AddStepForeignKeys(const char *table, std::initializer_list<TStepForeignKey> keys)
 {
-    QStringList clauses;
     for (const TStepForeignKey &key : keys)
-        clauses << QStringLiteral("ADD CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3(\"id\") "
-                                  "ON DELETE SET NULL ON UPDATE CASCADE")
-                       .arg(Quoted(key.name), Quoted(key.column), Quoted(key.target));
-    ExecuteUpdateSql(QStringLiteral("ALTER TABLE ") + Quoted(table) + QLatin1Char(' ') +
-                     clauses.join(QStringLiteral(", ")));
+        AddForeignKey(QString::fromLatin1(table), QString::fromLatin1(key.name), QString::fromLatin1(key.column),
+                      QString::fromLatin1(key.target));
 }
 
 void DropStepNotNull(const char *table, const char *column)

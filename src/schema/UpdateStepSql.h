@@ -12,7 +12,7 @@ struct TStepForeignKey
     const char *target;
 };
 
-// Adds the keys to the table with one ALTER TABLE statement on the update query.
+// Adds the keys to the table (AddForeignKey, one statement each).
 void AddStepForeignKeys(const char *table, std::initializer_list<TStepForeignKey> keys);
 
 // Drops a column's NOT NULL rule (Firebird 3 keeps its system tables read-only).

@@ -5,6 +5,7 @@
 #include "UpdateDBUtils.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -34,6 +35,22 @@ QString StepsBuildStamp()
            QString::number(upgraded.size());
 }
 
+// Test copies need not reach the disk at every commit: without forced writes
+// the steps run several times faster. Where the tool is missing they just run
+// slower.
+void SwitchOffForcedWrites(const QString &file)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), TestDbCacheFolder() + QStringLiteral("firebird-lock"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("fbsvcmgr"),
+               {QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA"),
+                QStringLiteral("action_properties"), QStringLiteral("dbname"), file, QStringLiteral("prp_write_mode"),
+                QStringLiteral("prp_wm_async")});
+    tool.waitForFinished(60000);
+}
+
 } // namespace
 
 void UpgradeSchemaTo(const QString &version)
@@ -53,6 +70,7 @@ TDatabaseTemplate SuppliedDatabaseAt(const QString &version)
     return TDatabaseTemplate(
         QStringLiteral("at-") + version + QLatin1Char('-') + StepsBuildStamp(), [from, version](const QString &file) {
             SuppliedDatabaseAt(from).CopyTo(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
+            SwitchOffForcedWrites(file);
             // The steps' log goes to a folder of its own.
             const QString dataFolder = Settings().DataFolder;
             QTemporaryDir log;

@@ -70,7 +70,7 @@ TEST(RateResources, EachYearHoldsItsIdBlockAndTheSameKeys)
         QStringList keysOfFirstYear;
         for (int i = 0; i < int(t.idBlocks.size()); ++i) {
             const int year = 2021 + i;
-            const QString name = RateTableResourceName(t.table, year);
+            const QString name = RateTableResourceName(t.table, QString::number(year));
             const QStringList lines = ReadResourceLines(name);
             ASSERT_EQ(lines.size(), RateTableRowsPerYear(t.table)) << name.toStdString();
             QStringList keys;
@@ -175,15 +175,68 @@ TEST_F(UpdateRatesTest, DerivedRatesOfAYearCanBeRemovedAndCopiedAgain)
     const qint64 derivedRows = Scalar(derived);
     const qint64 allRows =
         Scalar(QStringLiteral("SELECT COUNT(*) FROM \"fee_emission_tech_sub_fees\" WHERE \"period_id\"=%1").arg(p2021));
-    UpgradeDatabaseSchema(
-        {TestBlock({{QStringLiteral("9.50"), QStringLiteral("9.51"), 1, [] { DeleteDerivedSubstanceFees(2021); }}})});
+    UpgradeDatabaseSchema({TestBlock({{QStringLiteral("9.50"), QStringLiteral("9.51"), 1,
+                                       [] { DeleteDerivedSubstanceFees(QStringLiteral("2021")); }}})});
     EXPECT_EQ(Scalar(derived), 0);
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT COUNT(*) FROM \"fee_emission_tech_sub_fees\" WHERE \"period_id\"=%1").arg(p2021)),
         allRows - derivedRows);
     UpgradeDatabaseSchema({TestBlock({{QStringLiteral("9.51"), QStringLiteral("9.52"), 1, [] {
-                                           CopyParentSubstanceFees(2021);
-                                           CheckParentSubstanceFees(2021);
+                                           CopyParentSubstanceFees(QStringLiteral("2021"));
+                                           CheckParentSubstanceFees(QStringLiteral("2021"), QStringLiteral("7.26:2"));
                                        }}})});
     EXPECT_EQ(Scalar(derived), derivedRows);
+}
+
+TEST_F(UpdateRatesTest, EmissionFactorGroupsLoadWithTheRowsNotSuppliedHidden)
+{
+    At(QStringLiteral("9.50"));
+    const struct
+    {
+        const char *groups;
+        const char *factors;
+        int firstGroup, groupRows, liveGroups;
+        int firstFactor, factorRows, liveFactors;
+    } pairs[] = {
+        {"CAULDRON_KOBIZE_2020_GROUP", "CAULDRON_KOBIZE_2020_SUBS", 130133, 10, 1, 132280, 48, 0},
+        {"CAULDRON_KOBIZE_2020_GROUP_2", "CAULDRON_KOBIZE_2020_SUBS_2", 130143, 2, 0, 132328, 6, 0},
+        {"CAULDRON_KOBIZE_2020_GROUP_3", "CAULDRON_KOBIZE_2020_SUBS_3", 130155, 23, 0, 132334, 114, 0},
+        {"CAULDRON_KOBIZE_2020_GROUP_4", "CAULDRON_KOBIZE_2020_SUBS_4", 130178, 3, 0, 132448, 12, 0},
+        {"CAULDRON_KOBIZE_2022_GROUP", "CAULDRON_KOBIZE_2022_SUBS", 132500, 39, 2, 132500, 192, 1},
+    };
+    UpgradeDatabaseSchema({TestBlock({{QStringLiteral("9.50"), QStringLiteral("9.51"), 1, [&] {
+                                           for (const auto &p : pairs)
+                                               LoadEmissionFactorGroups(QLatin1StringView(p.groups),
+                                                                        QLatin1StringView(p.factors));
+                                       }}})});
+    const auto count = [&](const char *table, int first, int rows, const char *condition) {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"id\" BETWEEN %2 AND %3 AND %4")
+                          .arg(QLatin1StringView(table))
+                          .arg(first)
+                          .arg(first + rows - 1)
+                          .arg(QLatin1StringView(condition)));
+    };
+    for (const auto &p : pairs) {
+        EXPECT_EQ(count("fee_emission_tech_sub_group", p.firstGroup, p.groupRows, "1=1"), p.groupRows) << p.groups;
+        EXPECT_EQ(count("fee_emission_tech_sub_group", p.firstGroup, p.groupRows, "\"deleted\"=0"), p.liveGroups)
+            << p.groups;
+        EXPECT_EQ(count("fee_emission_tech_sub_to_source", p.firstFactor, p.factorRows, "1=1"), p.factorRows)
+            << p.factors;
+        EXPECT_EQ(count("fee_emission_tech_sub_to_source", p.firstFactor, p.factorRows, "\"deleted\"=0"), p.liveFactors)
+            << p.factors;
+        // A row not supplied carries no factor that a fee could use.
+        EXPECT_EQ(count("fee_emission_tech_sub_to_source", p.firstFactor, p.factorRows,
+                        "\"deleted\"<>0 AND \"rate\" IS NOT NULL"),
+                  0)
+            << p.factors;
+    }
+    // The 2020 groups hang under the 2020 source (130145-130154 are groups of other steps).
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"fee_emission_tech_sub_group\" WHERE (\"id\" BETWEEN 130134 "
+                                    "AND 130144 OR \"id\" BETWEEN 130155 AND 130180) AND \"parent_id\"<>130133")),
+              0);
+    EXPECT_EQ(Text(QStringLiteral("SELECT \"name\" FROM \"fee_emission_tech_sub_group\" WHERE \"id\"=130133")),
+              "Opracowanie KOBIZE 2020 - kotły do 5 MW");
+    EXPECT_EQ(Text(QStringLiteral("SELECT \"substance_group_id\" || ' ' || \"fee_emission_tech_sub_id\" || ' ' || "
+                                  "\"calorific\" FROM \"fee_emission_tech_sub_to_source\" WHERE \"id\"=132500")),
+              "132502 93350 -1");
 }

@@ -83,8 +83,10 @@ TEST_F(UpdateStepsTest, SuppliedDatabaseReaches950WithEveryCheckPassing)
 
     // No rule any more that an address needs a contract or a collection a contractor.
     EXPECT_NO_THROW(Execute(QStringLiteral("INSERT INTO \"address\" (\"id\", \"city\") VALUES (7001, 'Opole')")));
-    EXPECT_NO_THROW(
-        Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"address_id\") VALUES (7002, 7001)")));
+    const QString collection = QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"address_id\", "
+                                              "\"department_id\", \"period_id\") VALUES (7002, 7001, 199999, %1)")
+                                   .arg(PeriodId(2021));
+    EXPECT_NO_THROW(Execute(collection));
     // Vehicle numbers of BDO cards take 600 characters.
     EXPECT_NO_THROW(Execute(QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\", \"car_number\") VALUES (7003, '%1')")
                                 .arg(QString(600, QLatin1Char('W')))));
@@ -139,8 +141,9 @@ TEST_F(UpdateStepsTest, KeoEntriesTakeTheirStateFromTheirBdoEntries)
                         .arg(c.bdoId ? QStringLiteral("'%1'").arg(QLatin1StringView(c.bdoId)) : QStringLiteral("NULL"))
                         .arg(c.kpoId ? QStringLiteral("'%1'").arg(QLatin1StringView(c.kpoId)) : QStringLiteral("NULL"))
                         .arg(c.elementType));
-        Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"bdo_synchronized\", \"entry_status\", "
-                               "\"bdo_keo_element_id\", \"produced_type\") VALUES (%1, %2, %3, %4, %5, 1)")
+        Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", "
+                               "\"bdo_synchronized\", \"entry_status\", "
+                               "\"bdo_keo_element_id\", \"produced_type\") VALUES (0, %1, %2, %3, %4, %5, 1)")
                     .arg(c.id)
                     .arg(c.type)
                     .arg(c.sync)
@@ -173,9 +176,10 @@ TEST_F(UpdateStepsTest, CardsCommunesAndMassesOfTheSteps851To900)
         const char *receiverDepartment;
         int receiverType;
     } cards[] = {
-        {11, 2, "NULL", "NULL", -1}, {12, 2, "5", "NULL", -1}, {13, 0, "NULL", "NULL", -1},
-        {14, 0, "5", "NULL", 1},     {15, 0, "NULL", "5", 1},  {16, 1, "NULL", "NULL", 1},
+        {11, 2, "NULL", "NULL", -1}, {12, 2, "5", "NULL", -1},     {13, 0, "NULL", "NULL", -1},
+        {14, 0, "5", "NULL", 1},     {15, 0, "NULL", "199999", 1}, {16, 1, "NULL", "NULL", 1},
     };
+    Execute(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"name\") VALUES (5, 'Oddział odbiorcy')"));
     for (const auto &c : cards) {
         const QString values =
             QStringLiteral("%1, %2, %3, %4, 1")
@@ -195,10 +199,12 @@ TEST_F(UpdateStepsTest, CardsCommunesAndMassesOfTheSteps851To900)
                            "'Nowa Wieś (wiejska)', 102)"));
     Execute(QStringLiteral("INSERT INTO \"adm_commune\" (\"id\", \"name\", \"poviat_id\") VALUES (5002, "
                            "'Zielonka (miejska)', 102)"));
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"produced_type\", \"produced_mass\", "
-                           "\"bdo_synchronized\", \"entry_status\") VALUES (21, 1, 3, 1.23456789, 0, 1)"));
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"produced_type\", \"produced_mass\", "
-                           "\"bdo_synchronized\", \"entry_status\") VALUES (22, 1, 1, 1.23456789, 0, 1)"));
+    Execute(QStringLiteral(
+        "INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"produced_type\", \"produced_mass\", "
+        "\"bdo_synchronized\", \"entry_status\") VALUES (0, 21, 1, 3, 1.23456789, 0, 1)"));
+    Execute(QStringLiteral(
+        "INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"produced_type\", \"produced_mass\", "
+        "\"bdo_synchronized\", \"entry_status\") VALUES (0, 22, 1, 1, 1.23456789, 0, 1)"));
     Execute(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\") VALUES (31, 'KEO 1')"));
 
     UpgradeSchemaTo(QStringLiteral("9.00"));
@@ -285,14 +291,14 @@ TEST_F(UpdateStepsTest, CardsEntriesAndCollectionsOfTheSteps901To950)
         {64, 9, 604, 0, 1, "9||0|1"},
     };
     for (const auto &e : entries)
-        Execute(
-            QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"bdo_keo_element_id\", "
-                           "\"bdo_synchronized\", \"entry_status\", \"received_card\") VALUES (%1, %2, %3, %4, %5, '')")
-                .arg(e.id)
-                .arg(e.type)
-                .arg(e.bdoEntry)
-                .arg(e.sync)
-                .arg(e.status));
+        Execute(QStringLiteral(
+                    "INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"bdo_keo_element_id\", "
+                    "\"bdo_synchronized\", \"entry_status\", \"received_card\") VALUES (0, %1, %2, %3, %4, %5, '')")
+                    .arg(e.id)
+                    .arg(e.type)
+                    .arg(e.bdoEntry)
+                    .arg(e.sync)
+                    .arg(e.status));
 
     // Section XI: produced waste of a kind its department reports as not produced goes to BDO anew.
     Execute(QStringLiteral("INSERT INTO \"bdo_wr_section_xi_department\" (\"id\", \"produced_in\", \"produced_out\") "
@@ -333,10 +339,12 @@ TEST_F(UpdateStepsTest, CardsEntriesAndCollectionsOfTheSteps901To950)
                     .arg(k.card));
     }
     // A receipt from a KPOK card kept as given mass holds it as received mass.
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"bdo_keok_element_id\", \"given_mass\", "
-                           "\"received_mass\") VALUES (65, 9, 821, 1.5, 0)"));
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"bdo_keok_element_id\", \"given_mass\", "
-                           "\"received_mass\") VALUES (66, 7, 821, 1.5, 0)"));
+    Execute(QStringLiteral(
+        "INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"bdo_keok_element_id\", \"given_mass\", "
+        "\"received_mass\") VALUES (0, 65, 9, 821, 1.5, 0)"));
+    Execute(QStringLiteral(
+        "INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"bdo_keok_element_id\", \"given_mass\", "
+        "\"received_mass\") VALUES (0, 66, 7, 821, 1.5, 0)"));
 
     // Register cards of 2020 numbered in 2021 move into 2021 and lose their local card.
     const struct
@@ -361,21 +369,23 @@ TEST_F(UpdateStepsTest, CardsEntriesAndCollectionsOfTheSteps901To950)
                     .arg(r.period));
 
     // PSZOK collections from 2020 on are receipts without a card; their cards are deleted.
-    Execute(
-        QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"contrahent_id\", \"period_id\") VALUES (91, 6, %1)")
-            .arg(p2019));
-    Execute(
-        QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"contrahent_id\", \"period_id\") VALUES (92, 6, %1)")
-            .arg(p2020));
-    Execute(
-        QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"contrahent_id\", \"period_id\") VALUES (93, 6, %1)")
-            .arg(p2021));
+    Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"department_id\", \"contrahent_id\", "
+                           "\"period_id\") VALUES (91, 199999, 6, %1)")
+                .arg(p2019));
+    Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"department_id\", \"contrahent_id\", "
+                           "\"period_id\") VALUES (92, 199999, 6, %1)")
+                .arg(p2020));
+    Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"department_id\", \"contrahent_id\", "
+                           "\"period_id\") VALUES (93, 199999, 6, %1)")
+                .arg(p2021));
     Execute(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"number\") VALUES (95, 'K95')"));
     Execute(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"number\") VALUES (96, 'K96')"));
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"kpo_id\", \"pszok_collect_id\", \"date\", "
-                           "\"entry_status\") VALUES (67, 7, 95, 91, '2019-12-31 12:00:00', 0)"));
-    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"type\", \"kpo_id\", \"pszok_collect_id\", \"date\", "
-                           "\"entry_status\") VALUES (68, 7, 96, 92, '2020-01-01 00:00:00', 0)"));
+    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"kpo_id\", "
+                           "\"pszok_collect_id\", \"date\", "
+                           "\"entry_status\") VALUES (0, 67, 7, 95, 91, '2019-12-31 12:00:00', 0)"));
+    Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"connected_type\", \"id\", \"type\", \"kpo_id\", "
+                           "\"pszok_collect_id\", \"date\", "
+                           "\"entry_status\") VALUES (0, 68, 7, 96, 92, '2020-01-01 00:00:00', 0)"));
 
     // Communal cards without a commune are deleted.
     Execute(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"communal\", \"commune_id\") VALUES (31, -1, NULL)"));
