@@ -85,3 +85,25 @@ TDatabaseTemplate SuppliedDatabaseAt(const QString &version)
             Settings().DataFolder = dataFolder;
         });
 }
+
+TSchemaStepsTest::TSchemaStepsTest()
+{
+    CreateSettings().DataFolder = folder.Path();
+}
+
+TTestDb &TSchemaStepsTest::At(const QString &version)
+{
+    db.reset();
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, SuppliedDatabaseAt(version));
+    return *db;
+}
+
+QString TSchemaStepsTest::Version()
+{
+    return Text(QStringLiteral("SELECT \"version\" FROM \"version_info\""));
+}
+
+qint64 TSchemaStepsTest::PeriodId(int year)
+{
+    return Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='%1'").arg(year));
+}

@@ -1,13 +1,10 @@
 #include "UpdateRates.h"
 #include "AppErrors.h"
-#include "ApplicationSettingsUnit.h"
 #include "SchemaAtVersion.h"
 #include "SchemaTestChain.h"
-#include "TestDb.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -19,24 +16,7 @@ QStringList Fields(const QString &line)
     return fields;
 }
 
-// The copy of the supplied database at a version, with the log in the test's folder.
-class UpdateRatesTest : public ::testing::Test
-{
-protected:
-    UpdateRatesTest() { CreateSettings().DataFolder = folder.Path(); }
-
-    void At(const QString &version) { db = std::make_unique<TTestDb>(TDbMode::Embedded, SuppliedDatabaseAt(version)); }
-    qint64 Scalar(const QString &sql) { return db->Scalar(sql); }
-    QString Text(const QString &sql) { return db->ScalarText(sql); }
-    QString Version() { return Text(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
-    qint64 PeriodId(int year)
-    {
-        return Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='%1'").arg(year));
-    }
-
-    TTestFolder folder;
-    std::unique_ptr<TTestDb> db;
-};
+using UpdateRatesTest = TSchemaStepsTest;
 
 } // namespace
 
@@ -93,8 +73,8 @@ TEST(RateResources, EachYearHoldsItsIdBlockAndTheSameKeys)
 TEST_F(UpdateRatesTest, RateStepFailsItsCheckWhenTheYearAlreadyHasRows)
 {
     At(QStringLiteral("9.10"));
-    db->Execute(QStringLiteral("INSERT INTO \"mobile_fuel_fees\" (\"id\", \"period_id\", \"fee\") VALUES (1, %1, 9.99)")
-                    .arg(PeriodId(2021)));
+    Execute(QStringLiteral("INSERT INTO \"mobile_fuel_fees\" (\"id\", \"period_id\", \"fee\") VALUES (1, %1, 9.99)")
+                .arg(PeriodId(2021)));
     try {
         UpgradeSchemaTo(QStringLiteral("9.20"));
         ADD_FAILURE() << "no error";
@@ -124,13 +104,12 @@ TEST_F(UpdateRatesTest, LevelOneAirSubstancesTakeTheRateOfTheirParent)
         {99004, 92000, 2, 1, false}, // a sub-entry
     };
     for (const auto &s : substances)
-        db->Execute(
-            QStringLiteral("INSERT INTO \"fee_emission_tech_sub\" (\"id\", \"parent_id\", \"level\", \"group\", "
-                           "\"code\") VALUES (%1, %2, %3, %4, 'T%1')")
-                .arg(s.id)
-                .arg(s.parent)
-                .arg(s.level)
-                .arg(s.group));
+        Execute(QStringLiteral("INSERT INTO \"fee_emission_tech_sub\" (\"id\", \"parent_id\", \"level\", \"group\", "
+                               "\"code\") VALUES (%1, %2, %3, %4, 'T%1')")
+                    .arg(s.id)
+                    .arg(s.parent)
+                    .arg(s.level)
+                    .arg(s.group));
     UpgradeSchemaTo(QStringLiteral("9.20"));
     const qint64 p2021 = PeriodId(2021);
     const QString parentFee = Text(QStringLiteral("SELECT \"fee\" FROM \"fee_emission_tech_sub_fees\" WHERE "

@@ -1,37 +1,11 @@
 #include "AppErrors.h"
-#include "ApplicationSettingsUnit.h"
 #include "SchemaAtVersion.h"
-#include "TestDb.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-// A copy of the supplied database brought by the program's steps to a version,
-// with the log in the test's folder.
-class UpdateStepsTest : public ::testing::Test
-{
-protected:
-    UpdateStepsTest() { CreateSettings().DataFolder = folder.Path(); }
-
-    TTestDb &At(const QString &version)
-    {
-        db = std::make_unique<TTestDb>(TDbMode::Embedded, SuppliedDatabaseAt(version));
-        return *db;
-    }
-    qint64 Scalar(const QString &sql) { return db->Scalar(sql); }
-    QString Text(const QString &sql) { return db->ScalarText(sql); }
-    void Execute(const QString &sql) { db->Execute(sql); }
-    QString Version() { return Text(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
-    qint64 PeriodId(int year)
-    {
-        return Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='%1'").arg(year));
-    }
-
-    TTestFolder folder;
-    std::unique_ptr<TTestDb> db;
-};
+using UpdateStepsTest = TSchemaStepsTest;
 
 } // namespace
 
