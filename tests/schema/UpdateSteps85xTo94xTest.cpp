@@ -32,7 +32,10 @@ TEST_F(UpdateStepsTest, SuppliedDatabaseReaches950WithEveryCheckPassing)
     EXPECT_EQ(Text(QStringLiteral("SELECT \"name\" || '|' || \"kind\" || '|' || \"teryt\" "
                                   "FROM \"adm_commune\" WHERE \"id\"=4368")),
               QStringLiteral("Koźminek|5|3007055"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM \"adm_poviat\" WHERE \"name\"='jeleniogórski'")), 0);
+    // The poviat renamed in 2021.
+    EXPECT_EQ(Text(QStringLiteral("SELECT LIST(\"name\") FROM \"adm_poviat\" WHERE \"name\" IN ('jeleniogórski', "
+                                  "'karkonoski')")),
+              "karkonoski");
 
     // The rates of 2021, one year's rows of each table.
     const struct
