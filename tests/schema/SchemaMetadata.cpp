@@ -29,6 +29,7 @@ QString CompareWithRecordedMetadata(const QString &extract, const QString &name)
 {
     const QString path = QStringLiteral(TAVORIN_SCHEMA_FIXTURES "/") + name;
     if (qEnvironmentVariable("TAVORIN_REGENERATE_SCHEMA_FIXTURES") == QLatin1String("1")) {
+        QDir().mkpath(QStringLiteral(TAVORIN_SCHEMA_FIXTURES));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("cannot write ") + path;
