@@ -257,10 +257,10 @@ void StepA32()
 
 void StepA35()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2022, QStringLiteral("A.34:1"));
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2022"), QStringLiteral("A.34:1"));
     // The 2023 copy finds no 2023 rates yet; A.91 makes up for it.
-    CopyParentSubstanceFees(2023);
-    CheckParentSubstanceFees(2023);
+    CopyParentSubstanceFees(QStringLiteral("2023"));
+    CheckParentSubstanceFees(QStringLiteral("2023"), QStringLiteral("A.84:2"));
 }
 
 void StepA40()
@@ -407,19 +407,19 @@ void StepA80()
 
 void StepA85()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2023, QStringLiteral("A.84:1"));
-    CopyParentSubstanceFees(2022);
-    CheckParentSubstanceFees(2022);
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2023"), QStringLiteral("A.84:1"));
+    CopyParentSubstanceFees(QStringLiteral("2022"));
+    CheckParentSubstanceFees(QStringLiteral("2022"), QStringLiteral("A.34:2"));
 }
 
 // Leaves one derived rate per substance in 2022 and 2023 (A.85 added the
 // 2022 ones a second time, A.90 removed them).
 void StepA91()
 {
-    CopyParentSubstanceFees(2022);
-    CheckParentSubstanceFees(2022);
-    CopyParentSubstanceFees(2023);
-    CheckParentSubstanceFees(2023);
+    CopyParentSubstanceFees(QStringLiteral("2022"));
+    CheckParentSubstanceFees(QStringLiteral("2022"), QStringLiteral("A.34:2"));
+    CopyParentSubstanceFees(QStringLiteral("2023"));
+    CheckParentSubstanceFees(QStringLiteral("2023"), QStringLiteral("A.84:2"));
 }
 
 void StepA92()
@@ -612,9 +612,9 @@ void StepB20()
 
 void StepB23()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2024, QStringLiteral("B.24:1"));
-    CopyParentSubstanceFees(2024);
-    CheckParentSubstanceFees(2024);
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2024"), QStringLiteral("B.24:1"));
+    CopyParentSubstanceFees(QStringLiteral("2024"));
+    CheckParentSubstanceFees(QStringLiteral("2024"), QStringLiteral("B.23:2"));
 }
 
 // Which PKD codes the annual report names for a place of business.
@@ -643,9 +643,9 @@ void StepB29()
 
 void StepB32()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2025, QStringLiteral("B.33:1"));
-    CopyParentSubstanceFees(2025);
-    CheckParentSubstanceFees(2025);
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2025"), QStringLiteral("B.33:1"));
+    CopyParentSubstanceFees(QStringLiteral("2025"));
+    CheckParentSubstanceFees(QStringLiteral("2025"), QStringLiteral("B.33:2"));
 }
 
 void StepB35()
@@ -677,9 +677,9 @@ void StepB38()
 
 void StepB42()
 {
-    LoadYearRateTable(TRateTable::EmissionSubstance, 2026, QStringLiteral("B.33:1"));
-    CopyParentSubstanceFees(2026);
-    CheckParentSubstanceFees(2026);
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2026"), QStringLiteral("B.33:1"));
+    CopyParentSubstanceFees(QStringLiteral("2026"));
+    CheckParentSubstanceFees(QStringLiteral("2026"), QStringLiteral("B.33:2"));
 }
 
 void StepB45()
@@ -752,7 +752,7 @@ const TStepEntry kSteps[] = {
     {"A.19", "A.20", 1, [] { Execute(R"(ALTER TABLE "communal_report_element" ADD "evidence_kind" INTEGER, ADD "bdo_company_id" INTEGER, ADD "bdo_department_id" INTEGER, ADD "processor_dep_id" INTEGER, ADD "plant_name" VARCHAR(50);)"); }},
     {"A.20", "A.21", 3, StepA21},
     {"A.21", "A.22", 3, [] { Execute(R"(UPDATE "bdo_kpo" SET "sender_type"=-1 WHERE "status"=0 AND "role"=0 AND "sender_type"=0;)"); }},
-    {"A.22", "A.23", 3, [] { LoadYearRateTable(TRateTable::Packaging, 2022, QStringLiteral("A.22:1")); }},
+    {"A.22", "A.23", 3, [] { LoadYearRateTable(TRateTable::Packaging, QStringLiteral("2022"), QStringLiteral("A.22:1")); }},
     {"A.23", "A.24", 3, StepA24},
     {"A.24", "A.25", 1, [] { Execute(R"(ALTER TABLE "keo_element" ADD "management_type" INTEGER, ADD "plant_name" VARCHAR(255);)"); }},
     {"A.25", "A.26", 3, StepA26},
@@ -762,16 +762,16 @@ const TStepEntry kSteps[] = {
     {"A.29", "A.30", 3, StepA30},
     {"A.30", "A.31", 3, StepA31},
     {"A.31", "A.32", 3, StepA32},
-    {"A.32", "A.33", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, 2022, QStringLiteral("A.32:1")); }},
-    {"A.33", "A.34", 3, [] { LoadYearRateTable(TRateTable::Cauldron, 2022, QStringLiteral("A.33:1")); }},
+    {"A.32", "A.33", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2022"), QStringLiteral("A.32:1")); }},
+    {"A.33", "A.34", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2022"), QStringLiteral("A.33:1")); }},
     {"A.34", "A.35", 3, StepA35},
-    {"A.35", "A.36", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, 2022, QStringLiteral("A.35:1")); }},
-    {"A.36", "A.37", 3, [] { LoadYearRateTable(TRateTable::Poultry, 2022, QStringLiteral("A.36:1")); }},
+    {"A.35", "A.36", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2022"), QStringLiteral("A.35:1")); }},
+    {"A.36", "A.37", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2022"), QStringLiteral("A.36:1")); }},
     {"A.37", "A.38", 3, [] { AddLossOfWasteStatus("bdo_keok_element"); }},
     {"A.38", "A.39", 3, [] { ClearLossOfWasteStatus("bdo_keok_element"); }},
     {"A.39", "A.40", 3, StepA40},
-    {"A.40", "A.41", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, 2021, 2022); }},
-    {"A.41", "A.42", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, 2021, 2022); }},
+    {"A.40", "A.41", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2021"), QStringLiteral("2022")); }},
+    {"A.41", "A.42", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, QStringLiteral("2021"), QStringLiteral("2022")); }},
     {"A.42", "A.43", 3, [] { AddEntryTimes("kezseie_collected"); }},
     {"A.43", "A.44", 3, [] { AddEntryTimes("kezseie_managed"); }},
     {"A.44", "A.45", 3, StepA45},
@@ -811,15 +811,15 @@ const TStepEntry kSteps[] = {
     {"A.78", "A.79", 2, StepA79},
     {"A.79", "A.80", 2, StepA80},
     {"A.80", "A.81", 2, [] { Execute(R"(UPDATE "bdo_keok_element" SET "given_type"=0;)"); }},
-    {"A.81", "A.82", 2, [] { RollOverBdoCards(TBdoCardTable::Kpo, 2022, 2023); }},
-    {"A.82", "A.83", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, 2023, QStringLiteral("A.82:1")); }},
-    {"A.83", "A.84", 3, [] { LoadYearRateTable(TRateTable::Cauldron, 2023, QStringLiteral("A.83:1")); }},
+    {"A.81", "A.82", 2, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2022"), QStringLiteral("2023")); }},
+    {"A.82", "A.83", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2023"), QStringLiteral("A.82:1")); }},
+    {"A.83", "A.84", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2023"), QStringLiteral("A.83:1")); }},
     {"A.84", "A.85", 3, StepA85},
-    {"A.85", "A.86", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, 2023, QStringLiteral("A.85:1")); }},
-    {"A.86", "A.87", 3, [] { LoadYearRateTable(TRateTable::Poultry, 2023, QStringLiteral("A.36:1")); }},
+    {"A.85", "A.86", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2023"), QStringLiteral("A.85:1")); }},
+    {"A.86", "A.87", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2023"), QStringLiteral("A.36:1")); }},
     {"A.87", "A.88", 3, [] { LoadEmissionFactorGroups(QStringLiteral("CAULDRON_KOBIZE_2022_GROUP"), QStringLiteral("CAULDRON_KOBIZE_2022_SUBS")); }},
     {"A.88", "A.89", 3, [] { Execute(R"(UPDATE "fee_emission_tech_sub_to_source" SET "rate"=40, "calorific_rate"=40 WHERE "id"=132503;)"); }},
-    {"A.89", "A.90", 3, [] { DeleteDerivedSubstanceFees(2022); }},
+    {"A.89", "A.90", 3, [] { DeleteDerivedSubstanceFees(QStringLiteral("2022")); }},
     {"A.90", "A.91", 3, StepA91},
     {"A.91", "A.92", 3, StepA92},
     {"A.92", "A.93", 3, StepA93},
@@ -846,34 +846,34 @@ const TStepEntry kSteps[] = {
     {"B.13", "B.14", 3, StepB14},
     {"B.14", "B.15", 3, StepB15},
     {"B.15", "B.16", 3, [] { Execute(R"(UPDATE "adm_commune" SET "name"='Redzikowo' WHERE "id"=1569;)"); }},
-    {"B.16", "B.17", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, 2023, 2024); }},
-    {"B.17", "B.18", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, 2023, 2024); }},
+    {"B.16", "B.17", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2023"), QStringLiteral("2024")); }},
+    {"B.17", "B.18", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, QStringLiteral("2023"), QStringLiteral("2024")); }},
     {"B.18", "B.19", 3, [] {}},
     {"B.19", "B.20", 3, StepB20},
-    {"B.20", "B.21", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, 2024, QStringLiteral("B.20:1")); }},
-    {"B.21", "B.22", 3, [] { LoadYearRateTable(TRateTable::Cauldron, 2024, QStringLiteral("B.21:1")); }},
+    {"B.20", "B.21", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2024"), QStringLiteral("B.20:1")); }},
+    {"B.21", "B.22", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2024"), QStringLiteral("B.21:1")); }},
     {"B.22", "B.23", 3, StepB23},
-    {"B.23", "B.24", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, 2024, QStringLiteral("B.25:1")); }},
-    {"B.24", "B.25", 3, [] { LoadYearRateTable(TRateTable::Poultry, 2024, QStringLiteral("B.26:1")); }},
+    {"B.23", "B.24", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2024"), QStringLiteral("B.25:1")); }},
+    {"B.24", "B.25", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2024"), QStringLiteral("B.26:1")); }},
     {"B.25", "B.26", 3, StepB26},
     {"B.26", "B.27", 3, StepB27},
     {"B.27", "B.28", 3, [] { CreateEntryAbroadTable("bdo_keok_element_abroad", "bdo_keok_el_abroad_country"); }},
     {"B.28", "B.29", 3, StepB29},
-    {"B.29", "B.30", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, 2025, QStringLiteral("B.31:1")); }},
-    {"B.30", "B.31", 3, [] { LoadYearRateTable(TRateTable::Cauldron, 2025, QStringLiteral("B.32:1")); }},
+    {"B.29", "B.30", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2025"), QStringLiteral("B.31:1")); }},
+    {"B.30", "B.31", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2025"), QStringLiteral("B.32:1")); }},
     {"B.31", "B.32", 3, StepB32},
-    {"B.32", "B.33", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, 2025, QStringLiteral("B.34:1")); }},
-    {"B.33", "B.34", 3, [] { LoadYearRateTable(TRateTable::Poultry, 2025, QStringLiteral("B.33:1")); }},
+    {"B.32", "B.33", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2025"), QStringLiteral("B.34:1")); }},
+    {"B.33", "B.34", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2025"), QStringLiteral("B.33:1")); }},
     {"B.34", "B.35", 3, StepB35},
     {"B.35", "B.36", 3, [] { Execute(R"(UPDATE "mobile_fuel_fees" SET "fee"=8.67 WHERE "id"=92823;)"); }},
-    {"B.36", "B.37", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, 2024, 2025); }},
+    {"B.36", "B.37", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2024"), QStringLiteral("2025")); }},
     {"B.37", "B.38", 3, StepB38},
     {"B.38", "B.39", 3, [] { Execute(R"(UPDATE "fee_emission_tech_sub_fees" SET "fee"=559.94 WHERE "fee"=555.94;)"); }},
-    {"B.39", "B.40", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, 2026, QStringLiteral("B.31:1")); }},
-    {"B.40", "B.41", 3, [] { LoadYearRateTable(TRateTable::Cauldron, 2026, QStringLiteral("B.32:1")); }},
+    {"B.39", "B.40", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2026"), QStringLiteral("B.31:1")); }},
+    {"B.40", "B.41", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2026"), QStringLiteral("B.32:1")); }},
     {"B.41", "B.42", 3, StepB42},
-    {"B.42", "B.43", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, 2026, QStringLiteral("B.34:1")); }},
-    {"B.43", "B.44", 3, [] { LoadYearRateTable(TRateTable::Poultry, 2026, QStringLiteral("B.33:1")); }},
+    {"B.42", "B.43", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2026"), QStringLiteral("B.34:1")); }},
+    {"B.43", "B.44", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2026"), QStringLiteral("B.33:1")); }},
     {"B.44", "B.45", 3, StepB45},
     {"B.45", "B.46", 3, StepB46},
 };

@@ -158,7 +158,7 @@ void VerifyRowCountDiffers(const QString &sql, int value, const QString &label)
         ThrowCheckFailed(label);
 }
 
-void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+int ReadPeriodId(const QString &periodName)
 {
     TFbQuery &query = UpdateSql();
     query.SetSQL(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"=:period_name"));
@@ -170,7 +170,13 @@ void LoadRateTableResource(const QString &periodName, const QString &insertPrefi
     }
     const int periodId = query.FieldByName("id").AsInteger();
     query.Close();
+    return periodId;
+}
 
+void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+{
+    const int periodId = ReadPeriodId(periodName);
+    TFbQuery &query = UpdateSql();
     for (const QString &line : ReadResourceLines(resourceName)) {
         // The resource is built into the program; its lines are SQL value lists.
         query.SetSQL(insertPrefix + QLatin1Char('(') + line + QLatin1Char(')'));

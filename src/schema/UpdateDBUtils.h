@@ -58,6 +58,10 @@ void ExecuteUpdateSql(const QString &sql);
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label);
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label);
 
+// The id of the period of that name (a year: "2021"); raises an error when
+// the database has no such period.
+int ReadPeriodId(const QString &periodName);
+
 // Loads one built-in rate table for one year: each line of the resource is
 // the value list of one row, inserted with insertPrefix and the year's period
 // id as ":period_id".

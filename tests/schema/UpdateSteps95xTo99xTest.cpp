@@ -1,5 +1,4 @@
 #include "AppErrors.h"
-#include "ApplicationSettingsUnit.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
 #include "UpdateDBUtils.h"
@@ -10,29 +9,15 @@
 
 namespace {
 
-// A copy of the supplied database brought by the program's steps to a
-// version; the test adds its rows there and runs the steps that follow.
-class UpdateLateStepsTest : public ::testing::Test
+// The rows a test adds before it runs the steps that follow.
+class UpdateLateStepsTest : public TSchemaStepsTest
 {
 protected:
-    UpdateLateStepsTest() { CreateSettings().DataFolder = folder.Path(); }
-
-    void At(const QString &version)
-    {
-        db = std::make_unique<TTestDb>(TDbMode::Embedded, SuppliedDatabaseAt(version));
-    }
-    qint64 Scalar(const QString &sql) { return db->Scalar(sql); }
-    QString Text(const QString &sql) { return db->ScalarText(sql); }
-    void Execute(const QString &sql) { db->Execute(sql); }
     void ExecuteAll(std::initializer_list<const char *> statements)
     {
         for (const char *sql : statements)
-            db->Execute(QString::fromUtf8(sql));
+            Execute(QString::fromUtf8(sql));
     }
-    QString Version() { return Text(QStringLiteral(R"(SELECT "version" FROM "version_info")")); }
-
-    TTestFolder folder;
-    std::unique_ptr<TTestDb> db;
 };
 
 } // namespace
@@ -319,7 +304,7 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
-    EXPECT_EQ(Version(), "B.46");
+    EXPECT_EQ(Version(), kLastSchemaVersion);
 
     // The 72 communes that became urban-rural, three rows each.
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_commune" WHERE "id" BETWEEN 4369 AND 4584)")), 216);
@@ -377,22 +362,10 @@ TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 namespace {
 
 // The repair routines on the program's database.
-class DatabaseRepairTest : public ::testing::Test
+class DatabaseRepairTest : public UpdateLateStepsTest
 {
 protected:
-    DatabaseRepairTest() : db(TDbMode::Embedded, TDatabaseTemplate::Upgraded())
-    {
-        CreateSettings().DataFolder = folder.Path();
-    }
-    void ExecuteAll(std::initializer_list<const char *> statements)
-    {
-        for (const char *sql : statements)
-            db.Execute(QString::fromUtf8(sql));
-    }
-    QString Text(const QString &sql) { return db.ScalarText(sql); }
-
-    TTestFolder folder;
-    TTestDb db;
+    DatabaseRepairTest() { db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded()); }
 };
 
 } // namespace
