@@ -67,6 +67,13 @@ int ReadPeriodId(const QString &periodName);
 // id as ":period_id".
 void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName);
 
+// Tests only. The hook runs inside every attempt's transaction before the
+// step (to add data at a version, or to stop a run inside a step); resources
+// found under the override prefix (":/...") take the place of the built-in
+// ones of the same name. An empty hook or prefix turns them off.
+void SetUpdateStepHook(std::function<void(const QString &fromVersion)> hook);
+void SetSchemaResourceOverride(const QString &prefix);
+
 // A built-in data resource as lines (Windows-1250, CR LF; a final line break
 // adds no empty line). Raises an error naming a resource that is missing.
 QStringList ReadResourceLines(const QString &resourceName);

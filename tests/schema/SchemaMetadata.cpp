@@ -1,40 +1,43 @@
 #include "SchemaMetadata.h"
 
-#include "TestDatabase.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
-#include <stdexcept>
+#include <QTemporaryDir>
 
 QString ExtractSchemaMetadata(const QString &databaseFile)
 {
-    // The same lock folder as the test's own engine, so both see one another.
-    PrepareTestEngine();
+    QTemporaryDir lock;
+    const QString copy = lock.filePath(QStringLiteral("extract.fdb"));
+    if (!QFile::copy(databaseFile, copy))
+        return QStringLiteral("cannot copy ") + databaseFile;
     QProcess isql;
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-x"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-user"),
-                QStringLiteral("SYSDBA"), databaseFile});
-    if (!isql.waitForFinished(120000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
-        throw std::runtime_error("isql-fb -x failed: " + isql.readAllStandardError().toStdString());
-    QString text = QString::fromUtf8(isql.readAllStandardOutput());
-    text.remove(QRegularExpression(QStringLiteral("^/\\* CREATE DATABASE [^\\n]*\\n"),
-                                   QRegularExpression::MultilineOption));
-    return text;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
+    isql.setProcessEnvironment(environment);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-x"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), copy});
+    if (!isql.waitForFinished(120000) || isql.exitCode() != 0)
+        return QStringLiteral("isql-fb failed: ") + QString::fromUtf8(isql.readAllStandardError());
+    QStringList lines;
+    // The file's own path is the one line that differs from copy to copy.
+    for (const QString &line : QString::fromUtf8(isql.readAllStandardOutput()).split(u'\n')) {
+        if (!line.contains(QLatin1String("CREATE DATABASE")))
+            lines << line;
+    }
+    return lines.join(u'\n');
 }
 
 QString CompareWithRecordedMetadata(const QString &extract, const QString &name)
 {
-    const QString path = QStringLiteral(TAVORIN_SCHEMA_FIXTURES "/") + name;
-    if (qEnvironmentVariable("TAVORIN_REGENERATE_SCHEMA_FIXTURES") == QLatin1String("1")) {
-        QDir().mkpath(QStringLiteral(TAVORIN_SCHEMA_FIXTURES));
+    const QString path = QStringLiteral(SCHEMA_FIXTURES_DIR "/") + name;
+    if (qEnvironmentVariableIsSet("TAVORIN_REGENERATE_FIXTURES")) {
+        QDir().mkpath(QStringLiteral(SCHEMA_FIXTURES_DIR));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("cannot write ") + path;
         out.write(extract.toUtf8());
-        return QString();
     }
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
@@ -45,7 +48,11 @@ QString CompareWithRecordedMetadata(const QString &extract, const QString &name)
         const QString want = i < recorded.size() ? recorded.at(i) : QStringLiteral("<end>");
         const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<end>");
         if (want != got)
-            return QStringLiteral("line %1 differs:\n  recorded: %2\n  now:      %3").arg(i + 1).arg(want, got);
+            return QStringLiteral("%1 differs at line %2 (TAVORIN_REGENERATE_FIXTURES=1 records it anew):\n"
+                                  "  recorded: %3\n  now:      %4")
+                .arg(name)
+                .arg(i + 1)
+                .arg(want, got);
     }
     return QString();
 }

@@ -5,10 +5,7 @@
 #include "SchemaTestChain.h"
 #include "TestDb.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -18,20 +15,14 @@ namespace {
 class UpdateDriverTest : public ::testing::Test
 {
 protected:
-    UpdateDriverTest() : db(TDbMode::Embedded, DriverTestDatabase())
-    {
-        CreateSettings().DataFolder = logFolder.Path();
-    }
+    UpdateDriverTest() : db(TDbMode::Embedded, DriverTestDatabase()) { CreateSettings().DataFolder = logFolder.Path(); }
 
     void SetVersion(const QString &version)
     {
         db.Execute(QStringLiteral("UPDATE \"version_info\" SET \"version\"='%1'").arg(version));
     }
     QString Version() { return db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
-    QString StepsDone()
-    {
-        return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\""));
-    }
+    QString StepsDone() { return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")); }
     QStringList LogLines()
     {
         QStringList lines;
@@ -60,7 +51,8 @@ protected:
 
 TEST_F(UpdateDriverTest, RunsTheStepsFromTheStoredVersion)
 {
-    const struct {
+    const struct
+    {
         const char *stored;
         const char *steps;
         const char *version;
@@ -221,16 +213,7 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
     const QString file = DriverTestDatabase().CopyTo(folder.Path());
     const QString marker = folder.Path(QStringLiteral("in-step"));
 
-    QProcess child;
-    child.start(QStringLiteral(SCHEMA_CHILD_PROGRAM), {file, marker});
-    ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(marker) && child.state() == QProcess::Running && timer.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(marker)) << child.readAllStandardError().toStdString();
-    child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(KillChildAtMarker(QStringLiteral(SCHEMA_CHILD_PROGRAM), file, marker));
 
     CreateSettings().DataFolder = folder.Path();
     TTestDb db(TDbMode::Embedded, TExistingDatabase{file});

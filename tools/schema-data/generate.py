@@ -359,22 +359,17 @@ def rate_lines(kind, year, data, notices, catalogues, water):
         rates = notices.rates(year, 'D', keys)
         return ['%d,%d,%d,:period_id,%s' % (first + i, catalogues.engine_ids[lp], fuel, rate or NULL)
                 for i, ((lp, fuel), rate) in enumerate(zip(notices.engine_cells, rates))]
-    if kind == 'CAULDRON_FEES':
-        rates = notices.rates(year, 'C', [row_key(r) for r in notices.boilers])
+    tables = {
+        'CAULDRON_FEES': ('C', notices.boilers, catalogues.boiler_leaves),
+        'FEE_EMISSION_TECH_SUB_FEES': ('A', notices.substances, catalogues.substance_ids),
+        'FEE_FUEL_HANDLING_FEES': ('B', notices.handling, catalogues.handling_ids),
+        'POULTRY_FEES': ('E', notices.poultry, catalogues.poultry_leaves),
+    }
+    if kind in tables:
+        table, rows, kind_ids = tables[kind]
+        rates = notices.rates(year, table, [row_key(r) for r in rows])
         return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.boiler_leaves, rates))]
-    if kind == 'FEE_EMISSION_TECH_SUB_FEES':
-        rates = notices.rates(year, 'A', [row_key(r) for r in notices.substances])
-        return ['%d,%d,:period_id,%s' % (first + i, sub_id, rate or NULL)
-                for i, (sub_id, rate) in enumerate(zip(catalogues.substance_ids, rates))]
-    if kind == 'FEE_FUEL_HANDLING_FEES':
-        rates = notices.rates(year, 'B', [row_key(r) for r in notices.handling])
-        return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.handling_ids, rates))]
-    if kind == 'POULTRY_FEES':
-        rates = notices.rates(year, 'E', [row_key(r) for r in notices.poultry])
-        return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.poultry_leaves, rates))]
+                for i, (kind_id, rate) in enumerate(zip(kind_ids, rates))]
     if kind == 'PACK_FEES':
         return packaging_lines(data, year, first)
     if kind == 'RAINWATER_FEES':
@@ -727,12 +722,11 @@ def seed_lines(units, catalogues, water):
                [sub_id, 0, 0, 2, sludge_group, str(number), description, 0, 0, 0])
 
     out.append('-- Headings of the boiler emission factors that the schema steps extend.')
-    insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name', 'entity',
-                                           'combustion', 'fuel_type', 'deleted'],
-           [130101, None, 0, '', 1, 'Kotły o nominalnej mocy cieplnej do 5 MW', '', -1, 0, 0])
-    insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name', 'entity',
-                                           'combustion', 'fuel_type', 'deleted'],
-           [130117, 130101, 1, '', 1, 'paliwa płynne', '', -1, 0, 0])
+    for group_id, parent, level, name in ((130101, None, 0, 'Kotły o nominalnej mocy cieplnej do 5 MW'),
+                                          (130117, 130101, 1, 'paliwa płynne')):
+        insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name',
+                                               'entity', 'combustion', 'fuel_type', 'deleted'],
+               [group_id, parent, level, '', 1, name, '', -1, 0, 0])
     return out
 
 
