@@ -14,7 +14,8 @@ namespace {
 // The versions the tests start from, in order; each is built from the one before.
 const QStringList kStartVersions = {
     QStringLiteral("6.00"), QStringLiteral("8.50"), QStringLiteral("9.00"), QStringLiteral("9.10"),
-    QStringLiteral("9.30"), QStringLiteral("9.40"), QStringLiteral("9.50"),
+    QStringLiteral("9.30"), QStringLiteral("9.40"), QStringLiteral("9.50"), QStringLiteral("9.70"),
+    QStringLiteral("9.80"), QStringLiteral("9.90"),
 };
 
 // Blocks ending at the version: one per ten steps from 6.00 ("9.30" ends the 33rd).

@@ -2,6 +2,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "FbQuery.h"
+#include "SchemaMetadata.h"
 #include "SchemaStepsChain.h"
 #include "SchemaTestChain.h"
 #include "TestDb.h"
@@ -69,31 +70,6 @@ struct TResourceOverride
     explicit TResourceOverride(const QString &prefix) { SetSchemaResourceOverride(prefix); }
     ~TResourceOverride() { SetSchemaResourceOverride(QString()); }
 };
-
-// The metadata of a copy of the file as isql-fb extracts it, on an engine of
-// its own.
-QString Extract(const QString &file)
-{
-    QTemporaryDir lock;
-    const QString copy = lock.filePath(QStringLiteral("extract.fdb"));
-    if (!QFile::copy(file, copy))
-        return QStringLiteral("cannot copy ") + file;
-    QProcess isql;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
-    isql.setProcessEnvironment(environment);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-x"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), copy});
-    if (!isql.waitForFinished(120000) || isql.exitCode() != 0)
-        return QStringLiteral("isql-fb failed: ") + QString::fromUtf8(isql.readAllStandardError());
-    QStringList lines;
-    // The file's own path is the one line that differs from copy to copy.
-    for (const QString &line : QString::fromUtf8(isql.readAllStandardOutput()).split(u'\n')) {
-        if (!line.contains(QLatin1String("CREATE DATABASE")))
-            lines << line;
-    }
-    return lines.join(u'\n');
-}
 
 class SchemaStepsTest : public ::testing::Test
 {
@@ -237,22 +213,8 @@ TEST_F(SchemaStepsTest, SuppliedDatabaseReaches850WithItsDataAndTheRecordedMetad
         });
 
     db.Disconnect();
-    const QString metadata = Extract(db.FilePath());
-    const QString fixture = QStringLiteral(SCHEMA_FIXTURES_DIR "/metadata-8.50.sql");
-    if (qEnvironmentVariableIsSet("TAVORIN_REGENERATE_FIXTURES")) {
-        QFile out(fixture);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(metadata.toUtf8());
-    }
-    QFile recorded(fixture);
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << fixture.toStdString();
-    const QStringList expected = QString::fromUtf8(recorded.readAll()).split(u'\n');
-    const QStringList actual = metadata.split(u'\n');
-    for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        ASSERT_EQ(actual[i], expected[i])
-            << "metadata differs at line " << i + 1 << " (TAVORIN_REGENERATE_FIXTURES=1 records it anew)";
-    }
-    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_EQ(CompareWithRecordedMetadata(ExtractSchemaMetadata(db.FilePath()), QStringLiteral("metadata-8.50.sql")),
+              QString());
 }
 
 // Data of an older database, added at the version the table has it, and what
