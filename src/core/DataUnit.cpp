@@ -68,17 +68,50 @@ TDictionaryPtr &CachedContrahentTypeDictionary()
 }
 #undef TAVORIN_STARTUP_LIST
 
-TWasteCodePtr CachedWasteCode(int id) { return BeanWithId(CachedWasteCodeList(), id); }
-TZseiePtr CachedZseie(int id) { return BeanWithId(CachedZseieList(), id); }
-TRecyclingMethodPtr CachedRecyclingMethod(int id) { return BeanWithId(CachedRecyclingMethodList(), id); }
-TDisposalMethodPtr CachedDisposalMethod(int id) { return BeanWithId(CachedDisposalMethodList(), id); }
-TVoivodshipPtr CachedVoivodship(int id) { return BeanWithId(CachedVoivodshipList(), id); }
-TPlantProcessingTypePtr CachedPlantProcessingType(int id) { return BeanWithId(CachedPlantProcessingTypeList(), id); }
-TMobileEnginePtr CachedMobileEngine(int id) { return BeanWithId(CachedMobileEngineList(), id); }
-TMobilePtr CachedMobile(int id) { return BeanWithId(CachedList<TMobile>(clkMobiles), id); }
-TMobileFuelPtr CachedMobileFuel(int id) { return BeanWithId(CachedMobileFuelList(), id); }
-TCauldronPtr CachedCauldron(int id) { return BeanWithId(CachedCauldronList(), id); }
-TCauldronKindPtr CachedCauldronKind(int id) { return BeanWithId(CachedCauldronKindList(), id); }
+TWasteCodePtr CachedWasteCode(int id)
+{
+    return BeanWithId(CachedWasteCodeList(), id);
+}
+TZseiePtr CachedZseie(int id)
+{
+    return BeanWithId(CachedZseieList(), id);
+}
+TRecyclingMethodPtr CachedRecyclingMethod(int id)
+{
+    return BeanWithId(CachedRecyclingMethodList(), id);
+}
+TDisposalMethodPtr CachedDisposalMethod(int id)
+{
+    return BeanWithId(CachedDisposalMethodList(), id);
+}
+TVoivodshipPtr CachedVoivodship(int id)
+{
+    return BeanWithId(CachedVoivodshipList(), id);
+}
+TPlantProcessingTypePtr CachedPlantProcessingType(int id)
+{
+    return BeanWithId(CachedPlantProcessingTypeList(), id);
+}
+TMobileEnginePtr CachedMobileEngine(int id)
+{
+    return BeanWithId(CachedMobileEngineList(), id);
+}
+TMobilePtr CachedMobile(int id)
+{
+    return BeanWithId(CachedList<TMobile>(clkMobiles), id);
+}
+TMobileFuelPtr CachedMobileFuel(int id)
+{
+    return BeanWithId(CachedMobileFuelList(), id);
+}
+TCauldronPtr CachedCauldron(int id)
+{
+    return BeanWithId(CachedCauldronList(), id);
+}
+TCauldronKindPtr CachedCauldronKind(int id)
+{
+    return BeanWithId(CachedCauldronKindList(), id);
+}
 
 TMobileFuelFeePtr CachedMobileFuelFee(int fuelId, int engineId)
 {

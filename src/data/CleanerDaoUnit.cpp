@@ -47,8 +47,7 @@ void RelinkCollectionEntries(TFbQuery &q)
 
     for (const int collectId : orphans) {
         for (int entryId = collectId + 1;; ++entryId) {
-            q.SetSQL(QStringLiteral(
-                "SELECT \"type\", \"pszok_collect_id\" FROM \"keo_element\" WHERE \"id\" = :id"));
+            q.SetSQL(QStringLiteral("SELECT \"type\", \"pszok_collect_id\" FROM \"keo_element\" WHERE \"id\" = :id"));
             q.ParamByName("id").SetInteger(entryId);
             q.Open();
             const bool collectionEntry = !q.Eof() && q.FieldByName("type").AsInteger() == 2;
@@ -69,26 +68,27 @@ void RelinkCollectionEntries(TFbQuery &q)
 
 } // namespace
 
+void RunDatabaseRepairSteps(TFbQuery &q)
+{
+    for (const TFillStep &step : FillSteps) {
+        q.SetSQL(QString::fromUtf8(step.fill));
+        q.ExecSQL();
+        q.SetSQL(QString::fromUtf8(step.check));
+        q.Open();
+        const int wrong = q.FieldByName("n").AsInteger();
+        q.Close();
+        if (wrong != 0)
+            throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: weryfikacja danych ") +
+                            QLatin1String(step.label));
+    }
+    RelinkCollectionEntries(q);
+}
+
 void TCleanerDao::RepairDatabase()
 {
     // A fresh attachment: nothing of this program holds a transaction open.
     TFbDatabase &database = m_readQuery->Database();
     database.Close();
     database.Open();
-
-    TFbQuery &q = *m_updateQuery;
-    RunWritePassingErrors([&] {
-        for (const TFillStep &step : FillSteps) {
-            q.SetSQL(QString::fromUtf8(step.fill));
-            q.ExecSQL();
-            q.SetSQL(QString::fromUtf8(step.check));
-            q.Open();
-            const int wrong = q.FieldByName("n").AsInteger();
-            q.Close();
-            if (wrong != 0)
-                throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: weryfikacja danych ") +
-                                QLatin1String(step.label));
-        }
-        RelinkCollectionEntries(q);
-    });
+    RunWritePassingErrors([this] { RunDatabaseRepairSteps(*m_updateQuery); });
 }

@@ -9,7 +9,10 @@
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 TContrahentLoader &ContrahentLoader()
 {
@@ -287,8 +290,7 @@ QString TContrahentDao::CanDeleteSoil(const TSoil &soil)
     const TSludgeUse use = FirstSludgeUse("soil_id", soil.Id);
     if (!use.found)
         return {};
-    return S("Nie można usunać gruntu, został użyty w karcie ewidencji numer <sel>") + use.cardNumber +
-           S("</sel>.");
+    return S("Nie można usunać gruntu, został użyty w karcie ewidencji numer <sel>") + use.cardNumber + S("</sel>.");
 }
 
 QString TContrahentDao::CanDeleteSoilProbe(const TSoilProbe &probe)

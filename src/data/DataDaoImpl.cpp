@@ -222,7 +222,8 @@ void TDataDaoImpl::GetFpomPersons(const TDepartment &department, std::vector<TFP
     Carrier(m_general.get()).GetFpomPersons(department, result);
 }
 
-TCardNumberPtr TDataDaoImpl::GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date, int kind)
+TCardNumberPtr TDataDaoImpl::GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
+                                           const QDate &date, int kind)
 {
     return Carrier(m_general.get()).GetCardNumber(department, period, monthly, date, kind);
 }

@@ -58,7 +58,8 @@ public:
     void InsertPeriod(const TPeriodPtr &period) override;
     void GetPnaByPostalCode(const QString &postalCode, TPnaList &result) override;
     void GetFpomPersons(const TDepartment &department, std::vector<TFPomPerson> &result) override;
-    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date, int kind) override;
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind) override;
     TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override;
     void UpdateCardNumber(const TCardNumber &counter) override;
     void UpdateCardTemplate(const TCardTemplate &cardTemplate) override;

@@ -223,8 +223,7 @@ void TDataDaoImplIBX::GetPoviats(TVoivodship &voivodship)
         return;
     TPoviatList poviats;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        "SELECT * FROM \"adm_poviat\" where \"voivodship_id\"=:voivodship_id order by \"name\";"));
+    q->SetSQL(QStringLiteral("SELECT * FROM \"adm_poviat\" where \"voivodship_id\"=:voivodship_id order by \"name\";"));
     q->ParamByName("voivodship_id").SetInteger(voivodship.Id);
     q->Open();
     for (; !q->Eof(); q->Next()) {

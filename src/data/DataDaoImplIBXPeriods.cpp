@@ -13,9 +13,18 @@ namespace {
 constexpr qint64 IscUniqueKeyViolation = 335544665;
 constexpr qint64 IscNoDuplicates = 335544349;
 
-bool IsDuplicateKey(const EFbError &error)
+// Runs an INSERT of a counter or template; false when a unique index refused
+// it because another workstation's row was stored first.
+bool InsertUnlessTaken(TFbQuery &q)
 {
-    return error.HasCode(IscUniqueKeyViolation) || error.HasCode(IscNoDuplicates);
+    try {
+        q.ExecSQL();
+        return true;
+    } catch (const EFbError &error) {
+        if (!error.HasCode(IscUniqueKeyViolation) && !error.HasCode(IscNoDuplicates))
+            throw;
+        return false;
+    }
 }
 
 // The month a counter is kept for: the date's month when the counter is
@@ -37,8 +46,7 @@ void TDataDaoImplIBX::LoadPeriods(TPeriodList &result)
 {
     result.clear();
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        "SELECT * FROM \"period\" WHERE \"period_name\"<>'' ORDER BY \"period_name\";"));
+    q->SetSQL(QStringLiteral("SELECT * FROM \"period\" WHERE \"period_name\"<>'' ORDER BY \"period_name\";"));
     q->Open();
     for (; !q->Eof(); q->Next()) {
         auto period = std::make_shared<TPeriod>();
@@ -151,14 +159,7 @@ TCardTemplatePtr TDataDaoImplIBX::InsertCardTemplate(const TDepartment &departme
             q.ParamByName("pattern").SetString(cardTemplate->pattern);
             q.ParamByName("department_id").SetInteger(department.Id);
             q.ParamByName("card_type").SetInteger(kind);
-            try {
-                q.ExecSQL();
-            } catch (const EFbError &error) {
-                // With a unique index another workstation's row wins.
-                if (!IsDuplicateKey(error))
-                    throw;
-                taken = true;
-            }
+            taken = !InsertUnlessTaken(q);
         },
         TWriteStart::BeforeGuard);
     return taken ? GetCardTemplate(department, kind) : cardTemplate;
@@ -214,14 +215,7 @@ TCardNumberPtr TDataDaoImplIBX::InsertCardNumber(const TDepartment &department, 
             q.ParamByName("card_type").SetInteger(kind);
             if (month != 0)
                 q.ParamByName("month").SetInteger(month);
-            try {
-                q.ExecSQL();
-            } catch (const EFbError &error) {
-                // With a unique index another workstation's counter wins.
-                if (!IsDuplicateKey(error))
-                    throw;
-                taken = true;
-            }
+            taken = !InsertUnlessTaken(q);
         },
         TWriteStart::BeforeGuard);
     return taken ? GetCardNumber(department, period, monthly, date, kind) : counter;

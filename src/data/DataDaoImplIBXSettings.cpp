@@ -20,7 +20,10 @@ static void InitDataResources()
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
@@ -210,7 +213,8 @@ bool TDataDaoImplIBX::IsDecreeTypeUsed(int decreeType)
     static const char *const Counts[] = {
         "SELECT COUNT(*) AS n FROM \"keo_element\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
         "JOIN \"keo\" AS card ON el.\"keo_id\" = card.\"id\" JOIN \"department\" AS dep ON card.\"department_id\" = "
-        "dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE dcr.\"decree_type\" = :decree_type "
+        "dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE dcr.\"decree_type\" = "
+        ":decree_type "
         "AND el.\"type\" IN (3, 4) AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
         "com.\"deleted\" = 0",
         "SELECT COUNT(*) AS n FROM \"kezseie_collected\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
@@ -248,8 +252,8 @@ bool TDataDaoImplIBX::IsDecreeType8Used()
 int TDataDaoImplIBX::FindKeoElementIdByKpo(int kpoId)
 {
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        "SELECT keoel.\"id\" as id FROM \"keo_element\" as keoel where keoel.\"kpo_id\"=:kpo_id;"));
+    q->SetSQL(
+        QStringLiteral("SELECT keoel.\"id\" as id FROM \"keo_element\" as keoel where keoel.\"kpo_id\"=:kpo_id;"));
     q->ParamByName("kpo_id").SetInteger(kpoId);
     q->Open();
     return q->Eof() ? 0 : q->FieldByName("id").AsInteger();
@@ -338,14 +342,15 @@ void TDataDaoImplIBX::GetPgoPoviatIds(const TCompany &company, const TVoivodship
 
 void TDataDaoImplIBX::GetPgoCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result)
 {
-    const auto ids = ReadUnitIds(QLatin1String("SELECT ke.\"pgo_commune_id\" ") + QLatin1String(PgoJoins) +
-                                     QLatin1String(" WHERE ke.\"produced_type\"=2 AND ke.\"pgo_poviat_id\"=:pgo_poviat_id "
-                                                   "AND com.\"id\"=:company_id GROUP BY ke.\"pgo_commune_id\""),
-                                 [&](TFbQuery &q) {
-                                     q.ParamByName("period_id").SetInteger(CurrentPeriodId());
-                                     q.ParamByName("pgo_poviat_id").SetInteger(poviat ? poviat->Id : 0);
-                                     q.ParamByName("company_id").SetInteger(company.Id);
-                                 });
+    const auto ids =
+        ReadUnitIds(QLatin1String("SELECT ke.\"pgo_commune_id\" ") + QLatin1String(PgoJoins) +
+                        QLatin1String(" WHERE ke.\"produced_type\"=2 AND ke.\"pgo_poviat_id\"=:pgo_poviat_id "
+                                      "AND com.\"id\"=:company_id GROUP BY ke.\"pgo_commune_id\""),
+                    [&](TFbQuery &q) {
+                        q.ParamByName("period_id").SetInteger(CurrentPeriodId());
+                        q.ParamByName("pgo_poviat_id").SetInteger(poviat ? poviat->Id : 0);
+                        q.ParamByName("company_id").SetInteger(company.Id);
+                    });
     result.clear();
     for (int id : ids)
         result.push_back(LookupCommuneOfPoviat(id, poviat));

@@ -13,8 +13,8 @@ public:
     explicit TDbNumberingStore(TDataDao &dao) : m_dao(dao) {}
 
     TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override;
-    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
-                                 const QDate &date, int kind) override;
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind) override;
     // "UPDATE ... SET actual_number = expected + 1 WHERE id = ... AND
     // actual_number = expected" in a write of its own; false when the row
     // holds another value, also when another workstation's update of it

@@ -8,20 +8,9 @@
 
 namespace {
 
-int PeriodIdOfYear(const QString &year)
-{
-    TFbQuery &query = UpdateSql();
-    query.SetSQL(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"=:period_name"));
-    query.ParamByName("period_name").SetString(year);
-    query.Open();
-    const int id = query.Eof() ? 0 : query.FieldByName("id").AsInteger();
-    query.Close();
-    return id;
-}
-
 void InsertParentFees(const QString &selectSql, const QString &year)
 {
-    const int periodId = PeriodIdOfYear(year);
+    const int periodId = ReadPeriodId(year);
     TFbQuery &query = UpdateSql();
     query.SetSQL(selectSql);
     query.ParamByName("period_id").SetInteger(periodId);
@@ -123,4 +112,102 @@ void CheckParentSubstanceFees(const QString &year, const QString &label)
             "AND (f.\"id\" IS NULL OR p.\"id\" IS NULL);")
             .arg(year),
         0, label);
+}
+
+namespace {
+
+struct TRateTableInfo
+{
+    const char *resource; // resource name without the year
+    const char *table;
+    const QString &insertPrefix;
+    int rowsPerYear;
+};
+
+const TRateTableInfo &Info(TRateTable table)
+{
+    static const TRateTableInfo infos[] = {
+        {"MOBILE_FUEL_FEES_", "mobile_fuel_fees", kMobileFuelFeesInsert, 117},
+        {"CAULDRON_FEES_", "cauldron_fees", kCauldronFeesInsert, 19},
+        {"FEE_EMISSION_TECH_SUB_FEES_", "fee_emission_tech_sub_fees", kEmissionFeesInsert, 67},
+        {"FEE_FUEL_HANDLING_FEES_", "fee_fuel_handling_fees", kFuelHandlingFeesInsert, 7},
+        {"POULTRY_FEES_", "fee_poultry_fees", kPoultryFeesInsert, 19},
+        {"PACK_FEES_", "pack_fee", kPackFeesInsert, 8},
+    };
+    return infos[static_cast<int>(table)];
+}
+
+} // namespace
+
+QString RateTableResourceName(TRateTable table, const QString &year)
+{
+    return QString::fromLatin1(Info(table).resource) + year;
+}
+
+int RateTableRowsPerYear(TRateTable table)
+{
+    return Info(table).rowsPerYear;
+}
+
+void LoadYearRateTable(TRateTable table, const QString &year, const QString &label)
+{
+    const TRateTableInfo &info = Info(table);
+    LoadYearRates(year, info.insertPrefix, QString::fromLatin1(info.table), RateTableResourceName(table, year),
+                  info.rowsPerYear, label);
+}
+
+void DeleteDerivedSubstanceFees(const QString &year)
+{
+    const int periodId = ReadPeriodId(year);
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral(
+        R"(DELETE FROM "fee_emission_tech_sub_fees" f WHERE f."period_id"=:period_id AND f."fee_emission_tech_sub_id" IN (SELECT s."id" FROM "fee_emission_tech_sub" s WHERE s."level">0 AND s."group"=1);)"));
+    query.ParamByName("period_id").SetInteger(periodId);
+    query.ExecSQL();
+}
+
+void LoadEmissionFactorGroups(const QString &groupResource, const QString &factorResource)
+{
+    // Both resources are built into the program; their lines are SQL value lists.
+    const QStringList groups = ReadResourceLines(groupResource);
+    const QStringList factors = ReadResourceLines(factorResource);
+    for (const QString &line : groups)
+        ExecuteUpdateSql(
+            QStringLiteral(
+                R"(INSERT INTO "fee_emission_tech_sub_group"("id", "parent_id", "level", "description", "defined_by","name", "entity", "combustion", "fuel_type", "deleted") VALUES ()") +
+            line + QLatin1Char(')'));
+    for (const QString &line : factors)
+        ExecuteUpdateSql(
+            QStringLiteral(
+                R"(INSERT INTO "fee_emission_tech_sub_to_source" ("id","deleted","substance_group_id", "fee_emission_tech_sub_id","rate","efficacy","ash","sulfur", "calorific", "calorific_rate") VALUES ()") +
+            line + QLatin1Char(')'));
+}
+
+void RollOverBdoCards(TBdoCardTable table, const QString &oldYear, const QString &newYear)
+{
+    const int oldPeriod = ReadPeriodId(oldYear);
+    const int newPeriod = ReadPeriodId(newYear);
+    TFbQuery &query = UpdateSql();
+    switch (table) {
+    case TBdoCardTable::Kpo:
+    case TBdoCardTable::Kpok:
+        query.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"period_id\"=:new_period_id WHERE \"period_id\"=:old_period_id "
+                                    "AND EXTRACT(YEAR FROM \"transport_date\")=:new_year;")
+                         .arg(table == TBdoCardTable::Kpo ? QStringLiteral("bdo_kpo") : QStringLiteral("bdo_kpok")));
+        query.ParamByName("new_year").SetInteger(newYear.toInt());
+        break;
+    case TBdoCardTable::Keo:
+    case TBdoCardTable::Keok: {
+        const bool keo = table == TBdoCardTable::Keo;
+        query.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"period_id\"=:new_period_id, \"keo_connected\"=0 WHERE "
+                                    "\"period_id\"=:old_period_id AND \"number\" LIKE :number_pattern;")
+                         .arg(keo ? QStringLiteral("bdo_keo") : QStringLiteral("bdo_keok")));
+        query.ParamByName("number_pattern")
+            .SetString(QStringLiteral("%/%1/%2%").arg(newYear, keo ? QStringLiteral("KEO") : QStringLiteral("KEOK")));
+        break;
+    }
+    }
+    query.ParamByName("old_period_id").SetInteger(oldPeriod);
+    query.ParamByName("new_period_id").SetInteger(newPeriod);
+    query.ExecSQL();
 }

@@ -50,3 +50,40 @@ void CheckParentSubstanceFees(const QString &year, const QString &label);
 // the second rate of chlorides and sulphates, volatile phenols and the 24
 // substances of their list).
 inline constexpr int kSludgeFeeRows = 30;
+
+// The rate tables loaded year by year, for the steps that name them by kind.
+enum class TRateTable {
+    MobileFuel,        // "mobile_fuel_fees", 117 rows a year
+    Cauldron,          // "cauldron_fees", 19
+    EmissionSubstance, // "fee_emission_tech_sub_fees", 67
+    FuelHandling,      // "fee_fuel_handling_fees", 7
+    Poultry,           // "fee_poultry_fees", 19
+    Packaging,         // "pack_fee", 8
+};
+
+// The built-in resource of the table's rates of the year ("CAULDRON_FEES_2022").
+QString RateTableResourceName(TRateTable table, const QString &year);
+// Rows of one year's rates of the table.
+int RateTableRowsPerYear(TRateTable table);
+// LoadYearRates for the table of that kind.
+void LoadYearRateTable(TRateTable table, const QString &year, const QString &label);
+
+// Deletes the year's rates of the air substances below the top level (those
+// that CopyParentSubstanceFees makes).
+void DeleteDerivedSubstanceFees(const QString &year);
+
+// Loads one pair of boiler emission-factor resources: the groups, then the
+// factors that refer to them.
+void LoadEmissionFactorGroups(const QString &groupResource, const QString &factorResource);
+
+enum class TBdoCardTable {
+    Kpo,  // "bdo_kpo": moved by the year of the transport date
+    Kpok, // "bdo_kpok": the same
+    Keo,  // "bdo_keo": moved by the year in the card number ("/2021/KEO")
+    Keok, // "bdo_keok": the same ("/2021/KEOK")
+};
+
+// Moves the table's cards of the old year's period that belong to the new
+// year into the new year's period; a moved register card is no longer
+// connected to its local card ("keo_connected"=0).
+void RollOverBdoCards(TBdoCardTable table, const QString &oldYear, const QString &newYear);

@@ -38,18 +38,17 @@ private:
 };
 
 // A loader of a cached list for the length of a test; it counts its calls.
-template <typename T>
-class TTestLoader
+template <typename T> class TTestLoader
 {
 public:
     using TSource = std::function<std::vector<std::shared_ptr<T>>()>;
     TTestLoader(int kind, TSource source) : m_kind(kind)
     {
-        RegisterCachedListLoader<T>(kind, [this, source](const TWorkingContext &, int,
-                                                        const std::vector<std::shared_ptr<T>> &) {
-            ++m_calls;
-            return source();
-        });
+        RegisterCachedListLoader<T>(
+            kind, [this, source](const TWorkingContext &, int, const std::vector<std::shared_ptr<T>> &) {
+                ++m_calls;
+                return source();
+            });
     }
     ~TTestLoader() { RegisterCachedListLoader<T>(m_kind, nullptr); }
     TTestLoader(const TTestLoader &) = delete;

@@ -16,7 +16,7 @@ protected:
                                        "({id}, 'Powiat testowy', 3)"));
         commune = Insert(QStringLiteral("INSERT INTO \"adm_commune\" (\"id\", \"name\", \"poviat_id\", \"teryt\", "
                                         "\"kind\") VALUES ({id}, 'Gmina testowa', %1, '1499012', 2)")
-                             
+
                              .arg(poviat));
     }
 
@@ -187,12 +187,12 @@ TEST_F(Dictionaries, CommuneOfCommuneSettingsIsFoundInTheDepartmentsThenInTheCom
     // Another department of the company serves a second commune this year.
     const int otherDepartment = Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", "
                                                       "\"name\", \"deleted\") VALUES ({id}, %1, 'Drugi', 0)")
-                                           
+
                                            .arg(CompanyId));
     Insert(QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"department_id\", \"period_id\", "
                           "\"voivodship_id\", \"poviat_id\", \"commune_id\", \"deleted\") VALUES ({id}, %1, %2, 3, %3, "
                           "%4, 0)")
-               
+
                .arg(otherDepartment)
                .arg(Context().CurrentPeriod->Id)
                .arg(poviat)

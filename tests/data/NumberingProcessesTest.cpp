@@ -36,10 +36,14 @@ TEST(TwoWorkstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), db.Password());
-    const QStringList arguments{QStringLiteral("number"),  db.Host(),
-                                db.Port(),                 db.FilePath(),
-                                QStringLiteral("199999"),  QString::number(period),
-                                QStringLiteral("2024"),    QString::number(dkOzb),
+    const QStringList arguments{QStringLiteral("number"),
+                                db.Host(),
+                                db.Port(),
+                                db.FilePath(),
+                                QStringLiteral("199999"),
+                                QString::number(period),
+                                QStringLiteral("2024"),
+                                QString::number(dkOzb),
                                 QString::number(NumbersEach)};
     TChild first(arguments, "ready", environment);
     TChild second(arguments, "ready", environment);
@@ -64,9 +68,9 @@ TEST(TwoWorkstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
         expected[std::size_t(i)] = i + 1;
     EXPECT_EQ(numbers, expected);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(dkOzb)), 1);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"actual_number\" FROM \"card_number\" WHERE \"card_type\"=%1")
-                            .arg(dkOzb)),
-              2 * NumbersEach + 1);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT \"actual_number\" FROM \"card_number\" WHERE \"card_type\"=%1").arg(dkOzb)),
+        2 * NumbersEach + 1);
 }
 
 } // namespace

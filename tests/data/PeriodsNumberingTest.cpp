@@ -33,8 +33,9 @@ TEST_F(PeriodsAndNumbering, PeriodsWithANameAreListedByYear)
     EXPECT_EQ(periods.front()->period_name.text(), QStringLiteral("2009"));
     for (std::size_t i = 0; i < periods.size(); ++i) {
         EXPECT_FALSE(periods[i]->period_name.isEmpty());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(periods[i - 1]->period_name.text(), periods[i]->period_name.text());
+        }
     }
     EXPECT_EQ(Period().date_from, QDate(2024, 1, 1));
     EXPECT_EQ(Period().date_to, QDate(2024, 12, 31));

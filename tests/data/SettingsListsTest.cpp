@@ -10,8 +10,8 @@ TEST(SettingFlags, StoredTextsReadAsYesOrNo)
     {
         const char *text;
         bool yes;
-    } cases[] = {{"-1", true}, {"0", false}, {"1", true}, {" -1 ", true}, {"True", true},
-                 {"false", false}, {"", false}};
+    } cases[] = {{"-1", true},   {"0", false},     {"1", true}, {" -1 ", true},
+                 {"True", true}, {"false", false}, {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(FlagFromText(QString::fromLatin1(c.text)), c.yes) << c.text;
     EXPECT_THROW(FlagFromText(QStringLiteral("tak")), EConvertError);
@@ -118,9 +118,9 @@ TEST(LegalActs, LinesAreReadFieldByField)
     EXPECT_EQ(acts[2]->parent_id, 1);
     EXPECT_EQ(acts[2]->level, 1);
     EXPECT_EQ(acts[2]->title.text(), QStringLiteral("Rozporządzenie"));
-    EXPECT_EQ(ParseLegalActs(QStringLiteral("1;;0;") + QString(300, QLatin1Char('x')) + QStringLiteral(";"))[0]
-                  ->title.size(),
-              255);
+    EXPECT_EQ(
+        ParseLegalActs(QStringLiteral("1;;0;") + QString(300, QLatin1Char('x')) + QStringLiteral(";"))[0]->title.size(),
+        255);
     for (const char *bad : {"1;;0;bez odnośnika", "x;;0;Tytuł;", "1;y;0;Tytuł;", "1;;z;Tytuł;"})
         EXPECT_THROW(ParseLegalActs(QString::fromUtf8(bad)), EConvertError) << bad;
 }
@@ -139,8 +139,9 @@ TEST_F(SettingsInDatabase, BuiltInLegalActsFormATreeOfActsAndTheirRegulations)
             EXPECT_EQ(act->level, 1) << act->title.text().toStdString();
             EXPECT_EQ(act->parent_id, lastAct) << act->title.text().toStdString();
         }
-        if (act->title != QStringLiteral("Pokaż rozporządzenia"))
+        if (act->title != QStringLiteral("Pokaż rozporządzenia")) {
             EXPECT_TRUE(act->link.startsWith(QStringLiteral("https://isap.sejm.gov.pl/"))) << act->link.toStdString();
+        }
     }
 }
 
@@ -152,8 +153,9 @@ TEST_F(SettingsInDatabase, OfficesComeByVoivodshipAndAuthoritiesKeepTheirNumberA
     ASSERT_FALSE(offices.empty());
     for (std::size_t i = 0; i < offices.size(); ++i) {
         ASSERT_TRUE(offices[i]->voivodship) << offices[i]->name.toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(CompareTextNoCase(offices[i - 1]->voivodship->name, offices[i]->voivodship->name), 0);
+        }
     }
 
     Insert(QStringLiteral("INSERT INTO \"fee_rzgw\" (\"id\", \"name\") VALUES ({id}, 'RZGW Testowy')"));

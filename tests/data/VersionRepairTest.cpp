@@ -10,7 +10,7 @@ TEST(ProgramVersion, TextsCompareNumberByNumber)
         const char *a, *b;
         int order;
     } cases[] = {
-        {"5.10", "5.9", 1},   {"5.9.6", "5.9.6", 0},  {"5.9", "5.9.0", 0},      {"", "5.9.6", -1},
+        {"5.10", "5.9", 1},    {"5.9.6", "5.9.6", 0},   {"5.9", "5.9.0", 0},     {"", "5.9.6", -1},
         {"5.10.", "5.9.6", 1}, {"6.0.0", "5.99.99", 1}, {"5.9.6", "5.9.10", -1},
     };
     for (const auto &c : cases) {
@@ -35,9 +35,8 @@ TEST_F(VersionRecord, NewerOrEqualProgramIsAcceptedAndStoredOlderIsRefused)
         bool accepted;
         const char *after;
     } cases[] = {
-        {"5.9.6", "5.9.6", true, "5.9.6"},  {"5.9.5", "5.9.6", true, "5.9.6"},
-        {"5.9.6", "5.10.0", true, "5.10.0"}, {"5.10.0", "5.9.6", false, "5.10.0"},
-        {nullptr, "5.9.6", true, "5.9.6"},  {"6.0.1", "5.99.9", false, "6.0.1"},
+        {"5.9.6", "5.9.6", true, "5.9.6"},    {"5.9.5", "5.9.6", true, "5.9.6"}, {"5.9.6", "5.10.0", true, "5.10.0"},
+        {"5.10.0", "5.9.6", false, "5.10.0"}, {nullptr, "5.9.6", true, "5.9.6"}, {"6.0.1", "5.99.9", false, "6.0.1"},
     };
     for (const auto &c : cases) {
         db.Execute(c.stored ? QStringLiteral("UPDATE \"version_info\" SET \"v_data\"='%1'").arg(c.stored)
@@ -77,7 +76,19 @@ protected:
                        .arg(collectId ? QString::number(collectId) : QStringLiteral("NULL")));
         return id;
     }
-    void Collect(int id) { db.Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\") VALUES (%1)").arg(id)); }
+    void Collect(int id)
+    {
+        if (!m_contrahent)
+            m_contrahent = Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"deleted\") "
+                                                 "VALUES ({id}, %1, 0)")
+                                      .arg(CompanyId));
+        db.Execute(QStringLiteral("INSERT INTO \"pszok_collect\" (\"id\", \"department_id\", \"contrahent_id\", "
+                                  "\"period_id\") VALUES (%1, %2, %3, %4)")
+                       .arg(id)
+                       .arg(DepartmentId)
+                       .arg(m_contrahent)
+                       .arg(Context().CurrentPeriod->Id));
+    }
     qint64 LinkOf(int entryId)
     {
         return Value(QStringLiteral("SELECT COALESCE(\"pszok_collect_id\", 0) FROM \"keo_element\" WHERE \"id\"=%1")
@@ -85,12 +96,16 @@ protected:
     }
     void LeaveNulls()
     {
-        db.Execute(QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\") VALUES (610001)"));
-        db.Execute(QStringLiteral("INSERT INTO \"bdo_kpok\" (\"id\") VALUES (610002)"));
+        db.Execute(QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\", \"is_ex\", \"commited\", \"service_produced\") "
+                                  "VALUES (610001, 0, 0, 0)"));
+        db.Execute(QStringLiteral("INSERT INTO \"bdo_kpok\" (\"id\", \"is_ex\", \"commited\") VALUES (610002, 0, 0)"));
         db.Execute(QStringLiteral("UPDATE \"bdo_kpo\" SET \"canceled\"=NULL, \"issue_dpr\"=NULL"));
         db.Execute(QStringLiteral("UPDATE \"bdo_kpok\" SET \"canceled\"=NULL, \"settled_status\"=NULL"));
         db.Execute(QStringLiteral("UPDATE \"department\" SET \"cf_ld_no_decision\"=NULL"));
     }
+
+private:
+    int m_contrahent = 0;
 };
 
 TEST_F(Repair, CorrectDatabaseIsLeftAsItWas)
@@ -101,9 +116,9 @@ TEST_F(Repair, CorrectDatabaseIsLeftAsItWas)
     Entry(620101, 2, 620100);
     Entry(620102, 2, 620100);
     Dao().RepairDatabase();
-    EXPECT_EQ(Value(QStringLiteral("SELECT \"cf_ld_no_decision\" FROM \"department\" WHERE \"id\"=%1")
-                        .arg(DepartmentId)),
-              -1);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT \"cf_ld_no_decision\" FROM \"department\" WHERE \"id\"=%1").arg(DepartmentId)),
+        -1);
     EXPECT_EQ(LinkOf(620101), 620100);
     EXPECT_EQ(LinkOf(620102), 620100);
     // Reads work again on the new attachment.

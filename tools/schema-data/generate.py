@@ -90,19 +90,16 @@ RATE_FIRST_IDS = {
     'FEE_WATERSOURCE_FEES': {2017: 110249, 2018: 110256},
 }
 
+# Years of the air-fee tables: the steps to 7.30 load 2017-2020, those from
+# 9.13 on 2021-2026. There are no packaging rates after 2022.
+AIR_YEARS = (2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026)
+
 # The resources this script writes: (kind, year).
 RATE_RESOURCES = [
-    ('MOBILE_FUEL_FEES', y) for y in (2017, 2018, 2019, 2020)
+    (kind, y) for kind in ('MOBILE_FUEL_FEES', 'CAULDRON_FEES', 'FEE_EMISSION_TECH_SUB_FEES', 'FEE_FUEL_HANDLING_FEES',
+                           'POULTRY_FEES') for y in AIR_YEARS
 ] + [
-    ('CAULDRON_FEES', y) for y in (2017, 2018, 2019, 2020)
-] + [
-    ('FEE_EMISSION_TECH_SUB_FEES', y) for y in (2017, 2018, 2019, 2020)
-] + [
-    ('FEE_FUEL_HANDLING_FEES', y) for y in (2017, 2018, 2019, 2020)
-] + [
-    ('POULTRY_FEES', y) for y in (2017, 2018, 2019, 2020)
-] + [
-    ('PACK_FEES', y) for y in (2018, 2019, 2020)
+    ('PACK_FEES', y) for y in (2018, 2019, 2020, 2021, 2022)
 ] + [
     ('RAINWATER_FEES', y) for y in (2017, 2018)
 ] + [
@@ -328,7 +325,9 @@ def packaging_lines(data, year, first_id):
     rows = [r for r in read_csv(data, 'packaging_rates.csv') if r['year'] == str(year)]
 
     def find(kind, category):
-        found = [r['rate'] for r in rows if r['kind'] == kind and r['category'] == category]
+        # From 2022 the steel level is printed for ferrous metals only.
+        names = (category, 'z metali żelaznych') if category == 'ze stali / z metali żelaznych' else (category,)
+        found = [r['rate'] for r in rows if r['kind'] == kind and r['category'] in names]
         return found[0] if found else None
 
     materials = [
@@ -360,22 +359,17 @@ def rate_lines(kind, year, data, notices, catalogues, water):
         rates = notices.rates(year, 'D', keys)
         return ['%d,%d,%d,:period_id,%s' % (first + i, catalogues.engine_ids[lp], fuel, rate or NULL)
                 for i, ((lp, fuel), rate) in enumerate(zip(notices.engine_cells, rates))]
-    if kind == 'CAULDRON_FEES':
-        rates = notices.rates(year, 'C', [row_key(r) for r in notices.boilers])
+    tables = {
+        'CAULDRON_FEES': ('C', notices.boilers, catalogues.boiler_leaves),
+        'FEE_EMISSION_TECH_SUB_FEES': ('A', notices.substances, catalogues.substance_ids),
+        'FEE_FUEL_HANDLING_FEES': ('B', notices.handling, catalogues.handling_ids),
+        'POULTRY_FEES': ('E', notices.poultry, catalogues.poultry_leaves),
+    }
+    if kind in tables:
+        table, rows, kind_ids = tables[kind]
+        rates = notices.rates(year, table, [row_key(r) for r in rows])
         return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.boiler_leaves, rates))]
-    if kind == 'FEE_EMISSION_TECH_SUB_FEES':
-        rates = notices.rates(year, 'A', [row_key(r) for r in notices.substances])
-        return ['%d,%d,:period_id,%s' % (first + i, sub_id, rate or NULL)
-                for i, (sub_id, rate) in enumerate(zip(catalogues.substance_ids, rates))]
-    if kind == 'FEE_FUEL_HANDLING_FEES':
-        rates = notices.rates(year, 'B', [row_key(r) for r in notices.handling])
-        return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.handling_ids, rates))]
-    if kind == 'POULTRY_FEES':
-        rates = notices.rates(year, 'E', [row_key(r) for r in notices.poultry])
-        return ['%d,%d,:period_id,%s' % (first + i, kind_id, rate or NULL)
-                for i, (kind_id, rate) in enumerate(zip(catalogues.poultry_leaves, rates))]
+                for i, (kind_id, rate) in enumerate(zip(kind_ids, rates))]
     if kind == 'PACK_FEES':
         return packaging_lines(data, year, first)
     if kind == 'RAINWATER_FEES':
@@ -407,6 +401,75 @@ ZSEIE_GROUP_2018 = [
 
 def zseie_lines():
     return ['(%d, 0, null, 1, %s);' % (i, sql_text(t)) for i, t in ZSEIE_GROUP_2018]
+
+
+# ---------------------------------------------------------------- voivodship offices in BDO
+
+# BDO's ids of the marshal offices (address-list rows 4243-4258).
+UM_BDO_IDS = [
+    (4243, 'c083291e-6b52-4fc3-bb37-a4373e46b008'), (4244, 'b233af29-ad39-4f6b-82de-fb649ede8fd7'),
+    (4245, '686991e0-e5b4-4e20-a734-8b15a5f9f67b'), (4246, '14f36efc-bf8d-4d21-8c59-d7c5fcae5212'),
+    (4247, '032c83b6-2bfc-4dca-abc6-1aac3616123d'), (4248, '0780a217-975f-4ccf-833d-0bbdc5dea5f7'),
+    (4249, '2ff16020-64a2-4d5f-9fff-2ff0079f4470'), (4250, 'ed9b0249-2cbf-4a43-aa6e-71a0afdd43c0'),
+    (4251, '46bae4e7-480b-4873-a137-540513529e3b'), (4252, '6aa27ec5-1045-4062-a5f5-5f97caf0e8d0'),
+    (4253, 'f50ffbbd-b84e-48b7-8700-bc0b417c2cce'), (4254, '62c8394a-68db-4342-9fe5-58b21b453086'),
+    (4255, '6af30f4b-95e9-4618-b502-ad507ebbf70a'), (4256, 'a4faa51c-dd34-46f2-834e-94a4c4ca9d62'),
+    (4257, '693b1945-56f1-44c9-9897-38083bf275c8'), (4258, '1d9a3002-927d-4a72-9321-a72c459b0df2'),
+]
+
+
+def um_bdo_id_lines():
+    return ['%d;%s' % row for row in UM_BDO_IDS]
+
+
+# ---------------------------------------------------------------- boiler emission factors (KOBiZE)
+
+# KOBiZE's tables of emission factors for boilers up to 5 MW are not in the
+# public data. Each resource keeps its fixed ids and the rows whose content the
+# program itself names; every other row is written deleted (-1) and without
+# values, so that the fee screens offer none of them until the tables are
+# supplied (the README lists the gap).
+KOBIZE_MISSING_NAME = 'brak danych - tabela KOBiZE nie została dostarczona'
+
+# (group resource, first id, rows, parent of the rows not supplied, rows supplied)
+KOBIZE_GROUPS = [
+    ('CAULDRON_KOBIZE_2020_GROUP', 130133, 10, 130133,
+     {130133: (None, 0, '', 1, 'Opracowanie KOBIZE 2020 - kotły do 5 MW', '', -1, 0, 0)}),
+    ('CAULDRON_KOBIZE_2020_GROUP_2', 130143, 2, 130133, {}),
+    ('CAULDRON_KOBIZE_2020_GROUP_3', 130155, 23, 130133, {}),
+    ('CAULDRON_KOBIZE_2020_GROUP_4', 130178, 3, 130133, {}),
+    ('CAULDRON_KOBIZE_2022_GROUP', 132500, 39, 132500,
+     {132500: (None, 0, '', 1, 'Opracowanie KOBIZE 2022 - kotły do 5 MW', '', -1, 0, 0),
+      132501: (132500, 1, '', 1, 'paliwa gazowe', '', -1, 0, 0)}),
+]
+
+# (factor resource, first id, rows, rows supplied)
+KOBIZE_FACTORS = [
+    ('CAULDRON_KOBIZE_2020_SUBS', 132280, 48, {}),
+    ('CAULDRON_KOBIZE_2020_SUBS_2', 132328, 6, {}),
+    ('CAULDRON_KOBIZE_2020_SUBS_3', 132334, 114, {}),
+    ('CAULDRON_KOBIZE_2020_SUBS_4', 132448, 12, {}),
+    ('CAULDRON_KOBIZE_2022_SUBS', 132500, 192, {132500: (0, 132502, 93350, 0.5, 0, 0, 0, -1, 0.5)}),
+]
+
+
+def sql_value(value):
+    if value is None:
+        return 'null'
+    return sql_text(value) if isinstance(value, str) else str(value)
+
+
+def kobize_group_lines(first, count, parent, supplied):
+    lines = []
+    for group_id in range(first, first + count):
+        values = supplied.get(group_id, (parent, 2, '', 1, KOBIZE_MISSING_NAME, '', -1, 0, -1))
+        lines.append(', '.join(sql_value(v) for v in (group_id,) + values))
+    return lines
+
+
+def kobize_factor_lines(first, count, supplied):
+    return [','.join(sql_value(v) for v in (factor_id,) + supplied.get(factor_id, (-1,) + (None,) * 8))
+            for factor_id in range(first, first + count)]
 
 
 # ---------------------------------------------------------------- administrative units
@@ -659,12 +722,11 @@ def seed_lines(units, catalogues, water):
                [sub_id, 0, 0, 2, sludge_group, str(number), description, 0, 0, 0])
 
     out.append('-- Headings of the boiler emission factors that the schema steps extend.')
-    insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name', 'entity',
-                                           'combustion', 'fuel_type', 'deleted'],
-           [130101, None, 0, '', 1, 'Kotły o nominalnej mocy cieplnej do 5 MW', '', -1, 0, 0])
-    insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name', 'entity',
-                                           'combustion', 'fuel_type', 'deleted'],
-           [130117, 130101, 1, '', 1, 'paliwa płynne', '', -1, 0, 0])
+    for group_id, parent, level, name in ((130101, None, 0, 'Kotły o nominalnej mocy cieplnej do 5 MW'),
+                                          (130117, 130101, 1, 'paliwa płynne')):
+        insert('fee_emission_tech_sub_group', ['id', 'parent_id', 'level', 'description', 'defined_by', 'name',
+                                               'entity', 'combustion', 'fuel_type', 'deleted'],
+               [group_id, parent, level, '', 1, name, '', -1, 0, 0])
     return out
 
 
@@ -713,6 +775,11 @@ def main():
     resources['GMINY_TERYT'] = units.teryt_lines()
     resources['GMINY_DZIELNICE'] = units.district_lines()
     resources['GMINY_DELEGATURY'] = units.delegation_lines()
+    resources['UM_BDO_ID'] = um_bdo_id_lines()
+    for name, first, count, parent, supplied in KOBIZE_GROUPS:
+        resources[name] = kobize_group_lines(first, count, parent, supplied)
+    for name, first, count, supplied in KOBIZE_FACTORS:
+        resources[name] = kobize_factor_lines(first, count, supplied)
 
     os.makedirs(RESOURCE_DIR, exist_ok=True)
     stale = []
