@@ -91,9 +91,12 @@ TEST_F(StartupTest, AnErrorNobodyCaughtOpensTheReportAndLocksTheWindow)
         EXPECT_EQ(dialog.DetailsBtn->text(), "<< Szczegóły");
     };
 
+    // The error arises in a button's handler, as the event loop delivers the click.
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] { ReadCardForReportTest(); });
     const QString history = NavigationHistory();
-    EXPECT_FALSE(DispatchGuarded([]() -> bool {
-        ReadCardForReportTest();
+    EXPECT_FALSE(DispatchGuarded([&] {
+        button.click();
         return true;
     }));
 

@@ -82,6 +82,11 @@ struct TVersionCase
     const char *afterwards;
 };
 
+void PrintTo(const TVersionCase &c, std::ostream *os)
+{
+    *os << '"' << c.stored << '"';
+}
+
 class VersionGuardTest : public StartupTest, public ::testing::WithParamInterface<TVersionCase>
 {
 };
