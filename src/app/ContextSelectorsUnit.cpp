@@ -11,7 +11,7 @@
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -84,46 +84,49 @@ void TContextComboBox::wheelEvent(QWheelEvent *event)
 TContextSelectors::TContextSelectors(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("ContextPanel"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    const auto newSelector = [this, row](const QString &caption, const QString &name, int width) {
-        auto *label = new QLabel(caption, this);
-        row->addWidget(label);
+    // Two rows beside the top menu's two rows: company and period above,
+    // department and half-year below.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    const auto newSelector = [this, grid](const QString &caption, const QString &name, int width, int row,
+                                          int column) {
+        grid->addWidget(new QLabel(caption, this), row, column);
         auto *combo = new TContextComboBox(this);
         combo->setObjectName(name);
         combo->setFixedWidth(width);
         combo->setFocusPolicy(Qt::StrongFocus);
-        row->addWidget(combo);
+        grid->addWidget(combo, row, column + 1);
         return combo;
     };
-    CompanyComboBox = newSelector(QStringLiteral("Firma"), QStringLiteral("CompanyComboBox"), 160);
-    CompanyChoise = new QPushButton(QStringLiteral("..."), this);
-    CompanyChoise->setObjectName(QStringLiteral("CompanyChoise"));
-    CompanyChoise->setFixedWidth(26);
-    CompanyChoise->setToolTip(QStringLiteral("Wybierz firmę z listy"));
-    row->addWidget(CompanyChoise);
-    DepartmentComboBox = newSelector(QStringLiteral("Oddział"), QStringLiteral("DepartmentComboBox"), 160);
-    DepartmentChoise = new QPushButton(QStringLiteral("..."), this);
-    DepartmentChoise->setObjectName(QStringLiteral("DepartmentChoise"));
-    DepartmentChoise->setFixedWidth(26);
-    DepartmentChoise->setToolTip(QStringLiteral("Wybierz oddział z listy"));
-    row->addWidget(DepartmentChoise);
-    PeriodComboBox = newSelector(QStringLiteral("Rok"), QStringLiteral("PeriodComboBox"), 70);
+    const auto newChooser = [this, grid](const QString &name, const QString &hint, int row) {
+        auto *button = new QPushButton(QStringLiteral("..."), this);
+        button->setObjectName(name);
+        button->setFixedWidth(26);
+        button->setToolTip(hint);
+        grid->addWidget(button, row, 2);
+        return button;
+    };
+    CompanyComboBox = newSelector(QStringLiteral("Firma"), QStringLiteral("CompanyComboBox"), 170, 0, 0);
+    CompanyChoise = newChooser(QStringLiteral("CompanyChoise"), QStringLiteral("Wybierz firmę z listy"), 0);
+    DepartmentComboBox = newSelector(QStringLiteral("Oddział"), QStringLiteral("DepartmentComboBox"), 170, 1, 0);
+    DepartmentChoise = newChooser(QStringLiteral("DepartmentChoise"), QStringLiteral("Wybierz oddział z listy"), 1);
+    PeriodComboBox = newSelector(QStringLiteral("Rok"), QStringLiteral("PeriodComboBox"), 70, 0, 3);
     SemesterComboBox = new TContextComboBox(this);
     SemesterComboBox->setObjectName(QStringLiteral("SemesterComboBox"));
     SemesterComboBox->addItems({QStringLiteral("I  półrocze"), QStringLiteral("II półrocze")});
     SemesterComboBox->setCurrentIndex(0);
+    SemesterComboBox->setFixedWidth(100);
     SemesterComboBox->hide();
-    row->addWidget(SemesterComboBox);
+    grid->addWidget(SemesterComboBox, 1, 3, 1, 2);
     UserLabel = new QLabel(QStringLiteral("Użytkownik:"), this);
     UserLabel->setObjectName(QStringLiteral("UserLabel"));
     LoginLabel = new QLabel(this);
     LoginLabel->setObjectName(QStringLiteral("LoginLabel"));
-    row->addSpacing(10);
-    row->addWidget(UserLabel);
-    row->addWidget(LoginLabel);
-    row->addStretch(1);
+    grid->addWidget(UserLabel, 0, 5);
+    grid->addWidget(LoginLabel, 1, 5);
+    grid->setColumnMinimumWidth(5, 0);
 
     CompanyChoise->hide();
     DepartmentChoise->hide();

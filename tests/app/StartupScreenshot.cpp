@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
     ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
-                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1100\r\nHeight=700\r\n")
+                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1280\r\nHeight=760\r\n")
                   .arg(database)
                   .toUtf8());
     ini.close();

@@ -73,6 +73,20 @@ TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel
     EXPECT_EQ(Text(kProgramVersionSql), "5.9.6");
 }
 
+TEST_F(StartupTest, AFailedSchemaUpdateOpensTheReportAndLeavesTheDatabaseUnusable)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Execute({QStringLiteral(R"(UPDATE "version_info" SET "version"='5.00')")});
+    Start();
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains("Exception message: Nieobsługiwana wersja bazy danych: 5.00."));
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(form->StartMessage(), "") << "the report told the user";
+    EXPECT_EQ(EnabledLeftButtons(*form), 0);
+    EXPECT_FALSE(LogMessages().contains("START DATA LOADING"));
+}
+
 // ================================================================ the stored program version
 
 struct TVersionCase
