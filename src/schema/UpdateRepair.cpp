@@ -3,6 +3,7 @@
 #include "FbClient.h"
 #include "FbQuery.h"
 #include "UpdateDBUtils.h"
+#include "UpdateSchemaUtils.h"
 
 #include <vector>
 
@@ -11,9 +12,8 @@ namespace {
 // Sets the column to 0 where it is NULL and checks that no NULL is left.
 void RepairNullFlag(const QString &table, const QString &column, const QString &label)
 {
-    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "%1" SET "%2"=0 WHERE "%2" IS NULL;)").arg(table, column));
-    VerifyRateTableRows(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "%1" WHERE "%2" IS NULL;)").arg(table, column), 0,
-                        label);
+    const QString empty = QStringLiteral(R"("%1" IS NULL)").arg(column);
+    FillAndVerify(table, QStringLiteral(R"("%1"=0)").arg(column), empty, label, empty);
 }
 
 } // namespace
@@ -72,8 +72,8 @@ void RelinkPszokCollectEntries()
             query.Close();
             if (linked)
                 continue;
-            query.SetSQL(
-                QStringLiteral(R"(UPDATE "keo_element" ke SET ke."pszok_collect_id"=:pszok_collect_id WHERE ke."id"=:id;)"));
+            query.SetSQL(QStringLiteral(
+                R"(UPDATE "keo_element" ke SET ke."pszok_collect_id"=:pszok_collect_id WHERE ke."id"=:id;)"));
             query.ParamByName("pszok_collect_id").SetInteger(collection);
             query.ParamByName("id").SetInt64(entry);
             query.ExecSQL();
