@@ -1588,7 +1588,8 @@ CREATE TABLE "kpo" (
   "received_from_dpu_collector" SMALLINT,
   "car_battery" SMALLINT,
   "battery_from_owner" SMALLINT,
-  "owner_data_type" INTEGER
+  "owner_data_type" INTEGER,
+  "zseie" SMALLINT
 );
 
 CREATE TABLE "kpo_element" (

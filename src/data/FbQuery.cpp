@@ -634,9 +634,20 @@ IMessageMetadata *TFbQuery::MetadataForMisfits(const std::vector<int> &misfits)
     return meta;
 }
 
+namespace {
+std::function<void(const TFbQuery &)> g_statementObserver;
+} // namespace
+
+void TFbQuery::SetStatementObserver(std::function<void(const TFbQuery &query)> observer)
+{
+    g_statementObserver = std::move(observer);
+}
+
 void TFbQuery::Run()
 {
     Close();
+    if (g_statementObserver)
+        g_statementObserver(*this);
     Prepare();
     TPrepared &p = Prepared();
     TFbStatus &status = *m_status;

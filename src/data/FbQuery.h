@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -51,10 +52,13 @@ public:
     bool IsNull() const { return std::holds_alternative<std::monostate>(m_value); }
     const QString &Name() const { return m_name; }
 
+    using TValue = std::variant<std::monostate, qint64, double, QString, QDate, QTime, QDateTime, bool, QByteArray>;
+    const TValue &Value() const { return m_value; }
+
 private:
     friend class TFbQuery;
     QString m_name;
-    std::variant<std::monostate, qint64, double, QString, QDate, QTime, QDateTime, bool, QByteArray> m_value;
+    TValue m_value;
 };
 
 class TFbQuery;
@@ -116,6 +120,12 @@ public:
         return ParamByName(QLatin1StringView(name, N - 1));
     }
     int ParamCount() const { return int(m_params.size()); }
+    const std::vector<TFbParam> &Params() const { return m_params; }
+
+    // Sees every statement of every query just before it runs, with its
+    // parameters (the schema benchmark records the steps' statements this
+    // way); an empty function: none.
+    static void SetStatementObserver(std::function<void(const TFbQuery &query)> observer);
 
     // Runs a statement that returns rows and stands on the first one.
     void Open();

@@ -1,5 +1,860 @@
 #include "UpdateBlocks.h"
+#include "UpdateCatalogues.h"
+#include "UpdateRates.h"
+#include "UpdateSchemaUtils.h"
+#include "UpdateStepSql.h"
+
+#include "DataUtils.h"
+#include "FbQuery.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <vector>
+
+namespace {
+
+// Register rules that changed from the reporting year 2020 on.
+const QDate kFrom2020(2020, 1, 1);
+// Creation time given to entries that were made before it was kept.
+const QDate kUnknownCreationDate(2000, 1, 1);
+
+void Execute(const char *sql)
+{
+    ExecuteUpdateSql(QString::fromUtf8(sql));
+}
+
+// Runs the statement with one date parameter.
+void ExecuteWithDate(const char *sql, const char *parameter, const QDate &date)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QString::fromUtf8(sql));
+    query.ParamByName(QLatin1StringView(parameter)).SetDate(date);
+    query.ExecSQL();
+}
+
+// The loss-of-waste-status fields of a register entry table, added by one
+// step and set by the next.
+void AddLossOfWasteStatus(const char *table)
+{
+    ExecuteUpdateSql(
+        QStringLiteral(
+            R"(ALTER TABLE "%1" ADD "loss_of_waste_status" SMALLINT, ADD "loss_of_waste_status_mass" DOUBLE PRECISION, ADD "loss_of_waste_status_type" VARCHAR(255);)")
+            .arg(QLatin1StringView(table)));
+}
+
+void ClearLossOfWasteStatus(const char *table)
+{
+    ExecuteUpdateSql(
+        QStringLiteral(
+            R"(UPDATE "%1" SET "loss_of_waste_status"=0, "loss_of_waste_status_mass"=0, "loss_of_waste_status_type"='';)")
+            .arg(QLatin1StringView(table)));
+}
+
+// ---------------------------------------------------------------- 9.91 - A.50
+
+// Foreign receipts (type 21) hold their mass as received.
+void Step991()
+{
+    Execute(
+        R"(UPDATE "keo_element" SET "received_mass"="given_mass" WHERE "type"=21 AND "received_mass"=0 AND "keo_element_abroad_id">0;)");
+}
+
+void Step992()
+{
+    Execute(
+        R"(UPDATE "keo_element" SET "given_mass"=0 WHERE "type"=21 AND "given_mass">0 AND "keo_element_abroad_id">0;)");
+}
+
+void Step993()
+{
+    Execute(R"(UPDATE "bdo_kpok" SET "receiver_type"=-1 WHERE "role"=2 AND "receiver_type"=0;)");
+}
+
+void StepA00()
+{
+    Execute(
+        R"(ALTER TABLE "kezseie_collected" ADD "zseie_origin" INTEGER, ADD "zseie_id" INTEGER, ADD "comment" VARCHAR(255), ADD "commune_id" INTEGER;)");
+    AddStepForeignKeys("kezseie_collected", {{"kezseie_collected_zseie", "zseie_id", "zseie"},
+                                             {"kezseie_collected_commune", "commune_id", "adm_commune"}});
+}
+
+void StepA01()
+{
+    Execute(
+        R"(ALTER TABLE "bdo_kez" ADD "bdo_id_group_1" VARCHAR(36), ADD "bdo_id_group_2" VARCHAR(36), ADD "bdo_id_group_3" VARCHAR(36), ADD "bdo_id_group_4" VARCHAR(36), ADD "bdo_id_group_5" VARCHAR(36), ADD "bdo_id_group_6" VARCHAR(36), ADD "bdo_id_group_7" VARCHAR(36);)");
+}
+
+void StepA02()
+{
+    Execute(R"(CREATE TABLE "bdo_kez_zseie_element" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "bdo_id" VARCHAR(50),
+  "kez_zseie_group_id" VARCHAR(50),
+  "element_type" INTEGER,
+  "collected_type" INTEGER,
+  "given_type" INTEGER,
+  "bdo_kpo_id" INTEGER,
+  "bdo_kpok_id" INTEGER,
+  "kpo_id" VARCHAR(50),
+  "kpok_id" VARCHAR(50),
+  "card_number" VARCHAR(50),
+  "created_by" VARCHAR(50),
+  "zseie_source" INTEGER,
+  "date" DATE,
+  "mass" DOUBLE PRECISION,
+  "additional_info" VARCHAR(255),
+  "deleted" SMALLINT DEFAULT 0 NOT NULL);)");
+    AddStepForeignKeys("bdo_kez_zseie_element", {{"bdo_kez_zseie_element_kpo", "bdo_kpo_id", "bdo_kpo"},
+                                                 {"bdo_kez_zseie_element_kpok", "bdo_kpok_id", "bdo_kpok"}});
+}
+
+void StepA03()
+{
+    Execute(
+        R"(ALTER TABLE "kezseie_collected" ADD "bdo_kez_zseie_element_id" INTEGER, ADD "entry_status" INTEGER, ADD "bdo_synchronized" SMALLINT;)");
+    AddStepForeignKeys("kezseie_collected",
+                       {{"kezseie_collected_bdo_elem", "bdo_kez_zseie_element_id", "bdo_kez_zseie_element"}});
+}
+
+void StepA04()
+{
+    Execute(R"(UPDATE "kezseie_collected" SET "entry_status"=0, "bdo_synchronized"=0;)");
+}
+
+void StepA06()
+{
+    Execute(R"(UPDATE "fee_emission_tech_sub_to_source" SET "rate"=150 WHERE "id"=132421;)");
+}
+
+// Paper cards: the own company is the sender, respectively the receiver.
+void StepA07()
+{
+    Execute(R"(UPDATE "bdo_kpok" SET "sender_type"=-1 WHERE "status"=0 AND "role"=0;)");
+    Execute(R"(UPDATE "bdo_kpok" SET "receiver_type"=-1 WHERE "status"=0 AND "role"=2;)");
+}
+
+void StepA09()
+{
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("contract_kind"=0)"),
+                  QStringLiteral(R"("contract_kind" IS NULL)"), QStringLiteral("A.08:1"));
+}
+
+void StepA11()
+{
+    FillAndVerify(QStringLiteral("communal_report"), QStringLiteral(R"("contract_kind"=0)"),
+                  QStringLiteral(R"("contract_kind" IS NULL)"), QStringLiteral("A.10:1"));
+}
+
+void StepA13()
+{
+    FillAndVerify(QStringLiteral("communal_report_evidence_elem"), QStringLiteral(R"("evidence_kind"=0, "max_mass"=0)"),
+                  QStringLiteral(R"("evidence_kind" IS NULL OR "max_mass" IS NULL)"), QStringLiteral("A.12:1"));
+}
+
+void StepA21()
+{
+    FillAndVerify(QStringLiteral("communal_report_element"), QStringLiteral(R"("evidence_kind"=0)"),
+                  QStringLiteral(R"("evidence_kind" IS NULL)"), QStringLiteral("A.20:1"));
+}
+
+// One processing entry taken from BDO without a part number.
+struct TProcessingElement
+{
+    int id = 0;
+    int period_id = 0;
+    int department_id = 0;
+    QDateTime date;
+};
+
+// Every processing entry taken from BDO gets a part number of its own, so the
+// processing data can move onto part numbers.
+void StepA24()
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral(
+        R"(SELECT k."period_id",k."department_id",ke."id", ke."date" FROM "keo" k LEFT JOIN "keo_element" ke ON k."id"=ke."keo_id" WHERE ke."type" IN (3,4) AND ke."bdo_keo_element_id" IS NOT NULL AND ke."part_nr_id" IS NULL AND k."deleted"=0 AND ke."deleted"=0;)"));
+    query.Open();
+    std::vector<TProcessingElement> elements;
+    while (!query.Eof()) {
+        elements.push_back({query.FieldByName("id").AsInteger(), query.FieldByName("period_id").AsInteger(),
+                            query.FieldByName("department_id").AsInteger(), query.FieldByName("date").AsDateTime()});
+        query.Next();
+    }
+    query.Close();
+
+    for (const TProcessingElement &element : elements) {
+        const int partId = NewId();
+        query.SetSQL(QStringLiteral(
+            R"(INSERT INTO "part_nr"("id","name","date","department_id","period_id") VALUES(:id,:name,:date,:department_id,:period_id);)"));
+        query.ParamByName("id").SetInteger(partId);
+        query.ParamByName("name").SetString(QStringLiteral("Pobrane z BDO"));
+        query.ParamByName("date").SetDateTime(element.date);
+        if (element.department_id > 0)
+            query.ParamByName("department_id").SetInteger(element.department_id);
+        if (element.period_id > 0)
+            query.ParamByName("period_id").SetInteger(element.period_id);
+        query.ExecSQL();
+
+        query.SetSQL(QStringLiteral(R"(UPDATE "keo_element" SET "part_nr_id"=:part_nr_id WHERE "id"=:id;)"));
+        query.ParamByName("part_nr_id").SetInteger(partId);
+        query.ParamByName("id").SetInteger(element.id);
+        query.ExecSQL();
+    }
+}
+
+void StepA26()
+{
+    Execute(
+        R"(MERGE INTO "keo_element" ke USING "bdo_keo_element" bk ON ke."bdo_keo_element_id"=bk."id" AND ke."type" IN (3,4) WHEN MATCHED THEN UPDATE SET ke."management_type" = bk."management_type";)");
+}
+
+void StepA27()
+{
+    FillAndVerify(QStringLiteral("keo_element"), QStringLiteral(R"("management_type"=0)"),
+                  QStringLiteral(R"("management_type" IS NULL)"), QStringLiteral("A.27:1"),
+                  QStringLiteral(R"("management_type" IS NULL)"));
+}
+
+void StepA28()
+{
+    Execute(
+        R"(MERGE INTO "keo_element" ke USING "bdo_keo_element" bk ON ke."bdo_keo_element_id"=bk."id" AND ke."type" IN (1,3,4) WHEN MATCHED THEN UPDATE SET ke."plant_name" = bk."plant";)");
+}
+
+void StepA29()
+{
+    Execute(
+        R"(ALTER TABLE "part_nr" ADD "method_type" INTEGER, ADD "processing_type" INTEGER, ADD "plant_id" INTEGER, ADD "decree_id" INTEGER, ADD "recycling_method_id" INTEGER, ADD "disposal_method_id" INTEGER;)");
+    AddStepForeignKeys("part_nr", {{"part_plant", "plant_id", "plant"},
+                                   {"part_decree", "decree_id", "decree"},
+                                   {"part_recycling_method", "recycling_method_id", "recycling_method"},
+                                   {"part_disposal_method", "disposal_method_id", "disposal_method"}});
+}
+
+// Processing type of a part number: 1 for recovery (type 3), 0 for disposal (type 4).
+void StepA30()
+{
+    Execute(
+        R"(MERGE INTO "part_nr" pn USING "keo_element" ke ON ke."part_nr_id"=pn."id" AND ke."type" IN (3,4) WHEN MATCHED THEN UPDATE SET pn."method_type" = ke."method_type", pn."processing_type"=(ke."type"*-1+4), pn."plant_id" = ke."plant_id", pn."decree_id" = ke."decree_id", pn."recycling_method_id" = ke."recycling_method_id", pn."disposal_method_id" = ke."disposal_method_id";)");
+}
+
+void StepA31()
+{
+    Execute(
+        R"(UPDATE "keo_element" SET "produced_type"=2 WHERE "type"=1 AND "produced_type"=0 AND "pgo_commune_id">0;)");
+}
+
+void StepA32()
+{
+    Execute(R"(UPDATE "keo_element" SET "type"=15 WHERE "type"=0;)");
+}
+
+void StepA35()
+{
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2022"), QStringLiteral("A.34:1"));
+    // The 2023 copy finds no 2023 rates yet; A.91 makes up for it.
+    CopyParentSubstanceFees(QStringLiteral("2023"));
+    CheckParentSubstanceFees(QStringLiteral("2023"), QStringLiteral("A.84:2"));
+}
+
+void StepA40()
+{
+    Execute(
+        R"(ALTER TABLE "bdo_keok_element" ADD "management_type" INTEGER, ADD "processing_type" INTEGER, ADD "recycling_method_id" INTEGER, ADD "disposal_method_id" INTEGER;)");
+}
+
+void AddEntryTimes(const char *table)
+{
+    ExecuteUpdateSql(
+        QStringLiteral(
+            R"(ALTER TABLE "%1" ADD "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP, ADD "modified_at" TIMESTAMP;)")
+            .arg(QLatin1StringView(table)));
+}
+
+void StepA45()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_collected" kc USING "bdo_kez_zseie_element" bk ON kc."bdo_kez_zseie_element_id"=bk."id" WHEN MATCHED THEN UPDATE SET kc."comment" = bk."additional_info";)");
+}
+
+void StepA46()
+{
+    Execute(
+        R"(MERGE INTO "bdo_keo_element" bke USING (SELECT ke."bdo_keo_element_id", p."recycling_method_id" FROM "keo_element" ke LEFT JOIN "part_nr" p ON ke."part_nr_id"=p."id" WHERE ke."type"=4 AND "bdo_keo_element_id">0 AND ke."part_nr_id">0) kp ON kp."bdo_keo_element_id"=bke."id" AND bke."recycling_method_id" IS NULL WHEN MATCHED THEN UPDATE SET bke."recycling_method_id"=kp."recycling_method_id";)");
+}
+
+void StepA47()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_collected" kc USING "bdo_kez_zseie_element" bkze ON kc."bdo_kez_zseie_element_id"=bkze."id" AND kc."type"=2 AND bkze."collected_type" =2 WHEN MATCHED THEN UPDATE SET kc."type"=1;)");
+}
+
+void StepA48()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_collected" kc USING (SELECT kc."id" AS "id" FROM "kezseie" k LEFT JOIN "period" p ON k."period_id"=p."id" LEFT JOIN "kezseie_collected" kc ON kc."kezseie_id"=k."id" WHERE p."period_name">'2019' AND kc."type"=2 AND (kc."part" ='' OR kc."part" IS NULL) AND kc."deleted"=0 AND kc."bdo_kez_zseie_element_id" IS NULL ) AS kcid ON kc."id"=kcid."id" WHEN MATCHED THEN UPDATE SET kc."type"=1;)");
+}
+
+void StepA50()
+{
+    Execute(R"(ALTER TABLE "bdo_kez_zseie_element" ADD "plant" VARCHAR(255), ADD "recycling_method_id" INTEGER;)");
+    AddStepForeignKeys("bdo_kez_zseie_element", {{"bdo_kez_zseie_element", "recycling_method_id", "recycling_method"}});
+}
+
+// ---------------------------------------------------------------- A.51 - B.46
+
+void StepA55()
+{
+    FillAndVerify(QStringLiteral("bdo_kpo"), QStringLiteral(R"("canceled"=0)"), QStringLiteral(R"("canceled" IS NULL)"),
+                  QStringLiteral("A.56:1"));
+}
+
+// A card with a fixed mass of 0 was a cancelled card.
+void CancelZeroFixedMassCards(const char *table, const char *label)
+{
+    const QString zeroFixedMass = QStringLiteral(R"("use_fixed_mass"=-1 AND "fixed_mass"=0)");
+    FillAndVerify(QLatin1StringView(table), QStringLiteral(R"("canceled"=1, "use_fixed_mass"=0)"), zeroFixedMass,
+                  QLatin1StringView(label), zeroFixedMass);
+}
+
+void StepA58()
+{
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("canceled"=0)"),
+                  QStringLiteral(R"("canceled" IS NULL)"), QStringLiteral("A.59:1"));
+}
+
+void StepA61()
+{
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("settled_status"=0)"),
+                  QStringLiteral(R"("settled_status" IS NULL)"), QStringLiteral("A.62:1"));
+}
+
+void StepA63()
+{
+    Execute(R"(ALTER TABLE "dpo_element" ADD "bdo_kpo_id" INTEGER;)");
+    AddStepForeignKeys("dpo_element", {{"dpo_el_bdo_kpo", "bdo_kpo_id", "bdo_kpo"}});
+}
+
+void StepA65()
+{
+    FillAndVerify(QStringLiteral("bdo_kpo"), QStringLiteral(R"("issue_dpr"=0)"),
+                  QStringLiteral(R"("issue_dpr" IS NULL)"), QStringLiteral("A.56:1"));
+}
+
+void StepA66()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_collected" kc USING (SELECT kc."id" AS "id" FROM "kezseie" k LEFT JOIN "period" p ON k."period_id"=p."id" LEFT JOIN "kezseie_collected" kc ON kc."kezseie_id"=k."id" WHERE p."period_name">'2019' AND kc."type"IN (1,4) AND kc."entry_status"=0 AND kc."deleted"=0 AND kc."bdo_kez_zseie_element_id" IS NULL ) AS kcid ON kc."id"=kcid."id" WHEN MATCHED THEN UPDATE SET kc."entry_status"=1;)");
+}
+
+void StepA70()
+{
+    FillAndVerify(QStringLiteral("department"), QStringLiteral(R"("cf_ld_no_decision"=0)"),
+                  QStringLiteral(R"("cf_ld_no_decision" IS NULL)"), QStringLiteral("A.60:1"));
+}
+
+void StepA74()
+{
+    Execute(R"(CREATE TABLE "bdo_kez_managed_element" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "bdo_id" VARCHAR(50),
+  "kez_zseie_group_id" VARCHAR(50),
+  "created_by" VARCHAR(50),
+  "wastecode_id" INTEGER,
+  "date" DATE,
+  "mass" DOUBLE PRECISION,
+  "additional_info" VARCHAR(255),
+  "plant_name" VARCHAR(255),
+  "deleted" SMALLINT DEFAULT 0 NOT NULL);)");
+    AddStepForeignKeys("bdo_kez_managed_element", {{"bdo_kez_managed_waste", "wastecode_id", "wastecode"}});
+}
+
+void StepA75()
+{
+    Execute(
+        R"(ALTER TABLE "kezseie_managed" ADD "bdo_kez_managed_element_id" INTEGER, ADD "entry_status" INTEGER, ADD "comment" VARCHAR(255), ADD "bdo_synchronized" SMALLINT, ADD "zseie_id" INTEGER;)");
+    AddStepForeignKeys("kezseie_managed",
+                       {{"kezseie_managed_bdo_elem", "bdo_kez_managed_element_id", "bdo_kez_managed_element"},
+                        {"kezseie_managed_zseie", "zseie_id", "zseie"}});
+}
+
+// A produced waste entry takes the equipment group of the collection entry of its part number.
+void StepA77()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_managed" km USING "kezseie_collected" kc ON kc."type"=4 AND km."type"=5 AND kc."part_nr_id" IS NOT NULL AND kc."part_nr_id"=km."part_nr_id" AND kc."zseie_id">0 WHEN MATCHED THEN UPDATE SET km."zseie_id"=kc."zseie_id";)");
+}
+
+void StepA79()
+{
+    Execute(
+        R"(MERGE INTO "kezseie_managed" km USING (SELECT km."id" AS "id" FROM "kezseie" k LEFT JOIN "period" p ON k."period_id"=p."id" LEFT JOIN "kezseie_managed" km ON km."kezseie_id"=k."id" WHERE p."period_name">'2019' AND km."type" =5 AND km."entry_status"=0 AND km."deleted"=0 AND km."bdo_kez_managed_element_id" IS NULL ) AS kmid ON km."id"=kmid."id" WHEN MATCHED THEN UPDATE SET km."entry_status"=1;)");
+}
+
+void StepA80()
+{
+    Execute(
+        R"(ALTER TABLE "bdo_keok_element" ADD "bdo_kpo_id" INTEGER, ADD "kpo_id" VARCHAR(50), ADD "given_type" INTEGER;)");
+    AddStepForeignKeys("bdo_keok_element", {{"bdo_keok_element_bdo_kpo", "bdo_kpo_id", "bdo_kpo"}});
+}
+
+void StepA85()
+{
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2023"), QStringLiteral("A.84:1"));
+    CopyParentSubstanceFees(QStringLiteral("2022"));
+    CheckParentSubstanceFees(QStringLiteral("2022"), QStringLiteral("A.34:2"));
+}
+
+// Leaves one derived rate per substance in 2022 and 2023 (A.85 added the
+// 2022 ones a second time, A.90 removed them).
+void StepA91()
+{
+    CopyParentSubstanceFees(QStringLiteral("2022"));
+    CheckParentSubstanceFees(QStringLiteral("2022"), QStringLiteral("A.34:2"));
+    CopyParentSubstanceFees(QStringLiteral("2023"));
+    CheckParentSubstanceFees(QStringLiteral("2023"), QStringLiteral("A.84:2"));
+}
+
+void StepA92()
+{
+    ExecuteWithDate(
+        R"(UPDATE "keo_element" SET "loss_of_waste_status"=0, "loss_of_waste_status_type"='', "loss_of_waste_status_mass"=0, "plant_name"='', "management_type"=0 WHERE "loss_of_waste_status_type" IS NULL AND "date">=:date_from;)",
+        "date_from", kFrom2020);
+}
+
+void StepA93()
+{
+    Execute(R"(UPDATE "adm_commune" SET "name"='Nowiny' WHERE "id"=1811;)");
+    Execute(R"(UPDATE "adm_commune" SET "name"='Stargard' WHERE "id"=1184;)");
+    Execute(R"(UPDATE "adm_commune" SET "name"='Kąkolewnica' WHERE "id"=2112;)");
+    Execute(R"(UPDATE "adm_commune" SET "name"='Słupia' WHERE "id"=1980;)");
+    Execute(R"(UPDATE "adm_commune" SET "name"='Słupia Konecka' WHERE "id"=1042;)");
+}
+
+const TNewCommune kCommunesA94[] = {
+    {189, "Bodzanów", "141902"},
+    {152, "Bolimów", "101501"},
+    {104, "Cegłów", "141204"},
+    {321, "Czarny Dunajec", "121103"},
+    {120, "Dąbrowice", "100203"},
+    {161, "Iwaniska", "260602"},
+    {165, "Izbica", "060604"},
+    {168, "Jadów", "143406"},
+    {200, "Jastrząb", "143002"},
+    {158, "Jedlnia-Letnisko", "142506"},
+    {148, "Jeżów", "102104"},
+    {264, "Kaczory", "301903"},
+    {121, "Książ Wielki", "120804"},
+    {104, "Latowicz", "141210"},
+    {179, "Lutomiersk", "100806"},
+    {178, "Łopuszno", "260408"},
+    {264, "Miasteczko Krajeńskie", "301905"},
+    {376, "Miękinia", "021803"},
+    {131, "Nowe Miasto", "142008"},
+    {160, "Olsztyn", "240412"},
+    {178, "Piekoszów", "260414"},
+    {303, "Pruszcz", "041408"},
+    {150, "Rozprza", "101008"},
+    {153, "Ujazd", "101610"},
+    {372, "Włodowice", "241609"},
+};
+
+void StepA94()
+{
+    InsertUrbanRuralCommunes(4369, kCommunesA94);
+}
+
+// A text column is widened by copying it into a wider column that then takes
+// its name: add the wider column, copy, drop the old one, rename (four steps).
+void AddWideColumn(const char *table, const char *wide)
+{
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" ADD "%2" VARCHAR(600);)")
+                         .arg(QLatin1StringView(table), QLatin1StringView(wide)));
+}
+
+void CopyIntoWideColumn(const char *table, const char *column, const char *wide)
+{
+    ExecuteUpdateSql(QStringLiteral(R"(UPDATE "%1" SET "%3"="%2";)")
+                         .arg(QLatin1StringView(table), QLatin1StringView(column), QLatin1StringView(wide)));
+}
+
+void DropNarrowColumn(const char *table, const char *column)
+{
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "%1" DROP "%2";)").arg(QLatin1StringView(table), QLatin1StringView(column)));
+}
+
+void RenameWideColumn(const char *table, const char *wide, const char *column)
+{
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" ALTER "%2" TO "%3";)")
+                         .arg(QLatin1StringView(table), QLatin1StringView(wide), QLatin1StringView(column)));
+}
+
+void StepB03()
+{
+    Execute(R"(ALTER TABLE "keo_element" ADD "collected_exempt_type" INTEGER DEFAULT 0;)");
+}
+
+// How a receipt from 2020 on is exempt from a KPO card: 2 collected from
+// persons (type 6), 3 with a scrap receipt form, 1 from a PSZOK collection.
+void StepB04()
+{
+    ExecuteWithDate(
+        R"(UPDATE "keo_element" ke SET ke."collected_exempt_type"= CASE WHEN ke."type"=6 THEN 2 WHEN ke."type"=2 AND ke."fpom_id" IS NOT NULL THEN 3 WHEN ke."type"=2 AND ke."pszok_collect_id" IS NOT NULL THEN 1 ELSE 0 END WHERE ke."date" >=:date_from)",
+        "date_from", kFrom2020);
+}
+
+void StepB05()
+{
+    ExecuteWithDate(R"(UPDATE "keo_element" SET "type"=2, "entry_status"=1 WHERE "type"=6 AND "date">=:date_from;)",
+                    "date_from", kFrom2020);
+}
+
+void StepB06()
+{
+    Execute(R"(UPDATE "mobile_fuel_fees" SET "fee"=57.56 WHERE "id"=92630;)");
+}
+
+void StepB07()
+{
+    Execute(
+        R"(ALTER TABLE "bdo_kez_managed_element" ADD "element_type" INTEGER, ADD "kpo_id" VARCHAR(50), ADD "bdo_kpo_id" INTEGER;)");
+    AddStepForeignKeys("bdo_kez_managed_element", {{"bdo_kez_me_kpo", "bdo_kpo_id", "bdo_kpo"}});
+}
+
+void StepB09()
+{
+    Execute(R"(CREATE TABLE "commune_agglomeration" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "commune_info_id" INTEGER,
+  "name" VARCHAR(100),
+  "deleted" SMALLINT DEFAULT 0 NOT NULL);)");
+    AddStepForeignKeys("commune_agglomeration", {{"commune_info_agglomeration", "commune_info_id", "commune_info"}});
+}
+
+void StepB10()
+{
+    Execute(R"(ALTER TABLE "ozb_element" ADD "agglomeration_id" INTEGER;)");
+    AddStepForeignKeys("ozb_element", {{"ozb_element_agglomeration", "agglomeration_id", "commune_agglomeration"}});
+}
+
+void StepB11()
+{
+    Execute(R"(ALTER TABLE "address" ADD "agglomeration_id" INTEGER, ADD "contrahent_id" INTEGER;)");
+    AddStepForeignKeys("address", {{"address_agglomeration", "agglomeration_id", "commune_agglomeration"},
+                                   {"address_contrahent", "contrahent_id", "contrahent"}});
+}
+
+void StepB12()
+{
+    Execute(R"(ALTER TABLE "ozb_element" ADD "catchment_id" INTEGER;)");
+    AddStepForeignKeys("ozb_element", {{"ozb_element_catchment", "catchment_id", "contrahent"}});
+}
+
+const TNewCommune kCommunesB14[] = {
+    {127, "Bobrowniki", "040802"},  {127, "Kikół", "040805"},       {188, "Gąsawa", "041902"},
+    {208, "Piszczac", "060111"},    {102, "Turobin", "060214"},     {360, "Czemierniki", "061503"},
+    {378, "Brody", "081103"},       {207, "Grabów", "100404"},      {265, "Kiernozia", "100505"},
+    {149, "Białaczów", "100701"},   {149, "Żarnów", "100708"},      {153, "Inowłódz", "101605"},
+    {230, "Osjaków", "101705"},     {225, "Bolesławiec", "101801"}, {173, "Parzęczew", "102007"},
+    {197, "Maciejowice", "140307"}, {156, "Głowaczów", "140702"},   {156, "Magnuszew", "140706"},
+    {157, "Ciepielów", "140902"},   {157, "Sienno", "140905"},      {104, "Dobre", "141206"},
+    {104, "Siennica", "141213"},    {252, "Osieck", "141706"},      {254, "Gielniów", "142302"},
+    {254, "Odrzywół", "142304"},
+};
+
+void StepB14()
+{
+    InsertUrbanRuralCommunes(4444, kCommunesB14);
+}
+
+const TNewCommune kCommunesB15[] = {
+    {158, "Przytyk", "142509"},         {410, "Strzeleczki", "160503"}, {177, "Bircza", "181301"},
+    {166, "Jawornik Polski", "181404"}, {160, "Przyrów", "240414"},     {108, "Gowarczów", "260502"},
+    {167, "Bogoria", "261201"},         {234, "Rychtal", "300806"},     {195, "Mieścisko", "302804"},
+};
+
+void StepB15()
+{
+    InsertUrbanRuralCommunes(4519, kCommunesB15);
+}
+
+void StepB20()
+{
+    Execute(R"(CREATE TABLE "bdo_pkd" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "symbol" VARCHAR(50),
+  "description" VARCHAR(1000));)");
+}
+
+void StepB23()
+{
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2024"), QStringLiteral("B.24:1"));
+    CopyParentSubstanceFees(QStringLiteral("2024"));
+    CheckParentSubstanceFees(QStringLiteral("2024"), QStringLiteral("B.23:2"));
+}
+
+// Which PKD codes the annual report names for a place of business.
+void StepB26()
+{
+    Execute(R"(CREATE TABLE "bdo_waste_report_department_pkd" (
+  "pkd_id" INTEGER NOT NULL,
+  "report_department_id" INTEGER NOT NULL);)");
+    AddStepForeignKeys("bdo_waste_report_department_pkd",
+                       {{"report_department_pkd_pkd", "pkd_id", "bdo_pkd"},
+                        {"report_department_pkd_dep", "report_department_id", "bdo_waste_report_department"}});
+}
+
+void StepB27()
+{
+    Execute(
+        R"(UPDATE "bdo_wr_section_xi_department" SET "deleted"=-1 WHERE "service_produced"=-1 AND "commune_id" IS NULL;)");
+}
+
+void StepB29()
+{
+    Execute(R"(ALTER TABLE "bdo_keok_element" ADD "bdo_keok_element_abroad_id" INTEGER;)");
+    AddStepForeignKeys("bdo_keok_element",
+                       {{"bdo_keok_el_bdo_abroad", "bdo_keok_element_abroad_id", "bdo_keok_element_abroad"}});
+}
+
+void StepB32()
+{
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2025"), QStringLiteral("B.33:1"));
+    CopyParentSubstanceFees(QStringLiteral("2025"));
+    CheckParentSubstanceFees(QStringLiteral("2025"), QStringLiteral("B.33:2"));
+}
+
+const TNewCommune kCommunesB35[] = {
+    {229, "Końskowola", "061405"}, {229, "Kurów", "061406"},  {229, "Wąwolnica", "061410"}, {210, "Kazanów", "143601"},
+    {316, "Kobylnica", "221206"},  {202, "Sobków", "260208"}, {204, "Zaniemyśl", "302505"},
+};
+
+void StepB35()
+{
+    InsertUrbanRuralCommunes(4546, kCommunesB35);
+}
+
+void StepB38()
+{
+    Execute(R"(CREATE TABLE "bdo_kez_produced_stock" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "kezseie_id" INTEGER,
+  "zseie_id" INTEGER,
+  "wastecode_id" INTEGER,
+  "mass" DOUBLE PRECISION,
+  "deleted" SMALLINT DEFAULT 0 NOT NULL);)");
+    AddStepForeignKeys("bdo_kez_produced_stock", {{"bdo_kez_produced_stock_zseie", "kezseie_id", "kezseie"},
+                                                  {"bdo_kez_produced_stock_group", "zseie_id", "zseie"},
+                                                  {"bdo_kez_produced_stock_waste", "wastecode_id", "wastecode"}});
+}
+
+void StepB42()
+{
+    LoadYearRateTable(TRateTable::EmissionSubstance, QStringLiteral("2026"), QStringLiteral("B.33:1"));
+    CopyParentSubstanceFees(QStringLiteral("2026"));
+    CheckParentSubstanceFees(QStringLiteral("2026"), QStringLiteral("B.33:2"));
+}
+
+void StepB45()
+{
+    const int periodId = ReadPeriodId(QStringLiteral("2025"));
+    TFbQuery &query = UpdateSql();
+    for (const int substance : {92228, 92249, 92291}) {
+        query.SetSQL(QStringLiteral(
+            R"(UPDATE "fee_emission_tech_sub_fees" SET "fee"=559.94 WHERE "fee_emission_tech_sub_id"=:sub_id AND "period_id"=:period_id;)"));
+        query.ParamByName("sub_id").SetInteger(substance);
+        query.ParamByName("period_id").SetInteger(periodId);
+        query.ExecSQL();
+    }
+}
+
+const TNewCommune kCommunesB46[] = {
+    {208, "Janów Podlaski", "060105"}, {104, "Stanisławów", "141214"}, {223, "Małkinia Górna", "141605"},
+    {189, "Staroźreby", "141914"},     {278, "Branice", "160202"},     {160, "Janów", "240403"},
+};
+
+void StepB46()
+{
+    InsertUrbanRuralCommunes(4567, kCommunesB46);
+}
+
+using TStep = void (*)();
+
+// One step of the block: it takes the database from `from` to `to`.
+struct TStepEntry
+{
+    const char *from;
+    const char *to;
+    int attempts;
+    TStep routine;
+};
+
+// clang-format off
+const TStepEntry kSteps[] = {
+    {"9.90", "9.91", 3, Step991},
+    {"9.91", "9.92", 3, Step992},
+    {"9.92", "9.93", 3, Step993},
+    {"9.93", "9.94", 3, [] { AddLossOfWasteStatus("bdo_keo_element"); }},
+    {"9.94", "9.95", 3, [] { ClearLossOfWasteStatus("bdo_keo_element"); }},
+    {"9.95", "9.96", 3, [] { AddLossOfWasteStatus("keo_element"); }},
+    {"9.96", "9.97", 3, [] { ClearLossOfWasteStatus("keo_element"); }},
+    {"9.97", "9.98", 3, [] { LoadEmissionFactorGroups(QStringLiteral("CAULDRON_KOBIZE_2020_GROUP_2"), QStringLiteral("CAULDRON_KOBIZE_2020_SUBS_2")); }},
+    {"9.98", "9.99", 3, [] { LoadEmissionFactorGroups(QStringLiteral("CAULDRON_KOBIZE_2020_GROUP_3"), QStringLiteral("CAULDRON_KOBIZE_2020_SUBS_3")); }},
+    {"9.99", "A.00", 3, StepA00},
+    {"A.00", "A.01", 3, StepA01},
+    {"A.01", "A.02", 1, StepA02},
+    {"A.02", "A.03", 1, StepA03},
+    {"A.03", "A.04", 1, StepA04},
+    {"A.04", "A.05", 1, [] { LoadEmissionFactorGroups(QStringLiteral("CAULDRON_KOBIZE_2020_GROUP_4"), QStringLiteral("CAULDRON_KOBIZE_2020_SUBS_4")); }},
+    {"A.05", "A.06", 1, StepA06},
+    {"A.06", "A.07", 1, StepA07},
+    {"A.07", "A.08", 1, [] { Execute(R"(ALTER TABLE "bdo_kpok" ADD "contract_kind" INTEGER;)"); }},
+    {"A.08", "A.09", 3, StepA09},
+    {"A.09", "A.10", 1, [] { Execute(R"(ALTER TABLE "communal_report" ADD "contract_kind" INTEGER;)"); }},
+    {"A.10", "A.11", 3, StepA11},
+    {"A.11", "A.12", 1, [] { Execute(R"(ALTER TABLE "communal_report_evidence_elem" ADD "evidence_kind" INTEGER, ADD "max_mass" DOUBLE PRECISION;)"); }},
+    {"A.12", "A.13", 1, StepA13},
+    {"A.13", "A.14", 1, [] { Execute(R"(CREATE INDEX IDX_BDO_KPOK_BDO_ID ON "bdo_kpok"("bdo_id");)"); }},
+    {"A.14", "A.15", 1, [] { Execute(R"(CREATE INDEX IDX_BDO_KPOK_DELETED ON "bdo_kpok"("deleted");)"); }},
+    {"A.15", "A.16", 1, [] { Execute(R"(CREATE INDEX IDX_BDO_KPOK_ROLE ON "bdo_kpok"("role");)"); }},
+    {"A.16", "A.17", 1, [] { Execute(R"(CREATE INDEX IDX_BDO_KPOK_MODE ON "bdo_kpok"("mode");)"); }},
+    {"A.17", "A.18", 1, [] { Execute(R"(CREATE INDEX IDX_BDO_KPOK_STATUS ON "bdo_kpok"("status");)"); }},
+    {"A.18", "A.19", 1, [] { Execute(R"(ALTER TABLE "communal_report_evidence_elem" ADD "bdo_company_id" INTEGER, ADD "bdo_department_id" INTEGER;)"); }},
+    {"A.19", "A.20", 1, [] { Execute(R"(ALTER TABLE "communal_report_element" ADD "evidence_kind" INTEGER, ADD "bdo_company_id" INTEGER, ADD "bdo_department_id" INTEGER, ADD "processor_dep_id" INTEGER, ADD "plant_name" VARCHAR(50);)"); }},
+    {"A.20", "A.21", 3, StepA21},
+    {"A.21", "A.22", 3, [] { Execute(R"(UPDATE "bdo_kpo" SET "sender_type"=-1 WHERE "status"=0 AND "role"=0 AND "sender_type"=0;)"); }},
+    {"A.22", "A.23", 3, [] { LoadYearRateTable(TRateTable::Packaging, QStringLiteral("2022"), QStringLiteral("A.22:1")); }},
+    {"A.23", "A.24", 3, StepA24},
+    {"A.24", "A.25", 1, [] { Execute(R"(ALTER TABLE "keo_element" ADD "management_type" INTEGER, ADD "plant_name" VARCHAR(255);)"); }},
+    {"A.25", "A.26", 3, StepA26},
+    {"A.26", "A.27", 3, StepA27},
+    {"A.27", "A.28", 3, StepA28},
+    {"A.28", "A.29", 3, StepA29},
+    {"A.29", "A.30", 3, StepA30},
+    {"A.30", "A.31", 3, StepA31},
+    {"A.31", "A.32", 3, StepA32},
+    {"A.32", "A.33", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2022"), QStringLiteral("A.32:1")); }},
+    {"A.33", "A.34", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2022"), QStringLiteral("A.33:1")); }},
+    {"A.34", "A.35", 3, StepA35},
+    {"A.35", "A.36", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2022"), QStringLiteral("A.35:1")); }},
+    {"A.36", "A.37", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2022"), QStringLiteral("A.36:1")); }},
+    {"A.37", "A.38", 3, [] { AddLossOfWasteStatus("bdo_keok_element"); }},
+    {"A.38", "A.39", 3, [] { ClearLossOfWasteStatus("bdo_keok_element"); }},
+    {"A.39", "A.40", 3, StepA40},
+    {"A.40", "A.41", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2021"), QStringLiteral("2022")); }},
+    {"A.41", "A.42", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, QStringLiteral("2021"), QStringLiteral("2022")); }},
+    {"A.42", "A.43", 3, [] { AddEntryTimes("kezseie_collected"); }},
+    {"A.43", "A.44", 3, [] { AddEntryTimes("kezseie_managed"); }},
+    {"A.44", "A.45", 3, StepA45},
+    {"A.45", "A.46", 3, StepA46},
+    {"A.46", "A.47", 3, StepA47},
+    {"A.47", "A.48", 3, StepA48},
+    {"A.48", "A.49", 3, [] { ExecuteWithDate(R"(UPDATE "kezseie_collected" kc SET "created_at"=:created_at;)", "created_at", kUnknownCreationDate); }},
+    {"A.49", "A.50", 3, StepA50},
+    {"A.50", "A.51", 3, [] { Execute(R"(ALTER TABLE "kezseie_collected" ADD "plant_name" VARCHAR(255);)"); }},
+    {"A.51", "A.52", 3, [] { Execute(R"(ALTER TABLE "bdo_kpo" ADD "remarks" VARCHAR(255);)"); }},
+    {"A.52", "A.53", 3, [] { Execute(R"(ALTER TABLE "bdo_kpok" ADD "remarks" VARCHAR(255);)"); }},
+    {"A.53", "A.54", 1, [] { Execute(R"(ALTER TABLE "bdo_kpo" ADD "canceled" SMALLINT;)"); }},
+    {"A.54", "A.55", 3, StepA55},
+    {"A.55", "A.56", 3, [] { CancelZeroFixedMassCards("bdo_kpo", "A.58:1"); }},
+    {"A.56", "A.57", 1, [] { Execute(R"(ALTER TABLE "bdo_kpok" ADD "canceled" INTEGER;)"); }},
+    {"A.57", "A.58", 3, StepA58},
+    {"A.58", "A.59", 3, [] { CancelZeroFixedMassCards("bdo_kpok", "A.60:1"); }},
+    {"A.59", "A.60", 3, [] { Execute(R"(ALTER TABLE "bdo_kpok" ADD "settled_status" INTEGER;)"); }},
+    {"A.60", "A.61", 3, StepA61},
+    {"A.61", "A.62", 3, [] {}},
+    {"A.62", "A.63", 3, StepA63},
+    {"A.63", "A.64", 3, [] { Execute(R"(ALTER TABLE "bdo_kpo" ADD "issue_dpr" SMALLINT;)"); }},
+    {"A.64", "A.65", 3, StepA65},
+    {"A.65", "A.66", 3, StepA66},
+    {"A.66", "A.67", 3, [] { Execute(R"(CREATE INDEX IDX_KEO_ELEMENT_DELETED ON "keo_element"("deleted");)"); }},
+    {"A.67", "A.68", 1, [] { Execute(R"(ALTER TABLE "ct_ld_cd_assignment_element" ADD "substitute_center_id" INTEGER;)"); }},
+    {"A.68", "A.69", 1, [] { Execute(R"(ALTER TABLE "department" ADD "cf_ld_no_decision" SMALLINT;)"); }},
+    {"A.69", "A.70", 1, StepA70},
+    {"A.70", "A.71", 1, [] { Execute(R"(ALTER TABLE "ct_ld_tpp" ADD "substitute" VARCHAR(20);)"); }},
+    {"A.71", "A.72", 1, [] { Execute(R"(ALTER TABLE "settings" ADD "tpp" VARCHAR(100);)"); }},
+    {"A.72", "A.73", 1, [] { Execute(R"(ALTER TABLE "settings" ADD "tpp_path" VARCHAR(100);)"); }},
+    {"A.73", "A.74", 1, StepA74},
+    {"A.74", "A.75", 1, StepA75},
+    {"A.75", "A.76", 1, [] { Execute(R"(UPDATE "kezseie_managed" SET "entry_status"=0, "bdo_synchronized"=0;)"); }},
+    {"A.76", "A.77", 2, StepA77},
+    {"A.77", "A.78", 2, [] { ExecuteWithDate(R"(UPDATE "kezseie_managed" kc SET "created_at"=:created_at;)", "created_at", kUnknownCreationDate); }},
+    {"A.78", "A.79", 2, StepA79},
+    {"A.79", "A.80", 2, StepA80},
+    {"A.80", "A.81", 2, [] { Execute(R"(UPDATE "bdo_keok_element" SET "given_type"=0;)"); }},
+    {"A.81", "A.82", 2, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2022"), QStringLiteral("2023")); }},
+    {"A.82", "A.83", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2023"), QStringLiteral("A.82:1")); }},
+    {"A.83", "A.84", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2023"), QStringLiteral("A.83:1")); }},
+    {"A.84", "A.85", 3, StepA85},
+    {"A.85", "A.86", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2023"), QStringLiteral("A.85:1")); }},
+    {"A.86", "A.87", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2023"), QStringLiteral("A.36:1")); }},
+    {"A.87", "A.88", 3, [] { LoadEmissionFactorGroups(QStringLiteral("CAULDRON_KOBIZE_2022_GROUP"), QStringLiteral("CAULDRON_KOBIZE_2022_SUBS")); }},
+    {"A.88", "A.89", 3, [] { Execute(R"(UPDATE "fee_emission_tech_sub_to_source" SET "rate"=40, "calorific_rate"=40 WHERE "id"=132503;)"); }},
+    {"A.89", "A.90", 3, [] { DeleteDerivedSubstanceFees(QStringLiteral("2022")); }},
+    {"A.90", "A.91", 3, StepA91},
+    {"A.91", "A.92", 3, StepA92},
+    {"A.92", "A.93", 3, StepA93},
+    {"A.93", "A.94", 3, StepA94},
+    {"A.94", "A.95", 3, [] { AddWideColumn("bdo_keo_element", "additional_info_1"); }},
+    {"A.95", "A.96", 3, [] { CopyIntoWideColumn("bdo_keo_element", "additional_info", "additional_info_1"); }},
+    {"A.96", "A.97", 3, [] { DropNarrowColumn("bdo_keo_element", "additional_info"); }},
+    {"A.97", "A.98", 3, [] { RenameWideColumn("bdo_keo_element", "additional_info_1", "additional_info"); }},
+    {"A.98", "A.99", 3, [] { AddWideColumn("keo_element", "comment_1"); }},
+    {"A.99", "B.00", 3, [] { CopyIntoWideColumn("keo_element", "comment", "comment_1"); }},
+    {"B.00", "B.01", 3, [] { DropNarrowColumn("keo_element", "comment"); }},
+    {"B.01", "B.02", 3, [] { RenameWideColumn("keo_element", "comment_1", "comment"); }},
+    {"B.02", "B.03", 3, StepB03},
+    {"B.03", "B.04", 3, StepB04},
+    {"B.04", "B.05", 3, StepB05},
+    {"B.05", "B.06", 3, StepB06},
+    {"B.06", "B.07", 3, StepB07},
+    {"B.07", "B.08", 3, [] { Execute(R"(UPDATE "bdo_kez_managed_element" SET "element_type"=0;)"); }},
+    {"B.08", "B.09", 3, StepB09},
+    {"B.09", "B.10", 3, StepB10},
+    {"B.10", "B.11", 3, StepB11},
+    {"B.11", "B.12", 3, StepB12},
+    {"B.12", "B.13", 3, [] { Execute(R"(UPDATE "adm_commune" SET "teryt"='1434082' WHERE "id"=2277;)"); }},
+    {"B.13", "B.14", 3, StepB14},
+    {"B.14", "B.15", 3, StepB15},
+    {"B.15", "B.16", 3, [] { Execute(R"(UPDATE "adm_commune" SET "name"='Redzikowo' WHERE "id"=1569;)"); }},
+    {"B.16", "B.17", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2023"), QStringLiteral("2024")); }},
+    {"B.17", "B.18", 3, [] { RollOverBdoCards(TBdoCardTable::Kpok, QStringLiteral("2023"), QStringLiteral("2024")); }},
+    {"B.18", "B.19", 3, [] {}},
+    {"B.19", "B.20", 3, StepB20},
+    {"B.20", "B.21", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2024"), QStringLiteral("B.20:1")); }},
+    {"B.21", "B.22", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2024"), QStringLiteral("B.21:1")); }},
+    {"B.22", "B.23", 3, StepB23},
+    {"B.23", "B.24", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2024"), QStringLiteral("B.25:1")); }},
+    {"B.24", "B.25", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2024"), QStringLiteral("B.26:1")); }},
+    {"B.25", "B.26", 3, StepB26},
+    {"B.26", "B.27", 3, StepB27},
+    {"B.27", "B.28", 3, [] { CreateEntryAbroadTable("bdo_keok_element_abroad", "bdo_keok_el_abroad_country"); }},
+    {"B.28", "B.29", 3, StepB29},
+    {"B.29", "B.30", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2025"), QStringLiteral("B.31:1")); }},
+    {"B.30", "B.31", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2025"), QStringLiteral("B.32:1")); }},
+    {"B.31", "B.32", 3, StepB32},
+    {"B.32", "B.33", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2025"), QStringLiteral("B.34:1")); }},
+    {"B.33", "B.34", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2025"), QStringLiteral("B.33:1")); }},
+    {"B.34", "B.35", 3, StepB35},
+    {"B.35", "B.36", 3, [] { Execute(R"(UPDATE "mobile_fuel_fees" SET "fee"=8.67 WHERE "id"=92823;)"); }},
+    {"B.36", "B.37", 3, [] { RollOverBdoCards(TBdoCardTable::Kpo, QStringLiteral("2024"), QStringLiteral("2025")); }},
+    {"B.37", "B.38", 3, StepB38},
+    {"B.38", "B.39", 3, [] { Execute(R"(UPDATE "fee_emission_tech_sub_fees" SET "fee"=559.94 WHERE "fee"=555.94;)"); }},
+    {"B.39", "B.40", 3, [] { LoadYearRateTable(TRateTable::MobileFuel, QStringLiteral("2026"), QStringLiteral("B.31:1")); }},
+    {"B.40", "B.41", 3, [] { LoadYearRateTable(TRateTable::Cauldron, QStringLiteral("2026"), QStringLiteral("B.32:1")); }},
+    {"B.41", "B.42", 3, StepB42},
+    {"B.42", "B.43", 3, [] { LoadYearRateTable(TRateTable::FuelHandling, QStringLiteral("2026"), QStringLiteral("B.34:1")); }},
+    {"B.43", "B.44", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2026"), QStringLiteral("B.33:1")); }},
+    {"B.44", "B.45", 3, StepB45},
+    {"B.45", "B.46", 3, StepB46},
+};
+// clang-format on
+
+} // namespace
 
 void TUpdate99x::RunSteps()
 {
+    for (const TStepEntry &step : kSteps)
+        RunUpdateStepWithRetry(QLatin1StringView(step.from), QLatin1StringView(step.to), step.attempts, step.routine);
 }

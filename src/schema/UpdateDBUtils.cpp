@@ -9,6 +9,8 @@
 #include "UpdateBlocks.h"
 #include "UpdateDao.h"
 
+#include <QFile>
+
 // Resources of a static library are registered by name, outside any namespace.
 static void InitSchemaResources()
 {
@@ -18,6 +20,8 @@ static void InitSchemaResources()
 namespace {
 
 QString g_currentVersion;
+std::function<void(const QString &)> g_stepHook;
+QString g_resourceOverride;
 
 TUpdateDao &Dao()
 {
@@ -101,8 +105,7 @@ void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion
     }
 }
 
-void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
-                                const std::function<void()> &step)
+void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion, const std::function<void()> &step)
 {
     if (g_currentVersion != fromVersion)
         return;
@@ -115,6 +118,8 @@ void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVer
         transaction.Rollback();
     transaction.StartTransaction();
     try {
+        if (g_stepHook)
+            g_stepHook(fromVersion);
         step();
         dao.WriteDbVersion(toVersion);
         dao.UpdateQuery()->Close();
@@ -158,7 +163,7 @@ void VerifyRowCountDiffers(const QString &sql, int value, const QString &label)
         ThrowCheckFailed(label);
 }
 
-void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+int ReadPeriodId(const QString &periodName)
 {
     TFbQuery &query = UpdateSql();
     query.SetSQL(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"=:period_name"));
@@ -170,7 +175,13 @@ void LoadRateTableResource(const QString &periodName, const QString &insertPrefi
     }
     const int periodId = query.FieldByName("id").AsInteger();
     query.Close();
+    return periodId;
+}
 
+void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName)
+{
+    const int periodId = ReadPeriodId(periodName);
+    TFbQuery &query = UpdateSql();
     for (const QString &line : ReadResourceLines(resourceName)) {
         // The resource is built into the program; its lines are SQL value lists.
         query.SetSQL(insertPrefix + QLatin1Char('(') + line + QLatin1Char(')'));
@@ -179,14 +190,29 @@ void LoadRateTableResource(const QString &periodName, const QString &insertPrefi
     }
 }
 
+void SetUpdateStepHook(std::function<void(const QString &fromVersion)> hook)
+{
+    g_stepHook = std::move(hook);
+}
+
+void SetSchemaResourceOverride(const QString &prefix)
+{
+    g_resourceOverride = prefix;
+}
+
 QStringList ReadResourceLines(const QString &resourceName)
 {
     InitSchemaResources();
     QByteArray bytes;
-    try {
-        bytes = ReadRcData(resourceName);
-    } catch (const EAppError &) {
-        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: brak zasobu ") + resourceName);
+    QFile replacement(g_resourceOverride + resourceName);
+    if (!g_resourceOverride.isEmpty() && replacement.open(QIODevice::ReadOnly)) {
+        bytes = replacement.readAll();
+    } else {
+        try {
+            bytes = ReadRcData(resourceName);
+        } catch (const EAppError &) {
+            throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: brak zasobu ") + resourceName);
+        }
     }
     QString text = Cp1250ToString(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -58,10 +58,21 @@ void ExecuteUpdateSql(const QString &sql);
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label);
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label);
 
+// The id of the period of that name (a year: "2021"); raises an error when
+// the database has no such period.
+int ReadPeriodId(const QString &periodName);
+
 // Loads one built-in rate table for one year: each line of the resource is
 // the value list of one row, inserted with insertPrefix and the year's period
 // id as ":period_id".
 void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName);
+
+// Tests only. The hook runs inside every attempt's transaction before the
+// step (to add data at a version, or to stop a run inside a step); resources
+// found under the override prefix (":/...") take the place of the built-in
+// ones of the same name. An empty hook or prefix turns them off.
+void SetUpdateStepHook(std::function<void(const QString &fromVersion)> hook);
+void SetSchemaResourceOverride(const QString &prefix);
 
 // A built-in data resource as lines (Windows-1250, CR LF; a final line break
 // adds no empty line). Raises an error naming a resource that is missing.

@@ -1,17 +1,10 @@
 // Runs a schema step that stops halfway (it writes a row, tells the test
 // through a marker file and waits to be killed).
 // Usage: schema_child DATABASE MARKER
-#include "ApplicationSettingsUnit.h"
-#include "DataDao.h"
-#include "DataDaoImpl.h"
-#include "DataUtils.h"
-#include "DbConnection.h"
 #include "SchemaTestChain.h"
-#include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 int main(int argc, char *argv[])
@@ -20,14 +13,7 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3)
         return 2;
-    Settings().DataFolder = QFileInfo(args[2]).absolutePath() + QLatin1Char('/');
-    PrepareTestEngine();
-    TDbConnection connection;
-    connection.ApplySettings(QString(), QString(), args[1], QStringLiteral("SYSDBA"), QString());
-    TDataDaoImpl dao;
-    SetDataDao(&dao);
-    dao.Connect(connection);
-    FillQueryPool(connection);
+    TChildDatabase database(args[1], args[2]);
     const QString marker = args[2];
     UpgradeDatabaseSchema({TestBlock({
         {QStringLiteral("6.00"), QStringLiteral("6.01"), 1, {}},

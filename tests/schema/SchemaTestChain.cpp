@@ -1,6 +1,17 @@
 #include "SchemaTestChain.h"
 
+#include "ApplicationSettingsUnit.h"
+#include "DataDao.h"
+#include "DataDaoImpl.h"
+#include "DataUtils.h"
+#include "DbConnection.h"
 #include "FbQuery.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 TDatabaseTemplate DriverTestDatabase()
 {
@@ -49,4 +60,36 @@ private:
 TUpdateBlockFactory TestBlock(std::vector<TTestStep> steps)
 {
     return [steps] { return std::unique_ptr<TUpdateBlock>(new TTestBlock(steps)); };
+}
+
+TChildDatabase::TChildDatabase(const QString &file, const QString &marker)
+{
+    Settings().DataFolder = QFileInfo(marker).absolutePath() + QLatin1Char('/');
+    PrepareTestEngine();
+    m_connection = std::make_unique<TDbConnection>();
+    m_connection->ApplySettings(QString(), QString(), file, QStringLiteral("SYSDBA"), QString());
+    m_dao = std::make_unique<TDataDaoImpl>();
+    SetDataDao(m_dao.get());
+    m_dao->Connect(*m_connection);
+    FillQueryPool(*m_connection);
+}
+
+TChildDatabase::~TChildDatabase() = default;
+
+::testing::AssertionResult KillChildAtMarker(const QString &program, const QString &file, const QString &marker)
+{
+    QProcess child;
+    child.start(program, {file, marker});
+    if (!child.waitForStarted())
+        return ::testing::AssertionFailure() << "cannot start " << program.toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(marker) && child.state() == QProcess::Running && timer.elapsed() < 120000)
+        QThread::msleep(20);
+    const bool reached = QFile::exists(marker);
+    child.kill();
+    child.waitForFinished();
+    if (!reached)
+        return ::testing::AssertionFailure() << child.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
 }

@@ -1,14 +1,13 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "FbQuery.h"
+#include "SchemaMetadata.h"
 #include "SchemaTestChain.h"
 #include "TestDb.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -16,20 +15,14 @@ namespace {
 class UpdateDriverTest : public ::testing::Test
 {
 protected:
-    UpdateDriverTest() : db(TDbMode::Embedded, DriverTestDatabase())
-    {
-        CreateSettings().DataFolder = logFolder.Path();
-    }
+    UpdateDriverTest() : db(TDbMode::Embedded, DriverTestDatabase()) { CreateSettings().DataFolder = logFolder.Path(); }
 
     void SetVersion(const QString &version)
     {
         db.Execute(QStringLiteral("UPDATE \"version_info\" SET \"version\"='%1'").arg(version));
     }
     QString Version() { return db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
-    QString StepsDone()
-    {
-        return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\""));
-    }
+    QString StepsDone() { return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")); }
     QStringList LogLines()
     {
         QStringList lines;
@@ -58,7 +51,8 @@ protected:
 
 TEST_F(UpdateDriverTest, RunsTheStepsFromTheStoredVersion)
 {
-    const struct {
+    const struct
+    {
         const char *stored;
         const char *steps;
         const char *version;
@@ -219,16 +213,7 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
     const QString file = DriverTestDatabase().CopyTo(folder.Path());
     const QString marker = folder.Path(QStringLiteral("in-step"));
 
-    QProcess child;
-    child.start(QStringLiteral(SCHEMA_CHILD_PROGRAM), {file, marker});
-    ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(marker) && child.state() == QProcess::Running && timer.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(marker)) << child.readAllStandardError().toStdString();
-    child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(KillChildAtMarker(QStringLiteral(SCHEMA_CHILD_PROGRAM), file, marker));
 
     CreateSettings().DataFolder = folder.Path();
     TTestDb db(TDbMode::Embedded, TExistingDatabase{file});
@@ -241,12 +226,62 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
     EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")), "6.01 6.02");
 }
 
+namespace {
+
+// The schema versions in the order of the chain, from 6.00 to the last one.
+QStringList ChainVersions()
+{
+    QStringList versions;
+    for (const QChar lead : {u'6', u'7', u'8', u'9', u'A', u'B'})
+        for (int minor = 0; minor <= 99; ++minor) {
+            const QString version = lead + QStringLiteral(".%1").arg(minor, 2, 10, QLatin1Char('0'));
+            versions << version;
+            if (version == kLastSchemaVersion)
+                return versions;
+        }
+    return versions;
+}
+
+} // namespace
+
+// The full chain once: every step logs its pair, a second run does nothing,
+// and the schema it leaves is the recorded one.
 TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
 {
     TTestFolder folder;
     CreateSettings().DataFolder = folder.Path();
-    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::Supplied());
+    auto db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Supplied());
     EXPECT_EQ(ProgramUpdateBlocks().size(), 40u);
-    EXPECT_NO_THROW(UpgradeDatabaseSchema());
-    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), CurrentSchemaVersion());
+    ASSERT_NO_THROW(UpgradeDatabaseSchema());
+    EXPECT_EQ(db->ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), kLastSchemaVersion);
+    EXPECT_EQ(CurrentSchemaVersion(), kLastSchemaVersion);
+
+    QStringList expected;
+    const QStringList versions = ChainVersions();
+    for (qsizetype i = 0; i + 1 < versions.size(); ++i)
+        expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
+                 << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
+    const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
+    QStringList logged;
+    for (const QString &line : QString::fromUtf8(log).split(u'\n')) {
+        const qsizetype at = line.indexOf(QStringLiteral(": "));
+        if (at > 0)
+            logged << line.mid(at + 2);
+    }
+    EXPECT_EQ(versions.size(), 547);
+    EXPECT_EQ(logged, expected);
+
+    const QString file = db->FilePath();
+    db->Disconnect();
+    const QString metadata = ExtractSchemaMetadata(file);
+    EXPECT_EQ(CompareWithRecordedMetadata(metadata, QStringLiteral("metadata-B.46.sql")), QString());
+
+    // A second start runs no step: nothing logged, nothing changed.
+    {
+        TTestDb again(TDbMode::Embedded, TExistingDatabase{file});
+        EXPECT_NO_THROW(UpgradeDatabaseSchema());
+        EXPECT_EQ(again.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")), kLastSchemaVersion);
+        EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.log")), log);
+    }
+    EXPECT_EQ(ExtractSchemaMetadata(file), metadata);
 }

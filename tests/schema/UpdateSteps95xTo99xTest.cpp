@@ -1,0 +1,453 @@
+#include "AppErrors.h"
+#include "SchemaAtVersion.h"
+#include "TestDb.h"
+#include "UpdateDBUtils.h"
+#include "UpdateRepair.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The rows a test adds before it runs the steps that follow.
+class UpdateLateStepsTest : public TSchemaStepsTest
+{
+protected:
+    void ExecuteAll(std::initializer_list<const char *> statements)
+    {
+        for (const char *sql : statements)
+            Execute(QString::fromUtf8(sql));
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateLateStepsTest, InvoicesGetTheNameOfTheirIssuingPerson)
+{
+    At(QStringLiteral("9.70"));
+    ExecuteAll({
+        R"(INSERT INTO "person" ("id", "name", "surname") VALUES (7001, 'Jan', 'Kowalski'))",
+        R"(INSERT INTO "person" ("id", "name", "surname") VALUES (7002, 'Anna', NULL))",
+        R"(INSERT INTO "invoice" ("id", "person_id") VALUES (7101, 7001))",
+        R"(INSERT INTO "invoice" ("id", "person_id") VALUES (7102, 7002))",
+        R"(INSERT INTO "invoice" ("id", "person_id") VALUES (7104, NULL))",
+    });
+    UpgradeSchemaTo(QStringLiteral("9.80"));
+    EXPECT_EQ(Version(), "9.80");
+
+    const struct {
+        int invoice;
+        const char *person; // "NULL": no name
+    } cases[] = {{7101, "Jan Kowalski"}, {7102, "NULL"}, {7104, "NULL"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("make_out_person", 'NULL') FROM "invoice" WHERE "id"=%1)")
+                           .arg(c.invoice)),
+                  QString::fromUtf8(c.person))
+            << c.invoice;
+}
+
+// Electrical-waste KPO cards (origin 14) from 2020 on become plain receipts.
+TEST_F(UpdateLateStepsTest, ElectricalWasteKpoCardsFrom2020BecomeReceiptEntries)
+{
+    At(QStringLiteral("9.70"));
+    ExecuteAll({
+        R"(INSERT INTO "contrahent" ("id", "short_name") VALUES (7001, 'Elektro'))",
+        R"(INSERT INTO "keo" ("id", "commune_id", "deleted") VALUES (7101, 815, 0))",
+        R"(INSERT INTO "keo" ("id", "commune_id", "deleted") VALUES (7102, NULL, 0))",
+        // A card of 2020 with one entry of two ZSEiE rows.
+        R"(INSERT INTO "kpo" ("id", "kpo_origin", "date", "contrahent_id") VALUES (7201, 14, '2020-03-01', 7001))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "kpo_id", "type", "date", "deleted") VALUES (0, 7301, 7101, 7201, 9, '2020-03-02 10:30:00', 0))",
+        R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "mass") VALUES (7401, 7301, 90117, 3))",
+        R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "mass") VALUES (7402, 7301, 90118, 5))",
+        // The last day of 2019: left as it is.
+        R"(INSERT INTO "kpo" ("id", "kpo_origin", "date", "contrahent_id") VALUES (7202, 14, '2019-12-31', 7001))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "kpo_id", "type", "date", "deleted") VALUES (0, 7302, 7101, 7202, 9, '2019-12-31', 0))",
+        R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "mass") VALUES (7403, 7302, 90117, 7))",
+        // An entry without ZSEiE rows yields nothing but goes.
+        R"(INSERT INTO "kpo" ("id", "kpo_origin", "date", "contrahent_id") VALUES (7203, 14, '2020-05-01', NULL))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "kpo_id", "type", "date", "deleted") VALUES (0, 7303, 7101, 7203, 9, '2020-05-01', 0))",
+        // A KEO card without a commune.
+        R"(INSERT INTO "kpo" ("id", "kpo_origin", "date", "contrahent_id") VALUES (7204, 14, '2020-06-01', NULL))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "kpo_id", "type", "date", "deleted") VALUES (0, 7304, 7102, 7204, 9, '2020-06-01', 0))",
+        R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "mass") VALUES (7404, 7304, 90117, 2))",
+        // Another origin is no electrical-waste card.
+        R"(INSERT INTO "kpo" ("id", "kpo_origin", "date", "contrahent_id") VALUES (7205, 1, '2020-06-01', 7001))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "kpo_id", "type", "date", "deleted") VALUES (0, 7305, 7101, 7205, 9, '2020-06-01', 0))",
+        R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "zseie_id", "mass") VALUES (7405, 7305, 90117, 9))",
+    });
+    UpgradeSchemaTo(QStringLiteral("9.80"));
+
+    // The new receipts, one per ZSEiE row, without a KPO card.
+    const QString receipts = QStringLiteral(
+        R"(SELECT LIST(r, ' ') FROM (SELECT e."keo_id" || ':' || e."received_mass" || ':' || e."zseie_id" || ':' ||
+           COALESCE(e."commune_id", 0) || ':' || COALESCE(e."contrahent_id", 0) || ':' || CAST(e."date" AS VARCHAR(30)) AS r
+           FROM "keo_element" e WHERE e."id">7405 AND e."type"=2 AND e."kpo_id" IS NULL AND e."deleted"=0
+           AND e."entry_status"=1 AND e."created_by"=2 ORDER BY e."keo_id", e."received_mass"))");
+    EXPECT_EQ(Text(receipts), QStringLiteral("7101:3.000000000000000:90117:815:7001:2020-03-02 10:30:00.0000 "
+                                             "7101:5.000000000000000:90118:815:7001:2020-03-02 10:30:00.0000 "
+                                             "7102:2.000000000000000:90117:0:0:2020-06-01 00:00:00.0000"));
+
+    const struct {
+        const char *table;
+        int id;
+        int deleted;
+    } cases[] = {
+        {"keo_element", 7301, -1}, {"kpo", 7201, -1}, // converted
+        {"keo_element", 7302, 0},  {"kpo", 7202, 0},  // 2019
+        {"keo_element", 7303, -1}, {"kpo", 7203, -1}, // no ZSEiE rows
+        {"keo_element", 7304, -1}, {"kpo", 7204, -1}, // card without a commune
+        {"keo_element", 7305, 0},  {"kpo", 7205, 0},  // another origin
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "%1" WHERE "id"=%2)")
+                             .arg(QLatin1StringView(c.table))
+                             .arg(c.id)),
+                  c.deleted)
+            << c.table << " " << c.id;
+}
+
+TEST_F(UpdateLateStepsTest, ProducedTypesFollowThePartNumberAndCatalogueRowsAreAdded)
+{
+    At(QStringLiteral("9.80"));
+    Execute(QStringLiteral(R"(INSERT INTO "part_nr" ("id", "name") VALUES (7001, 'Partia 001'))"));
+    const struct {
+        int id;
+        int before;
+        bool part;
+        int after;
+    } cases[] = {
+        {7101, 4, false, 0}, {7102, 3, false, 1}, {7103, 1, true, 3},
+        {7104, 4, true, 4},  {7105, 3, true, 3},  {7106, 1, false, 1},
+    };
+    for (const auto &c : cases)
+        Execute(QStringLiteral(R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "produced_type", "part_nr_id") VALUES (0, %1, 1, %2, %3))")
+                    .arg(c.id)
+                    .arg(c.before)
+                    .arg(c.part ? QStringLiteral("7001") : QStringLiteral("NULL")));
+    const QString groupName = Text(QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_sub_group" WHERE "id"=130101)"));
+    ASSERT_FALSE(groupName.isEmpty());
+
+    UpgradeSchemaTo(QStringLiteral("9.90"));
+    EXPECT_EQ(Version(), "9.90");
+    for (const auto &c : cases)
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "produced_type" FROM "keo_element" WHERE "id"=%1)").arg(c.id)),
+                  c.after)
+            << c.id;
+
+    // The group names keep their values and take 250 characters.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_sub_group" WHERE "id"=130101)")), groupName);
+    const QString longName(250, u'ź');
+    Execute(QStringLiteral(R"(UPDATE "fee_emission_tech_sub_group" SET "name"='%1' WHERE "id"=130101)").arg(longName));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_sub_group" WHERE "id"=130101)")), longName);
+
+    // The two country lists and Austria; a name holding a comma keeps its first part.
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_country")")), 249);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT MIN("id") * 10000 + MAX("id") FROM "bdo_country")")), 35333781);
+    const struct {
+        int id;
+        const char *name;
+    } countries[] = {{3533, "Afganistan"}, {3546, "Austria"}, {3552, "Belgia"}, {3559, "Bonaire"}, {3699, "Polska"}};
+    for (const auto &c : countries)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" FROM "bdo_country" WHERE "id"=%1)").arg(c.id)),
+                  QString::fromUtf8(c.name));
+
+    // The sludge codes under their catalogue codes, each with a hidden product.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT w."code" || '|' || w."parent_id" || '|' || w."level" || '|' || w."bdo_id" || '|' ||
+                                     p."name" || '|' || p."is_hidden" FROM "wastecode" w JOIN "product" p ON p."wastecode_id"=w."id"
+                                     WHERE w."id"=4210 AND p."id"=5210)")),
+              QStringLiteral("02 02 04 br|3052|2|1059|automatyczny 02 02 04 br|-1"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "product" WHERE "id" BETWEEN 5210 AND 5215 AND "product_type"=1)")),
+              6);
+}
+
+// One run of the last block over rows of every kind its steps change.
+TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
+{
+    At(QStringLiteral("9.90"));
+    const qint64 period2019 = Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2019')"));
+    const qint64 period2020 = Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2020')"));
+    const qint64 period2021 = Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2021')"));
+    ExecuteAll({
+        // A foreign receipt (type 21) with its mass as given.
+        R"(INSERT INTO "keo_element_abroad" ("id", "bdo_country_id", "city") VALUES (7001, 3552, 'Bruksela'))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "given_mass", "received_mass", "keo_element_abroad_id") VALUES (0, 7011, 21, 2, 0, 7001))",
+        // Processing entries of a live card taken from BDO.
+        R"(INSERT INTO "keo" ("id", "department_id", "period_id", "deleted") VALUES (7101, 199999, 0, 0))",
+        R"(INSERT INTO "keo" ("id", "department_id", "period_id", "deleted") VALUES (7102, 199999, 0, -1))",
+        R"(INSERT INTO "bdo_keo_element" ("id", "management_type", "plant", "recycling_method_id") VALUES (7201, 5, 'Instalacja A', NULL))",
+        R"(INSERT INTO "bdo_keo_element" ("id", "management_type", "plant", "recycling_method_id") VALUES (7202, 6, 'Instalacja B', NULL))",
+        R"(INSERT INTO "bdo_keo_element" ("id", "management_type", "plant", "recycling_method_id") VALUES (7203, 7, 'Instalacja C', NULL))",
+        R"(INSERT INTO "part_nr" ("id", "name") VALUES (7301, 'Partia 001'))",
+        R"(INSERT INTO "part_nr" ("id", "name") VALUES (7302, 'Partia 002'))",
+        R"(INSERT INTO "part_nr" ("id", "name") VALUES (7303, 'Partia 003'))",
+        R"(INSERT INTO "recycling_method" ("id", "symbol") VALUES (7951, 'R3'))",
+        R"(INSERT INTO "recycling_method" ("id", "symbol") VALUES (7952, 'R5'))",
+        R"(INSERT INTO "bdo_keo_element" ("id", "recycling_method_id") VALUES (7204, NULL))",
+        R"(INSERT INTO "bdo_keo_element" ("id", "recycling_method_id") VALUES (7205, 7952))",
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id") VALUES (199999, 108, 7902))",
+        R"(INSERT INTO "fpom" ("id") VALUES (7903))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "deleted") VALUES (0, 7401, 7101, 3, '2021-04-01', 7201, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "deleted") VALUES (0, 7402, 7101, 4, '2021-05-01', 7202, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "part_nr_id", "method_type", "plant_id", "deleted") VALUES (0, 7403, 7101, 3, '2021-06-01', 7203, 7301, 1, NULL, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "part_nr_id", "recycling_method_id", "deleted") VALUES (0, 7404, 7101, 4, '2021-06-01', 7204, 7302, 7951, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "part_nr_id", "recycling_method_id", "deleted") VALUES (0, 7409, 7101, 4, '2021-06-01', 7205, 7303, 7951, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "deleted") VALUES (0, 7405, 7101, 3, '2021-06-01', NULL, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "deleted") VALUES (0, 7406, 7101, 3, '2021-06-01', 7201, -1))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "bdo_keo_element_id", "deleted") VALUES (0, 7407, 7102, 3, '2021-06-01', 7201, 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "comment") VALUES (0, 7408, 7101, 1, '2021-06-01', 'Uwagi do wpisu'))",
+        // Receipts collected from persons (type 6), before and from 2020.
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "entry_status") VALUES (0, 7501, 7101, 6, '2020-05-01', 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "entry_status") VALUES (0, 7502, 7101, 6, '2019-05-01', 0))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "fpom_id") VALUES (0, 7503, 7101, 2, '2020-05-01', 7903))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "pszok_collect_id") VALUES (0, 7504, 7101, 2, '2020-05-01', 7902))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date", "fpom_id", "pszok_collect_id") VALUES (0, 7505, 7101, 2, '2020-05-01', 7903, 7902))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "keo_id", "type", "date") VALUES (0, 7506, 7101, 2, '2020-05-01'))",
+        // BDO transfer cards with a fixed mass of 0, and cards of 2021 transported in 2022.
+        R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "use_fixed_mass", "fixed_mass") VALUES (0, 0, 0, 7601, -1, 0))",
+        R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "use_fixed_mass", "fixed_mass") VALUES (0, 0, 0, 7602, -1, 2.5))",
+    });
+    Execute(QStringLiteral(R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7603, %1, '2022-01-03 08:00:00'))")
+                .arg(period2021));
+    Execute(QStringLiteral(R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7604, %1, '2021-12-30 08:00:00'))")
+                .arg(period2021));
+    Execute(QStringLiteral(R"(UPDATE "keo" SET "period_id"=%1 WHERE "id" IN (7101, 7102))").arg(period2021));
+    // Electrical-waste collection entries of type 2 of a card of 2019 and of 2020.
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7701, %1, 0))").arg(period2019));
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7702, %1, 0))").arg(period2020));
+    ExecuteAll({
+        R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "part", "deleted") VALUES (7801, 7701, 2, '', 0))",
+        R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "part", "deleted") VALUES (7802, 7702, 2, NULL, 0))",
+        R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "part", "deleted") VALUES (7803, 7702, 2, 'A1', 0))",
+    });
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), "B.46");
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "received_mass" || '/' || "given_mass" FROM "keo_element" WHERE "id"=7011)")),
+              Text(QStringLiteral("SELECT CAST(2 AS DOUBLE PRECISION) || '/' || CAST(0 AS DOUBLE PRECISION) FROM RDB$DATABASE")));
+
+    // Each live BDO processing entry of a live card got a part number of its own.
+    const QString parts = QStringLiteral(
+        R"(SELECT p."name" || '|' || CAST(p."date" AS DATE) || '|' || p."department_id" || '|' || p."processing_type" || '|' ||
+           COALESCE(p."method_type", -1) FROM "keo_element" e JOIN "part_nr" p ON p."id"=e."part_nr_id" WHERE e."id"=%1)");
+    EXPECT_EQ(Text(parts.arg(7401)), QStringLiteral("Pobrane z BDO|2021-04-01|199999|1|-1"));
+    EXPECT_EQ(Text(parts.arg(7402)), QStringLiteral("Pobrane z BDO|2021-05-01|199999|0|-1"));
+    EXPECT_NE(Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7401)")),
+              Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7402)")));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "period_id" FROM "part_nr" p JOIN "keo_element" e ON e."part_nr_id"=p."id" WHERE e."id"=7401)")),
+              period2021);
+    // A part number of its own keeps it and takes the processing data of its entry.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."name" || '|' || p."processing_type" || '|' || p."method_type" FROM "part_nr" p WHERE p."id"=7301)")),
+              QStringLiteral("Partia 001|1|1"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7403)")), 7301);
+    for (const int untouched : {7405, 7406, 7407})
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=%1 AND "part_nr_id" IS NULL)")
+                             .arg(untouched)),
+                  1)
+            << untouched;
+
+    // Management type and plant of processing entries from their BDO entries; no entry is left without one.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "management_type" || '|' || "plant_name" FROM "keo_element" WHERE "id"=7401)")),
+              QStringLiteral("5|Instalacja A"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "management_type" FROM "keo_element" WHERE "id"=7408)")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "management_type" IS NULL)")), 0);
+
+    // The recycling method of a disposal part number reaches the BDO entry only where it had none.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "processing_type" || '|' || "recycling_method_id" FROM "part_nr" WHERE "id"=7302)")),
+              QStringLiteral("0|7951"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "recycling_method_id" FROM "bdo_keo_element" WHERE "id"=7204)")), 7951);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "recycling_method_id" FROM "bdo_keo_element" WHERE "id"=7205)")), 7952);
+
+    // Comments keep their text and take 600 characters.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "comment" FROM "keo_element" WHERE "id"=7408)")),
+              QStringLiteral("Uwagi do wpisu"));
+    const QString longComment(600, u'ą');
+    Execute(QStringLiteral(R"(UPDATE "keo_element" SET "comment"='%1' WHERE "id"=7408)").arg(longComment));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "comment" FROM "keo_element" WHERE "id"=7408)")), longComment);
+
+    // Receipts from persons from 2020 on are plain receipts, told apart by their exemption kind.
+    const struct {
+        int id;
+        const char *typeStatusExempt;
+    } receipts[] = {
+        {7501, "2|1|2"}, {7503, "2|0|3"}, {7504, "2|0|1"}, {7505, "2|0|3"}, {7506, "2|0|0"},
+    };
+    for (const auto &c : receipts)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "type" || '|' || COALESCE("entry_status", 0) || '|' || "collected_exempt_type" FROM "keo_element" WHERE "id"=%1)")
+                           .arg(c.id)),
+                  QString::fromLatin1(c.typeStatusExempt))
+            << c.id;
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "type" FROM "keo_element" WHERE "id"=7502)")), 6);
+
+    // Transfer cards: cancelled by a fixed mass of 0, moved into the year of their transport.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "canceled" || '|' || "use_fixed_mass" FROM "bdo_kpo" WHERE "id"=7601)")),
+              QStringLiteral("1|0"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "canceled" || '|' || "use_fixed_mass" FROM "bdo_kpo" WHERE "id"=7602)")),
+              QStringLiteral("0|-1"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7603)")),
+              QStringLiteral("2022"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7604)")),
+              QStringLiteral("2021"));
+
+    // Collection entries of type 2 of cards after 2019 without a part are collected entries (type 1).
+    const struct {
+        int id;
+        int type;
+    } collected[] = {{7801, 2}, {7802, 1}, {7803, 2}};
+    for (const auto &c : collected)
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "type" FROM "kezseie_collected" WHERE "id"=%1)").arg(c.id)), c.type)
+            << c.id;
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT CAST("created_at" AS VARCHAR(30)) FROM "kezseie_collected" WHERE "id"=7801)")),
+              QStringLiteral("2000-01-01 00:00:00.0000"));
+    // Rows written later carry the time they were made.
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type") VALUES (7804, 7702, 1))"));
+    EXPECT_EQ(Scalar(QStringLiteral(
+                  R"(SELECT COUNT(*) FROM "kezseie_collected" WHERE "id"=7804 AND "created_at">=CURRENT_DATE)")),
+              1);
+}
+
+TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    // The 72 communes that became urban-rural, three rows each.
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_commune" WHERE "id" BETWEEN 4369 AND 4584)")), 216);
+    const struct {
+        int id;
+        const char *row; // name|kind|teryt|poviat
+    } communes[] = {
+        {4369, "Bodzanów|3|1419023|189"}, {4443, "Włodowice|5|2416095|372"}, {4444, "Bobrowniki|3|0408023|127"},
+        {4519, "Przytyk|3|1425093|158"},  {4566, "Zaniemyśl|5|3025055|204"}, {4584, "Janów|5|2404035|160"},
+    };
+    for (const auto &c : communes)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" || '|' || "kind" || '|' || "teryt" || '|' || "poviat_id" FROM "adm_commune" WHERE "id"=%1)")
+                           .arg(c.id)),
+                  QString::fromUtf8(c.row));
+    const struct {
+        int id;
+        const char *name;
+    } renamed[] = {{1811, "Nowiny"}, {1184, "Stargard"}, {2112, "Kąkolewnica"}, {1980, "Słupia"},
+                   {1042, "Słupia Konecka"}, {1569, "Redzikowo"}};
+    for (const auto &c : renamed)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" FROM "adm_commune" WHERE "id"=%1)").arg(c.id)),
+                  QString::fromUtf8(c.name));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "teryt" FROM "adm_commune" WHERE "id"=2277)")), "1434082");
+
+    // The rates of 2022 to 2026: one year's rows in each table, and one rate of its own for every
+    // level-1 air substance whose parent has a rate that year.
+    for (const int year : {2022, 2023, 2024, 2025, 2026}) {
+        const qint64 period = Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(year));
+        const struct {
+            const char *table;
+            int rows;
+        } tables[] = {{"mobile_fuel_fees", 117}, {"cauldron_fees", 19}, {"fee_fuel_handling_fees", 7}, {"fee_poultry_fees", 19}};
+        for (const auto &t : tables)
+            EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "period_id"=%2)")
+                                 .arg(QLatin1StringView(t.table))
+                                 .arg(period)),
+                      t.rows)
+                << t.table << " " << year;
+        const qint64 derivable = Scalar(QStringLiteral(
+            R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."parent_id"
+               AND f."period_id"=%1 WHERE s."level"=1 AND s."group"=1)")
+                                            .arg(period));
+        EXPECT_EQ(Scalar(QStringLiteral(
+                      R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."id"
+                         AND f."period_id"=%1 WHERE s."level"=1 AND s."group"=1)")
+                             .arg(period)),
+                  derivable)
+            << year;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub_fees" WHERE "fee"=555.94)")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_fee" p JOIN "period" y ON y."id"=p."period_id" WHERE y."period_name"='2022')")),
+              8);
+}
+
+namespace {
+
+// The repair routines on the program's database.
+class DatabaseRepairTest : public UpdateLateStepsTest
+{
+protected:
+    DatabaseRepairTest() { db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded()); }
+};
+
+} // namespace
+
+TEST_F(DatabaseRepairTest, EmptyFlagsBecomeZeroAndSetOnesStay)
+{
+    ExecuteAll({
+        R"(INSERT INTO "department" ("company_id", "cf_ld_distribution_center", "id", "name", "cf_ld_no_decision") VALUES (199998, 0, 7001, 'Bez flagi', NULL))",
+        R"(INSERT INTO "department" ("company_id", "cf_ld_distribution_center", "id", "name", "cf_ld_no_decision") VALUES (199998, 0, 7002, 'Z flagą', -1))",
+        R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "canceled", "issue_dpr") VALUES (0, 0, 0, 7101, NULL, NULL))",
+        R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "canceled", "issue_dpr") VALUES (0, 0, 0, 7102, 1, -1))",
+        R"(INSERT INTO "bdo_kpok" ("commited", "is_ex", "id", "canceled", "settled_status") VALUES (0, 0, 7201, NULL, NULL))",
+        R"(INSERT INTO "bdo_kpok" ("commited", "is_ex", "id", "canceled", "settled_status") VALUES (0, 0, 7202, 1, 2))",
+    });
+    RepairDatabaseData();
+
+    const struct {
+        const char *query;
+        const char *value;
+    } cases[] = {
+        {R"(SELECT "cf_ld_no_decision" FROM "department" WHERE "id"=7001)", "0"},
+        {R"(SELECT "cf_ld_no_decision" FROM "department" WHERE "id"=7002)", "-1"},
+        {R"(SELECT "canceled" || '|' || "issue_dpr" FROM "bdo_kpo" WHERE "id"=7101)", "0|0"},
+        {R"(SELECT "canceled" || '|' || "issue_dpr" FROM "bdo_kpo" WHERE "id"=7102)", "1|-1"},
+        {R"(SELECT "canceled" || '|' || "settled_status" FROM "bdo_kpok" WHERE "id"=7201)", "0|0"},
+        {R"(SELECT "canceled" || '|' || "settled_status" FROM "bdo_kpok" WHERE "id"=7202)", "1|2"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(QString::fromUtf8(c.query)), QString::fromUtf8(c.value)) << c.query;
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "version" FROM "version_info")")), "B.46");
+}
+
+// Receipts written together with a collection follow its id; the walk links
+// the unlinked ones, passes over linked ones and stops at the first id that
+// is not a receipt.
+TEST_F(DatabaseRepairTest, RelinkWalksTheReceiptsThatFollowAnUnlinkedCollection)
+{
+    ExecuteAll({
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id") VALUES (199999, 108, 400))",
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id") VALUES (199999, 108, 500))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 501, 2))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "pszok_collect_id") VALUES (0, 502, 2, NULL))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "pszok_collect_id") VALUES (0, 503, 2, 400))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 505, 2))",
+        // A deleted collection is walked too; an entry of another type ends its walk at once.
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id", "deleted") VALUES (199999, 108, 600, -1))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 601, 2))",
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id") VALUES (199999, 108, 700))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 701, 1))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 702, 2))",
+    });
+    RepairDatabaseData();
+
+    const struct {
+        int entry;
+        const char *collection;
+    } cases[] = {{501, "500"}, {502, "500"}, {503, "400"}, {505, "NULL"}, {601, "600"}, {701, "NULL"}, {702, "NULL"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("pszok_collect_id", 'NULL') FROM "keo_element" WHERE "id"=%1)")
+                           .arg(c.entry)),
+                  QString::fromLatin1(c.collection))
+            << c.entry;
+}
+
+TEST_F(DatabaseRepairTest, FailingRoutineUndoesTheWholeRepair)
+{
+    ExecuteAll({
+        R"(INSERT INTO "department" ("company_id", "cf_ld_distribution_center", "id", "name", "cf_ld_no_decision") VALUES (199998, 0, 7001, 'Bez flagi', NULL))",
+        R"(INSERT INTO "pszok_collect" ("department_id", "period_id", "id") VALUES (199999, 108, 500))",
+        R"(INSERT INTO "keo_element" ("connected_type", "id", "type") VALUES (0, 501, 2))",
+        // Re-linking fails: the department's flag must not stay repaired either.
+        R"(CREATE EXCEPTION "test_relink_refused" 'odmowa')",
+        R"(CREATE TRIGGER "test_refuse_relink" FOR "keo_element" BEFORE UPDATE AS BEGIN IF (NEW."pszok_collect_id" IS DISTINCT FROM OLD."pszok_collect_id") THEN EXCEPTION "test_relink_refused"; END)",
+    });
+    EXPECT_THROW(RepairDatabaseData(), std::exception);
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("cf_ld_no_decision", 'NULL') FROM "department" WHERE "id"=7001)")),
+              "NULL");
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("pszok_collect_id", 'NULL') FROM "keo_element" WHERE "id"=501)")),
+              "NULL");
+}
