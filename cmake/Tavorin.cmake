@@ -43,3 +43,18 @@ function(tavorin_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# tavorin_rcdata_qrc(qrc_file folder)
+# A resource file of every file in the folder, each read as
+# ":/rcdata/" + its name without extension.
+function(tavorin_rcdata_qrc qrc_file folder)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
+  list(SORT files)
+  set(body "<RCC>\n  <qresource prefix=\"/rcdata\">\n")
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME_WE)
+    string(APPEND body "    <file alias=\"${name}\">${file}</file>\n")
+  endforeach()
+  string(APPEND body "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${body}")
+endfunction()

@@ -136,6 +136,8 @@ QString EntryStatusCodeCaption(int status);
 class TDictionaryElement : public TBean
 {
 public:
+    // The dictionary's id, not a reference: the dictionary holds its entries.
+    int dictionary_id = 0;
     TFixedText<25> content;
 };
 TAVORIN_BEAN_TYPES(TDictionaryElement)
@@ -187,8 +189,23 @@ public:
 };
 TAVORIN_BEAN_TYPES(TPna)
 
+// An office of the address list (marshal office, WIOŚ, RDOŚ).
 class TAddress : public TBean
 {
+public:
+    QString name;
+    QString street;
+    QString postal_code;
+    QString city;
+    QString phone;
+    QString fax;
+    QString www;
+    QString email;
+    int type = 0; // 3 marshal office, 2 WIOŚ, 1 RDOŚ
+    TVoivodshipPtr voivodship;
+    TFixedText<50> bdo_id;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TAddress)
 
@@ -217,8 +234,17 @@ public:
 };
 TAVORIN_BEAN_TYPES(TCardTemplate)
 
+// A line of the built-in list of legal acts: an act (level 0) or a
+// regulation under it (level 1).
 class TLegalAct : public TBean
 {
+public:
+    int parent_id = 0;
+    int level = 0;
+    TFixedText<255> title;
+    QString link; // the act's page in the public register of legal acts
+
+    QString GetDisplayName() const override { return title; }
 };
 TAVORIN_BEAN_TYPES(TLegalAct)
 
@@ -395,6 +421,7 @@ public:
     TFixedText<10> bdo_number;
     QString bdo_id;
     TFixedText<200> foreign_address;
+    int external_id = 0; // the contractor's id in a weighbridge program
     TContrahentDepList departments;
 
     QString GetDescription() const override;
@@ -458,6 +485,8 @@ TAVORIN_BEAN_TYPES(TAgglomeration)
 class TCommuneInfo : public TBean
 {
 public:
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
     TCommunePtr commune;
     TFixedText<200> name;
     TFixedText<50> street;
@@ -971,26 +1000,55 @@ class TKekosProbe : public TBean
 };
 TAVORIN_BEAN_TYPES(TKekosProbe)
 
+// One application of sewage sludge on a soil (a sewage-sludge card entry).
+class TSoilUsage : public TBean
+{
+public:
+    QDateTime date;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+};
+TAVORIN_BEAN_TYPES(TSoilUsage)
+
+// A test of a soil's composition.
+class TSoilProbe : public TBean
+{
+public:
+    QDateTime date;
+    TFixedText<100> number;
+    int soil_id = 0; // the soil's id, not a reference: the soil holds its tests
+    double ph = 0;
+    double phosphorus = 0;
+    double cadmium = 0;
+    double copper = 0;
+    double nickel = 0;
+    double lead = 0;
+    double zinc = 0;
+    double mercury = 0;
+    double chrome = 0;
+};
+TAVORIN_BEAN_TYPES(TSoilProbe)
+
+// A land parcel of a contractor on which sewage sludge is applied.
 class TSoil : public TBean
 {
 public:
     TFixedText<100> soil_number;   // plot number
     TFixedText<100> soil_geodetic; // precinct
+    int soil_type = 0;             // 0 "lekka", 1 "średnia", 2 "ciężka"
+    double area = 0;               // hectares
+    double density = 0;            // Mg of dry soil per hectare
+    TContrahentPtr contrahent;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    TSoilUsageList usages; // filled by the detail read
+    TSoilProbeList probes; // filled by the detail read
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return soil_number; }
 };
 TAVORIN_BEAN_TYPES(TSoil)
-
-class TSoilProbe : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TSoilProbe)
-
-class TSoilUsage : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TSoilUsage)
 
 class TOzb : public TBean
 {
@@ -1336,17 +1394,46 @@ TAVORIN_BEAN_TYPES(TContractAddress)
     };                                                                                                                 \
     TAVORIN_BEAN_TYPES(T)
 
-TAVORIN_PLAIN_BEAN(TFeeRzgw)
+// A regional water authority.
+class TFeeRzgw : public TBean
+{
+public:
+    int rzgw_id = 0; // its number, the column "id"; the bean's own Id stays 0
+    TFixedText<20> name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeRzgw)
+
 TAVORIN_PLAIN_BEAN(TMobile)
 TAVORIN_PLAIN_BEAN(TMobileData)
 TAVORIN_PLAIN_BEAN(TMobileEngine)
 TAVORIN_PLAIN_BEAN(TMobileFuel)
-TAVORIN_PLAIN_BEAN(TMobileFuelFee)
+
+// The fee rate of a fuel burnt in an engine class in a period.
+class TMobileFuelFee : public TBean
+{
+public:
+    TMobileEnginePtr engine;
+    TMobileFuelPtr fuel;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TMobileFuelFee)
+
 TAVORIN_PLAIN_BEAN(TMobileFuelUsed)
 TAVORIN_PLAIN_BEAN(TCauldron)
 TAVORIN_PLAIN_BEAN(TCauldronData)
 TAVORIN_PLAIN_BEAN(TCauldronKind)
-TAVORIN_PLAIN_BEAN(TCauldronKindFee)
+
+// The fee rate of a boiler kind in a period.
+class TCauldronKindFee : public TBean
+{
+public:
+    TCauldronKindPtr kind;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TCauldronKindFee)
+
 TAVORIN_PLAIN_BEAN(TCauldronFuelUsed)
 TAVORIN_PLAIN_BEAN(TFeePlant)
 TAVORIN_PLAIN_BEAN(TFeePlantSource)
@@ -1583,8 +1670,15 @@ class TKeoBilansData
 class TKezseieBilansData
 {
 };
+// A person known from the department's metal-scrap receipt forms.
 class TFPomPerson
 {
+public:
+    TFixedText<100> surname;
+    TFixedText<13> pesel;
+    TFixedText<50> document_number;
+    TFixedText<255> address1;
+    TFixedText<255> address2;
 };
 class TKpoSearchResult
 {

@@ -40,6 +40,87 @@ TWasteCodeList &CachedWasteCodeList()
     return list;
 }
 
+#define TAVORIN_STARTUP_LIST(T, Name)                                                                                  \
+    T##List &Name()                                                                                                    \
+    {                                                                                                                  \
+        static T##List list;                                                                                           \
+        return list;                                                                                                   \
+    }
+
+TAVORIN_STARTUP_LIST(TZseie, CachedZseieList)
+TAVORIN_STARTUP_LIST(TRecyclingMethod, CachedRecyclingMethodList)
+TAVORIN_STARTUP_LIST(TDisposalMethod, CachedDisposalMethodList)
+TAVORIN_STARTUP_LIST(TVoivodship, CachedVoivodshipList)
+TAVORIN_STARTUP_LIST(TPlantProcessingType, CachedPlantProcessingTypeList)
+TAVORIN_STARTUP_LIST(TMobileEngine, CachedMobileEngineList)
+TAVORIN_STARTUP_LIST(TMobileFuel, CachedMobileFuelList)
+TAVORIN_STARTUP_LIST(TMobileFuelFee, CachedMobileFuelFeeList)
+TAVORIN_STARTUP_LIST(TCauldronKind, CachedCauldronKindList)
+TAVORIN_STARTUP_LIST(TCauldronKindFee, CachedCauldronKindFeeList)
+TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
+#undef TAVORIN_STARTUP_LIST
+
+TWasteCodePtr CachedWasteCode(int id)
+{
+    return BeanWithId(CachedWasteCodeList(), id);
+}
+TZseiePtr CachedZseie(int id)
+{
+    return BeanWithId(CachedZseieList(), id);
+}
+TRecyclingMethodPtr CachedRecyclingMethod(int id)
+{
+    return BeanWithId(CachedRecyclingMethodList(), id);
+}
+TDisposalMethodPtr CachedDisposalMethod(int id)
+{
+    return BeanWithId(CachedDisposalMethodList(), id);
+}
+TVoivodshipPtr CachedVoivodship(int id)
+{
+    return BeanWithId(CachedVoivodshipList(), id);
+}
+TPlantProcessingTypePtr CachedPlantProcessingType(int id)
+{
+    return BeanWithId(CachedPlantProcessingTypeList(), id);
+}
+TMobileEnginePtr CachedMobileEngine(int id)
+{
+    return BeanWithId(CachedMobileEngineList(), id);
+}
+TMobilePtr CachedMobile(int id)
+{
+    return BeanWithId(CachedList<TMobile>(clkMobiles), id);
+}
+TMobileFuelPtr CachedMobileFuel(int id)
+{
+    return BeanWithId(CachedMobileFuelList(), id);
+}
+TCauldronPtr CachedCauldron(int id)
+{
+    return BeanWithId(CachedCauldronList(), id);
+}
+TCauldronKindPtr CachedCauldronKind(int id)
+{
+    return BeanWithId(CachedCauldronKindList(), id);
+}
+
+TMobileFuelFeePtr CachedMobileFuelFee(int fuelId, int engineId)
+{
+    for (const auto &fee : CachedMobileFuelFeeList())
+        if (fee->fuel && fee->fuel->Id == fuelId && fee->engine && fee->engine->Id == engineId)
+            return fee;
+    return nullptr;
+}
+
+TCauldronKindFeePtr CachedCauldronKindFee(int kindId)
+{
+    for (const auto &fee : CachedCauldronKindFeeList())
+        if (fee->kind && fee->kind->Id == kindId)
+            return fee;
+    return nullptr;
+}
+
 namespace CachedListsDetail {
 TSlot &Slot(int kind)
 {
@@ -87,6 +168,17 @@ void ClearCachedLists()
     OtherDepartmentKeoCards().clear();
     CachedPeriodList().clear();
     CachedWasteCodeList().clear();
+    CachedZseieList().clear();
+    CachedRecyclingMethodList().clear();
+    CachedDisposalMethodList().clear();
+    CachedVoivodshipList().clear();
+    CachedPlantProcessingTypeList().clear();
+    CachedMobileEngineList().clear();
+    CachedMobileFuelList().clear();
+    CachedMobileFuelFeeList().clear();
+    CachedCauldronKindList().clear();
+    CachedCauldronKindFeeList().clear();
+    CachedCauldronList().clear();
 }
 
 void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)

@@ -30,6 +30,38 @@ TWorkingContext &WorkingContext();
 TPeriodList &CachedPeriodList();
 // The waste catalogue, every level.
 TWasteCodeList &CachedWasteCodeList();
+TZseieList &CachedZseieList();
+TRecyclingMethodList &CachedRecyclingMethodList();
+TDisposalMethodList &CachedDisposalMethodList();
+// Each voivodship with its poviats and communes as they get read.
+TVoivodshipList &CachedVoivodshipList();
+TPlantProcessingTypeList &CachedPlantProcessingTypeList();
+TMobileEngineList &CachedMobileEngineList();
+TMobileFuelList &CachedMobileFuelList();
+// Filled by the fee screens: the rates of the period shown and the boilers.
+TMobileFuelFeeList &CachedMobileFuelFeeList();
+TCauldronKindList &CachedCauldronKindList();
+TCauldronKindFeeList &CachedCauldronKindFeeList();
+TCauldronList &CachedCauldronList();
+
+// Lookups in the start-up dictionaries by id: no database access, nil when
+// the id is not there (and for id 0).
+TWasteCodePtr CachedWasteCode(int id);
+TZseiePtr CachedZseie(int id);
+TRecyclingMethodPtr CachedRecyclingMethod(int id);
+TDisposalMethodPtr CachedDisposalMethod(int id);
+TVoivodshipPtr CachedVoivodship(int id);
+TPlantProcessingTypePtr CachedPlantProcessingType(int id);
+TMobileEnginePtr CachedMobileEngine(int id);
+// A vehicle of the fee module's cached list (kind 12), without reloading it.
+TMobilePtr CachedMobile(int id);
+TMobileFuelPtr CachedMobileFuel(int id);
+// The first rate whose fuel and engine class both match.
+TMobileFuelFeePtr CachedMobileFuelFee(int fuelId, int engineId);
+TCauldronPtr CachedCauldron(int id);
+TCauldronKindPtr CachedCauldronKind(int id);
+// The first rate of the boiler kind.
+TCauldronKindFeePtr CachedCauldronKindFee(int kindId);
 
 // ================================================================ cached lists
 

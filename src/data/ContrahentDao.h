@@ -1,8 +1,30 @@
 #pragma once
 
 #include "AreaDao.h"
+#include "BeansUnit.h"
+
+#include <QString>
+#include <functional>
 
 // Uses of contractors' departments, installations and codes; soils.
 class TContrahentDao : public TAreaDao
 {
+public:
+    bool CountContrahentDepUses(int contrahentDepId);
+    bool CountContrahentPlantUses(const TContrahentPlant &plant);
+    bool ExistsContrahentCode(int contrahentId, const QString &code);
+    TSoilPtr SaveSoil(const TSoilPtr &soil);
+    QString CanDeleteSoil(const TSoil &soil);
+    void DeleteSoil(const TSoil &soil);
+    void GetSoil(const TSoilPtr &soil);
+    QString CanDeleteSoilProbe(const TSoilProbe &probe);
+    void GetSoilList(const TCompany &company, TSoilList &result);
+
+private:
+    void SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe);
 };
+
+// How a soil's contractor that is not fully read gets loaded (the contractor
+// facade of the services layer installs it).
+using TContrahentLoader = std::function<void(const TContrahentPtr &)>;
+void SetContrahentLoader(TContrahentLoader loader);

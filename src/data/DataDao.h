@@ -1,6 +1,10 @@
 #pragma once
 
+#include "BeansUnit.h"
+
+#include <QDate>
 #include <QString>
+#include <vector>
 
 class TDbConnection;
 
@@ -19,10 +23,162 @@ public:
     // Runs a trivial read on a pooled query.
     virtual void CheckConnection() = 0;
 
+    // ------------------------------------------------ commune settings
+
+    // One commune entry (id, voivodship, poviat, commune) per commune that the
+    // current company's live departments serve in the current period.
+    virtual void GetCompanyCommuneInfoList(TCommuneInfoList &result) = 0;
+    // The commune of the department's commune settings (reloaded once on a
+    // miss), else of the company's in the period; nil when none has it.
+    virtual TCommunePtr LookupCommuneOfCommuneInfos(int communeId) = 0;
+
+    // ------------------------------------------------ administrative register and lookups
+
+    // The poviat of that id among the voivodship's poviats, read once; nil
+    // without a voivodship or when absent.
+    virtual TPoviatPtr LookupPoviatOfVoivodship(int poviatId, const TVoivodshipPtr &voivodship) = 0;
+    virtual TCommunePtr LookupCommuneOfPoviat(int communeId, const TPoviatPtr &poviat) = 0;
+    // A contractor of the cached list, reloaded once on a miss.
+    virtual TContrahentPtr LookupContrahent(int id) = 0;
+
+    // ------------------------------------------------ contractor uses and soils
+
+    // True when the contractor's department is used nowhere.
+    virtual bool CountContrahentDepUses(int contrahentDepId) = 0;
+    // True when the contractor's installation is used in no communal report.
+    virtual bool CountContrahentPlantUses(const TContrahentPlant &plant) = 0;
+    // True when no other live contractor has the code (of the current company
+    // unless contractors are shared by all companies).
+    virtual bool ExistsContrahentCode(int contrahentId, const QString &code) = 0;
+    // Stores the soil, then each of its tests in a write of its own.
+    virtual TSoilPtr SaveSoil(const TSoilPtr &soil) = 0;
+    // Empty when the soil may be deleted, else the refusal.
+    virtual QString CanDeleteSoil(const TSoil &soil) = 0;
+    virtual void DeleteSoil(const TSoil &soil) = 0;
+    // Fills the soil in place with its row, its sludge applications and its live tests.
+    virtual void GetSoil(const TSoilPtr &soil) = 0;
+    virtual QString CanDeleteSoilProbe(const TSoilProbe &probe) = 0;
+    // The live soils of the company's live contractors; soils already cached
+    // (kind 32) are refilled in place.
+    virtual void GetSoilList(const TCompany &company, TSoilList &result) = 0;
+
+    // ------------------------------------------------ sewage-sludge cards
+
+    virtual TKekosPtr LookupKekos(int id) = 0;
+
+    // ------------------------------------------------ decrees
+
+    // Every processing-method entry; entries already cached (kind 45) are refilled in place.
+    virtual void GetDecreeList(TDecreeList &result) = 0;
+    virtual TDecreePtr LookupDecree(int id) = 0;
+
+    // ------------------------------------------------ administrative register and dictionaries
+
+    virtual void GetVoivodships(TVoivodshipList &result) = 0;
+    // The voivodship's poviats, read once (its Loaded flag).
+    virtual void GetPoviats(TVoivodship &voivodship) = 0;
+    // The poviat's communes, read once (its Loaded flag).
+    virtual void GetCommunes(TPoviat &poviat) = 0;
+    // A named user dictionary with its entries; empty values when there is none.
+    virtual TDictionaryPtr GetDictionary(const QString &name) = 0;
+    virtual TDictionaryElementPtr SaveDictionaryElement(const TDictionaryElementPtr &element) = 0;
+    // Removes the entry and the contractors' links to it.
+    virtual void DeleteDictionaryElement(int elementId) = 0;
+
+    // ------------------------------------------------ office addresses
+
+    // The offices ordered by their voivodship's name.
+    virtual void GetAddressList(TAddressList &result) = 0;
+
+    // ------------------------------------------------ periods, postal codes, persons
+
+    // Every named period, ordered by name.
+    virtual void LoadPeriods(TPeriodList &result) = 0;
+    virtual void InsertPeriod(const TPeriodPtr &period) = 0;
+    // The register rows of a postal code with their units resolved.
+    virtual void GetPnaByPostalCode(const QString &postalCode, TPnaList &result) = 0;
+    // The distinct persons of the department's metal-scrap receipt forms.
+    virtual void GetFpomPersons(const TDepartment &department, std::vector<TFPomPerson> &result) = 0;
+
+    // ------------------------------------------------ numbering tables
+
+    // The counter of the department, period and kind, kept per month of the
+    // date when the kind's pattern holds "[LM]" or `monthly` is set; created
+    // with the value 1 on first use.
+    virtual TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
+                                         const QDate &date, int kind) = 0;
+    // The department's pattern of the kind, created with the default on first use.
+    virtual TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) = 0;
+    virtual void UpdateCardNumber(const TCardNumber &counter) = 0;
+    virtual void UpdateCardTemplate(const TCardTemplate &cardTemplate) = 0;
+
+    // ------------------------------------------------ version record
+
     // The program version that last opened the database ("v_data").
     virtual QString GetDbProgramVersion() = 0;
     // Stores it; a failed write is rolled back and only logged.
     virtual void SetDbProgramVersion(const QString &version) = 0;
+
+    // ------------------------------------------------ settings kept in the database
+
+    virtual bool GetRequireLogin() = 0;
+    virtual void SetRequireLogin(bool value) = 0;
+    virtual QString GetVersionInfoData() = 0;
+    virtual void SetVersionInfoData(const QString &value) = 0;
+    virtual int GetKeoActivityMode() = 0;
+    virtual void SetKeoActivityMode(int mode) = 0;
+    virtual int GetPersonPrintType() = 0;
+    virtual void SetPersonPrintType(quint8 type) = 0;
+    virtual bool GetAllowPpu() = 0;
+    // Also makes every waste code read its processing methods again.
+    virtual void SetAllowPpu(bool value) = 0;
+    virtual bool GetAllowLossStatus() = 0;
+    // Also makes every waste code read its processing methods again.
+    virtual void SetAllowLossStatus(bool value) = 0;
+    virtual bool GetAllowEvidenceOnKep() = 0;
+    virtual void SetAllowEvidenceOnKep(bool value) = 0;
+    virtual QString GetTppPath() = 0;
+    virtual void SetTppPath(const QString &value) = 0;
+    virtual QString GetTpp() = 0;
+    virtual void SetTpp(const QString &value) = 0;
+
+    // ------------------------------------------------ uses of entries
+
+    // True when a live entry of a live card of a live department of a live
+    // company uses a processing-method item of decree type 9 (8).
+    virtual bool IsDecreeType9Used() = 0;
+    virtual bool IsDecreeType8Used() = 0;
+    // The first KEO entry made from the transfer card (deleted ones count); 0 when none.
+    virtual int FindKeoElementIdByKpo(int kpoId) = 0;
+    // The first live KEP entry made from the transfer card; 0 when none.
+    virtual int FindKepManagedIdByKpo(int kpoId) = 0;
+
+    // ------------------------------------------------ units named in a company's entries
+
+    // The voivodships, poviats and communes named as the place of production
+    // in the company's produced entries of the current period; one element per
+    // distinct unit, nil for entries without it.
+    virtual void GetPgoVoivodshipIds(const TCompany &company, TVoivodshipList &result) = 0;
+    virtual void GetPgoPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result) = 0;
+    virtual void GetPgoCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) = 0;
+    // The same for the communes of the company's community entries, every period.
+    virtual void GetCommunityVoivodshipIds(const TCompany &company, TVoivodshipList &result) = 0;
+    virtual void GetCommunityPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship,
+                                       TPoviatList &result) = 0;
+    virtual void GetCommunityCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) = 0;
+
+    // ------------------------------------------------ built-in lists
+
+    // The legal acts of the program's own list, in its order.
+    virtual void GetLegalActs(TLegalActList &result) = 0;
+    // The regional water authorities.
+    virtual void GetFeeRzgwList(TFeeRzgwList &result) = 0;
+
+    // ------------------------------------------------ repair
+
+    // Fills the columns the schema update may have left empty and re-links
+    // collection-point entries; all or nothing.
+    virtual void RepairDatabase() = 0;
 };
 
 // The one data-access object of the program; set by the main window when it

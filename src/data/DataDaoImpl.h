@@ -30,6 +30,71 @@ public:
     QString GetDbProgramVersion() override;
     void SetDbProgramVersion(const QString &version) override;
 
+    void GetCompanyCommuneInfoList(TCommuneInfoList &result) override;
+    TCommunePtr LookupCommuneOfCommuneInfos(int communeId) override;
+    TPoviatPtr LookupPoviatOfVoivodship(int poviatId, const TVoivodshipPtr &voivodship) override;
+    TCommunePtr LookupCommuneOfPoviat(int communeId, const TPoviatPtr &poviat) override;
+    TContrahentPtr LookupContrahent(int id) override;
+    bool CountContrahentDepUses(int contrahentDepId) override;
+    bool CountContrahentPlantUses(const TContrahentPlant &plant) override;
+    bool ExistsContrahentCode(int contrahentId, const QString &code) override;
+    TSoilPtr SaveSoil(const TSoilPtr &soil) override;
+    QString CanDeleteSoil(const TSoil &soil) override;
+    void DeleteSoil(const TSoil &soil) override;
+    void GetSoil(const TSoilPtr &soil) override;
+    QString CanDeleteSoilProbe(const TSoilProbe &probe) override;
+    void GetSoilList(const TCompany &company, TSoilList &result) override;
+    TKekosPtr LookupKekos(int id) override;
+    void GetDecreeList(TDecreeList &result) override;
+    TDecreePtr LookupDecree(int id) override;
+    void GetVoivodships(TVoivodshipList &result) override;
+    void GetPoviats(TVoivodship &voivodship) override;
+    void GetCommunes(TPoviat &poviat) override;
+    TDictionaryPtr GetDictionary(const QString &name) override;
+    TDictionaryElementPtr SaveDictionaryElement(const TDictionaryElementPtr &element) override;
+    void DeleteDictionaryElement(int elementId) override;
+    void GetAddressList(TAddressList &result) override;
+    void LoadPeriods(TPeriodList &result) override;
+    void InsertPeriod(const TPeriodPtr &period) override;
+    void GetPnaByPostalCode(const QString &postalCode, TPnaList &result) override;
+    void GetFpomPersons(const TDepartment &department, std::vector<TFPomPerson> &result) override;
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind) override;
+    TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override;
+    void UpdateCardNumber(const TCardNumber &counter) override;
+    void UpdateCardTemplate(const TCardTemplate &cardTemplate) override;
+    bool GetRequireLogin() override;
+    void SetRequireLogin(bool value) override;
+    QString GetVersionInfoData() override;
+    void SetVersionInfoData(const QString &value) override;
+    int GetKeoActivityMode() override;
+    void SetKeoActivityMode(int mode) override;
+    int GetPersonPrintType() override;
+    void SetPersonPrintType(quint8 type) override;
+    bool GetAllowPpu() override;
+    void SetAllowPpu(bool value) override;
+    bool GetAllowLossStatus() override;
+    void SetAllowLossStatus(bool value) override;
+    bool GetAllowEvidenceOnKep() override;
+    void SetAllowEvidenceOnKep(bool value) override;
+    QString GetTppPath() override;
+    void SetTppPath(const QString &value) override;
+    QString GetTpp() override;
+    void SetTpp(const QString &value) override;
+    bool IsDecreeType9Used() override;
+    bool IsDecreeType8Used() override;
+    int FindKeoElementIdByKpo(int kpoId) override;
+    int FindKepManagedIdByKpo(int kpoId) override;
+    void GetPgoVoivodshipIds(const TCompany &company, TVoivodshipList &result) override;
+    void GetPgoPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result) override;
+    void GetPgoCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) override;
+    void GetCommunityVoivodshipIds(const TCompany &company, TVoivodshipList &result) override;
+    void GetCommunityPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result) override;
+    void GetCommunityCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) override;
+    void GetLegalActs(TLegalActList &result) override;
+    void GetFeeRzgwList(TFeeRzgwList &result) override;
+    void RepairDatabase() override;
+
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }
     TStatisticsDao *StatisticsDao() const { return m_statistics.get(); }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "BeansUnit.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
 class TFbQuery;
 
 // The general data-access object: the SQL of most entities. Each Part that
-// defines one of its operations adds it here.
+// defines one of its operations adds it here. Its reads take pooled queries;
+// its writes run on the shared update query in a write transaction of their own.
 class TDataDaoImplIBX
 {
 public:
@@ -16,6 +24,130 @@ public:
     // read transaction back and is raised as "Błąd zapisu danych: " + message.
     void CheckConnection();
 
+    // ------------------------------------------------ cached-list lookups
+    // The bean of that id in the cached list of its kind; on a miss the kind
+    // is reloaded once and searched again.
+
+    TContrahentPtr LookupContrahent(int id);
+    TPlantPtr LookupPlant(int id);
+    TPlantPtr LookupCompanyPlant(int id);
+    TPlantTypePtr LookupPlantType(int id);
+    TProcessingSchemePtr LookupProcessingScheme(int id);
+    // A new unsaved bean carrying the id when the part number is nowhere.
+    TPartNrPtr LookupPartNr(int id);
+    TKpoPtr LookupKpo(int id);
+    // The KEO cards of kinds 6, 20, 54 and 66 in turn, then the cards of
+    // another department without reloading them.
+    TKeoPtr LookupKeo(int id);
+    TKekosPtr LookupKekos(int id);
+    TKepPtr LookupKep(int id);
+    TKezseiePtr LookupKezseie(int id);
+    TSoilPtr LookupSoil(int id);
+    TDecreePtr LookupDecree(int id);
+    // Searches without reloading.
+    TDecisionPtr FindCachedDecision(int id);
+    TDepartmentPtr FindCachedDepartment(int id);
+    // The first contractor with that weighbridge id; reloaded once on a miss
+    // only when `reload` is set.
+    TContrahentPtr LookupContrahentByExternalId(int externalId, bool reload);
+
+    // ------------------------------------------------ commune settings
+
+    void GetCompanyCommuneInfoList(TCommuneInfoList &result);
+    TCommunePtr LookupCommuneOfCommuneInfos(int communeId);
+
+    // ------------------------------------------------ administrative register
+
+    void GetVoivodships(TVoivodshipList &result);
+    void GetPoviats(TVoivodship &voivodship);
+    void GetCommunes(TPoviat &poviat);
+    TPoviatPtr LookupPoviatOfVoivodship(int poviatId, const TVoivodshipPtr &voivodship);
+    TCommunePtr LookupCommuneOfPoviat(int communeId, const TPoviatPtr &poviat);
+    // The voivodship, its poviat and the poviat's commune of three ids, each
+    // nil when absent or when the level above is.
+    void ResolveUnits(int voivodshipId, int poviatId, int communeId, TVoivodshipPtr &voivodship, TPoviatPtr &poviat,
+                      TCommunePtr &commune);
+
+    // ------------------------------------------------ dictionaries and decrees
+
+    TDictionaryPtr GetDictionary(const QString &name);
+    TDictionaryElementPtr SaveDictionaryElement(const TDictionaryElementPtr &element);
+    void DeleteDictionaryElement(int elementId);
+    void GetDecreeList(TDecreeList &result);
+
+    // ------------------------------------------------ periods, postal codes, persons
+
+    void LoadPeriods(TPeriodList &result);
+    void InsertPeriod(const TPeriodPtr &period);
+    void GetPnaByPostalCode(const QString &postalCode, TPnaList &result);
+    void GetFpomPersons(const TDepartment &department, std::vector<TFPomPerson> &result);
+
+    // ------------------------------------------------ numbering tables
+
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind);
+    TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind);
+    void UpdateCardNumber(const TCardNumber &counter);
+    void UpdateCardTemplate(const TCardTemplate &cardTemplate);
+    // The inserts behind the two reads above.
+    TCardNumberPtr InsertCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
+                                    const QDate &date, int kind);
+    TCardTemplatePtr InsertCardTemplate(const TDepartment &department, int kind);
+
+    // ------------------------------------------------ settings and version info
+
+    bool GetRequireLogin();
+    void SetRequireLogin(bool value);
+    QString GetVersionInfoData();
+    void SetVersionInfoData(const QString &value);
+    int GetKeoActivityMode();
+    void SetKeoActivityMode(int mode);
+    int GetPersonPrintType();
+    void SetPersonPrintType(quint8 type);
+    bool GetAllowPpu();
+    void SetAllowPpu(bool value);
+    bool GetAllowLossStatus();
+    void SetAllowLossStatus(bool value);
+    bool GetAllowEvidenceOnKep();
+    void SetAllowEvidenceOnKep(bool value);
+    QString GetTppPath();
+    void SetTppPath(const QString &value);
+    QString GetTpp();
+    void SetTpp(const QString &value);
+    // "multi_contrah": contractors are shared by all companies.
+    bool GetMultiContrah();
+
+    // ------------------------------------------------ uses and units of entries
+
+    bool IsDecreeType9Used();
+    bool IsDecreeType8Used();
+    int FindKeoElementIdByKpo(int kpoId);
+    int FindKepManagedIdByKpo(int kpoId);
+    void GetPgoVoivodshipIds(const TCompany &company, TVoivodshipList &result);
+    void GetPgoPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result);
+    void GetPgoCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result);
+    void GetCommunityVoivodshipIds(const TCompany &company, TVoivodshipList &result);
+    void GetCommunityPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result);
+    void GetCommunityCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result);
+
+    // ------------------------------------------------ reference lists
+
+    void GetAddressList(TAddressList &result);
+    void GetLegalActs(TLegalActList &result);
+    void GetFeeRzgwList(TFeeRzgwList &result);
+
 private:
+    bool IsDecreeTypeUsed(int decreeType);
+    QString ReadSettingText(const char *column);
+    bool ReadSettingFlag(const char *column);
+    void WriteSetting(const char *column, const std::function<void(TFbQuery &)> &bind);
+
     TFbQuery *m_updateQuery;
 };
+
+// The legal acts of the resource text: one act per line, "id;parent id;level;
+// title;link". A line that does not read so raises EConvertError.
+TLegalActList ParseLegalActs(const QString &text);
+// A flag stored as a text: a number (other than 0 is yes), "True" or "False";
+// an empty text (NULL) is no. Anything else raises EConvertError.
+bool FlagFromText(const QString &text);

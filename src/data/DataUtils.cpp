@@ -140,6 +140,26 @@ void RunWrite(const std::function<void()> &body, TWriteStart start)
     }
 }
 
+void RunWritePassingErrors(const std::function<void()> &body)
+{
+    TFbQuery *query = UpdateQuery();
+    TFbTransaction &transaction = query->Transaction();
+    query->Close();
+    transaction.StartTransaction();
+    TWriteScope scope;
+    TWriteScope *const outer = g_write;
+    try {
+        g_write = &scope;
+        body();
+        transaction.Commit();
+        g_write = outer;
+    } catch (...) {
+        g_write = outer;
+        Abandon(transaction, scope);
+        throw;
+    }
+}
+
 void ExecSQLExpectingRow(TFbQuery &query)
 {
     query.ExecSQL();

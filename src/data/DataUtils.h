@@ -63,19 +63,28 @@ int NewId();
 // rolled back. Outside a write it does nothing.
 void OnWriteRollback(std::function<void()> undo);
 
+// The key field of a record: the entities' Id, or the id of a plain record.
+template <typename Bean> int &KeyOf(Bean &bean)
+{
+    if constexpr (requires { bean.Id; })
+        return bean.Id;
+    else
+        return bean.id;
+}
+
 // Stores a new key in a bean's id: when the write is rolled back, the id gets
 // back the value it had, so the next save inserts again instead of updating a
 // row that does not exist. Beans are held by shared pointers; one that is gone
 // by then needs nothing back.
 template <typename Bean> int AssignNewId(const std::shared_ptr<Bean> &bean)
 {
-    const auto previous = bean->id;
-    bean->id = NewId();
+    const int previous = KeyOf(*bean);
+    KeyOf(*bean) = NewId();
     OnWriteRollback([weak = std::weak_ptr<Bean>(bean), previous] {
         if (const auto held = weak.lock())
-            held->id = previous;
+            KeyOf(*held) = previous;
     });
-    return bean->id;
+    return KeyOf(*bean);
 }
 
 // "Błąd zapisu danych: " + message + " " + help-context number.
@@ -107,6 +116,11 @@ template <typename F> auto RunInWriteTransaction(F &&body, TWriteStart start = T
         return std::move(*result);
     }
 }
+
+// The write pattern for the writes whose error reaches the caller as it was
+// raised (the setting flags, the repair): started before the body, committed
+// after it; on any exception rolled back, undone and passed on unchanged.
+void RunWritePassingErrors(const std::function<void()> &body);
 
 // Runs an UPDATE or DELETE of one row by its key; a statement that changed no
 // row is an error, not a silent success.

@@ -1,8 +1,12 @@
 #include "UpdateDao.h"
 
 #include "AppErrors.h"
+#include "DataDao.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,44 @@ QString ReadFirstText(const QString &sql, const char *column)
 }
 
 } // namespace
+
+QString DbProgramVersionText(const QString &fileVersion)
+{
+    return fileVersion.split(QLatin1Char('.')).mid(0, 3).join(QLatin1Char('.'));
+}
+
+int CompareVersionTexts(const QString &a, const QString &b)
+{
+    const auto parts = [](const QString &text) {
+        std::vector<qint64> numbers;
+        for (const QString &part : text.trimmed().split(QLatin1Char('.'))) {
+            // The leading digits of a part; none reads as 0.
+            qsizetype digits = 0;
+            while (digits < part.size() && digits < 9 && part[digits].isDigit())
+                ++digits;
+            numbers.push_back(digits ? part.left(digits).toLongLong() : 0);
+        }
+        return numbers;
+    };
+    const auto left = parts(a);
+    const auto right = parts(b);
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const qint64 x = i < left.size() ? left[i] : 0;
+        const qint64 y = i < right.size() ? right[i] : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+bool AcceptDbProgramVersion(TDataDao &dao, const QString &programVersion)
+{
+    const QString stored = dao.GetDbProgramVersion();
+    if (CompareVersionTexts(stored, programVersion) > 0)
+        return false;
+    dao.SetDbProgramVersion(programVersion);
+    return true;
+}
 
 TUpdateDao *UpdateDaoObject()
 {

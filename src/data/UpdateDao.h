@@ -38,6 +38,17 @@ private:
     TDataDao *m_dataDao = nullptr;
 };
 
+// The program version as the database keeps it: major.minor.release of a file
+// version ("5.9.6" of "5.9.6.2"; "5.10.1" of "5.10.1.0").
+QString DbProgramVersionText(const QString &fileVersion);
+// Compares two version texts part by part as numbers ("5.10" is newer than
+// "5.9"); a missing or unreadable part counts 0. Below 0 when a is older.
+int CompareVersionTexts(const QString &a, const QString &b);
+// The guard of the start-up: when the version stored in the database is not
+// newer than the program's, the program's is stored and the answer is true; a
+// database last opened by a newer program is left alone and refused (false).
+bool AcceptDbProgramVersion(TDataDao &dao, const QString &programVersion);
+
 // The one version object: created by TDataDao::Connect, found here by the
 // schema update and the repair. Null before the first connection.
 TUpdateDao *UpdateDaoObject();

@@ -1,4 +1,5 @@
 #include "ApplicationSettingsUnit.h"
+#include "BasicsFixture.h"
 #include "DataDao.h"
 #include "DataDaoImpl.h"
 #include "DataUtils.h"
@@ -18,16 +19,6 @@ protected:
 
     qint64 Rows(const char *table) { return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)); }
 };
-
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EAppError &e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // Reads nested the way a list whose rows read further rows nests them.
 void NestedReads(int depth, int &deepest)

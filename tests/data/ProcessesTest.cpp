@@ -1,43 +1,13 @@
+#include "ChildProcess.h"
 #include "DataUtils.h"
 #include "SampleDao.h"
 #include "TestDb.h"
 #include "TestServer.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Starts the other program and waits for the line it prints when it is where
-// the test wants it.
-class TChild
-{
-public:
-    TChild(const QStringList &arguments, const QByteArray &expected)
-    {
-        m_process.setProgram(QStringLiteral(DB_CHILD_PROGRAM));
-        m_process.setArguments(arguments);
-        m_process.start();
-        while (!m_output.contains(expected) && m_process.state() != QProcess::NotRunning &&
-               m_process.waitForReadyRead(30000))
-            m_output += m_process.readAllStandardOutput();
-        m_output += m_process.readAllStandardOutput();
-    }
-    ~TChild() { Kill(); }
-    const QByteArray &Output() const { return m_output; }
-    void Kill()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 TEST(TwoPrograms, SecondProgramOnAnEmbeddedFileGetsAClearError)
 {

@@ -1,0 +1,405 @@
+#include "ContrahentDao.h"
+
+#include "DataDaoImplIBX.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "ProgramUtils.h"
+
+#include <QHash>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TContrahentLoader &ContrahentLoader()
+{
+    static TContrahentLoader loader;
+    return loader;
+}
+
+// Answers true when every count is 0; stops at the first above 0.
+bool NoneCounted(std::initializer_list<const char *> counts, const char *parameter, int id)
+{
+    TPooledQuery q;
+    for (const char *sql : counts) {
+        q->SetSQL(S(sql));
+        q->ParamByName(QLatin1StringView(parameter)).SetInteger(id);
+        q->Open();
+        if (q->FieldByName("n").AsInteger() > 0)
+            return false;
+    }
+    return true;
+}
+
+// Communal-report rows naming a contractor's installation, of live reports of
+// live departments.
+#define TAVORIN_COMMUNAL_REPORT_LIVE                                                                                   \
+    " JOIN \"communal_report\" AS cr ON el.\"communal_report_id\" = cr.\"id\" JOIN \"department\" AS dep ON "          \
+    "cr.\"department_id\" = dep.\"id\" WHERE el.\"deleted\" = 0 AND cr.\"deleted\" = 0 AND dep.\"deleted\" = 0"
+
+struct TSoilRow
+{
+    int id = 0;
+    QString number;
+    QString geodetic;
+    int type = 0;
+    double area = 0;
+    double density = 0;
+    int contrahent = 0;
+    int voivodship = 0;
+    int poviat = 0;
+    int commune = 0;
+};
+
+TSoilRow ReadSoilRow(const TFbQuery &q)
+{
+    TSoilRow row;
+    row.id = q.FieldByName("id").AsInteger();
+    row.number = q.FieldByName("soil_number").AsString();
+    row.geodetic = q.FieldByName("soil_geodetic").AsString();
+    row.type = q.FieldByName("soil_type").AsInteger();
+    row.area = q.FieldByName("area").AsDouble();
+    row.density = q.FieldByName("density").AsDouble();
+    row.contrahent = q.FieldByName("contrahent_id").AsInteger();
+    row.voivodship = q.FieldByName("voivodship_id").AsInteger();
+    row.poviat = q.FieldByName("poviat_id").AsInteger();
+    row.commune = q.FieldByName("commune_id").AsInteger();
+    return row;
+}
+
+void FillSoil(TDataDaoImplIBX &general, TSoil &soil, const TSoilRow &row)
+{
+    soil.soil_number = row.number;
+    soil.soil_geodetic = row.geodetic;
+    soil.soil_type = row.type;
+    soil.area = row.area;
+    soil.density = row.density;
+    general.ResolveUnits(row.voivodship, row.poviat, row.commune, soil.voivodship, soil.poviat, soil.commune);
+    soil.contrahent = general.LookupContrahent(row.contrahent);
+}
+
+// A reference the bean does not hold stays NULL.
+template <typename Bean> void BindReference(TFbQuery &q, const char *name, const std::shared_ptr<Bean> &bean)
+{
+    if (bean)
+        q.ParamByName(QLatin1StringView(name)).SetInteger(bean->Id);
+}
+
+void BindProbeValues(TFbQuery &q, const TSoilProbe &probe)
+{
+    q.ParamByName("date").SetDateTime(probe.date);
+    q.ParamByName("number").SetString(probe.number);
+    q.ParamByName("ph").SetDouble(probe.ph);
+    q.ParamByName("phosphorus").SetDouble(probe.phosphorus);
+    q.ParamByName("cadmium").SetDouble(probe.cadmium);
+    q.ParamByName("copper").SetDouble(probe.copper);
+    q.ParamByName("nickel").SetDouble(probe.nickel);
+    q.ParamByName("lead").SetDouble(probe.lead);
+    q.ParamByName("zinc").SetDouble(probe.zinc);
+    q.ParamByName("mercury").SetDouble(probe.mercury);
+    q.ParamByName("chrome").SetDouble(probe.chrome);
+}
+
+// The number of the first live sludge card (of a live department of a live
+// company) with an entry naming the soil or the test, and that entry's date.
+struct TSludgeUse
+{
+    QString cardNumber;
+    QDateTime entryDate;
+    bool found = false;
+};
+
+TSludgeUse FirstSludgeUse(const char *column, int id)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT FIRST 1 k.\"number\", ke.\"date\" FROM \"kekos_element\" AS ke JOIN \"kekos\" "
+                             "AS k ON ke.\"kekos_id\" = k.\"id\" JOIN \"department\" AS dep ON k.\"department_id\" = "
+                             "dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE ke.\"%1\" = "
+                             ":id AND ke.\"deleted\" = 0 AND k.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
+                             "com.\"deleted\" = 0 ORDER BY ke.\"id\"")
+                  .arg(QLatin1String(column)));
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    TSludgeUse use;
+    if (!q->Eof()) {
+        use.found = true;
+        use.cardNumber = q->FieldByName("number").AsString();
+        use.entryDate = q->FieldByName("date").AsDateTime();
+    }
+    return use;
+}
+
+} // namespace
+
+void SetContrahentLoader(TContrahentLoader loader)
+{
+    ContrahentLoader() = std::move(loader);
+}
+
+// ================================================================ uses
+
+bool TContrahentDao::CountContrahentDepUses(int contrahentDepId)
+{
+    return NoneCounted(
+        {
+            "SELECT COUNT(*) AS n FROM \"dpu\" AS d JOIN \"department\" AS dep ON d.\"department_id\" = dep.\"id\" "
+            "WHERE (d.\"recycler_dep_id\" = :contrah_dep_id OR d.\"collector_dep_id\" = :contrah_dep_id) AND "
+            "d.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"kpo\" AS k JOIN \"department\" AS dep ON k.\"department_id\" = dep.\"id\" "
+            "WHERE (k.\"contrah_dep_id\" = :contrah_dep_id OR k.\"producer_dep_id\" = :contrah_dep_id OR "
+            "k.\"receiver_dep_id\" = :contrah_dep_id) AND k.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"dpu_element\" AS el JOIN \"dpu\" AS d ON el.\"dpu_id\" = d.\"id\" JOIN "
+            "\"department\" AS dep ON d.\"department_id\" = dep.\"id\" WHERE el.\"contrah_dep_id\" = :contrah_dep_id "
+            "AND el.\"deleted\" = 0 AND d.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"keo_element\" AS el JOIN \"keo\" AS k ON el.\"keo_id\" = k.\"id\" JOIN "
+            "\"department\" AS dep ON k.\"department_id\" = dep.\"id\" WHERE el.\"contrahent_dep_id\" = "
+            ":contrah_dep_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"communal_report_element\" AS el JOIN \"contrahent_plant\" AS cp ON "
+            "el.\"contrahent_plant_id\" = cp.\"id\"" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND cp.\"contrahent_dep_id\" = :contrah_dep_id",
+            "SELECT COUNT(*) AS n FROM \"communal_report_sorting_rest\" AS el JOIN \"contrahent_plant\" AS cp ON "
+            "el.\"contrahent_plant_id\" = cp.\"id\"" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND cp.\"contrahent_dep_id\" = :contrah_dep_id",
+        },
+        "contrah_dep_id", contrahentDepId);
+}
+
+bool TContrahentDao::CountContrahentPlantUses(const TContrahentPlant &plant)
+{
+    return NoneCounted(
+        {
+            "SELECT COUNT(*) AS n FROM \"communal_report_element\" AS el" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND el.\"contrahent_plant_id\" = :contrahent_plant_id",
+            "SELECT COUNT(*) AS n FROM \"communal_report_sorting_rest\" AS el" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND el.\"contrahent_plant_id\" = :contrahent_plant_id",
+        },
+        "contrahent_plant_id", plant.Id);
+}
+
+bool TContrahentDao::ExistsContrahentCode(int contrahentId, const QString &code)
+{
+    // Contractors shared by all companies must differ across companies too.
+    const bool shared = General()->GetMultiContrah();
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT * FROM \"contrahent\" AS c WHERE ") +
+              (shared ? QString() : QStringLiteral("\"company_id\"=:company_id AND ")) +
+              QStringLiteral("c.\"deleted\" = 0 AND c.\"code\" = :code AND c.\"id\" <> :id;"));
+    if (!shared)
+        q->ParamByName("company_id").SetInteger(company ? company->Id : 0);
+    q->ParamByName("code").SetString(code);
+    q->ParamByName("id").SetInteger(contrahentId);
+    q->Open();
+    return q->Eof();
+}
+
+// ================================================================ soils
+
+TSoilPtr TContrahentDao::SaveSoil(const TSoilPtr &soil)
+{
+    TFbQuery &q = *m_updateQuery;
+    RunInWriteTransaction(
+        [&] {
+            if (soil->Id <= 0) {
+                AssignNewId(soil);
+                q.SetSQL(QStringLiteral(
+                    "INSERT INTO \"soil\"(\"id\",\"soil_number\",\"soil_geodetic\",\"soil_type\",\"area\",\"density\","
+                    "\"contrahent_id\",\"voivodship_id\",\"poviat_id\",\"commune_id\",\"deleted\") values(:id,"
+                    ":soil_number,:soil_geodetic,:soil_type,:area,:density,:contrahent_id,:voivodship_id,:poviat_id,"
+                    ":commune_id,0);"));
+                BindReference(q, "contrahent_id", soil->contrahent);
+            } else {
+                // The contractor a soil belongs to never changes.
+                q.SetSQL(QStringLiteral(
+                    "UPDATE \"soil\" set \"soil_number\"=:soil_number, \"soil_geodetic\"=:soil_geodetic, "
+                    "\"soil_type\"=:soil_type, \"area\"=:area, \"density\"=:density, \"voivodship_id\"=:voivodship_id, "
+                    "\"poviat_id\"=:poviat_id, \"commune_id\"=:commune_id where \"id\"=:id;"));
+            }
+            q.ParamByName("id").SetInteger(soil->Id);
+            q.ParamByName("soil_number").SetString(soil->soil_number);
+            q.ParamByName("soil_geodetic").SetString(soil->soil_geodetic);
+            q.ParamByName("soil_type").SetInteger(soil->soil_type);
+            q.ParamByName("area").SetDouble(soil->area);
+            q.ParamByName("density").SetDouble(soil->density);
+            BindReference(q, "voivodship_id", soil->voivodship);
+            BindReference(q, "poviat_id", soil->poviat);
+            BindReference(q, "commune_id", soil->commune);
+            ExecSQLExpectingRow(q);
+        },
+        TWriteStart::BeforeGuard);
+
+    // Each test in a write of its own: a failure leaves the soil and the tests
+    // before it stored.
+    for (const auto &probe : soil->probes)
+        SaveSoilProbe(*soil, probe);
+    soil->Modified = false;
+    return soil;
+}
+
+void TContrahentDao::SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe)
+{
+    TFbQuery &q = *m_updateQuery;
+    if (probe->Deleted) {
+        // A test a sludge entry names stays; never stored, nothing to do.
+        if (probe->Id > 0 && !FirstSludgeUse("soil_probe_id", probe->Id).found) {
+            RunInWriteTransaction(
+                [&] {
+                    q.SetSQL(QStringLiteral("UPDATE \"soil_probe\" SET \"deleted\"=-1 where \"id\"=:id;"));
+                    q.ParamByName("id").SetInteger(probe->Id);
+                    q.ExecSQL();
+                },
+                TWriteStart::BeforeGuard);
+        }
+    } else if (probe->Id > 0) {
+        RunInWriteTransaction(
+            [&] {
+                q.SetSQL(QStringLiteral(
+                    "UPDATE \"soil_probe\" set \"date\"=:date, \"number\"=:number, \"ph\"=:ph, "
+                    "\"phosphorus\"=:phosphorus, \"cadmium\"=:cadmium, \"copper\"=:copper, \"nickel\"=:nickel, "
+                    "\"lead\"=:lead, \"zinc\"=:zinc, \"mercury\"=:mercury, \"chrome\"=:chrome where \"id\"=:id;"));
+                BindProbeValues(q, *probe);
+                q.ParamByName("id").SetInteger(probe->Id);
+                ExecSQLExpectingRow(q);
+            },
+            TWriteStart::BeforeGuard);
+    } else {
+        RunInWriteTransaction(
+            [&] {
+                AssignNewId(probe);
+                probe->soil_id = soil.Id;
+                q.SetSQL(QStringLiteral(
+                    "INSERT INTO \"soil_probe\"(\"id\",\"date\",\"number\",\"soil_id\",\"ph\",\"phosphorus\","
+                    "\"cadmium\",\"copper\",\"nickel\",\"lead\",\"zinc\",\"mercury\",\"chrome\",\"deleted\") "
+                    "values(:id,:date,:number,:soil_id,:ph,:phosphorus,:cadmium,:copper,:nickel,:lead,:zinc,"
+                    ":mercury,:chrome,0);"));
+                q.ParamByName("id").SetInteger(probe->Id);
+                q.ParamByName("soil_id").SetInteger(soil.Id);
+                BindProbeValues(q, *probe);
+                q.ExecSQL();
+            },
+            TWriteStart::BeforeGuard);
+    }
+    probe->Modified = false;
+}
+
+QString TContrahentDao::CanDeleteSoil(const TSoil &soil)
+{
+    const TSludgeUse use = FirstSludgeUse("soil_id", soil.Id);
+    if (!use.found)
+        return {};
+    return S("Nie można usunać gruntu, został użyty w karcie ewidencji numer <sel>") + use.cardNumber + S("</sel>.");
+}
+
+QString TContrahentDao::CanDeleteSoilProbe(const TSoilProbe &probe)
+{
+    const TSludgeUse use = FirstSludgeUse("soil_probe_id", probe.Id);
+    if (!use.found)
+        return {};
+    return S("Nie można usunać badania, zostało użyte w karcie ewidencji numer <sel>") + use.cardNumber +
+           S("</sel>, wpis z dnia <sel>") + DateCellText(use.entryDate) + S("</sel>.");
+}
+
+void TContrahentDao::DeleteSoil(const TSoil &soil)
+{
+    TFbQuery &q = *m_updateQuery;
+    RunInWriteTransaction(
+        [&] {
+            q.SetSQL(QStringLiteral("UPDATE \"soil\" SET \"deleted\"=-1 WHERE \"id\"=:id;"));
+            q.ParamByName("id").SetInteger(soil.Id);
+            ExecSQLExpectingRow(q);
+        },
+        TWriteStart::BeforeGuard);
+}
+
+void TContrahentDao::GetSoil(const TSoilPtr &soil)
+{
+    TSoilRow row;
+    bool found = false;
+    TSoilUsageList usages;
+    TSoilProbeList probes;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT * FROM \"soil\" as s WHERE s.\"id\"=:id;"));
+        q->ParamByName("id").SetInteger(soil->Id);
+        q->Open();
+        if (!q->Eof()) {
+            row = ReadSoilRow(*q);
+            found = true;
+        }
+        q->SetSQL(QStringLiteral("SELECT * FROM \"kekos_element\" WHERE \"soil_id\"=:soil_id AND \"deleted\"=0;"));
+        q->ParamByName("soil_id").SetInteger(soil->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto usage = std::make_shared<TSoilUsage>();
+            usage->Id = q->FieldByName("id").AsInteger();
+            usage->date = q->FieldByName("date").AsDateTime();
+            usage->manage_mass = q->FieldByName("manage_mass").AsDouble();
+            usage->dry_manage_mass = q->FieldByName("dry_manage_mass").AsDouble();
+            usages.push_back(usage);
+        }
+        q->SetSQL(QStringLiteral("SELECT * from \"soil_probe\" where \"soil_id\"=:soil_id and \"deleted\"=0 ORDER BY "
+                                 "\"date\",\"id\";"));
+        q->ParamByName("soil_id").SetInteger(soil->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto probe = std::make_shared<TSoilProbe>();
+            probe->Id = q->FieldByName("id").AsInteger();
+            probe->date = q->FieldByName("date").AsDateTime();
+            probe->number = q->FieldByName("number").AsString();
+            probe->soil_id = soil->Id;
+            probe->ph = q->FieldByName("ph").AsDouble();
+            probe->phosphorus = q->FieldByName("phosphorus").AsDouble();
+            probe->cadmium = q->FieldByName("cadmium").AsDouble();
+            probe->copper = q->FieldByName("copper").AsDouble();
+            probe->nickel = q->FieldByName("nickel").AsDouble();
+            probe->lead = q->FieldByName("lead").AsDouble();
+            probe->zinc = q->FieldByName("zinc").AsDouble();
+            probe->mercury = q->FieldByName("mercury").AsDouble();
+            probe->chrome = q->FieldByName("chrome").AsDouble();
+            probes.push_back(probe);
+        }
+    }
+    // References are resolved after the reads: resolving may read and reload.
+    if (found)
+        FillSoil(*General(), *soil, row);
+    soil->usages = std::move(usages);
+    soil->probes = std::move(probes);
+    soil->Loaded = true;
+    if (soil->contrahent && !soil->contrahent->Loaded && ContrahentLoader())
+        ContrahentLoader()(soil->contrahent);
+}
+
+void TContrahentDao::GetSoilList(const TCompany &company, TSoilList &result)
+{
+    std::vector<TSoilRow> rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+            "SELECT s.* FROM \"soil\" as s left join (select \"id\", \"company_id\" FROM \"contrahent\" WHERE "
+            "\"deleted\"=0) as con ON s.\"contrahent_id\" = con.\"id\" WHERE s.\"deleted\"=0 and con.\"company_id\" = "
+            ":company_id ORDER BY s.\"id\";"));
+        q->ParamByName("company_id").SetInteger(company.Id);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            rows.push_back(ReadSoilRow(*q));
+    }
+    // Soils already cached are refilled in place, so that screens holding
+    // them keep valid references.
+    QHash<int, TSoilPtr> cached;
+    for (const auto &soil : CachedList<TSoil>(clkSoils))
+        cached.insert(soil->Id, soil);
+    TSoilList list;
+    for (const TSoilRow &row : rows) {
+        TSoilPtr soil = cached.value(row.id);
+        if (!soil) {
+            soil = std::make_shared<TSoil>();
+            soil->Id = row.id;
+        }
+        FillSoil(*General(), *soil, row);
+        list.push_back(soil);
+    }
+    result = std::move(list);
+}

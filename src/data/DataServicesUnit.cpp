@@ -1,0 +1,43 @@
+#include "DataServicesUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "DbNumberingStore.h"
+#include "DbSettingsStore.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TDbSettingsStore> g_settingsStore;
+} // namespace
+
+void AttachDataServices(TDataDao &dao)
+{
+    g_settingsStore = std::make_unique<TDbSettingsStore>(dao);
+    Settings().DbStore = g_settingsStore.get();
+    SetNumberingStore(std::make_shared<TDbNumberingStore>(dao));
+
+    TDataDao *source = &dao;
+    RegisterCachedListLoader<TSoil>(clkSoils, [source](const TWorkingContext &context, int, const TSoilList &) {
+        TSoilList list;
+        if (context.CurrentCompany)
+            source->GetSoilList(*context.CurrentCompany, list);
+        return list;
+    });
+    RegisterCachedListLoader<TDecree>(clkDecrees, [source](const TWorkingContext &, int, const TDecreeList &) {
+        TDecreeList list;
+        source->GetDecreeList(list);
+        return list;
+    });
+}
+
+void DetachDataServices()
+{
+    RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
+    RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
+    SetNumberingStore(nullptr);
+    if (Settings().DbStore == g_settingsStore.get())
+        Settings().DbStore = nullptr;
+    g_settingsStore.reset();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AppErrors.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "TestDb.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+
+// A fresh copy of the upgraded database, connected as the program is, with a
+// working context of the sample company, its department and the year 2024.
+// Cached lists, loaders and the context are emptied afterwards.
+class BasicsTest : public ::testing::Test
+{
+protected:
+    static constexpr int CompanyId = 199998;
+    static constexpr int DepartmentId = 199999;
+
+    TTestDb db{TDbMode::Embedded};
+
+    BasicsTest();
+    ~BasicsTest() override;
+
+    TDataDaoImpl &Dao() { return db.Dao(); }
+    TWorkingContext &Context() { return WorkingContext(); }
+
+    // A row of a fixture table; the id comes from the program's generator range
+    // below it, so it never meets a generated one.
+    int NextFixtureId() { return m_nextId++; }
+    // Runs an INSERT written with "{id}" for the new row's id and answers the id.
+    int Insert(QString sqlWithId);
+
+private:
+    int m_nextId = 500000;
+};
+
+// A loader of a cached list for the length of a test; it counts its calls.
+template <typename T> class TTestLoader
+{
+public:
+    using TSource = std::function<std::vector<std::shared_ptr<T>>()>;
+    TTestLoader(int kind, TSource source) : m_kind(kind)
+    {
+        RegisterCachedListLoader<T>(
+            kind, [this, source](const TWorkingContext &, int, const std::vector<std::shared_ptr<T>> &) {
+                ++m_calls;
+                return source();
+            });
+    }
+    ~TTestLoader() { RegisterCachedListLoader<T>(m_kind, nullptr); }
+    TTestLoader(const TTestLoader &) = delete;
+    TTestLoader &operator=(const TTestLoader &) = delete;
+    int Calls() const { return m_calls; }
+
+private:
+    int m_kind;
+    int m_calls = 0;
+};
+
+// The unique index of the numbering counters that a schema step is to add;
+// made here unless the database has it already.
+void EnsureCounterUniqueIndex(TTestDb &db);
+
+// The message of the EAppError the action raises; empty when it raises none.
+QString ErrorOf(const std::function<void()> &action);

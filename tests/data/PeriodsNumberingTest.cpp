@@ -1,0 +1,175 @@
+#include "BasicsFixture.h"
+#include "DataDaoImplIBX.h"
+#include "DbNumberingStore.h"
+#include "DocumentNumberUnit.h"
+
+namespace {
+
+class PeriodsAndNumbering : public BasicsTest
+{
+protected:
+    const TDepartment &Department() { return *Context().CurrentDepartment; }
+    const TPeriod &Period() { return *Context().CurrentPeriod; }
+
+    qint64 CounterRows(int kind)
+    {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"department_id\"=%1 AND "
+                                        "\"card_type\"=%2")
+                             .arg(DepartmentId)
+                             .arg(kind));
+    }
+    qint64 CounterValue(int id)
+    {
+        return db.Scalar(QStringLiteral("SELECT \"actual_number\" FROM \"card_number\" WHERE \"id\"=%1").arg(id));
+    }
+};
+
+TEST_F(PeriodsAndNumbering, PeriodsWithANameAreListedByYear)
+{
+    Insert(QStringLiteral("INSERT INTO \"period\" (\"id\", \"period_name\", \"default\") VALUES ({id}, '', 0)"));
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    ASSERT_FALSE(periods.empty());
+    EXPECT_EQ(periods.front()->period_name.text(), QStringLiteral("2009"));
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        EXPECT_FALSE(periods[i]->period_name.isEmpty());
+        if (i > 0) {
+            EXPECT_LT(periods[i - 1]->period_name.text(), periods[i]->period_name.text());
+        }
+    }
+    EXPECT_EQ(Period().date_from, QDate(2024, 1, 1));
+    EXPECT_EQ(Period().date_to, QDate(2024, 12, 31));
+
+    auto added = std::make_shared<TPeriod>();
+    added->period_name = QStringLiteral("2099");
+    added->date_from = QDate(2099, 1, 1);
+    added->date_to = QDate(2099, 12, 31);
+    added->default_ = true;
+    Dao().InsertPeriod(added);
+    ASSERT_GT(added->Id, 0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"default\" FROM \"period\" WHERE \"id\"=%1").arg(added->Id)), 0);
+    Dao().LoadPeriods(periods);
+    EXPECT_EQ(periods.back()->period_name.text(), QStringLiteral("2099"));
+}
+
+TEST_F(PeriodsAndNumbering, PostalCodeRowsComeWithTheirUnits)
+{
+    Dao().GetVoivodships(CachedVoivodshipList());
+    const int poviat = Insert(QStringLiteral("INSERT INTO \"adm_poviat\" (\"id\", \"name\", \"voivodship_id\") "
+                                             "VALUES ({id}, 'Powiat pocztowy', 3)"));
+    const int commune = Insert(QStringLiteral("INSERT INTO \"adm_commune\" (\"id\", \"name\", \"poviat_id\") VALUES "
+                                              "({id}, 'Gmina pocztowa', %1)")
+                                   .arg(poviat));
+    Insert(QStringLiteral("INSERT INTO \"adm_pna\" (\"id\", \"postal_code\", \"city\", \"voivodship_id\", "
+                          "\"poviat_id\", \"commune_id\") VALUES ({id}, '99-999', 'Wieś', 3, %1, %2)")
+               .arg(poviat)
+               .arg(commune));
+    Insert(QStringLiteral("INSERT INTO \"adm_pna\" (\"id\", \"postal_code\", \"city\", \"voivodship_id\") VALUES "
+                          "({id}, '99-999', 'Kolonia', 3)"));
+    TPnaList rows;
+    Dao().GetPnaByPostalCode(QStringLiteral("99-999"), rows);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto &row : rows) {
+        ASSERT_TRUE(row->voivodship);
+        EXPECT_EQ(row->voivodship->Id, 3);
+        if (row->city == QStringLiteral("Wieś")) {
+            ASSERT_TRUE(row->commune);
+            EXPECT_EQ(row->commune->name.text(), QStringLiteral("Gmina pocztowa"));
+        } else {
+            EXPECT_FALSE(row->poviat);
+            EXPECT_FALSE(row->commune);
+        }
+    }
+    Dao().GetPnaByPostalCode(QStringLiteral("00-000"), rows);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(PeriodsAndNumbering, PersonsOfTheDepartmentsFormsAreListedOnceDeletedFormsIncluded)
+{
+    for (int deleted : {0, -1, 0})
+        Insert(QStringLiteral("INSERT INTO \"fpom\" (\"id\", \"department_id\", \"surname\", \"pesel\", "
+                              "\"document_number\", \"address1\", \"address2\", \"deleted\") VALUES ({id}, %1, "
+                              "'Kowalski', '80010112345', 'ABC123', 'ul. Polna 1', '00-001 Wieś', %2)")
+                   .arg(DepartmentId)
+                   .arg(deleted));
+    Insert(QStringLiteral("INSERT INTO \"fpom\" (\"id\", \"department_id\", \"surname\", \"deleted\") VALUES ({id}, "
+                          "%1, 'Nowak', -1)")
+               .arg(DepartmentId));
+    std::vector<TFPomPerson> persons;
+    Dao().GetFpomPersons(Department(), persons);
+    ASSERT_EQ(persons.size(), 2u);
+    QStringList surnames{persons[0].surname.text(), persons[1].surname.text()};
+    surnames.sort();
+    EXPECT_EQ(surnames, QStringList({QStringLiteral("Kowalski"), QStringLiteral("Nowak")}));
+}
+
+TEST_F(PeriodsAndNumbering, TemplatesAndCountersAreCreatedOnFirstUse)
+{
+    // An invoice template holds "[LM]": its counters are kept per month.
+    const TCardTemplatePtr invoice = Dao().GetCardTemplate(Department(), dkInvoice);
+    EXPECT_EQ(invoice->pattern.text(), QStringLiteral("[LM]/[M]/[R]"));
+    EXPECT_EQ(Dao().GetCardTemplate(Department(), dkInvoice)->Id, invoice->Id);
+
+    const TCardNumberPtr march = Dao().GetCardNumber(Department(), Period(), false, QDate(2024, 3, 15), dkInvoice);
+    const TCardNumberPtr april = Dao().GetCardNumber(Department(), Period(), false, QDate(2024, 4, 2), dkInvoice);
+    EXPECT_EQ(march->actual_number, 1);
+    EXPECT_NE(march->Id, april->Id);
+    EXPECT_EQ(Dao().GetCardNumber(Department(), Period(), false, QDate(2024, 3, 31), dkInvoice)->Id, march->Id);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"month\" FROM \"card_number\" WHERE \"id\"=%1").arg(april->Id)), 4);
+    EXPECT_EQ(CounterRows(dkInvoice), 2);
+
+    // A yearly counter keeps NULL in "month" and is found again without a date.
+    const TCardNumberPtr yearly = Dao().GetCardNumber(Department(), Period(), false, QDate(2024, 3, 15), dkKeo);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"id\"=%1 AND \"month\" IS NULL")
+                            .arg(yearly->Id)),
+              1);
+    EXPECT_EQ(Dao().GetCardNumber(Department(), Period(), false, QDate(), dkKeo)->Id, yearly->Id);
+    // The monthly flag keeps a counter per month whatever the pattern.
+    const TCardNumberPtr flagged = Dao().GetCardNumber(Department(), Period(), true, QDate(2024, 5, 1), dkKeo);
+    EXPECT_NE(flagged->Id, yearly->Id);
+
+    yearly->actual_number = 7;
+    Dao().UpdateCardNumber(*yearly);
+    EXPECT_EQ(CounterValue(yearly->Id), 7);
+    invoice->pattern = QStringLiteral("F/[L]/[R]");
+    Dao().UpdateCardTemplate(*invoice);
+    EXPECT_EQ(Dao().GetCardTemplate(Department(), dkInvoice)->pattern.text(), QStringLiteral("F/[L]/[R]"));
+}
+
+TEST_F(PeriodsAndNumbering, WithTheUniqueIndexASecondCounterIsNotCreated)
+{
+    // The index a schema step adds; a workstation that lost the race to
+    // create the counter takes the one that won.
+    EnsureCounterUniqueIndex(db);
+    const TCardNumberPtr first = Dao().GetCardNumber(Department(), Period(), false, QDate(), dkDpu);
+    db.Execute(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\"=9 WHERE \"id\"=%1").arg(first->Id));
+    const TCardNumberPtr second = Dao().General()->InsertCardNumber(Department(), Period(), false, QDate(), dkDpu);
+    EXPECT_EQ(second->Id, first->Id);
+    EXPECT_EQ(second->actual_number, 9);
+    EXPECT_EQ(CounterRows(dkDpu), 1);
+}
+
+TEST_F(PeriodsAndNumbering, NumbersComeFromTheDatabaseAndAreNeverGivenTwice)
+{
+    AttachDataServices(Dao());
+    auto code = std::make_shared<TWasteCode>();
+    code->code = QStringLiteral("15 01 10*");
+
+    EXPECT_EQ(ProposeDocumentNumber(dkKeo, code, nullptr), QStringLiteral("1/150110/2024"));
+    EXPECT_EQ(CommitDocumentNumber(true), QString());
+    EXPECT_EQ(ProposeDocumentNumber(dkKeo, code, nullptr), QStringLiteral("2/150110/2024"));
+
+    // Another workstation numbers 2 to 4 meanwhile: the commit numbers again.
+    const int counterId = int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"card_number\" WHERE \"card_type\"=0")));
+    db.Execute(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\"=5 WHERE \"id\"=%1").arg(counterId));
+    EXPECT_EQ(CommitDocumentNumber(true), QStringLiteral("5/150110/2024"));
+    EXPECT_EQ(CounterValue(counterId), 6);
+
+    TDbNumberingStore store(Dao());
+    EXPECT_FALSE(store.AdvanceCardNumber(counterId, 5));
+    EXPECT_EQ(CounterValue(counterId), 6);
+    EXPECT_TRUE(store.AdvanceCardNumber(counterId, 6));
+    EXPECT_EQ(CounterValue(counterId), 7);
+}
+
+} // namespace
