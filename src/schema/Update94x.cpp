@@ -1,4 +1,5 @@
 #include "UpdateBlocks.h"
+#include "UpdateCatalogues.h"
 #include "UpdateRates.h"
 #include "UpdateStepSql.h"
 
@@ -15,14 +16,6 @@ struct TBdoKpokBase
     QString bdo_id;
     int company_id = 0;
     int min_id = 0;
-};
-
-// A commune that became urban-rural: three rows, kinds 3, 4 and 5.
-struct TNewCommune
-{
-    int poviat_id;
-    const char *name;
-    const char *code; // six digits; the kind digit follows
 };
 
 constexpr TNewCommune kNewCommunes[] = {
@@ -115,20 +108,7 @@ void Step945()
 
 void Step946()
 {
-    TFbQuery &query = UpdateSql();
-    int id = 4339;
-    for (const TNewCommune &commune : kNewCommunes) {
-        for (const int kind : {3, 4, 5}) {
-            query.SetSQL(QStringLiteral(
-                R"(INSERT INTO "adm_commune" ("id","poviat_id","name","teryt","kind") VALUES(:id, :poviat_id, :name, :teryt, :kind);)"));
-            query.ParamByName("id").SetInteger(id++);
-            query.ParamByName("poviat_id").SetInteger(commune.poviat_id);
-            query.ParamByName("name").SetString(QString::fromUtf8(commune.name));
-            query.ParamByName("teryt").SetString(QString::fromLatin1(commune.code) + QString::number(kind));
-            query.ParamByName("kind").SetInteger(kind);
-            query.ExecSQL();
-        }
-    }
+    InsertUrbanRuralCommunes(4339, kNewCommunes);
 }
 
 void Step947()

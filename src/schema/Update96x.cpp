@@ -1,5 +1,6 @@
 #include "UpdateBlocks.h"
 #include "UpdateCatalogues.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 namespace {
@@ -12,12 +13,9 @@ void Step961()
 
 void Step962()
 {
-    ExecuteUpdateSql(QStringLiteral(
-        R"(UPDATE "user" SET "kpo_permission"=-1, "keo_permission"=-1, "company_permission"=-1;)"));
-    VerifyRateTableRows(
-        QStringLiteral(
-            R"(SELECT COUNT(*) AS c FROM "user" WHERE "kpo_permission" IS NULL OR "keo_permission" IS NULL;)"),
-        0, QStringLiteral("9.61:1"));
+    FillAndVerify(QStringLiteral("user"),
+                  QStringLiteral(R"("kpo_permission"=-1, "keo_permission"=-1, "company_permission"=-1)"),
+                  QStringLiteral(R"("kpo_permission" IS NULL OR "keo_permission" IS NULL)"), QStringLiteral("9.61:1"));
 }
 
 void Step963()

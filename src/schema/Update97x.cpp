@@ -1,5 +1,6 @@
 #include "UpdateBlocks.h"
 #include "UpdateCatalogues.h"
+#include "UpdateSchemaUtils.h"
 
 #include "DataUtils.h"
 #include "FbQuery.h"
@@ -83,9 +84,9 @@ void Step974()
         query.ParamByName("date").SetDateTime(element.date);
         query.ParamByName("type").SetInteger(2);
         query.ParamByName("received_mass").SetDouble(element.mass);
-        for (const char *zero : {"produced_mass", "dry_produced_mass", "given_mass", "dry_given_mass",
-                                 "dry_received_mass", "manage_mass", "dry_manage_mass", "community_mass", "percent",
-                                 "dry_percent", "parts_mass", "waste_value"})
+        for (const char *zero :
+             {"produced_mass", "dry_produced_mass", "given_mass", "dry_given_mass", "dry_received_mass", "manage_mass",
+              "dry_manage_mass", "community_mass", "percent", "dry_percent", "parts_mass", "waste_value"})
             query.ParamByName(QLatin1StringView(zero)).SetDouble(0);
         for (const char *zero : {"produced_type", "method_type", "connected_type", "purpose", "commune_type",
                                  "commune_kind", "collected_from"})
@@ -96,8 +97,8 @@ void Step974()
         if (element.contrahent_id > 0)
             query.ParamByName("contrahent_id").SetInteger(element.contrahent_id);
         for (const char *no : {"bdo_synchronized", "connected", "moved_to_zseie", "own_processing", "pgo",
-                               "communal_stored", "include_in_ook", "bio", "monthly",
-                               "has_warehouse_document_element", "car_battery", "battery_from_owner"})
+                               "communal_stored", "include_in_ook", "bio", "monthly", "has_warehouse_document_element",
+                               "car_battery", "battery_from_owner"})
             query.ParamByName(QLatin1StringView(no)).SetBoolean(false);
         query.ParamByName("entry_status").SetInteger(1);
         query.ParamByName("created_by").SetInteger(2);
@@ -144,17 +145,17 @@ void Step980()
         const QStringList fields = CatalogueLineFields(resource, line, u',', 5);
         query.SetSQL(QStringLiteral(
             R"(INSERT INTO "wastecode"("id", "code", "parent_id", "level", "description", "dry_mass", "battery", "zseie", "dangerous", "dismantling", "communal", "bio", "construction_waste", "package_waste", "infectious", "description_2015", "has_decree_type_0", "has_decree_type_1", "has_decree_type_2", "has_decree_type_3", "has_decree_type_4", "has_decree_type_5", "has_decree_type_6", "has_decree_type_7", "bio_2016", "construction_waste_2016", "package_waste_2016", "bio_2018", "bdo_id") VALUES(:id, :code, :parent_id, 2, :description,-1,0,0,0,0,0,0,0,0,0,:description_2015, 0,0,0,0,0,0,0,0,0,0,0,0,:bdo_id) ;)"));
-        query.ParamByName("id").SetInteger(CatalogueLineInteger(resource, fields.at(0)));
-        query.ParamByName("parent_id").SetInteger(CatalogueLineInteger(resource, fields.at(1)));
+        query.ParamByName("id").SetInteger(ResourceInteger(fields.at(0), resource));
+        query.ParamByName("parent_id").SetInteger(ResourceInteger(fields.at(1), resource));
         query.ParamByName("code").SetString(fields.at(2));
         query.ParamByName("description").SetString(fields.at(3));
         query.ParamByName("description_2015").SetString(fields.at(3));
-        query.ParamByName("bdo_id").SetInteger(CatalogueLineInteger(resource, fields.at(4)));
+        query.ParamByName("bdo_id").SetInteger(ResourceInteger(fields.at(4), resource));
         query.ExecSQL();
     }
     for (const QString &line : lines) {
         const QStringList fields = CatalogueLineFields(resource, line, u',', 5);
-        const int wastecodeId = CatalogueLineInteger(resource, fields.at(0));
+        const int wastecodeId = ResourceInteger(fields.at(0), resource);
         query.SetSQL(QStringLiteral(
             R"(INSERT INTO "product"("id", "wastecode_id", "name", "deleted", "external_id", "to_weight", "to_invoice", "is_car_part", "is_metal", "is_pack", "is_hidden", "product_type", "is_material", "unit_price", "article_name", "price_type", "invoice_unit_price") VALUES(:id, :wastecode_id, :name, 0, 0, 0,0,0,0,0,-1,1,0,0,'',0,0);)"));
         query.ParamByName("id").SetInteger(wastecodeId + 1000);

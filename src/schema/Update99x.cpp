@@ -1,6 +1,7 @@
 #include "UpdateBlocks.h"
 #include "UpdateCatalogues.h"
 #include "UpdateRates.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 #include "DataUtils.h"
@@ -29,14 +30,6 @@ void ExecuteWithDate(const char *sql, const char *parameter, const QDate &date)
     query.SetSQL(QString::fromUtf8(sql));
     query.ParamByName(QLatin1StringView(parameter)).SetDate(date);
     query.ExecSQL();
-}
-
-// The check that a column filled by the step left no row NULL.
-void VerifyNoNulls(const char *table, const char *condition, const char *label)
-{
-    VerifyRateTableRows(QStringLiteral(R"(SELECT COUNT(*) AS c FROM "%1" WHERE %2;)")
-                            .arg(QLatin1StringView(table), QLatin1StringView(condition)),
-                        0, QLatin1StringView(label));
 }
 
 // The loss-of-waste-status fields of a register entry table, added by one
@@ -68,7 +61,8 @@ void Step991()
 
 void Step992()
 {
-    Execute(R"(UPDATE "keo_element" SET "given_mass"=0 WHERE "type"=21 AND "given_mass">0 AND "keo_element_abroad_id">0;)");
+    Execute(
+        R"(UPDATE "keo_element" SET "given_mass"=0 WHERE "type"=21 AND "given_mass">0 AND "keo_element_abroad_id">0;)");
 }
 
 void Step993()
@@ -141,26 +135,26 @@ void StepA07()
 
 void StepA09()
 {
-    Execute(R"(UPDATE "bdo_kpok" SET "contract_kind"=0;)");
-    VerifyNoNulls("bdo_kpok", R"("contract_kind" IS NULL)", "A.08:1");
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("contract_kind"=0)"),
+                  QStringLiteral(R"("contract_kind" IS NULL)"), QStringLiteral("A.08:1"));
 }
 
 void StepA11()
 {
-    Execute(R"(UPDATE "communal_report" SET "contract_kind"=0;)");
-    VerifyNoNulls("communal_report", R"("contract_kind" IS NULL)", "A.10:1");
+    FillAndVerify(QStringLiteral("communal_report"), QStringLiteral(R"("contract_kind"=0)"),
+                  QStringLiteral(R"("contract_kind" IS NULL)"), QStringLiteral("A.10:1"));
 }
 
 void StepA13()
 {
-    Execute(R"(UPDATE "communal_report_evidence_elem" SET "evidence_kind"=0, "max_mass"=0;)");
-    VerifyNoNulls("communal_report_evidence_elem", R"("evidence_kind" IS NULL OR "max_mass" IS NULL)", "A.12:1");
+    FillAndVerify(QStringLiteral("communal_report_evidence_elem"), QStringLiteral(R"("evidence_kind"=0, "max_mass"=0)"),
+                  QStringLiteral(R"("evidence_kind" IS NULL OR "max_mass" IS NULL)"), QStringLiteral("A.12:1"));
 }
 
 void StepA21()
 {
-    Execute(R"(UPDATE "communal_report_element" SET "evidence_kind"=0;)");
-    VerifyNoNulls("communal_report_element", R"("evidence_kind" IS NULL)", "A.20:1");
+    FillAndVerify(QStringLiteral("communal_report_element"), QStringLiteral(R"("evidence_kind"=0)"),
+                  QStringLiteral(R"("evidence_kind" IS NULL)"), QStringLiteral("A.20:1"));
 }
 
 // One processing entry taken from BDO without a part number.
@@ -183,8 +177,7 @@ void StepA24()
     std::vector<TProcessingElement> elements;
     while (!query.Eof()) {
         elements.push_back({query.FieldByName("id").AsInteger(), query.FieldByName("period_id").AsInteger(),
-                            query.FieldByName("department_id").AsInteger(),
-                            query.FieldByName("date").AsDateTime()});
+                            query.FieldByName("department_id").AsInteger(), query.FieldByName("date").AsDateTime()});
         query.Next();
     }
     query.Close();
@@ -217,8 +210,9 @@ void StepA26()
 
 void StepA27()
 {
-    Execute(R"(UPDATE "keo_element" SET "management_type"=0 WHERE "management_type" IS NULL;)");
-    VerifyNoNulls("keo_element", R"("management_type" IS NULL)", "A.27:1");
+    FillAndVerify(QStringLiteral("keo_element"), QStringLiteral(R"("management_type"=0)"),
+                  QStringLiteral(R"("management_type" IS NULL)"), QStringLiteral("A.27:1"),
+                  QStringLiteral(R"("management_type" IS NULL)"));
 }
 
 void StepA28()
@@ -272,7 +266,8 @@ void StepA40()
 void AddEntryTimes(const char *table)
 {
     ExecuteUpdateSql(
-        QStringLiteral(R"(ALTER TABLE "%1" ADD "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP, ADD "modified_at" TIMESTAMP;)")
+        QStringLiteral(
+            R"(ALTER TABLE "%1" ADD "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP, ADD "modified_at" TIMESTAMP;)")
             .arg(QLatin1StringView(table)));
 }
 
@@ -303,37 +298,35 @@ void StepA48()
 void StepA50()
 {
     Execute(R"(ALTER TABLE "bdo_kez_zseie_element" ADD "plant" VARCHAR(255), ADD "recycling_method_id" INTEGER;)");
-    AddStepForeignKeys("bdo_kez_zseie_element",
-                       {{"bdo_kez_zseie_element", "recycling_method_id", "recycling_method"}});
+    AddStepForeignKeys("bdo_kez_zseie_element", {{"bdo_kez_zseie_element", "recycling_method_id", "recycling_method"}});
 }
 
 // ---------------------------------------------------------------- A.51 - B.46
 
 void StepA55()
 {
-    Execute(R"(UPDATE "bdo_kpo" SET "canceled"=0;)");
-    VerifyNoNulls("bdo_kpo", R"("canceled" IS NULL)", "A.56:1");
+    FillAndVerify(QStringLiteral("bdo_kpo"), QStringLiteral(R"("canceled"=0)"), QStringLiteral(R"("canceled" IS NULL)"),
+                  QStringLiteral("A.56:1"));
 }
 
 // A card with a fixed mass of 0 was a cancelled card.
 void CancelZeroFixedMassCards(const char *table, const char *label)
 {
-    ExecuteUpdateSql(
-        QStringLiteral(R"(UPDATE "%1" SET "canceled"=1, "use_fixed_mass"=0 WHERE "use_fixed_mass"=-1 AND "fixed_mass"=0;)")
-            .arg(QLatin1StringView(table)));
-    VerifyNoNulls(table, R"("use_fixed_mass"=-1 AND "fixed_mass"=0)", label);
+    const QString zeroFixedMass = QStringLiteral(R"("use_fixed_mass"=-1 AND "fixed_mass"=0)");
+    FillAndVerify(QLatin1StringView(table), QStringLiteral(R"("canceled"=1, "use_fixed_mass"=0)"), zeroFixedMass,
+                  QLatin1StringView(label), zeroFixedMass);
 }
 
 void StepA58()
 {
-    Execute(R"(UPDATE "bdo_kpok" SET "canceled"=0;)");
-    VerifyNoNulls("bdo_kpok", R"("canceled" IS NULL)", "A.59:1");
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("canceled"=0)"),
+                  QStringLiteral(R"("canceled" IS NULL)"), QStringLiteral("A.59:1"));
 }
 
 void StepA61()
 {
-    Execute(R"(UPDATE "bdo_kpok" SET "settled_status"=0;)");
-    VerifyNoNulls("bdo_kpok", R"("settled_status" IS NULL)", "A.62:1");
+    FillAndVerify(QStringLiteral("bdo_kpok"), QStringLiteral(R"("settled_status"=0)"),
+                  QStringLiteral(R"("settled_status" IS NULL)"), QStringLiteral("A.62:1"));
 }
 
 void StepA63()
@@ -344,8 +337,8 @@ void StepA63()
 
 void StepA65()
 {
-    Execute(R"(UPDATE "bdo_kpo" SET "issue_dpr"=0;)");
-    VerifyNoNulls("bdo_kpo", R"("issue_dpr" IS NULL)", "A.56:1");
+    FillAndVerify(QStringLiteral("bdo_kpo"), QStringLiteral(R"("issue_dpr"=0)"),
+                  QStringLiteral(R"("issue_dpr" IS NULL)"), QStringLiteral("A.56:1"));
 }
 
 void StepA66()
@@ -356,8 +349,8 @@ void StepA66()
 
 void StepA70()
 {
-    Execute(R"(UPDATE "department" SET "cf_ld_no_decision"=0;)");
-    VerifyNoNulls("department", R"("cf_ld_no_decision" IS NULL)", "A.60:1");
+    FillAndVerify(QStringLiteral("department"), QStringLiteral(R"("cf_ld_no_decision"=0)"),
+                  QStringLiteral(R"("cf_ld_no_decision" IS NULL)"), QStringLiteral("A.60:1"));
 }
 
 void StepA74()
@@ -438,35 +431,37 @@ void StepA93()
     Execute(R"(UPDATE "adm_commune" SET "name"='Słupia Konecka' WHERE "id"=1042;)");
 }
 
+const TNewCommune kCommunesA94[] = {
+    {189, "Bodzanów", "141902"},
+    {152, "Bolimów", "101501"},
+    {104, "Cegłów", "141204"},
+    {321, "Czarny Dunajec", "121103"},
+    {120, "Dąbrowice", "100203"},
+    {161, "Iwaniska", "260602"},
+    {165, "Izbica", "060604"},
+    {168, "Jadów", "143406"},
+    {200, "Jastrząb", "143002"},
+    {158, "Jedlnia-Letnisko", "142506"},
+    {148, "Jeżów", "102104"},
+    {264, "Kaczory", "301903"},
+    {121, "Książ Wielki", "120804"},
+    {104, "Latowicz", "141210"},
+    {179, "Lutomiersk", "100806"},
+    {178, "Łopuszno", "260408"},
+    {264, "Miasteczko Krajeńskie", "301905"},
+    {376, "Miękinia", "021803"},
+    {131, "Nowe Miasto", "142008"},
+    {160, "Olsztyn", "240412"},
+    {178, "Piekoszów", "260414"},
+    {303, "Pruszcz", "041408"},
+    {150, "Rozprza", "101008"},
+    {153, "Ujazd", "101610"},
+    {372, "Włodowice", "241609"},
+};
+
 void StepA94()
 {
-    InsertUrbanRuralCommunes(4369, {
-                                       {189, "Bodzanów", "141902"},
-                                       {152, "Bolimów", "101501"},
-                                       {104, "Cegłów", "141204"},
-                                       {321, "Czarny Dunajec", "121103"},
-                                       {120, "Dąbrowice", "100203"},
-                                       {161, "Iwaniska", "260602"},
-                                       {165, "Izbica", "060604"},
-                                       {168, "Jadów", "143406"},
-                                       {200, "Jastrząb", "143002"},
-                                       {158, "Jedlnia-Letnisko", "142506"},
-                                       {148, "Jeżów", "102104"},
-                                       {264, "Kaczory", "301903"},
-                                       {121, "Książ Wielki", "120804"},
-                                       {104, "Latowicz", "141210"},
-                                       {179, "Lutomiersk", "100806"},
-                                       {178, "Łopuszno", "260408"},
-                                       {264, "Miasteczko Krajeńskie", "301905"},
-                                       {376, "Miękinia", "021803"},
-                                       {131, "Nowe Miasto", "142008"},
-                                       {160, "Olsztyn", "240412"},
-                                       {178, "Piekoszów", "260414"},
-                                       {303, "Pruszcz", "041408"},
-                                       {150, "Rozprza", "101008"},
-                                       {153, "Ujazd", "101610"},
-                                       {372, "Włodowice", "241609"},
-                                   });
+    InsertUrbanRuralCommunes(4369, kCommunesA94);
 }
 
 // A text column is widened by copying it into a wider column that then takes
@@ -485,8 +480,8 @@ void CopyIntoWideColumn(const char *table, const char *column, const char *wide)
 
 void DropNarrowColumn(const char *table, const char *column)
 {
-    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" DROP "%2";)")
-                         .arg(QLatin1StringView(table), QLatin1StringView(column)));
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "%1" DROP "%2";)").arg(QLatin1StringView(table), QLatin1StringView(column)));
 }
 
 void RenameWideColumn(const char *table, const char *wide, const char *column)
@@ -556,50 +551,32 @@ void StepB12()
     AddStepForeignKeys("ozb_element", {{"ozb_element_catchment", "catchment_id", "contrahent"}});
 }
 
+const TNewCommune kCommunesB14[] = {
+    {127, "Bobrowniki", "040802"},  {127, "Kikół", "040805"},       {188, "Gąsawa", "041902"},
+    {208, "Piszczac", "060111"},    {102, "Turobin", "060214"},     {360, "Czemierniki", "061503"},
+    {378, "Brody", "081103"},       {207, "Grabów", "100404"},      {265, "Kiernozia", "100505"},
+    {149, "Białaczów", "100701"},   {149, "Żarnów", "100708"},      {153, "Inowłódz", "101605"},
+    {230, "Osjaków", "101705"},     {225, "Bolesławiec", "101801"}, {173, "Parzęczew", "102007"},
+    {197, "Maciejowice", "140307"}, {156, "Głowaczów", "140702"},   {156, "Magnuszew", "140706"},
+    {157, "Ciepielów", "140902"},   {157, "Sienno", "140905"},      {104, "Dobre", "141206"},
+    {104, "Siennica", "141213"},    {252, "Osieck", "141706"},      {254, "Gielniów", "142302"},
+    {254, "Odrzywół", "142304"},
+};
+
 void StepB14()
 {
-    InsertUrbanRuralCommunes(4444, {
-                                       {127, "Bobrowniki", "040802"},
-                                       {127, "Kikół", "040805"},
-                                       {188, "Gąsawa", "041902"},
-                                       {208, "Piszczac", "060111"},
-                                       {102, "Turobin", "060214"},
-                                       {360, "Czemierniki", "061503"},
-                                       {378, "Brody", "081103"},
-                                       {207, "Grabów", "100404"},
-                                       {265, "Kiernozia", "100505"},
-                                       {149, "Białaczów", "100701"},
-                                       {149, "Żarnów", "100708"},
-                                       {153, "Inowłódz", "101605"},
-                                       {230, "Osjaków", "101705"},
-                                       {225, "Bolesławiec", "101801"},
-                                       {173, "Parzęczew", "102007"},
-                                       {197, "Maciejowice", "140307"},
-                                       {156, "Głowaczów", "140702"},
-                                       {156, "Magnuszew", "140706"},
-                                       {157, "Ciepielów", "140902"},
-                                       {157, "Sienno", "140905"},
-                                       {104, "Dobre", "141206"},
-                                       {104, "Siennica", "141213"},
-                                       {252, "Osieck", "141706"},
-                                       {254, "Gielniów", "142302"},
-                                       {254, "Odrzywół", "142304"},
-                                   });
+    InsertUrbanRuralCommunes(4444, kCommunesB14);
 }
+
+const TNewCommune kCommunesB15[] = {
+    {158, "Przytyk", "142509"},         {410, "Strzeleczki", "160503"}, {177, "Bircza", "181301"},
+    {166, "Jawornik Polski", "181404"}, {160, "Przyrów", "240414"},     {108, "Gowarczów", "260502"},
+    {167, "Bogoria", "261201"},         {234, "Rychtal", "300806"},     {195, "Mieścisko", "302804"},
+};
 
 void StepB15()
 {
-    InsertUrbanRuralCommunes(4519, {
-                                       {158, "Przytyk", "142509"},
-                                       {410, "Strzeleczki", "160503"},
-                                       {177, "Bircza", "181301"},
-                                       {166, "Jawornik Polski", "181404"},
-                                       {160, "Przyrów", "240414"},
-                                       {108, "Gowarczów", "260502"},
-                                       {167, "Bogoria", "261201"},
-                                       {234, "Rychtal", "300806"},
-                                       {195, "Mieścisko", "302804"},
-                                   });
+    InsertUrbanRuralCommunes(4519, kCommunesB15);
 }
 
 void StepB20()
@@ -648,17 +625,14 @@ void StepB32()
     CheckParentSubstanceFees(QStringLiteral("2025"), QStringLiteral("B.33:2"));
 }
 
+const TNewCommune kCommunesB35[] = {
+    {229, "Końskowola", "061405"}, {229, "Kurów", "061406"},  {229, "Wąwolnica", "061410"}, {210, "Kazanów", "143601"},
+    {316, "Kobylnica", "221206"},  {202, "Sobków", "260208"}, {204, "Zaniemyśl", "302505"},
+};
+
 void StepB35()
 {
-    InsertUrbanRuralCommunes(4546, {
-                                       {229, "Końskowola", "061405"},
-                                       {229, "Kurów", "061406"},
-                                       {229, "Wąwolnica", "061410"},
-                                       {210, "Kazanów", "143601"},
-                                       {316, "Kobylnica", "221206"},
-                                       {202, "Sobków", "260208"},
-                                       {204, "Zaniemyśl", "302505"},
-                                   });
+    InsertUrbanRuralCommunes(4546, kCommunesB35);
 }
 
 void StepB38()
@@ -695,16 +669,14 @@ void StepB45()
     }
 }
 
+const TNewCommune kCommunesB46[] = {
+    {208, "Janów Podlaski", "060105"}, {104, "Stanisławów", "141214"}, {223, "Małkinia Górna", "141605"},
+    {189, "Staroźreby", "141914"},     {278, "Branice", "160202"},     {160, "Janów", "240403"},
+};
+
 void StepB46()
 {
-    InsertUrbanRuralCommunes(4567, {
-                                       {208, "Janów Podlaski", "060105"},
-                                       {104, "Stanisławów", "141214"},
-                                       {223, "Małkinia Górna", "141605"},
-                                       {189, "Staroźreby", "141914"},
-                                       {278, "Branice", "160202"},
-                                       {160, "Janów", "240403"},
-                                   });
+    InsertUrbanRuralCommunes(4567, kCommunesB46);
 }
 
 using TStep = void (*)();

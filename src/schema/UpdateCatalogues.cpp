@@ -3,32 +3,23 @@
 #include "AppErrors.h"
 #include "FbQuery.h"
 #include "UpdateDBUtils.h"
+#include "UpdateSchemaUtils.h"
 #include "UpdateStepSql.h"
 
 QStringList CatalogueLineFields(const QString &resourceName, const QString &line, QChar delimiter, int count)
 {
     const QStringList fields = line.split(delimiter);
     if (fields.size() < count)
-        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: niepełny wiersz zasobu %1: %2")
-                            .arg(resourceName, line));
+        throw EAppError(
+            QStringLiteral("Błąd aktualizacji bazy danych: niepełny wiersz zasobu %1: %2").arg(resourceName, line));
     return fields;
-}
-
-int CatalogueLineInteger(const QString &resourceName, const QString &field)
-{
-    bool ok = false;
-    const int value = field.toInt(&ok);
-    if (!ok)
-        throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: '%1' nie jest liczbą całkowitą (zasób %2)")
-                            .arg(field, resourceName));
-    return value;
 }
 
 void LoadBdoCountries(const QString &resourceName)
 {
     for (const QString &line : ReadResourceLines(resourceName)) {
         const QStringList fields = CatalogueLineFields(resourceName, line, u',', 2);
-        InsertBdoCountry(CatalogueLineInteger(resourceName, fields.at(0)), fields.at(1));
+        InsertBdoCountry(ResourceInteger(fields.at(0), resourceName), fields.at(1));
     }
 }
 
@@ -57,7 +48,7 @@ void CreateEntryAbroadTable(const char *table, const char *countryKey)
     AddStepForeignKeys(table, {{countryKey, "bdo_country_id", "bdo_country"}});
 }
 
-void InsertUrbanRuralCommunes(int firstId, std::initializer_list<TNewCommune> communes)
+void InsertUrbanRuralCommunes(int firstId, std::span<const TNewCommune> communes)
 {
     TFbQuery &query = UpdateSql();
     int id = firstId;

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <initializer_list>
+#include <span>
 
 // Catalogue rows that the schema steps add (BDO countries, communes) and the
 // tables of foreign addresses that name the countries. Each routine runs its statements on the update query inside the
@@ -11,10 +11,6 @@
 // The fields of one line of a built-in catalogue, split at the delimiter;
 // raises an error naming the resource when the line has fewer than `count`.
 QStringList CatalogueLineFields(const QString &resourceName, const QString &line, QChar delimiter, int count);
-// A field that holds a whole number; anything else raises an error naming the
-// resource.
-int CatalogueLineInteger(const QString &resourceName, const QString &field);
-
 // Loads a country resource into "bdo_country": each line is the BDO id, a
 // comma and the name; only the text up to the next comma is the name.
 void LoadBdoCountries(const QString &resourceName);
@@ -36,4 +32,4 @@ struct TNewCommune
 
 // Inserts the communes' rows into "adm_commune" in order, kinds 3, 4 and 5
 // of each, with ids counting up from firstId.
-void InsertUrbanRuralCommunes(int firstId, std::initializer_list<TNewCommune> communes);
+void InsertUrbanRuralCommunes(int firstId, std::span<const TNewCommune> communes);

@@ -1,3 +1,4 @@
+#include "BasicsFixture.h"
 #include "ChildProcess.h"
 #include "DocumentNumberUnit.h"
 #include "TestDb.h"
@@ -28,9 +29,7 @@ TEST(TwoWorkstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
 {
     TTestDb db(TDbMode::Server);
     // The unique index of the numbering counters (a schema step adds it).
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX \"UNQ_CARD_NUMBER_KEY\" ON \"card_number\" COMPUTED BY "
-                              "(COALESCE(\"department_id\", 0) || '/' || COALESCE(\"period_id\", 0) || '/' || "
-                              "COALESCE(\"card_type\", 0) || '/' || COALESCE(\"month\", 0))"));
+    EnsureCounterUniqueIndex(db);
     const qint64 period = db.Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='2024'"));
     ASSERT_GT(period, 0);
 

@@ -140,9 +140,7 @@ TEST_F(PeriodsAndNumbering, WithTheUniqueIndexASecondCounterIsNotCreated)
 {
     // The index a schema step adds; a workstation that lost the race to
     // create the counter takes the one that won.
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX \"UNQ_CARD_NUMBER_KEY\" ON \"card_number\" COMPUTED BY "
-                              "(COALESCE(\"department_id\", 0) || '/' || COALESCE(\"period_id\", 0) || '/' || "
-                              "COALESCE(\"card_type\", 0) || '/' || COALESCE(\"month\", 0))"));
+    EnsureCounterUniqueIndex(db);
     const TCardNumberPtr first = Dao().GetCardNumber(Department(), Period(), false, QDate(), dkDpu);
     db.Execute(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\"=9 WHERE \"id\"=%1").arg(first->Id));
     const TCardNumberPtr second = Dao().General()->InsertCardNumber(Department(), Period(), false, QDate(), dkDpu);

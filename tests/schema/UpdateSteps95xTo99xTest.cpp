@@ -299,6 +299,11 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
             << c.id;
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT CAST("created_at" AS VARCHAR(30)) FROM "kezseie_collected" WHERE "id"=7801)")),
               QStringLiteral("2000-01-01 00:00:00.0000"));
+    // Rows written later carry the time they were made.
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type") VALUES (7804, 7702, 1))"));
+    EXPECT_EQ(Scalar(QStringLiteral(
+                  R"(SELECT COUNT(*) FROM "kezseie_collected" WHERE "id"=7804 AND "created_at">=CURRENT_DATE)")),
+              1);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
