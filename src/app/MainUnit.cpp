@@ -16,6 +16,7 @@
 #include "IniFile.h"
 #include "MainReportHost.h"
 #include "MainServicesUnit.h"
+#include "MainWheelFilter.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "PrintReportUnit.h"
@@ -151,6 +152,7 @@ void TMainForm::BuildWindow()
     m_leftScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body->addWidget(m_leftScrollBox);
     m_mainScrollBox = NewScrollBox(QStringLiteral("MainScrollBox"), central);
+    new TMainWheelFilter(m_mainScrollBox);
     body->addWidget(m_mainScrollBox, 1);
     column->addLayout(body, 1);
 
