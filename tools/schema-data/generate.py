@@ -660,7 +660,23 @@ def write_resource(name, lines, check, stale):
             f.write(content)
 
 
-def seed_lines(units, catalogues, water):
+# Recovery (R) and disposal (D) methods of the waste act, annexes 1 and 2. The
+# ids are BDO's process ids plus 302 (R) and 389 (D): R1 = 4101, D1 = 4201.
+METHOD_FIRST_IDS = {'R': 4101, 'D': 4201}
+METHOD_TABLES = {'R': 'recycling_method', 'D': 'disposal_method'}
+
+
+def processing_methods(data):
+    """(table, id, symbol, description) of every method, in the act's order."""
+    rows = []
+    for r in read_csv(data, 'processes.csv'):
+        kind = r['kind']
+        number = int(r['code'][len(kind):])
+        rows.append((METHOD_TABLES[kind], METHOD_FIRST_IDS[kind] + number - 1, r['code'], r['description']))
+    return rows
+
+
+def seed_lines(units, catalogues, water, methods):
     out = []
 
     def insert(table, columns, values):
@@ -720,6 +736,13 @@ def seed_lines(units, catalogues, water):
         insert('fee_emission_tech_sub', ['id', 'parent_id', 'level', 'group', 'sludge_group', 'code', 'description',
                                          'air_condition', 'mg', 'combustion'],
                [sub_id, 0, 0, 2, sludge_group, str(number), description, 0, 0, 0])
+
+    # Only the catalogue in force since 2013 is public data here: the texts of
+    # the earlier catalogue ("description", "combo_html") stay empty.
+    out.append('-- Recovery and disposal methods (the waste act of 2012, annexes 1 and 2).')
+    for table, method_id, symbol, description in methods:
+        insert(table, ['id', 'symbol', 'description_2013', 'combo_html_2013'],
+               [method_id, symbol, description, '<IND x="35">' + description])
 
     out.append('-- Headings of the boiler emission factors that the schema steps extend.')
     for group_id, parent, level, name in ((130101, None, 0, 'Kotły o nominalnej mocy cieplnej do 5 MW'),
@@ -785,7 +808,7 @@ def main():
     stale = []
     for name, lines in resources.items():
         write_resource(name, lines, args.check, stale)
-    write_seed(seed_lines(units, catalogues, water), args.check, stale)
+    write_seed(seed_lines(units, catalogues, water, processing_methods(args.data)), args.check, stale)
 
     for name, line in missing_rates(resources):
         print('no rate in the data: %s: %s' % (name, line))
