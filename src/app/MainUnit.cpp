@@ -74,9 +74,9 @@ QScrollArea *NewScrollBox(const QString &name, QWidget *parent)
 
 QString ThemeName(quint8 theme)
 {
-    static const QStringList names{QStringLiteral("grey"),      QStringLiteral("bright_grey"),
-                                   QStringLiteral("ocean"),     QStringLiteral("raspberry"),
-                                   QStringLiteral("plum"),      QStringLiteral("autumn")};
+    static const QStringList names{QStringLiteral("grey"),  QStringLiteral("bright_grey"),
+                                   QStringLiteral("ocean"), QStringLiteral("raspberry"),
+                                   QStringLiteral("plum"),  QStringLiteral("autumn")};
     return theme < names.size() ? names[theme] : names[2];
 }
 
@@ -365,7 +365,7 @@ void TMainForm::LoadData()
     LoadDictionaries();
     AppendLogLine(QStringLiteral("END DATA LOADING"));
     AppendLogLine(QStringLiteral("START INIT COMPONENTS DATA"));
-    SetAllComponentData();
+    m_selectors->SetAllComponentData();
     AppendLogLine(QStringLiteral("END INIT COMPONENTS DATA"));
     AppendLogLine(QStringLiteral("START ALERTS CHECK"));
     ContextServices().RefreshAllAlerts();
@@ -483,11 +483,13 @@ void TMainForm::HandServicesDown()
     services.IsMainPanelAlone = [this](int number) { return IsMainPanelAlone(number); };
     services.UpdateLeftMenuAccess = [this] { UpdateLeftMenuAccess(); };
     services.RefreshTopMenu = [this] { RefreshTopMenu(); };
-    services.RefreshCompanyComboBox = [this] { RefreshCompanyComboBox(); };
-    services.RefreshDepartmentComboBox = [this](bool filterByUser) { RefreshDepartmentComboBox(filterByUser); };
-    services.RefreshAfterContextChange = [this] { RefreshAfterContextChange(); };
-    services.ChangeCompany = [this](const TCompanyPtr &company) { ChangeCompany(company); };
-    services.ChangeDepartment = [this](const TDepartmentPtr &department) { ChangeDepartment(department); };
+    services.RefreshCompanyComboBox = [this] { m_selectors->RefreshCompanyComboBox(); };
+    services.RefreshDepartmentComboBox = [this](bool filterByUser) {
+        m_selectors->RefreshDepartmentComboBox(filterByUser);
+    };
+    services.RefreshAfterContextChange = [this] { m_selectors->RefreshAfterContextChange(); };
+    services.ChangeCompany = [this](const TCompanyPtr &company) { m_selectors->ChangeCompany(company); };
+    services.ChangeDepartment = [this](const TDepartmentPtr &department) { m_selectors->ChangeDepartment(department); };
     services.DisableContextSelectors = [this] { m_selectors->DisableSelectors(); };
     services.EnableContextSelectors = [this] { m_selectors->EnableSelectors(); };
     services.AfterLogin = [this] { AfterLogin(); };
@@ -575,68 +577,6 @@ TMenuContext TMainForm::MenuContext() const
     context.hasTransportKpoCards = [] { return ContextServices().HasTransportKpoCards(); };
     context.hasLocalCommunalKeoCards = [] { return ContextServices().CountLocalCommunalCards() > 0; };
     return context;
-}
-
-// ================================================================ working context
-
-void TMainForm::SetAllComponentData()
-{
-    m_selectors->SetAllComponentData();
-}
-
-void TMainForm::RefreshCompanyComboBox()
-{
-    m_selectors->RefreshCompanyComboBox();
-}
-
-void TMainForm::RefreshDepartmentComboBox(bool filterByUser)
-{
-    m_selectors->RefreshDepartmentComboBox(filterByUser);
-}
-
-void TMainForm::RefreshPeriodComboBox()
-{
-    m_selectors->RefreshPeriodComboBox();
-}
-
-void TMainForm::SelectCompany(const TCompanyPtr &company)
-{
-    m_selectors->SelectCompany(company);
-}
-
-void TMainForm::ChangeCompany(const TCompanyPtr &company)
-{
-    m_selectors->ChangeCompany(company);
-}
-
-void TMainForm::SelectDepartment(const TDepartmentPtr &department)
-{
-    m_selectors->SelectDepartment(department);
-}
-
-void TMainForm::ChangeDepartment(const TDepartmentPtr &department)
-{
-    m_selectors->ChangeDepartment(department);
-}
-
-void TMainForm::SetCurrentPeriod(const TPeriodPtr &period)
-{
-    m_selectors->SetCurrentPeriod(period);
-}
-
-void TMainForm::ResetPeriodData()
-{
-    m_selectors->ResetPeriodData();
-}
-
-void TMainForm::RefreshAfterContextChange()
-{
-    m_selectors->RefreshAfterContextChange();
-}
-
-void TMainForm::ReturnToListPanel()
-{
-    m_selectors->ReturnToListPanel();
 }
 
 // ================================================================ navigation and menus

@@ -67,19 +67,7 @@ public:
     void SetMenuContextSource(std::function<TMenuContext()> source);
     TMenuContext MenuContext() const;
 
-    // ---------------------------------------------------------------- working context
-    void SetAllComponentData();
-    void RefreshCompanyComboBox();
-    void RefreshDepartmentComboBox(bool filterByUser);
-    void RefreshPeriodComboBox();
-    void SelectCompany(const TCompanyPtr &company);
-    void ChangeCompany(const TCompanyPtr &company);
-    void SelectDepartment(const TDepartmentPtr &department);
-    void ChangeDepartment(const TDepartmentPtr &department);
-    void SetCurrentPeriod(const TPeriodPtr &period);
-    void ResetPeriodData();
-    void RefreshAfterContextChange();
-    void ReturnToListPanel();
+    // The working context's selectors (company, department, period, half-year).
     TContextSelectors *Selectors() const { return m_selectors; }
 
     // ---------------------------------------------------------------- navigation and menus

@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "LeftMenuTable.h"
 #include "MainUnit.h"
+#include "ScreenshotUtil.h"
 #include "MenuUtils.h"
 #include "SampleContext.h"
 
@@ -12,7 +13,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -46,13 +46,5 @@ int main(int argc, char *argv[])
     form.TopMenuClick(1);
     form.Menus().Menu(1)->Buttons[1]->click();
 
-    int result = 1;
-    QTimer::singleShot(700, &form, [&] {
-        result = form.grab().save(output) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
-    if (result != 0)
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return result;
+    return SaveWindowPicture(app, form, output);
 }

@@ -90,17 +90,7 @@ protected:
     void Stop() { form.reset(); }
 
     // The messages of the log, without their date and time.
-    QStringList LogMessages() const
-    {
-        QStringList lines;
-        const QString text = QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log")));
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            const int colon = line.indexOf(QStringLiteral(": "));
-            if (colon > 0)
-                lines << line.mid(colon + 2);
-        }
-        return lines;
-    }
+    QStringList LogMessages() const { return folder.LogMessages(); }
 
     TTestFolder folder;
     QString databaseFile;

@@ -4,12 +4,12 @@
 #include "ApplicationSettingsUnit.h"
 #include "ExceptionReportUnit.h"
 #include "MainUnit.h"
+#include "ScreenshotUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -43,13 +43,5 @@ int main(int argc, char *argv[])
 
     TMainForm form;
     form.show();
-    int result = 1;
-    QTimer::singleShot(700, &form, [&] {
-        result = form.grab().save(output) ? 0 : 1;
-        app.quit();
-    });
-    app.exec();
-    if (result != 0)
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return result;
+    return SaveWindowPicture(app, form, output);
 }

@@ -218,14 +218,14 @@ TEST_F(WorkingContextTest, TheChooserButtonsAppearForLongLists)
     for (int id = 9003; id <= 9005; ++id)
         companies.push_back(NewCompany(id, QStringLiteral("Firma %1").arg(id)));
     ReloadCachedList(clkCompanies);
-    form->RefreshCompanyComboBox();
+    form->Selectors()->RefreshCompanyComboBox();
     EXPECT_TRUE(Selectors().CompanyChoise->isVisible()) << "5 companies";
 
     EXPECT_TRUE(Selectors().DepartmentChoise->isHidden());
     for (int id = 9013; id <= 9015; ++id)
         departments.push_back(NewDepartment(id, QStringLiteral("Oddział %1").arg(id)));
     ReloadCachedList(clkDepartments);
-    form->RefreshDepartmentComboBox(true);
+    form->Selectors()->RefreshDepartmentComboBox(true);
     EXPECT_TRUE(Selectors().DepartmentChoise->isVisible()) << "5 departments";
 }
 

@@ -43,15 +43,7 @@ protected:
     }
 
     QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
-    QStringList LogMessages() const
-    {
-        // Each line is "date time: message".
-        QStringList result;
-        for (const QString &line : Log().split(QLatin1Char('\n')))
-            if (const qsizetype at = line.indexOf(QStringLiteral(": ")); at >= 0)
-                result << line.mid(at + 2);
-        return result;
-    }
+    QStringList LogMessages() const { return folder.LogMessages(); }
 
     TTestFolder folder;
     TBdoSandbox sandbox;

@@ -76,17 +76,7 @@ class SchemaStepsTest : public ::testing::Test
 protected:
     SchemaStepsTest() { CreateSettings().DataFolder = logFolder.Path(); }
 
-    QStringList LogLines()
-    {
-        QStringList lines;
-        const QString text = QString::fromUtf8(logFolder.ReadFile(QStringLiteral("tavorin.log")));
-        for (const QString &line : text.split(u'\n')) {
-            const qsizetype at = line.indexOf(QStringLiteral(": "));
-            if (at > 0)
-                lines << line.mid(at + 2);
-        }
-        return lines;
-    }
+    QStringList LogLines() const { return logFolder.LogMessages(); }
 
     TTestFolder logFolder;
 };

@@ -23,17 +23,7 @@ protected:
     }
     QString Version() { return db.ScalarText(QStringLiteral("SELECT \"version\" FROM \"version_info\"")); }
     QString StepsDone() { return db.ScalarText(QStringLiteral("SELECT LIST(\"version\", ' ') FROM \"steps_done\"")); }
-    QStringList LogLines()
-    {
-        QStringList lines;
-        const QString text = QString::fromUtf8(logFolder.ReadFile(QStringLiteral("tavorin.log")));
-        for (const QString &line : text.split(u'\n')) {
-            const qsizetype at = line.indexOf(QStringLiteral(": "));
-            if (at > 0)
-                lines << line.mid(at + 2);
-        }
-        return lines;
-    }
+    QStringList LogLines() const { return logFolder.LogMessages(); }
 
     // 6.00 -> 6.01 -> A.00 -> B.46 over two blocks.
     static std::vector<TUpdateBlockFactory> Chain()
@@ -262,14 +252,8 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    QStringList logged;
-    for (const QString &line : QString::fromUtf8(log).split(u'\n')) {
-        const qsizetype at = line.indexOf(QStringLiteral(": "));
-        if (at > 0)
-            logged << line.mid(at + 2);
-    }
     EXPECT_EQ(versions.size(), 547);
-    EXPECT_EQ(logged, expected);
+    EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
     db->Disconnect();

@@ -33,6 +33,16 @@ QByteArray TTestFolder::ReadFile(const QString &relative) const
     return file.readAll();
 }
 
+QStringList TTestFolder::LogMessages() const
+{
+    // Each line is "date time: message".
+    QStringList messages;
+    for (const QString &line : QString::fromUtf8(ReadFile(QStringLiteral("tavorin.log"))).split(u'\n'))
+        if (const qsizetype at = line.indexOf(QStringLiteral(": ")); at > 0)
+            messages << line.mid(at + 2);
+    return messages;
+}
+
 QString BuildFolder()
 {
     return QStringLiteral(TAVORIN_BUILD_DIR);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A private folder per test, removed afterwards; paths end with "/".
@@ -14,6 +15,8 @@ public:
     // Writes a file (creating its folders) and returns its path.
     QString WriteFile(const QString &relative, const QByteArray &content) const;
     QByteArray ReadFile(const QString &relative) const;
+    // The messages of the program's log in this folder, without their date and time.
+    QStringList LogMessages() const;
 
 private:
     QTemporaryDir m_dir;
