@@ -3,16 +3,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-namespace {
-
-QDate LastDayOfMonth(int year, int month)
-{
-    const QDate first(year, month, 1);
-    return first.addDays(first.daysInMonth() - 1);
-}
-
-} // namespace
-
 TCustomDateFromToEditLink::TCustomDateFromToEditLink(QObject *parent) : TDateFromToEditLink(QSize(220, 205), parent) {}
 
 void TCustomDateFromToEditLink::BuildControls()
@@ -75,15 +65,7 @@ void TCustomDateFromToEditLink::YearChosen(int index)
 {
     if (index < 0)
         return;
-    const int year = YearBox->itemData(index).toInt();
-    const int month = MonthBox->currentIndex() + 1;
-    const int quarter = QuarterBox->currentIndex() + 1;
-    if (month > 0)
-        SetRange(QDate(year, month, 1), LastDayOfMonth(year, month));
-    else if (quarter > 0)
-        SetRange(QDate(year, 3 * quarter - 2, 1), LastDayOfMonth(year, 3 * quarter));
-    else
-        SetRange(QDate(year, 1, 1), QDate(year, 12, 31));
+    SetPresetRange(YearBox->itemData(index).toInt(), MonthBox->currentIndex() + 1, QuarterBox->currentIndex() + 1);
     EnablePresets();
     SetShowAll(false);
     Apply();

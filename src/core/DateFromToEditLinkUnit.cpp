@@ -1,6 +1,7 @@
 #include "DateFromToEditLinkUnit.h"
 
 #include "FilterValueUnit.h"
+#include "ProgramUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,10 +10,14 @@
 
 namespace {
 
-const QStringList kMonths = {QStringLiteral("styczeń"),     QStringLiteral("luty"),     QStringLiteral("marzec"),
-                             QStringLiteral("kwiecień"),    QStringLiteral("maj"),      QStringLiteral("czerwiec"),
-                             QStringLiteral("lipiec"),      QStringLiteral("sierpień"), QStringLiteral("wrzesień"),
-                             QStringLiteral("październik"), QStringLiteral("listopad"), QStringLiteral("grudzień")};
+QStringList MonthNames()
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << MonthNameOfNumber(month);
+    return names;
+}
+
 const QStringList kQuarters = {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"), QStringLiteral("III kwartał"),
                                QStringLiteral("IV kwartał")};
 
@@ -60,7 +65,7 @@ void TDateFromToEditLink::BuildPickers(int monthTop, int quarterTop)
         list->setCurrentIndex(-1);
         return list;
     };
-    MonthBox = makeList(QStringLiteral("Miesiąc"), kMonths, monthTop);
+    MonthBox = makeList(QStringLiteral("Miesiąc"), MonthNames(), monthTop);
     QuarterBox = makeList(QStringLiteral("Kwartał"), kQuarters, quarterTop);
     connect(MonthBox, &QComboBox::activated, this, &TDateFromToEditLink::MonthChosen);
     connect(QuarterBox, &QComboBox::activated, this, &TDateFromToEditLink::QuarterChosen);
@@ -121,6 +126,16 @@ void TDateFromToEditLink::SetRange(const QDate &from, const QDate &to)
     Updating = updating;
 }
 
+void TDateFromToEditLink::SetPresetRange(int year, int month, int quarter)
+{
+    if (month > 0)
+        SetRange(QDate(year, month, 1), LastDayOfMonth(year, month));
+    else if (quarter > 0)
+        SetRange(QDate(year, 3 * quarter - 2, 1), LastDayOfMonth(year, 3 * quarter));
+    else
+        SetRange(QDate(year, 1, 1), QDate(year, 12, 31));
+}
+
 int TDateFromToEditLink::MonthOfRange() const
 {
     const QDate from = FromPicker->date();
@@ -166,8 +181,7 @@ void TDateFromToEditLink::MonthChosen(int index)
 {
     if (index < 0)
         return;
-    const int year = PresetYear();
-    SetRange(QDate(year, index + 1, 1), LastDayOfMonth(year, index + 1));
+    SetPresetRange(PresetYear(), index + 1, 0);
     QuarterBox->setCurrentIndex(-1);
     SetShowAll(false);
     Apply();
@@ -177,9 +191,7 @@ void TDateFromToEditLink::QuarterChosen(int index)
 {
     if (index < 0)
         return;
-    const int year = PresetYear();
-    const int lastMonth = 3 * (index + 1);
-    SetRange(QDate(year, lastMonth - 2, 1), LastDayOfMonth(year, lastMonth));
+    SetPresetRange(PresetYear(), 0, index + 1);
     MonthBox->setCurrentIndex(-1);
     SetShowAll(false);
     Apply();

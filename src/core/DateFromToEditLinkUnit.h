@@ -40,6 +40,8 @@ protected:
     // The presets are derived again from the pickers' dates.
     virtual void ShowPresetsOfDates();
     void SetRange(const QDate &from, const QDate &to);
+    // The month (1..12), else the quarter (1..4), else the whole of the year.
+    void SetPresetRange(int year, int month, int quarter);
     void PickerChanged();
     // A picker was changed by the user: the presets no longer apply.
     virtual void AfterPickerChanged();
