@@ -20,8 +20,6 @@ public:
     // or the lock cannot be created.
     bool TryAcquire();
 
-    QString LockFileName() const { return m_fileName; }
-
 private:
     QString m_fileName;
     std::unique_ptr<QLockFile> m_lock;

@@ -97,11 +97,6 @@ quintptr LastThrowAddress()
     return t_lastThrow.count > 1 ? reinterpret_cast<quintptr>(t_lastThrow.frames[1]) : 0;
 }
 
-QString DemangledTypeName(const char *mangledName)
-{
-    return Demangle(mangledName);
-}
-
 QString CurrentExceptionClassName()
 {
     const std::type_info *type = abi::__cxa_current_exception_type();

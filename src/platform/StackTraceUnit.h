@@ -21,8 +21,6 @@ QStringList LastThrowStackLines();
 // (the innermost frame outside the C++ runtime); 0 when none was recorded.
 quintptr LastThrowAddress();
 
-// The class name a compiler-mangled type name stands for ("EAppError").
-QString DemangledTypeName(const char *mangledName);
 // The class of the exception being handled (inside a catch block); empty
 // outside one.
 QString CurrentExceptionClassName();
