@@ -1,6 +1,5 @@
 #include "BeanListUnit.h"
 
-#include "AppErrors.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "CheckListEditLinkUnit.h"
@@ -61,12 +60,6 @@ int KeyCodeOf(int qtKey)
 }
 
 } // namespace
-
-TGridExportFunction &GridExportHook()
-{
-    static TGridExportFunction hook;
-    return hook;
-}
 
 TBeanListFrame::TBeanListFrame(QWidget *parent) : TBaseFrame(parent)
 {
@@ -746,12 +739,4 @@ void TBeanListFrame::CollapseGridBtnClick()
         --WidthMode;
         LayoutGrid();
     }
-}
-
-void TBeanListFrame::ExportToSpreadsheet(const QList<TGridExportSheet> &sheets, const QString &fileName,
-                                         const QString &templateName)
-{
-    if (!GridExportHook())
-        throw EAppError(QStringLiteral("Eksport do arkusza nie jest dostępny"));
-    GridExportHook()(sheets, fileName, templateName);
 }

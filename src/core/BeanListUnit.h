@@ -38,23 +38,6 @@ class QToolButton;
 class TBeanEditFrame;
 class TBeanGrid;
 
-// One sheet of a spreadsheet export of list grids.
-struct TGridExportSheet
-{
-    const TBeanGrid *Grid = nullptr;
-    QString SheetName;
-    // Columns written as values (numbers, dates); the others as text.
-    QList<int> ValueColumns;
-    int FirstRow = 1;
-    int FirstColumn = 1;
-    bool WithHeaderRows = false;
-};
-// The spreadsheet export of list grids (sheets, file, template); the exchange
-// layer installs it.
-using TGridExportFunction =
-    std::function<void(const QList<TGridExportSheet> &sheets, const QString &fileName, const QString &templateName)>;
-TGridExportFunction &GridExportHook();
-
 // Lists with this many beans or more keep the order they were loaded in
 // until the user sorts them.
 inline constexpr int ResortLimit = 1000;
@@ -186,9 +169,6 @@ public:
     void ColumnChooseBtnItemCheckClick(int index, bool checked);
     void ExpandGridBtnClick();
     void CollapseGridBtnClick();
-    // Writes grids into a spreadsheet through the installed export.
-    void ExportToSpreadsheet(const QList<TGridExportSheet> &sheets, const QString &fileName,
-                             const QString &templateName);
 
     // The list the grid shows (TBeanListFrameOf keeps it).
     virtual int ListBeanCount() const { return 0; }
