@@ -539,12 +539,21 @@ void TFbQuery::EncodeParams(IMessageMetadata *meta, std::vector<unsigned char> &
                             const auto part = std::min<qsizetype>(32768, bytes.size() - at);
                             blob->putSegment(&status, unsigned(part), bytes.constData() + at);
                             if (status.Failed()) {
-                                blob->cancel(&*m_status);
+                                // A status of its own: cancel() clears the one
+                                // it is given, and the write's error is the one
+                                // to report.
+                                TFbStatus cancelStatus;
+                                blob->cancel(&cancelStatus);
+                                if (cancelStatus.Failed())
+                                    blob->release();
                                 ThrowFbError(&status.wrapper);
                             }
                         }
                         blob->close(&status);
-                        status.Check();
+                        if (status.Failed()) {
+                            blob->release();
+                            ThrowFbError(&status.wrapper);
+                        }
                         Store(p, id);
                         fits = true;
                     }
