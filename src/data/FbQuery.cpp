@@ -364,22 +364,27 @@ void TFbQuery::SetSQL(const QString &sql)
     }
 }
 
-TFbParam &TFbQuery::ParamByName(QStringView name)
+namespace {
+
+template <typename Name> TFbParam &ParamNamed(std::vector<TFbParam> &params, Name name)
 {
-    for (TFbParam &p : m_params) {
-        if (QStringView(p.m_name).compare(name, Qt::CaseInsensitive) == 0)
+    for (TFbParam &p : params) {
+        if (QStringView(p.Name()).compare(name, Qt::CaseInsensitive) == 0)
             return p;
     }
     throw EAppError(QStringLiteral("Brak parametru \"%1\" w zapytaniu.").arg(name));
 }
 
+} // namespace
+
+TFbParam &TFbQuery::ParamByName(QStringView name)
+{
+    return ParamNamed(m_params, name);
+}
+
 TFbParam &TFbQuery::ParamByName(QLatin1StringView name)
 {
-    for (TFbParam &p : m_params) {
-        if (QStringView(p.m_name).compare(name, Qt::CaseInsensitive) == 0)
-            return p;
-    }
-    throw EAppError(QStringLiteral("Brak parametru \"%1\" w zapytaniu.").arg(name));
+    return ParamNamed(m_params, name);
 }
 
 void TFbQuery::Prepare()
