@@ -112,7 +112,11 @@ QString WriteErrorText(const QString &message, int helpContext)
     return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
 }
 
-void RunWrite(const std::function<void()> &body, TWriteStart start)
+namespace {
+
+// The write pattern of both forms: an error is raised again unchanged when
+// passErrors is set, else as the write error text.
+void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, bool passErrors)
 {
     TFbQuery *query = UpdateQuery();
     TFbTransaction &transaction = query->Transaction();
@@ -132,6 +136,8 @@ void RunWrite(const std::function<void()> &body, TWriteStart start)
     } catch (const std::exception &error) {
         g_write = outer;
         Abandon(transaction, scope);
+        if (passErrors)
+            throw;
         throw EAppError(WriteErrorText(MessageOf(error), HelpContextOf(error)));
     } catch (...) {
         g_write = outer;
@@ -140,24 +146,16 @@ void RunWrite(const std::function<void()> &body, TWriteStart start)
     }
 }
 
+} // namespace
+
+void RunWrite(const std::function<void()> &body, TWriteStart start)
+{
+    RunWriteTransaction(body, start, false);
+}
+
 void RunWritePassingErrors(const std::function<void()> &body)
 {
-    TFbQuery *query = UpdateQuery();
-    TFbTransaction &transaction = query->Transaction();
-    query->Close();
-    transaction.StartTransaction();
-    TWriteScope scope;
-    TWriteScope *const outer = g_write;
-    try {
-        g_write = &scope;
-        body();
-        transaction.Commit();
-        g_write = outer;
-    } catch (...) {
-        g_write = outer;
-        Abandon(transaction, scope);
-        throw;
-    }
+    RunWriteTransaction(body, TWriteStart::BeforeGuard, true);
 }
 
 void ExecSQLExpectingRow(TFbQuery &query)
