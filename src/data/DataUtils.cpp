@@ -84,6 +84,27 @@ int PooledQueryIndex()
     return g_poolIndex;
 }
 
+QString ReadFirstRowText(const QString &sql, QLatin1StringView column)
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    return q->Eof() ? QString() : q->FieldByName(column).AsString();
+}
+
+bool AnyCounted(std::initializer_list<const char *> counts, QLatin1StringView parameter, int id)
+{
+    TPooledQuery q;
+    for (const char *sql : counts) {
+        q->SetSQL(QString::fromUtf8(sql));
+        q->ParamByName(parameter).SetInteger(id);
+        q->Open();
+        if (q->FieldByName("n").AsInteger() > 0)
+            return true;
+    }
+    return false;
+}
+
 TFbQuery *UpdateQuery()
 {
     if (!g_updateQuery)
