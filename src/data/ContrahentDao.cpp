@@ -20,20 +20,6 @@ TContrahentLoader &ContrahentLoader()
     return loader;
 }
 
-// Answers true when every count is 0; stops at the first above 0.
-bool NoneCounted(std::initializer_list<const char *> counts, const char *parameter, int id)
-{
-    TPooledQuery q;
-    for (const char *sql : counts) {
-        q->SetSQL(S(sql));
-        q->ParamByName(QLatin1StringView(parameter)).SetInteger(id);
-        q->Open();
-        if (q->FieldByName("n").AsInteger() > 0)
-            return false;
-    }
-    return true;
-}
-
 // Communal-report rows naming a contractor's installation, of live reports of
 // live departments.
 #define TAVORIN_COMMUNAL_REPORT_LIVE                                                                                   \
@@ -143,7 +129,7 @@ void SetContrahentLoader(TContrahentLoader loader)
 
 bool TContrahentDao::CountContrahentDepUses(int contrahentDepId)
 {
-    return NoneCounted(
+    return !AnyCounted(
         {
             "SELECT COUNT(*) AS n FROM \"dpu\" AS d JOIN \"department\" AS dep ON d.\"department_id\" = dep.\"id\" "
             "WHERE (d.\"recycler_dep_id\" = :contrah_dep_id OR d.\"collector_dep_id\" = :contrah_dep_id) AND "
@@ -164,19 +150,19 @@ bool TContrahentDao::CountContrahentDepUses(int contrahentDepId)
             "el.\"contrahent_plant_id\" = cp.\"id\"" TAVORIN_COMMUNAL_REPORT_LIVE
             " AND cp.\"contrahent_dep_id\" = :contrah_dep_id",
         },
-        "contrah_dep_id", contrahentDepId);
+        QLatin1StringView("contrah_dep_id"), contrahentDepId);
 }
 
 bool TContrahentDao::CountContrahentPlantUses(const TContrahentPlant &plant)
 {
-    return NoneCounted(
+    return !AnyCounted(
         {
             "SELECT COUNT(*) AS n FROM \"communal_report_element\" AS el" TAVORIN_COMMUNAL_REPORT_LIVE
             " AND el.\"contrahent_plant_id\" = :contrahent_plant_id",
             "SELECT COUNT(*) AS n FROM \"communal_report_sorting_rest\" AS el" TAVORIN_COMMUNAL_REPORT_LIVE
             " AND el.\"contrahent_plant_id\" = :contrahent_plant_id",
         },
-        "contrahent_plant_id", plant.Id);
+        QLatin1StringView("contrahent_plant_id"), plant.Id);
 }
 
 bool TContrahentDao::ExistsContrahentCode(int contrahentId, const QString &code)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class TFbParam;
 class TFbQuery;
 
 // The general data-access object: the SQL of most entities. Each Part that
@@ -140,7 +141,7 @@ private:
     bool IsDecreeTypeUsed(int decreeType);
     QString ReadSettingText(const char *column);
     bool ReadSettingFlag(const char *column);
-    void WriteSetting(const char *column, const std::function<void(TFbQuery &)> &bind);
+    void WriteSetting(const char *column, const std::function<void(TFbParam &)> &bind);
 
     TFbQuery *m_updateQuery;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Firebird's answers to a second row with the same key of a unique index.
-constexpr qint64 IscUniqueKeyViolation = 335544665;
-constexpr qint64 IscNoDuplicates = 335544349;
-
 // Runs an INSERT of a counter or template; false when a unique index refused
 // it because another workstation's row was stored first.
 bool InsertUnlessTaken(TFbQuery &q)
@@ -21,7 +17,7 @@ bool InsertUnlessTaken(TFbQuery &q)
         q.ExecSQL();
         return true;
     } catch (const EFbError &error) {
-        if (!error.HasCode(IscUniqueKeyViolation) && !error.HasCode(IscNoDuplicates))
+        if (!IsDuplicateKey(error))
             throw;
         return false;
     }

@@ -47,10 +47,7 @@ bool FlagFromText(const QString &text)
 
 QString TDataDaoImplIBX::ReadSettingText(const char *column)
 {
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT * FROM \"settings\";"));
-    q->Open();
-    return q->Eof() ? QString() : q->FieldByName(QLatin1StringView(column)).AsString();
+    return ReadFirstRowText(QStringLiteral("SELECT * FROM \"settings\";"), QLatin1StringView(column));
 }
 
 bool TDataDaoImplIBX::ReadSettingFlag(const char *column)
@@ -58,30 +55,30 @@ bool TDataDaoImplIBX::ReadSettingFlag(const char *column)
     return FlagFromText(ReadSettingText(column));
 }
 
-void TDataDaoImplIBX::WriteSetting(const char *column, const std::function<void(TFbQuery &)> &bind)
+void TDataDaoImplIBX::WriteSetting(const char *column, const std::function<void(TFbParam &)> &bind)
 {
     // One column of the one row; the parameter is named after the column.
     const QString name = QLatin1String(column);
     TFbQuery &q = *m_updateQuery;
     RunWritePassingErrors([&] {
         q.SetSQL(QStringLiteral("UPDATE \"settings\" set \"%1\"=:%1;").arg(name));
-        bind(q);
+        bind(q.ParamByName(QLatin1StringView(column)));
         q.ExecSQL();
     });
 }
 
 namespace {
-auto FlagValue(const char *column, bool value)
+auto FlagValue(bool value)
 {
-    return [column, value](TFbQuery &q) { q.ParamByName(QLatin1StringView(column)).SetInteger(value ? -1 : 0); };
+    return [value](TFbParam &p) { p.SetInteger(value ? -1 : 0); };
 }
-auto IntegerValue(const char *column, int value)
+auto IntegerValue(int value)
 {
-    return [column, value](TFbQuery &q) { q.ParamByName(QLatin1StringView(column)).SetInteger(value); };
+    return [value](TFbParam &p) { p.SetInteger(value); };
 }
-auto TextValue(const char *column, const QString &value)
+auto TextValue(const QString &value)
 {
-    return [column, value](TFbQuery &q) { q.ParamByName(QLatin1StringView(column)).SetString(value); };
+    return [value](TFbParam &p) { p.SetString(value); };
 }
 } // namespace
 
@@ -92,7 +89,7 @@ int TDataDaoImplIBX::GetKeoActivityMode()
 
 void TDataDaoImplIBX::SetKeoActivityMode(int mode)
 {
-    WriteSetting("keo_activity", IntegerValue("keo_activity", mode));
+    WriteSetting("keo_activity", IntegerValue(mode));
 }
 
 int TDataDaoImplIBX::GetPersonPrintType()
@@ -102,7 +99,7 @@ int TDataDaoImplIBX::GetPersonPrintType()
 
 void TDataDaoImplIBX::SetPersonPrintType(quint8 type)
 {
-    WriteSetting("person_print_type", IntegerValue("person_print_type", type));
+    WriteSetting("person_print_type", IntegerValue(type));
 }
 
 bool TDataDaoImplIBX::GetAllowPpu()
@@ -112,7 +109,7 @@ bool TDataDaoImplIBX::GetAllowPpu()
 
 void TDataDaoImplIBX::SetAllowPpu(bool value)
 {
-    WriteSetting("allow_ppu", FlagValue("allow_ppu", value));
+    WriteSetting("allow_ppu", FlagValue(value));
     // The processing methods offered for a waste code depend on it.
     for (const auto &code : CachedWasteCodeList())
         code->Loaded = false;
@@ -125,7 +122,7 @@ bool TDataDaoImplIBX::GetAllowLossStatus()
 
 void TDataDaoImplIBX::SetAllowLossStatus(bool value)
 {
-    WriteSetting("allow_loss_status", FlagValue("allow_loss_status", value));
+    WriteSetting("allow_loss_status", FlagValue(value));
     for (const auto &code : CachedWasteCodeList())
         code->Loaded = false;
 }
@@ -137,7 +134,7 @@ bool TDataDaoImplIBX::GetAllowEvidenceOnKep()
 
 void TDataDaoImplIBX::SetAllowEvidenceOnKep(bool value)
 {
-    WriteSetting("allow_evidence_on_kep", FlagValue("allow_evidence_on_kep", value));
+    WriteSetting("allow_evidence_on_kep", FlagValue(value));
 }
 
 QString TDataDaoImplIBX::GetTppPath()
@@ -147,7 +144,7 @@ QString TDataDaoImplIBX::GetTppPath()
 
 void TDataDaoImplIBX::SetTppPath(const QString &value)
 {
-    WriteSetting("tpp_path", TextValue("tpp_path", value));
+    WriteSetting("tpp_path", TextValue(value));
 }
 
 QString TDataDaoImplIBX::GetTpp()
@@ -157,7 +154,7 @@ QString TDataDaoImplIBX::GetTpp()
 
 void TDataDaoImplIBX::SetTpp(const QString &value)
 {
-    WriteSetting("tpp", TextValue("tpp", value));
+    WriteSetting("tpp", TextValue(value));
 }
 
 bool TDataDaoImplIBX::GetMultiContrah()
@@ -165,19 +162,10 @@ bool TDataDaoImplIBX::GetMultiContrah()
     return ReadSettingFlag("multi_contrah");
 }
 
-namespace {
-QString ReadVersionInfoText(const char *column)
-{
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT * FROM \"version_info\";"));
-    q->Open();
-    return q->Eof() ? QString() : q->FieldByName(QLatin1StringView(column)).AsString();
-}
-} // namespace
-
 bool TDataDaoImplIBX::GetRequireLogin()
 {
-    return FlagFromText(ReadVersionInfoText("require_login"));
+    return FlagFromText(
+        ReadFirstRowText(QStringLiteral("SELECT * FROM \"version_info\";"), QLatin1StringView("require_login")));
 }
 
 void TDataDaoImplIBX::SetRequireLogin(bool value)
@@ -192,7 +180,7 @@ void TDataDaoImplIBX::SetRequireLogin(bool value)
 
 QString TDataDaoImplIBX::GetVersionInfoData()
 {
-    return ReadVersionInfoText("v_data");
+    return ReadFirstRowText(QStringLiteral("SELECT * FROM \"version_info\";"), QLatin1StringView("v_data"));
 }
 
 void TDataDaoImplIBX::SetVersionInfoData(const QString &value)
@@ -210,33 +198,31 @@ void TDataDaoImplIBX::SetVersionInfoData(const QString &value)
 bool TDataDaoImplIBX::IsDecreeTypeUsed(int decreeType)
 {
     // Only live entries of live cards of live departments of live companies.
-    static const char *const Counts[] = {
-        "SELECT COUNT(*) AS n FROM \"keo_element\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
-        "JOIN \"keo\" AS card ON el.\"keo_id\" = card.\"id\" JOIN \"department\" AS dep ON card.\"department_id\" = "
-        "dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE dcr.\"decree_type\" = "
-        ":decree_type "
-        "AND el.\"type\" IN (3, 4) AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
-        "com.\"deleted\" = 0",
-        "SELECT COUNT(*) AS n FROM \"kezseie_collected\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
-        "JOIN \"kezseie\" AS card ON el.\"kezseie_id\" = card.\"id\" JOIN \"department\" AS dep ON "
-        "card.\"department_id\" = dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE "
-        "dcr.\"decree_type\" = :decree_type AND el.\"type\" = 4 AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 AND "
-        "dep.\"deleted\" = 0 AND com.\"deleted\" = 0",
-        "SELECT COUNT(*) AS n FROM \"kezseie_managed\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
-        "JOIN \"kezseie\" AS card ON el.\"kezseie_id\" = card.\"id\" JOIN \"department\" AS dep ON "
-        "card.\"department_id\" = dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE "
-        "dcr.\"decree_type\" = :decree_type AND el.\"type\" IN (6, 7) AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 "
-        "AND dep.\"deleted\" = 0 AND com.\"deleted\" = 0",
-    };
-    TPooledQuery q;
-    for (const char *sql : Counts) {
-        q->SetSQL(QString::fromUtf8(sql));
-        q->ParamByName("decree_type").SetInteger(decreeType);
-        q->Open();
-        if (q->FieldByName("n").AsInteger() > 0)
-            return true;
-    }
-    return false;
+    return AnyCounted(
+        {
+            "SELECT COUNT(*) AS n FROM \"keo_element\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = dcr.\"id\" "
+            "JOIN \"keo\" AS card ON el.\"keo_id\" = card.\"id\" JOIN \"department\" AS dep ON card.\"department_id\" "
+            "= "
+            "dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE dcr.\"decree_type\" = "
+            ":decree_type "
+            "AND el.\"type\" IN (3, 4) AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
+            "com.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"kezseie_collected\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = "
+            "dcr.\"id\" "
+            "JOIN \"kezseie\" AS card ON el.\"kezseie_id\" = card.\"id\" JOIN \"department\" AS dep ON "
+            "card.\"department_id\" = dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE "
+            "dcr.\"decree_type\" = :decree_type AND el.\"type\" = 4 AND el.\"deleted\" = 0 AND card.\"deleted\" = 0 "
+            "AND "
+            "dep.\"deleted\" = 0 AND com.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"kezseie_managed\" AS el JOIN \"decree\" AS dcr ON el.\"decree_id\" = "
+            "dcr.\"id\" "
+            "JOIN \"kezseie\" AS card ON el.\"kezseie_id\" = card.\"id\" JOIN \"department\" AS dep ON "
+            "card.\"department_id\" = dep.\"id\" JOIN \"company\" AS com ON dep.\"company_id\" = com.\"id\" WHERE "
+            "dcr.\"decree_type\" = :decree_type AND el.\"type\" IN (6, 7) AND el.\"deleted\" = 0 AND card.\"deleted\" "
+            "= 0 "
+            "AND dep.\"deleted\" = 0 AND com.\"deleted\" = 0",
+        },
+        QLatin1StringView("decree_type"), decreeType);
 }
 
 bool TDataDaoImplIBX::IsDecreeType9Used()

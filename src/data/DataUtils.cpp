@@ -84,6 +84,27 @@ int PooledQueryIndex()
     return g_poolIndex;
 }
 
+QString ReadFirstRowText(const QString &sql, QLatin1StringView column)
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    return q->Eof() ? QString() : q->FieldByName(column).AsString();
+}
+
+bool AnyCounted(std::initializer_list<const char *> counts, QLatin1StringView parameter, int id)
+{
+    TPooledQuery q;
+    for (const char *sql : counts) {
+        q->SetSQL(QString::fromUtf8(sql));
+        q->ParamByName(parameter).SetInteger(id);
+        q->Open();
+        if (q->FieldByName("n").AsInteger() > 0)
+            return true;
+    }
+    return false;
+}
+
 TFbQuery *UpdateQuery()
 {
     if (!g_updateQuery)
@@ -112,7 +133,11 @@ QString WriteErrorText(const QString &message, int helpContext)
     return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
 }
 
-void RunWrite(const std::function<void()> &body, TWriteStart start)
+namespace {
+
+// The write pattern of both forms: an error is raised again unchanged when
+// passErrors is set, else as the write error text.
+void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, bool passErrors)
 {
     TFbQuery *query = UpdateQuery();
     TFbTransaction &transaction = query->Transaction();
@@ -132,6 +157,8 @@ void RunWrite(const std::function<void()> &body, TWriteStart start)
     } catch (const std::exception &error) {
         g_write = outer;
         Abandon(transaction, scope);
+        if (passErrors)
+            throw;
         throw EAppError(WriteErrorText(MessageOf(error), HelpContextOf(error)));
     } catch (...) {
         g_write = outer;
@@ -140,24 +167,16 @@ void RunWrite(const std::function<void()> &body, TWriteStart start)
     }
 }
 
+} // namespace
+
+void RunWrite(const std::function<void()> &body, TWriteStart start)
+{
+    RunWriteTransaction(body, start, false);
+}
+
 void RunWritePassingErrors(const std::function<void()> &body)
 {
-    TFbQuery *query = UpdateQuery();
-    TFbTransaction &transaction = query->Transaction();
-    query->Close();
-    transaction.StartTransaction();
-    TWriteScope scope;
-    TWriteScope *const outer = g_write;
-    try {
-        g_write = &scope;
-        body();
-        transaction.Commit();
-        g_write = outer;
-    } catch (...) {
-        g_write = outer;
-        Abandon(transaction, scope);
-        throw;
-    }
+    RunWriteTransaction(body, TWriteStart::BeforeGuard, true);
 }
 
 void ExecSQLExpectingRow(TFbQuery &query)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -47,6 +48,13 @@ public:
 private:
     TFbQuery *m_query;
 };
+
+// A column of the first row of a read on a pooled query; empty without a row.
+QString ReadFirstRowText(const QString &sql, QLatin1StringView column);
+
+// True when one of the count statements (one row, column "n"; the id bound to
+// the named parameter) counts a row; the statements after it are not run.
+bool AnyCounted(std::initializer_list<const char *> counts, QLatin1StringView parameter, int id);
 
 // ---------------------------------------------------------------- keys and writes
 

@@ -4,20 +4,6 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 
-namespace {
-
-// Firebird's answers when another transaction changed or holds the row.
-constexpr qint64 IscDeadlock = 335544336;
-constexpr qint64 IscUpdateConflict = 335544451;
-constexpr qint64 IscLockConflict = 335544345;
-
-bool IsConcurrentUpdate(const EFbError &error)
-{
-    return error.HasCode(IscUpdateConflict) || error.HasCode(IscDeadlock) || error.HasCode(IscLockConflict);
-}
-
-} // namespace
-
 TCardTemplatePtr TDbNumberingStore::GetCardTemplate(const TDepartment &department, int kind)
 {
     return m_dao.GetCardTemplate(department, kind);

@@ -62,6 +62,16 @@ void ThrowFbError(IStatus *status)
     throw EFbError(StatusText(status), FbStatusCodes(errors), isc_sqlcode(errors), QString::fromLatin1(state));
 }
 
+bool IsConcurrentUpdate(const EFbError &error)
+{
+    return error.HasCode(isc_update_conflict) || error.HasCode(isc_deadlock) || error.HasCode(isc_lock_conflict);
+}
+
+bool IsDuplicateKey(const EFbError &error)
+{
+    return error.HasCode(isc_unique_key_violation) || error.HasCode(isc_no_dup);
+}
+
 bool IsLostConnectionText(const QString &message)
 {
     return message.contains(QLatin1String("Unable to complete network request to host")) ||

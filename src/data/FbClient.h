@@ -40,6 +40,12 @@ private:
 // Throws the error held by a failed status.
 [[noreturn]] void ThrowFbError(Firebird::IStatus *status);
 
+// Another transaction changed or holds the row (an update conflict, a
+// deadlock, a lock conflict).
+bool IsConcurrentUpdate(const EFbError &error);
+// A unique index refused a second row with the same key.
+bool IsDuplicateKey(const EFbError &error);
+
 // The server or the network dropped the connection. The error report tells the
 // user "Utracono połączenie z bazą danych na serwerze ..." for these.
 bool IsLostConnection(const std::exception &error);

@@ -364,22 +364,27 @@ void TFbQuery::SetSQL(const QString &sql)
     }
 }
 
-TFbParam &TFbQuery::ParamByName(QStringView name)
+namespace {
+
+template <typename Name> TFbParam &ParamNamed(std::vector<TFbParam> &params, Name name)
 {
-    for (TFbParam &p : m_params) {
-        if (QStringView(p.m_name).compare(name, Qt::CaseInsensitive) == 0)
+    for (TFbParam &p : params) {
+        if (QStringView(p.Name()).compare(name, Qt::CaseInsensitive) == 0)
             return p;
     }
     throw EAppError(QStringLiteral("Brak parametru \"%1\" w zapytaniu.").arg(name));
 }
 
+} // namespace
+
+TFbParam &TFbQuery::ParamByName(QStringView name)
+{
+    return ParamNamed(m_params, name);
+}
+
 TFbParam &TFbQuery::ParamByName(QLatin1StringView name)
 {
-    for (TFbParam &p : m_params) {
-        if (QStringView(p.m_name).compare(name, Qt::CaseInsensitive) == 0)
-            return p;
-    }
-    throw EAppError(QStringLiteral("Brak parametru \"%1\" w zapytaniu.").arg(name));
+    return ParamNamed(m_params, name);
 }
 
 void TFbQuery::Prepare()
@@ -539,12 +544,21 @@ void TFbQuery::EncodeParams(IMessageMetadata *meta, std::vector<unsigned char> &
                             const auto part = std::min<qsizetype>(32768, bytes.size() - at);
                             blob->putSegment(&status, unsigned(part), bytes.constData() + at);
                             if (status.Failed()) {
-                                blob->cancel(&*m_status);
+                                // A status of its own: cancel() clears the one
+                                // it is given, and the write's error is the one
+                                // to report.
+                                TFbStatus cancelStatus;
+                                blob->cancel(&cancelStatus);
+                                if (cancelStatus.Failed())
+                                    blob->release();
                                 ThrowFbError(&status.wrapper);
                             }
                         }
                         blob->close(&status);
-                        status.Check();
+                        if (status.Failed()) {
+                            blob->release();
+                            ThrowFbError(&status.wrapper);
+                        }
                         Store(p, id);
                         fits = true;
                     }

@@ -12,14 +12,6 @@ namespace {
 
 std::unique_ptr<TUpdateDao> g_updateDao;
 
-QString ReadFirstText(const QString &sql, const char *column)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Eof() ? QString() : q->FieldByName(QLatin1StringView(column)).AsString();
-}
-
 } // namespace
 
 QString DbProgramVersionText(const QString &fileVersion)
@@ -72,7 +64,7 @@ void SetUpdateDaoObject(std::unique_ptr<TUpdateDao> dao)
 
 QString TUpdateDao::ReadDbVersion()
 {
-    return ReadFirstText(QStringLiteral("SELECT \"version\" FROM \"version_info\";"), "version");
+    return ReadFirstRowText(QStringLiteral("SELECT \"version\" FROM \"version_info\";"), QLatin1StringView("version"));
 }
 
 void TUpdateDao::WriteDbVersion(const QString &version)
@@ -85,7 +77,7 @@ void TUpdateDao::WriteDbVersion(const QString &version)
 
 QString TUpdateDao::GetDbProgramVersion()
 {
-    return ReadFirstText(QStringLiteral("SELECT \"v_data\" FROM \"version_info\";"), "v_data");
+    return ReadFirstRowText(QStringLiteral("SELECT \"v_data\" FROM \"version_info\";"), QLatin1StringView("v_data"));
 }
 
 void TUpdateDao::SetDbProgramVersion(const QString &version)

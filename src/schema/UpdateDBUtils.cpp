@@ -31,16 +31,6 @@ TUpdateDao &Dao()
     return *dao;
 }
 
-int ReadCount(const QString &sql)
-{
-    TFbQuery &query = UpdateSql();
-    query.SetSQL(sql);
-    query.Open();
-    const int count = query.FieldByName("c").AsInteger();
-    query.Close();
-    return count;
-}
-
 [[noreturn]] void ThrowCheckFailed(const QString &label)
 {
     throw EAppError(QStringLiteral("Błąd aktualizacji bazy danych: weryfikacja danych ") + label);
@@ -111,32 +101,38 @@ void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVer
         return;
     AppendLogLine(QStringLiteral("Start aktualizacji ") + fromVersion);
     TUpdateDao &dao = Dao();
-    TFbTransaction &transaction = dao.UpdateQuery()->Transaction();
-    // A transaction left open by someone else would take this step's
-    // changes with it: end it first.
-    if (transaction.InTransaction())
-        transaction.Rollback();
-    transaction.StartTransaction();
-    try {
+    RunInUpdateTransaction([&] {
         if (g_stepHook)
             g_stepHook(fromVersion);
         step();
         dao.WriteDbVersion(toVersion);
-        dao.UpdateQuery()->Close();
+    });
+    g_currentVersion = toVersion;
+    AppendLogLine(QStringLiteral("Koniec aktualizacji ") + fromVersion);
+}
+
+void RunInUpdateTransaction(const std::function<void()> &body)
+{
+    TFbQuery &query = UpdateSql();
+    TFbTransaction &transaction = query.Transaction();
+    if (transaction.InTransaction())
+        transaction.Rollback();
+    transaction.StartTransaction();
+    try {
+        body();
+        query.Close();
         transaction.Commit();
     } catch (...) {
-        dao.UpdateQuery()->Close();
+        query.Close();
         if (transaction.InTransaction()) {
             try {
                 transaction.Rollback();
             } catch (...) {
-                // The step's own error is the one to report.
+                // The body's own error is the one to report.
             }
         }
         throw;
     }
-    g_currentVersion = toVersion;
-    AppendLogLine(QStringLiteral("Koniec aktualizacji ") + fromVersion);
 }
 
 TFbQuery &UpdateSql()
@@ -151,15 +147,25 @@ void ExecuteUpdateSql(const QString &sql)
     query.ExecSQL();
 }
 
+int ReadUpdateCount(const QString &countSql)
+{
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(countSql);
+    query.Open();
+    const int count = query.FieldByName("c").AsInteger();
+    query.Close();
+    return count;
+}
+
 void VerifyRateTableRows(const QString &sql, int expected, const QString &label)
 {
-    if (ReadCount(sql) != expected)
+    if (ReadUpdateCount(sql) != expected)
         ThrowCheckFailed(label);
 }
 
 void VerifyRowCountDiffers(const QString &sql, int value, const QString &label)
 {
-    if (ReadCount(sql) == value)
+    if (ReadUpdateCount(sql) == value)
         ThrowCheckFailed(label);
 }
 

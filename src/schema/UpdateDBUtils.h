@@ -47,10 +47,19 @@ void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion
 void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVersion,
                                 const std::function<void()> &step);
 
+// Runs body in a transaction of the update query of its own (one left open by
+// someone else is rolled back first, or it would take body's changes with
+// it): committed after body, rolled back when body fails, whose error is then
+// raised again.
+void RunInUpdateTransaction(const std::function<void()> &body);
+
 // The query every step runs its statements on, inside the step's transaction.
 TFbQuery &UpdateSql();
 // Sets the text (every parameter NULL) and runs it.
 void ExecuteUpdateSql(const QString &sql);
+
+// Column "c" of a count query.
+int ReadUpdateCount(const QString &countSql);
 
 // Count checks: the query's column "c" must equal `expected` (respectively
 // differ from `value`), else "Błąd aktualizacji bazy danych: weryfikacja

@@ -1,7 +1,6 @@
 #include "UpdateSchemaUtils.h"
 
 #include "AppErrors.h"
-#include "FbQuery.h"
 #include "UpdateDBUtils.h"
 
 void AddForeignKey(const QString &table, const QString &name, const QString &column, const QString &target,
@@ -23,16 +22,6 @@ void FillAndVerify(const QString &table, const QString &assignments, const QStri
 void VerifyNoRows(const QString &countSql, const QString &label)
 {
     VerifyRateTableRows(countSql, 0, label);
-}
-
-int ReadUpdateCount(const QString &countSql)
-{
-    TFbQuery &query = UpdateSql();
-    query.SetSQL(countSql);
-    query.Open();
-    const int count = query.FieldByName("c").AsInteger();
-    query.Close();
-    return count;
 }
 
 void DateWarehouseMovementsFrom(const QString &table, const QString &column)

@@ -47,6 +47,3 @@ int ResourceInteger(const QString &field, const QString &resourceName);
 
 // The count check that expects no rows.
 void VerifyNoRows(const QString &countSql, const QString &label);
-
-// Column "c" of a count query.
-int ReadUpdateCount(const QString &countSql);

@@ -1,11 +1,11 @@
 #include "UserDao.h"
 
+#include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "UserSessionUnit.h"
 
 #include <QSet>
-#include <algorithm>
 
 namespace {
 
@@ -26,8 +26,8 @@ void SetUsersDao(TUserDao *dao)
 TUserPtr TUserDao::FindUserByCredentials(const QString &login, const QString &password)
 {
     TPooledQuery query;
-    query->SetSQL(QStringLiteral(
-        R"(SELECT * FROM "user" WHERE "login"=:login AND "password"=:password AND "deleted"=0)"));
+    query->SetSQL(
+        QStringLiteral(R"(SELECT * FROM "user" WHERE "login"=:login AND "password"=:password AND "deleted"=0)"));
     query->ParamByName("login").SetString(login);
     query->ParamByName("password").SetString(PasswordDigest(password));
     query->Open();
@@ -65,7 +65,7 @@ TCompanyList TUserDao::ListUserCompanies(const TUser &user)
     for (const TCompanyPtr &company : CachedList<TCompany>(clkCompanies))
         if (ids.contains(company->Id))
             result.push_back(company);
-    std::stable_sort(result.begin(), result.end(), [](const auto &a, const auto &b) { return a->Id < b->Id; });
+    OrderBeansById(result);
     return result;
 }
 

@@ -72,30 +72,34 @@ TDatabaseTemplate TDatabaseTemplate::FromDdl(const QStringList &statements)
                              [statements](const QString &file) { CreateDatabaseFile(file, statements); });
 }
 
-TDatabaseTemplate TDatabaseTemplate::Upgraded()
+namespace {
+
+// A database file the build makes: a rebuild of it makes a new cache entry.
+TDatabaseTemplate FromBuildFile(const QString &keyPrefix, const QString &path, const char *missing)
 {
-    // The build upgrades the supplied database once; a rebuild of it makes a
-    // new cache entry.
-    const QFileInfo upgraded(QStringLiteral(TAVORIN_UPGRADED_DATABASE));
-    const QString stamp = QString::number(upgraded.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-')
-                          + QString::number(upgraded.size());
-    return TDatabaseTemplate(QStringLiteral("upgraded-") + stamp, [](const QString &file) {
-        if (!QFile::copy(QStringLiteral(TAVORIN_UPGRADED_DATABASE), file))
-            throw std::runtime_error("the upgraded database of the build is missing");
+    const QFileInfo built(path);
+    const QString stamp =
+        QString::number(built.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-') + QString::number(built.size());
+    return TDatabaseTemplate(keyPrefix + stamp, [path, missing](const QString &file) {
+        if (!QFile::copy(path, file))
+            throw std::runtime_error(missing);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });
 }
 
+} // namespace
+
+TDatabaseTemplate TDatabaseTemplate::Upgraded()
+{
+    // The build upgrades the supplied database once.
+    return FromBuildFile(QStringLiteral("upgraded-"), QStringLiteral(TAVORIN_UPGRADED_DATABASE),
+                         "the upgraded database of the build is missing");
+}
+
 TDatabaseTemplate TDatabaseTemplate::Supplied()
 {
-    const QFileInfo supplied(QStringLiteral(TAVORIN_BASE_DATABASE));
-    const QString stamp = QString::number(supplied.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-')
-                          + QString::number(supplied.size());
-    return TDatabaseTemplate(QStringLiteral("supplied-") + stamp, [](const QString &file) {
-        if (!QFile::copy(QStringLiteral(TAVORIN_BASE_DATABASE), file))
-            throw std::runtime_error("the supplied database of the build is missing");
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    });
+    return FromBuildFile(QStringLiteral("supplied-"), QStringLiteral(TAVORIN_BASE_DATABASE),
+                         "the supplied database of the build is missing");
 }
 
 QString TDatabaseTemplate::CachedFile() const
