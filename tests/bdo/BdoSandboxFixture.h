@@ -4,6 +4,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoRestBaseUnit.h"
 #include "BdoSandbox.h"
+#include "MainServicesUnit.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,9 @@ protected:
         TSettings &settings = CreateSettings();
         settings.DataFolder = folder.Path();
         settings.BdoApiAddress = sandbox.BaseAddress();
-        BdoShowInfo = [this](const QString &text) { messages << text; };
+        MainServices().ShowInfo = [this](const QString &text) { messages << text; };
     }
-    void TearDown() override { BdoShowInfo = nullptr; }
+    void TearDown() override { ResetMainServices(); }
 
     // Short waits, so that time-outs and resends stay quick.
     static void QuickTimeouts(TBdoRestBase &rest)
