@@ -9,14 +9,7 @@
 
 #include <gtest/gtest.h>
 
-// The demo data of the sandbox: one API key for one company with two places.
-namespace demo {
-inline const QString ClientId = QStringLiteral("demo-client-id");
-inline const QString ClientSecret = QStringLiteral("demo-client-secret");
-inline const QString CompanyId = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
-inline const QString Eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
-inline const QString Eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
-} // namespace demo
+namespace demo = BdoSandboxDemo;
 
 // A sandbox with the demo data, the program's settings pointed at it, a
 // private data folder for the log and the information messages collected.
