@@ -4,6 +4,7 @@
 // With --write-sample FILE it only writes the sample statistics workbook shown
 // in docs/ and ends.
 #include "ExcelExportUnit.h"
+#include "MainServicesUnit.h"
 #include "SpreadsheetReader.h"
 #include "XlsxFileWriter.h"
 
@@ -58,8 +59,7 @@ void ExportRows(benchmark::State &state)
     const TExportTable grid = LargeGrid(static_cast<int>(state.range(0)));
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("eksport.xlsx"));
-    SpreadsheetExportHooks().AskYesNo = [](const QString &) { return 6; };
-    SpreadsheetExportHooks().ShowToast = [](const QString &) {};
+    MainServices().AskYesNo = [](const QString &) { return 6; };
     for (auto _ : state)
         ExportGridsToSpreadsheet(Parameters(grid, kLargeGridNumbers), fileName,
                                  QStringLiteral("statystyki_odpadow_ogolne.xls"), false);

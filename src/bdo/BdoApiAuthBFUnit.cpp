@@ -1,8 +1,7 @@
 #include "BdoApiAuthBFUnit.h"
 
 #include "ApplicationSettingsUnit.h"
-
-std::function<void(const QString &)> BdoShowInfo;
+#include "MainServicesUnit.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ void TBdoAuthBF::ForgetUser()
 
 void TBdoAuthBF::ShowInfo(const QString &text) const
 {
-    if (BdoShowInfo)
-        BdoShowInfo(text);
+    MainServices().ShowInfo(text);
 }
 
 bool TBdoAuthBF::SampleCompanyIsCurrent() const

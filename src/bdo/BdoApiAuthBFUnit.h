@@ -2,12 +2,11 @@
 
 #include "ActionResultUnit.h"
 #include "BdoApiRestDTOUnit.h"
-#include "BeansUnit.h"
 #include "BdoRestAuthUnit.h"
+#include "BeansUnit.h"
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,10 +54,6 @@ public:
     // The current user's permission records as stored.
     virtual std::vector<TBdoPermissionRecord> ListUserPermissions() = 0;
 };
-
-// The information message of the main window (the "<br>" and "<sel>"
-// mark-up allowed); set by the main window.
-extern std::function<void(const QString &)> BdoShowInfo;
 
 // Obtains and keeps the BDO access tokens: one per department for the card
 // and report operations, and the general token for the register searches.

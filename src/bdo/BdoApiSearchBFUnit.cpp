@@ -1,6 +1,7 @@
 #include "BdoApiSearchBFUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "MainServicesUnit.h"
 
 TBdoApiSearchBF::TBdoApiSearchBF() : m_rest(std::make_unique<TBdoRestSearch>()) {}
 
@@ -25,8 +26,7 @@ std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::uniqu
 
 void TBdoApiSearchBF::ShowSearchError(const TBdoResponse &response) const
 {
-    if (BdoShowInfo)
-        BdoShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + response.Message);
+    MainServices().ShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + response.Message);
 }
 
 std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FetchCompany(const QString &companyId, const QString &token)
@@ -49,7 +49,7 @@ std::unique_ptr<TBdoCompanyListResponse> TBdoApiSearchBF::SearchCompanyList(cons
 }
 
 std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompany(const QString &query, const QString &token,
-                                                             QString TCompanyDTO::*member)
+                                                          QString TCompanyDTO::*member)
 {
     const auto response = SearchCompanyList(query, token);
     if (response->Status != 1) {
@@ -64,7 +64,7 @@ std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompany(const QString &query, 
 }
 
 std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompanyByRegistrationNumber(const QString &number,
-                                                                                 const QString &token)
+                                                                              const QString &token)
 {
     return FindCompany(number, token, &TCompanyDTO::registrationNumber);
 }

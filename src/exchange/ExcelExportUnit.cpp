@@ -1,11 +1,11 @@
 #include "ExcelExportUnit.h"
 
+#include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "XlsxFileWriter.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QtDebug>
 
 namespace {
 
@@ -26,15 +26,15 @@ public:
     {
         const quint64 key = (static_cast<quint64>(static_cast<quint32>(base)) << 32) |
                             (static_cast<quint64>(value.value.kind) << 16) |
-                            (static_cast<quint64>(std::min(value.decimals, 255)) << 8) |
-                            (value.grouped ? 4 : 0) | (value.hasTime ? 2 : 0) | (value.timeOnly ? 1 : 0);
+                            (static_cast<quint64>(std::min(value.decimals, 255)) << 8) | (value.grouped ? 4 : 0) |
+                            (value.hasTime ? 2 : 0) | (value.timeOnly ? 1 : 0);
         const auto found = m_cache.constFind(key);
         if (found != m_cache.cend())
             return *found;
         TCellFormat format = base >= 0 ? m_model.Formats()[base] : DataCellFormat(TColumnFormat::General);
         const bool ownIsDate = IsDateFormatCode(format.numberFormat);
-        const bool fits = value.value.kind == TCellKind::Date ? ownIsDate
-                                                              : (!format.numberFormat.isEmpty() && !ownIsDate);
+        const bool fits =
+            value.value.kind == TCellKind::Date ? ownIsDate : (!format.numberFormat.isEmpty() && !ownIsDate);
         int index = base;
         if (!fits) {
             format.numberFormat = NumberFormatFor(value);
@@ -190,32 +190,21 @@ TWorkbookModel BuildExportWorkbook(const TExcelExportParametersList &sheets, con
 void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
                               const QString &templateName, bool openAfterExport)
 {
-    TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
-    if (QFileInfo::exists(fileName)) {
-        const QString question =
-            QStringLiteral("Plik <sel>") + fileName + QStringLiteral("</sel> już istnieje, nadpisać?");
-        const int answer = hooks.AskYesNo ? hooks.AskYesNo(question) : 7;
-        if (answer != 6)
-            return;
-    }
+    TMainServices &services = MainServices();
+    if (QFileInfo::exists(fileName) && services.AskYesNo(QStringLiteral("Plik <sel>") + fileName +
+                                                         QStringLiteral("</sel> już istnieje, nadpisać?")) != 6)
+        return;
     const TWorkbookModel model = BuildExportWorkbook(sheets, templateName);
     try {
         SaveWorkbookAsXlsx(model, fileName);
-    } catch (const std::exception &error) {
-        const QString message =
-            QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane.");
-        if (hooks.ShowInfo)
-            hooks.ShowInfo(message);
-        else
-            qWarning().noquote() << message << error.what();
+    } catch (const std::exception &) {
+        services.ShowInfo(
+            QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
         return;
     }
-    const QString done = QStringLiteral("Eksport zakończony powodzeniem");
-    if (hooks.ShowToast)
-        hooks.ShowToast(done);
-    else
-        qInfo().noquote() << done;
+    services.ShowToast(QStringLiteral("Eksport zakończony powodzeniem"));
     if (openAfterExport) {
+        const TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
         if (hooks.OpenFile)
             hooks.OpenFile(fileName);
         else

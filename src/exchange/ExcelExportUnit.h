@@ -24,14 +24,10 @@ struct TExcelExportParameters
 // Record i goes to sheet i + 1 of the template.
 using TExcelExportParametersList = std::vector<TExcelExportParameters>;
 
-// The main window's services the export uses; the main window sets them.
-// Until then no file is overwritten (the question answers "Nie") and the
-// messages go to the debug output.
+// The questions and messages go through MainServices(): without a main
+// window no file is overwritten (the question answers "Nie").
 struct TSpreadsheetExportHooks
 {
-    std::function<int(const QString &question)> AskYesNo; // 6 "Tak", 7 "Nie"
-    std::function<void(const QString &message)> ShowInfo;
-    std::function<void(const QString &message)> ShowToast;
     std::function<bool(const QString &fileName)> OpenFile; // the shell's "open"; OpenInShell when unset
 };
 TSpreadsheetExportHooks &SpreadsheetExportHooks();

@@ -40,7 +40,7 @@ void TSpreadsheetReader::SelectSheet(int sheet)
                                     .arg(SheetCount()));
     if (sheet == m_active)
         return;
-    TSheetData data = LoadSheet(sheet - 1);
+    TSheetCells data = LoadSheet(sheet - 1);
     while (!data.rows.empty() && data.rows.back().empty())
         data.rows.pop_back();
     int columns = 0;

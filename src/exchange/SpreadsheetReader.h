@@ -52,13 +52,11 @@ public:
     const std::vector<TCellRange> &MergedRanges() const { return m_data.merges; }
 
 protected:
-    using TSheetData = TSheetCells;
-
     explicit TSpreadsheetReader(const QString &fileName);
     // Called by the implementation's constructor once the sheet names are
     // known; selects the first sheet.
     void SetSheetNames(const QStringList &names);
-    virtual TSheetData LoadSheet(int index) = 0; // index from 0
+    virtual TSheetCells LoadSheet(int index) = 0; // index from 0
 
     // Messages shared by the implementations.
     QString DamagedMessage() const;
@@ -68,7 +66,7 @@ private:
     QStringList m_sheetNames;
     int m_active = 0;
     int m_columnCount = 0;
-    TSheetData m_data;
+    TSheetCells m_data;
 };
 
 // Opens a workbook: the file's first bytes decide between the .xls (OLE2

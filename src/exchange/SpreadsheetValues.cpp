@@ -223,12 +223,8 @@ std::optional<double> TCellValue::ToNumber() const
     case TCellKind::Date:
     case TCellKind::Boolean:
         return number;
-    case TCellKind::Text: {
-        const auto parsed = ParseNumber(text, true, true);
-        if (parsed)
-            return parsed->value;
-        return std::nullopt;
-    }
+    case TCellKind::Text:
+        return ParseSheetNumber(text);
     default:
         return std::nullopt;
     }
@@ -242,11 +238,8 @@ std::optional<QDateTime> TCellValue::ToDateTime() const
             return value;
         return std::nullopt;
     }
-    if (kind == TCellKind::Text) {
-        const auto parsed = ParseDate(text);
-        if (parsed)
-            return parsed->value;
-    }
+    if (kind == TCellKind::Text)
+        return ParseSheetDateTime(text);
     return std::nullopt;
 }
 

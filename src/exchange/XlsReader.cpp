@@ -582,7 +582,7 @@ public:
     }
 
 protected:
-    TSheetData LoadSheet(int index) override { return m_sheets[index].cells; }
+    TSheetCells LoadSheet(int index) override { return m_sheets[index].cells; }
 
 private:
     std::vector<TBiffSheet> m_sheets;

@@ -212,9 +212,9 @@ public:
     }
 
 protected:
-    TSheetData LoadSheet(int index) override
+    TSheetCells LoadSheet(int index) override
     {
-        TSheetData data;
+        TSheetCells data;
         const QString part = m_sheetParts.value(index);
         if (part.isEmpty())
             return data; // a chart sheet: no cells

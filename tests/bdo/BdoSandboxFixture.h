@@ -4,18 +4,12 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoRestBaseUnit.h"
 #include "BdoSandbox.h"
+#include "MainServicesUnit.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
-// The demo data of the sandbox: one API key for one company with two places.
-namespace demo {
-inline const QString ClientId = QStringLiteral("demo-client-id");
-inline const QString ClientSecret = QStringLiteral("demo-client-secret");
-inline const QString CompanyId = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
-inline const QString Eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
-inline const QString Eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
-} // namespace demo
+namespace demo = BdoSandboxDemo;
 
 // A sandbox with the demo data, the program's settings pointed at it, a
 // private data folder for the log and the information messages collected.
@@ -29,9 +23,9 @@ protected:
         TSettings &settings = CreateSettings();
         settings.DataFolder = folder.Path();
         settings.BdoApiAddress = sandbox.BaseAddress();
-        BdoShowInfo = [this](const QString &text) { messages << text; };
+        MainServices().ShowInfo = [this](const QString &text) { messages << text; };
     }
-    void TearDown() override { BdoShowInfo = nullptr; }
+    void TearDown() override { ResetMainServices(); }
 
     // Short waits, so that time-outs and resends stay quick.
     static void QuickTimeouts(TBdoRestBase &rest)

@@ -1,4 +1,5 @@
 #include "ExcelExportUnit.h"
+#include "MainServicesUnit.h"
 #include "SpreadsheetReader.h"
 #include "TestFolders.h"
 #include "XlsxFileWriter.h"
@@ -21,19 +22,23 @@ class ExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TSpreadsheetExportHooks &hooks = SpreadsheetExportHooks();
-        hooks.AskYesNo = [this](const QString &question) {
+        TMainServices &services = MainServices();
+        services.AskYesNo = [this](const QString &question) {
             questions << question;
             return answer;
         };
-        hooks.ShowInfo = [this](const QString &message) { infos << message; };
-        hooks.ShowToast = [this](const QString &message) { toasts << message; };
-        hooks.OpenFile = [this](const QString &fileName) {
+        services.ShowInfo = [this](const QString &message) { infos << message; };
+        services.ShowToast = [this](const QString &message) { toasts << message; };
+        SpreadsheetExportHooks().OpenFile = [this](const QString &fileName) {
             opened << fileName;
             return true;
         };
     }
-    void TearDown() override { SpreadsheetExportHooks() = {}; }
+    void TearDown() override
+    {
+        ResetMainServices();
+        SpreadsheetExportHooks() = {};
+    }
 
     QString Export(const TExcelExportParametersList &sheets, const QString &templateName,
                    const QString &name = QStringLiteral("wynik.xlsx"))
@@ -328,7 +333,7 @@ TEST_F(ExportTest, ExistingFileIsReplacedOnlyAfterYes)
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_TRUE(infos.isEmpty());
 
-    SpreadsheetExportHooks().AskYesNo = nullptr; // no one to ask: nothing is overwritten
+    ResetMainServices(); // no main window to ask: nothing is overwritten
     Export({Sheet(grid, "A", {}, 1)}, QString(), S("stary plik.xlsx"));
     EXPECT_EQ(folder.ReadFile(S("stary plik.xlsx")), QByteArray("stara zawartość"));
 

@@ -302,11 +302,11 @@ void TBdoSandbox::LoadState(const QJsonObject &state)
 
 QJsonObject TBdoSandbox::DemoState()
 {
-    const QString company = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
-    const QString eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
-    const QString eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
-    QJsonObject account{{QStringLiteral("clientId"), QStringLiteral("demo-client-id")},
-                        {QStringLiteral("clientSecret"), QStringLiteral("demo-client-secret")},
+    const QString &company = BdoSandboxDemo::CompanyId;
+    const QString &eup1 = BdoSandboxDemo::Eup1;
+    const QString &eup2 = BdoSandboxDemo::Eup2;
+    QJsonObject account{{QStringLiteral("clientId"), BdoSandboxDemo::ClientId},
+                        {QStringLiteral("clientSecret"), BdoSandboxDemo::ClientSecret},
                         {QStringLiteral("eupIds"), QJsonArray{eup1, eup2}}};
     QJsonObject firm{{QStringLiteral("companyId"), company},
                      {QStringLiteral("registrationNumber"), QStringLiteral("000012345")},

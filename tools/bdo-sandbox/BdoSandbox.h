@@ -14,6 +14,16 @@
 class QThread;
 class TSandboxServer;
 
+// The demo data (TBdoSandbox::DemoState): one API key for one company with
+// two places of business.
+namespace BdoSandboxDemo {
+inline const QString ClientId = QStringLiteral("demo-client-id");
+inline const QString ClientSecret = QStringLiteral("demo-client-secret");
+inline const QString CompanyId = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000001");
+inline const QString Eup1 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000011");
+inline const QString Eup2 = QStringLiteral("6f1c2a4e-0000-4000-8000-000000000012");
+} // namespace BdoSandboxDemo
+
 // One request as the sandbox received it.
 struct TSandboxRequest
 {
