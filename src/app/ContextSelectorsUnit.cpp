@@ -32,6 +32,15 @@ bool SameBean(const std::shared_ptr<TBean> &a, const std::shared_ptr<TBean> &b)
     return a && b && (a == b || (a->Id != 0 && a->Id == b->Id));
 }
 
+// The bean of the id the settings file names, else the first one marked as default.
+template <typename T> std::shared_ptr<T> StartBean(const TBeanListOf<T> &list, int id)
+{
+    if (std::shared_ptr<T> bean = BeanWithId(list, id))
+        return bean;
+    const auto found = std::find_if(list.begin(), list.end(), [](const std::shared_ptr<T> &b) { return b->default_; });
+    return found != list.end() ? *found : nullptr;
+}
+
 void FitDropDown(TContextComboBox *combo)
 {
     combo->setMaxVisibleItems(30);
@@ -305,14 +314,8 @@ void TContextSelectors::SelectCompany(const TCompanyPtr &company)
     ClearCachedList(clkMobiles);
     ClearCachedList(clkContrahents);
 
-    const TDepartmentList &departments = CachedCompanyDepartments();
-    const int defaultId = ReadDefaultId(QStringLiteral("Department"));
-    TDepartmentPtr department = defaultId != 0 ? BeanWithId(departments, defaultId) : nullptr;
-    if (!department) {
-        const auto found = std::find_if(departments.begin(), departments.end(),
-                                        [](const TDepartmentPtr &d) { return d->default_; });
-        department = found != departments.end() ? *found : nullptr;
-    }
+    const TDepartmentPtr department =
+        StartBean(CachedCompanyDepartments(), ReadDefaultId(QStringLiteral("Department")));
     if (department && (!login || department->Permitted))
         SelectDepartment(department);
 }
@@ -415,15 +418,7 @@ void TContextSelectors::UpdateSemesterVisibility(int mainPanel)
 void TContextSelectors::SelectStartContext()
 {
     const bool login = LoginRequired();
-    const TPeriodList &periods = CachedPeriodList();
-    const int periodId = ReadDefaultId(QStringLiteral("Period"));
-    TPeriodPtr period = periodId != 0 ? BeanWithId(periods, periodId) : nullptr;
-    if (!period) {
-        const auto found =
-            std::find_if(periods.begin(), periods.end(), [](const TPeriodPtr &p) { return p->default_; });
-        period = found != periods.end() ? *found : nullptr;
-    }
-    if (period)
+    if (const TPeriodPtr period = StartBean(CachedPeriodList(), ReadDefaultId(QStringLiteral("Period"))))
         SetCurrentPeriod(period);
 
     ClearCachedList(clkCompanies);
@@ -432,7 +427,7 @@ void TContextSelectors::SelectStartContext()
         MarkPermittedCompanies();
     const TCompanyList &companies = CachedList<TCompany>(clkCompanies);
     const int companyId = ReadDefaultId(QStringLiteral("Company"));
-    if (TCompanyPtr company = companyId != 0 ? BeanWithId(companies, companyId) : nullptr) {
+    if (TCompanyPtr company = BeanWithId(companies, companyId)) {
         if (!login || company->Permitted)
             ChangeCompany(company);
         return;
@@ -446,16 +441,19 @@ void TContextSelectors::SelectStartContext()
 
 void TContextSelectors::DisableSelectors()
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{CompanyComboBox, DepartmentComboBox, PeriodComboBox,
-                                                             CompanyChoise, DepartmentChoise})
-        control->setEnabled(false);
+    SetSelectorsEnabled(false);
 }
 
 void TContextSelectors::EnableSelectors()
 {
+    SetSelectorsEnabled(true);
+}
+
+void TContextSelectors::SetSelectorsEnabled(bool enabled)
+{
     for (QWidget *control : std::initializer_list<QWidget *>{CompanyComboBox, DepartmentComboBox, PeriodComboBox,
                                                              CompanyChoise, DepartmentChoise})
-        control->setEnabled(true);
+        control->setEnabled(enabled);
 }
 
 // ---------------------------------------------------------------- picking an entry

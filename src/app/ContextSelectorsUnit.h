@@ -108,9 +108,6 @@ public:
     QLabel *UserLabel = nullptr;
     QLabel *LoginLabel = nullptr;
 
-    // The entries of the selectors, index by index (nil for a notice entry).
-    const TCompanyList &CompanyEntries() const { return m_companyEntries; }
-    const TDepartmentList &DepartmentEntries() const { return m_departmentEntries; }
     bool SelectionPending() const { return m_selectionPending; }
 
 private:
@@ -120,8 +117,10 @@ private:
     void CommitDepartment();
     void CommitPeriod();
     void CommitGuarded(TContextComboBox *selector, const std::function<void()> &commit);
+    void SetSelectorsEnabled(bool enabled);
     int ReadDefaultId(const QString &key) const;
 
+    // The entries of the selectors, index by index (nil for a notice entry).
     TCompanyList m_companyEntries;
     TDepartmentList m_departmentEntries;
     // The user's departments of the current company, as last read.

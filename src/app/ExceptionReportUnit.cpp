@@ -40,7 +40,6 @@ const QString kReportTitle = QStringLiteral("Raport z programu");
 const QString kNoMailProgram =
     QStringLiteral("Nie masz zainstalowanego domyślnego programu. Jeśli korzystasz z poczty przez przeglądarkę "
                    "internetową, to skopiuj i wklej nam tekst.");
-const QString kProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
 
 constexpr int kClientWidth = 483;
 constexpr int kClientHeight = 283;
@@ -244,7 +243,7 @@ TExceptionDialog::~TExceptionDialog() = default;
 void TExceptionDialog::FillReport(const TErrorInfo &error)
 {
     DetailsMemo->setPlainText(ErrorReportLines(error).join(QLatin1Char('\n')));
-    setProperty("exceptionStack", error.exceptionStack);
+    m_exceptionStack = error.exceptionStack;
 }
 
 void TExceptionDialog::AddStackPart()
@@ -253,10 +252,8 @@ void TExceptionDialog::AddStackPart()
         return;
     m_stackAdded = true;
     QStringList lines;
-    const QStringList exceptionStack = property("exceptionStack").toStringList();
-    if (!exceptionStack.isEmpty()) {
-        lines << QStringLiteral("Exception stack") << GeneratedLine() << exceptionStack;
-    }
+    if (!m_exceptionStack.isEmpty())
+        lines << QStringLiteral("Exception stack") << GeneratedLine() << m_exceptionStack;
     lines << QStringLiteral("Call stack for main thread") << GeneratedLine() << CurrentStackLines(1);
     lines << SystemLine();
     lines << kSeparator;

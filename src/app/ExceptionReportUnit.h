@@ -72,6 +72,8 @@ private:
     void SetDetailsShown(bool shown);
     void AfterShown();
 
+    // Where the error was thrown, for the stack part.
+    QStringList m_exceptionStack;
     bool m_detailsShown = true;
     bool m_stackAdded = false;
     int m_collapsedHeight = 0;

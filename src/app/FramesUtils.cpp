@@ -1,6 +1,7 @@
 #include "FramesUtils.h"
 
 #include <QLabel>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -598,14 +599,6 @@ void RegisterBuiltFramesOnce()
     (void)registered;
 }
 
-// Deletes a frame unless released: a frame whose set-up failed is never kept.
-struct TFrameGuard
-{
-    TBaseFrame *frame;
-    ~TFrameGuard() { delete frame; }
-    TBaseFrame *Release() { return std::exchange(frame, nullptr); }
-};
-
 } // namespace
 
 QString FrameClassName(int number)
@@ -687,31 +680,31 @@ TBaseFrame *TFrameFactory::FramePanel(TCache cache, int number, bool create)
     if (entry || !create)
         return entry;
 
-    TFrameGuard guard{NewFrameOfKind(number)};
-    if (!guard.frame)
+    // A frame whose set-up fails is deleted, never cached.
+    std::unique_ptr<TBaseFrame> frame(NewFrameOfKind(number));
+    if (!frame)
         return nullptr;
-    TBaseFrame &frame = *guard.frame;
-    frame.PlacementMode = cache == TCache::Main ? PlacementMain : PlacementChild;
-    SetupFrame(frame);
-    frame.hide();
-    frame.setParent(m_host);
-    frame.AfterPlaced();
+    frame->PlacementMode = cache == TCache::Main ? PlacementMain : PlacementChild;
+    SetupFrame(*frame);
+    frame->hide();
+    frame->setParent(m_host);
+    frame->AfterPlaced();
     if (cache == TCache::Child && FrameThemeHooks().StyleMainPanel)
-        FrameThemeHooks().StyleMainPanel(frame, PlacementChild);
-    entry = guard.Release();
+        FrameThemeHooks().StyleMainPanel(*frame, PlacementChild);
+    entry = frame.release();
     return entry;
 }
 
 TBaseFrame *TFrameFactory::NewStandaloneFrame(int number)
 {
-    TFrameGuard guard{NewFrameOfKind(number)};
-    if (!guard.frame)
+    std::unique_ptr<TBaseFrame> frame(NewFrameOfKind(number));
+    if (!frame)
         return nullptr;
-    guard.frame->PlacementMode = PlacementStandalone;
-    SetupFrame(*guard.frame);
+    frame->PlacementMode = PlacementStandalone;
+    SetupFrame(*frame);
     if (FrameThemeHooks().StyleMainPanel)
-        FrameThemeHooks().StyleMainPanel(*guard.frame, PlacementStandalone);
-    return guard.Release();
+        FrameThemeHooks().StyleMainPanel(*frame, PlacementStandalone);
+    return frame.release();
 }
 
 void DockFrameOnPage(TBaseFrame &frame)

@@ -2,15 +2,6 @@
 
 namespace {
 
-TMenuButtonEntry Button(const QString &caption, int panel, QList<int> assigned)
-{
-    TMenuButtonEntry entry;
-    entry.caption = caption;
-    entry.panel = [panel](const TMenuContext &) { return panel; };
-    entry.assigned = std::move(assigned);
-    return entry;
-}
-
 TMenuButtonEntry Button(const QString &caption, TPanelRule panel, QList<int> assigned)
 {
     TMenuButtonEntry entry;
@@ -18,6 +9,12 @@ TMenuButtonEntry Button(const QString &caption, TPanelRule panel, QList<int> ass
     entry.panel = std::move(panel);
     entry.assigned = std::move(assigned);
     return entry;
+}
+
+TMenuButtonEntry Button(const QString &caption, int panel, QList<int> assigned)
+{
+    return Button(
+        caption, [panel](const TMenuContext &) { return panel; }, std::move(assigned));
 }
 
 TMenuButtonEntry Button(const QString &caption, int panel)

@@ -20,6 +20,7 @@
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "PrintReportUnit.h"
+#include "ProgramStart.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "SplashUtilUnit.h"
@@ -46,7 +47,6 @@ namespace {
 const QString kNoDataFolderMessage = QStringLiteral(
     "Nie znaleziono katalogu z danymi.<br>Jeśli instalowałeś program jako inny użytkownik z uprawnieniami<br>"
     "administratora, odinstaluj program i zainstaluj ponownie z opcją<br>\"Dla wszystkich użytkowników\"");
-const QString kProductName = QStringLiteral("Veltrano - Tavorin odpadów");
 const QString kOptionsSection = QStringLiteral("Options");
 const QString kPlacementSection = QStringLiteral("Placement");
 const QString kDefaultSection = QStringLiteral("DefaultCDP");
@@ -229,8 +229,8 @@ void TMainForm::RunStartup()
     m_connection = std::make_unique<TDbConnection>();
     m_connection->ApplySettings(Settings());
 
-    setWindowTitle(kProductName);
-    m_productLabel->setText(kProductName);
+    setWindowTitle(kProgramTitle);
+    m_productLabel->setText(kProgramTitle);
     RefreshTopMenu();
 
     AddSplashStatus(QStringLiteral("Trwa łączenie z serwerem:") + Settings().Host + QStringLiteral("..."));
@@ -308,7 +308,7 @@ void TMainForm::PublishDatabase()
     m_reportHost = std::make_unique<TMainReportHost>(*m_connection);
     PrintReportHost = m_reportHost.get();
     ShowReportFooter = true;
-    ReportProgramTitle = kProductName;
+    ReportProgramTitle = kProgramTitle;
     ReportDatabaseNameHook = [this] { return m_connection->IBDatabase1.DatabaseName; };
     ReportShowMessageHook = [this](const QString &text) { ShowInfo(text); };
     SetUsersDao(m_userDao.get());

@@ -7,7 +7,6 @@
 #include "ReportTestKit.h"
 #include "TestFolders.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,9 +218,7 @@ TEST_F(TemplateLookupTest, OldCopiesAreIgnoredWithALogLine)
     TReport report;
     LoadReportTemplate(report, QStringLiteral("sample"), true);
     EXPECT_EQ(report.TemplateName(), QStringLiteral("sample"));
-    QFile log(LogFileName());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("sample_custom.fr3")));
+    EXPECT_TRUE(folder.LogMessages().join(QLatin1Char('\n')).contains(QStringLiteral("sample_custom.fr3")));
 }
 
 TEST_F(TemplateLookupTest, ADamagedUserCopyFailsInTheLoader)

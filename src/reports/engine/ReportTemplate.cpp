@@ -534,27 +534,9 @@ private:
     QString m_source;
 };
 
-std::shared_ptr<TReportObjectDef> CloneObject(const std::shared_ptr<TReportObjectDef> &o)
-{
-    return std::make_shared<TReportObjectDef>(*o);
-}
-
 } // namespace
 
 TReportTemplate TReportTemplate::FromXml(const QByteArray &xml, const QString &sourceName)
 {
     return Loader(xml, sourceName).Load();
-}
-
-TReportTemplate TReportTemplate::Clone() const
-{
-    TReportTemplate copy = *this;
-    for (auto &page : copy.pages) {
-        for (auto &band : page.bands) {
-            band = std::make_shared<TReportBandDef>(*band);
-            for (auto &o : band->objects)
-                o = CloneObject(o);
-        }
-    }
-    return copy;
 }

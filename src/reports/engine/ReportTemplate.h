@@ -147,8 +147,6 @@ struct TReportTemplate
 
     // Throws EReportError naming the source, the line and the fault.
     static TReportTemplate FromXml(const QByteArray &xml, const QString &sourceName);
-    // A deep copy: the report changes visibility of its own components.
-    TReportTemplate Clone() const;
 };
 
 // Reads a text with "[expression]" parts ("[[" for a bracket) into segments.
