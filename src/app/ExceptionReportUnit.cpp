@@ -121,7 +121,7 @@ TErrorInfo CurrentErrorInfo()
         info.hasMessage = true;
         info.lostConnection = IsLostConnection(e);
     } catch (const std::exception &e) {
-        info.message = QString::fromLocal8Bit(e.what());
+        info.message = ErrorText(e);
         info.hasMessage = true;
         info.lostConnection = IsLostConnection(e);
     } catch (...) {

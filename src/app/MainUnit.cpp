@@ -291,9 +291,7 @@ int TMainForm::ConnectAndCheckVersion()
         m_dao->Connect(*m_connection);
     } catch (const std::exception &error) {
         // The user is told to check the settings; the cause goes to the log.
-        AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") +
-                      (dynamic_cast<const EAppError *>(&error) ? static_cast<const EAppError &>(error).Message()
-                                                               : QString::fromLocal8Bit(error.what())));
+        AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") + ErrorText(error));
         m_connection->IBDatabase1.Close();
         return ConnectFailed;
     }

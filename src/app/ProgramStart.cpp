@@ -130,7 +130,7 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
         services.ShowMessage(StartFailureMessage(e.Message(), e.HelpContext()));
         return 1;
     } catch (const std::exception &e) {
-        services.ShowMessage(StartFailureMessage(QString::fromLocal8Bit(e.what()), 0));
+        services.ShowMessage(StartFailureMessage(ErrorText(e), 0));
         return 1;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramUtils.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,8 +19,6 @@ inline const QString kSecondCopyMessage = QStringLiteral("Jest już uruchomiona 
 inline const QString kMissingClientLibraryMessage = QStringLiteral(
     "Nie znaleziono biblioteki gds32.dll. Należy zainstalować program do obsługi baz danych Firebird.");
 inline const QString kSupportEmail = QStringLiteral("pomoc@veltrano.pl");
-// The title of the main window, its footer and the error report.
-inline const QString kProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
 
 // The data folder: the program folder when "portable.inf" lies beside the
 // program, else the subfolder of the user's or, failing that, of the common

@@ -22,6 +22,14 @@ private:
     int m_helpContext;
 };
 
+// The text of any error: an EAppError's own, else what() read as UTF-8.
+inline QString ErrorText(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const EAppError *>(&error))
+        return app->Message();
+    return QString::fromUtf8(error.what());
+}
+
 // A file could not be read or written.
 class EInOutError : public EAppError
 {

@@ -33,10 +33,8 @@ void RunButtonHandler(const std::function<void()> &handler)
 {
     try {
         handler();
-    } catch (const EAppError &e) {
-        MainServices().ShowInfo(e.Message());
     } catch (const std::exception &e) {
-        MainServices().ShowInfo(QString::fromLocal8Bit(e.what()));
+        MainServices().ShowInfo(ErrorText(e));
     }
 }
 

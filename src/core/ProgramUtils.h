@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+// The program's name: the main window's title and footer, the splash, the
+// error report and the printouts' footers.
+inline const QString kProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
+
 class QAbstractSpinBox;
 class QFont;
 class QLineEdit;

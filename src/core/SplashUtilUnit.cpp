@@ -8,12 +8,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
-
-} // namespace
-
 TSplashScreen::TSplashScreen(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashScreen"));

@@ -7,6 +7,7 @@
 #include "ContrahentDao.h"
 #include "DataDaoImplIBX.h"
 #include "DbConnection.h"
+#include "FbClient.h"
 #include "ImportDao.h"
 #include "PackDao.h"
 #include "PaymentsDao.h"
@@ -20,7 +21,7 @@ namespace {
 template <typename T> T &Carrier(T *object)
 {
     if (!object)
-        throw EAppError(QStringLiteral("Brak połączenia z bazą danych."));
+        ThrowNotConnected();
     return *object;
 }
 

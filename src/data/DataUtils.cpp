@@ -18,15 +18,6 @@ struct TWriteScope
 };
 TWriteScope *g_write = nullptr;
 
-const QString kNotConnected = QStringLiteral("Brak połączenia z bazą danych.");
-
-QString MessageOf(const std::exception &error)
-{
-    if (const auto *app = dynamic_cast<const EAppError *>(&error))
-        return app->Message();
-    return QString::fromUtf8(error.what());
-}
-
 int HelpContextOf(const std::exception &error)
 {
     if (const auto *app = dynamic_cast<const EAppError *>(&error))
@@ -67,7 +58,7 @@ void ClearQueryPool()
 TFbQuery *AcquirePooledQuery()
 {
     if (!g_pool[0])
-        throw EAppError(kNotConnected);
+        ThrowNotConnected();
     if (g_poolIndex + 1 >= int(g_pool.size()))
         throw EAppError(QStringLiteral("Brak zapytań w puli"));
     return g_pool[++g_poolIndex];
@@ -108,7 +99,7 @@ bool AnyCounted(std::initializer_list<const char *> counts, QLatin1StringView pa
 TFbQuery *UpdateQuery()
 {
     if (!g_updateQuery)
-        throw EAppError(kNotConnected);
+        ThrowNotConnected();
     return g_updateQuery;
 }
 
@@ -159,7 +150,7 @@ void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, b
         Abandon(transaction, scope);
         if (passErrors)
             throw;
-        throw EAppError(WriteErrorText(MessageOf(error), HelpContextOf(error)));
+        throw EAppError(WriteErrorText(ErrorText(error), HelpContextOf(error)));
     } catch (...) {
         g_write = outer;
         Abandon(transaction, scope);

@@ -87,9 +87,7 @@ bool IsLostConnection(const std::exception &error)
                 return true;
         }
     }
-    if (const auto *app = dynamic_cast<const EAppError *>(&error))
-        return IsLostConnectionText(app->Message());
-    return IsLostConnectionText(QString::fromUtf8(error.what()));
+    return IsLostConnectionText(ErrorText(error));
 }
 
 IMaster *FbMaster()
@@ -121,7 +119,7 @@ TFbDatabase::~TFbDatabase()
 IAttachment *TFbDatabase::Handle() const
 {
     if (!m_attachment)
-        throw EAppError(QStringLiteral("Brak połączenia z bazą danych."));
+        ThrowNotConnected();
     return m_attachment;
 }
 
@@ -330,4 +328,9 @@ void TFbTransaction::RollbackRetaining()
     TFbStatus status;
     m_transaction->rollbackRetaining(&status);
     status.Check();
+}
+
+void ThrowNotConnected()
+{
+    throw EAppError(QStringLiteral("Brak połączenia z bazą danych."));
 }

@@ -49,6 +49,9 @@ bool IsDuplicateKey(const EFbError &error);
 // The server or the network dropped the connection. The error report tells the
 // user "Utracono połączenie z bazą danych na serwerze ..." for these.
 bool IsLostConnection(const std::exception &error);
+// "Brak połączenia z bazą danych.": an operation that needs the database ran
+// before it was connected or after it was closed.
+[[noreturn]] void ThrowNotConnected();
 // The same test on a message text, for errors that were re-raised with the
 // text only (a write's "Błąd zapisu danych: ...").
 bool IsLostConnectionText(const QString &message);

@@ -11,7 +11,7 @@
 #include <QMessageBox>
 
 bool ShowReportFooter = true;
-QString ReportProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
+QString ReportProgramTitle = kProgramTitle;
 std::function<QString()> ReportDatabaseNameHook;
 std::function<void(const QString &)> ReportShowMessageHook;
 
@@ -190,10 +190,8 @@ TReportFlow::~TReportFlow()
         return;
     try {
         Finish();
-    } catch (const EAppError &e) {
-        AppendLogLine(QStringLiteral("Błąd po wydruku: ") + e.Message());
     } catch (const std::exception &e) {
-        AppendLogLine(QStringLiteral("Błąd po wydruku: ") + QString::fromUtf8(e.what()));
+        AppendLogLine(QStringLiteral("Błąd po wydruku: ") + ErrorText(e));
     }
 }
 

@@ -27,7 +27,7 @@ TUpdateDao &Dao()
 {
     TUpdateDao *dao = UpdateDaoObject();
     if (!dao)
-        throw EAppError(QStringLiteral("Brak połączenia z bazą danych."));
+        ThrowNotConnected();
     return *dao;
 }
 

@@ -50,11 +50,11 @@ int main(int argc, char *argv[])
         ClearQueryPool();
         SetDataDao(nullptr);
         SetUpdateDaoObject(nullptr);
-    } catch (const EAppError &error) {
+    } catch (const std::exception &error) {
         QFile log(Settings().DataFolder + QStringLiteral("tavorin.log"));
         if (log.open(QIODevice::ReadOnly))
             std::fprintf(stderr, "%s", log.readAll().constData());
-        std::fprintf(stderr, "upgrade-database: %s\n", qPrintable(error.Message()));
+        std::fprintf(stderr, "upgrade-database: %s\n", qPrintable(ErrorText(error)));
         QFile::remove(partial);
         return 1;
     }
