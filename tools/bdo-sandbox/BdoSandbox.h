@@ -78,8 +78,9 @@ enum class TSandboxFault {
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
 // authorisation and register-search endpoints answer from in-memory data,
 // scripted replies and faults replace answers per endpoint, and every
-// request is recorded. The server runs on a thread of its own, so it
-// answers while the caller waits.
+// request is recorded. Like BDO it refuses a wrong method (405), paging
+// outside its bounds (400) and a missing or foreign token (401). The server
+// runs on a thread of its own, so it answers while the caller waits.
 class TBdoSandbox
 {
 public:
