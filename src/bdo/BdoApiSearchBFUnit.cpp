@@ -15,9 +15,10 @@ std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::uniqu
             response = send(t);
         return response;
     };
-    auto response = sendWithTimeouts(token);
+    const QString current = FreshToken ? FreshToken(token) : token;
+    auto response = sendWithTimeouts(current);
     if (response->Status == 6 && RenewToken) {
-        const QString renewed = RenewToken(token);
+        const QString renewed = RenewToken(current);
         if (!renewed.isEmpty())
             response = sendWithTimeouts(renewed);
     }
@@ -106,5 +107,7 @@ TBdoApiSearchBF &BdoApiSearchBFInstance()
     static TBdoApiSearchBF instance;
     if (!instance.RenewToken)
         instance.RenewToken = [](const QString &token) { return BdoAuthBFInstance().RenewToken(token); };
+    if (!instance.FreshToken)
+        instance.FreshToken = [](const QString &token) { return BdoAuthBFInstance().FreshToken(token); };
     return instance;
 }

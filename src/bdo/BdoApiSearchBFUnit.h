@@ -9,7 +9,8 @@
 #include <vector>
 
 // The register searches for the rest of the program: resent on a time-out,
-// converted into local records, failed searches told to the user.
+// tokens renewed before they expire and after BDO refused them, converted
+// into local records, failed searches told to the user.
 class TBdoApiSearchBF
 {
 public:
@@ -30,6 +31,9 @@ public:
     // A new token for one BDO refused (HTTP 401), empty when there is none;
     // the request is then sent once more with it.
     std::function<QString(const QString &rejectedToken)> RenewToken;
+    // The token to send in place of the given one (renewed when it is about
+    // to expire).
+    std::function<QString(const QString &token)> FreshToken;
 
 private:
     template <typename Response>

@@ -36,10 +36,11 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
     return page;
 }
 
-std::unique_ptr<TBdoResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId, const QString &clientId,
-                                                                   const QString &clientSecret)
+std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId,
+                                                                        const QString &clientId,
+                                                                        const QString &clientSecret)
 {
-    auto response = std::make_unique<TBdoResponse>();
+    auto response = std::make_unique<TBdoTokenResponse>();
     const QString path = QStringLiteral("WasteRegister/v1/Auth/generateEupAccessToken");
     TBdoJsonWriter body;
     body.BeginObject().Text(u"eupId", eupId).Text(u"clientId", clientId).Text(u"clientSecret", clientSecret).End();
@@ -48,7 +49,9 @@ std::unique_ptr<TBdoResponse> TBdoRestAuth::GenerateEupAccessToken(const QString
         const QString reply = Send("POST", path, body.Json());
         // The token itself never goes to the log.
         AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
-        response->Value = BdoJsonText(BdoJsonObject(BdoReplyText(reply)), QStringLiteral("AccessToken"));
+        const TBdoAccessToken token = BdoAccessTokenFromJson(BdoJsonObject(BdoReplyText(reply)));
+        response->Value = token.accessToken;
+        response->ExpiresIn = token.expiresIn;
         response->Status = 1;
     });
     return response;

@@ -13,7 +13,7 @@ public:
     // A failure sets the page's error flag; the items read so far stay.
     std::unique_ptr<TEupDTO> GetEupList(const QString &clientId, const QString &clientSecret,
                                         const TKeoSearchParam &param);
-    // Value holds the token.
-    std::unique_ptr<TBdoResponse> GenerateEupAccessToken(const QString &eupId, const QString &clientId,
-                                                         const QString &clientSecret);
+    // Value holds the token, ExpiresIn its lifetime.
+    std::unique_ptr<TBdoTokenResponse> GenerateEupAccessToken(const QString &eupId, const QString &clientId,
+                                                              const QString &clientSecret);
 };

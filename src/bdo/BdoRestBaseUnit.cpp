@@ -88,3 +88,10 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
 }
+
+void TBdoRestBase::HandleReplyError(TBdoResponse &response, const EAppError &error) const
+{
+    response.Status = 7;
+    response.Message = error.Message();
+    AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
+}

@@ -123,6 +123,7 @@ TEST_F(BdoAuthSearchTest, RepliesAreReadIntoTheirObjects)
     const auto tokenResponse = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret);
     EXPECT_EQ(tokenResponse->Status, 1);
     EXPECT_TRUE(tokenResponse->Value.startsWith(QStringLiteral("sandbox-")));
+    EXPECT_EQ(tokenResponse->ExpiresIn, 3600);
     const QString token = tokenResponse->Value;
 
     const auto page = auth.GetEupList(demo::ClientId, demo::ClientSecret, TKeoSearchParam{});
@@ -434,4 +435,101 @@ TEST_F(BdoAuthSearchTest, SearchesResendTimeOutsThreeTimes)
     EXPECT_FALSE(search.FetchCompany(demo::CompanyId, QStringLiteral("t")));
     EXPECT_EQ(sandbox.Requests(kCompanyByIdEndpoint).size(), 4);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BdoAuthSearchTest, TokenReplyIsReadInEitherSpelling)
+{
+    const QString noToken = QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"accessToken\".");
+    struct TCase
+    {
+        const char *name;
+        QByteArray body;
+        quint8 status;
+        QString value;
+        int expiresIn;
+        QString message;
+    };
+    // Members the program does not need may be absent.
+    const TCase cases[] = {
+        {"published model", R"({"accessToken":"t-1","tokenType":"Bearer","expiresIn":3600})", 1, "t-1", 3600, {}},
+        {"capital A", R"({"AccessToken":"t-2"})", 1, "t-2", 0, {}},
+        {"lifetime as text", R"({"accessToken":"t-3","expiresIn":"1800"})", 1, "t-3", 1800, {}},
+        {"nulls where not needed", R"({"accessToken":"t-4","tokenType":null,"expiresIn":null})", 1, "t-4", 0, {}},
+        {"no token", R"({"tokenType":"Bearer","expiresIn":3600})", 7, {}, 0, noToken},
+        {"lifetime no number", R"({"accessToken":"t-5","expiresIn":"soon"})", 7, {}, 0,
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund.")},
+    };
+    TBdoRestAuth auth;
+    for (const TCase &c : cases) {
+        sandbox.Script(kTokenEndpoint, {200, c.body, {}});
+        std::unique_ptr<TBdoTokenResponse> response;
+        ASSERT_NO_THROW(response = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret))
+            << c.name;
+        EXPECT_EQ(response->Status, c.status) << c.name;
+        EXPECT_EQ(response->Value, c.value) << c.name;
+        EXPECT_EQ(response->ExpiresIn, c.expiresIn) << c.name;
+        EXPECT_EQ(response->Message, c.message) << c.name;
+    }
+
+    // The services take the sandbox's published reply as it comes.
+    TBdoAuthBF service(&store);
+    const QString token = service.GetContextToken();
+    EXPECT_TRUE(token.startsWith(QStringLiteral("sandbox-")));
+    TBdoApiSearchBF search;
+    EXPECT_TRUE(search.FetchCompany(demo::CompanyId, token));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BdoAuthSearchTest, TokenIsRenewedBeforeItExpires)
+{
+    sandbox.SetTokenLifetime(600);
+    store.permissions.push_back(Permission(2, kStorePlace));
+    QDateTime now = QDateTime::currentDateTime();
+    TBdoAuthBF auth(&store);
+    auth.Clock = [&now] { return now; };
+    TBdoApiSearchBF search;
+    search.RenewToken = [&auth](const QString &token) { return auth.RenewToken(token); };
+    search.FreshToken = [&auth](const QString &token) { return auth.FreshToken(token); };
+    const auto sentWith = [this] {
+        return sandbox.Requests(kCompanyByIdEndpoint).last().Header("Authorization").mid(7);
+    };
+
+    for (const bool general : {true, false}) {
+        const auto current = [&] { return general ? auth.GetGeneralToken() : auth.GetContextToken(kStorePlace); };
+        sandbox.ClearRequests();
+        const QString first = current();
+        ASSERT_FALSE(first.isEmpty());
+        // 100 seconds left: kept.
+        now = now.addSecs(500);
+        EXPECT_EQ(current(), first) << general;
+        ASSERT_TRUE(search.FetchCompany(demo::CompanyId, first));
+        EXPECT_EQ(sentWith(), first.toUtf8()) << general;
+        EXPECT_EQ(TokenRequests(), 1) << general;
+
+        // 50 seconds left: a new one goes out, before BDO would refuse the old one.
+        now = now.addSecs(50);
+        ASSERT_TRUE(search.FetchCompany(demo::CompanyId, first));
+        const QByteArray second = sentWith();
+        EXPECT_NE(second, first.toUtf8()) << general;
+        EXPECT_EQ(TokenRequests(), 2) << general;
+        EXPECT_EQ(current().toUtf8(), second) << general;
+        EXPECT_EQ(TokenRequests(), 2) << general;
+        EXPECT_EQ(sandbox.Requests(kCompanyByIdEndpoint).size(), 2) << general;
+
+        // Asked for after its lifetime, the token service gets a new one itself.
+        now = now.addSecs(600);
+        EXPECT_NE(current().toUtf8(), second) << general;
+        EXPECT_EQ(TokenRequests(), 3) << general;
+    }
+
+    // A token stored without its lifetime (the zero date) is used until BDO refuses it.
+    store.permissions = {Permission(1, kMainPlace)};
+    store.permissions[0].access_token = QStringLiteral("stored");
+    store.permissions[0].expires = BdoZeroDateTime();
+    TBdoAuthBF stored(&store);
+    stored.Clock = [&now] { return now.addDays(30); };
+    sandbox.ClearRequests();
+    EXPECT_EQ(stored.GetContextToken(kMainPlace), "stored");
+    EXPECT_EQ(stored.FreshToken(QStringLiteral("stored")), "stored");
+    EXPECT_EQ(TokenRequests(), 0);
 }

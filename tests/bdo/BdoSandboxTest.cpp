@@ -110,3 +110,34 @@ TEST_F(BdoSandboxTest, RefusesWhatTheApiRefuses)
             EXPECT_TRUE(QJsonDocument::fromJson(answer.body).isObject()) << c.name;
     }
 }
+
+TEST_F(BdoSandboxTest, TokenReplyIsThePublishedModelAndTokensExpire)
+{
+    const QByteArray body = "{\"eupId\":\"" + demo::Eup1.toUtf8() +
+                            "\",\"clientId\":\"demo-client-id\",\"clientSecret\":\"demo-client-secret\"}";
+    const auto issue = [&] {
+        const TRawAnswer answer =
+            SendRaw(sandbox.Port(), {"POST /api/WasteRegister/v1/Auth/generateEupAccessToken HTTP/1.1\r\n"
+                                     "Content-Type: application/json\r\nContent-Length: " +
+                                     QByteArray::number(body.size()) + "\r\n\r\n" + body});
+        EXPECT_EQ(answer.status, 200);
+        return QJsonDocument::fromJson(answer.body).object();
+    };
+    const auto search = [&](const QJsonObject &token) {
+        return SendRaw(sandbox.Port(), {"GET /api/WasteRegister/v1/Search/getcompanybyid?companyId=" +
+                                        demo::CompanyId.toUtf8() + " HTTP/1.1\r\nAuthorization: Bearer " +
+                                        token[u"accessToken"].toString().toUtf8() + "\r\n\r\n"})
+            .status;
+    };
+    const QJsonObject lasting = issue();
+    EXPECT_TRUE(lasting[u"accessToken"].toString().startsWith(QStringLiteral("sandbox-")));
+    EXPECT_EQ(lasting[u"tokenType"].toString(), "Bearer");
+    EXPECT_EQ(lasting[u"expiresIn"].toInt(), 3600);
+    EXPECT_EQ(lasting.size(), 3);
+
+    sandbox.SetTokenLifetime(0);
+    const QJsonObject expired = issue();
+    EXPECT_EQ(expired[u"expiresIn"].toInt(-1), 0);
+    EXPECT_EQ(search(expired), 401);
+    EXPECT_EQ(search(lasting), 200);
+}

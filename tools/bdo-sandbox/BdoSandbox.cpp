@@ -1,5 +1,6 @@
 #include "BdoSandbox.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
@@ -412,6 +413,12 @@ void TBdoSandbox::ExpireTokens()
     m_tokens.clear();
 }
 
+void TBdoSandbox::SetTokenLifetime(int seconds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tokenLifetime = seconds;
+}
+
 int TBdoSandbox::TokensIssued() const
 {
     QMutexLocker lock(&m_mutex);
@@ -639,7 +646,8 @@ bool TBdoSandbox::Authorised(const TSandboxRequest &request) const
     const qsizetype blank = header.indexOf(' ');
     if (blank < 0 || header.left(blank).compare("Bearer", Qt::CaseInsensitive) != 0)
         return false;
-    return m_tokens.contains(QString::fromUtf8(header.mid(blank + 1).trimmed()));
+    const auto token = m_tokens.constFind(QString::fromUtf8(header.mid(blank + 1).trimmed()));
+    return token != m_tokens.constEnd() && QDateTime::currentDateTimeUtc() < token->expires;
 }
 
 TSandboxReply TBdoSandbox::EupList(const TSandboxRequest &request)
@@ -684,9 +692,12 @@ TSandboxReply TBdoSandbox::AccessToken(const TSandboxRequest &request)
     if (!account->eupIds.contains(eupId))
         return TextReply(400, "Brak uprawnień do miejsca prowadzenia działalności");
     const QString token = QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_tokens.insert(token, eupId);
+    m_tokens.insert(token, {eupId, QDateTime::currentDateTimeUtc().addSecs(m_tokenLifetime)});
     ++m_tokensIssued;
-    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("AccessToken"), token}}));
+    // The API's published token model.
+    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("accessToken"), token},
+                                               {QStringLiteral("tokenType"), QStringLiteral("Bearer")},
+                                               {QStringLiteral("expiresIn"), m_tokenLifetime}}));
 }
 
 TSandboxReply TBdoSandbox::CompanyById(const TSandboxRequest &request) const
