@@ -235,16 +235,16 @@ void TBdoAuthBF::GetAccountEups(const QString &clientId, const QString &clientSe
         auto page = m_rest->GetEupList(clientId, clientSecret, param);
         for (int retry = 0; retry < 3 && page->Error; ++retry)
             page = m_rest->GetEupList(clientId, clientSecret, param);
+        // A refused key and an outage are told apart by their reason, never
+        // shown as a key without places.
+        if (page->Error)
+            throw EBdoRequestError(page->Response.Status, BdoFetchErrorText(page->Response));
         return page;
     };
     const auto first = fetch(1);
-    if (first->Error)
-        return;
     std::vector<std::shared_ptr<TEup>> items = first->Items;
     for (int index = 2; index <= first->totalPagesNumber; ++index) {
         const auto page = fetch(index);
-        if (page->Error)
-            return;
         items.insert(items.end(), page->Items.begin(), page->Items.end());
     }
     for (const auto &item : items)

@@ -86,7 +86,9 @@ public:
     QString GetGeneralToken();
     // A new token; a time-out is resent up to 2 more times.
     QString RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret);
-    // The places of business the key may act for; empty when BDO refused.
+    // The places of business the key may act for. A key BDO refuses, or BDO
+    // not answering, throws EBdoRequestError with the reason: an outage must
+    // not look like a key without places.
     void GetAccountEups(const QString &clientId, const QString &clientSecret,
                         std::vector<std::shared_ptr<TBdoDepartment>> &list);
     bool IsBdoReachable();

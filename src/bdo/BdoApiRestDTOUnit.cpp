@@ -282,7 +282,10 @@ TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object)
     const QJsonValue value = MemberInAnyCase(object, QStringLiteral("accessToken"));
     if (value.isUndefined())
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"accessToken\"."));
-    token.accessToken = value.toString();
+    token.accessToken = value.toString().trimmed();
+    // Sending an empty token would only be refused later, with a less clear message.
+    if (token.accessToken.isEmpty())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pusty token dostępu."));
     const QJsonValue lifetime = MemberInAnyCase(object, QStringLiteral("expiresIn"));
     if (lifetime.isUndefined() || lifetime.isNull())
         return token;

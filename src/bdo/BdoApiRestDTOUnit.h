@@ -77,8 +77,8 @@ struct TBdoAccessToken
     int expiresIn = 0;
 };
 
-// Throws EBdoReplyError when the token is missing, or when "expiresIn" is
-// there but no number of seconds. "tokenType" is not needed.
+// Throws EBdoReplyError when the token is missing, null or empty, or when
+// "expiresIn" is there but no number of seconds. "tokenType" is not needed.
 TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object);
 
 // ================================================================ pages
@@ -191,6 +191,9 @@ struct TEup
 
 class TEupDTO : public TBdoPageDTO<TEup>
 {
+public:
+    // How the request ended: its code and, after a failure, the text.
+    TBdoResponse Response;
 };
 
 std::shared_ptr<TCompanyDTO> CompanyDtoFromJson(const QJsonObject &object);

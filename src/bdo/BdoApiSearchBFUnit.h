@@ -17,7 +17,8 @@ public:
     TBdoApiSearchBF();
     TBdoRestSearch &Rest() { return *m_rest; }
 
-    // Nothing, silently, when BDO did not answer with the record.
+    // Nothing when BDO does not know the record (HTTP 404); any other
+    // failure throws EBdoRequestError with the reason.
     std::shared_ptr<TBdoCompany> FetchCompany(const QString &companyId, const QString &token);
     std::shared_ptr<TBdoDepartment> FetchEup(const QString &eupId, const QString &token);
     std::unique_ptr<TBdoCompanyListResponse> SearchCompanyList(const QString &query, const QString &token);

@@ -22,17 +22,13 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
         .Text(u"clientSecret", clientSecret)
         .End();
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
-    try {
+    RunRequest(page->Response, [&] {
         const QString reply = Send("POST", path, body.Json());
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         ReadBdoPage<TEup>(BdoJsonObject(BdoReplyText(reply)), *page, EupFromJson);
-    } catch (const EBdoHttpError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.ReplyText());
-        page->Error = 1;
-    } catch (const EBdoConnectionError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-        page->Error = 1;
-    }
+        page->Response.Status = 1;
+    });
+    page->Error = page->Response.Status == 1 ? 0 : 1;
     return page;
 }
 
@@ -47,9 +43,9 @@ std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QS
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
     RunRequest(*response, [&] {
         const QString reply = Send("POST", path, body.Json());
-        // The token itself never goes to the log.
-        AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
         const TBdoAccessToken token = BdoAccessTokenFromJson(BdoJsonObject(BdoReplyText(reply)));
+        // The token itself never goes to the log; "OK" only for a token that was read.
+        AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
         response->Value = token.accessToken;
         response->ExpiresIn = token.expiresIn;
         response->Status = 1;

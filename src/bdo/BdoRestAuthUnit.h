@@ -10,7 +10,8 @@
 class TBdoRestAuth : public TBdoRestBase
 {
 public:
-    // A failure sets the page's error flag; the items read so far stay.
+    // A failure sets the page's error flag and its response's code and
+    // text; the items read so far stay.
     std::unique_ptr<TEupDTO> GetEupList(const QString &clientId, const QString &clientSecret,
                                         const TKeoSearchParam &param);
     // Value holds the token, ExpiresIn its lifetime.

@@ -21,6 +21,18 @@ public:
     QString Message;
 };
 
+// A failed BDO request where the caller gets a record, not a response: the
+// response's code and the text for the user.
+class EBdoRequestError : public EAppError
+{
+public:
+    EBdoRequestError(quint8 status, const QString &message) : EAppError(message), m_status(status) {}
+    quint8 Status() const { return m_status; }
+
+private:
+    quint8 m_status;
+};
+
 // Base of every BDO request builder: the HTTP client set up from the
 // settings, the request addresses, the health check and the turning of
 // failures into operation codes.
@@ -78,6 +90,9 @@ private:
     TBdoHttpClient m_client;
     QString m_baseAddress;
 };
+
+// "Błąd pobierania danych z BDO:" and the reason of the failed response.
+QString BdoFetchErrorText(const TBdoResponse &response);
 
 // Writes a BDO line to the log with secrets and tokens masked.
 void AppendBdoLogLine(const QString &text);

@@ -68,6 +68,10 @@ TEST(BdoHttpClient, SecretsAndTokensAreMaskedForTheLog)
         {R"({"AccessToken": "abc.def"})", R"({"AccessToken": "***"})"},
         {"Authorization=Bearer abc.def", "Authorization=Bearer ***"},
         {R"({"name":"clientSecret"})", R"({"name":"clientSecret"})"},
+        // A reply cut short: no closing quote, the value is masked to the end.
+        {R"(API limit: 0 1 {"accessToken":"abc.de)", R"(API limit: 0 1 {"accessToken":"***)"},
+        {R"({"accessToken": "abc\)", R"({"accessToken": "***)"},
+        {R"({"clientSecret":"s3\"cr)", R"({"clientSecret":"***)"},
     };
     for (const auto &[text, masked] : cases)
         EXPECT_EQ(RedactBdoSecrets(QString::fromLatin1(text)), QString::fromLatin1(masked)) << text;
@@ -114,7 +118,7 @@ TEST_F(BdoTransportTest, EveryFaultGivesItsResponseCode)
         {TSandboxFault::Http404, 1, 5, "404 Not found\n", 1},
         {TSandboxFault::Http500, 1, 7, "500 Internal server error", 1},
         {TSandboxFault::Drop, -1, 7, "-1 12030 (-1)", -1},
-        {TSandboxFault::Delay, 1, 2, "", 1},
+        {TSandboxFault::Delay, 1, 2, "Przekroczono czas oczekiwania na odpowiedź BDO.", 1},
         // The rate-limit resend stops at its cap (3 here) and ends as an error.
         {TSandboxFault::Http429, 4, 7, "429 Too many requests", 4},
         {TSandboxFault::NotFoundText, 4, 7, "200 Not found\n", 4},
