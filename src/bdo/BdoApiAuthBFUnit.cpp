@@ -124,8 +124,7 @@ QString TBdoAuthBF::GetContextToken(std::optional<TBdoPlace> department)
         return {};
     }
     QString failure;
-    const TBdoToken token =
-        RequestToken(place.bdo_id, credentials->client_id, credentials->client_secret, 3, &failure);
+    const TBdoToken token = RequestToken(place.bdo_id, credentials->client_id, credentials->client_secret, 3, &failure);
     if (token.value.isEmpty())
         ShowInfo(QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>") + failure + QStringLiteral("<sel>"));
     // An empty token after a failure makes the next operation ask again.
@@ -157,8 +156,7 @@ QString TBdoAuthBF::GetGeneralToken()
 
     const auto credentials = FindUserCredentials(m_store ? m_store->CurrentCompanyId() : 0);
     if (credentials && department && !department->bdo_id.isEmpty()) {
-        const TBdoToken token =
-            RequestToken(department->bdo_id, credentials->client_id, credentials->client_secret, 2);
+        const TBdoToken token = RequestToken(department->bdo_id, credentials->client_id, credentials->client_secret, 2);
         GeneralTokenSlot() = token;
         if (permission) {
             permission->access_token = token.value;
@@ -172,8 +170,8 @@ QString TBdoAuthBF::GetGeneralToken()
     TBdoToken token;
     if (!settings.BdoFallbackEupId.isEmpty() && !settings.BdoFallbackClientId.isEmpty() &&
         !settings.BdoFallbackClientSecret.isEmpty())
-        token = RequestToken(settings.BdoFallbackEupId, settings.BdoFallbackClientId,
-                             settings.BdoFallbackClientSecret, 2);
+        token =
+            RequestToken(settings.BdoFallbackEupId, settings.BdoFallbackClientId, settings.BdoFallbackClientSecret, 2);
     GeneralTokenSlot() = token;
     return token.value;
 }

@@ -292,8 +292,7 @@ TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object)
     bool ok = lifetime.isDouble();
     const double seconds = ok ? lifetime.toDouble() : lifetime.toString().toDouble(&ok);
     if (!ok || seconds < 0 || seconds > std::numeric_limits<int>::max())
-        throw EBdoReplyError(
-            QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund."));
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund."));
     token.expiresIn = int(seconds);
     return token;
 }

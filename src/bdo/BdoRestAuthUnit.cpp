@@ -32,8 +32,7 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
     return page;
 }
 
-std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId,
-                                                                        const QString &clientId,
+std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId, const QString &clientId,
                                                                         const QString &clientSecret)
 {
     auto response = std::make_unique<TBdoTokenResponse>();

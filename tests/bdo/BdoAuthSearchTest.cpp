@@ -462,7 +462,11 @@ TEST_F(BdoAuthSearchTest, TokenReplyIsReadInEitherSpelling)
         {"lifetime as text", R"({"accessToken":"t-3","expiresIn":"1800"})", 1, "t-3", 1800, {}},
         {"nulls where not needed", R"({"accessToken":"t-4","tokenType":null,"expiresIn":null})", 1, "t-4", 0, {}},
         {"no token", R"({"tokenType":"Bearer","expiresIn":3600})", 7, {}, 0, noToken},
-        {"lifetime no number", R"({"accessToken":"t-5","expiresIn":"soon"})", 7, {}, 0,
+        {"lifetime no number",
+         R"({"accessToken":"t-5","expiresIn":"soon"})",
+         7,
+         {},
+         0,
          QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund.")},
     };
     TBdoRestAuth auth;
@@ -603,7 +607,8 @@ TEST_F(BdoAuthSearchTest, ErrorsAreNeverShownAsAnEmptyResult)
     };
     TBdoAuthBF auth(&store);
     TBdoApiSearchBF search;
-    for (TBdoRestBase *rest : {static_cast<TBdoRestBase *>(&auth.Rest()), static_cast<TBdoRestBase *>(&search.Rest())}) {
+    for (TBdoRestBase *rest :
+         {static_cast<TBdoRestBase *>(&auth.Rest()), static_cast<TBdoRestBase *>(&search.Rest())}) {
         QuickTimeouts(*rest);
         rest->Client().RateLimitMaxResends = 0;
     }

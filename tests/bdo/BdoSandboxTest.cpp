@@ -52,7 +52,8 @@ class BdoSandboxTest : public TBdoSandboxTest
 TEST_F(BdoSandboxTest, RefusesWhatTheApiRefuses)
 {
     TBdoRestAuth auth;
-    const QByteArray token = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value.toUtf8();
+    const QByteArray token =
+        auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value.toUtf8();
     ASSERT_FALSE(token.isEmpty());
     const QByteArray key = "\"clientId\":\"demo-client-id\",\"clientSecret\":\"demo-client-secret\"";
     const QByteArray tokenBody = "{\"eupId\":\"" + demo::Eup1.toUtf8() + "\"," + key + "}";
@@ -91,8 +92,9 @@ TEST_F(BdoSandboxTest, RefusesWhatTheApiRefuses)
         {"chunked page request", "POST", listPath, {}, eupList(R"({"index":1,"size":10})"), true, 200},
     };
     for (const TCase &c : cases) {
-        QByteArray head = c.method + ' ' + c.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                                      "Accept: application/json\r\nContent-Type: application/json\r\n";
+        QByteArray head = c.method + ' ' + c.target +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Accept: application/json\r\nContent-Type: application/json\r\n";
         if (!c.authorization.isEmpty())
             head += "Authorization: " + c.authorization + "\r\n";
         QList<QByteArray> pieces;
@@ -124,9 +126,9 @@ TEST_F(BdoSandboxTest, TokenReplyIsThePublishedModelAndTokensExpire)
         return QJsonDocument::fromJson(answer.body).object();
     };
     const auto search = [&](const QJsonObject &token) {
-        return SendRaw(sandbox.Port(), {"GET /api/WasteRegister/v1/Search/getcompanybyid?companyId=" +
-                                        demo::CompanyId.toUtf8() + " HTTP/1.1\r\nAuthorization: Bearer " +
-                                        token[u"accessToken"].toString().toUtf8() + "\r\n\r\n"})
+        return SendRaw(sandbox.Port(),
+                       {"GET /api/WasteRegister/v1/Search/getcompanybyid?companyId=" + demo::CompanyId.toUtf8() +
+                        " HTTP/1.1\r\nAuthorization: Bearer " + token[u"accessToken"].toString().toUtf8() + "\r\n\r\n"})
             .status;
     };
     const QJsonObject lasting = issue();

@@ -186,7 +186,8 @@ private:
                 return;
             socket->setProperty("answered", true);
             buffer->clear();
-            const TSandboxReply reply = parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
+            const TSandboxReply reply =
+                parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
             if (reply.delayMs > 0)
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
             else
