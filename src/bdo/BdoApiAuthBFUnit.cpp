@@ -6,8 +6,8 @@
 namespace {
 
 // A token request is sent once and again while it times out.
-std::unique_ptr<TBdoResponse> GenerateToken(TBdoRestAuth &rest, const QString &eupId, const QString &clientId,
-                                            const QString &clientSecret, int resends)
+std::unique_ptr<TBdoTokenResponse> GenerateToken(TBdoRestAuth &rest, const QString &eupId, const QString &clientId,
+                                                 const QString &clientSecret, int resends)
 {
     auto response = rest.GenerateEupAccessToken(eupId, clientId, clientSecret);
     for (int i = 0; i < resends && response->Status == 2; ++i)
@@ -40,14 +40,37 @@ bool TBdoAuthBF::SampleCompanyIsCurrent() const
     return m_store && m_store->CurrentCompanyId() == SampleCompanyId;
 }
 
-void TBdoAuthBF::StoreGeneralToken(const QString &token)
+TBdoToken &TBdoAuthBF::GeneralTokenSlot()
 {
-    (SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken) = token;
+    return SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken;
+}
+
+void TBdoAuthBF::StoreGeneralToken(const QString &token, const QDateTime &expires)
+{
+    GeneralTokenSlot() = {token, expires};
 }
 
 QString TBdoAuthBF::CachedGeneralToken() const
 {
-    return SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken;
+    return (SampleCompanyIsCurrent() ? SampleCompanyToken : GeneralToken).value;
+}
+
+bool TBdoAuthBF::IsDue(const QDateTime &expires) const
+{
+    // Records stored before lifetimes were known hold the zero date: not known.
+    return !IsBdoZeroDateTime(expires) && Clock().secsTo(expires) < RenewalMargin;
+}
+
+TBdoToken TBdoAuthBF::RequestToken(const QString &eupId, const QString &clientId, const QString &clientSecret,
+                                   int resends, QString *failure)
+{
+    const auto response = GenerateToken(*m_rest, eupId, clientId, clientSecret, resends);
+    if (response->Status != 1) {
+        if (failure)
+            *failure = response->Message;
+        return {};
+    }
+    return {response->Value, response->ExpiresIn > 0 ? Clock().addSecs(response->ExpiresIn) : QDateTime()};
 }
 
 std::optional<TBdoCredentials> TBdoAuthBF::FindUserCredentials(int companyId)
@@ -91,7 +114,7 @@ QString TBdoAuthBF::GetContextToken(std::optional<TBdoPlace> department)
     AppendBdoLogLine((QStringLiteral("BDO CONTEXT: ") + place.name).left(33));
 
     TBdoPermissionRecord *permission = FindOrAddPermission(place);
-    if (permission && !permission->access_token.isEmpty())
+    if (permission && !permission->access_token.isEmpty() && !IsDue(permission->expires))
         return permission->access_token;
 
     // The key of the current company, not of the department's.
@@ -100,77 +123,101 @@ QString TBdoAuthBF::GetContextToken(std::optional<TBdoPlace> department)
         ShowInfo(QStringLiteral("Należy uzupełnić dane dostępowe dla użytkownika w <br>Opcje -> Ustawiania -> BDO"));
         return {};
     }
-    const auto response = GenerateToken(*m_rest, place.bdo_id, credentials->client_id, credentials->client_secret, 3);
-    if (response->Status != 1)
-        ShowInfo(QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>") + response->Message +
-                 QStringLiteral("<sel>"));
+    QString failure;
+    const TBdoToken token = RequestToken(place.bdo_id, credentials->client_id, credentials->client_secret, 3, &failure);
+    if (token.value.isEmpty())
+        ShowInfo(QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>") + failure + QStringLiteral("<sel>"));
     // An empty token after a failure makes the next operation ask again.
     if (permission) {
-        permission->access_token = response->Value;
+        permission->access_token = token.value;
+        permission->expires = token.expires;
         permission->department = place;
     }
-    return response->Value;
+    return token.value;
 }
 
 QString TBdoAuthBF::RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret)
 {
-    return GenerateToken(*m_rest, eupId, clientId, clientSecret, 2)->Value;
+    return RequestToken(eupId, clientId, clientSecret, 2).value;
 }
 
 QString TBdoAuthBF::GetGeneralToken()
 {
-    const QString cached = CachedGeneralToken();
-    if (!cached.isEmpty())
-        return cached;
+    const TBdoToken &cached = GeneralTokenSlot();
+    if (!cached.value.isEmpty() && !IsDue(cached.expires))
+        return cached.value;
 
     const std::optional<TBdoPlace> department = m_store ? m_store->CurrentDepartment() : std::nullopt;
     TBdoPermissionRecord *permission = department ? FindOrAddPermission(*department) : nullptr;
-    if (permission && !permission->access_token.isEmpty()) {
-        StoreGeneralToken(permission->access_token);
+    if (permission && !permission->access_token.isEmpty() && !IsDue(permission->expires)) {
+        StoreGeneralToken(permission->access_token, permission->expires);
         return permission->access_token;
     }
 
     const auto credentials = FindUserCredentials(m_store ? m_store->CurrentCompanyId() : 0);
     if (credentials && department && !department->bdo_id.isEmpty()) {
-        const QString token = RequestEupToken(department->bdo_id, credentials->client_id, credentials->client_secret);
-        StoreGeneralToken(token);
-        if (permission)
-            permission->access_token = token;
-        return token;
+        const TBdoToken token = RequestToken(department->bdo_id, credentials->client_id, credentials->client_secret, 2);
+        GeneralTokenSlot() = token;
+        if (permission) {
+            permission->access_token = token.value;
+            permission->expires = token.expires;
+        }
+        return token.value;
     }
 
     // The fallback account of the settings; without one there is nothing to ask for.
     const TSettings &settings = Settings();
-    QString token;
+    TBdoToken token;
     if (!settings.BdoFallbackEupId.isEmpty() && !settings.BdoFallbackClientId.isEmpty() &&
         !settings.BdoFallbackClientSecret.isEmpty())
         token =
-            RequestEupToken(settings.BdoFallbackEupId, settings.BdoFallbackClientId, settings.BdoFallbackClientSecret);
-    StoreGeneralToken(token);
-    return token;
+            RequestToken(settings.BdoFallbackEupId, settings.BdoFallbackClientId, settings.BdoFallbackClientSecret, 2);
+    GeneralTokenSlot() = token;
+    return token.value;
 }
 
 QString TBdoAuthBF::RenewToken(const QString &rejectedToken)
 {
-    if (rejectedToken.isEmpty())
+    return Replace(rejectedToken, false);
+}
+
+QString TBdoAuthBF::FreshToken(const QString &token)
+{
+    const QString renewed = Replace(token, true);
+    // Without a new one the old token is still worth sending: it has not run out yet.
+    return renewed.isEmpty() ? token : renewed;
+}
+
+QString TBdoAuthBF::Replace(const QString &token, bool onlyWhenDue)
+{
+    if (token.isEmpty())
         return {};
     bool general = false;
-    for (QString *cached : {&GeneralToken, &SampleCompanyToken}) {
-        if (*cached == rejectedToken) {
-            cached->clear();
-            general = true;
-        }
-    }
     std::optional<TBdoPlace> department;
-    for (const auto &record : m_permissions) {
-        if (record->access_token == rejectedToken) {
-            record->access_token.clear();
-            department = record->department;
+    bool due = false;
+    for (const TBdoToken *cached : {&GeneralToken, &SampleCompanyToken})
+        if (cached->value == token) {
+            general = true;
+            due = due || IsDue(cached->expires);
         }
-    }
-    if (!department && !general)
+    for (const auto &record : m_permissions)
+        if (record->access_token == token) {
+            department = record->department;
+            due = due || IsDue(record->expires);
+        }
+    if ((!department && !general) || (onlyWhenDue && !due))
         return {};
-    AppendBdoLogLine(QStringLiteral("BDO: token odrzucony, pobieranie nowego"));
+    // Forgotten wherever it is kept, so that it is asked for anew.
+    for (TBdoToken *cached : {&GeneralToken, &SampleCompanyToken})
+        if (cached->value == token)
+            *cached = {};
+    for (const auto &record : m_permissions)
+        if (record->access_token == token) {
+            record->access_token.clear();
+            record->expires = {};
+        }
+    AppendBdoLogLine(onlyWhenDue ? QStringLiteral("BDO: token wygasa, pobieranie nowego")
+                                 : QStringLiteral("BDO: token odrzucony, pobieranie nowego"));
     return department ? GetContextToken(department) : GetGeneralToken();
 }
 
@@ -186,16 +233,16 @@ void TBdoAuthBF::GetAccountEups(const QString &clientId, const QString &clientSe
         auto page = m_rest->GetEupList(clientId, clientSecret, param);
         for (int retry = 0; retry < 3 && page->Error; ++retry)
             page = m_rest->GetEupList(clientId, clientSecret, param);
+        // A refused key and an outage are told apart by their reason, never
+        // shown as a key without places.
+        if (page->Error)
+            throw EBdoRequestError(page->Response.Status, BdoFetchErrorText(page->Response));
         return page;
     };
     const auto first = fetch(1);
-    if (first->Error)
-        return;
     std::vector<std::shared_ptr<TEup>> items = first->Items;
     for (int index = 2; index <= first->totalPagesNumber; ++index) {
         const auto page = fetch(index);
-        if (page->Error)
-            return;
         items.insert(items.end(), page->Items.begin(), page->Items.end());
     }
     for (const auto &item : items)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,14 @@ struct TBdoPermissionRecord
     int company_id = 0;
     TBdoPlace department;
     QString access_token;
+    QDateTime expires;
+};
+
+// A token with the moment it stops being valid (null: not known, so only a
+// refusal renews it).
+struct TBdoToken
+{
+    QString value;
     QDateTime expires;
 };
 
@@ -77,7 +86,9 @@ public:
     QString GetGeneralToken();
     // A new token; a time-out is resent up to 2 more times.
     QString RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret);
-    // The places of business the key may act for; empty when BDO refused.
+    // The places of business the key may act for. A key BDO refuses, or BDO
+    // not answering, throws EBdoRequestError with the reason: an outage must
+    // not look like a key without places.
     void GetAccountEups(const QString &clientId, const QString &clientSecret,
                         std::vector<std::shared_ptr<TBdoDepartment>> &list);
     bool IsBdoReachable();
@@ -87,18 +98,32 @@ public:
     // The user's record for the department; a user with the all-units right
     // gets a new one kept in memory only. Null when there is none.
     TBdoPermissionRecord *FindOrAddPermission(const TBdoPlace &department);
-    void StoreGeneralToken(const QString &token);
+    void StoreGeneralToken(const QString &token, const QDateTime &expires = {});
     QString CachedGeneralToken() const;
 
     // BDO refused the token (HTTP 401): it is forgotten wherever it is kept
     // and a new one is obtained the same way. Empty when the token was not
     // one of ours or no new one could be had.
     QString RenewToken(const QString &rejectedToken);
+    // The token to send now: one of ours that expires within a minute is
+    // renewed first, any other is answered as it is.
+    QString FreshToken(const QString &token);
 
-    QString GeneralToken;
-    QString SampleCompanyToken;
+    TBdoToken GeneralToken;
+    TBdoToken SampleCompanyToken;
+    // The time the tokens' lifetimes are measured by.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
 private:
+    // Renewed this many seconds before the token expires, so that a request
+    // under way does not carry a token that runs out.
+    static constexpr int RenewalMargin = 60;
+
+    bool IsDue(const QDateTime &expires) const;
+    TBdoToken RequestToken(const QString &eupId, const QString &clientId, const QString &clientSecret, int resends,
+                           QString *failure = nullptr);
+    TBdoToken &GeneralTokenSlot();
+    QString Replace(const QString &token, bool onlyWhenDue);
     bool SampleCompanyIsCurrent() const;
     void ShowInfo(const QString &text) const;
 

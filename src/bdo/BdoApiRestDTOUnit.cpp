@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 // ================================================================ values written for BDO
 
@@ -257,6 +258,43 @@ int BdoJsonInteger(const QJsonObject &object, const QString &key)
     if (!ok)
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"%1\" nie jest liczbą.").arg(key));
     return number;
+}
+
+namespace {
+
+// The member whatever the case of its letters; undefined when missing.
+QJsonValue MemberInAnyCase(const QJsonObject &object, const QString &key)
+{
+    const auto exact = object.constFind(key);
+    if (exact != object.constEnd())
+        return *exact;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+} // namespace
+
+TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object)
+{
+    TBdoAccessToken token;
+    const QJsonValue value = MemberInAnyCase(object, QStringLiteral("accessToken"));
+    if (value.isUndefined())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"accessToken\"."));
+    token.accessToken = value.toString().trimmed();
+    // Sending an empty token would only be refused later, with a less clear message.
+    if (token.accessToken.isEmpty())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pusty token dostępu."));
+    const QJsonValue lifetime = MemberInAnyCase(object, QStringLiteral("expiresIn"));
+    if (lifetime.isUndefined() || lifetime.isNull())
+        return token;
+    bool ok = lifetime.isDouble();
+    const double seconds = ok ? lifetime.toDouble() : lifetime.toString().toDouble(&ok);
+    if (!ok || seconds < 0 || seconds > std::numeric_limits<int>::max())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund."));
+    token.expiresIn = int(seconds);
+    return token;
 }
 
 void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container)

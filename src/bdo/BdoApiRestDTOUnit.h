@@ -53,13 +53,6 @@ bool ParseBdoBoolean(const QString &text);
 QString LfToCrLf(const QString &text);
 QString BdoReplyText(const QString &text);
 
-// A reply that is not what BDO answers: not JSON, or a member missing.
-class EBdoReplyError : public EAppError
-{
-public:
-    using EAppError::EAppError;
-};
-
 // The reply as a JSON object or list; throws EBdoReplyError.
 QJsonObject BdoJsonObject(const QString &reply);
 QJsonArray BdoJsonArray(const QString &reply);
@@ -71,6 +64,22 @@ QString BdoJsonValueText(const QJsonValue &value);
 QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = false);
 // The member as a whole number (paging members).
 int BdoJsonInteger(const QJsonObject &object, const QString &key);
+
+// ================================================================ tokens
+
+// The reply of a token request. BDO's published model spells the members
+// "accessToken", "tokenType" and "expiresIn"; older replies wrote
+// "AccessToken". Either spelling is read.
+struct TBdoAccessToken
+{
+    QString accessToken;
+    // Seconds the token lives; 0 when the reply does not say.
+    int expiresIn = 0;
+};
+
+// Throws EBdoReplyError when the token is missing, null or empty, or when
+// "expiresIn" is there but no number of seconds. "tokenType" is not needed.
+TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object);
 
 // ================================================================ pages
 
@@ -182,6 +191,9 @@ struct TEup
 
 class TEupDTO : public TBdoPageDTO<TEup>
 {
+public:
+    // How the request ended: its code and, after a failure, the text.
+    TBdoResponse Response;
 };
 
 std::shared_ptr<TCompanyDTO> CompanyDtoFromJson(const QJsonObject &object);
@@ -193,6 +205,14 @@ std::shared_ptr<TBdoDepartment> BdoDepartmentFromDto(const TDepartmentDTO &dto);
 std::shared_ptr<TBdoDepartment> BdoDepartmentFromEupDto(const TEup &eup);
 
 // ================================================================ responses
+
+// Value holds the token.
+class TBdoTokenResponse : public TBdoResponse
+{
+public:
+    // Seconds the token lives; 0 when BDO did not say.
+    int ExpiresIn = 0;
+};
 
 class TBdoCompanyResponse : public TBdoResponse
 {

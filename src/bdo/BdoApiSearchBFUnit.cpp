@@ -15,9 +15,10 @@ std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::uniqu
             response = send(t);
         return response;
     };
-    auto response = sendWithTimeouts(token);
+    const QString current = FreshToken ? FreshToken(token) : token;
+    auto response = sendWithTimeouts(current);
     if (response->Status == 6 && RenewToken) {
-        const QString renewed = RenewToken(token);
+        const QString renewed = RenewToken(current);
         if (!renewed.isEmpty())
             response = sendWithTimeouts(renewed);
     }
@@ -26,21 +27,36 @@ std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::uniqu
 
 void TBdoApiSearchBF::ShowSearchError(const TBdoResponse &response) const
 {
-    MainServices().ShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + response.Message);
+    MainServices().ShowInfo(BdoFetchErrorText(response));
 }
+
+namespace {
+
+// True for a record BDO does not know (HTTP 404); any other failure is
+// thrown, so that an outage never reads as "not found".
+bool RecordWasFound(const TBdoResponse &response)
+{
+    if (response.Status == 1)
+        return true;
+    if (response.Status == 5)
+        return false;
+    throw EBdoRequestError(response.Status, BdoFetchErrorText(response));
+}
+
+} // namespace
 
 std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FetchCompany(const QString &companyId, const QString &token)
 {
     const auto response =
         Resend<TBdoCompanyResponse>([&](const QString &t) { return m_rest->GetCompanyById(companyId, t); }, token);
-    return response->Status == 1 ? BdoCompanyFromDto(*response->Company) : nullptr;
+    return RecordWasFound(*response) ? BdoCompanyFromDto(*response->Company) : nullptr;
 }
 
 std::shared_ptr<TBdoDepartment> TBdoApiSearchBF::FetchEup(const QString &eupId, const QString &token)
 {
     const auto response =
         Resend<TBdoDepartmentResponse>([&](const QString &t) { return m_rest->GetEupById(eupId, t); }, token);
-    return response->Status == 1 ? BdoDepartmentFromDto(*response->Department) : nullptr;
+    return RecordWasFound(*response) ? BdoDepartmentFromDto(*response->Department) : nullptr;
 }
 
 std::unique_ptr<TBdoCompanyListResponse> TBdoApiSearchBF::SearchCompanyList(const QString &query, const QString &token)
@@ -106,5 +122,7 @@ TBdoApiSearchBF &BdoApiSearchBFInstance()
     static TBdoApiSearchBF instance;
     if (!instance.RenewToken)
         instance.RenewToken = [](const QString &token) { return BdoAuthBFInstance().RenewToken(token); };
+    if (!instance.FreshToken)
+        instance.FreshToken = [](const QString &token) { return BdoAuthBFInstance().FreshToken(token); };
     return instance;
 }

@@ -9,14 +9,16 @@
 #include <vector>
 
 // The register searches for the rest of the program: resent on a time-out,
-// converted into local records, failed searches told to the user.
+// tokens renewed before they expire and after BDO refused them, converted
+// into local records, failed searches told to the user.
 class TBdoApiSearchBF
 {
 public:
     TBdoApiSearchBF();
     TBdoRestSearch &Rest() { return *m_rest; }
 
-    // Nothing, silently, when BDO did not answer with the record.
+    // Nothing when BDO does not know the record (HTTP 404); any other
+    // failure throws EBdoRequestError with the reason.
     std::shared_ptr<TBdoCompany> FetchCompany(const QString &companyId, const QString &token);
     std::shared_ptr<TBdoDepartment> FetchEup(const QString &eupId, const QString &token);
     std::unique_ptr<TBdoCompanyListResponse> SearchCompanyList(const QString &query, const QString &token);
@@ -30,6 +32,9 @@ public:
     // A new token for one BDO refused (HTTP 401), empty when there is none;
     // the request is then sent once more with it.
     std::function<QString(const QString &rejectedToken)> RenewToken;
+    // The token to send in place of the given one (renewed when it is about
+    // to expire).
+    std::function<QString(const QString &token)> FreshToken;
 
 private:
     template <typename Response>

@@ -36,13 +36,14 @@ QString CertificateErrorText(const QStringList &errors, const QString &fallback)
 
 QString RedactBdoSecrets(const QString &text)
 {
+    // A reply cut short has no closing quote: the value is masked to the end.
     static const QRegularExpression secretMember(
-        QStringLiteral(R"re(("(?:clientSecret|accessToken|access_token)"\s*:\s*")(?:[^"\\]|\\.)*")re"),
+        QStringLiteral(R"re(("(?:clientSecret|accessToken|access_token)"\s*:\s*")(?:[^"\\]|\\.)*+\\?("|\z))re"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)\S+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString result = text;
-    result.replace(secretMember, QStringLiteral("\\1***\""));
+    result.replace(secretMember, QStringLiteral("\\1***\\2"));
     result.replace(bearer, QStringLiteral("\\1***"));
     return result;
 }

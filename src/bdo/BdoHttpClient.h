@@ -40,6 +40,13 @@ private:
     int m_code;
 };
 
+// A reply that is not what BDO answers: not JSON, or a member missing.
+class EBdoReplyError : public EAppError
+{
+public:
+    using EAppError::EAppError;
+};
+
 // One request as the request builders describe it.
 struct TBdoHttpRequest
 {

@@ -22,33 +22,31 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
         .Text(u"clientSecret", clientSecret)
         .End();
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
-    try {
+    RunRequest(page->Response, [&] {
         const QString reply = Send("POST", path, body.Json());
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         ReadBdoPage<TEup>(BdoJsonObject(BdoReplyText(reply)), *page, EupFromJson);
-    } catch (const EBdoHttpError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.ReplyText());
-        page->Error = 1;
-    } catch (const EBdoConnectionError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-        page->Error = 1;
-    }
+        page->Response.Status = 1;
+    });
+    page->Error = page->Response.Status == 1 ? 0 : 1;
     return page;
 }
 
-std::unique_ptr<TBdoResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId, const QString &clientId,
-                                                                   const QString &clientSecret)
+std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QString &eupId, const QString &clientId,
+                                                                        const QString &clientSecret)
 {
-    auto response = std::make_unique<TBdoResponse>();
+    auto response = std::make_unique<TBdoTokenResponse>();
     const QString path = QStringLiteral("WasteRegister/v1/Auth/generateEupAccessToken");
     TBdoJsonWriter body;
     body.BeginObject().Text(u"eupId", eupId).Text(u"clientId", clientId).Text(u"clientSecret", clientSecret).End();
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
     RunRequest(*response, [&] {
         const QString reply = Send("POST", path, body.Json());
-        // The token itself never goes to the log.
+        const TBdoAccessToken token = BdoAccessTokenFromJson(BdoJsonObject(BdoReplyText(reply)));
+        // The token itself never goes to the log; "OK" only for a token that was read.
         AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
-        response->Value = BdoJsonText(BdoJsonObject(BdoReplyText(reply)), QStringLiteral("AccessToken"));
+        response->Value = token.accessToken;
+        response->ExpiresIn = token.expiresIn;
         response->Status = 1;
     });
     return response;

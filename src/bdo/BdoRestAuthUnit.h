@@ -10,10 +10,11 @@
 class TBdoRestAuth : public TBdoRestBase
 {
 public:
-    // A failure sets the page's error flag; the items read so far stay.
+    // A failure sets the page's error flag and its response's code and
+    // text; the items read so far stay.
     std::unique_ptr<TEupDTO> GetEupList(const QString &clientId, const QString &clientSecret,
                                         const TKeoSearchParam &param);
-    // Value holds the token.
-    std::unique_ptr<TBdoResponse> GenerateEupAccessToken(const QString &eupId, const QString &clientId,
-                                                         const QString &clientSecret);
+    // Value holds the token, ExpiresIn its lifetime.
+    std::unique_ptr<TBdoTokenResponse> GenerateEupAccessToken(const QString &eupId, const QString &clientId,
+                                                              const QString &clientSecret);
 };

@@ -8,6 +8,11 @@ void AppendBdoLogLine(const QString &text)
     AppendLogLine(RedactBdoSecrets(text));
 }
 
+QString BdoFetchErrorText(const TBdoResponse &response)
+{
+    return QStringLiteral("Błąd pobierania danych z BDO:") + response.Message;
+}
+
 TBdoRestBase::TBdoRestBase()
 {
     const TSettings &settings = Settings();
@@ -82,9 +87,17 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
     const QString text = QString::number(error.Code()) + QLatin1Char(' ') + error.Message();
     if (error.Code() == -1 && error.Message() == QLatin1String("12002 (-1)")) {
         response.Status = 2;
+        response.Message = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.");
     } else {
         response.Status = 7;
         response.Message = text;
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
+}
+
+void TBdoRestBase::HandleReplyError(TBdoResponse &response, const EAppError &error) const
+{
+    response.Status = 7;
+    response.Message = error.Message();
+    AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
 }

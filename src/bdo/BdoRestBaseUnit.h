@@ -8,7 +8,7 @@
 // The result of one BDO request. Status: 0 no access token (set by the
 // services, the request was not sent), 1 done, 2 time-out, 3 HTTP 400,
 // 4 HTTP 403, 5 HTTP 404 (or an empty reply where a card was asked for),
-// 6 HTTP 401, 7 any other failure.
+// 6 HTTP 401, 7 any other failure (a reply that cannot be read too).
 class TBdoResponse
 {
 public:
@@ -19,6 +19,18 @@ public:
     QString Value;
     // The error text of a failed call.
     QString Message;
+};
+
+// A failed BDO request where the caller gets a record, not a response: the
+// response's code and the text for the user.
+class EBdoRequestError : public EAppError
+{
+public:
+    EBdoRequestError(quint8 status, const QString &message) : EAppError(message), m_status(status) {}
+    quint8 Status() const { return m_status; }
+
+private:
+    quint8 m_status;
 };
 
 // Base of every BDO request builder: the HTTP client set up from the
@@ -47,6 +59,8 @@ public:
 
     void HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const;
     void HandleConnectionError(TBdoResponse &response, const EBdoConnectionError &error) const;
+    // A reply that could not be read (not JSON, a member missing, a bad date).
+    void HandleReplyError(TBdoResponse &response, const EAppError &error) const;
 
 protected:
     // Sends one request to ApiUrl(path) with the JSON headers (and the bearer
@@ -54,8 +68,9 @@ protected:
     // the client throws them.
     QString Send(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
 
-    // Runs a request's steps and turns an HTTP error or a connection failure
-    // into the response's code and text; other exceptions pass on.
+    // Runs a request's steps and turns an HTTP error, a connection failure or
+    // a reply that cannot be read into the response's code and text; other
+    // exceptions pass on.
     template <typename Steps> void RunRequest(TBdoResponse &response, Steps &&steps)
     {
         try {
@@ -64,6 +79,10 @@ protected:
             HandleHttpError(response, error);
         } catch (const EBdoConnectionError &error) {
             HandleConnectionError(response, error);
+        } catch (const EBdoReplyError &error) {
+            HandleReplyError(response, error);
+        } catch (const EConvertError &error) {
+            HandleReplyError(response, error);
         }
     }
 
@@ -71,6 +90,9 @@ private:
     TBdoHttpClient m_client;
     QString m_baseAddress;
 };
+
+// "Błąd pobierania danych z BDO:" and the reason of the failed response.
+QString BdoFetchErrorText(const TBdoResponse &response);
 
 // Writes a BDO line to the log with secrets and tokens masked.
 void AppendBdoLogLine(const QString &text);

@@ -123,6 +123,7 @@ TEST_F(BdoAuthSearchTest, RepliesAreReadIntoTheirObjects)
     const auto tokenResponse = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret);
     EXPECT_EQ(tokenResponse->Status, 1);
     EXPECT_TRUE(tokenResponse->Value.startsWith(QStringLiteral("sandbox-")));
+    EXPECT_EQ(tokenResponse->ExpiresIn, 3600);
     const QString token = tokenResponse->Value;
 
     const auto page = auth.GetEupList(demo::ClientId, demo::ClientSecret, TKeoSearchParam{});
@@ -233,12 +234,11 @@ TEST_F(BdoAuthSearchTest, AccountPlacesAreReadPageByPage)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1].Json()[u"paginationParameters"][u"page"][u"index"].toInt(), 2);
 
-    // A key BDO rejects: page 1 asked four times, nothing kept.
+    // A key BDO rejects: page 1 asked four times, nothing kept, the refusal told.
     sandbox.ClearRequests();
-    auth.GetAccountEups(QStringLiteral("big"), QStringLiteral("wrong"), places);
+    EXPECT_THROW(auth.GetAccountEups(QStringLiteral("big"), QStringLiteral("wrong"), places), EBdoRequestError);
     EXPECT_TRUE(places.empty());
     EXPECT_EQ(sandbox.Requests(kEupListEndpoint).size(), 4);
-    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(BdoAuthSearchTest, ContextTokenIsKeptPerDepartment)
@@ -311,7 +311,8 @@ TEST_F(BdoAuthSearchTest, TokenRequestsAreResentOnTimeOutsOnly)
     QuickTimeouts(auth.Rest());
     EXPECT_EQ(auth.GetContextToken(), "");
     EXPECT_EQ(TokenRequests(), 4);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel><sel>")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>Przekroczono czas "
+                                                   "oczekiwania na odpowiedź BDO.<sel>")});
 
     sandbox.ClearRequests();
     EXPECT_EQ(auth.RequestEupToken(demo::Eup1, demo::ClientId, demo::ClientSecret), "");
@@ -377,7 +378,7 @@ TEST_F(BdoAuthSearchTest, TokenIsRenewedAfterUnauthorised)
     }
     // A token the service never gave cannot be renewed: the search fails once.
     sandbox.ClearRequests();
-    EXPECT_FALSE(search.FetchCompany(demo::CompanyId, QStringLiteral("foreign")));
+    EXPECT_THROW(search.FetchCompany(demo::CompanyId, QStringLiteral("foreign")), EBdoRequestError);
     EXPECT_EQ(sandbox.Requests(kCompanyByIdEndpoint).size(), 1);
     EXPECT_EQ(TokenRequests(), 0);
 }
@@ -425,13 +426,218 @@ TEST_F(BdoAuthSearchTest, SearchesResendTimeOutsThreeTimes)
     search.SearchCompanies(QStringLiteral("x"), QStringLiteral("t"), companies);
     EXPECT_TRUE(companies.empty());
     EXPECT_EQ(sandbox.Requests(kSearchCompanyEndpoint).size(), 4);
-    // A time-out carries no text of its own.
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Błąd pobierania danych z BDO:")});
+    const QString timeOut =
+        QStringLiteral("Błąd pobierania danych z BDO:Przekroczono czas oczekiwania na odpowiedź BDO.");
+    EXPECT_EQ(messages, QStringList{timeOut});
 
-    // The fetches by id fail silently.
+    // A fetch by id that times out is an error, not a record BDO lacks.
     messages.clear();
     sandbox.Fault(kCompanyByIdEndpoint, TSandboxFault::Delay, -1, 1000);
-    EXPECT_FALSE(search.FetchCompany(demo::CompanyId, QStringLiteral("t")));
+    try {
+        search.FetchCompany(demo::CompanyId, QStringLiteral("t"));
+        ADD_FAILURE() << "a time-out read as a missing company";
+    } catch (const EBdoRequestError &error) {
+        EXPECT_EQ(error.Message(), timeOut);
+        EXPECT_EQ(error.Status(), 2);
+    }
     EXPECT_EQ(sandbox.Requests(kCompanyByIdEndpoint).size(), 4);
+}
+
+TEST_F(BdoAuthSearchTest, TokenReplyIsReadInEitherSpelling)
+{
+    const QString noToken = QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"accessToken\".");
+    struct TCase
+    {
+        const char *name;
+        QByteArray body;
+        quint8 status;
+        QString value;
+        int expiresIn;
+        QString message;
+    };
+    // Members the program does not need may be absent.
+    const TCase cases[] = {
+        {"published model", R"({"accessToken":"t-1","tokenType":"Bearer","expiresIn":3600})", 1, "t-1", 3600, {}},
+        {"capital A", R"({"AccessToken":"t-2"})", 1, "t-2", 0, {}},
+        {"lifetime as text", R"({"accessToken":"t-3","expiresIn":"1800"})", 1, "t-3", 1800, {}},
+        {"nulls where not needed", R"({"accessToken":"t-4","tokenType":null,"expiresIn":null})", 1, "t-4", 0, {}},
+        {"no token", R"({"tokenType":"Bearer","expiresIn":3600})", 7, {}, 0, noToken},
+        {"lifetime no number",
+         R"({"accessToken":"t-5","expiresIn":"soon"})",
+         7,
+         {},
+         0,
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund.")},
+    };
+    TBdoRestAuth auth;
+    for (const TCase &c : cases) {
+        sandbox.Script(kTokenEndpoint, {200, c.body, {}});
+        std::unique_ptr<TBdoTokenResponse> response;
+        ASSERT_NO_THROW(response = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret))
+            << c.name;
+        EXPECT_EQ(response->Status, c.status) << c.name;
+        EXPECT_EQ(response->Value, c.value) << c.name;
+        EXPECT_EQ(response->ExpiresIn, c.expiresIn) << c.name;
+        EXPECT_EQ(response->Message, c.message) << c.name;
+    }
+
+    // The services take the sandbox's published reply as it comes.
+    TBdoAuthBF service(&store);
+    const QString token = service.GetContextToken();
+    EXPECT_TRUE(token.startsWith(QStringLiteral("sandbox-")));
+    TBdoApiSearchBF search;
+    EXPECT_TRUE(search.FetchCompany(demo::CompanyId, token));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BdoAuthSearchTest, TokenIsRenewedBeforeItExpires)
+{
+    sandbox.SetTokenLifetime(600);
+    store.permissions.push_back(Permission(2, kStorePlace));
+    QDateTime now = QDateTime::currentDateTime();
+    TBdoAuthBF auth(&store);
+    auth.Clock = [&now] { return now; };
+    TBdoApiSearchBF search;
+    search.RenewToken = [&auth](const QString &token) { return auth.RenewToken(token); };
+    search.FreshToken = [&auth](const QString &token) { return auth.FreshToken(token); };
+    const auto sentWith = [this] {
+        return sandbox.Requests(kCompanyByIdEndpoint).last().Header("Authorization").mid(7);
+    };
+
+    for (const bool general : {true, false}) {
+        const auto current = [&] { return general ? auth.GetGeneralToken() : auth.GetContextToken(kStorePlace); };
+        sandbox.ClearRequests();
+        const QString first = current();
+        ASSERT_FALSE(first.isEmpty());
+        // 100 seconds left: kept.
+        now = now.addSecs(500);
+        EXPECT_EQ(current(), first) << general;
+        ASSERT_TRUE(search.FetchCompany(demo::CompanyId, first));
+        EXPECT_EQ(sentWith(), first.toUtf8()) << general;
+        EXPECT_EQ(TokenRequests(), 1) << general;
+
+        // 50 seconds left: a new one goes out, before BDO would refuse the old one.
+        now = now.addSecs(50);
+        ASSERT_TRUE(search.FetchCompany(demo::CompanyId, first));
+        const QByteArray second = sentWith();
+        EXPECT_NE(second, first.toUtf8()) << general;
+        EXPECT_EQ(TokenRequests(), 2) << general;
+        EXPECT_EQ(current().toUtf8(), second) << general;
+        EXPECT_EQ(TokenRequests(), 2) << general;
+        EXPECT_EQ(sandbox.Requests(kCompanyByIdEndpoint).size(), 2) << general;
+
+        // Asked for after its lifetime, the token service gets a new one itself.
+        now = now.addSecs(600);
+        EXPECT_NE(current().toUtf8(), second) << general;
+        EXPECT_EQ(TokenRequests(), 3) << general;
+    }
+
+    // A token stored without its lifetime (the zero date) is used until BDO refuses it.
+    store.permissions = {Permission(1, kMainPlace)};
+    store.permissions[0].access_token = QStringLiteral("stored");
+    store.permissions[0].expires = BdoZeroDateTime();
+    TBdoAuthBF stored(&store);
+    stored.Clock = [&now] { return now.addDays(30); };
+    sandbox.ClearRequests();
+    EXPECT_EQ(stored.GetContextToken(kMainPlace), "stored");
+    EXPECT_EQ(stored.FreshToken(QStringLiteral("stored")), "stored");
+    EXPECT_EQ(TokenRequests(), 0);
+}
+
+TEST_F(BdoAuthSearchTest, TokenReplyFaultsAreFailuresWithoutTheTokenInTheLog)
+{
+    Settings().LogBdoLimit = true;
+    const QString emptyToken = QStringLiteral("Nieprawidłowa odpowiedź BDO: pusty token dostępu.");
+    struct TCase
+    {
+        const char *name;
+        TSandboxReply reply;
+        quint8 status;
+        QString message; // empty: any reason the reader gives
+    };
+    const TCase cases[] = {
+        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated), 7, {}},
+        {"empty token", {200, R"({"accessToken":"","tokenType":"Bearer","expiresIn":3600})", {}}, 7, emptyToken},
+        {"blank token", {200, R"({"accessToken":"  "})", {}}, 7, emptyToken},
+        {"null token", {200, R"({"accessToken":null,"tokenType":"Bearer"})", {}}, 7, emptyToken},
+        {"empty reply", TBdoSandbox::FaultReply(TSandboxFault::Empty), 7,
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych")},
+        {"time-out", TBdoSandbox::FaultReply(TSandboxFault::Delay, 1000), 2,
+         QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.")},
+    };
+    TBdoRestAuth auth;
+    QuickTimeouts(auth);
+    for (const TCase &c : cases) {
+        sandbox.Script(kTokenEndpoint, c.reply);
+        const auto response = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret);
+        EXPECT_EQ(response->Status, c.status) << c.name;
+        EXPECT_EQ(response->Value, "") << c.name;
+        EXPECT_FALSE(response->Message.isEmpty()) << c.name;
+        if (!c.message.isEmpty())
+            EXPECT_EQ(response->Message, c.message) << c.name;
+        EXPECT_FALSE(Log().contains(QStringLiteral("sandbox-"))) << c.name;
+    }
+    // "OK" stands only for a token that was read.
+    EXPECT_FALSE(LogMessages().contains(QStringLiteral("RESPONSE: OK")));
+    const QString token = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
+    EXPECT_TRUE(LogMessages().contains(QStringLiteral("RESPONSE: OK")));
+    EXPECT_FALSE(Log().contains(token));
+
+    // The token service tells the user instead of handing out nothing.
+    sandbox.Script(kTokenEndpoint, {200, R"({"accessToken":null})", {}});
+    TBdoAuthBF service(&store);
+    EXPECT_EQ(service.GetContextToken(), "");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd dostępu do BDO: <br><sel>") + emptyToken +
+                                    QStringLiteral("<sel>")});
+}
+
+TEST_F(BdoAuthSearchTest, ErrorsAreNeverShownAsAnEmptyResult)
+{
+    struct TCase
+    {
+        const char *name;
+        TSandboxFault fault;
+        QString reason;
+    };
+    const TCase cases[] = {
+        {"server error", TSandboxFault::Http500, QStringLiteral("500 Internal server error")},
+        {"rate limit", TSandboxFault::Http429, QStringLiteral("429 Too many requests")},
+        {"refused", TSandboxFault::Http401, QStringLiteral("401 Unauthorized")},
+        {"dropped", TSandboxFault::Drop, QStringLiteral("-1 12030 (-1)")},
+    };
+    TBdoAuthBF auth(&store);
+    TBdoApiSearchBF search;
+    for (TBdoRestBase *rest :
+         {static_cast<TBdoRestBase *>(&auth.Rest()), static_cast<TBdoRestBase *>(&search.Rest())}) {
+        QuickTimeouts(*rest);
+        rest->Client().RateLimitMaxResends = 0;
+    }
+    const QString token = auth.GetGeneralToken();
+    ASSERT_FALSE(token.isEmpty());
+    const auto expectError = [](const char *name, const QString &reason, const std::function<void()> &call) {
+        try {
+            call();
+            ADD_FAILURE() << name << ": the error read as an empty result";
+        } catch (const EBdoRequestError &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Błąd pobierania danych z BDO:") + reason) << name;
+        }
+    };
+    for (const TCase &c : cases) {
+        sandbox.ClearScripts();
+        sandbox.Fault(kEupListEndpoint, c.fault, -1);
+        sandbox.Fault(kCompanyByIdEndpoint, c.fault, -1);
+        std::vector<std::shared_ptr<TBdoDepartment>> places;
+        expectError(c.name, c.reason, [&] { auth.GetAccountEups(demo::ClientId, demo::ClientSecret, places); });
+        EXPECT_TRUE(places.empty()) << c.name;
+        expectError(c.name, c.reason, [&] { search.FetchCompany(demo::CompanyId, token); });
+    }
+    sandbox.ClearScripts();
+
+    // What BDO answers as absent stays "nothing".
+    EXPECT_FALSE(search.FetchCompany(QStringLiteral("no-such-company"), token));
+    sandbox.AddAccount(QStringLiteral("bare"), QStringLiteral("bare-secret"), {});
+    std::vector<std::shared_ptr<TBdoDepartment>> places{std::make_shared<TBdoDepartment>()};
+    auth.GetAccountEups(QStringLiteral("bare"), QStringLiteral("bare-secret"), places);
+    EXPECT_TRUE(places.empty());
     EXPECT_TRUE(messages.isEmpty());
 }

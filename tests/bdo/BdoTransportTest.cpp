@@ -68,6 +68,10 @@ TEST(BdoHttpClient, SecretsAndTokensAreMaskedForTheLog)
         {R"({"AccessToken": "abc.def"})", R"({"AccessToken": "***"})"},
         {"Authorization=Bearer abc.def", "Authorization=Bearer ***"},
         {R"({"name":"clientSecret"})", R"({"name":"clientSecret"})"},
+        // A reply cut short: no closing quote, the value is masked to the end.
+        {R"(API limit: 0 1 {"accessToken":"abc.de)", R"(API limit: 0 1 {"accessToken":"***)"},
+        {R"({"accessToken": "abc\)", R"({"accessToken": "***)"},
+        {R"({"clientSecret":"s3\"cr)", R"({"clientSecret":"***)"},
     };
     for (const auto &[text, masked] : cases)
         EXPECT_EQ(RedactBdoSecrets(QString::fromLatin1(text)), QString::fromLatin1(masked)) << text;
@@ -114,7 +118,7 @@ TEST_F(BdoTransportTest, EveryFaultGivesItsResponseCode)
         {TSandboxFault::Http404, 1, 5, "404 Not found\n", 1},
         {TSandboxFault::Http500, 1, 7, "500 Internal server error", 1},
         {TSandboxFault::Drop, -1, 7, "-1 12030 (-1)", -1},
-        {TSandboxFault::Delay, 1, 2, "", 1},
+        {TSandboxFault::Delay, 1, 2, "Przekroczono czas oczekiwania na odpowiedź BDO.", 1},
         // The rate-limit resend stops at its cap (3 here) and ends as an error.
         {TSandboxFault::Http429, 4, 7, "429 Too many requests", 4},
         {TSandboxFault::NotFoundText, 4, 7, "200 Not found\n", 4},
@@ -126,7 +130,7 @@ TEST_F(BdoTransportTest, EveryFaultGivesItsResponseCode)
         sandbox.ClearRequests();
         sandbox.Fault(kSearchCompany, c.fault, c.times, c.fault == TSandboxFault::Delay ? 1000 : 0);
         const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
-        const QString message = QString::fromLatin1(c.message);
+        const QString message = QString::fromUtf8(c.message);
         EXPECT_EQ(response->Status, c.status) << c.message;
         EXPECT_EQ(response->Message, message);
         EXPECT_TRUE(response->Companies.empty());
@@ -241,14 +245,42 @@ TEST_F(BdoTransportTest, ReplyTextLosesTheStrayCharacter)
     EXPECT_EQ(response->Companies[0]->name, "Firma Łódź");
 }
 
-TEST_F(BdoTransportTest, MalformedRepliesReachTheCaller)
+TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
 {
     const QString token = Token();
+    const QString company = QStringLiteral("WasteRegister/v1/Search/getcompanybyid");
+    const QByteArray complete = R"({"companyId":"c","registrationNumber":"1","name":"Firma","nip":"","nipEu":"",)"
+                                R"("pesel":"","country":"","address":"","buildingNumber":"","localNumber":"",)"
+                                R"("postalCode":"","teryt":""})";
+    struct TCase
+    {
+        const char *name;
+        TSandboxReply reply;
+        QString message;
+    };
+    const TCase cases[] = {
+        {"malformed", TBdoSandbox::FaultReply(TSandboxFault::Malformed), {}},
+        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated), {}},
+        {"empty", TBdoSandbox::FaultReply(TSandboxFault::Empty),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych")},
+        {"a list for an object", Reply(200, "[]"), QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu.")},
+        {"a member missing", Reply(200, QByteArray(complete).replace(R"(,"teryt":"")", "")),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"teryt\".")},
+    };
     TBdoRestSearch rest;
-    for (const TSandboxFault fault : {TSandboxFault::Malformed, TSandboxFault::Truncated, TSandboxFault::Empty}) {
-        sandbox.Fault(kSearchCompany, fault);
-        EXPECT_THROW(rest.SearchCompany(QStringLiteral("Przykładowa"), token), EBdoReplyError) << int(fault);
+    for (const TCase &c : cases) {
+        sandbox.Script(company, c.reply);
+        std::unique_ptr<TBdoCompanyResponse> response;
+        ASSERT_NO_THROW(response = rest.GetCompanyById(demo::CompanyId, token)) << c.name;
+        EXPECT_EQ(response->Status, 7) << c.name;
+        EXPECT_TRUE(response->Message.startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: "))) << c.name;
+        if (!c.message.isEmpty())
+            EXPECT_EQ(response->Message, c.message) << c.name;
+        EXPECT_TRUE(LogMessages().contains(QStringLiteral("Error:") + response->Message)) << c.name;
     }
+    // The complete object is read.
+    sandbox.Script(company, Reply(200, complete));
+    EXPECT_EQ(rest.GetCompanyById(demo::CompanyId, token)->Status, 1);
 }
 
 TEST_F(BdoTransportTest, HealthCheckAsksTwiceApiWithoutToken)

@@ -1,5 +1,6 @@
 #include "BdoSandbox.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
@@ -59,6 +60,8 @@ QByteArray ReasonPhrase(int status)
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 405:
+        return "Method Not Allowed";
     case 429:
         return "Too Many Requests";
     case 500:
@@ -120,6 +123,22 @@ QJsonObject EupListItem(const QJsonObject &eup)
     return item;
 }
 
+// The one method each endpoint answers; empty for an endpoint the sandbox does not serve.
+QByteArray AllowedMethod(const QString &endpoint)
+{
+    if (endpoint == QLatin1String("api/wasteregister/wastetransfercard/v1/healthcheck"))
+        return "GET";
+    if (endpoint == QLatin1String("wasteregister/v1/auth/geteuplist") ||
+        endpoint == QLatin1String("wasteregister/v1/auth/generateeupaccesstoken"))
+        return "POST";
+    static const QStringList searches = {QStringLiteral("getcompanybyid"), QStringLiteral("geteupbyid"),
+                                         QStringLiteral("searchcompany"), QStringLiteral("searcheupsbycompanyid")};
+    const QString search = QStringLiteral("wasteregister/v1/search/");
+    if (endpoint.startsWith(search) && searches.contains(endpoint.mid(search.size())))
+        return "GET";
+    return {};
+}
+
 bool Matches(const QJsonObject &object, const QStringList &keys, const QString &query)
 {
     if (query.isEmpty())
@@ -162,11 +181,13 @@ private:
             }
             buffer->append(socket->readAll());
             TSandboxRequest request;
-            if (!Parse(*buffer, request))
+            const TParse parsed = Parse(*buffer, request);
+            if (parsed == TParse::Incomplete)
                 return;
             socket->setProperty("answered", true);
             buffer->clear();
-            const TSandboxReply reply = m_sandbox->Answer(request);
+            const TSandboxReply reply =
+                parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
             if (reply.delayMs > 0)
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
             else
@@ -174,12 +195,14 @@ private:
         });
     }
 
-    // True once the whole request (headers and body) has arrived.
-    static bool Parse(const QByteArray &buffer, TSandboxRequest &request)
+    enum class TParse { Incomplete, Complete, Bad };
+
+    // Complete once the whole request (headers and body) has arrived.
+    static TParse Parse(const QByteArray &buffer, TSandboxRequest &request)
     {
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
-            return false;
+            return TParse::Incomplete;
         const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.method = first.value(0);
@@ -190,11 +213,50 @@ private:
             if (colon > 0)
                 request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
+        if (request.headers.value("transfer-encoding").toLower().contains("chunked"))
+            return ParseChunks(buffer, headerEnd + 4, request.body);
         const qsizetype length = request.headers.value("content-length").toLongLong();
         if (buffer.size() < headerEnd + 4 + length)
-            return false;
+            return TParse::Incomplete;
         request.body = buffer.mid(headerEnd + 4, length);
-        return true;
+        return TParse::Complete;
+    }
+
+    // A chunked body: hexadecimal sizes (extensions after ";" ignored), each
+    // chunk followed by CR LF, a last chunk of size 0 and optional trailers.
+    static TParse ParseChunks(const QByteArray &buffer, qsizetype at, QByteArray &body)
+    {
+        body.clear();
+        for (;;) {
+            const qsizetype lineEnd = buffer.indexOf("\r\n", at);
+            if (lineEnd < 0)
+                return TParse::Incomplete;
+            QByteArray sizeText = buffer.mid(at, lineEnd - at);
+            if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0)
+                sizeText.truncate(semicolon);
+            bool ok = false;
+            const qsizetype size = sizeText.trimmed().toLongLong(&ok, 16);
+            if (!ok || size < 0)
+                return TParse::Bad;
+            at = lineEnd + 2;
+            if (size == 0) {
+                // Trailers up to an empty line.
+                for (;;) {
+                    const qsizetype end = buffer.indexOf("\r\n", at);
+                    if (end < 0)
+                        return TParse::Incomplete;
+                    if (end == at)
+                        return TParse::Complete;
+                    at = end + 2;
+                }
+            }
+            if (buffer.size() < at + size + 2)
+                return TParse::Incomplete;
+            if (buffer.mid(at + size, 2) != "\r\n")
+                return TParse::Bad;
+            body += buffer.mid(at, size);
+            at += size + 2;
+        }
     }
 
     static void Send(QTcpSocket *socket, const TSandboxReply &reply)
@@ -352,6 +414,12 @@ void TBdoSandbox::ExpireTokens()
     m_tokens.clear();
 }
 
+void TBdoSandbox::SetTokenLifetime(int seconds)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tokenLifetime = seconds;
+}
+
 int TBdoSandbox::TokensIssued() const
 {
     QMutexLocker lock(&m_mutex);
@@ -479,6 +547,13 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     if (Verbose)
         QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;
     const QString key = request.endpoint.toLower();
+    // BDO refuses a wrong method before anything else, so no scripted reply hides it.
+    const QByteArray allowed = AllowedMethod(key);
+    if (!allowed.isEmpty() && request.method != allowed) {
+        TSandboxReply refusal = TextReply(405, "Method Not Allowed");
+        refusal.headers.append(qMakePair(QByteArray("Allow"), allowed));
+        return refusal;
+    }
     auto script = m_scripts.find(key);
     if (script == m_scripts.end() || script->isEmpty())
         return NormalAnswer(request);
@@ -567,8 +642,13 @@ std::optional<TSandboxReply> TBdoSandbox::CheckAccount(const TSandboxRequest &re
 
 bool TBdoSandbox::Authorised(const TSandboxRequest &request) const
 {
-    const QByteArray header = request.Header("authorization");
-    return header.startsWith("Bearer ") && m_tokens.contains(QString::fromUtf8(header.mid(7)));
+    // "Bearer" is an authentication scheme, which HTTP compares without case.
+    const QByteArray header = request.Header("authorization").trimmed();
+    const qsizetype blank = header.indexOf(' ');
+    if (blank < 0 || header.left(blank).compare("Bearer", Qt::CaseInsensitive) != 0)
+        return false;
+    const auto token = m_tokens.constFind(QString::fromUtf8(header.mid(blank + 1).trimmed()));
+    return token != m_tokens.constEnd() && QDateTime::currentDateTimeUtc() < token->expires;
 }
 
 TSandboxReply TBdoSandbox::EupList(const TSandboxRequest &request)
@@ -578,8 +658,13 @@ TSandboxReply TBdoSandbox::EupList(const TSandboxRequest &request)
     if (const auto refusal = CheckAccount(request, account))
         return *refusal;
     const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
-    const int index = qMax(1, page.value(QStringLiteral("index")).toInt(1));
-    const int size = qMax(1, page.value(QStringLiteral("size")).toInt(50));
+    const QJsonValue indexValue = page.value(QStringLiteral("index"));
+    const QJsonValue sizeValue = page.value(QStringLiteral("size"));
+    const int index = indexValue.toInt(0);
+    const int size = sizeValue.toInt(0);
+    // BDO pages hold 1 to 50 items and are counted from 1.
+    if (!indexValue.isDouble() || !sizeValue.isDouble() || index < 1 || size < 1 || size > 50)
+        return TextReply(400, "Nieprawidłowe parametry stronicowania");
     QList<QJsonObject> places;
     for (const QJsonObject &eup : m_eups)
         if (account->eupIds.contains(eup.value(QStringLiteral("eupId")).toString()))
@@ -608,9 +693,12 @@ TSandboxReply TBdoSandbox::AccessToken(const TSandboxRequest &request)
     if (!account->eupIds.contains(eupId))
         return TextReply(400, "Brak uprawnień do miejsca prowadzenia działalności");
     const QString token = QStringLiteral("sandbox-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_tokens.insert(token, eupId);
+    m_tokens.insert(token, {eupId, QDateTime::currentDateTimeUtc().addSecs(m_tokenLifetime)});
     ++m_tokensIssued;
-    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("AccessToken"), token}}));
+    // The API's published token model.
+    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("accessToken"), token},
+                                               {QStringLiteral("tokenType"), QStringLiteral("Bearer")},
+                                               {QStringLiteral("expiresIn"), m_tokenLifetime}}));
 }
 
 TSandboxReply TBdoSandbox::CompanyById(const TSandboxRequest &request) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -78,8 +79,10 @@ enum class TSandboxFault {
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
 // authorisation and register-search endpoints answer from in-memory data,
 // scripted replies and faults replace answers per endpoint, and every
-// request is recorded. The server runs on a thread of its own, so it
-// answers while the caller waits.
+// request is recorded. Like BDO it refuses a wrong method (405), paging
+// outside its bounds (400) and a missing, foreign or expired token (401).
+// The server runs on a thread of its own, so it answers while the caller
+// waits.
 class TBdoSandbox
 {
 public:
@@ -108,6 +111,9 @@ public:
     static QJsonObject DemoState();
     // Forgets every token issued, so that BDO refuses them (HTTP 401).
     void ExpireTokens();
+    // The lifetime of the tokens issued from now on, in seconds ("expiresIn");
+    // an expired token is refused (HTTP 401).
+    void SetTokenLifetime(int seconds);
     int TokensIssued() const;
 
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
@@ -140,6 +146,11 @@ private:
         QString clientSecret;
         QStringList eupIds;
     };
+    struct TIssuedToken
+    {
+        QString eupId;
+        QDateTime expires; // UTC
+    };
     struct TScripted
     {
         TSandboxReply reply;
@@ -167,7 +178,8 @@ private:
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
     QList<QJsonObject> m_eups;
-    QHash<QString, QString> m_tokens;
+    QHash<QString, TIssuedToken> m_tokens;
+    int m_tokenLifetime = 3600;
     int m_tokensIssued = 0;
     QHash<QString, QList<TScripted>> m_scripts;
     QList<TSandboxRequest> m_requests;

@@ -1,0 +1,145 @@
+#include "BdoRestAuthUnit.h"
+#include "BdoSandboxFixture.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+namespace {
+
+struct TRawAnswer
+{
+    int status = 0;
+    QByteArray body;
+};
+
+// Sends the bytes as they are and reads the answer until the sandbox closes
+// the connection; the sandbox runs on its own thread, so blocking is fine.
+TRawAnswer SendRaw(quint16 port, const QList<QByteArray> &pieces)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    for (const QByteArray &piece : pieces) {
+        socket.write(piece);
+        socket.waitForBytesWritten(5000);
+    }
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    TRawAnswer answer;
+    answer.status = reply.mid(9, 3).toInt();
+    answer.body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    return answer;
+}
+
+QByteArray Chunked(const QByteArray &body, qsizetype split)
+{
+    const QByteArray first = body.left(split);
+    const QByteArray second = body.mid(split);
+    return QByteArray::number(first.size(), 16) + ";ext=1\r\n" + first + "\r\n" +
+           QByteArray::number(second.size(), 16).toUpper() + "\r\n" + second + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+}
+
+class BdoSandboxTest : public TBdoSandboxTest
+{
+};
+
+} // namespace
+
+TEST_F(BdoSandboxTest, RefusesWhatTheApiRefuses)
+{
+    TBdoRestAuth auth;
+    const QByteArray token =
+        auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value.toUtf8();
+    ASSERT_FALSE(token.isEmpty());
+    const QByteArray key = "\"clientId\":\"demo-client-id\",\"clientSecret\":\"demo-client-secret\"";
+    const QByteArray tokenBody = "{\"eupId\":\"" + demo::Eup1.toUtf8() + "\"," + key + "}";
+    const auto eupList = [&](const QByteArray &page) {
+        return "{\"paginationParameters\":{\"order\":{\"isAscending\":true},\"page\":" + page + "}," + key + "}";
+    };
+    const QByteArray company = "/api/WasteRegister/v1/Search/getcompanybyid?companyId=" + demo::CompanyId.toUtf8();
+    const QByteArray tokenPath = "/api/WasteRegister/v1/Auth/generateEupAccessToken";
+    const QByteArray listPath = "/api/WasteRegister/v1/Auth/getEupList";
+
+    struct TCase
+    {
+        const char *name;
+        QByteArray method;
+        QByteArray target;
+        QByteArray authorization; // empty: none
+        QByteArray body;
+        bool chunked;
+        int status;
+    };
+    const TCase cases[] = {
+        {"token by GET", "GET", tokenPath, {}, {}, false, 405},
+        {"token by PUT", "PUT", tokenPath, {}, tokenBody, false, 405},
+        {"search by POST", "POST", company, "Bearer " + token, "{}", false, 405},
+        {"health check by POST", "POST", "/api/api/WasteRegister/WasteTransferCard/v1/HealthCheck", {}, {}, false, 405},
+        {"page of 50", "POST", listPath, {}, eupList(R"({"index":1,"size":50})"), false, 200},
+        {"page of 0", "POST", listPath, {}, eupList(R"({"index":1,"size":0})"), false, 400},
+        {"page of 51", "POST", listPath, {}, eupList(R"({"index":1,"size":51})"), false, 400},
+        {"page index 0", "POST", listPath, {}, eupList(R"({"index":0,"size":50})"), false, 400},
+        {"page without index", "POST", listPath, {}, eupList(R"({"size":50})"), false, 400},
+        {"scheme in lower case", "GET", company, "bearer " + token, {}, false, 200},
+        {"scheme in capitals, two blanks", "GET", company, "BEARER  " + token, {}, false, 200},
+        {"another scheme", "GET", company, "Basic " + token, {}, false, 401},
+        {"scheme without token", "GET", company, "Bearer", {}, false, 401},
+        {"chunked token request", "POST", tokenPath, {}, tokenBody, true, 200},
+        {"chunked page request", "POST", listPath, {}, eupList(R"({"index":1,"size":10})"), true, 200},
+    };
+    for (const TCase &c : cases) {
+        QByteArray head = c.method + ' ' + c.target +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                          "Accept: application/json\r\nContent-Type: application/json\r\n";
+        if (!c.authorization.isEmpty())
+            head += "Authorization: " + c.authorization + "\r\n";
+        QList<QByteArray> pieces;
+        if (c.chunked) {
+            const QByteArray body = Chunked(c.body, c.body.size() / 3);
+            // The body arrives in two pieces, cut inside a chunk.
+            pieces = {head + "Transfer-Encoding: chunked\r\n\r\n" + body.left(body.size() / 2),
+                      body.mid(body.size() / 2)};
+        } else {
+            pieces = {head + "Content-Length: " + QByteArray::number(c.body.size()) + "\r\n\r\n" + c.body};
+        }
+        const TRawAnswer answer = SendRaw(sandbox.Port(), pieces);
+        EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body.toStdString();
+        if (c.chunked && c.status == 200)
+            EXPECT_TRUE(QJsonDocument::fromJson(answer.body).isObject()) << c.name;
+    }
+}
+
+TEST_F(BdoSandboxTest, TokenReplyIsThePublishedModelAndTokensExpire)
+{
+    const QByteArray body = "{\"eupId\":\"" + demo::Eup1.toUtf8() +
+                            "\",\"clientId\":\"demo-client-id\",\"clientSecret\":\"demo-client-secret\"}";
+    const auto issue = [&] {
+        const TRawAnswer answer =
+            SendRaw(sandbox.Port(), {"POST /api/WasteRegister/v1/Auth/generateEupAccessToken HTTP/1.1\r\n"
+                                     "Content-Type: application/json\r\nContent-Length: " +
+                                     QByteArray::number(body.size()) + "\r\n\r\n" + body});
+        EXPECT_EQ(answer.status, 200);
+        return QJsonDocument::fromJson(answer.body).object();
+    };
+    const auto search = [&](const QJsonObject &token) {
+        return SendRaw(sandbox.Port(),
+                       {"GET /api/WasteRegister/v1/Search/getcompanybyid?companyId=" + demo::CompanyId.toUtf8() +
+                        " HTTP/1.1\r\nAuthorization: Bearer " + token[u"accessToken"].toString().toUtf8() + "\r\n\r\n"})
+            .status;
+    };
+    const QJsonObject lasting = issue();
+    EXPECT_TRUE(lasting[u"accessToken"].toString().startsWith(QStringLiteral("sandbox-")));
+    EXPECT_EQ(lasting[u"tokenType"].toString(), "Bearer");
+    EXPECT_EQ(lasting[u"expiresIn"].toInt(), 3600);
+    EXPECT_EQ(lasting.size(), 3);
+
+    sandbox.SetTokenLifetime(0);
+    const QJsonObject expired = issue();
+    EXPECT_EQ(expired[u"expiresIn"].toInt(-1), 0);
+    EXPECT_EQ(search(expired), 401);
+    EXPECT_EQ(search(lasting), 200);
+}
