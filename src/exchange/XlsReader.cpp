@@ -332,7 +332,9 @@ private:
         if (!reader.Next(record, damaged) || record.type != kBof)
             return false;
         int depth = 1;                                  // charts inside a sheet bring their own BOF..EOF
-        std::optional<std::pair<int, int>> pendingText; // a text result waits for its STRING record
+        // A text result waits for its STRING record; row 0 for none.
+        int pendingRow = 0;
+        int pendingColumn = 0;
         while (depth > 0 && reader.Next(record, damaged)) {
             if (record.type == kBof) {
                 ++depth;
@@ -393,14 +395,15 @@ private:
             case kFormula: {
                 if (size < 20)
                     return false;
-                pendingText.reset();
+                pendingRow = 0;
                 const char *result = d + 6;
                 TCellValue value;
                 if (static_cast<quint8>(result[6]) == 0xFF && static_cast<quint8>(result[7]) == 0xFF) {
                     switch (static_cast<quint8>(result[0])) {
                     case 0: // the text follows in a STRING record
                         value = TCellValue::Text(QString());
-                        pendingText = std::make_pair(row, column);
+                        pendingRow = row;
+                        pendingColumn = column;
                         break;
                     case 1:
                         value = TCellValue::Boolean(result[2] != 0);
@@ -418,13 +421,13 @@ private:
                 break;
             }
             case kString:
-                if (pendingText) {
+                if (pendingRow > 0) {
                     QString text;
                     if (!ReadFormulaText(record, reader, text))
                         return false;
-                    if (TCellValue *value = cells.Find(pendingText->first, pendingText->second))
+                    if (TCellValue *value = cells.Find(pendingRow, pendingColumn))
                         value->text = text;
-                    pendingText.reset();
+                    pendingRow = 0;
                 }
                 break;
             case kMergedCells: {
