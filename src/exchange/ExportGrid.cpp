@@ -1,5 +1,7 @@
 #include "ExportGrid.h"
 
+#include <algorithm>
+
 TExportTable::TExportTable(int columnCount, int fixedRows) : m_fixedRows(fixedRows)
 {
     SetColumnCount(columnCount);
@@ -46,11 +48,28 @@ QString TExportTable::DisplayText(int row, int column) const
     return m_rows[row].value(column);
 }
 
+void TExportTable::Merge(const TCellRange &range)
+{
+    m_merges.push_back(range);
+    m_indexedRows = -1;
+}
+
 TCellRange TExportTable::MergedRange(int row, int column) const
 {
-    for (const TCellRange &range : m_merges) {
-        if (range.Contains(row, column))
-            return range;
+    if (m_merges.empty() || row < 0 || row >= RowCount())
+        return {row, column, row, column};
+    if (m_indexedRows != RowCount()) {
+        m_mergesByRow.assign(RowCount(), {});
+        for (int i = 0; i < static_cast<int>(m_merges.size()); ++i) {
+            const TCellRange &range = m_merges[i];
+            for (int r = std::max(0, range.firstRow); r <= std::min(range.lastRow, RowCount() - 1); ++r)
+                m_mergesByRow[r].push_back(i);
+        }
+        m_indexedRows = RowCount();
+    }
+    for (const int i : m_mergesByRow[row]) {
+        if (m_merges[i].Contains(row, column))
+            return m_merges[i];
     }
     return {row, column, row, column};
 }

@@ -24,7 +24,8 @@ public:
     // The text the grid shows in the cell (rows and columns from 0).
     virtual QString DisplayText(int row, int column) const = 0;
     // The merged range that covers the cell (rows and columns from 0), or the
-    // cell alone.
+    // cell alone. The export asks for every cell: the answer must not take a
+    // walk over all merges.
     virtual TCellRange MergedRange(int row, int column) const { return {row, column, row, column}; }
 };
 
@@ -42,7 +43,7 @@ public:
     void SetText(int row, int column, const QString &text);
     // Merges a range (rows and columns from 0); the texts of the covered
     // cells are not used.
-    void Merge(const TCellRange &range) { m_merges.push_back(range); }
+    void Merge(const TCellRange &range);
 
     int ColumnCount() const override { return m_columnCount; }
     bool IsColumnHidden(int column) const override;
@@ -57,4 +58,7 @@ private:
     std::vector<bool> m_hidden;
     std::vector<QStringList> m_rows;
     std::vector<TCellRange> m_merges;
+    // The merges covering each row, made on the first look-up after a change.
+    mutable std::vector<std::vector<int>> m_mergesByRow;
+    mutable int m_indexedRows = -1; // the row count the index was made for
 };

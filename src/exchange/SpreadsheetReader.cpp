@@ -6,10 +6,81 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 namespace {
 const TCellValue kEmptyCell;
+// The largest sheet of any spreadsheet format.
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384;
+
+QString OutOfMemoryMessage(const QString &fileName)
+{
+    return QStringLiteral("Plik %1 jest zbyt duży i nie można go odczytać: zabrakło pamięci.")
+        .arg(WrapInSelTag(QFileInfo(fileName).fileName()));
+}
+
+// "5 000 000", split by non-breaking blanks.
+QString GroupedNumber(qint64 value)
+{
+    QString text = QString::number(value);
+    for (qsizetype i = text.size() - 3; i > 0; i -= 3)
+        text.insert(i, QChar(0x00A0));
+    return text;
+}
+
+bool IsBefore(const TSheetCell &cell, int column)
+{
+    return cell.column < column;
+}
 } // namespace
+
+const TCellValue *TSheetRow::Find(int column) const
+{
+    // Rows are mostly filled from the first column on.
+    if (column >= 1 && column <= static_cast<int>(cells.size()) && cells[column - 1].column == column)
+        return &cells[column - 1].value;
+    const auto it = std::lower_bound(cells.begin(), cells.end(), column, IsBefore);
+    return it != cells.end() && it->column == column ? &it->value : nullptr;
+}
+
+TCellValue *TSheetRow::Find(int column)
+{
+    return const_cast<TCellValue *>(std::as_const(*this).Find(column));
+}
+
+bool TSheetCells::Put(int row, int column, TCellValue value)
+{
+    if (row < 1 || column < 1 || row > kMaxRow || column > kMaxColumn)
+        return false;
+    if (static_cast<int>(rows.size()) < row)
+        rows.resize(row);
+    TSheetRow &cells = rows[row - 1];
+    cells.width = std::max(cells.width, column);
+    if (value.IsEmpty())
+        return true;
+    auto it = cells.cells.end();
+    if (!cells.cells.empty() && cells.cells.back().column >= column) {
+        it = std::lower_bound(cells.cells.begin(), cells.cells.end(), column, IsBefore);
+        if (it->column == column) {
+            it->value = std::move(value);
+            return true;
+        }
+    }
+    if (cellCount >= cellLimit)
+        return false;
+    cells.cells.insert(it, TSheetCell{column, std::move(value)});
+    ++cellCount;
+    return true;
+}
+
+TCellValue *TSheetCells::Find(int row, int column)
+{
+    if (row < 1 || row > static_cast<int>(rows.size()))
+        return nullptr;
+    return rows[row - 1].Find(column);
+}
 
 TSpreadsheetReader::TSpreadsheetReader(const QString &fileName) : m_fileName(fileName) {}
 
@@ -40,12 +111,17 @@ void TSpreadsheetReader::SelectSheet(int sheet)
                                     .arg(SheetCount()));
     if (sheet == m_active)
         return;
-    TSheetCells data = LoadSheet(sheet - 1);
-    while (!data.rows.empty() && data.rows.back().empty())
+    TSheetCells data;
+    try {
+        data = LoadSheet(sheet - 1);
+    } catch (const std::bad_alloc &) {
+        throw ESpreadsheetError(OutOfMemoryMessage(m_fileName));
+    }
+    while (!data.rows.empty() && data.rows.back().width == 0)
         data.rows.pop_back();
     int columns = 0;
-    for (const auto &row : data.rows)
-        columns = std::max(columns, static_cast<int>(row.size()));
+    for (const TSheetRow &row : data.rows)
+        columns = std::max(columns, row.width);
     m_data = std::move(data);
     m_columnCount = columns;
     m_active = sheet;
@@ -53,12 +129,10 @@ void TSpreadsheetReader::SelectSheet(int sheet)
 
 const TCellValue &TSpreadsheetReader::Cell(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > RowCount())
+    if (row < 1 || row > RowCount())
         return kEmptyCell;
-    const auto &cells = m_data.rows[row - 1];
-    if (column > static_cast<int>(cells.size()))
-        return kEmptyCell;
-    return cells[column - 1];
+    const TCellValue *value = m_data.rows[row - 1].Find(column);
+    return value ? *value : kEmptyCell;
 }
 
 std::optional<QDate> TSpreadsheetReader::CellDate(int row, int column) const
@@ -75,16 +149,10 @@ QString TSpreadsheetReader::DamagedMessage() const
         .arg(WrapInSelTag(QFileInfo(m_fileName).fileName()));
 }
 
-void PutSheetCell(std::vector<std::vector<TCellValue>> &rows, int row, int column, TCellValue value)
+QString TSpreadsheetReader::TooBigMessage() const
 {
-    if (row < 1 || column < 1)
-        return;
-    if (static_cast<int>(rows.size()) < row)
-        rows.resize(row);
-    auto &cells = rows[row - 1];
-    if (static_cast<int>(cells.size()) < column)
-        cells.resize(column);
-    cells[column - 1] = std::move(value);
+    return QStringLiteral("Plik %1 jest zbyt duży i nie można go odczytać: ma ponad %2 wypełnionych komórek.")
+        .arg(WrapInSelTag(QFileInfo(m_fileName).fileName()), GroupedNumber(kMaxHeldCells));
 }
 
 std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName)
@@ -98,10 +166,14 @@ std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName)
     const QByteArray head = file.read(8);
     file.close();
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (head == ole2)
-        return OpenXlsWorkbook(fileName);
-    if (head.startsWith("PK\x03\x04"))
-        return OpenXlsxWorkbook(fileName);
+    try {
+        if (head == ole2)
+            return OpenXlsWorkbook(fileName);
+        if (head.startsWith("PK\x03\x04"))
+            return OpenXlsxWorkbook(fileName);
+    } catch (const std::bad_alloc &) {
+        throw ESpreadsheetError(OutOfMemoryMessage(fileName));
+    }
     throw ESpreadsheetError(
         QStringLiteral("Plik %1 nie jest skoroszytem programu Excel (XLS ani XLSX) i nie można go odczytać.")
             .arg(shown));

@@ -6,11 +6,40 @@
 #include <memory>
 #include <vector>
 
+// A cell that holds a value, and its column (from 1).
+struct TSheetCell
+{
+    int column = 0;
+    TCellValue value;
+};
+
+// A row of a sheet. Only cells with a value are stored, in column order: a
+// cell in the last column costs no more than one in the first.
+struct TSheetRow
+{
+    std::vector<TSheetCell> cells;
+    int width = 0; // the last column with a cell, an empty formatted one included
+
+    const TCellValue *Find(int column) const;
+    TCellValue *Find(int column);
+};
+
+// A reader holds at most this many cells with a value at once (48 bytes each,
+// texts aside); a workbook with more is refused as too big to read.
+constexpr qint64 kMaxHeldCells = 5'000'000;
+
 // The cells of one sheet as a reader loads them.
 struct TSheetCells
 {
-    std::vector<std::vector<TCellValue>> rows; // rows[r - 1][c - 1]
+    std::vector<TSheetRow> rows; // rows[r - 1]
     std::vector<TCellRange> merges;
+    qint64 cellCount = 0;             // cells with a value
+    qint64 cellLimit = kMaxHeldCells; // how many this sheet may take
+
+    // Stores a cell; an empty value only holds its row and widens it. False
+    // when the cell lies outside a sheet or the sheet would exceed its limit.
+    bool Put(int row, int column, TCellValue value);
+    TCellValue *Find(int row, int column);
 };
 
 // Reading of a workbook (.xls or .xlsx, told apart by content, not by name)
@@ -60,6 +89,7 @@ protected:
 
     // Messages shared by the implementations.
     QString DamagedMessage() const;
+    QString TooBigMessage() const;
 
 private:
     QString m_fileName;
@@ -72,6 +102,3 @@ private:
 // Opens a workbook: the file's first bytes decide between the .xls (OLE2
 // compound file) and .xlsx (zip) readers.
 std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName);
-
-// Places a cell into sheet data, growing the rows as needed.
-void PutSheetCell(std::vector<std::vector<TCellValue>> &rows, int row, int column, TCellValue value);

@@ -273,6 +273,12 @@ double DateTimeToSerial(const QDateTime &value)
     return days + value.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+double SerialFromDateSystem(double serial, bool date1904)
+{
+    constexpr double k1904Offset = 1462; // days from 1899-12-30 to 1904-01-01
+    return date1904 && serial >= 1 ? serial + k1904Offset : serial;
+}
+
 std::optional<double> ParseSheetNumber(const QString &text)
 {
     const auto parsed = ParseNumber(text, true, true);

@@ -61,6 +61,10 @@ struct TCellValue
 // the first two months, as every spreadsheet program counts them).
 QDateTime SerialToDateTime(double serial);
 double DateTimeToSerial(const QDateTime &value);
+// A serial day as a workbook stores it, in the 1900 numbering: workbooks of
+// the 1904 date system count from 1904-01-01, except for a time alone (a
+// value below one day), which both systems store alike.
+double SerialFromDateSystem(double serial, bool date1904);
 
 // A number written the Polish way: optional sign, groups of three digits split
 // by a blank or a non-breaking blank (the first group may have up to four, as

@@ -270,12 +270,22 @@ public:
         }
         if (damaged)
             return std::nullopt;
+        // Every sheet is held at once: together they take no more cells than one sheet may.
+        qint64 cellsLeft = kMaxHeldCells;
         for (const TSheetStart &start : starts) {
             if (start.offset >= static_cast<quint32>(stream.size()))
                 return std::nullopt;
             TBiffSheet sheet{start.name, {}};
-            if (!ReadSheet(reader, start.offset, sheet.cells))
-                return std::nullopt;
+            sheet.cells.cellLimit = cellsLeft;
+            m_full = false;
+            if (!ReadSheet(reader, start.offset, sheet.cells)) {
+                if (!m_full)
+                    return std::nullopt;
+                workbook.tooLarge = true;
+                workbook.sheets.clear();
+                return workbook;
+            }
+            cellsLeft -= sheet.cells.cellCount;
             workbook.sheets.push_back(std::move(sheet));
         }
         return workbook;
@@ -322,7 +332,9 @@ private:
         if (!reader.Next(record, damaged) || record.type != kBof)
             return false;
         int depth = 1;                                  // charts inside a sheet bring their own BOF..EOF
-        std::optional<std::pair<int, int>> pendingText; // a text result waits for its STRING record
+        // A text result waits for its STRING record; row 0 for none.
+        int pendingRow = 0;
+        int pendingColumn = 0;
         while (depth > 0 && reader.Next(record, damaged)) {
             if (record.type == kBof) {
                 ++depth;
@@ -383,14 +395,15 @@ private:
             case kFormula: {
                 if (size < 20)
                     return false;
-                pendingText.reset();
+                pendingRow = 0;
                 const char *result = d + 6;
                 TCellValue value;
                 if (static_cast<quint8>(result[6]) == 0xFF && static_cast<quint8>(result[7]) == 0xFF) {
                     switch (static_cast<quint8>(result[0])) {
                     case 0: // the text follows in a STRING record
                         value = TCellValue::Text(QString());
-                        pendingText = std::make_pair(row, column);
+                        pendingRow = row;
+                        pendingColumn = column;
                         break;
                     case 1:
                         value = TCellValue::Boolean(result[2] != 0);
@@ -408,12 +421,13 @@ private:
                 break;
             }
             case kString:
-                if (pendingText) {
+                if (pendingRow > 0) {
                     QString text;
                     if (!ReadFormulaText(record, reader, text))
                         return false;
-                    cells.rows[pendingText->first - 1][pendingText->second - 1].text = text;
-                    pendingText.reset();
+                    if (TCellValue *value = cells.Find(pendingRow, pendingColumn))
+                        value->text = text;
+                    pendingRow = 0;
                 }
                 break;
             case kMergedCells: {
@@ -440,32 +454,24 @@ private:
         return !damaged && depth == 0;
     }
 
-    static bool Put(TSheetCells &cells, int row, int column, TCellValue value)
+    bool Put(TSheetCells &cells, int row, int column, TCellValue value)
     {
-        if (row < 1 || column < 1 || column > kMaxColumns)
+        if (column > kMaxColumns)
             return false;
-        PutSheetCell(cells.rows, row, column, std::move(value));
-        return true;
+        if (cells.Put(row, column, std::move(value)))
+            return true;
+        m_full = cells.cellCount >= cells.cellLimit;
+        return false;
     }
 
     // A cell without a value: its row is held all the same.
-    static bool Hold(TSheetCells &cells, int row, int column)
-    {
-        if (row < 1 || column < 1 || column > kMaxColumns)
-            return false;
-        if (static_cast<int>(cells.rows.size()) < row)
-            cells.rows.resize(row);
-        auto &cellsOfRow = cells.rows[row - 1];
-        if (static_cast<int>(cellsOfRow.size()) < column)
-            cellsOfRow.resize(column);
-        return true;
-    }
+    bool Hold(TSheetCells &cells, int row, int column) { return Put(cells, row, column, TCellValue()); }
 
     TCellValue NumberCell(quint16 xf, double value) const
     {
         if (!IsDateXf(xf))
             return TCellValue::Number(value);
-        return TCellValue::Date(m_date1904 ? value + 1462 : value);
+        return TCellValue::Date(SerialFromDateSystem(value, m_date1904));
     }
 
     bool IsDateXf(quint16 xf) const
@@ -545,6 +551,7 @@ private:
 
     bool m_biff8 = true;
     bool m_date1904 = false;
+    bool m_full = false; // a sheet ran out of cells it may take
     quint16 m_codePage = 1252;
     QHash<int, QString> m_formats;
     std::vector<int> m_xfFormats;
@@ -574,6 +581,8 @@ public:
         if (workbook->encrypted)
             throw ESpreadsheetError(
                 QStringLiteral("Plik %1 jest zabezpieczony hasłem i nie można go odczytać.").arg(shown));
+        if (workbook->tooLarge)
+            throw ESpreadsheetError(TooBigMessage());
         m_sheets = std::move(workbook->sheets);
         QStringList names;
         for (const TBiffSheet &sheet : m_sheets)

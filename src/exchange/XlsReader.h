@@ -16,6 +16,7 @@ struct TBiffSheet
 struct TBiffWorkbook
 {
     bool encrypted = false; // protected by a password: no sheets were read
+    bool tooLarge = false;  // more cells than a reader holds: no sheets were kept
     std::vector<TBiffSheet> sheets;
 };
 

@@ -103,16 +103,20 @@ QString RelationshipId(const QXmlStreamAttributes &attributes)
     return {};
 }
 
-// "xl/" + "worksheets/sheet1.xml", or an absolute "/xl/..." target.
-QString ResolvePart(const QString &baseFolder, const QString &target)
+// "xl/" + "worksheets/sheet1.xml", or an absolute "/xl/..." target; none for
+// a target that climbs out of the package.
+std::optional<QString> ResolvePart(const QString &baseFolder, const QString &target)
 {
     QString path = target.startsWith(u'/') ? target.mid(1) : baseFolder + target;
     QStringList parts;
     for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
+        if (part == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return std::nullopt;
             parts.removeLast();
-        else if (part != QLatin1String("."))
+        } else if (part != QLatin1String(".")) {
             parts << part;
+        }
     }
     return parts.join(u'/');
 }
@@ -168,7 +172,7 @@ public:
         if (const auto rels = ReadPart(QStringLiteral("_rels/.rels"))) {
             for (const auto &rel : ParseRelationships(*rels)) {
                 if (rel.type.endsWith(QLatin1String("/officeDocument")))
-                    workbookPart = ResolvePart(QString(), rel.target);
+                    workbookPart = Resolve(QString(), rel.target);
             }
         }
         const auto workbook = ReadPart(workbookPart);
@@ -182,9 +186,9 @@ public:
             for (const auto &rel : ParseRelationships(*rels)) {
                 byId.insert(rel.id, rel);
                 if (rel.type.endsWith(QLatin1String("/sharedStrings")))
-                    m_sharedStringsPart = ResolvePart(folder, rel.target);
+                    m_sharedStringsPart = Resolve(folder, rel.target);
                 else if (rel.type.endsWith(QLatin1String("/styles")))
-                    m_stylesPart = ResolvePart(folder, rel.target);
+                    m_stylesPart = Resolve(folder, rel.target);
             }
         }
 
@@ -200,7 +204,7 @@ public:
             } else if (xml.name() == QLatin1String("sheet")) {
                 names << xml.attributes().value(QLatin1String("name")).toString();
                 const auto rel = byId.value(RelationshipId(xml.attributes()));
-                m_sheetParts << (rel.type.endsWith(QLatin1String("/worksheet")) ? ResolvePart(folder, rel.target)
+                m_sheetParts << (rel.type.endsWith(QLatin1String("/worksheet")) ? Resolve(folder, rel.target)
                                                                                 : QString());
             }
         }
@@ -239,7 +243,8 @@ protected:
                     if (row < 1 || column > kMaxColumn)
                         throw ESpreadsheetError(DamagedMessage());
                 }
-                PutSheetCell(data.rows, row, column, ReadCell(xml, attributes));
+                if (!data.Put(row, column, ReadCell(xml, attributes)))
+                    throw ESpreadsheetError(TooBigMessage());
             } else if (name == u"row") {
                 bool ok = false;
                 const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
@@ -272,6 +277,14 @@ private:
     {
         void operator()(void *zip) const { unzClose(zip); }
     };
+
+    QString Resolve(const QString &baseFolder, const QString &target) const
+    {
+        const auto part = ResolvePart(baseFolder, target);
+        if (!part)
+            throw ESpreadsheetError(DamagedMessage());
+        return *part;
+    }
 
     std::optional<QByteArray> ReadPart(const QString &name)
     {
@@ -434,7 +447,8 @@ private:
         }
         if (type == u"inlineStr")
             return hasInline ? TCellValue::Text(inlineText) : TCellValue();
-        if (!hasValue)
+        // A formula saved without its result has an empty value.
+        if (!hasValue || value.isEmpty())
             return {};
         if (type == u"s") {
             bool ok = false;
@@ -458,7 +472,7 @@ private:
         if (!ok)
             throw ESpreadsheetError(DamagedMessage());
         if (style >= 0 && style < static_cast<int>(m_dateStyles.size()) && m_dateStyles[style])
-            return TCellValue::Date(m_date1904 ? number + 1462 : number);
+            return TCellValue::Date(SerialFromDateSystem(number, m_date1904));
         return TCellValue::Number(number);
     }
 

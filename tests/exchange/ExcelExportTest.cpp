@@ -397,3 +397,23 @@ TEST_F(ExportTest, TableTooLargeForASheetWritesNothing)
     }
     EXPECT_FALSE(QFile::exists(fileName));
 }
+
+// The merged range of a cell, also after rows and merges are added between
+// look-ups.
+TEST(ExportTable, MergedRangeAfterChanges)
+{
+    TExportTable grid(4, 0);
+    grid.AddRow({S("a"), S("b"), S("c"), S("d")});
+    grid.Merge({0, 1, 1, 2}); // also covers row 1, not there yet
+    EXPECT_EQ(grid.MergedRange(0, 2), (TCellRange{0, 1, 1, 2}));
+    EXPECT_EQ(grid.MergedRange(0, 3), (TCellRange{0, 3, 0, 3}));
+    grid.AddRow({S("e"), S("f"), S("g"), S("h")});
+    EXPECT_EQ(grid.MergedRange(1, 1), (TCellRange{0, 1, 1, 2}));
+    grid.Merge({1, 0, 1, 3}); // overlaps the first: the first one wins
+    EXPECT_EQ(grid.MergedRange(1, 2), (TCellRange{0, 1, 1, 2}));
+    EXPECT_EQ(grid.MergedRange(1, 3), (TCellRange{1, 0, 1, 3}));
+    grid.SetText(2, 0, S("i"));
+    grid.Merge({2, 0, 2, 1});
+    EXPECT_EQ(grid.MergedRange(2, 1), (TCellRange{2, 0, 2, 1}));
+    EXPECT_EQ(grid.MergedRange(5, 0), (TCellRange{5, 0, 5, 0})); // no such row
+}

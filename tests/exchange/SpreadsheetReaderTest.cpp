@@ -7,8 +7,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-// The fixtures were made from reader.fods with LibreOffice (make-fixtures.sh):
-// the same workbook as .xls and as .xlsx.
+// reader.xls and reader.xlsx were made from reader.fods with LibreOffice
+// (make-fixtures.sh): the same workbook as .xls and as .xlsx. The others come
+// from openpyxl and xlwt (make-foreign-fixtures.py).
 
 namespace {
 
@@ -192,6 +193,9 @@ TEST(SpreadsheetReader, RefusesWhatIsNoWorkbook)
         {"obciety.xls", xls.left(600), "Plik <sel>obciety.xls</sel> jest uszkodzony i nie można go odczytać."},
         {"zip.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x'),
          "Plik <sel>zip.xlsx</sel> jest uszkodzony i nie można go odczytać."},
+        // the sheet's relationship target climbs above the package's root
+        {"wspinaczka.xlsx", ReadFixture("climbing-target.xlsx"),
+         "Plik <sel>wspinaczka.xlsx</sel> jest uszkodzony i nie można go odczytać."},
     };
     for (const TCase &c : cases) {
         const QString name = folder.WriteFile(S(c.name), c.content);
@@ -208,6 +212,63 @@ TEST(SpreadsheetReader, RefusesWhatIsNoWorkbook)
     } catch (const ESpreadsheetError &error) {
         EXPECT_EQ(error.Message(), S("Nie znaleziono pliku <sel>brak.xls</sel>."));
     }
+}
+
+// Workbooks written by other programs: openpyxl saves formulas without their
+// results, both it and xlwt write workbooks of the 1904 date system, where a
+// time alone is stored as in the 1900 system.
+TEST(ForeignWorkbooks, FormulasWithoutResultsAndTheDateSystems)
+{
+    struct TCell
+    {
+        int row, column;
+        const char *text;
+    };
+    // the same cells in both date systems
+    const std::vector<TCell> openpyxl = {
+        {1, 1, "21"},
+        {1, 2, ""}, // =A1*2, no stored result
+        {1, 3, ""},
+        {2, 1, "Zażółć"},
+        {2, 2, "2,5"},
+        {3, 1, "13:45:00"},
+        {3, 2, "15.03.2023 13:45:00"},
+    };
+    const std::vector<TCell> xlwt = {{1, 1, "13:45:00"}, {1, 2, "15.03.2023 13:45:00"}, {1, 3, "2,5"}};
+    const std::pair<const char *, const std::vector<TCell> &> files[] = {
+        {"openpyxl.xlsx", openpyxl}, {"openpyxl-1904.xlsx", openpyxl}, {"xlwt-1904.xls", xlwt}};
+    for (const auto &[file, cells] : files) {
+        SCOPED_TRACE(file);
+        try {
+            const auto reader = OpenSpreadsheet(Fixture(file));
+            for (const TCell &c : cells)
+                EXPECT_EQ(reader->CellText(c.row, c.column), S(c.text)) << c.row << "," << c.column;
+        } catch (const ESpreadsheetError &error) {
+            ADD_FAILURE() << error.Message().toStdString();
+        }
+    }
+    for (const char *file : {"openpyxl.xlsx", "openpyxl-1904.xlsx"}) {
+        const auto reader = OpenSpreadsheet(Fixture(file));
+        EXPECT_TRUE(reader->Cell(1, 2).IsEmpty()) << file;
+        EXPECT_FALSE(reader->CellNumber(1, 2)) << file;
+        EXPECT_EQ(reader->CellDateTime(3, 1)->time(), QTime(13, 45)) << file;
+        EXPECT_EQ(reader->CellDateTime(3, 2), At(2023, 3, 15, 13, 45)) << file;
+        EXPECT_EQ(reader->RowCount(), 3) << file;
+        EXPECT_EQ(reader->ColumnCount(), 3) << file;
+    }
+}
+
+// 20,000 rows with one cell each in the last column a sheet has (XFD), as
+// openpyxl writes them: 150 KB on disk, 20,000 cells to hold.
+TEST(ForeignWorkbooks, CellsInTheLastColumn)
+{
+    const auto reader = OpenSpreadsheet(Fixture("last-column.xlsx"));
+    EXPECT_EQ(reader->RowCount(), 20000);
+    EXPECT_EQ(reader->ColumnCount(), 16384);
+    EXPECT_EQ(reader->CellNumber(1, 16384), 1);
+    EXPECT_EQ(reader->CellNumber(20000, 16384), 20000);
+    EXPECT_TRUE(reader->Cell(20000, 16383).IsEmpty());
+    EXPECT_TRUE(reader->Cell(1, 1).IsEmpty());
 }
 
 // The content decides, not the name: an .xlsx saved under ".xls" still reads.
@@ -375,8 +436,12 @@ QByteArray BiffWorkbook(const TBiffOptions &options = {})
 QStringList RowOf(const TSheetCells &cells, int row)
 {
     QStringList texts;
-    for (const TCellValue &value : cells.rows.at(row - 1))
+    const TSheetRow &cellsOfRow = cells.rows.at(row - 1);
+    for (int column = 1; column <= cellsOfRow.width; ++column) {
+        const TCellValue *found = cellsOfRow.Find(column);
+        const TCellValue value = found ? *found : TCellValue();
         texts << QStringLiteral("%1:%2").arg(int(value.kind)).arg(value.ToText());
+    }
     return texts;
 }
 
@@ -400,7 +465,7 @@ TEST(XlsRecords, EveryKindOfCell)
         EXPECT_EQ(RowOf(sheet.cells, 3),
                   (QStringList{S("1:abcżół"), S("4:PRAWDA"), S("5:#DIV/0!"), S("3:") + date + S(" 12:00:00")}));
         EXPECT_EQ(RowOf(sheet.cells, 4), (QStringList{S("0:"), S("4:FAŁSZ"), S("5:#N/A")}));
-        EXPECT_TRUE(sheet.cells.rows.at(4).empty());            // row 5 is empty: only held because row 6 is
+        EXPECT_EQ(sheet.cells.rows.at(4).width, 0);             // row 5 is empty: only held because row 6 is
         EXPECT_EQ(RowOf(sheet.cells, 6), QStringList{S("0:")}); // a blank cell holds its row
         EXPECT_EQ(sheet.cells.rows.size(), 6u);                 // the chart's cell at row 10 is not the sheet's
         EXPECT_EQ(sheet.cells.merges, (std::vector<TCellRange>{{1, 2, 2, 3}}));
@@ -424,6 +489,137 @@ TEST(XlsRecords, DamagedOrProtectedStreams)
     EXPECT_FALSE(ReadBiffWorkbook(BiffWorkbook(badIndex)));
     EXPECT_FALSE(ReadBiffWorkbook(QByteArray("\x09\x08\x10\x00", 4)));
     EXPECT_FALSE(ReadBiffWorkbook(QByteArray()));
+}
+
+namespace {
+
+// An OLE2 compound file of 4096-byte sectors holding `stream` as "Workbook":
+// the header, the FAT, the directory, then the stream.
+QByteArray CompoundFileOf(const QByteArray &stream)
+{
+    constexpr int kSector = 4096;
+    constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
+    const int streamSectors = static_cast<int>((stream.size() + kSector - 1) / kSector);
+    const int fatSectors = (2 + streamSectors + 1024) / 1024 + 1;
+    std::vector<quint32> fat(static_cast<size_t>(fatSectors) * 1024, kFree);
+    for (int i = 0; i < fatSectors; ++i)
+        fat[i] = kFatSector;
+    const int directory = fatSectors;
+    fat[directory] = kEnd;
+    const int first = directory + 1;
+    for (int i = 0; i < streamSectors; ++i)
+        fat[first + i] = i + 1 < streamSectors ? first + i + 1 : kEnd;
+
+    QByteArray header(kSector, '\0');
+    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    char *h = header.data();
+    qToLittleEndian<quint16>(0x003E, h + 24);
+    qToLittleEndian<quint16>(4, h + 26);
+    qToLittleEndian<quint16>(0xFFFE, h + 28);
+    qToLittleEndian<quint16>(12, h + 30);
+    qToLittleEndian<quint16>(6, h + 32);
+    qToLittleEndian<quint32>(fatSectors, h + 44);
+    qToLittleEndian<quint32>(directory, h + 48);
+    qToLittleEndian<quint32>(4096, h + 56);
+    qToLittleEndian<quint32>(kEnd, h + 60);
+    qToLittleEndian<quint32>(kEnd, h + 68);
+    for (int i = 0; i < 109; ++i)
+        qToLittleEndian<quint32>(i < fatSectors ? i : kFree, h + 76 + 4 * i);
+
+    QByteArray fatBytes(fatSectors * kSector, '\0');
+    for (size_t i = 0; i < fat.size(); ++i)
+        qToLittleEndian<quint32>(fat[i], fatBytes.data() + 4 * i);
+
+    QByteArray entries(kSector, '\0');
+    const auto entry = [&](int index, const QString &name, quint8 type, quint32 start, quint64 size) {
+        char *e = entries.data() + 128 * index;
+        memcpy(e, name.utf16(), name.size() * 2);
+        qToLittleEndian<quint16>(static_cast<quint16>((name.size() + 1) * 2), e + 64);
+        e[66] = static_cast<char>(type);
+        qToLittleEndian<quint32>(kFree, e + 68);
+        qToLittleEndian<quint32>(kFree, e + 72);
+        qToLittleEndian<quint32>(kFree, e + 76);
+        qToLittleEndian<quint32>(start, e + 116);
+        qToLittleEndian<quint64>(size, e + 120);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, kEnd, 0);
+    entry(1, QStringLiteral("Workbook"), 2, first, static_cast<quint64>(stream.size()));
+    qToLittleEndian<quint32>(1, entries.data() + 76); // the root's child
+
+    QByteArray body = stream;
+    body.append(QByteArray(streamSectors * kSector - stream.size(), '\0'));
+    return header + fatBytes + entries + body;
+}
+
+// A BIFF8 workbook stream of `sheets` sheets that all read the same cells.
+QByteArray SharedSheetWorkbook(int sheets, const QByteArray &cells)
+{
+    QByteArray globals = Bof(0x0005);
+    globals += Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'));
+    const QByteArray name = QByteArray(1, 5) + QByteArray(1, '\0') + "Arkusz";
+    const qsizetype sheetOffset = globals.size() + sheets * (4 + 6 + name.size()) + 4;
+    for (int i = 0; i < sheets; ++i)
+        globals += Record(0x0085, U32(static_cast<quint32>(sheetOffset)) + U16(0) + name);
+    globals += Record(0x000A, {});
+    return globals + Bof(0x0010) + cells + Record(0x000A, {});
+}
+
+// A number in the last column (IV) of each of the 65,536 rows.
+QByteArray LastColumnCells()
+{
+    QByteArray cells;
+    for (int row = 0; row < 65536; ++row)
+        cells += Record(0x027E, Cell(row, 255, 0) + U32(static_cast<quint32>(row + 1) << 2 | 0x02));
+    return cells;
+}
+
+// Every cell of the first 256 rows, a packed number each.
+QByteArray FullCells()
+{
+    QByteArray cells;
+    for (int row = 0; row < 256; ++row) {
+        QByteArray body = U16(row) + U16(0);
+        for (int column = 0; column < 256; ++column)
+            body += U16(0) + U32(static_cast<quint32>(column) << 2 | 0x02);
+        cells += Record(0x00BD, body + U16(255));
+    }
+    return cells;
+}
+
+} // namespace
+
+// A cell far down and right costs no more than one in A1: ten sheets of
+// 65,536 rows with a cell in the last column each.
+TEST(XlsWorkbooks, CellsInTheLastColumn)
+{
+    TTestFolder folder;
+    const QString name = folder.WriteFile(QStringLiteral("daleko.xls"), CompoundFileOf(SharedSheetWorkbook(10, LastColumnCells())));
+    const auto reader = OpenSpreadsheet(name);
+    ASSERT_EQ(reader->SheetCount(), 10);
+    for (const int sheet : {1, 10}) {
+        reader->SelectSheet(sheet);
+        EXPECT_EQ(reader->RowCount(), 65536);
+        EXPECT_EQ(reader->ColumnCount(), 256);
+        EXPECT_EQ(reader->CellNumber(1, 256), 1);
+        EXPECT_EQ(reader->CellNumber(65536, 256), 65536);
+        EXPECT_TRUE(reader->Cell(65536, 1).IsEmpty());
+    }
+}
+
+// More cells than a reader holds: the Polish message, not an exhausted memory.
+TEST(XlsWorkbooks, TooManyCellsIsAClearError)
+{
+    TTestFolder folder;
+    const int sheets = static_cast<int>(kMaxHeldCells / 65536 + 1);
+    const QString name =
+        folder.WriteFile(QStringLiteral("ogromny.xls"), CompoundFileOf(SharedSheetWorkbook(sheets, FullCells())));
+    try {
+        OpenSpreadsheet(name);
+        ADD_FAILURE();
+    } catch (const ESpreadsheetError &error) {
+        EXPECT_EQ(error.Message(), S("Plik <sel>ogromny.xls</sel> jest zbyt duży i nie można go odczytać: ma ponad "
+                                     "5\u00A0000\u00A0000 wypełnionych komórek."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(XlsAndXlsx, ReaderFixture, ::testing::Values("reader.xls", "reader.xlsx"));
