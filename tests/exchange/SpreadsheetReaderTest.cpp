@@ -3,6 +3,7 @@
 #include "TestFolders.h"
 #include "XlsReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -207,6 +208,18 @@ TEST(SpreadsheetReader, RefusesWhatIsNoWorkbook)
         ADD_FAILURE();
     } catch (const ESpreadsheetError &error) {
         EXPECT_EQ(error.Message(), S("Nie znaleziono pliku <sel>brak.xls</sel>."));
+    }
+}
+
+TEST(SpreadsheetReader, AFileThatCannotBeOpenedSaysWhyInPolish)
+{
+    TTestFolder folder;
+    QDir().mkpath(folder.Path(QStringLiteral("katalog.xls")));
+    try {
+        OpenSpreadsheet(folder.Path(QStringLiteral("katalog.xls")));
+        ADD_FAILURE();
+    } catch (const ESpreadsheetError &error) {
+        EXPECT_EQ(error.Message(), S("Nie można otworzyć pliku <sel>katalog.xls</sel>: to jest folder."));
     }
 }
 
