@@ -32,6 +32,7 @@
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,6 +73,16 @@ QScrollArea *NewScrollBox(const QString &name, QWidget *parent)
     return box;
 }
 
+// The window may be closing from its destructor: a log that cannot be written
+// either must not end the program there.
+void LogQuietly(const QString &message)
+{
+    try {
+        AppendLogLine(message);
+    } catch (const EAppError &) {
+    }
+}
+
 QString ThemeName(quint8 theme)
 {
     static const QStringList names{QStringLiteral("grey"),  QStringLiteral("bright_grey"),
@@ -110,9 +121,16 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    if (Settings().HasDataFolder())
+    if (!m_placementWritten && Settings().HasDataFolder())
         WritePlacementAndContext();
     ReleaseProgramState();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_placementWritten && Settings().HasDataFolder())
+        WritePlacementAndContext();
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::ReleaseProgramState()
@@ -215,6 +233,7 @@ void TMainForm::RunStartup()
     m_selectors->LoginLabel->hide();
     m_selectors->LoginLabel->clear();
     m_startMessage.clear();
+    m_connectionProblem.clear();
 
     AddSplashStatus(QStringLiteral("Wczytywanie ustawień..."));
     Settings().Initialize();
@@ -240,7 +259,10 @@ void TMainForm::RunStartup()
         if (!Settings().HasDataFolder())
             m_startMessage = kNoDataFolderMessage;
         else if (connection == ConnectFailed)
-            m_startMessage = kConnectionFailedMessage;
+            m_startMessage = kConnectionFailedMessage + (m_connectionProblem.isEmpty()
+                                                             ? QString()
+                                                             : QStringLiteral("<br><br>") +
+                                                                   m_connectionProblem.toHtmlEscaped());
         else
             m_startMessage = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu. "
                                             "Proszę wykonać aktualizację programu do wersji ") +
@@ -292,6 +314,7 @@ int TMainForm::ConnectAndCheckVersion()
     } catch (const std::exception &error) {
         // The user is told to check the settings; the cause goes to the log.
         AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") + ErrorText(error));
+        m_connectionProblem = DatabaseFileProblem(error, Settings().Host, Settings().Path);
         m_connection->IBDatabase1.Close();
         return ConnectFailed;
     }
@@ -431,6 +454,7 @@ void TMainForm::RestorePlacement()
 
 void TMainForm::WritePlacementAndContext()
 {
+    m_placementWritten = true;
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     const TWorkingContext &context = WorkingContext();
     const bool storeContext = context.CurrentCompany && context.CurrentDepartment;
@@ -451,14 +475,19 @@ void TMainForm::WritePlacementAndContext()
         }
         ini.UpdateFile();
     } catch (const EAppError &error) {
-        AppendLogLine(error.Message());
+        // The old file stays whole; the user must know the placement and
+        // context of this run are lost, and why.
+        LogQuietly(error.Message());
+        RunMessageDialog(DialogKindOk,
+                         QStringLiteral("Nie udało się zapisać ustawień programu. ") + error.Message(),
+                         frameGeometry().center());
     }
     if (storeContext && DatabaseReady()) {
         try {
             ContextServices().StoreDefaultSelection(context.CurrentCompany->Id, context.CurrentDepartment->Id,
                                                     context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
         } catch (const EAppError &error) {
-            AppendLogLine(error.Message());
+            LogQuietly(error.Message());
         }
     }
 }

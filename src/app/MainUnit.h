@@ -31,6 +31,8 @@ inline constexpr int DatabaseUsable = 3;
 // its size, moved left or up to end at its edges, never left of or above 0.
 QRect PlacementInWorkArea(const QRect &placement, const QRect &area);
 
+// The start message when the database cannot be opened; the cause follows
+// on a line of its own when the error or the file tells it.
 inline const QString kConnectionFailedMessage =
     QStringLiteral("Nie udalo się nawiązać połączenia z bazą. Należy sprawdzić ustawienia w zakładce Opcje");
 
@@ -44,8 +46,7 @@ class TMainForm : public QMainWindow
 
 public:
     explicit TMainForm(QWidget *parent = nullptr);
-    // Writes the window placement and the working context to the settings
-    // file and closes the database.
+    // Closes the database; writes the placement first when no close did.
     ~TMainForm() override;
 
     // ---------------------------------------------------------------- start-up
@@ -110,6 +111,9 @@ public:
     QTimer *UpdateTimer() const { return m_updateTimer; }
 
 protected:
+    // Writes the window placement and the working context to the settings
+    // file; the user is told when it cannot be written.
+    void closeEvent(QCloseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
@@ -150,5 +154,8 @@ private:
     std::function<TMenuContext()> m_menuContextSource;
     int m_currentSection = 0;
     bool m_databaseUnusable = true;
+    bool m_placementWritten = false;
     QString m_startMessage;
+    // Why the database could not be opened, when the error tells it.
+    QString m_connectionProblem;
 };

@@ -9,8 +9,10 @@
 #include "ProgramUtils.h"
 #include "ShellServices.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -102,17 +104,19 @@ TStartServices TStartServices::Default()
 
 int RunMainBlock(QApplication &app, const TStartServices &services)
 {
-    TSingleInstance instance(kSingleInstanceName);
-    if (!instance.TryAcquire()) {
-        services.ShowMessage(kSecondCopyMessage);
-        return 0;
-    }
-
     TSettings &settings = CreateSettings();
     settings.ProgramFolder = QFileInfo(services.ProgramFile).absolutePath() + QLatin1Char('/');
     settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(),
                                          kDataSubfolder, settings.ProgramFolder);
     settings.DatabaseFolder = settings.DataFolder + QStringLiteral("data/");
+
+    // One copy per data folder, whoever started it; taken before the log is rewritten.
+    TSingleInstance instance(settings.HasDataFolder() ? settings.DataFolder : QDir::currentPath(),
+                             kSingleInstanceName);
+    if (!instance.TryAcquire()) {
+        services.ShowMessage(kSecondCopyMessage);
+        return 0;
+    }
 
     if (PendingUpdate(settings.DataFolder, services.ProgramFile)) {
         const QString updater = settings.ProgramFolder + UpdaterProgramName();
@@ -123,7 +127,19 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
         services.ShowMessage(QStringLiteral("Nie można uruchomić programu aktualizacji ") + updater);
     }
 
+    // SIGTERM and SIGINT close the main window as the user would: placement
+    // and settings written, the database closed. One that comes during the
+    // start-up closes the window as soon as it exists.
     std::unique_ptr<QWidget> mainWindow;
+    bool closeRequested = false;
+    TTerminationSignals termination([&](int) {
+        closeRequested = true;
+        if (mainWindow) {
+            mainWindow->close();
+            // Ends a dialog's loop too.
+            QCoreApplication::exit(0);
+        }
+    });
     try {
         mainWindow = services.CreateMainWindow();
     } catch (const EAppError &e) {
@@ -132,6 +148,12 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
     } catch (const std::exception &e) {
         services.ShowMessage(StartFailureMessage(ErrorText(e), 0));
         return 1;
+    }
+    // The start-up has loaded the database client, which sets handlers of its own.
+    termination.Install();
+    if (closeRequested) {
+        mainWindow->close();
+        return 0;
     }
 
     TLongHints hints;

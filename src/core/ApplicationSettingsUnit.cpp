@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "DisplayInfo.h"
 
+#include <QFile>
+
 #include <variant>
 
 namespace {
@@ -147,6 +149,16 @@ QString TSettings::SettingsFileName() const
 
 void TSettings::LoadSettings()
 {
+    // The file holds the database password: one left readable by others
+    // (copied, restored, written by an older version) is closed at once.
+    if (HasDataFolder()) {
+        const QString fileName = SettingsFileName();
+        const QFileDevice::Permissions permissions = QFile::permissions(fileName);
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                               QFileDevice::WriteUser;
+        if (QFile::exists(fileName) && (permissions & ~ownerOnly))
+            QFile::setPermissions(fileName, permissions & ownerOnly);
+    }
     // Without a data folder there is no file: every key takes its default.
     ReadFile(TIniFile(HasDataFolder() ? SettingsFileName() : QString()));
 }

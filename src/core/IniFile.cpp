@@ -2,9 +2,11 @@
 
 #include "AppErrors.h"
 #include "Cp1250.h"
+#include "FileErrors.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -186,12 +188,8 @@ void TIniFile::UpdateFile()
     if (!m_modified && QFile::exists(m_fileName))
         return;
     const QByteArray bytes = m_utf8 ? kUtf8Bom + Text().toUtf8() : StringToCp1250(Text());
-    QSaveFile file(m_fileName);
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(m_fileName, file.errorString()),
-                          int(file.error()));
-    }
+    const QString reason = WriteWholeFile(m_fileName, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!reason.isEmpty())
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(m_fileName, reason), EIO);
     m_modified = false;
 }

@@ -6,6 +6,7 @@
 #include "DataUnit.h"
 #include "Cp1250.h"
 #include "DisplayInfo.h"
+#include "FileErrors.h"
 #include "FileVersionInfo.h"
 #include "ShellServices.h"
 
@@ -28,7 +29,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // ================================================================ log
 
@@ -50,9 +57,8 @@ std::FILE *OpenLog(const QString &fileName, const char *mode)
 
 [[noreturn]] void ThrowLogError(const QString &fileName, int error)
 {
-    throw EInOutError(QStringLiteral("Błąd zapisu pliku dziennika %1: %2")
-                          .arg(fileName, QString::fromLocal8Bit(std::strerror(error))),
-                      error);
+    throw EInOutError(
+        QStringLiteral("Błąd zapisu pliku dziennika %1: %2").arg(fileName, SystemErrorReason(error, fileName)), error);
 }
 
 // Writes the whole text and closes the stream; the error number, 0 when all went well.
@@ -68,16 +74,65 @@ int WriteAndClose(std::FILE *file, const QByteArray &bytes)
     return error;
 }
 
+QByteArray LogHeader()
+{
+    return (QStringLiteral("Program start ") + DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral("\n\n"))
+        .toUtf8();
+}
+
+#ifdef Q_OS_UNIX
+// The log this process rewrote at its start, held with a lock for as long as
+// the process runs: a copy that finds the lock taken adds its lines instead
+// of wiping those of the copy that writes the log.
+int g_heldLog = -1;
+
+int WriteAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written >= 0)
+            done += written;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+void StartLogFileLocked(const QString &fileName)
+{
+    // The log tells what the program did, sometimes with what BDO answered: its owner's only.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        ThrowLogError(fileName, errno);
+    if (g_heldLog >= 0) {
+        ::close(g_heldLog);
+        g_heldLog = -1;
+    }
+    int error = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0)
+            error = errno;
+        g_heldLog = fd;
+    } else if (::lseek(fd, 0, SEEK_END) < 0) {
+        error = errno;
+    }
+    if (error == 0)
+        error = WriteAll(fd, LogHeader());
+    if (g_heldLog != fd)
+        ::close(fd);
+    if (error != 0)
+        ThrowLogError(fileName, error);
+}
+#else
 void StartLogFileLocked(const QString &fileName)
 {
     std::FILE *file = OpenLog(fileName, "wb");
     if (!file)
         ThrowLogError(fileName, errno);
-    const QString header = QStringLiteral("Program start ") + DateTimeToStr(QDateTime::currentDateTime())
-                           + QStringLiteral("\n\n");
-    if (const int error = WriteAndClose(file, header.toUtf8()))
+    if (const int error = WriteAndClose(file, LogHeader()))
         ThrowLogError(fileName, error);
 }
+#endif
 
 } // namespace
 

@@ -4,6 +4,12 @@
 #include "DataDao.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <ibase.h>
+#include <iberror.h>
+
+#include <algorithm>
 
 TDbConnection::TDbConnection()
     : IBTransaction1(IBDatabase1, TFbIsolation::ReadCommitted), IBTransaction2(IBDatabase1, TFbIsolation::Snapshot),
@@ -51,4 +57,32 @@ void PrepareEmbeddedEngine(const QString &dataFolder)
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("firebird-lock"));
     QDir().mkpath(folder);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+}
+
+QString DatabaseFileProblem(const std::exception &error, const QString &host, const QString &path)
+{
+    const auto *fbError = dynamic_cast<const EFbError *>(&error);
+    const auto has = [fbError](std::initializer_list<qint64> codes) {
+        return fbError && std::any_of(codes.begin(), codes.end(), [fbError](qint64 code) {
+                   return fbError->HasCode(code);
+               });
+    };
+    const bool embedded = host.isEmpty();
+    const QFileInfo file(path);
+    if (embedded && path.trimmed().isEmpty())
+        return QStringLiteral("Nie wskazano pliku bazy danych.");
+    const QString named = QStringLiteral("Plik bazy danych %1 ").arg(path);
+    if (embedded && (!file.exists() || file.isDir()))
+        return named + QStringLiteral("nie istnieje.");
+    if (has({isc_already_opened}))
+        return named + QStringLiteral("jest otwarty przez inny program.");
+    if (has({isc_read_only_database}) || (embedded && !file.isWritable()))
+        return named + QStringLiteral("nie może być zapisywany (jest tylko do odczytu lub brak uprawnień).");
+    // A file cut short fails on reading a page it promises; the operation is
+    // named only in the engine's text.
+    const bool readFailed = has({isc_io_error}) && (fbError->Message().contains(QLatin1String("\"read\" operation")) ||
+                                                    fbError->Message().contains(QLatin1String("\"lseek\" operation")));
+    if (readFailed || has({isc_bad_db_format, isc_db_corrupt, isc_wrong_ods, isc_bad_checksum, isc_io_read_err}))
+        return named + QStringLiteral("jest uszkodzony lub nie jest plikiem bazy danych.");
+    return {};
 }

@@ -46,5 +46,12 @@ private:
 // when the environment names a lock folder already.
 void PrepareEmbeddedEngine(const QString &dataFolder);
 
+// Why the database could not be opened, in Polish, when the error or the file
+// itself tells it: the file does not exist, is damaged, cannot be written or
+// is opened by another program. Empty when neither says more than the error.
+// The file is looked at only for the embedded engine (an empty host): a
+// server's path names a file on the server.
+QString DatabaseFileProblem(const std::exception &error, const QString &host, const QString &path);
+
 // Seconds a statement waits for a row another workstation holds.
 inline constexpr int kLockTimeoutSeconds = 30;

@@ -1,11 +1,14 @@
 #include "ExcelExportUnit.h"
 
+#include "FileErrors.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "XlsxFileWriter.h"
 
 #include <QFileInfo>
 #include <QHash>
+
+#include <cerrno>
 
 namespace {
 
@@ -191,6 +194,12 @@ void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QS
                               const QString &templateName, bool openAfterExport)
 {
     TMainServices &services = MainServices();
+    // A folder cannot be overwritten: no question whose "Tak" can only fail.
+    if (QFileInfo(fileName).isDir()) {
+        services.ShowInfo(QStringLiteral("Nie można zapisać pliku <sel>") + fileName + QStringLiteral("</sel>: ") +
+                          SystemErrorReason(EISDIR));
+        return;
+    }
     if (QFileInfo::exists(fileName) && services.AskYesNo(QStringLiteral("Plik <sel>") + fileName +
                                                          QStringLiteral("</sel> już istnieje, nadpisać?")) != 6)
         return;

@@ -1,5 +1,6 @@
 #include "SpreadsheetReader.h"
 
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "XlsReader.h"
 #include "XlsxReader.h"
@@ -162,7 +163,7 @@ std::unique_ptr<TSpreadsheetReader> OpenSpreadsheet(const QString &fileName)
     if (!file.exists())
         throw ESpreadsheetError(QStringLiteral("Nie znaleziono pliku %1.").arg(shown));
     if (!file.open(QIODevice::ReadOnly))
-        throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, file.errorString()));
+        throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, FileErrorReason(file)));
     const QByteArray head = file.read(8);
     file.close();
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);

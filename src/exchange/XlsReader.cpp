@@ -2,6 +2,7 @@
 
 #include "CompoundFile.h"
 #include "Cp1250.h"
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 
 #include <QFile>
@@ -566,7 +567,7 @@ public:
         const QString shown = WrapInSelTag(QFileInfo(fileName).fileName());
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
-            throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, file.errorString()));
+            throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, FileErrorReason(file)));
         TCompoundFile compound;
         if (!compound.Open(file.readAll()))
             throw ESpreadsheetError(DamagedMessage());

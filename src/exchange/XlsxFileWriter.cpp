@@ -1,11 +1,14 @@
 #include "XlsxFileWriter.h"
 
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -224,7 +227,7 @@ void SaveWorkbookAsXlsx(const TWorkbookModel &model, const QString &fileName)
     QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".~") + target.completeBaseName() +
                                                            QStringLiteral(".XXXXXX.tmp")));
     if (!temporary.open())
-        throw ESpreadsheetError(SaveError(fileName, temporary.errorString()));
+        throw ESpreadsheetError(SaveError(fileName, FileErrorReason(temporary)));
     const QString temporaryName = temporary.fileName();
     temporary.close(); // libxlsxwriter writes it by name; QTemporaryFile still removes it on any failure
 
@@ -251,9 +254,14 @@ void SaveWorkbookAsXlsx(const TWorkbookModel &model, const QString &fileName)
                     SaveError(fileName, QStringLiteral("zła nazwa arkusza \"%1\".").arg(sheet.name)));
             WriteSheet(worksheet, sheet, model, formats);
         }
+        // The library's own texts are English; the system's error number says why.
+        errno = 0;
         const lxw_error closed = workbook_close(workbook.release());
-        if (closed != LXW_NO_ERROR)
-            throw ESpreadsheetError(SaveError(fileName, QString::fromUtf8(lxw_strerror(closed))));
+        if (closed != LXW_NO_ERROR) {
+            const int error = errno;
+            throw ESpreadsheetError(SaveError(fileName, error != 0 ? SystemErrorReason(error, temporaryName)
+                                                                   : QStringLiteral("błąd zapisu skoroszytu.")));
+        }
     }
 
     // The temporary file is private to its owner; the export gets the rights

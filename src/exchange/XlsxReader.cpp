@@ -1,5 +1,6 @@
 #include "XlsxReader.h"
 
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 
 #include <QFile>
@@ -152,7 +153,7 @@ public:
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2")
-                                        .arg(WrapInSelTag(QFileInfo(fileName).fileName()), file.errorString()));
+                                        .arg(WrapInSelTag(QFileInfo(fileName).fileName()), FileErrorReason(file)));
         m_bytes = file.readAll();
         m_memory.data = &m_bytes;
         zlib_filefunc64_def functions{};

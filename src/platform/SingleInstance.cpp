@@ -2,14 +2,10 @@
 
 #include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
-TSingleInstance::TSingleInstance(const QString &name)
+TSingleInstance::TSingleInstance(const QString &folder, const QString &name)
+    : m_fileName(QDir(folder).filePath(name + QStringLiteral(".lock")))
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    m_fileName = QDir(folder).filePath(name + QStringLiteral(".lock"));
 }
 
 TSingleInstance::~TSingleInstance() = default;
@@ -21,5 +17,7 @@ bool TSingleInstance::TryAcquire()
     m_lock = std::make_unique<QLockFile>(m_fileName);
     // A running copy may hold the lock for days: only a dead owner makes it stale.
     m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return true;
+    return m_lock->error() != QLockFile::LockFailedError;
 }

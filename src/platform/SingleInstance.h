@@ -5,19 +5,22 @@
 
 class QLockFile;
 
-// One copy per user session, the counterpart of a named mutex: the first copy
-// holds a lock file in the user's runtime folder until it ends (also when it
-// crashes: a lock of a process that is gone is taken over).
+// One copy per data folder, the counterpart of a named mutex: the first copy
+// holds a lock file in the data folder until it ends (also when it crashes: a
+// lock of a process that is gone is taken over). Keyed on the folder, not on
+// the login, because two copies on one data folder would share its settings
+// file, log and database whoever started them.
 class TSingleInstance
 {
 public:
-    explicit TSingleInstance(const QString &name);
+    TSingleInstance(const QString &folder, const QString &name);
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance &) = delete;
     TSingleInstance &operator=(const TSingleInstance &) = delete;
 
-    // True when this process now holds the lock; false when another copy does
-    // or the lock cannot be created.
+    // False when another copy holds the lock. A folder where no lock can be
+    // made at all does not count as another copy: the start then reports
+    // that nothing can be written there.
     bool TryAcquire();
 
 private:

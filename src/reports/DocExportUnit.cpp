@@ -1,6 +1,7 @@
 #include "DocExportUnit.h"
 
 #include "AppErrors.h"
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportResources.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 std::function<bool(const QString &)> DocOpenDocumentHook;
@@ -135,9 +135,9 @@ void TdSetToWord::Execute()
             target =
                 FreeFileName(QDir(folder).filePath(QFileInfo(m_template).completeBaseName() + QStringLiteral(".rtf")));
         }
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-            throw EAppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(target, file.errorString()));
+        const QString reason = WriteWholeFile(target, rtf);
+        if (!reason.isEmpty())
+            throw EAppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(target, reason));
         m_outputFile = target;
         if (m_preview && !OpenDocument(target))
             m_message = QStringLiteral("Nie można otworzyć dokumentu ") + target;

@@ -2,15 +2,20 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "FileVersionInfo.h"
+#include "IniFile.h"
 #include "MainUnit.h"
+#include "ProgramChild.h"
+#include "ProgramUtils.h"
+#include "TestDb.h"
+#include "UpdateDBUtils.h"
 #include "TestFolders.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -178,36 +183,70 @@ TEST_F(MainBlockTest, MainWindowThatCannotWriteItsLogIsAStartFailure)
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji")));
 }
 
-TEST_F(MainBlockTest, SecondCopyShowsTheMessageAndEnds)
+TEST_F(MainBlockTest, SecondCopyOnTheSameDataFolderIsRefusedWhoeverStartsIt)
 {
-    QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.Path(QStringLiteral("run")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.Path(QStringLiteral("user")));
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), folder.Path(QStringLiteral("common")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    first.setProcessEnvironment(environment);
-    first.setWorkingDirectory(folder.Path());
-    first.start(ProgramExecutable(), {});
-    ASSERT_TRUE(first.waitForStarted()) << ProgramExecutable().toStdString();
+    TProgramChild first(folder.Path(QStringLiteral("user/")), folder.Path(QStringLiteral("run")));
+    first.WriteSettings("");
+    first.Start();
+    // The first copy has taken the lock once its start-up has tried the database.
+    ASSERT_TRUE(first.WaitForLog("Błąd połączenia z bazą danych")) << first.Log().toStdString();
+    const QByteArray firstLog = first.Log();
 
-    // The first copy has taken the lock once its log exists.
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(folder.Path(QStringLiteral("tavorin.log"))) && timer.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(folder.Path(QStringLiteral("tavorin.log"))));
-
+    // Another login of the same user: another runtime folder, the same data folder.
+    const QString otherRun = folder.Path(QStringLiteral("run-other"));
+    QDir().mkpath(otherRun);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherRun));
+    services.CreateMainWindow = [this] {
+        ++windowsCreated;
+        return std::unique_ptr<QWidget>(new TMainForm);
+    };
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Jest już uruchomiona inna kopia programu ")});
     EXPECT_EQ(windowsCreated, 0);
-    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy is left alone";
+    EXPECT_EQ(first.Process().state(), QProcess::Running) << "the first copy is left alone";
+    EXPECT_TRUE(first.Log().startsWith(firstLog)) << "the first copy's log is kept";
 
-    first.kill();
-    first.waitForFinished();
+    // Whatever gets past the lock never wipes a log another copy writes.
+    CreateSettings().DataFolder = first.DataFolder();
+    StartLogFile();
+    EXPECT_TRUE(first.Log().startsWith(firstLog)) << first.Log().toStdString();
+    EXPECT_TRUE(first.Log().mid(firstLog.size()).contains("Program start "));
+
+    first.Process().kill();
+    first.Process().waitForFinished();
     // Once the first copy is gone the next one starts.
     messages.clear();
+    services.CreateMainWindow = [this] {
+        ++windowsCreated;
+        return std::make_unique<QWidget>();
+    };
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(windowsCreated, 1);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// SIGTERM (the session ends) and SIGINT (Ctrl+C) close the window as the user
+// would: the placement is written and the program ends with the database closed.
+TEST_F(MainBlockTest, TerminationSignalsCloseTheProgramLikeItsWindow)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TTestFolder home;
+        const QString database = TDatabaseTemplate::Upgraded().CopyTo(home.Path(QStringLiteral("db")));
+        TProgramChild program(home.Path(QStringLiteral("user/")), home.Path(QStringLiteral("run")));
+        program.WriteSettings("[DB]\r\nPath=" + QFile::encodeName(database) + "\r\nHost=\r\n");
+        program.Start();
+        ASSERT_TRUE(program.WaitForLog("END ALERTS CHECK")) << program.Log().toStdString();
+
+        ::kill(pid_t(program.Process().processId()), signal);
+        ASSERT_TRUE(program.Process().waitForFinished(30000)) << "the window stayed open";
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), 0);
+        const TIniFile ini(program.DataFolder() + QStringLiteral("tavorin.ini"));
+        EXPECT_GT(ini.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Width"), 0), 0);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("DB"), QStringLiteral("Path"), {}), database);
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{database});
+        EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion)
+            << "the database is whole";
+    }
 }

@@ -2,11 +2,13 @@
 
 #include "BaseMenuUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "FileSizeLimit.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
 #include "LoginUnit.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
+#include "ProgramChild.h"
 #include "TopMenuUnit.h"
 #include "UpdateDBUtils.h"
 
@@ -152,12 +154,88 @@ TEST_F(StartupTest, WithoutAConnectionTheWelcomePanelSaysWhyAndOnlyTheOptionsAre
     Start();
 
     EXPECT_FALSE(form->DatabaseReady());
-    EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage);
-    EXPECT_EQ(form->WelcomeText(), "UWAGA!<br><br>" + kConnectionFailedMessage);
+    const QString message =
+        kConnectionFailedMessage + QStringLiteral("<br><br>Plik bazy danych %1 nie istnieje.").arg(databaseFile);
+    EXPECT_EQ(form->StartMessage(), message);
+    EXPECT_EQ(form->WelcomeText(), "UWAGA!<br><br>" + message);
     EXPECT_EQ(EnabledLeftButtons(*form), 0);
     EXPECT_TRUE(form->TopMenu()->OptionsButton()->isEnabled());
     EXPECT_FALSE(form->Selectors()->CompanyComboBox->isEnabled());
     EXPECT_EQ(form->SplashLines().size(), 3) << "no update, no data loading";
+}
+
+// The welcome panel says why the file could not be opened; the rest of the
+// error stays in the log.
+TEST_F(StartupTest, ADatabaseFileThatCannotBeOpenedIsNamedWithItsCause)
+{
+    const QByteArray supplied = [] {
+        QFile file(TDatabaseTemplate::Upgraded().CachedFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_GT(supplied.size(), 1 << 20);
+    QByteArray garbage(256 * 1024, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+    QByteArray headerless = supplied;
+    headerless.replace(0, 4096, QByteArray(4096, '\0'));
+    const struct
+    {
+        const char *fault;
+        QByteArray content;
+        const char *cause;
+    } cases[] = {
+        {"cut short", supplied.left(8192), "jest uszkodzony lub nie jest plikiem bazy danych."},
+        {"its header overwritten", headerless, "jest uszkodzony lub nie jest plikiem bazy danych."},
+        {"no database at all", garbage, "jest uszkodzony lub nie jest plikiem bazy danych."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        databaseFile = folder.WriteFile(QStringLiteral("data/odpady.fdb"), c.content);
+        WriteSettings();
+        Start();
+        EXPECT_FALSE(form->DatabaseReady());
+        EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage + QStringLiteral("<br><br>Plik bazy danych %1 %2")
+                                                                      .arg(databaseFile, QString::fromUtf8(c.cause)))
+            << LogMessages().join(u'\n').toStdString();
+        Stop();
+    }
+}
+
+TEST_F(StartupTest, ADatabaseFileAnotherProgramHoldsIsNamedSo)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    TTestFolder otherHome;
+    TProgramChild other(otherHome.Path(QStringLiteral("user/")), otherHome.Path(QStringLiteral("run")));
+    other.WriteSettings("[DB]\r\nPath=" + QFile::encodeName(databaseFile) + "\r\nHost=\r\n");
+    other.Start();
+    ASSERT_TRUE(other.WaitForLog("END ALERTS CHECK")) << other.Log().toStdString();
+
+    Start();
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(form->StartMessage(),
+              kConnectionFailedMessage +
+                  QStringLiteral("<br><br>Plik bazy danych %1 jest otwarty przez inny program.").arg(databaseFile));
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeWrittenAtCloseStayWholeAndTheUserIsTold)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    // A settings file bigger than the room left on the disk.
+    WriteSettings(QStringLiteral("; ") + QString(40000, u'x') + QStringLiteral("\r\n"));
+    const QByteArray before = folder.ReadFile(QStringLiteral("tavorin.ini"));
+    Start();
+    {
+        TFileSizeLimit diskFull(20000);
+        form->close();
+    }
+    Stop();
+
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), before);
+    const QString error =
+        QStringLiteral("Nie można zapisać pliku %1: plik jest za duży.").arg(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("%1: Nie udało się zapisać ustawień programu. ").arg(DialogKindOk) +
+                                    error});
+    EXPECT_TRUE(LogMessages().contains(error));
 }
 
 TEST_F(StartupTest, WithoutADataFolderTheProgramSaysSoAndWritesNoSettings)

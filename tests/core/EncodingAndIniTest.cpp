@@ -1,8 +1,11 @@
 #include "AppErrors.h"
 #include "Cp1250.h"
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "TestFolders.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -110,4 +113,40 @@ TEST_F(IniFileTest, UnwritableFolderIsAnInOutError)
     TIniFile ini(folder.Path(QStringLiteral("missing/a.ini")));
     ini.WriteString("DB", "Path", "x");
     EXPECT_THROW(ini.UpdateFile(), EInOutError);
+}
+
+TEST_F(IniFileTest, FileIsReplacedOnlyByAWholeNewContent)
+{
+    const QByteArray original = "[DB]\r\nPath=/dane/odpady.fdb\r\n[Placement]\r\nTop=10\r\n";
+    const QString file = folder.WriteFile(QStringLiteral("tavorin.ini"), original);
+    TIniFile ini(file);
+    // Small enough to sit in a write buffer, bigger than what the disk takes.
+    ini.WriteString("Placement", "Note", QString(8000, u'x'));
+    {
+        TFileSizeLimit diskFull(4096);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku %1: plik jest za duży.").arg(file));
+        }
+    }
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), original);
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tavorin.ini")})
+        << "the new content's file is not left behind";
+
+    ini.UpdateFile();
+    EXPECT_EQ(TIniFile(file).ReadString("Placement", "Note", {}).size(), 8000) << "written once there is room";
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0);
+}
+
+TEST_F(IniFileTest, FileWrittenThroughALinkReplacesTheLinkedFile)
+{
+    const QString real = folder.WriteFile(QStringLiteral("real/tavorin.ini"), "[DB]\r\nPath=a\r\n");
+    ASSERT_TRUE(QFile::link(real, folder.Path(QStringLiteral("tavorin.ini"))));
+    TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    ini.WriteString("DB", "Path", "b");
+    ini.UpdateFile();
+    EXPECT_TRUE(QFileInfo(folder.Path(QStringLiteral("tavorin.ini"))).isSymLink());
+    EXPECT_EQ(TIniFile(real).ReadString("DB", "Path", {}), "b");
 }

@@ -4,6 +4,7 @@
 #include "TestFolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -70,6 +71,31 @@ TEST_F(LogTest, FullDiskIsIgnoredOtherErrorsAreThrown)
     Settings().DataFolder = folder.Path(QStringLiteral("no/such/folder/"));
     EXPECT_THROW(StartLogFile(), EInOutError);
     EXPECT_THROW(AppendLogLine(QStringLiteral("x")), EInOutError);
+}
+
+TEST_F(LogTest, LogIsReadableByItsOwnerOnly)
+{
+    // A log left readable by others by an earlier version is closed as well.
+    const QString log = folder.WriteFile(QStringLiteral("tavorin.log"), "earlier run\n");
+    QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    StartLogFile();
+    EXPECT_EQ(QFileInfo(log).permissions() & 0x0077, 0);
+
+    QFile::remove(log);
+    AppendLogLine(QStringLiteral("a new log"));
+    EXPECT_EQ(QFileInfo(log).permissions() & 0x0077, 0);
+}
+
+TEST_F(LogTest, WriteErrorsSayWhyInPolish)
+{
+    Settings().DataFolder = folder.Path(QStringLiteral("no/such/folder/"));
+    try {
+        StartLogFile();
+        FAIL() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Błąd zapisu pliku dziennika %1: folder nie istnieje.")
+                                   .arg(folder.Path(QStringLiteral("no/such/folder/tavorin.log"))));
+    }
 }
 
 TEST_F(LogTest, LinesFromSeveralThreadsStayWhole)

@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "TestFolders.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,19 @@ TEST_F(SettingsTest, NewSettingsFileIsPrivateAndNothingIsWrittenWithoutDataFolde
     none.SaveSettings();
     EXPECT_FALSE(QFileInfo::exists(folder.Path(QStringLiteral("program/tavorin.ini"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("tavorin.ini")));
+}
+
+TEST_F(SettingsTest, SettingsFileReadableByOthersIsMadePrivateAtTheNextStart)
+{
+    const QByteArray content = "[DB]\r\nPassword=sekret\r\n";
+    const QString file = folder.WriteFile(QStringLiteral("tavorin.ini"), content);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
+
+    Load(content); // no value changes, nothing to write
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x0077, 0) << "readable by others";
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x6000, 0x6000) << "the owner keeps reading and writing";
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), content);
 }
 
 TEST_F(SettingsTest, FileNamesOfTemplates)

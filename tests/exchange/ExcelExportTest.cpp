@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <unzip.h>
 
@@ -353,9 +354,7 @@ TEST_F(ExportTest, FailedSaveKeepsTheOldFile)
     grid.AddRow({S("nowe")});
     const QString message = S("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane.");
     Export({Sheet(grid, "A", {}, 1)}, QString(), S("brak/folderu.xlsx"));
-    QDir(folder.Path()).mkdir(S("katalog.xlsx"));
-    Export({Sheet(grid, "A", {}, 1)}, QString(), S("katalog.xlsx"));
-    EXPECT_EQ(infos, (QStringList{message, message}));
+    EXPECT_EQ(infos, (QStringList{message}));
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.Path(S("brak/folderu.xlsx"))));
 
@@ -416,4 +415,17 @@ TEST(ExportTable, MergedRangeAfterChanges)
     grid.Merge({2, 0, 2, 1});
     EXPECT_EQ(grid.MergedRange(2, 1), (TCellRange{2, 0, 2, 1}));
     EXPECT_EQ(grid.MergedRange(5, 0), (TCellRange{5, 0, 5, 0})); // no such row
+}
+
+// A folder cannot be overwritten: no question whose answer can only fail.
+TEST_F(ExportTest, ExportOntoAFolderSaysAtOnceThatItIsAFolder)
+{
+    TExportTable grid(1, 0);
+    grid.AddRow({S("nowe")});
+    QDir(folder.Path()).mkdir(S("katalog.xlsx"));
+    const QString fileName = Export({Sheet(grid, "A", {}, 1)}, QString(), S("katalog.xlsx"));
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(u'|').toStdString();
+    EXPECT_EQ(infos, QStringList{S("Nie można zapisać pliku <sel>") + fileName + S("</sel>: to jest folder.")});
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(QFileInfo(fileName).isDir());
 }

@@ -3,6 +3,7 @@
 #include "TestFolders.h"
 #include "XlsReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -269,6 +270,18 @@ TEST(ForeignWorkbooks, CellsInTheLastColumn)
     EXPECT_EQ(reader->CellNumber(20000, 16384), 20000);
     EXPECT_TRUE(reader->Cell(20000, 16383).IsEmpty());
     EXPECT_TRUE(reader->Cell(1, 1).IsEmpty());
+}
+
+TEST(SpreadsheetReader, AFileThatCannotBeOpenedSaysWhyInPolish)
+{
+    TTestFolder folder;
+    QDir().mkpath(folder.Path(QStringLiteral("katalog.xls")));
+    try {
+        OpenSpreadsheet(folder.Path(QStringLiteral("katalog.xls")));
+        ADD_FAILURE();
+    } catch (const ESpreadsheetError &error) {
+        EXPECT_EQ(error.Message(), S("Nie można otworzyć pliku <sel>katalog.xls</sel>: to jest folder."));
+    }
 }
 
 // The content decides, not the name: an .xlsx saved under ".xls" still reads.

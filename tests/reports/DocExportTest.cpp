@@ -5,6 +5,7 @@
 #include "RtfTemplateFiller.h"
 #include "TestFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,28 @@ TEST_F(DocExportTest, AFailedFillBecomesItsMessage)
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Wystąpił błąd podczas eksportu ")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("nieznane pole code")));
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" 0")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(DocExportTest, AFileThatCannotBeWrittenSaysWhyInPolish)
+{
+    const struct
+    {
+        const char *fileName;
+        const char *reason;
+    } cases[] = {
+        {"brak/wynik.rtf", "folder nie istnieje."},
+        {"folder", "to jest folder."},
+    };
+    QDir().mkpath(folder.Path(QStringLiteral("folder")));
+    UseSampleData();
+    for (const auto &c : cases) {
+        messages.clear();
+        doc.FileName = QString::fromUtf8(c.fileName);
+        doc.Export();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd podczas eksportu Nie można zapisać pliku %1: %2 0")
+                                            .arg(folder.Path(doc.FileName), QString::fromUtf8(c.reason))});
+    }
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "ReportErrors.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
@@ -82,6 +83,17 @@ TEST_F(SampleOutputTest, PdfTextReadsBackWithItsFontsAndOnlyOurName)
         if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: " << line.toStdString();
         }
+    }
+}
+
+TEST_F(SampleOutputTest, PdfThatCannotBeWrittenSaysWhyInPolish)
+{
+    const QString missing = folder.Path(QStringLiteral("brak/sample.pdf"));
+    try {
+        WriteReportPdf(report->Prepared(), missing, ReportProgramTitle);
+        FAIL() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku %1: folder nie istnieje.").arg(missing));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "ReportErrors.h"
 #include "ReportFormat.h"
@@ -702,7 +703,7 @@ void TReport::LoadFromFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         ResetTemplate();
         throw EReportError(
-            QStringLiteral("Nie można odczytać szablonu raportu %1: %2").arg(fileName, file.errorString()));
+            QStringLiteral("Nie można odczytać szablonu raportu %1: %2").arg(fileName, FileErrorReason(file)));
     }
     LoadFromXml(file.readAll(), fileName);
 }

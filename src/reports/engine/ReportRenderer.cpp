@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include "FileErrors.h"
 #include "ReportErrors.h"
 #include "ReportFonts.h"
 #include "ReportTextLayout.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
@@ -210,9 +210,9 @@ bool WriteReportPdf(const TPreparedReport &report, const QString &fileName, cons
     const QByteArray pdf = ReportPdfBytes(report, producer, progress, &completed);
     if (!completed)
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        throw EReportError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
+    const QString reason = WriteWholeFile(fileName, pdf);
+    if (!reason.isEmpty())
+        throw EReportError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, reason));
     return true;
 }
 
