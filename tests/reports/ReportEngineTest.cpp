@@ -112,6 +112,35 @@ TEST(ReportEngineTest, KeyFilterOfADetailMatchesAsTheComparisonDoes)
     EXPECT_EQ(texts("m.k = d.k"), expected);
 }
 
+TEST(ReportEngineTest, DetailsOfManyMastersComeFromTheirKeys)
+{
+    // Masters in no key order, a key twice, a key without details, an empty
+    // key; details unsorted, one without a key. The index must give every
+    // master what trying each detail row gives, with its own sums.
+    const auto texts = [](const char *filter) {
+        auto report = Load(Page(
+            Band("masterdata", "M", "data=\"m\"", "[m.id] [m.k]") +
+            Band(
+                "detaildata", "D",
+                QStringLiteral("master=\"M\" data=\"d\" filter=\"%1\"").arg(QLatin1String(filter)).toUtf8().constData(),
+                "- [d.n]") +
+            Band("footer", "DF", "band=\"D\"", "[count(D)] / [sum(d.q)]") + Band("empty", "DE", "band=\"D\"", "brak")));
+        report->SetDataSet(QStringLiteral("m"),
+                           MakeDataSet({"id:int", "k"}, {{1, "b"}, {2, "a"}, {3, "x"}, {4, "b"}, {5, QVariant()}}));
+        report->SetDataSet(
+            QStringLiteral("d"),
+            MakeDataSet({"n:int", "k", "q:int"},
+                        {{1, "a", 1}, {2, "b", 2}, {3, "c", 3}, {4, "a", 4}, {5, QVariant(), 5}, {6, "b", 6}}));
+        report->PrepareReport();
+        return AllTexts(report->Prepared());
+    };
+    const QStringList everyRow = texts("d.k = m.k and true");
+    EXPECT_EQ(texts("d.k = m.k"), everyRow);
+    const QStringList expected = {"1 b",   "- 2", "- 6",  "2 / 8", "2 a", "- 1", "- 4",
+                                  "2 / 5", "3 x", "brak", "4 b",   "- 2", "- 6", "2 / 8"};
+    EXPECT_EQ(everyRow.mid(0, expected.size()), expected);
+}
+
 // A5 (148 x 210 mm), margins 10 mm, a 10 mm page footer: 180 mm for bands.
 QByteArray PagedTemplate(const QString &extraMaster = QString())
 {

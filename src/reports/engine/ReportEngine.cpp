@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -477,10 +477,17 @@ private:
         std::vector<int> rows;
         const int count = ds->RecordCount();
         try {
-            for (int r : FilterCandidates(band, ds)) {
+            const auto keep = [&](int r) {
                 ds->SetRecNo(r);
                 if (band->filter.IsEmpty() || ReportTruth(band->filter.Evaluate(*this)))
                     rows.push_back(r);
+            };
+            if (const std::vector<int> *candidates = FilterCandidates(band, ds)) {
+                for (int r : *candidates)
+                    keep(r);
+            } else {
+                for (int r = 0; r < count; ++r)
+                    keep(r);
             }
         } catch (const EReportError &e) {
             throw EReportError(QStringLiteral("Błąd w filtrze pasma %1: %2").arg(band->name, e.Message()));
@@ -561,26 +568,25 @@ private:
         m_dataStack.pop_back();
     }
 
-    // The rows the filter is to be tried on, in order. A filter "d.key =
-    // master value" over an in-memory table is answered from an index of
-    // the key's texts (built once a run) instead of trying every row for
-    // every master row; rows whose key is empty or a flag are always tried,
-    // as their texts do not tell equality.
-    std::vector<int> FilterCandidates(const TReportBandDef *band, TReportDataSet *ds)
+    // The rows the filter is to be tried on, in order; none when every row
+    // is to be tried. A filter "d.key = master value" over an in-memory table
+    // is answered from an index of the key's texts (built once a run), so a
+    // detail band costs what it prints, not the size of its table, for every
+    // master row; rows whose key is empty or a flag are always tried, as
+    // their texts do not tell equality.
+    const std::vector<int> *FilterCandidates(const TReportBandDef *band, TReportDataSet *ds)
     {
-        std::vector<int> all(size_t(ds->RecordCount()));
-        std::iota(all.begin(), all.end(), 0);
         QString field;
         const TExprNode *other = nullptr;
         if (band->filter.IsEmpty() || !dynamic_cast<TMemoryDataSet *>(ds) ||
             !band->filter.IsFieldEquality(band->dataSet, field, other))
-            return all;
+            return nullptr;
         const QVariant key = TReportExpression::EvaluateNode(other, *this);
         if (key.isNull() || !key.isValid() || key.typeId() == QMetaType::Bool)
-            return all;
+            return nullptr;
         const int fieldIndex = ds->FieldIndex(field);
         if (fieldIndex < 0)
-            return all;
+            return nullptr;
         TKeyIndex &index = m_keyIndexes[ds][fieldIndex];
         if (!index.built) {
             for (int r = 0; r < ds->RecordCount(); ++r) {
@@ -592,11 +598,16 @@ private:
             }
             index.built = true;
         }
-        std::vector<int> candidates;
-        const std::vector<int> &matching = index.rows.value(ReportDisplayText(key));
-        std::merge(matching.begin(), matching.end(), index.alwaysTried.begin(), index.alwaysTried.end(),
-                   std::back_inserter(candidates));
-        return candidates;
+        const auto matching = index.rows.constFind(ReportDisplayText(key));
+        if (index.alwaysTried.empty())
+            return matching == index.rows.cend() ? &index.alwaysTried : &*matching;
+        m_candidates.clear();
+        if (matching != index.rows.cend())
+            std::merge(matching->begin(), matching->end(), index.alwaysTried.begin(), index.alwaysTried.end(),
+                       std::back_inserter(m_candidates));
+        else
+            m_candidates = index.alwaysTried;
+        return &m_candidates;
     }
 
     void CloseGroups(size_t level, const std::vector<const TReportBandDef *> &footers, size_t downTo)
@@ -628,6 +639,7 @@ private:
     QSet<TReportDataSet *> m_opened;
     QHash<TReportDataSet *, QHash<QString, int>> m_fieldCache;
     QHash<TReportDataSet *, QHash<int, TKeyIndex>> m_keyIndexes;
+    std::vector<int> m_candidates; // the answer of FilterCandidates, when it is a merge
     char m_pageResetKey = 0;
 };
 
