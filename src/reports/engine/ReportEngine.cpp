@@ -27,8 +27,10 @@ QString Key(const QString &name)
 class TPreparer : public IReportExpressionContext
 {
 public:
-    TPreparer(TReport &report, TPreparedReport &out, int totalPages)
-        : m_report(report), m_out(out), m_totalPages(totalPages)
+    // With countOnly, a page's items are dropped when the next one starts:
+    // the run only counts the pages.
+    TPreparer(TReport &report, TPreparedReport &out, int totalPages, bool countOnly = false)
+        : m_report(report), m_out(out), m_totalPages(totalPages), m_countOnly(countOnly)
     {}
 
     // Returns the number of pages made.
@@ -303,6 +305,8 @@ private:
 
     void StartPage(bool first)
     {
+        if (m_countOnly && m_page)
+            std::vector<TPreparedItem>().swap(m_page->items);
         ++m_pageNo;
         m_page = &m_out.AddPage(m_pageDef->width, m_pageDef->height, m_pageDef->landscape);
         m_y = m_pageDef->marginTop;
@@ -622,6 +626,7 @@ private:
     TReport &m_report;
     TPreparedReport &m_out;
     int m_totalPages = 0;
+    bool m_countOnly = false;
     int m_pageNo = 0;
     const TReportPageDef *m_pageDef = nullptr;
     QHash<QString, const TReportBandDef *> m_bands;
@@ -820,14 +825,14 @@ void TReport::PrepareReport(bool clearLastReport)
     if (TemplateUsesTotalPages(m_template)) {
         // a first run counts the pages that the second one prints
         TPreparedReport scratch;
-        totalPages = TPreparer(*this, scratch, 0).Run();
+        totalPages = TPreparer(*this, scratch, 0, true).Run();
     }
     TPreparedReport pages;
     TPreparer(*this, pages, totalPages).Run();
     // a preparation that fails leaves the document as it was
     if (clearLastReport)
         m_prepared.Clear();
-    m_prepared.AppendPages(pages);
+    m_prepared.AppendPages(std::move(pages));
 }
 
 void TReport::ShowReport()
