@@ -1,7 +1,11 @@
 // Fill, sort and filter of 100 000 rows in the list grid's model (and the
-// fill of the whole grid widget, whose view lays out every row).
+// fill of the whole grid widget, whose view lays out every row). Checks that
+// a text sort takes at most 100 ms also when one text holds a character
+// beyond the quick sort keys (★, №, ǅ): a single such text must not send the
+// whole column to the collator.
 
 #include "BeanGridUnit.h"
+#include "BenchBounds.h"
 #include "GridSortKeys.h"
 #include "GridUtils.h"
 
@@ -58,6 +62,24 @@ std::vector<TBean *> Rows()
     return rows;
 }
 
+const char *const kRareCharacters[] = {"★", "№", "ǅ"};
+
+// The rows with one name in the middle holding a rare character.
+std::vector<TBean *> RowsWithRareCharacter(int which)
+{
+    static std::vector<std::shared_ptr<TBenchBean>> rare;
+    if (rare.empty()) {
+        for (const char *character : kRareCharacters) {
+            auto bean = std::make_shared<TBenchBean>(*Beans()[kRows / 2]);
+            bean->name = QString::fromUtf8(character) + QStringLiteral(" ") + bean->name.text();
+            rare.push_back(bean);
+        }
+    }
+    std::vector<TBean *> rows = Rows();
+    rows[kRows / 2] = rare[std::size_t(which)].get();
+    return rows;
+}
+
 TColumnConfigArray Columns()
 {
     return {
@@ -95,13 +117,13 @@ void BM_Fill(benchmark::State &state)
     state.counters["rows"] = grid.Model->ShownCount();
 }
 
-void Sort(benchmark::State &state, int column)
+void Sort(benchmark::State &state, int column, const std::vector<TBean *> &rows = Rows())
 {
     TBeanGrid grid;
     grid.SetColumns(Columns());
     for (auto _ : state) {
         state.PauseTiming();
-        Refill(grid);
+        grid.Model->SetBeans(rows, 1000);
         state.ResumeTiming();
         grid.Model->Sort(column, false);
     }
@@ -110,6 +132,12 @@ void Sort(benchmark::State &state, int column)
 void BM_SortText(benchmark::State &state)
 {
     Sort(state, 1);
+}
+
+// Argument: which of kRareCharacters.
+void BM_SortTextRareCharacter(benchmark::State &state)
+{
+    Sort(state, 1, RowsWithRareCharacter(int(state.range(0))));
 }
 
 void BM_SortNumber(benchmark::State &state)
@@ -189,6 +217,7 @@ void BM_FillGridWidget(benchmark::State &state)
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDate)->Unit(benchmark::kMillisecond);
@@ -207,7 +236,11 @@ int main(int argc, char **argv)
     std::vector<quint16> key;
     TextSortKey(QStringLiteral("a"), key);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TBenchBounds bounds;
+    benchmark::RunSpecifiedBenchmarks(&bounds);
+    for (int i = 0; i < int(std::size(kRareCharacters)); ++i)
+        bounds.CheckAtMost(std::string("text sort, one ") + kRareCharacters[i] + " [ms]",
+                           bounds.Milliseconds("BM_SortTextRareCharacter/" + std::to_string(i)), 100);
     benchmark::Shutdown();
-    return 0;
+    return bounds.ExitCode();
 }

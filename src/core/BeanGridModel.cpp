@@ -153,7 +153,7 @@ struct TBeanGridModel::TColumnCache
     std::vector<qint64> Dates;
     bool HasDates = false;
     TTextSortKeys Keys;
-    int KeysState = 0; // 0 not built, 1 built, 2 the column needs the collator
+    bool HasKeys = false;
 };
 
 TBeanGridModel::TBeanGridModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -448,18 +448,19 @@ void TBeanGridModel::SortRows(int column, bool ascending)
         return;
     const TColumnConfig *config = column < IdColumn() ? &m_columns[column] : nullptr;
     // Equal rows keep their order in either direction.
-    auto sortBy = [&](auto less) {
+    auto sortRows = [&](std::vector<int> &order, auto less) {
         if (ascending)
-            std::stable_sort(m_order.begin(), m_order.end(), less);
+            std::stable_sort(order.begin(), order.end(), less);
         else
-            std::stable_sort(m_order.begin(), m_order.end(), [&less](int a, int b) { return less(b, a); });
+            std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
     };
+    auto sortBy = [&](auto less) { sortRows(m_order, less); };
     // The same over (key, row) pairs, which sort without looking anything up.
-    auto sortByKeys = [&](auto keyOf, auto less) {
+    auto sortRowsByKeys = [&](std::vector<int> &order, auto keyOf, auto less) {
         using TKey = decltype(keyOf(0));
         std::vector<std::pair<TKey, int>> keyed;
-        keyed.reserve(m_order.size());
-        for (int index : m_order)
+        keyed.reserve(order.size());
+        for (int index : order)
             keyed.emplace_back(keyOf(index), index);
         auto compare = [&less](const std::pair<TKey, int> &a, const std::pair<TKey, int> &b) { return less(a, b); };
         if (ascending)
@@ -468,8 +469,9 @@ void TBeanGridModel::SortRows(int column, bool ascending)
             std::stable_sort(keyed.begin(), keyed.end(),
                              [&compare](const auto &a, const auto &b) { return compare(b, a); });
         for (std::size_t i = 0; i < keyed.size(); ++i)
-            m_order[i] = keyed[i].second;
+            order[i] = keyed[i].second;
     };
+    auto sortByKeys = [&](auto keyOf, auto less) { sortRowsByKeys(m_order, keyOf, less); };
     if (!config) {
         sortBy([this](int a, int b) { return m_beans[a]->Id < m_beans[b]->Id; });
         return;
@@ -508,26 +510,68 @@ void TBeanGridModel::SortRows(int column, bool ascending)
     }
     TColumnCache &cache = m_cache[column];
     const std::vector<QString> &texts = Texts(column);
-    if (cache.KeysState == 0)
-        cache.KeysState = cache.Keys.Build(texts) ? 1 : 2;
-    if (cache.KeysState == 1) {
-        const TTextSortKeys &keys = cache.Keys;
-        sortByKeys([&keys](int index) { return keys.Prefix(index); },
-                   [&keys](const auto &a, const auto &b) {
-                       if (a.first != b.first)
-                           return a.first < b.first;
-                       return keys.CompareTails(a.second, b.second) < 0;
-                   });
+    if (!cache.HasKeys) {
+        cache.Keys.Build(texts);
+        cache.HasKeys = true;
+    }
+    const TTextSortKeys &keys = cache.Keys;
+    // Texts with characters the quick keys do not know are ordered by the
+    // collator's own keys and then merged into the others.
+    std::vector<int> quick;
+    std::vector<int> rare;
+    quick.reserve(m_order.size());
+    for (int index : m_order)
+        (keys.HasKey(index) ? quick : rare).push_back(index);
+    sortRowsByKeys(
+        quick, [&keys](int index) { return keys.Prefix(index); },
+        [&keys](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return keys.CompareTails(a.second, b.second) < 0;
+        });
+    if (rare.empty()) {
+        m_order = std::move(quick);
         return;
     }
-    // Characters the quick keys do not know: the collator's own keys.
     QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString &text : texts)
-        keys.push_back(collator.sortKey(text));
-    sortBy([&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<QCollatorSortKey> rareKeys;
+    rareKeys.reserve(rare.size());
+    for (int index : rare)
+        rareKeys.push_back(collator.sortKey(texts[std::size_t(index)]));
+    std::vector<int> rareOrder(rare.size());
+    std::iota(rareOrder.begin(), rareOrder.end(), 0);
+    sortRows(rareOrder,
+             [&rareKeys](int a, int b) { return rareKeys[std::size_t(a)].compare(rareKeys[std::size_t(b)]) < 0; });
+    // Equal texts keep the order they had, as in a stable sort of them all.
+    std::vector<int> position(m_beans.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        position[std::size_t(m_order[i])] = int(i);
+    // Each rare text is merged in where the collator puts it, searched from
+    // the place of the one before with growing steps: a few rare texts cost
+    // a few comparisons each, many cost about one each.
+    auto out = m_order.begin();
+    auto from = quick.cbegin();
+    for (int k : rareOrder) {
+        const int row = rare[std::size_t(k)];
+        const QString &text = texts[std::size_t(row)];
+        const auto before = [&](int other) {
+            const int order = CompareTextNoCase(texts[std::size_t(other)], text);
+            return (ascending ? order < 0 : order > 0) ||
+                   (order == 0 && position[std::size_t(other)] < position[std::size_t(row)]);
+        };
+        auto low = from;
+        std::ptrdiff_t step = 1;
+        while (step < quick.cend() - low && before(low[step - 1])) {
+            low += step;
+            step *= 2;
+        }
+        const auto to = std::partition_point(low, step < quick.cend() - low ? low + step : quick.cend(), before);
+        out = std::copy(from, to, out);
+        *out++ = row;
+        from = to;
+    }
+    std::copy(from, quick.cend(), out);
 }
 
 // ---------------------------------------------------------------- filtering

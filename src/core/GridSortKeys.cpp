@@ -146,13 +146,15 @@ bool TTextSortKeys::Build(const std::vector<QString> &texts)
     m_weights.reserve(texts.size() * 16);
     std::vector<quint16> secondaries;
     m_offsets.push_back(0);
+    bool all = true;
     for (const QString &text : texts) {
         const std::size_t start = m_weights.size();
         if (!AppendKey(text, m_weights, secondaries)) {
-            m_prefix.clear();
-            m_weights.clear();
-            m_offsets.clear();
-            return false;
+            m_weights.resize(start);
+            m_prefix.push_back(0);
+            m_offsets.push_back(quint32(start));
+            all = false;
+            continue;
         }
         quint64 prefix = 0;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -167,7 +169,7 @@ bool TTextSortKeys::Build(const std::vector<QString> &texts)
         m_prefix.push_back(prefix);
         m_offsets.push_back(quint32(m_weights.size()));
     }
-    return true;
+    return all;
 }
 
 int TTextSortKeys::CompareTails(int a, int b) const

@@ -5,8 +5,8 @@
 // CompareTextNoCase does (Polish, case ignored) but compare as plain arrays of
 // weights. The weights are read off the collator itself, once, for the
 // characters whose collation is one weight each (Latin letters, digits,
-// punctuation); a text with any other character has no key, and its column
-// is sorted with the collator.
+// punctuation); a text with any other character has no key and is ordered
+// with the collator, alone: the other texts of its column keep theirs.
 
 #include <QString>
 #include <QtGlobal>
@@ -15,10 +15,13 @@
 class TTextSortKeys
 {
 public:
-    // Keys of all texts; false (and no keys) when a text needs the collator.
+    // Keys of the texts; false when a text has none (see HasKey).
     bool Build(const std::vector<QString> &texts);
+    // Every key holds at least the level separator: an empty one is none.
+    bool HasKey(int i) const { return m_offsets[std::size_t(i) + 1] != m_offsets[std::size_t(i)]; }
 
-    // Below 0, 0 or above 0 as text a sorts before, with or after text b.
+    // Below 0, 0 or above 0 as text a sorts before, with or after text b
+    // (both with keys).
     int Compare(int a, int b) const
     {
         if (m_prefix[a] != m_prefix[b])
@@ -35,6 +38,7 @@ private:
     std::vector<quint64> m_prefix;
     // Per text: its primary weights, a 0, its secondary weights.
     std::vector<quint16> m_weights;
+    // Where the weights of each text start, and where the last ones end.
     std::vector<quint32> m_offsets;
 };
 

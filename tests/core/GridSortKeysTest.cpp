@@ -2,9 +2,13 @@
 #include "BeanGridModel.h"
 #include "ProgramUtils.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 QString S(const char *text)
@@ -85,9 +89,87 @@ TEST(GridSortKeys, OrderAsTheCollator)
 TEST(GridSortKeys, TextsBeyondTheKnownCharactersNeedTheCollator)
 {
     TTextSortKeys keys;
-    EXPECT_FALSE(keys.Build({S("abc"), S("Æble")}));
+    EXPECT_FALSE(keys.Build({S("abc"), S("Æble"), S("abd")}));
+    EXPECT_TRUE(keys.HasKey(0));
+    EXPECT_FALSE(keys.HasKey(1));
+    EXPECT_TRUE(keys.HasKey(2));
+    EXPECT_LT(keys.Compare(0, 2), 0); // the others keep their keys
     EXPECT_FALSE(keys.Build({S("東京")}));
-    EXPECT_TRUE(keys.Build({S("abc"), S("„cytat” – myślnik")}));
+    EXPECT_TRUE(keys.Build({S("abc"), S("„cytat” – myślnik"), QString()}));
+    EXPECT_TRUE(keys.HasKey(2));
+}
+
+namespace {
+class TTextBean : public TBean
+{
+public:
+    QString text;
+};
+} // namespace
+
+// A column whose texts hold characters the quick keys do not know (one or
+// many) sorts in the collator's order, equal texts in the order they had.
+TEST(GridSortKeys, ColumnsWithRareCharactersSortAsTheCollator)
+{
+    const QStringList common = {S("Łódź"),      S("łódka"),  S("lodz"),   S("Lodz"), S("abc"),     S("ABC"),
+                                S("Dz"),        S("dż"),     S("Dżem"),   S("DŻEM"), S("Džem"),    S("dž"),
+                                S("dzban"),     S("No 5"),   S("no 5"),   S("Nr 5"), S("gwiazda"), QString(),
+                                S("15 01 10*"), S("zażółć"), S("Zazolc"), S("é"),    S("e")};
+    const QStringList rare = {S("★ gwiazda"), S("gwiazda ★"), S("№ 5"),  S("ǅem"),  S("ǅ"),
+                              S("ǆem"),       S("Ǆ"),         S("Æble"), S("東京"), S("★")};
+    const QString alphabet = S("aąbcćdeęlłnoózżDŻŁ 5");
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QRandomGenerator random(22);
+    for (int rareCount : {0, 1, int(rare.size())}) {
+        std::vector<QString> texts;
+        for (int copy = 0; copy < 3; ++copy) {
+            for (const QString &text : common)
+                texts.push_back(text);
+            for (int i = 0; i < rareCount; ++i)
+                texts.push_back(rare[i]);
+        }
+        for (int i = 0; i < 300; ++i) {
+            QString text;
+            for (int k = random.bounded(0, 5); k > 0; --k)
+                text += alphabet[random.bounded(int(alphabet.size()))];
+            if (rareCount > 1 && i % 10 == 0)
+                text.insert(random.bounded(int(text.size()) + 1), rare[random.bounded(rareCount)]);
+            texts.push_back(text);
+        }
+        std::vector<std::shared_ptr<TTextBean>> beans;
+        std::vector<TBean *> rows;
+        for (const QString &text : texts) {
+            beans.push_back(std::make_shared<TTextBean>());
+            beans.back()->Id = int(beans.size());
+            beans.back()->text = text;
+            rows.push_back(beans.back().get());
+        }
+        TBeanGridModel model;
+        model.SetColumns({TextColumn<TTextBean>(S("Tekst"), 100, [](const TTextBean &b) { return b.text; })});
+        model.SetBeans(rows);
+
+        // Ascending from the list's order, then descending from that.
+        std::vector<int> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        for (bool ascending : {true, false}) {
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int order = collator.compare(texts[std::size_t(a)], texts[std::size_t(b)]);
+                return ascending ? order < 0 : order > 0;
+            });
+            model.Sort(0, ascending);
+            QStringList shown;
+            QStringList wanted;
+            for (int row = 0; row < model.ShownCount(); ++row) {
+                shown
+                    << QStringLiteral("%1 %2").arg(model.ShownId(row)).arg(texts[std::size_t(model.ShownId(row) - 1)]);
+                wanted << QStringLiteral("%1 %2")
+                              .arg(expected[std::size_t(row)] + 1)
+                              .arg(texts[std::size_t(expected[std::size_t(row)])]);
+            }
+            EXPECT_EQ(shown, wanted) << rareCount << " rare, ascending " << ascending;
+        }
+    }
 }
 
 TEST(GridSortKeys, CellNumbersAndDatesAreWrittenAsThePolishLocale)

@@ -90,26 +90,54 @@ TEST(ReportEngineTest, MasterDetailAndGroupsWithSums)
     EXPECT_EQ(AllTexts(report->Prepared()), expected);
 }
 
+// The texts of master band M over data set m with detail band D over d,
+// filtered as given, and the bands that follow.
+QStringList MasterDetailTexts(const char *filter, const char *masterText, const char *detailText,
+                              const QString &moreBands, std::shared_ptr<TMemoryDataSet> m,
+                              std::shared_ptr<TMemoryDataSet> d)
+{
+    const QByteArray detail =
+        QStringLiteral("master=\"M\" data=\"d\" filter=\"%1\"").arg(QLatin1String(filter)).toUtf8();
+    auto report = Load(Page(Band("masterdata", "M", "data=\"m\"", masterText) +
+                            Band("detaildata", "D", detail.constData(), detailText) + moreBands));
+    report->SetDataSet(QStringLiteral("m"), std::move(m));
+    report->SetDataSet(QStringLiteral("d"), std::move(d));
+    report->PrepareReport();
+    return AllTexts(report->Prepared());
+}
+
 TEST(ReportEngineTest, KeyFilterOfADetailMatchesAsTheComparisonDoes)
 {
     // "d.k = m.k" is answered from an index; "and true" makes the engine try
     // every row: both must print the same
     const auto texts = [](const char *filter) {
-        auto report = Load(Page(
-            Band("masterdata", "M", "data=\"m\"", "[[[m.k]]]") +
-            Band(
-                "detaildata", "D",
-                QStringLiteral("master=\"M\" data=\"d\" filter=\"%1\"").arg(QLatin1String(filter)).toUtf8().constData(),
-                "[d.n]")));
-        report->SetDataSet(QStringLiteral("m"), MakeDataSet({"k"}, {{"1"}, {"0"}, {"2,5"}, {""}, {"7"}}));
-        report->SetDataSet(QStringLiteral("d"),
-                           MakeDataSet({"n:int", "k:float"}, {{1, 1.0}, {2, QVariant()}, {3, 0.0}, {4, 2.5}, {5, 1}}));
-        report->PrepareReport();
-        return AllTexts(report->Prepared());
+        return MasterDetailTexts(
+            filter, "[[[m.k]]]", "[d.n]", QString(), MakeDataSet({"k"}, {{"1"}, {"0"}, {"2,5"}, {""}, {"7"}}),
+            MakeDataSet({"n:int", "k:float"}, {{1, 1.0}, {2, QVariant()}, {3, 0.0}, {4, 2.5}, {5, 1}}));
     };
     const QStringList expected = {"[1]", "1", "5", "[0]", "3", "[2,5]", "4", "[]", "2", "[7]"};
     EXPECT_EQ(texts("d.k = m.k and true"), expected);
     EXPECT_EQ(texts("m.k = d.k"), expected);
+}
+
+TEST(ReportEngineTest, DetailsOfManyMastersComeFromTheirKeys)
+{
+    // Masters in no key order, a key twice, a key without details, an empty
+    // key; details unsorted, one without a key. The index must give every
+    // master what trying each detail row gives, with its own sums.
+    const auto texts = [](const char *filter) {
+        return MasterDetailTexts(
+            filter, "[m.id] [m.k]", "- [d.n]",
+            Band("footer", "DF", "band=\"D\"", "[count(D)] / [sum(d.q)]") + Band("empty", "DE", "band=\"D\"", "brak"),
+            MakeDataSet({"id:int", "k"}, {{1, "b"}, {2, "a"}, {3, "x"}, {4, "b"}, {5, QVariant()}}),
+            MakeDataSet({"n:int", "k", "q:int"},
+                        {{1, "a", 1}, {2, "b", 2}, {3, "c", 3}, {4, "a", 4}, {5, QVariant(), 5}, {6, "b", 6}}));
+    };
+    const QStringList everyRow = texts("d.k = m.k and true");
+    EXPECT_EQ(texts("d.k = m.k"), everyRow);
+    const QStringList expected = {"1 b",   "- 2", "- 6",  "2 / 8", "2 a", "- 1", "- 4",
+                                  "2 / 5", "3 x", "brak", "4 b",   "- 2", "- 6", "2 / 8"};
+    EXPECT_EQ(everyRow.mid(0, expected.size()), expected);
 }
 
 // A5 (148 x 210 mm), margins 10 mm, a 10 mm page footer: 180 mm for bands.

@@ -1,5 +1,8 @@
 #include "PreparedReport.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QStringList>
 
 namespace {
@@ -100,6 +103,19 @@ void TPreparedReport::AppendPages(const TPreparedReport &from, int first, int co
         pages.push_back(from.m_pages[size_t(i)]);
     for (auto &p : pages)
         m_pages.push_back(std::move(p));
+}
+
+void TPreparedReport::AppendPages(TPreparedReport &&from)
+{
+    if (&from == this)
+        return;
+    if (m_pages.empty()) {
+        m_pages = std::move(from.m_pages);
+    } else {
+        m_pages.reserve(m_pages.size() + from.m_pages.size());
+        std::move(from.m_pages.begin(), from.m_pages.end(), std::back_inserter(m_pages));
+    }
+    from.m_pages.clear();
 }
 
 QString TPreparedReport::Dump() const

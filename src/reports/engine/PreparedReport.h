@@ -60,6 +60,8 @@ public:
     // Appends pages first .. first + count - 1 of another document (all
     // from first when count is negative).
     void AppendPages(const TPreparedReport &from, int first = 0, int count = -1);
+    // Appends every page of a document that is not needed any more, without copying.
+    void AppendPages(TPreparedReport &&from);
     const std::vector<TPreparedPage> &Pages() const { return m_pages; }
 
     // A text listing of every page and item, stable across machines: the

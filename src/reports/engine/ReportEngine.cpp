@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -28,8 +28,10 @@ QString Key(const QString &name)
 class TPreparer : public IReportExpressionContext
 {
 public:
-    TPreparer(TReport &report, TPreparedReport &out, int totalPages)
-        : m_report(report), m_out(out), m_totalPages(totalPages)
+    // With countOnly, a page's items are dropped when the next one starts:
+    // the run only counts the pages.
+    TPreparer(TReport &report, TPreparedReport &out, int totalPages, bool countOnly = false)
+        : m_report(report), m_out(out), m_totalPages(totalPages), m_countOnly(countOnly)
     {}
 
     // Returns the number of pages made.
@@ -304,6 +306,8 @@ private:
 
     void StartPage(bool first)
     {
+        if (m_countOnly && m_page)
+            std::vector<TPreparedItem>().swap(m_page->items);
         ++m_pageNo;
         m_page = &m_out.AddPage(m_pageDef->width, m_pageDef->height, m_pageDef->landscape);
         m_y = m_pageDef->marginTop;
@@ -478,10 +482,17 @@ private:
         std::vector<int> rows;
         const int count = ds->RecordCount();
         try {
-            for (int r : FilterCandidates(band, ds)) {
+            const auto keep = [&](int r) {
                 ds->SetRecNo(r);
                 if (band->filter.IsEmpty() || ReportTruth(band->filter.Evaluate(*this)))
                     rows.push_back(r);
+            };
+            if (const std::vector<int> *candidates = FilterCandidates(band, ds)) {
+                for (int r : *candidates)
+                    keep(r);
+            } else {
+                for (int r = 0; r < count; ++r)
+                    keep(r);
             }
         } catch (const EReportError &e) {
             throw EReportError(QStringLiteral("Błąd w filtrze pasma %1: %2").arg(band->name, e.Message()));
@@ -562,26 +573,25 @@ private:
         m_dataStack.pop_back();
     }
 
-    // The rows the filter is to be tried on, in order. A filter "d.key =
-    // master value" over an in-memory table is answered from an index of
-    // the key's texts (built once a run) instead of trying every row for
-    // every master row; rows whose key is empty or a flag are always tried,
-    // as their texts do not tell equality.
-    std::vector<int> FilterCandidates(const TReportBandDef *band, TReportDataSet *ds)
+    // The rows the filter is to be tried on, in order; none when every row
+    // is to be tried. A filter "d.key = master value" over an in-memory table
+    // is answered from an index of the key's texts (built once a run), so a
+    // detail band costs what it prints, not the size of its table, for every
+    // master row; rows whose key is empty or a flag are always tried, as
+    // their texts do not tell equality.
+    const std::vector<int> *FilterCandidates(const TReportBandDef *band, TReportDataSet *ds)
     {
-        std::vector<int> all(size_t(ds->RecordCount()));
-        std::iota(all.begin(), all.end(), 0);
         QString field;
         const TExprNode *other = nullptr;
         if (band->filter.IsEmpty() || !dynamic_cast<TMemoryDataSet *>(ds) ||
             !band->filter.IsFieldEquality(band->dataSet, field, other))
-            return all;
+            return nullptr;
         const QVariant key = TReportExpression::EvaluateNode(other, *this);
         if (key.isNull() || !key.isValid() || key.typeId() == QMetaType::Bool)
-            return all;
+            return nullptr;
         const int fieldIndex = ds->FieldIndex(field);
         if (fieldIndex < 0)
-            return all;
+            return nullptr;
         TKeyIndex &index = m_keyIndexes[ds][fieldIndex];
         if (!index.built) {
             for (int r = 0; r < ds->RecordCount(); ++r) {
@@ -593,11 +603,16 @@ private:
             }
             index.built = true;
         }
-        std::vector<int> candidates;
-        const std::vector<int> &matching = index.rows.value(ReportDisplayText(key));
-        std::merge(matching.begin(), matching.end(), index.alwaysTried.begin(), index.alwaysTried.end(),
-                   std::back_inserter(candidates));
-        return candidates;
+        const auto matching = index.rows.constFind(ReportDisplayText(key));
+        if (index.alwaysTried.empty())
+            return matching == index.rows.cend() ? &index.alwaysTried : &*matching;
+        m_candidates.clear();
+        if (matching != index.rows.cend())
+            std::merge(matching->begin(), matching->end(), index.alwaysTried.begin(), index.alwaysTried.end(),
+                       std::back_inserter(m_candidates));
+        else
+            m_candidates = index.alwaysTried;
+        return &m_candidates;
     }
 
     void CloseGroups(size_t level, const std::vector<const TReportBandDef *> &footers, size_t downTo)
@@ -612,6 +627,7 @@ private:
     TReport &m_report;
     TPreparedReport &m_out;
     int m_totalPages = 0;
+    bool m_countOnly = false;
     int m_pageNo = 0;
     const TReportPageDef *m_pageDef = nullptr;
     QHash<QString, const TReportBandDef *> m_bands;
@@ -629,6 +645,7 @@ private:
     QSet<TReportDataSet *> m_opened;
     QHash<TReportDataSet *, QHash<QString, int>> m_fieldCache;
     QHash<TReportDataSet *, QHash<int, TKeyIndex>> m_keyIndexes;
+    std::vector<int> m_candidates; // the answer of FilterCandidates, when it is a merge
     char m_pageResetKey = 0;
 };
 
@@ -809,14 +826,14 @@ void TReport::PrepareReport(bool clearLastReport)
     if (TemplateUsesTotalPages(m_template)) {
         // a first run counts the pages that the second one prints
         TPreparedReport scratch;
-        totalPages = TPreparer(*this, scratch, 0).Run();
+        totalPages = TPreparer(*this, scratch, 0, true).Run();
     }
     TPreparedReport pages;
     TPreparer(*this, pages, totalPages).Run();
     // a preparation that fails leaves the document as it was
     if (clearLastReport)
         m_prepared.Clear();
-    m_prepared.AppendPages(pages);
+    m_prepared.AppendPages(std::move(pages));
 }
 
 void TReport::ShowReport()
