@@ -6,16 +6,23 @@
 #include "DocumentNumberUnit.h"
 #include "MainServicesUnit.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -352,4 +359,197 @@ bool FlagEditValue(const QCheckBox *edit)
 void SetFlagEditValue(QCheckBox *edit, bool value)
 {
     edit->setChecked(value);
+}
+
+QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed)
+{
+    auto *edit = new QSpinBox(parent);
+    edit->setRange(minimum, maximum);
+    edit->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    QObject::connect(edit, &QSpinBox::valueChanged, edit, [changed] { changed(); });
+    return edit;
+}
+
+int IntegerEditValue(const QSpinBox *edit)
+{
+    return edit->value();
+}
+
+void SetIntegerEditValue(QSpinBox *edit, int value)
+{
+    edit->setValue(value);
+}
+
+QPlainTextEdit *NewMemoEdit(QWidget *parent, int maxLength, const std::function<void()> &changed)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setTabChangesFocus(true);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength, changed] {
+        // A plain text edit has no length limit of its own: the column's width is it.
+        const QString text = edit->toPlainText();
+        if (text.size() > maxLength) {
+            QTextCursor cursor = edit->textCursor();
+            const int position = std::min(cursor.position(), maxLength);
+            edit->setPlainText(text.left(maxLength));
+            cursor.setPosition(position);
+            edit->setTextCursor(cursor);
+            return;
+        }
+        changed();
+    });
+    return edit;
+}
+
+QString MemoEditText(const QPlainTextEdit *edit)
+{
+    return edit->toPlainText().trimmed();
+}
+
+void SetMemoEditText(QPlainTextEdit *edit, const QString &text)
+{
+    edit->setPlainText(text);
+}
+
+QButtonGroup *NewRadioGroup(QWidget *parent, const QStringList &items, const std::function<void()> &changed)
+{
+    auto *box = new QGroupBox(parent);
+    auto *layout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], box);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    QObject::connect(group, &QButtonGroup::idToggled, box, [changed](int, bool checked) {
+        if (checked)
+            changed();
+    });
+    return group;
+}
+
+int RadioGroupValue(const QButtonGroup *group)
+{
+    return group->checkedId();
+}
+
+void SetRadioGroupValue(QButtonGroup *group, int value)
+{
+    if (QAbstractButton *button = group->button(value)) {
+        button->setChecked(true);
+        return;
+    }
+    // No item: an exclusive group unchecks only while it is not exclusive.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+QWidget *RadioGroupBox(const QButtonGroup *group)
+{
+    return qobject_cast<QWidget *>(group->parent());
+}
+
+QWidget *AsWidget(QPlainTextEdit *edit)
+{
+    return edit;
+}
+
+QWidget *AsWidget(QComboBox *combo)
+{
+    return combo;
+}
+
+QLabel *NewValueLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+void SetLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+}
+
+QString FirstItemText(TFirstItem first)
+{
+    switch (first) {
+    case TFirstItem::None:
+        return {};
+    case TFirstItem::Brak:
+        return QStringLiteral("Brak");
+    case TFirstItem::NieWybrano:
+        return QStringLiteral("Nie wybrano");
+    case TFirstItem::Wszystkie:
+        return QStringLiteral("Wszystkie");
+    case TFirstItem::BrakLowerCase:
+        return QStringLiteral("brak");
+    }
+    return {};
+}
+
+QComboBox *NewReferenceCombo(QWidget *parent, const std::function<void()> &changed)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [changed] { changed(); });
+    return combo;
+}
+
+void FillReferenceCombo(QComboBox *combo, TFirstItem first, const TBeanList &beans, int selectedId)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    const bool extra = first != TFirstItem::None;
+    if (extra)
+        combo->addItem(FirstItemText(first));
+    int selected = -1;
+    for (const TBeanPtr &bean : beans) {
+        if (selectedId != 0 && bean->Id == selectedId && selected < 0)
+            selected = combo->count();
+        combo->addItem(bean->GetDisplayName());
+    }
+    // No reference: the extra item when there is one. A reference that is not
+    // in the list leaves the combo without a choice, so saving keeps it.
+    if (selectedId == 0 && extra)
+        selected = 0;
+    combo->setCurrentIndex(selected);
+}
+
+int ReferenceComboPosition(const QComboBox *combo, TFirstItem first)
+{
+    const int index = combo->currentIndex();
+    if (index < 0)
+        return -2;
+    return first == TFirstItem::None ? index : index - 1;
+}
+
+TChooserEdit::TChooserEdit(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    NameEdit = new QLineEdit(this);
+    NameEdit->setReadOnly(true);
+    ChooseBtn = new QToolButton(this);
+    ChooseBtn->setText(QStringLiteral("..."));
+    layout->addWidget(NameEdit, 1);
+    layout->addWidget(ChooseBtn);
+    setFocusProxy(ChooseBtn);
+    QObject::connect(ChooseBtn, &QToolButton::clicked, this, [this] {
+        if (OnChoose)
+            RunButtonHandler(OnChoose);
+    });
+}
+
+TChooserEdit *NewChooserEdit(QWidget *parent)
+{
+    return new TChooserEdit(parent);
+}
+
+void ShowChosenBean(TChooserEdit *edit, const TBean *bean)
+{
+    edit->NameEdit->setText(bean ? bean->GetDisplayName() : QString());
+    edit->NameEdit->setToolTip(bean ? bean->GetDescription() : QString());
 }

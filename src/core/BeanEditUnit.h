@@ -28,14 +28,37 @@
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
+class QComboBox;
 class QFormLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
+class QToolButton;
 class TBeanListFrame;
+class TElementGrid;
+struct TColumnConfig;
 
 // Runs a button's handler: an EAppError (or any other error) is shown to the
 // user in the information box instead of leaving the event loop.
 void RunButtonHandler(const std::function<void()> &handler);
+
+// The extra first item of a reference combo, standing for "none".
+enum class TFirstItem { None, Brak, NieWybrano, Wszystkie, BrakLowerCase };
+QString FirstItemText(TFirstItem first);
+
+// A reference field chosen in a chooser frame: the chosen bean's name and
+// the button that opens the chooser.
+class TChooserEdit : public QWidget
+{
+public:
+    explicit TChooserEdit(QWidget *parent);
+    QLineEdit *NameEdit = nullptr;
+    QToolButton *ChooseBtn = nullptr;
+    // Run by the button.
+    std::function<void()> OnChoose;
+};
 
 inline const QString kSavedMessage = QStringLiteral("Dane zostały zapisane");
 
@@ -189,8 +212,11 @@ public:
         if (ListBean)
             *ListBean = *edited;
         Saved = true;
-        if (DirectSave)
+        if (DirectSave) {
+            // The store may have set ids and numbers: the inputs show what was stored.
+            ShowFields(*CurrentBean);
             AnnounceSaved();
+        }
     }
 
     void MarkBeanModified() override
@@ -212,6 +238,33 @@ protected:
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);
     QDateEdit *AddDateField(const QString &caption, QDate T::*member, bool required = false);
     QCheckBox *AddFlagField(const QString &caption, bool T::*member);
+    QSpinBox *AddIntegerField(const QString &caption, int T::*member, int minimum = 0, int maximum = 2147483647);
+    // A multi-line text bound to a QString or TFixedText member.
+    template <typename M> QPlainTextEdit *AddMemoField(const QString &caption, M T::*member, bool required = false);
+    // One choice of several; the member holds the index of the chosen item (-1: none).
+    QButtonGroup *AddRadioField(const QString &caption, int T::*member, const QStringList &items);
+    // A text made from the bean, shown and never edited.
+    QLabel *AddLabelField(const QString &caption, std::function<QString(const T &)> text);
+    // A reference chosen in a combo box from `source` (read anew at every
+    // showing), optionally after one extra first item that stands for none.
+    template <typename R>
+    QComboBox *AddReferenceField(const QString &caption, std::shared_ptr<R> T::*member,
+                                 std::function<std::vector<std::shared_ptr<R>>()> source,
+                                 TFirstItem first = TFirstItem::None, bool required = false);
+    // A reference chosen in a chooser frame: `choose` opens it and hands it
+    // the function that takes the chosen bean.
+    template <typename R>
+    TChooserEdit *AddChooserField(const QString &caption, std::shared_ptr<R> T::*member,
+                                  std::function<void(std::function<void(std::shared_ptr<R>)>)> choose,
+                                  bool required = false);
+    // The document's elements in a grid with "Dodaj", "Edytuj" and "Usuń".
+    // They are edited in memory by `elementEditor` (opened as child frame
+    // `elementFrame`, confirming without storing) and stored with the
+    // document by its Store. Defined in BeanElementsUnit.h.
+    template <typename E>
+    TElementGrid *AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
+                                 std::vector<TColumnConfig> columns, TBeanEditFrameOf<E> *elementEditor,
+                                 int elementFrame);
 
     static const T &Of(const TBean &bean) { return static_cast<const T &>(bean); }
     static T &Of(TBean &bean) { return static_cast<T &>(bean); }
@@ -230,6 +283,29 @@ void SetDateEditValue(QDateEdit *edit, const QDate &value);
 QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed);
 bool FlagEditValue(const QCheckBox *edit);
 void SetFlagEditValue(QCheckBox *edit, bool value);
+QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed);
+int IntegerEditValue(const QSpinBox *edit);
+void SetIntegerEditValue(QSpinBox *edit, int value);
+QPlainTextEdit *NewMemoEdit(QWidget *parent, int maxLength, const std::function<void()> &changed);
+QString MemoEditText(const QPlainTextEdit *edit);
+void SetMemoEditText(QPlainTextEdit *edit, const QString &text);
+// The group box of the radio buttons is the buttons' parent.
+QButtonGroup *NewRadioGroup(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
+int RadioGroupValue(const QButtonGroup *group);
+void SetRadioGroupValue(QButtonGroup *group, int value);
+QWidget *RadioGroupBox(const QButtonGroup *group);
+// The widgets whose classes this header only declares.
+QWidget *AsWidget(QPlainTextEdit *edit);
+QWidget *AsWidget(QComboBox *combo);
+QLabel *NewValueLabel(QWidget *parent);
+void SetLabelText(QLabel *label, const QString &text);
+// A reference combo: the items are the names of `beans`, after the extra first item.
+QComboBox *NewReferenceCombo(QWidget *parent, const std::function<void()> &changed);
+void FillReferenceCombo(QComboBox *combo, TFirstItem first, const TBeanList &beans, int selectedId);
+// The list position of the chosen item: -1 for the extra first item, -2 for no choice.
+int ReferenceComboPosition(const QComboBox *combo, TFirstItem first);
+TChooserEdit *NewChooserEdit(QWidget *parent);
+void ShowChosenBean(TChooserEdit *edit, const TBean *bean);
 QString RequiredFieldMessage(const QString &caption);
 
 namespace BeanEditDetail {
@@ -292,5 +368,127 @@ template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString
     Fields.push_back({edit, [edit, member](const TBean &bean) { SetFlagEditValue(edit, Of(bean).*member); },
                       [edit, member](TBean &bean) { Of(bean).*member = FlagEditValue(edit); },
                       [edit, member](const TBean &bean) { return FlagEditValue(edit) != Of(bean).*member; }});
+    return edit;
+}
+
+template <typename T> QSpinBox *TBeanEditFrameOf<T>::AddIntegerField(const QString &caption, int T::*member,
+                                                                      int minimum, int maximum)
+{
+    QSpinBox *edit = NewIntegerEdit(FieldsPanel, minimum, maximum, [this] { CheckModified(); });
+    AddFieldRow(caption, edit, false);
+    Fields.push_back({edit, [edit, member](const TBean &bean) { SetIntegerEditValue(edit, Of(bean).*member); },
+                      [edit, member](TBean &bean) { Of(bean).*member = IntegerEditValue(edit); },
+                      [edit, member](const TBean &bean) { return IntegerEditValue(edit) != Of(bean).*member; }});
+    return edit;
+}
+
+template <typename T>
+template <typename M>
+QPlainTextEdit *TBeanEditFrameOf<T>::AddMemoField(const QString &caption, M T::*member, bool required)
+{
+    QPlainTextEdit *edit = NewMemoEdit(FieldsPanel, BeanEditDetail::MaxLengthOf<M>(), [this] { CheckModified(); });
+    AddFieldRow(caption, AsWidget(edit), required);
+    Fields.push_back({AsWidget(edit), [edit, member](const TBean &bean) { SetMemoEditText(edit, QString(Of(bean).*member)); },
+                      [edit, member](TBean &bean) { Of(bean).*member = MemoEditText(edit); },
+                      [edit, member](const TBean &bean) { return MemoEditText(edit) != QString(Of(bean).*member); }});
+    if (required)
+        AddRule(
+            AsWidget(edit), [edit] { return !MemoEditText(edit).isEmpty(); }, RequiredFieldMessage(caption));
+    return edit;
+}
+
+template <typename T>
+QButtonGroup *TBeanEditFrameOf<T>::AddRadioField(const QString &caption, int T::*member, const QStringList &items)
+{
+    QButtonGroup *group = NewRadioGroup(FieldsPanel, items, [this] { CheckModified(); });
+    AddFieldRow(caption, RadioGroupBox(group), false);
+    Fields.push_back({RadioGroupBox(group),
+                      [group, member](const TBean &bean) { SetRadioGroupValue(group, Of(bean).*member); },
+                      [group, member](TBean &bean) { Of(bean).*member = RadioGroupValue(group); },
+                      [group, member](const TBean &bean) { return RadioGroupValue(group) != Of(bean).*member; }});
+    return group;
+}
+
+template <typename T>
+QLabel *TBeanEditFrameOf<T>::AddLabelField(const QString &caption, std::function<QString(const T &)> text)
+{
+    QLabel *label = NewValueLabel(FieldsPanel);
+    AddFieldRow(caption, label, false);
+    Fields.push_back({label, [label, text](const TBean &bean) { SetLabelText(label, text(Of(bean))); },
+                      [](TBean &) {}, [](const TBean &) { return false; }});
+    return label;
+}
+
+namespace BeanEditDetail {
+inline int IdOf(const TBean *bean)
+{
+    return bean ? bean->Id : 0;
+}
+} // namespace BeanEditDetail
+
+template <typename T>
+template <typename R>
+QComboBox *TBeanEditFrameOf<T>::AddReferenceField(const QString &caption, std::shared_ptr<R> T::*member,
+                                                  std::function<std::vector<std::shared_ptr<R>>()> source,
+                                                  TFirstItem first, bool required)
+{
+    QComboBox *combo = NewReferenceCombo(FieldsPanel, [this] { CheckModified(); });
+    AddFieldRow(caption, AsWidget(combo), required);
+    // The list the items were made from, so that an index maps back to its bean.
+    auto shown = std::make_shared<std::vector<std::shared_ptr<R>>>();
+    // The chosen bean; the member itself while nothing was chosen (-2 keeps
+    // a reference that is not in the list).
+    auto chosen = [combo, first, shown, member](const T &bean) -> std::shared_ptr<R> {
+        const int position = ReferenceComboPosition(combo, first);
+        if (position == -2)
+            return bean.*member;
+        return position >= 0 ? (*shown)[position] : nullptr;
+    };
+    Fields.push_back({AsWidget(combo),
+                      [combo, first, shown, source, member](const TBean &bean) {
+                          *shown = source();
+                          FillReferenceCombo(combo, first, TBeanList(shown->begin(), shown->end()),
+                                             BeanEditDetail::IdOf((Of(bean).*member).get()));
+                      },
+                      [chosen, member](TBean &bean) { Of(bean).*member = chosen(Of(bean)); },
+                      [chosen, member](const TBean &bean) {
+                          return BeanEditDetail::IdOf(chosen(Of(bean)).get()) !=
+                                 BeanEditDetail::IdOf((Of(bean).*member).get());
+                      }});
+    if (required)
+        AddRule(
+            AsWidget(combo), [combo, first] { return ReferenceComboPosition(combo, first) >= 0; },
+            RequiredFieldMessage(caption));
+    return combo;
+}
+
+template <typename T>
+template <typename R>
+TChooserEdit *TBeanEditFrameOf<T>::AddChooserField(const QString &caption, std::shared_ptr<R> T::*member,
+                                                   std::function<void(std::function<void(std::shared_ptr<R>)>)> choose,
+                                                   bool required)
+{
+    TChooserEdit *edit = NewChooserEdit(FieldsPanel);
+    AddFieldRow(caption, edit, required);
+    auto chosen = std::make_shared<std::shared_ptr<R>>();
+    edit->OnChoose = [this, edit, chosen, choose] {
+        choose([this, edit, chosen](std::shared_ptr<R> bean) {
+            *chosen = std::move(bean);
+            ShowChosenBean(edit, chosen->get());
+            CheckModified();
+        });
+    };
+    Fields.push_back({edit,
+                      [edit, chosen, member](const TBean &bean) {
+                          *chosen = Of(bean).*member;
+                          ShowChosenBean(edit, chosen->get());
+                      },
+                      [chosen, member](TBean &bean) { Of(bean).*member = *chosen; },
+                      [chosen, member](const TBean &bean) {
+                          return BeanEditDetail::IdOf(chosen->get()) != BeanEditDetail::IdOf((Of(bean).*member).get());
+                      }});
+    if (required)
+        AddRule(
+            edit, [chosen] { return *chosen != nullptr; }, RequiredFieldMessage(caption));
     return edit;
 }

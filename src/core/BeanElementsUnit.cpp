@@ -1,0 +1,143 @@
+#include "BeanElementsUnit.h"
+
+#include "BeanGridUnit.h"
+#include "BeansUtils.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TElementGrid::TElementGrid(QWidget *parent, TColumnConfigArray columns) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Grid = new TBeanGrid(this);
+    Grid->SetFilterRowVisible(false);
+    Grid->SetColumns(std::move(columns));
+    layout->addWidget(Grid, 1);
+    auto *buttons = new QHBoxLayout;
+    AddBtn = new QPushButton(QStringLiteral("Dodaj"), this);
+    EditBtn = new QPushButton(QStringLiteral("Edytuj"), this);
+    DeleteBtn = new QPushButton(QStringLiteral("Usuń"), this);
+    for (QPushButton *button : {AddBtn, EditBtn, DeleteBtn})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(AddBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddElement(); }); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { EditElement(); }); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DeleteElement(); }); });
+    connect(Grid, &TBeanGrid::CellClicked, this, [this](int row, int) {
+        m_selectedId = Grid->Model->ShownId(row);
+        Grid->Model->SetSelectedId(m_selectedId);
+    });
+    connect(Grid, &TBeanGrid::CellDoubleClicked, this, [this](int row, int) {
+        m_selectedId = Grid->Model->ShownId(row);
+        Grid->Model->SetSelectedId(m_selectedId);
+        RunButtonHandler([this] { EditElement(); });
+    });
+}
+
+void TElementGrid::Show(const TBeanList &elements)
+{
+    Elements.clear();
+    for (const TBeanPtr &element : elements)
+        Elements.push_back(Clone(*element));
+    Changed = false;
+    m_selectedId = 0;
+    Refill();
+}
+
+TBeanList TElementGrid::Copies() const
+{
+    TBeanList copies;
+    copies.reserve(Elements.size());
+    for (const TBeanPtr &element : Elements)
+        copies.push_back(Clone(*element));
+    return copies;
+}
+
+TBeanList TElementGrid::ShownElements() const
+{
+    TBeanList shown;
+    for (const TBeanPtr &element : Elements)
+        if (!element->Deleted)
+            shown.push_back(element);
+    return shown;
+}
+
+TBeanPtr TElementGrid::SelectedElement() const
+{
+    if (m_selectedId == 0)
+        return nullptr;
+    for (const TBeanPtr &element : Elements)
+        if (element->Id == m_selectedId && !element->Deleted)
+            return element;
+    return nullptr;
+}
+
+void TElementGrid::SelectElement(const TBeanPtr &element)
+{
+    m_selectedId = element ? element->Id : 0;
+    Grid->Model->SetSelectedId(element ? element->Id : -1);
+}
+
+void TElementGrid::AddElement()
+{
+    TBeanPtr element = NewElement();
+    element->Id = NextTempBeanId(Elements);
+    OpenEditor(element, [this, element] {
+        // A new element is written with the document even when nothing was typed.
+        element->Modified = true;
+        if (std::find(Elements.begin(), Elements.end(), element) == Elements.end())
+            Elements.push_back(element);
+        SelectElement(element);
+        ElementChanged();
+    });
+}
+
+void TElementGrid::EditElement()
+{
+    TBeanPtr element = SelectedElement();
+    if (!element)
+        return;
+    OpenEditor(element, [this, element] {
+        if (element->Modified)
+            ElementChanged();
+        else
+            Refill();
+    });
+}
+
+void TElementGrid::DeleteElement()
+{
+    TBeanPtr element = SelectedElement();
+    if (!element)
+        return;
+    // A stored element is deleted with the document; a new one was never stored.
+    if (element->Id > 0)
+        element->Deleted = true;
+    else
+        Elements.erase(std::find(Elements.begin(), Elements.end(), element));
+    m_selectedId = 0;
+    ElementChanged();
+}
+
+void TElementGrid::ElementChanged()
+{
+    Changed = true;
+    Refill();
+    if (OnChanged)
+        OnChanged();
+}
+
+void TElementGrid::Refill()
+{
+    std::vector<TBean *> shown;
+    for (const TBeanPtr &element : Elements)
+        if (!element->Deleted)
+            shown.push_back(element.get());
+    Grid->Model->SetBeans(std::move(shown));
+    Grid->Model->SetSelectedId(m_selectedId != 0 ? m_selectedId : -1);
+    Grid->UpdateStrips();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The element grid of a document editor: the document's elements (lines of
+// an invoice, entries of a card) in a grid with "Dodaj", "Edytuj" and "Usuń".
+// Elements are edited in memory: the grid works on copies, an element editor
+// confirms into them without storing, new elements get temporary negative
+// ids, removed stored ones are marked Deleted. The document's Store receives
+// them with the document and writes them in its one transaction.
+//
+// Include this header where an editor calls AddElementGrid.
+
+#include "BeanEditUnit.h"
+#include "BeanGridModel.h"
+#include "MainServicesUnit.h"
+
+class TBeanGrid;
+
+class TElementGrid : public QWidget
+{
+public:
+    TElementGrid(QWidget *parent, TColumnConfigArray columns);
+
+    TBeanGrid *Grid = nullptr;
+    QPushButton *AddBtn = nullptr;
+    QPushButton *EditBtn = nullptr;
+    QPushButton *DeleteBtn = nullptr;
+
+    // Every element of the document being edited, the removed ones marked Deleted.
+    TBeanList Elements;
+    // Something was added, confirmed or removed since the document was shown.
+    bool Changed = false;
+
+    std::function<TBeanPtr()> NewElement;
+    std::function<TBeanPtr(const TBean &)> Clone;
+    // Opens the element editor on the element; `confirmed` runs once it was confirmed.
+    std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
+    // The document editor's change check.
+    std::function<void()> OnChanged;
+
+    // Shows copies of the document's elements.
+    void Show(const TBeanList &elements);
+    // Copies of the elements as they stand, for the document to store.
+    TBeanList Copies() const;
+    // The elements shown (not removed), in order.
+    TBeanList ShownElements() const;
+    // The selected element (by id), or none.
+    TBeanPtr SelectedElement() const;
+    void SelectElement(const TBeanPtr &element);
+
+    void AddElement();
+    void EditElement();
+    void DeleteElement();
+
+private:
+    void Refill();
+    void ElementChanged();
+    int m_selectedId = 0;
+};
+
+template <typename T>
+template <typename E>
+TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
+                                                  std::vector<TColumnConfig> columns,
+                                                  TBeanEditFrameOf<E> *elementEditor, int elementFrame)
+{
+    auto *grid = new TElementGrid(FieldsPanel, std::move(columns));
+    AddFieldRow(caption, grid, false);
+    grid->OnChanged = [this] { CheckModified(); };
+    grid->NewElement = [] { return std::make_shared<E>(); };
+    grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
+    grid->OpenEditor = [elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
+        elementEditor->SetDirectSave(false);
+        elementEditor->UpdateButtonCaptions();
+        elementEditor->OnSaved = std::move(confirmed);
+        MainServices().OpenChildFrame(elementFrame);
+        elementEditor->ShowBean(element);
+    };
+    Fields.push_back({grid,
+                      [grid, member](const TBean &bean) {
+                          const auto &elements = Of(bean).*member;
+                          grid->Show(TBeanList(elements.begin(), elements.end()));
+                      },
+                      [grid, member](TBean &bean) {
+                          auto &elements = Of(bean).*member;
+                          elements.clear();
+                          for (const TBeanPtr &element : grid->Copies())
+                              elements.push_back(std::static_pointer_cast<E>(element));
+                      },
+                      [grid](const TBean &) { return grid->Changed; }});
+    return grid;
+}
