@@ -10,7 +10,7 @@ std::unique_ptr<TBdoTokenResponse> GenerateToken(TBdoRestAuth &rest, const QStri
                                                  const QString &clientSecret, int resends)
 {
     auto response = rest.GenerateEupAccessToken(eupId, clientId, clientSecret);
-    for (int i = 0; i < resends && response->Status == 2; ++i)
+    for (int i = 0; i < resends && response->Status == bsTimeOut; ++i)
         response = rest.GenerateEupAccessToken(eupId, clientId, clientSecret);
     return response;
 }
@@ -65,7 +65,7 @@ TBdoToken TBdoAuthBF::RequestToken(const QString &eupId, const QString &clientId
                                    int resends, QString *failure)
 {
     const auto response = GenerateToken(*m_rest, eupId, clientId, clientSecret, resends);
-    if (response->Status != 1) {
+    if (response->Status != bsDone) {
         if (failure)
             *failure = response->Message;
         return {};

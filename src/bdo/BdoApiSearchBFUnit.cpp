@@ -11,13 +11,13 @@ std::unique_ptr<Response> TBdoApiSearchBF::Resend(const std::function<std::uniqu
 {
     const auto sendWithTimeouts = [&](const QString &t) {
         auto response = send(t);
-        for (int i = 0; i < 3 && response->Status == 2; ++i)
+        for (int i = 0; i < 3 && response->Status == bsTimeOut; ++i)
             response = send(t);
         return response;
     };
     const QString current = FreshToken ? FreshToken(token) : token;
     auto response = sendWithTimeouts(current);
-    if (response->Status == 6 && RenewToken) {
+    if (response->Status == bsUnauthorised && RenewToken) {
         const QString renewed = RenewToken(current);
         if (!renewed.isEmpty())
             response = sendWithTimeouts(renewed);
@@ -36,9 +36,9 @@ namespace {
 // thrown, so that an outage never reads as "not found".
 bool RecordWasFound(const TBdoResponse &response)
 {
-    if (response.Status == 1)
+    if (response.Status == bsDone)
         return true;
-    if (response.Status == 5)
+    if (response.Status == bsNotFound)
         return false;
     throw EBdoRequestError(response.Status, BdoFetchErrorText(response));
 }
@@ -68,7 +68,7 @@ std::shared_ptr<TBdoCompany> TBdoApiSearchBF::FindCompany(const QString &query, 
                                                           QString TCompanyDTO::*member)
 {
     const auto response = SearchCompanyList(query, token);
-    if (response->Status != 1) {
+    if (response->Status != bsDone) {
         ShowSearchError(*response);
         return nullptr;
     }
@@ -95,7 +95,7 @@ void TBdoApiSearchBF::SearchCompanies(const QString &query, const QString &token
 {
     list.clear();
     const auto response = SearchCompanyList(query, token);
-    if (response->Status != 1) {
+    if (response->Status != bsDone) {
         ShowSearchError(*response);
         return;
     }
@@ -109,7 +109,7 @@ void TBdoApiSearchBF::LoadCompanyEups(const QString &query, const QString &compa
     list.clear();
     const auto response = Resend<TBdoDepartmentListResponse>(
         [&](const QString &t) { return m_rest->SearchCompanyEups(query, companyId, t); }, token);
-    if (response->Status != 1) {
+    if (response->Status != bsDone) {
         ShowSearchError(*response);
         return;
     }

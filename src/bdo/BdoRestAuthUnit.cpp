@@ -26,9 +26,9 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
         const QString reply = Send("POST", path, body.Json());
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         ReadBdoPage<TEup>(BdoJsonObject(BdoReplyText(reply)), *page, EupFromJson);
-        page->Response.Status = 1;
+        page->Response.Status = bsDone;
     });
-    page->Error = page->Response.Status == 1 ? 0 : 1;
+    page->Error = page->Response.Status == bsDone ? 0 : 1;
     return page;
 }
 
@@ -47,7 +47,7 @@ std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QS
         AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
         response->Value = token.accessToken;
         response->ExpiresIn = token.expiresIn;
-        response->Status = 1;
+        response->Status = bsDone;
     });
     return response;
 }

@@ -60,19 +60,19 @@ void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &
     const QString text = QString::number(error.StatusCode()) + QLatin1Char(' ') + error.ReplyText();
     switch (error.StatusCode()) {
     case 400:
-        response.Status = 3;
+        response.Status = bsBadRequest;
         break;
     case 401:
-        response.Status = 6;
+        response.Status = bsUnauthorised;
         break;
     case 403:
-        response.Status = 4;
+        response.Status = bsForbidden;
         break;
     case 404:
-        response.Status = 5;
+        response.Status = bsNotFound;
         break;
     default:
-        response.Status = 7;
+        response.Status = bsFailed;
         break;
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
@@ -86,10 +86,10 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
 {
     const QString text = QString::number(error.Code()) + QLatin1Char(' ') + error.Message();
     if (error.Code() == -1 && error.Message() == QLatin1String("12002 (-1)")) {
-        response.Status = 2;
+        response.Status = bsTimeOut;
         response.Message = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.");
     } else {
-        response.Status = 7;
+        response.Status = bsFailed;
         response.Message = text;
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
@@ -97,7 +97,7 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
 
 void TBdoRestBase::HandleReplyError(TBdoResponse &response, const EAppError &error) const
 {
-    response.Status = 7;
+    response.Status = bsFailed;
     response.Message = error.Message();
     AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
 }

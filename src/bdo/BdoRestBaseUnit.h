@@ -5,16 +5,25 @@
 #include <QString>
 #include <QtGlobal>
 
-// The result of one BDO request. Status: 0 no access token (set by the
-// services, the request was not sent), 1 done, 2 time-out, 3 HTTP 400,
-// 4 HTTP 403, 5 HTTP 404 (or an empty reply where a card was asked for),
-// 6 HTTP 401, 7 any other failure (a reply that cannot be read too).
+// Codes of a BDO request's result.
+enum TBdoStatus : quint8 {
+    bsNoToken = 0,      // no access token (set by the services; the request was not sent)
+    bsDone = 1,
+    bsTimeOut = 2,
+    bsBadRequest = 3,   // HTTP 400
+    bsForbidden = 4,    // HTTP 403
+    bsNotFound = 5,     // HTTP 404, or an empty reply where a card was asked for
+    bsUnauthorised = 6, // HTTP 401
+    bsFailed = 7,       // any other failure, a reply that cannot be read too
+};
+
+// The result of one BDO request; Status holds a TBdoStatus.
 class TBdoResponse
 {
 public:
     virtual ~TBdoResponse() = default;
 
-    quint8 Status = 0;
+    quint8 Status = bsNoToken;
     // The result text of a successful call (a token, a new id, ...).
     QString Value;
     // The error text of a failed call.

@@ -53,7 +53,7 @@ std::unique_ptr<TBdoCompanyResponse> TBdoRestSearch::GetCompanyById(const QStrin
         const QString reply = Send("GET", kCompanyById + IdInUrl(companyId), {}, token);
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         response->Company = CompanyDtoFromJson(BdoJsonObject(BdoReplyText(reply)));
-        response->Status = 1;
+        response->Status = bsDone;
     });
     return response;
 }
@@ -73,7 +73,7 @@ std::unique_ptr<TBdoDepartmentResponse> TBdoRestSearch::GetEupById(const QString
         } else {
             response->Department = DepartmentDtoFromJson(BdoJsonObject(reply));
         }
-        response->Status = 1;
+        response->Status = bsDone;
     });
     return response;
 }
@@ -87,7 +87,7 @@ std::unique_ptr<TBdoCompanyListResponse> TBdoRestSearch::SearchCompany(const QSt
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         for (const QJsonValue &item : BdoJsonArray(reply))
             response->Companies.push_back(CompanyDtoFromJson(item.toObject()));
-        response->Status = 1;
+        response->Status = bsDone;
     });
     return response;
 }
@@ -104,7 +104,7 @@ TBdoRestSearch::SearchCompanyEups(const QString &query, const QString &companyId
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
         for (const QJsonValue &item : BdoJsonArray(reply))
             response->Departments.push_back(DepartmentDtoFromJson(item.toObject()));
-        response->Status = 1;
+        response->Status = bsDone;
     });
     return response;
 }
