@@ -4,79 +4,29 @@
 #include "BeansUnit.h"
 #include "DataUtils.h"
 
-void ReadValue(const TFbField &field, int &value)
-{
-    value = field.AsInteger();
-}
-void ReadValue(const TFbField &field, qint64 &value)
-{
-    value = field.AsInt64();
-}
-void ReadValue(const TFbField &field, double &value)
-{
-    value = field.AsDouble();
-}
-void ReadValue(const TFbField &field, bool &value)
-{
-    value = field.AsBoolean();
-}
-void ReadValue(const TFbField &field, QString &value)
-{
-    value = field.AsString();
-}
-void ReadValue(const TFbField &field, QDate &value)
-{
-    value = field.AsDate();
-}
-void ReadValue(const TFbField &field, QTime &value)
-{
-    value = field.AsTime();
-}
-void ReadValue(const TFbField &field, QDateTime &value)
-{
-    value = field.AsDateTime();
-}
-void ReadValue(const TFbField &field, QByteArray &value)
-{
-    value = field.AsBytes();
-}
+// Each member type reads with one getter of the field and binds with one
+// setter of the parameter.
+#define TAVORIN_VALUE_KIND(Type, Get, Set)                                                                             \
+    void ReadValue(const TFbField &field, Type &value)                                                                 \
+    {                                                                                                                  \
+        value = field.Get();                                                                                           \
+    }                                                                                                                  \
+    void BindValue(TFbParam &param, std::conditional_t<std::is_scalar_v<Type>, Type, const Type &> value)              \
+    {                                                                                                                  \
+        param.Set(value);                                                                                              \
+    }
 
-void BindValue(TFbParam &param, int value)
-{
-    param.SetInteger(value);
-}
-void BindValue(TFbParam &param, qint64 value)
-{
-    param.SetInt64(value);
-}
-void BindValue(TFbParam &param, double value)
-{
-    param.SetDouble(value);
-}
-void BindValue(TFbParam &param, bool value)
-{
-    param.SetBoolean(value);
-}
-void BindValue(TFbParam &param, const QString &value)
-{
-    param.SetString(value);
-}
-void BindValue(TFbParam &param, const QDate &value)
-{
-    param.SetDate(value);
-}
-void BindValue(TFbParam &param, const QTime &value)
-{
-    param.SetTime(value);
-}
-void BindValue(TFbParam &param, const QDateTime &value)
-{
-    param.SetDateTime(value);
-}
-void BindValue(TFbParam &param, const QByteArray &value)
-{
-    param.SetBytes(value);
-}
+TAVORIN_VALUE_KIND(int, AsInteger, SetInteger)
+TAVORIN_VALUE_KIND(qint64, AsInt64, SetInt64)
+TAVORIN_VALUE_KIND(double, AsDouble, SetDouble)
+TAVORIN_VALUE_KIND(bool, AsBoolean, SetBoolean)
+TAVORIN_VALUE_KIND(QString, AsString, SetString)
+TAVORIN_VALUE_KIND(QDate, AsDate, SetDate)
+TAVORIN_VALUE_KIND(QTime, AsTime, SetTime)
+TAVORIN_VALUE_KIND(QDateTime, AsDateTime, SetDateTime)
+TAVORIN_VALUE_KIND(QByteArray, AsBytes, SetBytes)
+
+#undef TAVORIN_VALUE_KIND
 
 int ReadReferenceId(const TFbField &field)
 {
