@@ -1,5 +1,6 @@
 #include "ContrahentDao.h"
 
+#include "BeanTables.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -26,67 +27,19 @@ TContrahentLoader &ContrahentLoader()
     " JOIN \"communal_report\" AS cr ON el.\"communal_report_id\" = cr.\"id\" JOIN \"department\" AS dep ON "          \
     "cr.\"department_id\" = dep.\"id\" WHERE el.\"deleted\" = 0 AND cr.\"deleted\" = 0 AND dep.\"deleted\" = 0"
 
-struct TSoilRow
+// Fills the soil with the values of the row read into `row`; its units and
+// contractor, which the row holds as ids, come from the cached lists.
+void FillSoil(TDataDaoImplIBX &general, TSoil &soil, const TSoil &row)
 {
-    int id = 0;
-    QString number;
-    QString geodetic;
-    int type = 0;
-    double area = 0;
-    double density = 0;
-    int contrahent = 0;
-    int voivodship = 0;
-    int poviat = 0;
-    int commune = 0;
-};
-
-TSoilRow ReadSoilRow(const TFbQuery &q)
-{
-    TSoilRow row;
-    row.id = q.FieldByName("id").AsInteger();
-    row.number = q.FieldByName("soil_number").AsString();
-    row.geodetic = q.FieldByName("soil_geodetic").AsString();
-    row.type = q.FieldByName("soil_type").AsInteger();
-    row.area = q.FieldByName("area").AsDouble();
-    row.density = q.FieldByName("density").AsDouble();
-    row.contrahent = q.FieldByName("contrahent_id").AsInteger();
-    row.voivodship = q.FieldByName("voivodship_id").AsInteger();
-    row.poviat = q.FieldByName("poviat_id").AsInteger();
-    row.commune = q.FieldByName("commune_id").AsInteger();
-    return row;
-}
-
-void FillSoil(TDataDaoImplIBX &general, TSoil &soil, const TSoilRow &row)
-{
-    soil.soil_number = row.number;
-    soil.soil_geodetic = row.geodetic;
-    soil.soil_type = row.type;
+    const auto idOf = [](const auto &bean) { return bean ? bean->Id : 0; };
+    soil.soil_number = row.soil_number;
+    soil.soil_geodetic = row.soil_geodetic;
+    soil.soil_type = row.soil_type;
     soil.area = row.area;
     soil.density = row.density;
-    general.ResolveUnits(row.voivodship, row.poviat, row.commune, soil.voivodship, soil.poviat, soil.commune);
-    soil.contrahent = general.LookupContrahent(row.contrahent);
-}
-
-// A reference the bean does not hold stays NULL.
-template <typename Bean> void BindReference(TFbQuery &q, const char *name, const std::shared_ptr<Bean> &bean)
-{
-    if (bean)
-        q.ParamByName(QLatin1StringView(name)).SetInteger(bean->Id);
-}
-
-void BindProbeValues(TFbQuery &q, const TSoilProbe &probe)
-{
-    q.ParamByName("date").SetDateTime(probe.date);
-    q.ParamByName("number").SetString(probe.number);
-    q.ParamByName("ph").SetDouble(probe.ph);
-    q.ParamByName("phosphorus").SetDouble(probe.phosphorus);
-    q.ParamByName("cadmium").SetDouble(probe.cadmium);
-    q.ParamByName("copper").SetDouble(probe.copper);
-    q.ParamByName("nickel").SetDouble(probe.nickel);
-    q.ParamByName("lead").SetDouble(probe.lead);
-    q.ParamByName("zinc").SetDouble(probe.zinc);
-    q.ParamByName("mercury").SetDouble(probe.mercury);
-    q.ParamByName("chrome").SetDouble(probe.chrome);
+    general.ResolveUnits(idOf(row.voivodship), idOf(row.poviat), idOf(row.commune), soil.voivodship, soil.poviat,
+                         soil.commune);
+    soil.contrahent = general.LookupContrahent(idOf(row.contrahent));
 }
 
 // The number of the first live sludge card (of a live department of a live
@@ -189,31 +142,10 @@ TSoilPtr TContrahentDao::SaveSoil(const TSoilPtr &soil)
     TFbQuery &q = *m_updateQuery;
     RunInWriteTransaction(
         [&] {
-            if (soil->Id <= 0) {
-                AssignNewId(soil);
-                q.SetSQL(QStringLiteral(
-                    "INSERT INTO \"soil\"(\"id\",\"soil_number\",\"soil_geodetic\",\"soil_type\",\"area\",\"density\","
-                    "\"contrahent_id\",\"voivodship_id\",\"poviat_id\",\"commune_id\",\"deleted\") values(:id,"
-                    ":soil_number,:soil_geodetic,:soil_type,:area,:density,:contrahent_id,:voivodship_id,:poviat_id,"
-                    ":commune_id,0);"));
-                BindReference(q, "contrahent_id", soil->contrahent);
-            } else {
-                // The contractor a soil belongs to never changes.
-                q.SetSQL(QStringLiteral(
-                    "UPDATE \"soil\" set \"soil_number\"=:soil_number, \"soil_geodetic\"=:soil_geodetic, "
-                    "\"soil_type\"=:soil_type, \"area\"=:area, \"density\"=:density, \"voivodship_id\"=:voivodship_id, "
-                    "\"poviat_id\"=:poviat_id, \"commune_id\"=:commune_id where \"id\"=:id;"));
-            }
-            q.ParamByName("id").SetInteger(soil->Id);
-            q.ParamByName("soil_number").SetString(soil->soil_number);
-            q.ParamByName("soil_geodetic").SetString(soil->soil_geodetic);
-            q.ParamByName("soil_type").SetInteger(soil->soil_type);
-            q.ParamByName("area").SetDouble(soil->area);
-            q.ParamByName("density").SetDouble(soil->density);
-            BindReference(q, "voivodship_id", soil->voivodship);
-            BindReference(q, "poviat_id", soil->poviat);
-            BindReference(q, "commune_id", soil->commune);
-            ExecSQLExpectingRow(q);
+            if (soil->Id <= 0)
+                InsertBean(SoilTable(), q, soil);
+            else
+                UpdateBean(SoilTable(), q, *soil);
         },
         TWriteStart::BeforeGuard);
 
@@ -240,31 +172,12 @@ void TContrahentDao::SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe
                 TWriteStart::BeforeGuard);
         }
     } else if (probe->Id > 0) {
-        RunInWriteTransaction(
-            [&] {
-                q.SetSQL(QStringLiteral(
-                    "UPDATE \"soil_probe\" set \"date\"=:date, \"number\"=:number, \"ph\"=:ph, "
-                    "\"phosphorus\"=:phosphorus, \"cadmium\"=:cadmium, \"copper\"=:copper, \"nickel\"=:nickel, "
-                    "\"lead\"=:lead, \"zinc\"=:zinc, \"mercury\"=:mercury, \"chrome\"=:chrome where \"id\"=:id;"));
-                BindProbeValues(q, *probe);
-                q.ParamByName("id").SetInteger(probe->Id);
-                ExecSQLExpectingRow(q);
-            },
-            TWriteStart::BeforeGuard);
+        RunInWriteTransaction([&] { UpdateBean(SoilProbeTable(), q, *probe); }, TWriteStart::BeforeGuard);
     } else {
         RunInWriteTransaction(
             [&] {
-                AssignNewId(probe);
                 probe->soil_id = soil.Id;
-                q.SetSQL(QStringLiteral(
-                    "INSERT INTO \"soil_probe\"(\"id\",\"date\",\"number\",\"soil_id\",\"ph\",\"phosphorus\","
-                    "\"cadmium\",\"copper\",\"nickel\",\"lead\",\"zinc\",\"mercury\",\"chrome\",\"deleted\") "
-                    "values(:id,:date,:number,:soil_id,:ph,:phosphorus,:cadmium,:copper,:nickel,:lead,:zinc,"
-                    ":mercury,:chrome,0);"));
-                q.ParamByName("id").SetInteger(probe->Id);
-                q.ParamByName("soil_id").SetInteger(soil.Id);
-                BindProbeValues(q, *probe);
-                q.ExecSQL();
+                InsertBean(SoilProbeTable(), q, probe);
             },
             TWriteStart::BeforeGuard);
     }
@@ -302,7 +215,7 @@ void TContrahentDao::DeleteSoil(const TSoil &soil)
 
 void TContrahentDao::GetSoil(const TSoilPtr &soil)
 {
-    TSoilRow row;
+    TSoil row;
     bool found = false;
     TSoilUsageList usages;
     TSoilProbeList probes;
@@ -312,41 +225,18 @@ void TContrahentDao::GetSoil(const TSoilPtr &soil)
         q->ParamByName("id").SetInteger(soil->Id);
         q->Open();
         if (!q->Eof()) {
-            row = ReadSoilRow(*q);
+            SoilTable().Read(*q, row);
             found = true;
         }
         q->SetSQL(QStringLiteral("SELECT * FROM \"kekos_element\" WHERE \"soil_id\"=:soil_id AND \"deleted\"=0;"));
         q->ParamByName("soil_id").SetInteger(soil->Id);
         q->Open();
-        for (; !q->Eof(); q->Next()) {
-            auto usage = std::make_shared<TSoilUsage>();
-            usage->Id = q->FieldByName("id").AsInteger();
-            usage->date = q->FieldByName("date").AsDateTime();
-            usage->manage_mass = q->FieldByName("manage_mass").AsDouble();
-            usage->dry_manage_mass = q->FieldByName("dry_manage_mass").AsDouble();
-            usages.push_back(usage);
-        }
+        SoilUsageTable().ReadAll(*q, usages);
         q->SetSQL(QStringLiteral("SELECT * from \"soil_probe\" where \"soil_id\"=:soil_id and \"deleted\"=0 ORDER BY "
                                  "\"date\",\"id\";"));
         q->ParamByName("soil_id").SetInteger(soil->Id);
         q->Open();
-        for (; !q->Eof(); q->Next()) {
-            auto probe = std::make_shared<TSoilProbe>();
-            probe->Id = q->FieldByName("id").AsInteger();
-            probe->date = q->FieldByName("date").AsDateTime();
-            probe->number = q->FieldByName("number").AsString();
-            probe->soil_id = soil->Id;
-            probe->ph = q->FieldByName("ph").AsDouble();
-            probe->phosphorus = q->FieldByName("phosphorus").AsDouble();
-            probe->cadmium = q->FieldByName("cadmium").AsDouble();
-            probe->copper = q->FieldByName("copper").AsDouble();
-            probe->nickel = q->FieldByName("nickel").AsDouble();
-            probe->lead = q->FieldByName("lead").AsDouble();
-            probe->zinc = q->FieldByName("zinc").AsDouble();
-            probe->mercury = q->FieldByName("mercury").AsDouble();
-            probe->chrome = q->FieldByName("chrome").AsDouble();
-            probes.push_back(probe);
-        }
+        SoilProbeTable().ReadAll(*q, probes);
     }
     // References are resolved after the reads: resolving may read and reload.
     if (found)
@@ -360,7 +250,7 @@ void TContrahentDao::GetSoil(const TSoilPtr &soil)
 
 void TContrahentDao::GetSoilList(const TCompany &company, TSoilList &result)
 {
-    std::vector<TSoilRow> rows;
+    TSoilList rows;
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral(
@@ -369,8 +259,7 @@ void TContrahentDao::GetSoilList(const TCompany &company, TSoilList &result)
             ":company_id ORDER BY s.\"id\";"));
         q->ParamByName("company_id").SetInteger(company.Id);
         q->Open();
-        for (; !q->Eof(); q->Next())
-            rows.push_back(ReadSoilRow(*q));
+        SoilTable().ReadAll(*q, rows);
     }
     // Soils already cached are refilled in place, so that screens holding
     // them keep valid references.
@@ -378,13 +267,13 @@ void TContrahentDao::GetSoilList(const TCompany &company, TSoilList &result)
     for (const auto &soil : CachedList<TSoil>(clkSoils))
         cached.insert(soil->Id, soil);
     TSoilList list;
-    for (const TSoilRow &row : rows) {
-        TSoilPtr soil = cached.value(row.id);
+    for (const TSoilPtr &row : rows) {
+        TSoilPtr soil = cached.value(row->Id);
         if (!soil) {
             soil = std::make_shared<TSoil>();
-            soil->Id = row.id;
+            soil->Id = row->Id;
         }
-        FillSoil(*General(), *soil, row);
+        FillSoil(*General(), *soil, *row);
         list.push_back(soil);
     }
     result = std::move(list);

@@ -1,20 +1,31 @@
 #pragma once
 
+#include "CleanerDaoUnit.h"
+#include "ContrahentDao.h"
 #include "DataDao.h"
+#include "DataDaoImplIBX.h"
+#include "FbClient.h"
+#include "UpdateDao.h"
 
 #include <memory>
 
-class TCleanerDao;
 class TChargesDao;
 class TCompanyDao;
-class TContrahentDao;
-class TDataDaoImplIBX;
 class TImportDao;
 class TPackDao;
 class TPaymentsDao;
 class TStatisticsDao;
 class TWarehouseDao;
 class TZseieDao;
+
+// An operation of TDataDao passed unchanged to the object that carries it
+// (the accessor named first): the result type, the name, the parameter list
+// and the arguments.
+#define TAVORIN_FORWARD(Carrier, Result, Name, Params, ...)                                                            \
+    Result Name Params override                                                                                        \
+    {                                                                                                                  \
+        return Carried(Carrier()).Name(__VA_ARGS__);                                                                   \
+    }
 
 // The one implementation of TDataDao: it passes every operation unchanged to
 // the data-access object that carries it. Before Connect there is none, and an
@@ -26,74 +37,90 @@ public:
     ~TDataDaoImpl() override;
 
     void Connect(TDbConnection &connection) override;
-    void CheckConnection() override;
-    QString GetDbProgramVersion() override;
-    void SetDbProgramVersion(const QString &version) override;
+    TAVORIN_FORWARD(General, void, CheckConnection, ())
+    TAVORIN_FORWARD(UpdateDaoObject, QString, GetDbProgramVersion, ())
+    TAVORIN_FORWARD(UpdateDaoObject, void, SetDbProgramVersion, (const QString &version), version)
 
-    void GetCompanyCommuneInfoList(TCommuneInfoList &result) override;
-    TCommunePtr LookupCommuneOfCommuneInfos(int communeId) override;
-    TPoviatPtr LookupPoviatOfVoivodship(int poviatId, const TVoivodshipPtr &voivodship) override;
-    TCommunePtr LookupCommuneOfPoviat(int communeId, const TPoviatPtr &poviat) override;
-    TContrahentPtr LookupContrahent(int id) override;
-    bool CountContrahentDepUses(int contrahentDepId) override;
-    bool CountContrahentPlantUses(const TContrahentPlant &plant) override;
-    bool ExistsContrahentCode(int contrahentId, const QString &code) override;
-    TSoilPtr SaveSoil(const TSoilPtr &soil) override;
-    QString CanDeleteSoil(const TSoil &soil) override;
-    void DeleteSoil(const TSoil &soil) override;
-    void GetSoil(const TSoilPtr &soil) override;
-    QString CanDeleteSoilProbe(const TSoilProbe &probe) override;
-    void GetSoilList(const TCompany &company, TSoilList &result) override;
-    TKekosPtr LookupKekos(int id) override;
-    void GetDecreeList(TDecreeList &result) override;
-    TDecreePtr LookupDecree(int id) override;
-    void GetVoivodships(TVoivodshipList &result) override;
-    void GetPoviats(TVoivodship &voivodship) override;
-    void GetCommunes(TPoviat &poviat) override;
-    TDictionaryPtr GetDictionary(const QString &name) override;
-    TDictionaryElementPtr SaveDictionaryElement(const TDictionaryElementPtr &element) override;
-    void DeleteDictionaryElement(int elementId) override;
-    void GetAddressList(TAddressList &result) override;
-    void LoadPeriods(TPeriodList &result) override;
-    void InsertPeriod(const TPeriodPtr &period) override;
-    void GetPnaByPostalCode(const QString &postalCode, TPnaList &result) override;
-    void GetFpomPersons(const TDepartment &department, std::vector<TFPomPerson> &result) override;
-    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
-                                 int kind) override;
-    TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override;
-    void UpdateCardNumber(const TCardNumber &counter) override;
-    void UpdateCardTemplate(const TCardTemplate &cardTemplate) override;
-    bool GetRequireLogin() override;
-    void SetRequireLogin(bool value) override;
-    QString GetVersionInfoData() override;
-    void SetVersionInfoData(const QString &value) override;
-    int GetKeoActivityMode() override;
-    void SetKeoActivityMode(int mode) override;
-    int GetPersonPrintType() override;
-    void SetPersonPrintType(quint8 type) override;
-    bool GetAllowPpu() override;
-    void SetAllowPpu(bool value) override;
-    bool GetAllowLossStatus() override;
-    void SetAllowLossStatus(bool value) override;
-    bool GetAllowEvidenceOnKep() override;
-    void SetAllowEvidenceOnKep(bool value) override;
-    QString GetTppPath() override;
-    void SetTppPath(const QString &value) override;
-    QString GetTpp() override;
-    void SetTpp(const QString &value) override;
-    bool IsDecreeType9Used() override;
-    bool IsDecreeType8Used() override;
-    int FindKeoElementIdByKpo(int kpoId) override;
-    int FindKepManagedIdByKpo(int kpoId) override;
-    void GetPgoVoivodshipIds(const TCompany &company, TVoivodshipList &result) override;
-    void GetPgoPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result) override;
-    void GetPgoCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) override;
-    void GetCommunityVoivodshipIds(const TCompany &company, TVoivodshipList &result) override;
-    void GetCommunityPoviatIds(const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result) override;
-    void GetCommunityCommuneIds(const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result) override;
-    void GetLegalActs(TLegalActList &result) override;
-    void GetFeeRzgwList(TFeeRzgwList &result) override;
-    void RepairDatabase() override;
+    TAVORIN_FORWARD(General, void, GetCompanyCommuneInfoList, (TCommuneInfoList & result), result)
+    TAVORIN_FORWARD(General, TCommunePtr, LookupCommuneOfCommuneInfos, (int communeId), communeId)
+    TAVORIN_FORWARD(General, TPoviatPtr, LookupPoviatOfVoivodship, (int poviatId, const TVoivodshipPtr &voivodship),
+                    poviatId, voivodship)
+    TAVORIN_FORWARD(General, TCommunePtr, LookupCommuneOfPoviat, (int communeId, const TPoviatPtr &poviat), communeId,
+                    poviat)
+    TAVORIN_FORWARD(General, TContrahentPtr, LookupContrahent, (int id), id)
+    TAVORIN_FORWARD(ContrahentDao, bool, CountContrahentDepUses, (int contrahentDepId), contrahentDepId)
+    TAVORIN_FORWARD(ContrahentDao, bool, CountContrahentPlantUses, (const TContrahentPlant &plant), plant)
+    TAVORIN_FORWARD(ContrahentDao, bool, ExistsContrahentCode, (int contrahentId, const QString &code), contrahentId,
+                    code)
+    TAVORIN_FORWARD(ContrahentDao, TSoilPtr, SaveSoil, (const TSoilPtr &soil), soil)
+    TAVORIN_FORWARD(ContrahentDao, QString, CanDeleteSoil, (const TSoil &soil), soil)
+    TAVORIN_FORWARD(ContrahentDao, void, DeleteSoil, (const TSoil &soil), soil)
+    TAVORIN_FORWARD(ContrahentDao, void, GetSoil, (const TSoilPtr &soil), soil)
+    TAVORIN_FORWARD(ContrahentDao, QString, CanDeleteSoilProbe, (const TSoilProbe &probe), probe)
+    TAVORIN_FORWARD(ContrahentDao, void, GetSoilList, (const TCompany &company, TSoilList &result), company, result)
+    TAVORIN_FORWARD(General, TKekosPtr, LookupKekos, (int id), id)
+    TAVORIN_FORWARD(General, void, GetDecreeList, (TDecreeList & result), result)
+    TAVORIN_FORWARD(General, TDecreePtr, LookupDecree, (int id), id)
+    TAVORIN_FORWARD(General, void, GetVoivodships, (TVoivodshipList & result), result)
+    TAVORIN_FORWARD(General, void, GetPoviats, (TVoivodship & voivodship), voivodship)
+    TAVORIN_FORWARD(General, void, GetCommunes, (TPoviat & poviat), poviat)
+    TAVORIN_FORWARD(General, TDictionaryPtr, GetDictionary, (const QString &name), name)
+    TAVORIN_FORWARD(General, TDictionaryElementPtr, SaveDictionaryElement, (const TDictionaryElementPtr &element),
+                    element)
+    TAVORIN_FORWARD(General, void, DeleteDictionaryElement, (int elementId), elementId)
+    TAVORIN_FORWARD(General, void, GetAddressList, (TAddressList & result), result)
+    TAVORIN_FORWARD(General, void, LoadPeriods, (TPeriodList & result), result)
+    TAVORIN_FORWARD(General, void, InsertPeriod, (const TPeriodPtr &period), period)
+    TAVORIN_FORWARD(General, void, GetPnaByPostalCode, (const QString &postalCode, TPnaList &result), postalCode,
+                    result)
+    TAVORIN_FORWARD(General, void, GetFpomPersons, (const TDepartment &department, std::vector<TFPomPerson> &result),
+                    department, result)
+    TAVORIN_FORWARD(General, TCardNumberPtr, GetCardNumber,
+                    (const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date, int kind),
+                    department, period, monthly, date, kind)
+    TAVORIN_FORWARD(General, TCardTemplatePtr, GetCardTemplate, (const TDepartment &department, int kind), department,
+                    kind)
+    TAVORIN_FORWARD(General, void, UpdateCardNumber, (const TCardNumber &counter), counter)
+    TAVORIN_FORWARD(General, void, UpdateCardTemplate, (const TCardTemplate &cardTemplate), cardTemplate)
+    TAVORIN_FORWARD(General, bool, GetRequireLogin, ())
+    TAVORIN_FORWARD(General, void, SetRequireLogin, (bool value), value)
+    TAVORIN_FORWARD(General, QString, GetVersionInfoData, ())
+    TAVORIN_FORWARD(General, void, SetVersionInfoData, (const QString &value), value)
+    TAVORIN_FORWARD(General, int, GetKeoActivityMode, ())
+    TAVORIN_FORWARD(General, void, SetKeoActivityMode, (int mode), mode)
+    TAVORIN_FORWARD(General, int, GetPersonPrintType, ())
+    TAVORIN_FORWARD(General, void, SetPersonPrintType, (quint8 type), type)
+    TAVORIN_FORWARD(General, bool, GetAllowPpu, ())
+    TAVORIN_FORWARD(General, void, SetAllowPpu, (bool value), value)
+    TAVORIN_FORWARD(General, bool, GetAllowLossStatus, ())
+    TAVORIN_FORWARD(General, void, SetAllowLossStatus, (bool value), value)
+    TAVORIN_FORWARD(General, bool, GetAllowEvidenceOnKep, ())
+    TAVORIN_FORWARD(General, void, SetAllowEvidenceOnKep, (bool value), value)
+    TAVORIN_FORWARD(General, QString, GetTppPath, ())
+    TAVORIN_FORWARD(General, void, SetTppPath, (const QString &value), value)
+    TAVORIN_FORWARD(General, QString, GetTpp, ())
+    TAVORIN_FORWARD(General, void, SetTpp, (const QString &value), value)
+    TAVORIN_FORWARD(General, bool, IsDecreeType9Used, ())
+    TAVORIN_FORWARD(General, bool, IsDecreeType8Used, ())
+    TAVORIN_FORWARD(General, int, FindKeoElementIdByKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(General, int, FindKepManagedIdByKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(General, void, GetPgoVoivodshipIds, (const TCompany &company, TVoivodshipList &result), company,
+                    result)
+    TAVORIN_FORWARD(General, void, GetPgoPoviatIds,
+                    (const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result), company,
+                    voivodship, result)
+    TAVORIN_FORWARD(General, void, GetPgoCommuneIds,
+                    (const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result), company, poviat, result)
+    TAVORIN_FORWARD(General, void, GetCommunityVoivodshipIds, (const TCompany &company, TVoivodshipList &result),
+                    company, result)
+    TAVORIN_FORWARD(General, void, GetCommunityPoviatIds,
+                    (const TCompany &company, const TVoivodshipPtr &voivodship, TPoviatList &result), company,
+                    voivodship, result)
+    TAVORIN_FORWARD(General, void, GetCommunityCommuneIds,
+                    (const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result), company, poviat, result)
+    TAVORIN_FORWARD(General, void, GetLegalActs, (TLegalActList & result), result)
+    TAVORIN_FORWARD(General, void, GetFeeRzgwList, (TFeeRzgwList & result), result)
+    TAVORIN_FORWARD(CleanerDao, void, RepairDatabase, ())
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }
@@ -108,6 +135,13 @@ public:
     TCleanerDao *CleanerDao() const { return m_cleaner.get(); }
 
 private:
+    template <typename T> static T &Carried(T *object)
+    {
+        if (!object)
+            ThrowNotConnected();
+        return *object;
+    }
+
     std::unique_ptr<TDataDaoImplIBX> m_general;
     std::unique_ptr<TCompanyDao> m_company;
     std::unique_ptr<TStatisticsDao> m_statistics;

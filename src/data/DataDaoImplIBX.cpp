@@ -4,6 +4,7 @@
 #include "DataDaoImplIBX.h"
 
 #include "AppErrors.h"
+#include "BeanTables.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -209,12 +210,7 @@ void TDataDaoImplIBX::GetVoivodships(TVoivodshipList &result)
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT * FROM \"adm_voivodship\" order by \"name\";"));
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto voivodship = std::make_shared<TVoivodship>();
-        voivodship->Id = q->FieldByName("id").AsInteger();
-        voivodship->name = q->FieldByName("name").AsString();
-        result.push_back(voivodship);
-    }
+    VoivodshipTable().ReadAll(*q, result);
 }
 
 void TDataDaoImplIBX::GetPoviats(TVoivodship &voivodship)
@@ -226,12 +222,7 @@ void TDataDaoImplIBX::GetPoviats(TVoivodship &voivodship)
     q->SetSQL(QStringLiteral("SELECT * FROM \"adm_poviat\" where \"voivodship_id\"=:voivodship_id order by \"name\";"));
     q->ParamByName("voivodship_id").SetInteger(voivodship.Id);
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto poviat = std::make_shared<TPoviat>();
-        poviat->Id = q->FieldByName("id").AsInteger();
-        poviat->name = q->FieldByName("name").AsString();
-        poviats.push_back(poviat);
-    }
+    PoviatTable().ReadAll(*q, poviats);
     voivodship.poviats = std::move(poviats);
     voivodship.Loaded = true;
 }
@@ -245,14 +236,7 @@ void TDataDaoImplIBX::GetCommunes(TPoviat &poviat)
     q->SetSQL(QStringLiteral("SELECT * FROM \"adm_commune\" WHERE \"poviat_id\"=:poviat_id ORDER BY \"name\";"));
     q->ParamByName("poviat_id").SetInteger(poviat.Id);
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto commune = std::make_shared<TCommune>();
-        commune->Id = q->FieldByName("id").AsInteger();
-        commune->name = q->FieldByName("name").AsString();
-        commune->teryt = q->FieldByName("teryt").AsString();
-        commune->kind = q->FieldByName("kind").AsInteger();
-        communes.push_back(commune);
-    }
+    CommuneTable().ReadAll(*q, communes);
     poviat.communes = std::move(communes);
     poviat.Loaded = true;
 }

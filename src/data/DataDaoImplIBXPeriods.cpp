@@ -3,6 +3,7 @@
 
 #include "DataDaoImplIBX.h"
 
+#include "BeanTables.h"
 #include "DataUtils.h"
 #include "DocumentNumberUnit.h"
 #include "FbClient.h"
@@ -44,33 +45,20 @@ void TDataDaoImplIBX::LoadPeriods(TPeriodList &result)
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT * FROM \"period\" WHERE \"period_name\"<>'' ORDER BY \"period_name\";"));
     q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto period = std::make_shared<TPeriod>();
-        period->Id = q->FieldByName("id").AsInteger();
-        period->period_name = q->FieldByName("period_name").AsString();
-        period->date_from = q->FieldByName("date_from").AsDate();
-        period->date_to = q->FieldByName("date_to").AsDate();
-        period->default_ = q->FieldByName("default").AsBoolean();
-        result.push_back(period);
-    }
+    PeriodTable().ReadAll(*q, result);
 }
 
 void TDataDaoImplIBX::InsertPeriod(const TPeriodPtr &period)
 {
-    TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            AssignNewId(period);
-            q.SetSQL(QStringLiteral("INSERT INTO \"period\"(\"id\",\"period_name\",\"date_from\",\"date_to\","
-                                    "\"default\") values(:id,:period_name,:date_from,:date_to,0);"));
-            q.ParamByName("id").SetInteger(period->Id);
-            q.ParamByName("period_name").SetString(period->period_name);
-            q.ParamByName("date_from").SetDate(period->date_from);
-            q.ParamByName("date_to").SetDate(period->date_to);
-            q.ExecSQL();
-        },
-        TWriteStart::BeforeGuard);
+    // A new period is never the default one.
+    const bool wasDefault = period->default_;
     period->default_ = false;
+    try {
+        RunInWriteTransaction([&] { InsertBean(PeriodTable(), *m_updateQuery, period); }, TWriteStart::BeforeGuard);
+    } catch (...) {
+        period->default_ = wasDefault;
+        throw;
+    }
 }
 
 // ================================================================ postal codes and persons
@@ -83,15 +71,7 @@ void TDataDaoImplIBX::GetPnaByPostalCode(const QString &postalCode, TPnaList &re
         q->SetSQL(QStringLiteral("select * from \"adm_pna\" where \"postal_code\"=:postal_code"));
         q->ParamByName("postal_code").SetString(postalCode);
         q->Open();
-        for (; !q->Eof(); q->Next()) {
-            auto pna = std::make_shared<TPna>();
-            pna->postal_code = q->FieldByName("postal_code").AsString();
-            pna->city = q->FieldByName("city").AsString();
-            pna->voivodship_id = q->FieldByName("voivodship_id").AsInteger();
-            pna->poviat_id = q->FieldByName("poviat_id").AsInteger();
-            pna->commune_id = q->FieldByName("commune_id").AsInteger();
-            result.push_back(pna);
-        }
+        PnaTable().ReadAll(*q, result);
     }
     for (const auto &pna : result)
         ResolveUnits(pna->voivodship_id, pna->poviat_id, pna->commune_id, pna->voivodship, pna->poviat, pna->commune);

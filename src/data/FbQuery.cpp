@@ -227,6 +227,17 @@ struct TFbColumn
     unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    // In a row kept by FetchAll: the value's place (a text's place holds the
+    // offset of its bytes from the row's start and their count).
+    unsigned packedOffset = 0;
+};
+
+// A value of the current row: a fixed-size value where it lies, a text's
+// bytes and their count; no data for NULL.
+struct TFbValue
+{
+    const unsigned char *data = nullptr;
+    unsigned length = 0;
 };
 
 struct TFbQuery::TPrepared
@@ -247,6 +258,16 @@ struct TFbQuery::TPrepared
     unsigned outLength = 0;
     std::vector<TFbColumn> params;
     std::vector<TFbColumn> columns;
+
+    // Column lookups: by the lower-case name (the first column of a name
+    // wins), by the address of a literal name, and the positions of whole
+    // readers (ColumnPositions, ParamPositions).
+    QHash<QString, int> columnIndex;
+    QHash<const void *, int> literalIndex;
+    std::vector<std::pair<const void *, std::vector<int>>> columnPositions;
+    std::vector<std::pair<const void *, std::vector<int>>> paramPositions;
+    // A row kept by FetchAll: one NULL byte per column, then the values.
+    unsigned packedLength = 0;
 
     void Free()
     {
@@ -410,6 +431,24 @@ void TFbQuery::Prepare()
     status.Check();
     p.params = DescribeColumns(p.in, status);
     p.columns = DescribeColumns(p.out, status);
+    p.columnIndex.clear();
+    p.literalIndex.clear();
+    p.columnPositions.clear();
+    p.paramPositions.clear();
+    unsigned packed = unsigned(p.columns.size());
+    for (std::size_t i = 0; i < p.columns.size(); ++i) {
+        TFbColumn &c = p.columns[i];
+        const QString key = c.name.toLower();
+        if (!p.columnIndex.contains(key)) // the first column of a name wins
+            p.columnIndex.insert(key, int(i));
+        const bool text = c.type == SQL_VARYING || c.type == SQL_TEXT;
+        const unsigned size = text ? 8 : c.length;
+        const unsigned align = size >= 8 ? 8 : size >= 4 ? 4 : size >= 2 ? 2 : 1;
+        packed = (packed + align - 1) / align * align;
+        c.packedOffset = packed;
+        packed += size;
+    }
+    p.packedLength = (packed + 7) / 8 * 8;
     if (p.params.size() != p.positionParam.size()) {
         throw EAppError(QStringLiteral("Zapytanie ma %1 parametrów, a serwer oczekuje %2.")
                             .arg(p.positionParam.size())
@@ -751,7 +790,7 @@ void TFbQuery::Next()
     if (m_eof)
         return;
     if (m_buffered) {
-        if (++m_rowIndex >= m_rowsBuffered)
+        if (++m_rowIndex >= m_rows.size())
             m_eof = true;
     } else if (m_cursor) {
         FetchRow();
@@ -764,27 +803,77 @@ void TFbQuery::FetchAll()
 {
     if (m_buffered || !m_cursor)
         return;
-    const std::size_t length = m_row.size();
+    m_blocks.clear();
     m_rows.clear();
-    m_rowsBuffered = 0;
+    m_blockFree = 0;
     if (!m_eof) {
-        m_rows.insert(m_rows.end(), m_row.begin(), m_row.end());
-        m_rowsBuffered = 1;
         TFbStatus &status = *m_status;
         for (;;) {
-            m_rows.resize((m_rowsBuffered + 1) * length);
-            const int result = m_cursor->fetchNext(&status, m_rows.data() + m_rowsBuffered * length);
+            KeepRow();
+            const int result = m_cursor->fetchNext(&status, m_row.data());
             status.Check();
             if (result != IStatus::RESULT_OK)
                 break;
-            ++m_rowsBuffered;
             ++m_recordCount;
         }
-        m_rows.resize(m_rowsBuffered * length);
     }
     m_buffered = true;
+    m_eof = m_rows.empty();
     m_rowIndex = 0;
     CloseCursor();
+}
+
+// Keeps the current row at the size of its values: a VARCHAR column takes
+// the full declared length in the message (four bytes per character), which
+// for wide tables is most of it.
+void TFbQuery::KeepRow()
+{
+    const TPrepared &p = Prepared();
+    const unsigned char *row = m_row.data();
+    std::size_t size = p.packedLength;
+    for (const TFbColumn &c : p.columns) {
+        if (Load<qint16>(row + c.nullOffset) != 0)
+            continue;
+        if (c.type == SQL_VARYING)
+            size += Load<quint16>(row + c.offset);
+        else if (c.type == SQL_TEXT)
+            size += c.length;
+    }
+    size = (size + 7) / 8 * 8;
+    if (size > m_blockFree) {
+        constexpr std::size_t kBlock = 256 * 1024;
+        const std::size_t block = std::max(kBlock, size);
+        m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(block));
+        m_blockNext = m_blocks.back().get();
+        m_blockFree = block;
+    }
+    unsigned char *out = m_blockNext;
+    m_blockNext += size;
+    m_blockFree -= size;
+    m_rows.push_back(out);
+
+    quint32 textAt = p.packedLength;
+    for (std::size_t i = 0; i < p.columns.size(); ++i) {
+        const TFbColumn &c = p.columns[i];
+        const bool null = Load<qint16>(row + c.nullOffset) != 0;
+        out[i] = null ? 1 : 0;
+        if (null)
+            continue;
+        const unsigned char *value = row + c.offset;
+        if (c.type == SQL_VARYING || c.type == SQL_TEXT) {
+            quint32 length = c.length;
+            if (c.type == SQL_VARYING) {
+                length = Load<quint16>(value);
+                value += 2;
+            }
+            std::memcpy(out + textAt, value, length);
+            Store(out + c.packedOffset, textAt);
+            Store(out + c.packedOffset + 4, length);
+            textAt += length;
+        } else {
+            std::memcpy(out + c.packedOffset, value, c.length);
+        }
+    }
 }
 
 void TFbQuery::CloseCursor()
@@ -804,8 +893,10 @@ void TFbQuery::Close()
     m_singletonRow = false;
     m_buffered = false;
     m_eof = true;
+    m_blocks.clear();
     m_rows.clear();
-    m_rowsBuffered = 0;
+    m_blockNext = nullptr;
+    m_blockFree = 0;
     m_rowIndex = 0;
 }
 
@@ -835,9 +926,26 @@ const unsigned char *TFbQuery::CurrentRow() const
 {
     if (m_eof || !m_prepared)
         throw EAppError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania."));
-    if (m_buffered)
-        return m_rows.data() + m_rowIndex * m_row.size();
-    return m_row.data();
+    return m_buffered ? m_rows[m_rowIndex] : m_row.data();
+}
+
+TFbValue TFbQuery::Value(int index) const
+{
+    const unsigned char *row = CurrentRow();
+    const TFbColumn &c = m_prepared->columns[std::size_t(index)];
+    const bool text = c.type == SQL_VARYING || c.type == SQL_TEXT;
+    if (m_buffered) {
+        if (row[index])
+            return {};
+        if (text)
+            return {row + Load<quint32>(row + c.packedOffset), Load<quint32>(row + c.packedOffset + 4)};
+        return {row + c.packedOffset, c.length};
+    }
+    if (Load<qint16>(row + c.nullOffset) != 0)
+        return {};
+    if (c.type == SQL_VARYING)
+        return {row + c.offset + 2, Load<quint16>(row + c.offset)};
+    return {row + c.offset, c.length};
 }
 
 int TFbQuery::FieldCount() const
@@ -857,33 +965,76 @@ void TFbQuery::ThrowUnknownField(const QString &name) const
     throw EAppError(QStringLiteral("Brak pola \"%1\" w wyniku zapytania.").arg(name));
 }
 
+namespace {
+
+// The first column of the name, without regard to case; -1 when none.
+int IndexOfName(const QHash<QString, int> &index, QStringView name)
+{
+    // Column names are mostly written as the server gives them, in lower case.
+    const auto exact = index.constFind(QString::fromRawData(name.data(), name.size()));
+    if (exact != index.constEnd())
+        return exact.value();
+    return index.value(name.toString().toLower(), -1);
+}
+
+} // namespace
+
 int TFbQuery::FieldIndex(QStringView name) const
 {
-    const std::vector<TFbColumn> &columns = Prepared().columns;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (QStringView(columns[i].name).compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    ThrowUnknownField(name.toString());
+    const int index = IndexOfName(Prepared().columnIndex, name);
+    if (index < 0)
+        ThrowUnknownField(name.toString());
+    return index;
 }
 
 int TFbQuery::FieldIndex(QLatin1StringView name) const
 {
-    const std::vector<TFbColumn> &columns = Prepared().columns;
-    TNameHint &hint = m_hints[(reinterpret_cast<quintptr>(name.data()) >> 3) % std::size(m_hints)];
-    // The address is only a hint: the name is checked, so another text at the
-    // same address is still found correctly.
-    if (hint.name == name.data() && std::size_t(hint.index) < columns.size() &&
-        QStringView(columns[hint.index].name).compare(name, Qt::CaseInsensitive) == 0)
-        return hint.index;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (QStringView(columns[i].name).compare(name, Qt::CaseInsensitive) == 0) {
-            hint.name = name.data();
-            hint.index = int(i);
-            return int(i);
-        }
+    TPrepared &p = Prepared();
+    // A literal name is looked up once per statement; the address is only a
+    // key: the name is checked, so another text at the same address is
+    // still found correctly.
+    const auto known = p.literalIndex.constFind(name.data());
+    if (known != p.literalIndex.constEnd() &&
+        QStringView(p.columns[std::size_t(known.value())].name).compare(name, Qt::CaseInsensitive) == 0)
+        return known.value();
+    const int index = IndexOfName(p.columnIndex, QString(name));
+    if (index < 0)
+        ThrowUnknownField(name);
+    p.literalIndex.insert(name.data(), index);
+    return index;
+}
+
+const std::vector<int> &TFbQuery::ColumnPositions(const void *owner, std::span<const QLatin1StringView> names) const
+{
+    TPrepared &p = Prepared();
+    for (const auto &[key, positions] : p.columnPositions)
+        if (key == owner && positions.size() == names.size())
+            return positions;
+    std::vector<int> positions;
+    positions.reserve(names.size());
+    for (const QLatin1StringView name : names)
+        positions.push_back(IndexOfName(p.columnIndex, QString(name)));
+    p.columnPositions.emplace_back(owner, std::move(positions));
+    return p.columnPositions.back().second;
+}
+
+const std::vector<int> &TFbQuery::ParamPositions(const void *owner, std::span<const QLatin1StringView> names)
+{
+    TPrepared &p = Prepared();
+    for (const auto &[key, positions] : p.paramPositions)
+        if (key == owner && positions.size() == names.size())
+            return positions;
+    std::vector<int> positions;
+    positions.reserve(names.size());
+    for (const QLatin1StringView name : names) {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < p.uniqueNames.size() && index < 0; ++i)
+            if (QStringView(p.uniqueNames[i]).compare(name, Qt::CaseInsensitive) == 0)
+                index = i;
+        positions.push_back(int(index));
     }
-    ThrowUnknownField(name);
+    p.paramPositions.emplace_back(owner, std::move(positions));
+    return p.paramPositions.back().second;
 }
 
 TFbField TFbQuery::FieldByName(QStringView name) const
@@ -935,10 +1086,10 @@ struct TNumber
 
 template <typename T, typename Decode> T TFbField::Read(T null, Decode decode) const
 {
-    const TFbColumn &c = m_query->m_prepared->columns[m_index];
-    if (IsNull())
+    const TFbValue value = m_query->Value(m_index);
+    if (!value.data)
         return null;
-    return decode(c, m_query->CurrentRow() + c.offset);
+    return decode(m_query->m_prepared->columns[m_index], value);
 }
 
 QString TFbField::Name() const
@@ -948,8 +1099,7 @@ QString TFbField::Name() const
 
 bool TFbField::IsNull() const
 {
-    const auto &c = m_query->m_prepared->columns[m_index];
-    return Load<qint16>(m_query->CurrentRow() + c.nullOffset) != 0;
+    return m_query->Value(m_index).data == nullptr;
 }
 
 namespace {
@@ -988,24 +1138,23 @@ bool ReadNumber(const TFbColumn &c, const unsigned char *p, TNumber &n)
     return true;
 }
 
-QString DecodeText(const TFbColumn &c, const unsigned char *p)
+QString DecodeText(const TFbColumn &c, const TFbValue &v)
 {
-    if (c.type == SQL_VARYING)
-        return QString::fromUtf8(reinterpret_cast<const char *>(p + 2), Load<quint16>(p));
+    qsizetype length = v.length;
     // CHAR is padded with blanks to its full length.
-    qsizetype length = c.length;
-    while (length > 0 && p[length - 1] == ' ')
-        --length;
-    return QString::fromUtf8(reinterpret_cast<const char *>(p), length);
+    if (c.type == SQL_TEXT)
+        while (length > 0 && v.data[length - 1] == ' ')
+            --length;
+    return QString::fromUtf8(reinterpret_cast<const char *>(v.data), length);
 }
 
 } // namespace
 
 qint64 TFbField::AsInt64() const
 {
-    return Read<qint64>(0, [&](const TFbColumn &c, const unsigned char *p) -> qint64 {
+    return Read<qint64>(0, [&](const TFbColumn &c, const TFbValue &v) -> qint64 {
         TNumber n;
-        if (ReadNumber(c, p, n)) {
+        if (ReadNumber(c, v.data, n)) {
             if (n.isInteger)
                 return Unscale(n.integer, n.digits);
             if (!std::isfinite(n.real) || std::fabs(n.real) >= 9.2e18)
@@ -1014,7 +1163,7 @@ qint64 TFbField::AsInt64() const
         }
         if (c.type == SQL_VARYING || c.type == SQL_TEXT) {
             bool ok = false;
-            const qint64 value = DecodeText(c, p).trimmed().toLongLong(&ok);
+            const qint64 value = DecodeText(c, v).trimmed().toLongLong(&ok);
             if (ok)
                 return value;
         }
@@ -1032,13 +1181,13 @@ int TFbField::AsInteger() const
 
 double TFbField::AsDouble() const
 {
-    return Read<double>(0, [&](const TFbColumn &c, const unsigned char *p) -> double {
+    return Read<double>(0, [&](const TFbColumn &c, const TFbValue &v) -> double {
         TNumber n;
-        if (ReadNumber(c, p, n))
+        if (ReadNumber(c, v.data, n))
             return n.isInteger ? double(n.integer) / double(kPow10[n.digits]) : n.real;
         if (c.type == SQL_VARYING || c.type == SQL_TEXT) {
             bool ok = false;
-            const double value = DecodeText(c, p).trimmed().toDouble(&ok);
+            const double value = DecodeText(c, v).trimmed().toDouble(&ok);
             if (ok)
                 return value;
         }
@@ -1063,13 +1212,13 @@ bool TFbField::AsBoolean() const
 
 QString TFbField::AsString() const
 {
-    return Read<QString>(QString(), [&](const TFbColumn &c, const unsigned char *p) -> QString {
+    return Read<QString>(QString(), [&](const TFbColumn &c, const TFbValue &v) -> QString {
         switch (c.type) {
         case SQL_VARYING:
         case SQL_TEXT:
-            return DecodeText(c, p);
+            return DecodeText(c, v);
         case SQL_BLOB:
-            return QString::fromUtf8(m_query->ReadBlob(p));
+            return QString::fromUtf8(m_query->ReadBlob(v.data));
         case SQL_TYPE_DATE:
             return AsDate().toString(QStringLiteral("dd.MM.yyyy"));
         case SQL_TYPE_TIME:
@@ -1077,10 +1226,10 @@ QString TFbField::AsString() const
         case SQL_TIMESTAMP:
             return DateTimeToStr(AsDateTime());
         case SQL_BOOLEAN:
-            return Load<quint8>(p) ? QStringLiteral("True") : QStringLiteral("False");
+            return Load<quint8>(v.data) ? QStringLiteral("True") : QStringLiteral("False");
         }
         TNumber n;
-        if (ReadNumber(c, p, n))
+        if (ReadNumber(c, v.data, n))
             return n.isInteger ? ScaledToText(n.integer, n.digits) : QString::number(n.real, 'g', 15);
         ThrowConversion(QStringLiteral("tekstu"), c.name);
     });
@@ -1088,48 +1237,46 @@ QString TFbField::AsString() const
 
 QDate TFbField::AsDate() const
 {
-    return Read<QDate>(QDate(), [&](const TFbColumn &c, const unsigned char *p) -> QDate {
+    return Read<QDate>(QDate(), [&](const TFbColumn &c, const TFbValue &v) -> QDate {
         if (c.type == SQL_TYPE_DATE)
-            return DecodeDate(Load<ISC_DATE>(p));
+            return DecodeDate(Load<ISC_DATE>(v.data));
         if (c.type == SQL_TIMESTAMP)
-            return DecodeDate(Load<ISC_TIMESTAMP>(p).timestamp_date);
+            return DecodeDate(Load<ISC_TIMESTAMP>(v.data).timestamp_date);
         ThrowConversion(QStringLiteral("daty"), c.name);
     });
 }
 
 QTime TFbField::AsTime() const
 {
-    return Read<QTime>(QTime(), [&](const TFbColumn &c, const unsigned char *p) -> QTime {
+    return Read<QTime>(QTime(), [&](const TFbColumn &c, const TFbValue &v) -> QTime {
         if (c.type == SQL_TYPE_TIME)
-            return DecodeTime(Load<ISC_TIME>(p));
+            return DecodeTime(Load<ISC_TIME>(v.data));
         if (c.type == SQL_TIMESTAMP)
-            return DecodeTime(Load<ISC_TIMESTAMP>(p).timestamp_time);
+            return DecodeTime(Load<ISC_TIMESTAMP>(v.data).timestamp_time);
         ThrowConversion(QStringLiteral("godziny"), c.name);
     });
 }
 
 QDateTime TFbField::AsDateTime() const
 {
-    return Read<QDateTime>(QDateTime(), [&](const TFbColumn &c, const unsigned char *p) -> QDateTime {
+    return Read<QDateTime>(QDateTime(), [&](const TFbColumn &c, const TFbValue &v) -> QDateTime {
         if (c.type == SQL_TIMESTAMP) {
-            const auto stamp = Load<ISC_TIMESTAMP>(p);
+            const auto stamp = Load<ISC_TIMESTAMP>(v.data);
             return QDateTime(DecodeDate(stamp.timestamp_date), DecodeTime(stamp.timestamp_time));
         }
         if (c.type == SQL_TYPE_DATE)
-            return QDateTime(DecodeDate(Load<ISC_DATE>(p)), QTime(0, 0));
+            return QDateTime(DecodeDate(Load<ISC_DATE>(v.data)), QTime(0, 0));
         ThrowConversion(QStringLiteral("daty i godziny"), c.name);
     });
 }
 
 QByteArray TFbField::AsBytes() const
 {
-    return Read<QByteArray>(QByteArray(), [&](const TFbColumn &c, const unsigned char *p) -> QByteArray {
+    return Read<QByteArray>(QByteArray(), [&](const TFbColumn &c, const TFbValue &v) -> QByteArray {
         if (c.type == SQL_BLOB)
-            return m_query->ReadBlob(p);
-        if (c.type == SQL_VARYING)
-            return QByteArray(reinterpret_cast<const char *>(p + 2), Load<quint16>(p));
-        if (c.type == SQL_TEXT)
-            return QByteArray(reinterpret_cast<const char *>(p), c.length);
+            return m_query->ReadBlob(v.data);
+        if (c.type == SQL_VARYING || c.type == SQL_TEXT)
+            return QByteArray(reinterpret_cast<const char *>(v.data), v.length);
         ThrowConversion(QStringLiteral("danych binarnych"), c.name);
     });
 }

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,8 @@ class TFbTransaction;
 struct TFbStatus;
 // How the server describes a parameter or a column.
 struct TFbColumn;
+// Where a value of the current row lies.
+struct TFbValue;
 
 // The text the server gets for a statement with named parameters: every
 // ":name" becomes "?" and its name (lower case) is appended to names, so a
@@ -119,6 +122,7 @@ public:
     {
         return ParamByName(QLatin1StringView(name, N - 1));
     }
+    TFbParam &Param(int index) { return m_params[std::size_t(index)]; }
     int ParamCount() const { return int(m_params.size()); }
     const std::vector<TFbParam> &Params() const { return m_params; }
 
@@ -156,6 +160,13 @@ public:
     int FieldIndex(QStringView name) const;
     int FieldIndex(QLatin1StringView name) const;
 
+    // The positions of the named columns (-1: not in the result), resolved
+    // once per prepared statement and owner: a reader that reads the same
+    // columns of every row asks with the same owner and names each time.
+    const std::vector<int> &ColumnPositions(const void *owner, std::span<const QLatin1StringView> names) const;
+    // The same for the named parameters (-1: the statement has no such one).
+    const std::vector<int> &ParamPositions(const void *owner, std::span<const QLatin1StringView> names);
+
     // A statement text with its prepared statement.
     struct TPrepared;
 
@@ -173,6 +184,8 @@ private:
     void CloseCursor();
     void DropStatements();
     const unsigned char *CurrentRow() const;
+    TFbValue Value(int index) const;
+    void KeepRow();
     QByteArray ReadBlob(const unsigned char *blobId) const;
     [[noreturn]] void ThrowUnknownField(const QString &name) const;
 
@@ -193,16 +206,12 @@ private:
     int m_recordCount = 0;
     qint64 m_rowsAffected = 0;
     std::vector<unsigned char> m_inBuffer;
-    std::vector<unsigned char> m_row;  // the current row while streaming
-    std::vector<unsigned char> m_rows; // the rows left after FetchAll
+    std::vector<unsigned char> m_row; // the current row while streaming
+    // The rows left after FetchAll, each packed to the size of its values
+    // (see KeepRow), in blocks that are never moved.
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<const unsigned char *> m_rows;
+    unsigned char *m_blockNext = nullptr;
+    std::size_t m_blockFree = 0;
     std::size_t m_rowIndex = 0;
-    std::size_t m_rowsBuffered = 0;
-
-    // Column lookups by a literal name remember their answer by its address.
-    struct TNameHint
-    {
-        const char *name = nullptr;
-        int index = -1;
-    };
-    mutable TNameHint m_hints[32];
 };

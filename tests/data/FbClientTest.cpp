@@ -230,6 +230,89 @@ TEST_P(FbValues, GeneratorValuesBeyondTheIntegerRange)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT gen_id(\"GUID\", 0) FROM RDB$DATABASE")), 2147483648LL);
 }
 
+// A reader names its column at one place and runs there for every
+// statement of its query, as the pooled queries are shared.
+int IdOf(const TFbQuery &q)
+{
+    return q.FieldByName("id").AsInteger();
+}
+
+TEST_P(FbValues, AColumnNameFindsTheFirstColumnOfThatNameInEveryStatement)
+{
+    TPooledQuery q;
+    const struct
+    {
+        const char *sql;
+        int id;
+    } cases[] = {
+        {"SELECT 0 AS \"x\", 7 AS \"id\" FROM RDB$DATABASE", 7},
+        // Joined tables: the first table's key.
+        {"SELECT 1 AS \"id\", 2 AS \"ID\" FROM RDB$DATABASE", 1},
+        {"SELECT 3 AS \"ID\", 4 AS \"x\", 5 AS \"id\" FROM RDB$DATABASE", 3},
+    };
+    for (const auto &c : cases) {
+        q->SetSQL(QString::fromUtf8(c.sql));
+        q->Open();
+        EXPECT_EQ(IdOf(*q), c.id) << c.sql;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("Id")).AsInteger(), c.id) << c.sql;
+    }
+}
+
+TEST_P(FbValues, RowsKeptByFetchAllReadAsTheStreamedOnes)
+{
+    RunInWriteTransaction([&] {
+        TFbQuery *q = UpdateQuery();
+        q->SetSQL(QStringLiteral("INSERT INTO \"value\" VALUES (:id, :i, :big, :flag, :d, :amount, :mass, :day, :at, "
+                                 ":code, :name, :note, :data, :yes)"));
+        for (int id = 1; id <= 40; ++id) {
+            q->ParamByName("id").SetInteger(id);
+            q->ParamByName("i").SetInteger(-id);
+            q->ParamByName("big").SetInt64(qint64(id) << 40);
+            q->ParamByName("flag").SetBoolean(id % 2 == 0);
+            q->ParamByName("d").SetDouble(id / 3.0);
+            q->ParamByName("amount").SetDouble(id * 1.25);
+            q->ParamByName("mass").SetDouble(id * 0.0625);
+            q->ParamByName("day").SetDate(QDate(2024, 1, 1).addDays(id));
+            q->ParamByName("at").SetDateTime(QDateTime(QDate(2024, 3, 1), QTime(1, 2, 3, id)));
+            q->ParamByName("code").SetString(QStringLiteral("ż").repeated(id % 9));
+            q->ParamByName("name").SetString(QStringLiteral("Nazwa ").repeated(id % 20));
+            q->ParamByName("note").SetString(QStringLiteral("uwaga %1").arg(id));
+            q->ParamByName("data").SetBytes(QByteArray(id, char(id)));
+            q->ParamByName("yes").SetBoolean(id % 3 == 0);
+            // Every third row is NULL but for its key.
+            if (id % 3 == 1)
+                for (int p = 1; p < q->ParamCount(); ++p)
+                    q->Param(p).SetNull();
+            q->ExecSQL();
+        }
+    });
+    const auto read = [](bool fetchAll) {
+        QStringList rows;
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT * FROM \"value\" ORDER BY \"id\""));
+        q->Open();
+        if (fetchAll) {
+            q->FetchAll();
+            EXPECT_EQ(q->RecordCount(), 40);
+        }
+        for (; !q->Eof(); q->Next()) {
+            QStringList values;
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                const TFbField f = q->Fields(i);
+                values << (f.IsNull() ? QStringLiteral("NULL") : f.AsString());
+            }
+            // CHAR keeps its padding as bytes.
+            values << QString::fromLatin1(q->FieldByName("code").AsBytes().toHex());
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList streamed = read(false);
+    ASSERT_EQ(streamed.size(), 40);
+    EXPECT_TRUE(streamed[1].contains(QStringLiteral("|żż|"))) << streamed[1].toStdString();
+    EXPECT_EQ(read(true), streamed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FbValues, ::testing::Values(TDbMode::Embedded, TDbMode::Server), DbModeName);
 
 } // namespace

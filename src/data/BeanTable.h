@@ -1,0 +1,180 @@
+#pragma once
+
+// A bean's table written once: the table, each column with the member it
+// fills and is written from, the key and the generator. The select list, the
+// INSERT and UPDATE texts, the row reader and the parameter binding all come
+// from it, so an operation is its SQL and a call or two:
+//
+//     q->SetSQL(PeriodTable().SelectSql() + " WHERE ...");
+//     PeriodTable().ReadAll(*q, result);
+//
+// A member's type says how it is read and bound (int, qint64, double, bool,
+// QString, TFixedText<N>, QDate, QTime, QDateTime, QByteArray, and a
+// reference to another bean, stored as its id). Columns are found in a
+// result by name once per statement; a column the statement lacks is left
+// alone, so a reader of the whole row also reads a narrower select.
+
+#include <QLatin1StringView>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QByteArray;
+class QDate;
+class QDateTime;
+class QTime;
+class TBean;
+class TFbField;
+class TFbParam;
+class TFbQuery;
+template <int Width> class TFixedText;
+
+// The column's part in the writes.
+enum TBeanColumnFlag : unsigned {
+    bcfKey = 1,        // the row's key: the WHERE of the update
+    bcfInsertOnly = 2, // written when the row is made, never changed
+};
+
+struct TBeanColumn
+{
+    QLatin1StringView name;
+    unsigned flags = 0;
+    void (*read)(const TFbField &field, void *bean) = nullptr;
+    void (*bind)(TFbParam &param, const void *bean) = nullptr;
+};
+
+// How a member is read from a field and bound to a parameter.
+void ReadValue(const TFbField &field, int &value);
+void ReadValue(const TFbField &field, qint64 &value);
+void ReadValue(const TFbField &field, double &value);
+void ReadValue(const TFbField &field, bool &value);
+void ReadValue(const TFbField &field, QString &value);
+void ReadValue(const TFbField &field, QDate &value);
+void ReadValue(const TFbField &field, QTime &value);
+void ReadValue(const TFbField &field, QDateTime &value);
+void ReadValue(const TFbField &field, QByteArray &value);
+void BindValue(TFbParam &param, int value);
+void BindValue(TFbParam &param, qint64 value);
+void BindValue(TFbParam &param, double value);
+void BindValue(TFbParam &param, bool value);
+void BindValue(TFbParam &param, const QString &value);
+void BindValue(TFbParam &param, const QDate &value);
+void BindValue(TFbParam &param, const QTime &value);
+void BindValue(TFbParam &param, const QDateTime &value);
+void BindValue(TFbParam &param, const QByteArray &value);
+// A reference is its bean's id; 0 and NULL are none.
+int ReadReferenceId(const TFbField &field);
+void BindReferenceId(TFbParam &param, int id);
+
+template <int Width> void ReadValue(const TFbField &field, TFixedText<Width> &value)
+{
+    QString text;
+    ReadValue(field, text);
+    value = text;
+}
+template <int Width> void BindValue(TFbParam &param, const TFixedText<Width> &value)
+{
+    BindValue(param, value.text());
+}
+// A reference reads as an unloaded bean carrying the id, which the reader
+// resolves once its query is given back; a bean already holding the id stays.
+template <typename T> void ReadValue(const TFbField &field, std::shared_ptr<T> &value)
+{
+    const int id = ReadReferenceId(field);
+    if (id == 0) {
+        value = nullptr;
+    } else if (!value || value->Id != id) {
+        value = std::make_shared<T>();
+        value->Id = id;
+    }
+}
+template <typename T> void BindValue(TFbParam &param, const std::shared_ptr<T> &value)
+{
+    BindReferenceId(param, value ? value->Id : 0);
+}
+
+// The untyped part of a description.
+class TBeanTableBase
+{
+public:
+    TBeanTableBase(const char *table, std::vector<TBeanColumn> columns, const char *generator = "GUID");
+    TBeanTableBase(const TBeanTableBase &) = delete;
+    TBeanTableBase &operator=(const TBeanTableBase &) = delete;
+
+    QLatin1StringView Table() const { return m_table; }
+    QLatin1StringView Generator() const { return m_generator; }
+    const std::vector<TBeanColumn> &Columns() const { return m_columns; }
+    const TBeanColumn &Key() const;
+
+    // The quoted column names, each prefixed with "alias." when one is given.
+    QString SelectList(QLatin1StringView alias = {}) const;
+    // "SELECT <columns> FROM <table>"; the caller adds the rest.
+    QString SelectSql() const;
+    // Every column from the parameter of its name.
+    QString InsertSql() const;
+    // Every column but the key and the insert-only ones, by the key.
+    QString UpdateSql() const;
+
+    // Reads the columns the current row has into the bean.
+    void ReadRow(const TFbQuery &query, void *bean) const;
+    // Binds every parameter named like a column to its member.
+    void BindRow(TFbQuery &query, const void *bean) const;
+    // The next value of the table's generator (inside the write).
+    int NextKey() const;
+
+private:
+    QLatin1StringView m_table;
+    QLatin1StringView m_generator;
+    std::vector<TBeanColumn> m_columns;
+    std::vector<QLatin1StringView> m_names;
+};
+
+template <typename Bean> class TBeanTable : public TBeanTableBase
+{
+public:
+    using TBeanTableBase::TBeanTableBase;
+
+    // A column filled from and written from the member.
+    template <auto Member> static TBeanColumn Column(const char *name, unsigned flags = 0)
+    {
+        return {QLatin1StringView(name), flags,
+                [](const TFbField &field, void *bean) { ReadValue(field, static_cast<Bean *>(bean)->*Member); },
+                [](TFbParam &param, const void *bean) { BindValue(param, static_cast<const Bean *>(bean)->*Member); }};
+    }
+    template <auto Member> static TBeanColumn Key(const char *name) { return Column<Member>(name, bcfKey); }
+
+    void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean); }
+    void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean); }
+    // Every row of the opened query, each into a new bean.
+    void ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const;
+};
+
+// Moves an opened query through its rows; implemented beside the query.
+bool NextRowOf(TFbQuery &query, bool first);
+
+template <typename Bean>
+void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const
+{
+    for (bool first = true; NextRowOf(query, first); first = false) {
+        auto bean = std::make_shared<Bean>();
+        ReadRow(query, bean.get());
+        result.push_back(std::move(bean));
+    }
+}
+
+// Writes of a described bean on the update query, inside the running write.
+// The insert gives a bean without a key the generator's next value (given
+// back when the write is rolled back).
+void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shared_ptr<TBean> &bean, void *row);
+// The update: a statement that changes no row is an error.
+void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row);
+
+template <typename Bean>
+void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::shared_ptr<Bean> &bean)
+{
+    InsertBeanRow(table, query, bean, bean.get());
+}
+template <typename Bean> void UpdateBean(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
+{
+    UpdateBeanRow(table, query, &bean);
+}
