@@ -69,7 +69,7 @@ void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks)
 {
     InitSchemaResources();
     g_currentVersion = Dao().ReadDbVersion();
-    // Versions compare as texts: "9.99" < "A.00" < "B.46".
+    // Versions compare as texts: "9.99" < "A.00" < "B.47".
     if (g_currentVersion < kFirstSchemaVersion)
         throw EAppError(QStringLiteral("Nieobsługiwana wersja bazy danych: ") + g_currentVersion);
     for (const TUpdateBlockFactory &factory : blocks)

@@ -252,13 +252,13 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 547);
+    EXPECT_EQ(versions.size(), 548);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
     db->Disconnect();
     const QString metadata = ExtractSchemaMetadata(file);
-    EXPECT_EQ(CompareWithRecordedMetadata(metadata, QStringLiteral("metadata-B.46.sql")), QString());
+    EXPECT_EQ(CompareWithRecordedMetadata(metadata, QStringLiteral("metadata-") + kLastSchemaVersion + QStringLiteral(".sql")), QString());
 
     // A second start runs no step: nothing logged, nothing changed.
     {
