@@ -118,7 +118,8 @@ QString TDocumentNumbering::Build(int kind, const TDepartmentPtr &department, co
     const TCardTemplatePtr cardTemplate = Store().GetCardTemplate(*department, kind);
     const TCardNumberPtr counter = Store().GetCardNumber(*department, *period, false, date, kind);
     const QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
-    m_pending = TProposal{counter->Id, counter->actual_number, date, pattern, period->period_name, wasteCode, contrahent};
+    m_pending =
+        TProposal{counter->Id, counter->actual_number, date, pattern, period->period_name, wasteCode, contrahent};
     return FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()), date,
                                 contrahent.get(), period->period_name);
 }

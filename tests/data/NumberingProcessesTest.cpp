@@ -6,9 +6,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,10 +43,14 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
         int kind;
     } cases[] = {{2, 300, dkDpu}, {4, 150, dkAnnex7}, {8, 75, dkDpo}};
     for (const auto &c : cases) {
-        const QStringList arguments{QStringLiteral("number"),   db.Host(),
-                                    db.Port(),                  db.FilePath(),
-                                    QStringLiteral("199999"),   QString::number(period),
-                                    QStringLiteral("2024"),     QString::number(c.kind),
+        const QStringList arguments{QStringLiteral("number"),
+                                    db.Host(),
+                                    db.Port(),
+                                    db.FilePath(),
+                                    QStringLiteral("199999"),
+                                    QString::number(period),
+                                    QStringLiteral("2024"),
+                                    QString::number(c.kind),
                                     QString::number(c.numbersEach)};
         std::vector<std::unique_ptr<TChild>> children;
         for (int i = 0; i < c.workstations; ++i) {
@@ -58,7 +62,8 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
         std::vector<int> numbers;
         for (const auto &child : children) {
             child->ReadUntil("done", 300000);
-            EXPECT_TRUE(child->Output().contains("done")) << c.workstations << ": " << child->Output().right(2000).toStdString();
+            EXPECT_TRUE(child->Output().contains("done"))
+                << c.workstations << ": " << child->Output().right(2000).toStdString();
             const std::vector<int> own = NumbersOf(child->Output());
             EXPECT_EQ(own.size(), std::size_t(c.numbersEach)) << c.workstations;
             numbers.insert(numbers.end(), own.begin(), own.end());
@@ -68,10 +73,11 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = int(i) + 1;
         EXPECT_EQ(numbers, expected) << c.workstations << " workstations";
-        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(c.kind)), 1)
-            << c.workstations;
-        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_template\" WHERE \"card_type\"=%1").arg(c.kind)),
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(c.kind)),
                   1)
+            << c.workstations;
+        EXPECT_EQ(
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_template\" WHERE \"card_type\"=%1").arg(c.kind)), 1)
             << c.workstations;
         EXPECT_EQ(db.Scalar(QStringLiteral("SELECT MAX(\"actual_number\") FROM \"card_number\" WHERE \"card_type\"=%1")
                                 .arg(c.kind)),

@@ -329,31 +329,40 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
         qint64 period;
         const char *month;
     } counters[] = {
-        {7001, dkKeo, "5", year, "NULL"},        {7002, dkKeo, "9", year, "NULL"},
-        {7003, dkKeo, "9", year, "NULL"},        // the same number: the lower id stays
-        {7011, dkInvoice, "2", year, "3"},       {7012, dkInvoice, "1", year, "3"},
-        {7013, dkInvoice, "1", year, "4"},       // another month
-        {7021, dkKeo, "4", before, "NULL"},      {7022, dkKeo, "NULL", before, "0"}, // no month reads as 0
+        {7001, dkKeo, "5", year, "NULL"},   {7002, dkKeo, "9", year, "NULL"},
+        {7003, dkKeo, "9", year, "NULL"}, // the same number: the lower id stays
+        {7011, dkInvoice, "2", year, "3"},  {7012, dkInvoice, "1", year, "3"},
+        {7013, dkInvoice, "1", year, "4"},                                      // another month
+        {7021, dkKeo, "4", before, "NULL"}, {7022, dkKeo, "NULL", before, "0"}, // no month reads as 0
     };
     for (const auto &c : counters)
-        Execute(counter.arg(c.id).arg(c.kind).arg(QLatin1StringView(c.number)).arg(c.period).arg(QLatin1StringView(c.month)));
+        Execute(counter.arg(c.id)
+                    .arg(c.kind)
+                    .arg(QLatin1StringView(c.number))
+                    .arg(c.period)
+                    .arg(QLatin1StringView(c.month)));
     for (const char *row : {"7101, 'A/[L]', 0", "7102, 'B/[L]', 0", "7103, 'C/[L]', 1"})
-        Execute(QStringLiteral(R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (%1, 199999))")
-                    .arg(QLatin1StringView(row)));
+        Execute(
+            QStringLiteral(
+                R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (%1, 199999))")
+                .arg(QLatin1StringView(row)));
 
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), "B.47");
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || COALESCE("actual_number", 0), ' ') FROM (SELECT * FROM "card_number" ORDER BY "id"))")),
-              "7002:9 7011:2 7013:1 7021:4");
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || "pattern", ' ') FROM (SELECT * FROM "card_template" ORDER BY "id"))")),
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT LIST("id" || ':' || COALESCE("actual_number", 0), ' ') FROM (SELECT * FROM "card_number" ORDER BY "id"))")),
+        "7002:9 7011:2 7013:1 7021:4");
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT LIST("id" || ':' || "pattern", ' ') FROM (SELECT * FROM "card_template" ORDER BY "id"))")),
               "7101:A/[L] 7103:C/[L]");
 
     // A second row of a key is refused from now on; another month is not.
     EXPECT_ANY_THROW(Execute(counter.arg(7031).arg(dkKeo).arg(1).arg(year).arg(QStringLiteral("NULL"))));
     EXPECT_ANY_THROW(Execute(counter.arg(7032).arg(dkKeo).arg(1).arg(year).arg(0)));
     EXPECT_NO_THROW(Execute(counter.arg(7033).arg(dkKeo).arg(1).arg(year).arg(5)));
-    EXPECT_ANY_THROW(Execute(
-        QStringLiteral(R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (7104, 'D', 1, 199999))")));
+    EXPECT_ANY_THROW(Execute(QStringLiteral(
+        R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (7104, 'D', 1, 199999))")));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
