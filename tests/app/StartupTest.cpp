@@ -109,17 +109,15 @@ TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)
 
 TEST_F(StartupTest, ADatabaseTooOldOrOfANewerSchemaIsRefusedWithItsMessage)
 {
-    const QString newer = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu: jej "
-                                         "struktura ma wersję %1, a ten program zna wersje do ") +
-                          kLastSchemaVersion + QStringLiteral(". Proszę wykonać aktualizację programu.");
+    // The text itself is checked with the schema update's own refusal.
     const struct
     {
         const char *stored;
         QString message;
     } cases[] = {
         {"5.00", QStringLiteral("Nieobsługiwana wersja bazy danych: 5.00")},
-        {"B.99", newer.arg(QStringLiteral("B.99"))},
-        {"C.00", newer.arg(QStringLiteral("C.00"))},
+        {"B.99", NewerSchemaMessage(QStringLiteral("B.99"))},
+        {"C.00", NewerSchemaMessage(QStringLiteral("C.00"))},
     };
     for (const auto &c : cases) {
         InstallDatabase(TDatabaseTemplate::Upgraded());
