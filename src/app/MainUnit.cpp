@@ -27,6 +27,7 @@
 #include "TopMenuUnit.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
+#include "UpdateGuard.h"
 #include "UserDao.h"
 #include "UserSessionUnit.h"
 #include "WarningDialogUnit.h"
@@ -263,6 +264,8 @@ void TMainForm::RunStartup()
                                                              ? QString()
                                                              : QStringLiteral("<br><br>") +
                                                                    m_connectionProblem.toHtmlEscaped());
+        else if (connection == DatabaseOfNewerSchema)
+            m_startMessage = NewerSchemaMessage(UpdateDaoObject()->ReadDbVersion());
         else
             m_startMessage = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu. "
                                             "Proszę wykonać aktualizację programu do wersji ") +
@@ -276,7 +279,14 @@ void TMainForm::RunStartup()
     if (!m_databaseUnusable) {
         AddSplashStatus(QStringLiteral("Aktualizacja bazy danych..."));
         try {
-            UpgradeDatabaseSchema();
+            UpgradeConnectedDatabase(*m_connection,
+                                     [this](const QString &question) { return AskYesNo(question) == mrYes; });
+        } catch (const EAppError &error) {
+            // The update's text says what happened and what to do; the
+            // failing step and the server's error are in the log.
+            m_startMessage = error.Message();
+            ShowInfo(error.Message());
+            m_databaseUnusable = true;
         } catch (...) {
             const TErrorInfo error = CurrentErrorInfo();
             ShowErrorReport(error);
@@ -320,6 +330,9 @@ int TMainForm::ConnectAndCheckVersion()
     }
     FillQueryPool(*m_connection);
     m_userDao = std::make_unique<TUserDao>(&m_connection->IBUpdateQuery);
+    // Refused before the program's version is written to it.
+    if (IsSchemaNewerThanProgram(UpdateDaoObject()->ReadDbVersion()))
+        return DatabaseOfNewerSchema;
     const QString programVersion = DbProgramVersionText(FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d")));
     return AcceptDbProgramVersion(*m_dao, programVersion) ? DatabaseUsable : DatabaseOfNewerProgram;
 }

@@ -26,6 +26,8 @@ class TUserDao;
 inline constexpr int ConnectFailed = 1;
 inline constexpr int DatabaseOfNewerProgram = 2;
 inline constexpr int DatabaseUsable = 3;
+// The database's schema is newer than the program knows.
+inline constexpr int DatabaseOfNewerSchema = 4;
 
 // The window's rectangle from the settings brought into the work area: cut to
 // its size, moved left or up to end at its edges, never left of or above 0.
@@ -52,7 +54,8 @@ public:
     // ---------------------------------------------------------------- start-up
     // The start-up sequence; its splash lines are kept in SplashLines().
     void RunStartup();
-    // ConnectFailed, DatabaseOfNewerProgram or DatabaseUsable.
+    // ConnectFailed, DatabaseOfNewerProgram, DatabaseOfNewerSchema or
+    // DatabaseUsable.
     int ConnectAndCheckVersion();
     // The working data: dictionaries, selectors, alerts.
     void LoadData();

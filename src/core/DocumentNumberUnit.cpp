@@ -37,10 +37,6 @@ const TKindRow KindRows[DocumentKindCount] = {
     {"Zlecenie - kontenery", ""},
 };
 
-// Each failed conditional update means another workstation took a number,
-// so the loop ends; the bound only guards against a store that never agrees.
-constexpr int MaxCommitAttempts = 100;
-
 TNumberedCardStores &CardStores()
 {
     static TNumberedCardStores stores;
@@ -122,11 +118,10 @@ QString TDocumentNumbering::Build(int kind, const TDepartmentPtr &department, co
     const TCardTemplatePtr cardTemplate = Store().GetCardTemplate(*department, kind);
     const TCardNumberPtr counter = Store().GetCardNumber(*department, *period, false, date, kind);
     const QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
-    const QString number = FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()),
-                                                date, contrahent.get(), period->period_name);
-    m_pending = TProposal{counter->Id, counter->actual_number, kind,       date,
-                          department,  wasteCode,              contrahent, patternOverride};
-    return number;
+    m_pending =
+        TProposal{counter->Id, counter->actual_number, date, pattern, period->period_name, wasteCode, contrahent};
+    return FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()), date,
+                                contrahent.get(), period->period_name);
 }
 
 QString TDocumentNumbering::Propose(int kind, const TWasteCodePtr &wasteCode, const TContrahentPtr &contrahent,
@@ -143,23 +138,20 @@ QString TDocumentNumbering::ProposeFor(int kind, const TDepartmentPtr &departmen
 
 QString TDocumentNumbering::Commit(bool recheck)
 {
-    // Both forms advance the counter only from the value the proposal read;
-    // an unconditional store could hand one number out twice.
+    // Both forms take the number from the counter itself: the proposal only
+    // showed what the counter held then.
     Q_UNUSED(recheck);
     if (!m_pending)
         throw std::logic_error("no document number was proposed");
-    QString fresh;
-    for (int attempt = 0; attempt < MaxCommitAttempts; ++attempt) {
-        const TProposal proposal = *m_pending;
-        if (Store().AdvanceCardNumber(proposal.counterId, proposal.counterValue))
-            return fresh;
-        // Another workstation numbered in between: number again with what
-        // the caller asked for, pattern and contractor included.
-        fresh = Build(proposal.kind, proposal.department, proposal.wasteCode, proposal.contrahent,
-                      proposal.patternOverride, proposal.date);
-    }
-    throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji jest stale zmieniany przez inne "
-                      "stanowisko. Spróbuj ponownie."));
+    const TProposal &proposal = *m_pending;
+    const std::optional<int> taken = Store().TakeCardNumber(proposal.counterId);
+    if (!taken)
+        throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji został usunięty przez inne "
+                          "stanowisko. Spróbuj ponownie."));
+    if (*taken == proposal.counterValue)
+        return {};
+    return FormatDocumentNumber(*taken, proposal.pattern, WasteCodeDigits(proposal.wasteCode.get()), proposal.date,
+                                proposal.contrahent.get(), proposal.yearText);
 }
 
 TDocumentNumbering &DocumentNumbering()

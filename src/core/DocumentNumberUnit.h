@@ -4,8 +4,9 @@
 // number is made from a pattern kept per department and document kind and a
 // counter kept per department, period, kind and (for "[LM]" patterns) month.
 // Numbering is done in two steps: a proposal reads the counter and builds the
-// text; the commit advances the counter with a conditional update that fails
-// when another workstation advanced it meanwhile, and then numbers again.
+// text; the commit takes the number from the counter, and when another
+// workstation took the proposed one meanwhile, the text of the number taken
+// is used in its place.
 
 #include "BeansUnit.h"
 
@@ -65,9 +66,10 @@ public:
     // when `monthly` is set. Created with the value 1 when missing.
     virtual TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
                                          const QDate &date, int kind) = 0;
-    // Stores `expected` + 1 when the counter still holds `expected`, in one
-    // conditional update; false when it holds another value by now.
-    virtual bool AdvanceCardNumber(int counterId, int expected) = 0;
+    // Takes the counter's number and leaves the next one in it, in one step
+    // that waits while another workstation takes from the same counter, so
+    // every number is taken once. Empty when the counter no longer exists.
+    virtual std::optional<int> TakeCardNumber(int counterId) = 0;
 };
 
 // One workstation's numbering: one pending proposal at a time.
@@ -86,9 +88,9 @@ public:
     // The same for a given department, always with its own template.
     QString ProposeFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
                        const QDate &date = {}, const TContrahentPtr &contrahent = {});
-    // Advances the counter of the pending proposal. Answers the empty text
-    // when the proposed number stands, or the fresh number to be used in its
-    // place when another workstation took the proposed one meanwhile.
+    // Takes a number from the counter of the pending proposal. Answers the
+    // empty text when it is the proposed one, or the number taken, to be used
+    // in its place, when another workstation took the proposed one meanwhile.
     QString Commit(bool recheck);
 
 private:
@@ -96,12 +98,11 @@ private:
     {
         int counterId = 0;
         int counterValue = 0;
-        int kind = 0;
         QDate date;
-        TDepartmentPtr department;
+        QString pattern;
+        QString yearText;
         TWasteCodePtr wasteCode;
         TContrahentPtr contrahent;
-        QString patternOverride;
     };
 
     QString Build(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,

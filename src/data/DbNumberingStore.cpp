@@ -2,7 +2,9 @@
 
 #include "DataDao.h"
 #include "DataUtils.h"
+#include "DbConnection.h"
 #include "FbClient.h"
+#include "FbQuery.h"
 
 TCardTemplatePtr TDbNumberingStore::GetCardTemplate(const TDepartment &department, int kind)
 {
@@ -15,26 +17,38 @@ TCardNumberPtr TDbNumberingStore::GetCardNumber(const TDepartment &department, c
     return m_dao.GetCardNumber(department, period, monthly, date, kind);
 }
 
-bool TDbNumberingStore::AdvanceCardNumber(int counterId, int expected)
+std::optional<int> TDbNumberingStore::TakeCardNumber(int counterId)
 {
-    bool advanced = false;
-    RunInWriteTransaction(
-        [&] {
-            TFbQuery &q = *UpdateQuery();
-            q.SetSQL(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\" = :next_number WHERE \"id\" = :id "
-                                    "AND \"actual_number\" = :expected"));
-            q.ParamByName("next_number").SetInteger(expected + 1);
+    // Not the snapshot write transaction: a snapshot cannot update a row that
+    // another workstation changed after it started, however long it waits.
+    // Read committed with a wait: the row lock waits for the other
+    // workstation's take to end and then locks the value it committed (a bare
+    // UPDATE would fail with an update conflict there instead).
+    TFbDatabase &database = UpdateQuery()->Database();
+    TFbTransaction transaction(database, TFbIsolation::ReadCommittedWaiting);
+    transaction.LockTimeout = kLockTimeoutSeconds;
+    TFbQuery q(database, transaction);
+    std::optional<int> taken;
+    try {
+        transaction.StartTransaction();
+        q.SetSQL(QStringLiteral("SELECT \"id\" FROM \"card_number\" WHERE \"id\" = :id WITH LOCK"));
+        q.ParamByName("id").SetInteger(counterId);
+        q.Open();
+        const bool exists = !q.Eof();
+        q.Close();
+        if (exists) {
+            q.SetSQL(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\" = COALESCE(\"actual_number\", 1) + 1 "
+                                    "WHERE \"id\" = :id RETURNING \"actual_number\""));
             q.ParamByName("id").SetInteger(counterId);
-            q.ParamByName("expected").SetInteger(expected);
-            try {
-                q.ExecSQL();
-                advanced = q.RowsAffected() == 1;
-            } catch (const EFbError &error) {
-                // The other workstation's update won; nothing was changed here.
-                if (!IsConcurrentUpdate(error))
-                    throw;
-            }
-        },
-        TWriteStart::BeforeGuard);
-    return advanced;
+            q.ExecSQL();
+            taken = q.FieldByName("actual_number").AsInteger() - 1;
+            q.Close();
+        }
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        q.Close();
+        transaction.Rollback();
+        throw EAppError(WriteErrorText(ErrorText(error), 0));
+    }
+    return taken;
 }

@@ -4,9 +4,9 @@
 
 class TDataDao;
 
-// The numbering service's counters and templates in the database. A counter
-// advances only through one conditional update, so two workstations that
-// proposed the same number cannot both commit it.
+// The numbering service's counters and templates in the database. A number
+// is taken by one update of its counter, which the server serializes, so two
+// workstations never take the same number.
 class TDbNumberingStore : public TNumberingStore
 {
 public:
@@ -15,11 +15,10 @@ public:
     TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override;
     TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
                                  int kind) override;
-    // "UPDATE ... SET actual_number = expected + 1 WHERE id = ... AND
-    // actual_number = expected" in a write of its own; false when the row
-    // holds another value, also when another workstation's update of it
-    // collides with this one.
-    bool AdvanceCardNumber(int counterId, int expected) override;
+    // "UPDATE ... SET actual_number = actual_number + 1 ... RETURNING" in a
+    // transaction of its own that waits for another workstation's take of
+    // the same counter to end and then reads what it committed.
+    std::optional<int> TakeCardNumber(int counterId) override;
 
 private:
     TDataDao &m_dao;

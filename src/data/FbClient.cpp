@@ -260,6 +260,9 @@ void TFbTransaction::StartTransaction()
     if (m_isolation == TFbIsolation::ReadCommitted) {
         tpb.push_back(isc_tpb_read_committed);
         tpb.push_back(isc_tpb_rec_version);
+    } else if (m_isolation == TFbIsolation::ReadCommittedWaiting) {
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_no_rec_version);
     } else {
         tpb.push_back(isc_tpb_concurrency);
     }

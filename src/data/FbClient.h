@@ -114,6 +114,10 @@ enum class TFbIsolation {
     // Each statement sees what is committed when it runs; never waits for
     // writers (record versions).
     ReadCommitted,
+    // Each statement reads the latest committed version of a row, waiting
+    // for the end of a writer that holds a newer one (no record versions):
+    // an update then builds on what the writer committed.
+    ReadCommittedWaiting,
     // The whole transaction sees one snapshot of the database.
     Snapshot,
 };

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -679,6 +681,48 @@ void StepB46()
     InsertUrbanRuralCommunes(4567, kCommunesB46);
 }
 
+// ---------------------------------------------------------------- B.47
+
+// A numbering row's key as one text, columns prefixed with `alias`; NULLs
+// count as 0, so a yearly counter (NULL month) is unique too.
+QString NumberingKey(const char *alias, std::initializer_list<const char *> columns)
+{
+    QStringList parts;
+    for (const char *column : columns)
+        parts << QStringLiteral(R"(COALESCE(%1"%2", 0))").arg(QLatin1StringView(alias), QLatin1StringView(column));
+    return parts.join(QStringLiteral(" || '/' || "));
+}
+
+QString CounterKey(const char *alias)
+{
+    return NumberingKey(alias, {"department_id", "period_id", "card_type", "month"});
+}
+
+QString TemplateKey(const char *alias)
+{
+    return NumberingKey(alias, {"department_id", "card_type"});
+}
+
+// Two workstations could create the same counter or template at once; a
+// unique index each stops that. Doubled counters keep the row with the
+// highest number, so no number is issued twice; doubled templates keep the
+// row the program read and showed (the lowest id).
+void StepB47()
+{
+    ExecuteUpdateSql(
+        QStringLiteral(
+            R"(DELETE FROM "card_number" c WHERE EXISTS (SELECT 1 FROM "card_number" o WHERE %1 = %2 AND (COALESCE(o."actual_number", 0) > COALESCE(c."actual_number", 0) OR (COALESCE(o."actual_number", 0) = COALESCE(c."actual_number", 0) AND o."id" < c."id")));)")
+            .arg(CounterKey("o."), CounterKey("c.")));
+    ExecuteUpdateSql(
+        QStringLiteral(
+            R"(DELETE FROM "card_template" c WHERE EXISTS (SELECT 1 FROM "card_template" o WHERE %1 = %2 AND o."id" < c."id");)")
+            .arg(TemplateKey("o."), TemplateKey("c.")));
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE UNIQUE INDEX IDX_CARD_NUMBER_KEY ON "card_number" COMPUTED BY (%1);)")
+                         .arg(CounterKey("")));
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE UNIQUE INDEX IDX_CARD_TEMPLATE_KEY ON "card_template" COMPUTED BY (%1);)")
+                         .arg(TemplateKey("")));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -848,6 +892,7 @@ const TStepEntry kSteps[] = {
     {"B.43", "B.44", 3, [] { LoadYearRateTable(TRateTable::Poultry, QStringLiteral("2026"), QStringLiteral("B.33:1")); }},
     {"B.44", "B.45", 3, StepB45},
     {"B.45", "B.46", 3, StepB46},
+    {"B.46", "B.47", 3, StepB47},
 };
 // clang-format on
 

@@ -69,11 +69,19 @@ void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks)
 {
     InitSchemaResources();
     g_currentVersion = Dao().ReadDbVersion();
-    // Versions compare as texts: "9.99" < "A.00" < "B.46".
     if (g_currentVersion < kFirstSchemaVersion)
         throw EAppError(QStringLiteral("Nieobsługiwana wersja bazy danych: ") + g_currentVersion);
+    if (IsSchemaNewerThanProgram(g_currentVersion))
+        throw EAppError(NewerSchemaMessage(g_currentVersion));
     for (const TUpdateBlockFactory &factory : blocks)
         factory()->RunSteps();
+}
+
+QString NewerSchemaMessage(const QString &version)
+{
+    return QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu: jej struktura ma wersję ") +
+           version + QStringLiteral(", a ten program zna wersje do ") + kLastSchemaVersion +
+           QStringLiteral(". Proszę wykonać aktualizację programu.");
 }
 
 QString CurrentSchemaVersion()
@@ -88,6 +96,15 @@ void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion
         try {
             RunUpdateStepInTransaction(fromVersion, toVersion, step);
             return;
+        } catch (const std::exception &error) {
+            const QString text = ErrorText(error);
+            AppendLogLine(QStringLiteral("Błąd aktualizacji %1 -> %2 (próba %3 z %4): %5")
+                              .arg(fromVersion, toVersion)
+                              .arg(attempt)
+                              .arg(attempts)
+                              .arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            if (attempt == attempts)
+                throw ESchemaStepError(fromVersion, toVersion, text);
         } catch (...) {
             if (attempt == attempts)
                 throw;

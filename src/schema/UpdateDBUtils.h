@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppErrors.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,9 +12,35 @@ class TFbQuery;
 
 // The last schema version this program knows; every start brings the
 // database up to it.
-inline const QString kLastSchemaVersion = QStringLiteral("B.46");
+inline const QString kLastSchemaVersion = QStringLiteral("B.47");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
+
+// Versions compare as texts: "9.99" < "A.00" < "B.47".
+inline bool IsSchemaNewerThanProgram(const QString &version)
+{
+    return version > kLastSchemaVersion;
+}
+// What the user is told about a database whose schema is newer than the
+// program knows: it needs a newer program, like a database a newer program
+// opened.
+QString NewerSchemaMessage(const QString &version);
+
+// A step failed on its last attempt; the message is the step's own error.
+class ESchemaStepError : public EAppError
+{
+public:
+    ESchemaStepError(QString fromVersion, QString toVersion, const QString &message)
+        : EAppError(message), m_from(std::move(fromVersion)), m_to(std::move(toVersion))
+    {
+    }
+    const QString &FromVersion() const { return m_from; }
+    const QString &ToVersion() const { return m_to; }
+
+private:
+    QString m_from;
+    QString m_to;
+};
 
 // One block of schema steps (one unit each): RunSteps offers each of its steps
 // to the runner in version order.
@@ -30,7 +58,9 @@ const std::vector<TUpdateBlockFactory> &ProgramUpdateBlocks();
 
 // Brings the database from its stored version to the last one, step by step.
 // Raises "Nieobsługiwana wersja bazy danych: " + version for a database older
-// than 6.00, and the error of a step that failed on its last attempt.
+// than 6.00, NewerSchemaMessage for one newer than the last version (nothing
+// is run then), and ESchemaStepError for a step that failed on its last
+// attempt; every failed attempt is logged with the server's error.
 void UpgradeDatabaseSchema();
 // The same over the given blocks (tests run small chains of their own).
 void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks);
@@ -39,7 +69,7 @@ void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks);
 QString CurrentSchemaVersion();
 
 // Runs a step when the database is at fromVersion: up to `attempts` times,
-// re-raising the error of the last one.
+// logging each failure; the last one is raised as ESchemaStepError.
 void RunUpdateStepWithRetry(const QString &fromVersion, const QString &toVersion, int attempts,
                             const std::function<void()> &step);
 // One attempt: log, start the update query's transaction, run the step, write

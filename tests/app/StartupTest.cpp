@@ -11,6 +11,7 @@
 #include "ProgramChild.h"
 #include "TopMenuUnit.h"
 #include "UpdateDBUtils.h"
+#include "UpdateGuard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,18 +76,67 @@ TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel
     EXPECT_EQ(Text(kProgramVersionSql), "5.9.6");
 }
 
-TEST_F(StartupTest, AFailedSchemaUpdateOpensTheReportAndLeavesTheDatabaseUnusable)
+TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)
 {
+    // The step to B.47 fails on the server: its index is there already.
     InstallDatabase(TDatabaseTemplate::Upgraded());
-    Execute({QStringLiteral(R"(UPDATE "version_info" SET "version"='5.00')")});
+    Execute({QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')")});
     Start();
 
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().contains("Exception message: Nieobsługiwana wersja bazy danych: 5.00."));
+    EXPECT_TRUE(reports.isEmpty()) << "no error report: " << reports.value(0).join('\n').toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    const QString &message = messages.first();
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("%1: Nie udało się zaktualizować bazy danych do wersji ").arg(DialogKindOk) +
+                           kLastSchemaVersion + QStringLiteral(" (krok B.46 -> B.47):\n")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("IDX_CARD_NUMBER_KEY"))) << "the server's error";
+    EXPECT_TRUE(message.contains(QStringLiteral("Plik bazy danych pozostał bez zmian, w wersji B.46")));
+    EXPECT_TRUE(message.contains(folder.Path(QStringLiteral("tavorin.log")))) << "where the details are";
+    EXPECT_FALSE(message.contains(QStringLiteral("Należy ponownie uruchomić program")));
+    EXPECT_EQ(QStringLiteral("%1: ").arg(DialogKindOk) + form->StartMessage(), message)
+        << "the welcome panel says it too";
     EXPECT_FALSE(form->DatabaseReady());
-    EXPECT_EQ(form->StartMessage(), "") << "the report told the user";
     EXPECT_EQ(EnabledLeftButtons(*form), 0);
+
+    // The log names the step and the server's error of every attempt.
+    const QStringList failures = LogMessages().filter(
+        QRegularExpression("^Błąd aktualizacji B.46 -> B.47 \\(próba [123] z 3\\): .*IDX_CARD_NUMBER_KEY"));
+    EXPECT_EQ(failures.size(), 3) << LogMessages().join('\n').toStdString();
     EXPECT_FALSE(LogMessages().contains("START DATA LOADING"));
+    Stop();
+    EXPECT_EQ(Text(kVersionSql), "B.46");
+    EXPECT_FALSE(QFile::exists(UpgradeWorkFile(databaseFile))) << "the work copy is gone";
+}
+
+TEST_F(StartupTest, ADatabaseTooOldOrOfANewerSchemaIsRefusedWithItsMessage)
+{
+    // The text itself is checked with the schema update's own refusal.
+    const struct
+    {
+        const char *stored;
+        QString message;
+    } cases[] = {
+        {"5.00", QStringLiteral("Nieobsługiwana wersja bazy danych: 5.00")},
+        {"B.99", NewerSchemaMessage(QStringLiteral("B.99"))},
+        {"C.00", NewerSchemaMessage(QStringLiteral("C.00"))},
+    };
+    for (const auto &c : cases) {
+        InstallDatabase(TDatabaseTemplate::Upgraded());
+        Execute({QStringLiteral(R"(UPDATE "version_info" SET "version"='%1', "v_data"='5.0.0')")
+                     .arg(QLatin1StringView(c.stored))});
+        messages.clear();
+        Start();
+        EXPECT_FALSE(form->DatabaseReady()) << c.stored;
+        EXPECT_EQ(form->StartMessage(), c.message) << c.stored;
+        EXPECT_TRUE(reports.isEmpty()) << c.stored;
+        EXPECT_EQ(EnabledLeftButtons(*form), 0) << c.stored;
+        Stop();
+        EXPECT_EQ(Text(kVersionSql), QString::fromLatin1(c.stored));
+        // A newer schema is refused before the program writes its own version.
+        if (c.message != cases[0].message)
+            EXPECT_EQ(Text(kProgramVersionSql), "5.0.0") << c.stored;
+    }
 }
 
 // ================================================================ the stored program version

@@ -34,13 +34,7 @@ public:
         taken = 0;
         return number;
     }
-    bool AdvanceCardNumber(int, int expected) override
-    {
-        if (value != expected)
-            return false;
-        value = expected + 1;
-        return true;
-    }
+    std::optional<int> TakeCardNumber(int) override { return value++; }
     int value = 1;
     int taken = 0;
 };

@@ -44,20 +44,18 @@ public:
         return counter;
     }
 
-    bool AdvanceCardNumber(int counterId, int expected) override
+    std::optional<int> TakeCardNumber(int counterId) override
     {
-        if (beforeAdvance) {
-            auto hook = std::move(beforeAdvance);
-            beforeAdvance = nullptr;
+        if (beforeTake) {
+            auto hook = std::move(beforeTake);
+            beforeTake = nullptr;
             hook();
         }
         std::lock_guard lock(m_mutex);
-        ++advanceCalls;
-        int &value = m_values.at(counterId);
-        if (value != expected)
-            return false;
-        value = expected + 1;
-        return true;
+        const auto it = m_values.find(counterId);
+        if (it == m_values.end())
+            return std::nullopt;
+        return it->second++;
     }
 
     // Another workstation takes `count` numbers of the counter.
@@ -85,8 +83,7 @@ public:
         TemplateLocked(departmentId, kind).pattern = pattern;
     }
 
-    std::function<void()> beforeAdvance; // runs once, between a proposal and its commit
-    int advanceCalls = 0;
+    std::function<void()> beforeTake; // runs once, between a proposal and its commit
 
 private:
     TCardTemplate &TemplateLocked(int departmentId, int kind)
@@ -282,20 +279,20 @@ TEST_F(DocumentNumberTest, CommitRenumbersWhenAnotherWorkstationTookTheNumber)
     const int counterId = Counter(dkOzb)->Id;
     store->TakeNumbers(counterId, 6);
     EXPECT_EQ(numbering.Propose(dkOzb, nullptr, nullptr), S("7/2024"));
-    store->beforeAdvance = [&] { store->TakeNumbers(counterId, 1); }; // number 7 taken meanwhile
+    store->beforeTake = [&] { store->TakeNumbers(counterId, 1); }; // number 7 taken meanwhile
     EXPECT_EQ(numbering.Commit(true), S("8/2024"));
     EXPECT_EQ(store->Value(counterId), 9);
 
     // The fresh number keeps the pattern and the contractor that were asked for.
     auto contractor = MakeBean<TContrahent>(5, [](TContrahent &c) { c.code = QStringLiteral("00031"); });
     EXPECT_EQ(numbering.Propose(dkOzb, nullptr, contractor, S("[C]/[L]")), S("00031/9"));
-    store->beforeAdvance = [&] { store->TakeNumbers(counterId, 2); };
+    store->beforeTake = [&] { store->TakeNumbers(counterId, 2); };
     EXPECT_EQ(numbering.Commit(true), S("00031/11"));
     EXPECT_EQ(store->Value(counterId), 12);
 
     // Without the re-check the counter is guarded all the same.
     numbering.Propose(dkOzb, nullptr, nullptr);
-    store->beforeAdvance = [&] { store->TakeNumbers(counterId, 1); };
+    store->beforeTake = [&] { store->TakeNumbers(counterId, 1); };
     EXPECT_EQ(numbering.Commit(false), S("13/2024"));
     EXPECT_EQ(store->Value(counterId), 14);
 }
@@ -378,7 +375,7 @@ TEST_F(DocumentNumberTest, NewCardsAreNumberedAndStored)
     EXPECT_EQ(keoSaves.size(), 1u);
 
     // Taken meanwhile on another workstation: the card takes the fresh number and is saved again.
-    store->beforeAdvance = [&] { store->TakeNumbers(Counter(dkKeo)->Id, 1); };
+    store->beforeTake = [&] { store->TakeNumbers(Counter(dkKeo)->Id, 1); };
     const auto second = NewKeoCard(Code("15 01 10*"));
     EXPECT_EQ(second->number.text(), S("3/150110/2024"));
     const std::vector<QString> saved = {S("1/150110/2024"), S("2/150110/2024"), S("3/150110/2024")};
@@ -386,7 +383,7 @@ TEST_F(DocumentNumberTest, NewCardsAreNumberedAndStored)
 
     // The KEZSEiE card is guarded the same way and joins its list.
     store->SetPattern(12, dkKezseie, S("Z-[L]"));
-    store->beforeAdvance = [&] { store->TakeNumbers(Counter(dkKezseie, {}, 12)->Id, 1); };
+    store->beforeTake = [&] { store->TakeNumbers(Counter(dkKezseie, {}, 12)->Id, 1); };
     const auto kez = NewKezseieCard(Code("16 02 14"), MakeBean<TDepartment>(12));
     EXPECT_EQ(kez->number.text(), S("Z-2"));
     EXPECT_EQ(CachedList<TKezseie>(clkKezseieCards), TKezseieList{kez});

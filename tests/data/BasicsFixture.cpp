@@ -40,12 +40,3 @@ QString ErrorOf(const std::function<void()> &action)
     }
     return {};
 }
-
-void EnsureCounterUniqueIndex(TTestDb &db)
-{
-    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_CARD_NUMBER_KEY'")) > 0)
-        return;
-    db.Execute(QStringLiteral("CREATE UNIQUE INDEX \"UNQ_CARD_NUMBER_KEY\" ON \"card_number\" COMPUTED BY "
-                              "(COALESCE(\"department_id\", 0) || '/' || COALESCE(\"period_id\", 0) || '/' || "
-                              "COALESCE(\"card_type\", 0) || '/' || COALESCE(\"month\", 0))"));
-}

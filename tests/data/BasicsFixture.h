@@ -60,9 +60,5 @@ private:
     int m_calls = 0;
 };
 
-// The unique index of the numbering counters that a schema step is to add;
-// made here unless the database has it already.
-void EnsureCounterUniqueIndex(TTestDb &db);
-
 // The message of the EAppError the action raises; empty when it raises none.
 QString ErrorOf(const std::function<void()> &action);

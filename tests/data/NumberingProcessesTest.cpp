@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
-
-constexpr int NumbersEach = 500;
 
 // The numbers "n/2024" a workstation printed.
 std::vector<int> NumbersOf(const QByteArray &output)
@@ -25,51 +25,65 @@ std::vector<int> NumbersOf(const QByteArray &output)
     return numbers;
 }
 
-TEST(TwoWorkstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
+// Several workstations start numbering one kind at the same moment, before
+// any of them has its counter row, on the database as the program ships it:
+// every number is issued once, none is skipped, and nobody gives up.
+TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
 {
     TTestDb db(TDbMode::Server);
-    // The unique index of the numbering counters (a schema step adds it).
-    EnsureCounterUniqueIndex(db);
     const qint64 period = db.Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='2024'"));
     ASSERT_GT(period, 0);
-
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), db.Password());
-    const QStringList arguments{QStringLiteral("number"),
-                                db.Host(),
-                                db.Port(),
-                                db.FilePath(),
-                                QStringLiteral("199999"),
-                                QString::number(period),
-                                QStringLiteral("2024"),
-                                QString::number(dkOzb),
-                                QString::number(NumbersEach)};
-    TChild first(arguments, "ready", environment);
-    TChild second(arguments, "ready", environment);
-    ASSERT_TRUE(first.Output().contains("ready")) << first.Output().toStdString();
-    ASSERT_TRUE(second.Output().contains("ready")) << second.Output().toStdString();
-    // Both start at once; neither has a counter row yet.
-    first.Write("go\n");
-    second.Write("go\n");
-    first.ReadUntil("done", 300000);
-    second.ReadUntil("done", 300000);
-    ASSERT_TRUE(first.Output().contains("done")) << first.Output().right(2000).toStdString();
-    ASSERT_TRUE(second.Output().contains("done")) << second.Output().right(2000).toStdString();
 
-    std::vector<int> numbers = NumbersOf(first.Output());
-    const std::vector<int> others = NumbersOf(second.Output());
-    EXPECT_EQ(numbers.size(), std::size_t(NumbersEach));
-    EXPECT_EQ(others.size(), std::size_t(NumbersEach));
-    numbers.insert(numbers.end(), others.begin(), others.end());
-    std::sort(numbers.begin(), numbers.end());
-    std::vector<int> expected(2 * NumbersEach);
-    for (int i = 0; i < 2 * NumbersEach; ++i)
-        expected[std::size_t(i)] = i + 1;
-    EXPECT_EQ(numbers, expected);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(dkOzb)), 1);
-    EXPECT_EQ(
-        db.Scalar(QStringLiteral("SELECT \"actual_number\" FROM \"card_number\" WHERE \"card_type\"=%1").arg(dkOzb)),
-        2 * NumbersEach + 1);
+    const struct
+    {
+        int workstations;
+        int numbersEach;
+        int kind;
+    } cases[] = {{2, 300, dkDpu}, {4, 150, dkAnnex7}, {8, 75, dkDpo}};
+    for (const auto &c : cases) {
+        const QStringList arguments{QStringLiteral("number"),
+                                    db.Host(),
+                                    db.Port(),
+                                    db.FilePath(),
+                                    QStringLiteral("199999"),
+                                    QString::number(period),
+                                    QStringLiteral("2024"),
+                                    QString::number(c.kind),
+                                    QString::number(c.numbersEach)};
+        std::vector<std::unique_ptr<TChild>> children;
+        for (int i = 0; i < c.workstations; ++i) {
+            children.push_back(std::make_unique<TChild>(arguments, "ready", environment));
+            ASSERT_TRUE(children.back()->Output().contains("ready")) << children.back()->Output().toStdString();
+        }
+        for (const auto &child : children)
+            child->Write("go\n");
+        std::vector<int> numbers;
+        for (const auto &child : children) {
+            child->ReadUntil("done", 300000);
+            EXPECT_TRUE(child->Output().contains("done"))
+                << c.workstations << ": " << child->Output().right(2000).toStdString();
+            const std::vector<int> own = NumbersOf(child->Output());
+            EXPECT_EQ(own.size(), std::size_t(c.numbersEach)) << c.workstations;
+            numbers.insert(numbers.end(), own.begin(), own.end());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::vector<int> expected(std::size_t(c.workstations * c.numbersEach));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = int(i) + 1;
+        EXPECT_EQ(numbers, expected) << c.workstations << " workstations";
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_number\" WHERE \"card_type\"=%1").arg(c.kind)),
+                  1)
+            << c.workstations;
+        EXPECT_EQ(
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_template\" WHERE \"card_type\"=%1").arg(c.kind)), 1)
+            << c.workstations;
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT MAX(\"actual_number\") FROM \"card_number\" WHERE \"card_type\"=%1")
+                                .arg(c.kind)),
+                  c.workstations * c.numbersEach + 1)
+            << c.workstations;
+    }
 }
 
 } // namespace

@@ -136,17 +136,32 @@ TEST_F(PeriodsAndNumbering, TemplatesAndCountersAreCreatedOnFirstUse)
     EXPECT_EQ(Dao().GetCardTemplate(Department(), dkInvoice)->pattern.text(), QStringLiteral("F/[L]/[R]"));
 }
 
-TEST_F(PeriodsAndNumbering, WithTheUniqueIndexASecondCounterIsNotCreated)
+TEST_F(PeriodsAndNumbering, ASecondCounterOrTemplateOfOneKeyIsNeverCreated)
 {
-    // The index a schema step adds; a workstation that lost the race to
-    // create the counter takes the one that won.
-    EnsureCounterUniqueIndex(db);
-    const TCardNumberPtr first = Dao().GetCardNumber(Department(), Period(), false, QDate(), dkDpu);
-    db.Execute(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\"=9 WHERE \"id\"=%1").arg(first->Id));
-    const TCardNumberPtr second = Dao().General()->InsertCardNumber(Department(), Period(), false, QDate(), dkDpu);
-    EXPECT_EQ(second->Id, first->Id);
-    EXPECT_EQ(second->actual_number, 9);
-    EXPECT_EQ(CounterRows(dkDpu), 1);
+    // A workstation that lost the race to create the counter or the template
+    // takes the one that won, yearly (no month) and monthly alike.
+    const struct
+    {
+        int kind;
+        QDate date;
+    } cases[] = {{dkDpu, QDate()}, {dkInvoice, QDate(2024, 3, 15)}};
+    for (const auto &c : cases) {
+        const TCardNumberPtr first = Dao().GetCardNumber(Department(), Period(), false, c.date, c.kind);
+        db.Execute(QStringLiteral("UPDATE \"card_number\" SET \"actual_number\"=9 WHERE \"id\"=%1").arg(first->Id));
+        const TCardNumberPtr second = Dao().General()->InsertCardNumber(Department(), Period(), false, c.date, c.kind);
+        EXPECT_EQ(second->Id, first->Id) << c.kind;
+        EXPECT_EQ(second->actual_number, 9) << c.kind;
+        EXPECT_EQ(CounterRows(c.kind), 1) << c.kind;
+
+        const TCardTemplatePtr pattern = Dao().GetCardTemplate(Department(), c.kind);
+        EXPECT_EQ(Dao().General()->InsertCardTemplate(Department(), c.kind)->Id, pattern->Id) << c.kind;
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"card_template\" WHERE \"department_id\"=%1 AND "
+                                           "\"card_type\"=%2")
+                                .arg(DepartmentId)
+                                .arg(c.kind)),
+                  1)
+            << c.kind;
+    }
 }
 
 TEST_F(PeriodsAndNumbering, NumbersComeFromTheDatabaseAndAreNeverGivenTwice)
@@ -166,10 +181,9 @@ TEST_F(PeriodsAndNumbering, NumbersComeFromTheDatabaseAndAreNeverGivenTwice)
     EXPECT_EQ(CounterValue(counterId), 6);
 
     TDbNumberingStore store(Dao());
-    EXPECT_FALSE(store.AdvanceCardNumber(counterId, 5));
-    EXPECT_EQ(CounterValue(counterId), 6);
-    EXPECT_TRUE(store.AdvanceCardNumber(counterId, 6));
+    EXPECT_EQ(store.TakeCardNumber(counterId), std::optional<int>(6));
     EXPECT_EQ(CounterValue(counterId), 7);
+    EXPECT_EQ(store.TakeCardNumber(counterId + 999999), std::nullopt) << "no such counter";
 }
 
 } // namespace

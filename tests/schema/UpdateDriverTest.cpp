@@ -52,7 +52,6 @@ TEST_F(UpdateDriverTest, RunsTheStepsFromTheStoredVersion)
         {"A.00", "B.46", "B.46"},
         {"B.46", "", "B.46"},
         {"6.005", "", "6.005"}, // no step starts there: nothing runs, nothing is raised
-        {"C.00", "", "C.00"},
         {"B.10", "", "B.10"},
     };
     for (const auto &c : cases) {
@@ -73,19 +72,36 @@ TEST_F(UpdateDriverTest, RunsTheStepsFromTheStoredVersion)
                                 "Koniec aktualizacji 6.01", "Start aktualizacji A.00", "Koniec aktualizacji A.00"}));
 }
 
-TEST_F(UpdateDriverTest, OlderDatabasesAreRefusedUntouched)
+TEST_F(UpdateDriverTest, DatabasesOutsideTheProgramsVersionsAreRefusedUntouched)
 {
-    for (const char *stored : {"5.99", "", "1.00"}) {
-        SetVersion(QString::fromLatin1(stored));
+    const QString newer = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu: jej "
+                                         "struktura ma wersję %1, a ten program zna wersje do ") +
+                          kLastSchemaVersion + QStringLiteral(". Proszę wykonać aktualizację programu.");
+    const struct
+    {
+        const char *stored;
+        QString message;
+    } cases[] = {
+        {"5.99", QStringLiteral("Nieobsługiwana wersja bazy danych: 5.99")},
+        {"", QStringLiteral("Nieobsługiwana wersja bazy danych: ")},
+        {"1.00", QStringLiteral("Nieobsługiwana wersja bazy danych: 1.00")},
+        // Written by a newer program: its steps are unknown here.
+        {"B.99", newer.arg(QStringLiteral("B.99"))},
+        {"C.00", newer.arg(QStringLiteral("C.00"))},
+    };
+    for (const auto &c : cases) {
+        SetVersion(QString::fromLatin1(c.stored));
         try {
             UpgradeDatabaseSchema(Chain());
-            ADD_FAILURE() << "accepted " << stored;
+            ADD_FAILURE() << "accepted " << c.stored;
         } catch (const EAppError &e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Nieobsługiwana wersja bazy danych: ") + QString::fromLatin1(stored));
+            EXPECT_EQ(e.Message(), c.message);
         }
         EXPECT_EQ(StepsDone(), "");
-        EXPECT_EQ(Version(), QString::fromLatin1(stored));
+        EXPECT_EQ(Version(), QString::fromLatin1(c.stored));
     }
+    EXPECT_TRUE(IsSchemaNewerThanProgram(QStringLiteral("C.00")));
+    EXPECT_FALSE(IsSchemaNewerThanProgram(kLastSchemaVersion));
 }
 
 TEST_F(UpdateDriverTest, AttemptsRunTheWholeStepAgainAndKeepOnlyTheLast)
@@ -100,8 +116,11 @@ TEST_F(UpdateDriverTest, AttemptsRunTheWholeStepAgainAndKeepOnlyTheLast)
     UpgradeDatabaseSchema({TestBlock({{QStringLiteral("6.00"), QStringLiteral("6.01"), 3, flaky}})});
     EXPECT_EQ(StepsDone(), "attempt3");
     EXPECT_EQ(Version(), "6.01");
-    EXPECT_EQ(LogLines(), (QStringList{"Start aktualizacji 6.00", "Start aktualizacji 6.00", "Start aktualizacji 6.00",
-                                       "Koniec aktualizacji 6.00"}));
+    // Each failed attempt is logged with its error.
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Start aktualizacji 6.00", "Błąd aktualizacji 6.00 -> 6.01 (próba 1 z 3): przejściowy błąd",
+                           "Start aktualizacji 6.00", "Błąd aktualizacji 6.00 -> 6.01 (próba 2 z 3): przejściowy błąd",
+                           "Start aktualizacji 6.00", "Koniec aktualizacji 6.00"}));
 }
 
 TEST_F(UpdateDriverTest, FailedStepStopsTheRunAtItsFromVersionAndResumesNextTime)
@@ -119,9 +138,13 @@ TEST_F(UpdateDriverTest, FailedStepStopsTheRunAtItsFromVersionAndResumesNextTime
     try {
         UpgradeDatabaseSchema(chain);
         ADD_FAILURE() << "no error";
-    } catch (const EAppError &e) {
+    } catch (const ESchemaStepError &e) {
+        // The caller learns which step failed, and so does the log.
         EXPECT_EQ(e.Message(), "zepsuty krok");
+        EXPECT_EQ(e.FromVersion(), "6.01");
+        EXPECT_EQ(e.ToVersion(), "6.02");
     }
+    EXPECT_EQ(LogLines().last(), "Błąd aktualizacji 6.01 -> 6.02 (próba 1 z 1): zepsuty krok");
     EXPECT_EQ(Version(), "6.01");
     EXPECT_EQ(StepsDone(), "6.01");
 
@@ -252,13 +275,15 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 547);
+    EXPECT_EQ(versions.size(), 548);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();
     db->Disconnect();
     const QString metadata = ExtractSchemaMetadata(file);
-    EXPECT_EQ(CompareWithRecordedMetadata(metadata, QStringLiteral("metadata-B.46.sql")), QString());
+    EXPECT_EQ(CompareWithRecordedMetadata(metadata,
+                                          QStringLiteral("metadata-") + kLastSchemaVersion + QStringLiteral(".sql")),
+              QString());
 
     // A second start runs no step: nothing logged, nothing changed.
     {

@@ -1,4 +1,5 @@
 #include "AppErrors.h"
+#include "DocumentNumberUnit.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
 #include "UpdateDBUtils.h"
@@ -221,7 +222,7 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
     });
 
     UpgradeDatabaseSchema();
-    EXPECT_EQ(Version(), "B.46");
+    EXPECT_EQ(Version(), kLastSchemaVersion);
 
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "received_mass" || '/' || "given_mass" FROM "keo_element" WHERE "id"=7011)")),
               Text(QStringLiteral("SELECT CAST(2 AS DOUBLE PRECISION) || '/' || CAST(0 AS DOUBLE PRECISION) FROM RDB$DATABASE")));
@@ -304,6 +305,64 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
     EXPECT_EQ(Scalar(QStringLiteral(
                   R"(SELECT COUNT(*) FROM "kezseie_collected" WHERE "id"=7804 AND "created_at">=CURRENT_DATE)")),
               1);
+}
+
+// Two workstations could both create one counter or template: the step to
+// B.47 keeps one row of each (the highest number, the template shown) and a
+// unique index each keeps it so.
+TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
+{
+    // The database just before the step.
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    Execute(QStringLiteral("DROP INDEX IDX_CARD_NUMBER_KEY"));
+    Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    const qint64 year = PeriodId(2024);
+    const qint64 before = PeriodId(2023);
+    const QString counter = QStringLiteral(
+        R"(INSERT INTO "card_number" ("id", "card_type", "actual_number", "department_id", "period_id", "month") VALUES (%1, %2, %3, 199999, %4, %5))");
+    const struct
+    {
+        int id;
+        int kind;
+        const char *number;
+        qint64 period;
+        const char *month;
+    } counters[] = {
+        {7001, dkKeo, "5", year, "NULL"},   {7002, dkKeo, "9", year, "NULL"},
+        {7003, dkKeo, "9", year, "NULL"}, // the same number: the lower id stays
+        {7011, dkInvoice, "2", year, "3"},  {7012, dkInvoice, "1", year, "3"},
+        {7013, dkInvoice, "1", year, "4"},                                      // another month
+        {7021, dkKeo, "4", before, "NULL"}, {7022, dkKeo, "NULL", before, "0"}, // no month reads as 0
+    };
+    for (const auto &c : counters)
+        Execute(counter.arg(c.id)
+                    .arg(c.kind)
+                    .arg(QLatin1StringView(c.number))
+                    .arg(c.period)
+                    .arg(QLatin1StringView(c.month)));
+    for (const char *row : {"7101, 'A/[L]', 0", "7102, 'B/[L]', 0", "7103, 'C/[L]', 1"})
+        Execute(
+            QStringLiteral(
+                R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (%1, 199999))")
+                .arg(QLatin1StringView(row)));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), "B.47");
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT LIST("id" || ':' || COALESCE("actual_number", 0), ' ') FROM (SELECT * FROM "card_number" ORDER BY "id"))")),
+        "7002:9 7011:2 7013:1 7021:4");
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT LIST("id" || ':' || "pattern", ' ') FROM (SELECT * FROM "card_template" ORDER BY "id"))")),
+              "7101:A/[L] 7103:C/[L]");
+
+    // A second row of a key is refused from now on; another month is not.
+    EXPECT_ANY_THROW(Execute(counter.arg(7031).arg(dkKeo).arg(1).arg(year).arg(QStringLiteral("NULL"))));
+    EXPECT_ANY_THROW(Execute(counter.arg(7032).arg(dkKeo).arg(1).arg(year).arg(0)));
+    EXPECT_NO_THROW(Execute(counter.arg(7033).arg(dkKeo).arg(1).arg(year).arg(5)));
+    EXPECT_ANY_THROW(Execute(QStringLiteral(
+        R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (7104, 'D', 1, 199999))")));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
@@ -400,7 +459,7 @@ TEST_F(DatabaseRepairTest, EmptyFlagsBecomeZeroAndSetOnesStay)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(QString::fromUtf8(c.query)), QString::fromUtf8(c.value)) << c.query;
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "version" FROM "version_info")")), "B.46");
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
 }
 
 // Receipts written together with a collection follow its id; the walk links

@@ -65,6 +65,26 @@ if "$tool" "$fresh" 2>/dev/null; then
   fail "make-database overwrote an existing file"
 fi
 
+# A run killed half-way leaves its partial file and work folder behind; the
+# next run removes them and builds the file.
+mkdir -p "$work/killed" "$work/tmp"
+setsid env TMPDIR="$work/tmp" "$tool" "$work/killed/again.fdb" > /dev/null 2>&1 &
+killed=$!
+for _ in $(seq 600); do
+  compgen -G "$work/killed/.again.fdb.partial.*" > /dev/null && break
+  sleep 0.1
+done
+kill -KILL -- "-$killed" 2>/dev/null
+wait "$killed" 2>/dev/null
+if [ -e "$work/killed/again.fdb" ]; then
+  fail "make-database finished before it could be killed"
+fi
+if ! TMPDIR="$work/tmp" "$tool" "$work/killed/again.fdb"; then
+  fail "make-database did not build the file after a killed run"
+fi
+left=$(ls -A "$work/killed" "$work/tmp" | grep -v -e '^again.fdb$' -e '^$' -e ':$' || true)
+[ -z "$left" ] || fail "a killed run left behind: $left"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

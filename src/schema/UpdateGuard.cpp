@@ -1,0 +1,326 @@
+#include "UpdateGuard.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "DataDao.h"
+#include "DbConnection.h"
+#include "ProgramUtils.h"
+#include "UpdateDBUtils.h"
+#include "UpdateDao.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
+namespace {
+
+// Hands what the system still holds of the file (or folder) to the disk.
+bool FlushToDisk(const QString &path, bool folder = false)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+#else
+    if (folder)
+        return true; // a rename is durable once done on Windows' file systems
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return ::_commit(file.handle()) == 0;
+#endif
+}
+
+// Copies the file and flushes the copy to disk; the copy keeps the file's
+// permissions.
+void CopyDurably(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") + in.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EAppError(QStringLiteral("nie można utworzyć pliku ") + target + QStringLiteral(": ") +
+                        out.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), buffer.size());
+        if (read < 0)
+            throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") +
+                            in.errorString());
+        if (read == 0)
+            break;
+        if (out.write(buffer.constData(), read) != read)
+            throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") +
+                            out.errorString());
+    }
+    if (!out.flush())
+        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") + out.errorString());
+    out.close();
+    out.setPermissions(in.permissions());
+    if (!FlushToDisk(target))
+        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target);
+}
+
+QString LogFile()
+{
+    return QDir::toNativeSeparators(Settings().DataFolder + QStringLiteral("tavorin.log"));
+}
+
+// "Aktualizacja ... nie powiodła się ...: <the step's error>".
+QString FailureText(const std::exception &error)
+{
+    QString text = QStringLiteral("Nie udało się zaktualizować bazy danych do wersji ") + kLastSchemaVersion;
+    if (const auto *step = dynamic_cast<const ESchemaStepError *>(&error))
+        text += QStringLiteral(" (krok ") + step->FromVersion() + QStringLiteral(" -> ") + step->ToVersion() +
+                QLatin1Char(')');
+    return text + QStringLiteral(":\n") + ErrorText(error);
+}
+
+QString ReadVersion()
+{
+    TUpdateDao *dao = UpdateDaoObject();
+    if (!dao)
+        ThrowNotConnected();
+    return dao->ReadDbVersion();
+}
+
+// ---------------------------------------------------------------- embedded file
+
+void UpgradeEmbeddedFile(TFbDatabase &database)
+{
+    const QString file = database.DatabaseName;
+    const QString work = UpgradeWorkFile(file);
+    // A copy left by an interrupted run: the file itself was never touched.
+    if (QFile::exists(work) && !QFile::remove(work))
+        AppendLogLine(QStringLiteral("Nie można usunąć pliku ") + work);
+    const QString version = ReadVersion();
+    if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
+        UpgradeDatabaseSchema();
+        return;
+    }
+
+    AppendLogLine(QStringLiteral("Aktualizacja bazy danych na kopii ") + work);
+    database.Close();
+    // The file is attached again however the update ends; after a failure
+    // the failure is what the user is told.
+    const auto reattach = [&](bool afterFailure) {
+        database.Close();
+        database.DatabaseName = file;
+        try {
+            database.Open();
+        } catch (const std::exception &) {
+            if (!afterFailure)
+                throw;
+        }
+    };
+    try {
+        CopyDurably(file, work);
+    } catch (const EAppError &error) {
+        QFile::remove(work);
+        AppendLogLine(QStringLiteral("Błąd kopii bazy danych: ") + error.Message());
+        reattach(true);
+        throw ESchemaUpgradeFailed(
+            QStringLiteral("Nie udało się przygotować kopii bazy danych do aktualizacji: ") + error.Message() +
+            QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
+            QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
+            QStringLiteral(
+                " (aktualizacja potrzebuje drugiego pliku tej samej wielkości) i uruchom program ponownie."));
+    }
+    try {
+        database.DatabaseName = work;
+        database.Open();
+        UpgradeDatabaseSchema();
+        database.Close();
+        if (!FlushToDisk(work))
+            throw EAppError(QStringLiteral("nie można zapisać pliku ") + work);
+    } catch (const std::exception &error) {
+        database.Close();
+        QFile::remove(work);
+        AppendLogLine(FailureText(error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        reattach(true);
+        throw ESchemaUpgradeFailed(
+            FailureText(error) + QStringLiteral("\n\nPlik bazy danych pozostał bez zmian, w wersji ") + version +
+            QStringLiteral(", w której ten program nie może na nim pracować. Nie usuwaj ani nie zastępuj pliku "
+                           "bazy danych; przekaż plik dziennika ") +
+            LogFile() + QStringLiteral(" pomocy technicznej, która wskaże, jak usunąć przyczynę błędu."));
+    }
+    // The one moment the file changes: the finished copy takes its name.
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(file).toStdString(), failed);
+    if (failed) {
+        QFile::remove(work);
+        reattach(true);
+        throw ESchemaUpgradeFailed(QStringLiteral("Nie udało się zastąpić pliku bazy danych ") +
+                                   QDir::toNativeSeparators(file) + QStringLiteral(" jego zaktualizowaną kopią: ") +
+                                   QString::fromLocal8Bit(failed.message()) +
+                                   QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Sprawdź, czy folder "
+                                                  "bazy danych jest zapisywalny, i uruchom program ponownie."));
+    }
+    FlushToDisk(QFileInfo(file).absolutePath(), true);
+    reattach(false);
+    AppendLogLine(QStringLiteral("Baza danych zaktualizowana do wersji ") + kLastSchemaVersion);
+}
+
+// ---------------------------------------------------------------- server
+
+QString Gbak()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    return found.isEmpty() ? QStringLiteral("gbak") : found;
+}
+
+// Runs gbak with the connection's user and password; the password goes
+// through the environment, never on the command line.
+void RunGbak(const TFbDatabase &database, const QStringList &arguments)
+{
+    QProcess gbak;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), database.UserName);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), database.Password);
+    gbak.setProcessEnvironment(environment);
+    gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.start(Gbak(), arguments);
+    if (!gbak.waitForStarted(30000))
+        throw EAppError(QStringLiteral("nie można uruchomić programu gbak (") + gbak.errorString() +
+                        QStringLiteral(")"));
+    gbak.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(gbak.readAll()).trimmed();
+    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
+        throw EAppError(QStringLiteral("gbak: ") + (output.isEmpty() ? gbak.errorString() : output));
+}
+
+void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
+{
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    const QString partial = backup + QStringLiteral(".partial");
+    QFile::remove(partial);
+    AppendLogLine(QStringLiteral("Kopia bazy danych przed aktualizacją: ") + backup);
+    try {
+        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial});
+        if (!FlushToDisk(partial))
+            throw EAppError(QStringLiteral("nie można zapisać pliku ") + partial);
+        QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!QFile::rename(partial, backup))
+            throw EAppError(QStringLiteral("nie można zapisać pliku ") + backup);
+        FlushToDisk(QFileInfo(backup).absolutePath(), true);
+    } catch (const EAppError &error) {
+        QFile::remove(partial);
+        AppendLogLine(QStringLiteral("Błąd kopii bazy danych: ") + error.Message());
+        throw ESchemaUpgradeFailed(
+            QStringLiteral("Nie udało się wykonać kopii bazy danych przed jej aktualizacją: ") + error.Message() +
+            QStringLiteral("\n\nBaza danych pozostała bez zmian. Sprawdź, czy jest miejsce na dysku w folderze ") +
+            QDir::toNativeSeparators(QFileInfo(backup).absolutePath()) +
+            QStringLiteral(" i czy program gbak (narzędzia Firebird) jest zainstalowany, a potem uruchom program "
+                           "ponownie."));
+    }
+}
+
+void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
+{
+    AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
+    database.Close();
+    try {
+        RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+    } catch (...) {
+        try {
+            database.Open();
+        } catch (const std::exception &) {
+            // The restore's own error is the one to report.
+        }
+        throw;
+    }
+    database.Open();
+}
+
+QString RestoreQuestion(const std::exception &error, const QString &backup)
+{
+    const QString taken =
+        QLocale(QLocale::Polish).toString(QFileInfo(backup).lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    return QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n") +
+           FailureText(error) +
+           QStringLiteral("\n\nCzy przywrócić bazę danych z kopii wykonanej przed przerwaną aktualizacją (") + taken +
+           QStringLiteral(", plik ") + QDir::toNativeSeparators(backup) +
+           QStringLiteral(") i wykonać aktualizację od nowa? Zmiany zapisane w bazie danych po wykonaniu tej kopii "
+                          "zostaną utracone. Przed przywróceniem zamknij program na pozostałych stanowiskach.");
+}
+
+QString KeptBackupText(const QString &backup)
+{
+    return QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ") + QDir::toNativeSeparators(backup) +
+           QStringLiteral(
+               "; przy następnym uruchomieniu program zaproponuje jej przywrócenie. Przekaż plik dziennika ") +
+           LogFile() + QStringLiteral(" pomocy technicznej.");
+}
+
+void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRestore)
+{
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    const bool earlier = QFile::exists(backup);
+    const QString version = ReadVersion();
+    if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
+        UpgradeDatabaseSchema();
+        // A run that was stopped after its last step.
+        if (earlier && version == kLastSchemaVersion)
+            QFile::remove(backup);
+        return;
+    }
+    if (!earlier)
+        BackUpServerDatabase(database, backup);
+    try {
+        UpgradeDatabaseSchema();
+    } catch (const std::exception &error) {
+        AppendLogLine(FailureText(error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        if (!earlier || !askRestore || !askRestore(RestoreQuestion(error, backup)))
+            throw ESchemaUpgradeFailed(FailureText(error) + QStringLiteral("\n\nBaza danych na serwerze ma wersję ") +
+                                       CurrentSchemaVersion() + QStringLiteral(". ") + KeptBackupText(backup));
+        try {
+            RestoreServerDatabase(database, backup);
+            UpgradeDatabaseSchema();
+        } catch (const std::exception &again) {
+            AppendLogLine(FailureText(again).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            throw ESchemaUpgradeFailed(FailureText(again) + QStringLiteral("\n\n") + KeptBackupText(backup));
+        }
+    }
+    QFile::remove(backup);
+    AppendLogLine(QStringLiteral("Baza danych zaktualizowana do wersji ") + kLastSchemaVersion);
+}
+
+} // namespace
+
+QString UpgradeWorkFile(const QString &databaseFile)
+{
+    return databaseFile + QStringLiteral(".aktualizacja");
+}
+
+QString UpgradeBackupFile(const QString &connectionText)
+{
+    const QByteArray key = QCryptographicHash::hash(connectionText.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    return Settings().DataFolder + QStringLiteral("kopie/przed-aktualizacja-") + QString::fromLatin1(key) +
+           QStringLiteral(".fbk");
+}
+
+void UpgradeConnectedDatabase(TDbConnection &connection, const TRestoreQuestion &askRestore)
+{
+    if (connection.Host().isEmpty())
+        UpgradeEmbeddedFile(connection.IBDatabase1);
+    else
+        UpgradeServerDatabase(connection.IBDatabase1, askRestore);
+}

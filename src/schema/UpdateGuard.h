@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AppErrors.h"
+
+#include <QString>
+#include <functional>
+
+class TDbConnection;
+
+// The schema update failed; the text tells the user what happened and what
+// to do next (the step's error is in the log).
+class ESchemaUpgradeFailed : public EAppError
+{
+public:
+    using EAppError::EAppError;
+};
+
+// Asked when an earlier update of a server database was interrupted and this
+// one cannot finish either: true restores the copy taken before that update.
+using TRestoreQuestion = std::function<bool(const QString &question)>;
+
+// Brings the database of the connection to the program's schema version so
+// that an interruption at any moment (a kill, a power cut) leaves a database
+// the next start can bring up to date.
+// - Embedded file: the steps run on a copy beside the file, which replaces
+//   the file (flushed to disk, then renamed over it) only when every step is
+//   done; the file itself is never changed half-way, and a copy left by an
+//   interrupted run is removed.
+// - Server: gbak backs the database up into the data folder before the first
+//   step; the copy stays until the update is done. When a run fails while the
+//   copy of an earlier, unfinished run exists, `askRestore` is offered its
+//   restore, after which the update runs again from the start.
+// Raises ESchemaUpgradeFailed with the user's text when the update cannot be
+// done, and the refusal of UpgradeDatabaseSchema for a newer schema.
+void UpgradeConnectedDatabase(TDbConnection &connection, const TRestoreQuestion &askRestore = {});
+
+// The work copy of an embedded database file during its update.
+QString UpgradeWorkFile(const QString &databaseFile);
+// The server database's copy taken before its update, in the data folder.
+QString UpgradeBackupFile(const QString &connectionText);
