@@ -260,7 +260,7 @@ TEST_F(ExportTest, RowsLandWhereTheCallerSays)
         Export({Sheet(balance, "Bilans", {0, 2, 3, 4}, 1, 1, true)}, S("statystyki_bilans.xls"), S("bilans.xlsx")));
     EXPECT_EQ(RowTexts(*reader, 1, 5),
               (QStringList{S("Lp."), S("Kod odpadu"), S("Stan z dnia"), S("2019"), S("Stan magazynowy")}));
-    EXPECT_EQ(reader->Cell(1, 4).kind, TCellKind::Number); // a period name typed as the Part's type detection does
+    EXPECT_EQ(reader->Cell(1, 4).kind, TCellKind::Number); // the export writes a period name as a number
     EXPECT_EQ(reader->CellDate(2, 3), QDate(2018, 12, 31));
     EXPECT_EQ(reader->CellNumber(2, 4), 1000);
     EXPECT_EQ(reader->RowCount(), 2);
