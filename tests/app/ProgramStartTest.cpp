@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "FileVersionInfo.h"
 #include "MainUnit.h"
+#include "TestDatabase.h"
 #include "TestFolders.h"
 
 #include <QApplication>
@@ -181,7 +182,7 @@ TEST_F(MainBlockTest, MainWindowThatCannotWriteItsLogIsAStartFailure)
 TEST_F(MainBlockTest, SecondCopyShowsTheMessageAndEnds)
 {
     QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.Path(QStringLiteral("run")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.Path(QStringLiteral("user")));
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), folder.Path(QStringLiteral("common")));
