@@ -333,8 +333,14 @@ TEST_F(ExportTest, ExistingFileIsReplacedOnlyAfterYes)
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_TRUE(infos.isEmpty());
 
-    ResetMainServices(); // no main window to ask: nothing is overwritten
+    // No main window to ask: the missing question is reported and nothing is overwritten.
+    ResetMainServices();
+    QStringList uninstalled;
+    const TUninstalledHookHandler handler =
+        SetUninstalledHookHandler([&](const char *name) { uninstalled << QString::fromLatin1(name); });
     Export({Sheet(grid, "A", {}, 1)}, QString(), S("stary plik.xlsx"));
+    SetUninstalledHookHandler(handler);
+    EXPECT_EQ(uninstalled, QStringList{S("MainServices.AskYesNo")});
     EXPECT_EQ(folder.ReadFile(S("stary plik.xlsx")), QByteArray("stara zawartość"));
 
     SetUp();
