@@ -493,6 +493,7 @@ void TMainForm::HandServicesDown()
     services.AfterLogin = [this] { AfterLogin(); };
     services.SetDatabaseUnusable = [this](bool value) { SetDatabaseUnusable(value); };
     services.DisconnectDatabase = [this] { DisconnectDatabase(); };
+    services.HandleException = [] { OnApplicationException(CurrentErrorInfo()); };
     services.ShowInfo = [this](const QString &text) { ShowInfo(text); };
     services.AskYesNo = [this](const QString &text) { return AskYesNo(text); };
     services.ShowToast = [this](const QString &text) { ShowToast(text); };

@@ -33,8 +33,9 @@ class QLabel;
 class QPushButton;
 class TBeanListFrame;
 
-// Runs a button's handler: an EAppError (or any other error) is shown to the
-// user in the information box instead of leaving the event loop.
+// Runs a button's handler. A user error (IsUserError) is shown in the
+// information box; any other error (a lost connection, a programming check)
+// goes to the program's exception handling (MainServices().HandleException).
 void RunButtonHandler(const std::function<void()> &handler);
 
 inline const QString kSavedMessage = QStringLiteral("Dane zostały zapisane");

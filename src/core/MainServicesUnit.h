@@ -52,6 +52,10 @@ struct TMainServices
     // The database, for the error report.
     std::function<void(bool)> SetDatabaseUnusable = TUninstalledHook{"MainServices.SetDatabaseUnusable"};
     std::function<void()> DisconnectDatabase = TUninstalledHook{"MainServices.DisconnectDatabase"};
+    // Hands the error being handled to the program's exception handling (the
+    // error report, or the notice of a lost connection). Called inside a
+    // catch block.
+    std::function<void()> HandleException = TUninstalledHook{"MainServices.HandleException"};
 
     // Messages. AskYesNo answers 6 only for "Tak": callers test for 6.
     std::function<void(const QString &)> ShowInfo = TUninstalledHook{"MainServices.ShowInfo"};
