@@ -131,28 +131,46 @@ TEST_F(StartupTest, AnErrorNobodyCaughtOpensTheReportAndLocksTheWindow)
     EXPECT_FALSE(form->Selectors()->PeriodComboBox->isEnabled());
 }
 
+// The connection is lost in an event nobody caught, or in a list's or an
+// editor's button, whose handler runs through RunButtonHandler.
 TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
 {
-    TTestServer &server = TTestServer::Shared();
-    databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("lost.fdb"));
-    host = server.Host();
-    port = QString::number(server.Port());
-    password = server.Password();
-    WriteSettings();
-    Start();
-    ASSERT_TRUE(form->DatabaseReady()) << form->StartMessage().toStdString();
+    const std::function<void()> loseIt[] = {
+        [] {
+            DispatchGuarded([] {
+                DataDao()->CheckConnection();
+                return true;
+            });
+        },
+        [] {
+            QPushButton button;
+            QObject::connect(&button, &QPushButton::clicked,
+                             [] { RunButtonHandler([] { DataDao()->CheckConnection(); }); });
+            button.click();
+        },
+    };
+    int way = 0;
+    for (const std::function<void()> &lose : loseIt) {
+        TTestServer &server = TTestServer::Shared();
+        databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("lost-%1.fdb").arg(++way));
+        host = server.Host();
+        port = QString::number(server.Port());
+        password = server.Password();
+        WriteSettings();
+        Start();
+        ASSERT_TRUE(form->DatabaseReady()) << form->StartMessage().toStdString();
+        messages.clear();
 
-    server.Stop();
-    DispatchGuarded([] {
-        DataDao()->CheckConnection();
-        return true;
-    });
+        server.Stop();
+        lose();
 
-    EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."}));
-    EXPECT_FALSE(form->DatabaseReady());
-    for (QPushButton *button : form->Menus().AllButtons())
-        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(reports.isEmpty()) << way;
+        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."})) << way;
+        EXPECT_FALSE(form->DatabaseReady()) << way;
+        for (QPushButton *button : form->Menus().AllButtons())
+            EXPECT_FALSE(button->isEnabled()) << way;
+        Stop();
+    }
 }
 
 // A list's or an editor's button runs its handler through RunButtonHandler:
@@ -183,29 +201,6 @@ TEST_F(StartupTest, AButtonsProgrammingErrorReachesTheReport)
     EXPECT_TRUE(reports.first().contains("Exception message: Object not assigned."));
     EXPECT_FALSE(form->DatabaseReady());
     EXPECT_EQ(WorkingContext().CurrentCompany, nullptr);
-    for (QPushButton *menuButton : form->Menus().AllButtons())
-        EXPECT_FALSE(menuButton->isEnabled());
-}
-
-TEST_F(StartupTest, AButtonThatLosesTheServerTellsItAndLocksTheWindow)
-{
-    TTestServer &server = TTestServer::Shared();
-    databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("lost-button.fdb"));
-    host = server.Host();
-    port = QString::number(server.Port());
-    password = server.Password();
-    WriteSettings();
-    Start();
-    ASSERT_TRUE(form->DatabaseReady()) << form->StartMessage().toStdString();
-
-    server.Stop();
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { RunButtonHandler([] { DataDao()->CheckConnection(); }); });
-    button.click();
-
-    EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."}));
-    EXPECT_FALSE(form->DatabaseReady());
     for (QPushButton *menuButton : form->Menus().AllButtons())
         EXPECT_FALSE(menuButton->isEnabled());
 }
