@@ -12,6 +12,7 @@
 #include "UserSessionUnit.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -86,6 +87,36 @@ void TContextComboBox::wheelEvent(QWheelEvent *event)
 {
     // Scrolling over a closed selector must not change the context.
     event->ignore();
+}
+
+void TContextComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // On a closed combo box Qt steps to the next entry and reports it as
+    // picked; here the keys open the list, where the user moves freely and
+    // Enter picks.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        showPopup();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed) {
+        showPopup();
+        view()->keyboardSearch(text);
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 // ================================================================ selectors

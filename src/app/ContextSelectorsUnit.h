@@ -10,9 +10,11 @@
 class QLabel;
 class QPushButton;
 
-// A selector of the top bar. Only a pick in its drop-down list (or a key
-// press on it) changes the working context; the mouse wheel over it scrolls
-// the window, not the entries.
+// A selector of the top bar. Only a pick in its drop-down list (a click, or
+// Enter on the entry) changes the working context. Over a closed selector the
+// arrow keys and typed letters open the list instead of stepping through the
+// entries, and the mouse wheel scrolls the window: a step would commit a new
+// context, with all its reloading, at every key press.
 class TContextComboBox : public QComboBox
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // What the working context needs of the main window.

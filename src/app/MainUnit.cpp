@@ -535,9 +535,13 @@ void TMainForm::HandServicesDown()
     services.AfterLogin = [this] { AfterLogin(); };
     services.SetDatabaseUnusable = [this](bool value) { SetDatabaseUnusable(value); };
     services.DisconnectDatabase = [this] { DisconnectDatabase(); };
+    services.HandleException = [] { OnApplicationException(CurrentErrorInfo()); };
     services.ShowInfo = [this](const QString &text) { ShowInfo(text); };
     services.AskYesNo = [this](const QString &text) { return AskYesNo(text); };
     services.ShowToast = [this](const QString &text) { ShowToast(text); };
+    // The messages, new-version and weighing buttons come with their screens;
+    // until then the top bar has no button to arrange.
+    services.ArrangeTopBarButtons = [] {};
     services.ShowNoticeOnce = [this](const QString &text, const QString &key, int number) {
         ShowNoticeOnce(text, key, number);
     };

@@ -3,9 +3,18 @@
 #include <QString>
 #include <stdexcept>
 
+// Firebird's texts of a dropped connection, found also in a message that was
+// raised again with the text only (a write's "Błąd zapisu danych: ...").
+inline bool IsLostConnectionText(const QString &message)
+{
+    return message.contains(QLatin1String("Unable to complete network request to host")) ||
+           message.contains(QLatin1String("Error reading data from the connection")) ||
+           message.contains(QLatin1String("Error writing data to the connection"));
+}
+
 // Errors carry the Polish text the user sees and the help-context number that
 // some messages print after it (normally 0). Button handlers catch EAppError
-// and show Message().
+// and show Message(), unless it tells of a lost connection.
 class EAppError : public std::runtime_error
 {
 public:
@@ -16,6 +25,8 @@ public:
 
     const QString &Message() const { return m_message; }
     int HelpContext() const { return m_helpContext; }
+    // The server or the network dropped the database connection.
+    virtual bool LostConnection() const { return IsLostConnectionText(m_message); }
 
 private:
     QString m_message;
@@ -28,6 +39,24 @@ inline QString ErrorText(const std::exception &error)
     if (const auto *app = dynamic_cast<const EAppError *>(&error))
         return app->Message();
     return QString::fromUtf8(error.what());
+}
+
+// The server or the network dropped the database connection. The error report
+// tells the user "Utracono połączenie z bazą danych na serwerze ..." for these.
+inline bool IsLostConnection(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const EAppError *>(&error))
+        return app->LostConnection();
+    return IsLostConnectionText(QString::fromUtf8(error.what()));
+}
+
+// An error for the user's information box: an EAppError that tells of no lost
+// connection. Everything else (programming checks, lost connections, any
+// other exception) belongs to the program's exception handling.
+inline bool IsUserError(const std::exception &error)
+{
+    const auto *app = dynamic_cast<const EAppError *>(&error);
+    return app && !app->LostConnection();
 }
 
 // A file could not be read or written.

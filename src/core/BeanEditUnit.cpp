@@ -41,7 +41,12 @@ void RunButtonHandler(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        MainServices().ShowInfo(ErrorText(e));
+        if (IsUserError(e))
+            MainServices().ShowInfo(ErrorText(e));
+        else
+            MainServices().HandleException();
+    } catch (...) {
+        MainServices().HandleException();
     }
 }
 

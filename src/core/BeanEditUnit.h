@@ -40,8 +40,9 @@ class TBeanListFrame;
 class TElementGrid;
 struct TColumnConfig;
 
-// Runs a button's handler: an EAppError (or any other error) is shown to the
-// user in the information box instead of leaving the event loop.
+// Runs a button's handler. A user error (IsUserError) is shown in the
+// information box; any other error (a lost connection, a programming check)
+// goes to the program's exception handling (MainServices().HandleException).
 void RunButtonHandler(const std::function<void()> &handler);
 
 // The extra first item of a reference combo, standing for "none".

@@ -1,52 +1,54 @@
 #pragma once
 
 #include "BeansUnit.h"
+#include "ServiceHookUnit.h"
 
 #include <functional>
 
 // What the start-up and the working context need of the company, alert,
 // register and fee layers. The layer that owns an operation sets its hook;
-// until then each hook answers what exists without it: no data, nothing to
-// do.
+// until then it is an uninstalled hook (ServiceHookUnit.h): a call logs its
+// name and answers "nothing": no data, nothing to do.
 struct TContextServices
 {
     // Fills the company from its row, with its persons.
-    std::function<void(TCompany &)> LoadCompany = [](TCompany &) {};
+    std::function<void(TCompany &)> LoadCompany = TUninstalledHook{"ContextServices.LoadCompany"};
     // Fills the department from its row, with its car numbers and persons.
-    std::function<void(TDepartment &)> LoadDepartment = [](TDepartment &) {};
+    std::function<void(TDepartment &)> LoadDepartment = TUninstalledHook{"ContextServices.LoadDepartment"};
     // Makes the three the database defaults (the others of their tables not).
-    std::function<void(int companyId, int departmentId, int periodId)> StoreDefaultSelection = [](int, int, int) {};
+    std::function<void(int companyId, int departmentId, int periodId)> StoreDefaultSelection =
+        TUninstalledHook{"ContextServices.StoreDefaultSelection"};
     // The packaging card types with their fee rates of the period (card type
     // 7 kept) into the list of the packaging screens.
-    std::function<void(const TPeriodPtr &)> LoadPackFees = [](const TPeriodPtr &) {};
+    std::function<void(const TPeriodPtr &)> LoadPackFees = TUninstalledHook{"ContextServices.LoadPackFees"};
     // Recounts every alert of the current department and shows them.
-    std::function<void()> RefreshAllAlerts = [] {};
+    std::function<void()> RefreshAllAlerts = TUninstalledHook{"ContextServices.RefreshAllAlerts"};
 
     // The stock of an electrical-equipment category for a waste code in a
     // department at a date.
     std::function<double(const TDepartment &, const TWasteCode &, const QDate &, const TZseie &)> ZseieStockAt =
-        [](const TDepartment &, const TWasteCode &, const QDate &, const TZseie &) { return 0.0; };
+        TUninstalledHook{"ContextServices.ZseieStockAt"};
 
     // Questions of the left menus about the current department and period.
-    std::function<bool()> HasLocalKpoCards = [] { return false; };
-    std::function<bool()> HasTransportKpoCards = [] { return false; };
-    std::function<int()> CountLocalCommunalCards = [] { return 0; };
+    std::function<bool()> HasLocalKpoCards = TUninstalledHook{"ContextServices.HasLocalKpoCards"};
+    std::function<bool()> HasTransportKpoCards = TUninstalledHook{"ContextServices.HasTransportKpoCards"};
+    std::function<int()> CountLocalCommunalCards = TUninstalledHook{"ContextServices.CountLocalCommunalCards"};
 
     // The start-up dictionaries read by later layers, in the order the
     // start-up loads them; each fills its own program-wide list.
-    std::function<void()> LoadRecyclingMethods = [] {};
-    std::function<void()> LoadDisposalMethods = [] {};
-    std::function<void()> LoadWasteCodes = [] {};
-    std::function<void()> LoadZseieCategories = [] {};
-    std::function<void()> LoadGtuCodes = [] {};
-    std::function<void()> LoadMobileFuels = [] {};
-    std::function<void()> LoadMobileEngines = [] {};
-    std::function<void()> LoadCauldronKinds = [] {};
-    std::function<void()> LoadFeeRainwaterKinds = [] {};
-    std::function<void()> LoadSubstanceGroups = [] {};
-    std::function<void()> LoadSludgeSubstances = [] {};
-    std::function<void()> LoadPoultryKinds = [] {};
-    std::function<void()> LoadPlantProcessingTypes = [] {};
+    std::function<void()> LoadRecyclingMethods = TUninstalledHook{"ContextServices.LoadRecyclingMethods"};
+    std::function<void()> LoadDisposalMethods = TUninstalledHook{"ContextServices.LoadDisposalMethods"};
+    std::function<void()> LoadWasteCodes = TUninstalledHook{"ContextServices.LoadWasteCodes"};
+    std::function<void()> LoadZseieCategories = TUninstalledHook{"ContextServices.LoadZseieCategories"};
+    std::function<void()> LoadGtuCodes = TUninstalledHook{"ContextServices.LoadGtuCodes"};
+    std::function<void()> LoadMobileFuels = TUninstalledHook{"ContextServices.LoadMobileFuels"};
+    std::function<void()> LoadMobileEngines = TUninstalledHook{"ContextServices.LoadMobileEngines"};
+    std::function<void()> LoadCauldronKinds = TUninstalledHook{"ContextServices.LoadCauldronKinds"};
+    std::function<void()> LoadFeeRainwaterKinds = TUninstalledHook{"ContextServices.LoadFeeRainwaterKinds"};
+    std::function<void()> LoadSubstanceGroups = TUninstalledHook{"ContextServices.LoadSubstanceGroups"};
+    std::function<void()> LoadSludgeSubstances = TUninstalledHook{"ContextServices.LoadSludgeSubstances"};
+    std::function<void()> LoadPoultryKinds = TUninstalledHook{"ContextServices.LoadPoultryKinds"};
+    std::function<void()> LoadPlantProcessingTypes = TUninstalledHook{"ContextServices.LoadPlantProcessingTypes"};
 };
 
 TContextServices &ContextServices();

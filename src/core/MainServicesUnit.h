@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceHookUnit.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -9,68 +11,77 @@ class TCompany;
 class TDepartment;
 
 // The main window's operations, handed down to the lower layers at start.
-// Lower units never include the main window; they call these. Every hook
-// holds a harmless default until the main window sets it, so a lower unit
-// (or its test) can call any of them at any time.
+// Lower units never include the main window; they call these. Until the main
+// window sets a hook it is an uninstalled hook (ServiceHookUnit.h): a call
+// logs the hook's name and answers "nothing"; a test installs what it uses.
 struct TMainServices
 {
     // False while the database is unusable, else whether the main connection is open.
-    std::function<bool()> DatabaseReady = [] { return false; };
+    std::function<bool()> DatabaseReady = TUninstalledHook{"MainServices.DatabaseReady"};
 
     // Navigation.
-    std::function<void(int)> SwitchMainPanel = [](int) {};
-    std::function<void(int)> ShowMainFrame = [](int) {};
-    std::function<void(int)> OpenMainPanel = [](int) {};
-    std::function<void(int)> OpenChildFrame = [](int) {};
-    std::function<void(int)> ReplaceChildFrame = [](int) {};
-    std::function<void()> CloseChildFrame = [] {};
-    std::function<void()> UpdateRecordNavigation = [] {};
+    std::function<void(int)> SwitchMainPanel = TUninstalledHook{"MainServices.SwitchMainPanel"};
+    std::function<void(int)> ShowMainFrame = TUninstalledHook{"MainServices.ShowMainFrame"};
+    std::function<void(int)> OpenMainPanel = TUninstalledHook{"MainServices.OpenMainPanel"};
+    std::function<void(int)> OpenChildFrame = TUninstalledHook{"MainServices.OpenChildFrame"};
+    std::function<void(int)> ReplaceChildFrame = TUninstalledHook{"MainServices.ReplaceChildFrame"};
+    std::function<void()> CloseChildFrame = TUninstalledHook{"MainServices.CloseChildFrame"};
+    std::function<void()> UpdateRecordNavigation = TUninstalledHook{"MainServices.UpdateRecordNavigation"};
     // The topmost frame (the child panel just opened), nullptr without one.
-    std::function<TBaseFrame *()> TopFrame = [] { return nullptr; };
+    std::function<TBaseFrame *()> TopFrame = TUninstalledHook{"MainServices.TopFrame"};
     // The leave question for a modified editor that closes itself.
-    std::function<void(TBaseFrame *)> ConfirmLeaveEditor = [](TBaseFrame *) {};
-    std::function<bool(int)> IsMainPanelAlone = [](int) { return false; };
+    std::function<void(TBaseFrame *)> ConfirmLeaveEditor = TUninstalledHook{"MainServices.ConfirmLeaveEditor"};
+    std::function<bool(int)> IsMainPanelAlone = TUninstalledHook{"MainServices.IsMainPanelAlone"};
 
     // Menus and the working context.
-    std::function<void()> UpdateLeftMenuAccess = [] {};
-    std::function<void()> RefreshTopMenu = [] {};
-    std::function<void()> RefreshCompanyComboBox = [] {};
-    std::function<void(bool filterByUser)> RefreshDepartmentComboBox = [](bool) {};
-    std::function<void()> RefreshAfterContextChange = [] {};
+    std::function<void()> UpdateLeftMenuAccess = TUninstalledHook{"MainServices.UpdateLeftMenuAccess"};
+    std::function<void()> RefreshTopMenu = TUninstalledHook{"MainServices.RefreshTopMenu"};
+    std::function<void()> RefreshCompanyComboBox = TUninstalledHook{"MainServices.RefreshCompanyComboBox"};
+    std::function<void(bool filterByUser)> RefreshDepartmentComboBox =
+        TUninstalledHook{"MainServices.RefreshDepartmentComboBox"};
+    std::function<void()> RefreshAfterContextChange = TUninstalledHook{"MainServices.RefreshAfterContextChange"};
     // Makes the company (department) current and reloads what depends on it.
-    std::function<void(const std::shared_ptr<TCompany> &)> ChangeCompany = [](const std::shared_ptr<TCompany> &) {};
+    std::function<void(const std::shared_ptr<TCompany> &)> ChangeCompany =
+        TUninstalledHook{"MainServices.ChangeCompany"};
     std::function<void(const std::shared_ptr<TDepartment> &)> ChangeDepartment =
-        [](const std::shared_ptr<TDepartment> &) {};
-    std::function<void()> DisableContextSelectors = [] {};
-    std::function<void()> EnableContextSelectors = [] {};
-    std::function<void()> AfterLogin = [] {};
+        TUninstalledHook{"MainServices.ChangeDepartment"};
+    std::function<void()> DisableContextSelectors = TUninstalledHook{"MainServices.DisableContextSelectors"};
+    std::function<void()> EnableContextSelectors = TUninstalledHook{"MainServices.EnableContextSelectors"};
+    std::function<void()> AfterLogin = TUninstalledHook{"MainServices.AfterLogin"};
 
     // The database, for the error report.
-    std::function<void(bool)> SetDatabaseUnusable = [](bool) {};
-    std::function<void()> DisconnectDatabase = [] {};
+    std::function<void(bool)> SetDatabaseUnusable = TUninstalledHook{"MainServices.SetDatabaseUnusable"};
+    std::function<void()> DisconnectDatabase = TUninstalledHook{"MainServices.DisconnectDatabase"};
+    // Hands the error being handled to the program's exception handling (the
+    // error report, or the notice of a lost connection). Called inside a
+    // catch block.
+    std::function<void()> HandleException = TUninstalledHook{"MainServices.HandleException"};
 
     // Messages. AskYesNo answers 6 only for "Tak": callers test for 6.
-    std::function<void(const QString &)> ShowInfo = [](const QString &) {};
-    std::function<int(const QString &)> AskYesNo = [](const QString &) { return 7; };
-    std::function<void(const QString &)> ShowToast = [](const QString &) {};
-    std::function<void(const QString &)> ShowMessagesHint = [](const QString &) {};
-    std::function<void()> ArrangeTopBarButtons = [] {};
+    std::function<void(const QString &)> ShowInfo = TUninstalledHook{"MainServices.ShowInfo"};
+    std::function<int(const QString &)> AskYesNo = [](const QString &) {
+        ReportUninstalledHook("MainServices.AskYesNo");
+        return 7;
+    };
+    std::function<void(const QString &)> ShowToast = TUninstalledHook{"MainServices.ShowToast"};
+    std::function<void(const QString &)> ShowMessagesHint = TUninstalledHook{"MainServices.ShowMessagesHint"};
+    std::function<void()> ArrangeTopBarButtons = TUninstalledHook{"MainServices.ArrangeTopBarButtons"};
     // Shows a panel, after a notice unless the user asked not to see it again.
     std::function<void(const QString &text, const QString &key, int panel)> ShowNoticeOnce =
-        [](const QString &, const QString &, int) {};
+        TUninstalledHook{"MainServices.ShowNoticeOnce"};
 
     // Weighing.
-    std::function<void(const QString &)> SetDatabaseStatus = [](const QString &) {};
-    std::function<void(const QString &)> AddWeightStatus = [](const QString &) {};
-    std::function<void()> ShowWeightsPanel = [] {};
+    std::function<void(const QString &)> SetDatabaseStatus = TUninstalledHook{"MainServices.SetDatabaseStatus"};
+    std::function<void(const QString &)> AddWeightStatus = TUninstalledHook{"MainServices.AddWeightStatus"};
+    std::function<void()> ShowWeightsPanel = TUninstalledHook{"MainServices.ShowWeightsPanel"};
 
     // The main window's part of the report host: its main connection.
-    std::function<bool()> DBIsConnected = [] { return false; };
-    std::function<void()> ConnectDB = [] {};
-    std::function<void()> DisconnectDB = [] {};
-    std::function<void()> CommitDefaultTransaction = [] {};
+    std::function<bool()> DBIsConnected = TUninstalledHook{"MainServices.DBIsConnected"};
+    std::function<void()> ConnectDB = TUninstalledHook{"MainServices.ConnectDB"};
+    std::function<void()> DisconnectDB = TUninstalledHook{"MainServices.DisconnectDB"};
+    std::function<void()> CommitDefaultTransaction = TUninstalledHook{"MainServices.CommitDefaultTransaction"};
 };
 
 TMainServices &MainServices();
-// Back to the defaults (the main window when it goes; tests).
+// Back to the uninstalled hooks (the main window when it goes; tests).
 void ResetMainServices();

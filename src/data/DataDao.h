@@ -10,7 +10,7 @@ class TDbConnection;
 
 // The one data-access interface: every screen, cache and service that reads or
 // writes records outside the business facades calls one of its operations.
-// Each Part that defines an operation adds it here and to TDataDaoImpl.
+// A new operation is declared here and forwarded by TDataDaoImpl.
 class TDataDao
 {
 public:

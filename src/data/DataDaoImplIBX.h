@@ -10,8 +10,8 @@
 class TFbParam;
 class TFbQuery;
 
-// The general data-access object: the SQL of most entities. Each Part that
-// defines one of its operations adds it here. Its reads take pooled queries;
+// The general data-access object: the SQL of most entities; an operation that
+// belongs to no area DAO goes here. Its reads take pooled queries;
 // its writes run on the shared update query in a write transaction of their own.
 class TDataDaoImplIBX
 {

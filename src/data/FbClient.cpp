@@ -72,22 +72,13 @@ bool IsDuplicateKey(const EFbError &error)
     return error.HasCode(isc_unique_key_violation) || error.HasCode(isc_no_dup);
 }
 
-bool IsLostConnectionText(const QString &message)
+bool EFbError::LostConnection() const
 {
-    return message.contains(QLatin1String("Unable to complete network request to host")) ||
-           message.contains(QLatin1String("Error reading data from the connection")) ||
-           message.contains(QLatin1String("Error writing data to the connection"));
-}
-
-bool IsLostConnection(const std::exception &error)
-{
-    if (const auto *fb = dynamic_cast<const EFbError *>(&error)) {
-        for (const qint64 code : kLostConnectionCodes) {
-            if (fb->HasCode(code))
-                return true;
-        }
+    for (const qint64 code : kLostConnectionCodes) {
+        if (HasCode(code))
+            return true;
     }
-    return IsLostConnectionText(ErrorText(error));
+    return EAppError::LostConnection();
 }
 
 IMaster *FbMaster()

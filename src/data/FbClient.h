@@ -28,6 +28,7 @@ public:
     qint64 GdsCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     const QList<qint64> &Codes() const { return m_codes; }
     bool HasCode(qint64 code) const { return m_codes.contains(code); }
+    bool LostConnection() const override;
     int SqlCode() const { return m_sqlCode; }
     const QString &SqlState() const { return m_sqlState; }
 
@@ -46,15 +47,9 @@ bool IsConcurrentUpdate(const EFbError &error);
 // A unique index refused a second row with the same key.
 bool IsDuplicateKey(const EFbError &error);
 
-// The server or the network dropped the connection. The error report tells the
-// user "Utracono połączenie z bazą danych na serwerze ..." for these.
-bool IsLostConnection(const std::exception &error);
 // "Brak połączenia z bazą danych.": an operation that needs the database ran
 // before it was connected or after it was closed.
 [[noreturn]] void ThrowNotConnected();
-// The same test on a message text, for errors that were re-raised with the
-// text only (a write's "Błąd zapisu danych: ...").
-bool IsLostConnectionText(const QString &message);
 
 Firebird::IMaster *FbMaster();
 Firebird::IUtil *FbUtil();

@@ -4,7 +4,7 @@
 // (facades ending in BF, business actions in BA, some data classes in DB).
 // Each accessor returns the single object of its class, created on its first
 // call and kept until the program ends; nothing frees, resets or replaces it.
-// A Part that adds a service adds its accessor here, for example
+// A new service adds its accessor here, for example
 //     inline TKeoBF *KeoBFInstance() { return ServiceInstance<TKeoBF>(); }
 
 template <typename T> T *ServiceInstance()

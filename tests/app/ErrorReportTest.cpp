@@ -1,6 +1,8 @@
 #include "StartupFixture.h"
 
 #include "AppErrors.h"
+#include "AssertUtils.h"
+#include "BeanEditUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "DataDao.h"
 #include "MailServices.h"
@@ -129,26 +131,76 @@ TEST_F(StartupTest, AnErrorNobodyCaughtOpensTheReportAndLocksTheWindow)
     EXPECT_FALSE(form->Selectors()->PeriodComboBox->isEnabled());
 }
 
+// The connection is lost in an event nobody caught, or in a list's or an
+// editor's button, whose handler runs through RunButtonHandler.
 TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
 {
-    TTestServer &server = TTestServer::Shared();
-    databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("lost.fdb"));
-    host = server.Host();
-    port = QString::number(server.Port());
-    password = server.Password();
-    WriteSettings();
+    const std::function<void()> loseIt[] = {
+        [] {
+            DispatchGuarded([] {
+                DataDao()->CheckConnection();
+                return true;
+            });
+        },
+        [] {
+            QPushButton button;
+            QObject::connect(&button, &QPushButton::clicked,
+                             [] { RunButtonHandler([] { DataDao()->CheckConnection(); }); });
+            button.click();
+        },
+    };
+    int way = 0;
+    for (const std::function<void()> &lose : loseIt) {
+        TTestServer &server = TTestServer::Shared();
+        databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("lost-%1.fdb").arg(++way));
+        host = server.Host();
+        port = QString::number(server.Port());
+        password = server.Password();
+        WriteSettings();
+        Start();
+        ASSERT_TRUE(form->DatabaseReady()) << form->StartMessage().toStdString();
+        messages.clear();
+
+        server.Stop();
+        lose();
+
+        EXPECT_TRUE(reports.isEmpty()) << way;
+        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."})) << way;
+        EXPECT_FALSE(form->DatabaseReady()) << way;
+        for (QPushButton *button : form->Menus().AllButtons())
+            EXPECT_FALSE(button->isEnabled()) << way;
+        Stop();
+    }
+}
+
+// A list's or an editor's button runs its handler through RunButtonHandler:
+// the user's own errors stay a message, a programming check opens the report
+// and locks the window.
+TEST_F(StartupTest, AButtonsProgrammingErrorReachesTheReport)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
     Start();
-    ASSERT_TRUE(form->DatabaseReady()) << form->StartMessage().toStdString();
+    WorkingContext().CurrentCompany = std::make_shared<TCompany>();
+    ASSERT_TRUE(form->DatabaseReady());
+    QPushButton button;
+    std::function<void()> fault;
+    QObject::connect(&button, &QPushButton::clicked, [&] { RunButtonHandler(fault); });
 
-    server.Stop();
-    DispatchGuarded([] {
-        DataDao()->CheckConnection();
-        return true;
-    });
-
+    fault = [] { throw EAppError(QStringLiteral("Należy wybrać oddział")); };
+    button.click();
+    EXPECT_EQ(messages, QStringList({"4: Należy wybrać oddział"}));
     EXPECT_TRUE(reports.isEmpty());
-    EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."}));
+    EXPECT_TRUE(form->DatabaseReady()) << "a user's error leaves the window usable";
+
+    messages.clear();
+    fault = [] { AssertAssigned(TCompanyPtr()); };
+    button.click();
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains("Exception class: EObjectNotAssigned"));
+    EXPECT_TRUE(reports.first().contains("Exception message: Object not assigned."));
     EXPECT_FALSE(form->DatabaseReady());
-    for (QPushButton *button : form->Menus().AllButtons())
-        EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(WorkingContext().CurrentCompany, nullptr);
+    for (QPushButton *menuButton : form->Menus().AllButtons())
+        EXPECT_FALSE(menuButton->isEnabled());
 }

@@ -2,7 +2,9 @@
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -46,32 +48,40 @@ public:
 
 } // namespace
 
+namespace {
+
+// The frame-kind table as written down apart from the code: every number
+// with its class, each number missing from it without a frame.
+QMap<int, QString> ExpectedFrameKinds()
+{
+    QMap<int, QString> kinds;
+    QFile file(QStringLiteral(TAVORIN_APP_FIXTURES "/frame-kinds.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return kinds;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        kinds.insert(fields.value(0).toInt(), fields.value(1));
+    }
+    return kinds;
+}
+
+} // namespace
+
 TEST(FrameKinds, EveryNumberHasItsClass)
 {
-    EXPECT_EQ(FrameNumbers().size(), 557);
-    const QList<int> withoutFrame{3,   81,  84,  96,  99,  136, 158, 250, 258, 273, 278, 282, 337, 338,
-                                  382, 383, 384, 386, 387, 474, 495, 496, 497, 498, 507, 510, 511, 516};
-    for (int number = 0; number < FrameNumberCount; ++number)
-        EXPECT_EQ(IsFrameNumber(number), !withoutFrame.contains(number)) << number;
+    const QMap<int, QString> expected = ExpectedFrameKinds();
+    ASSERT_EQ(expected.size(), 557);
+    EXPECT_EQ(FrameNumbers(), expected.keys());
+    for (int number = 0; number < FrameNumberCount; ++number) {
+        EXPECT_EQ(IsFrameNumber(number), expected.contains(number)) << number;
+        EXPECT_EQ(FrameClassName(number), expected.value(number)) << number;
+    }
+    EXPECT_EQ(FrameNumberCount, 585);
     EXPECT_FALSE(IsFrameNumber(-1));
     EXPECT_FALSE(IsFrameNumber(585));
-
-    const std::pair<int, const char *> samples[] = {
-        {0, "TWelcomeFrame"},
-        {77, "TLoginFrame"},
-        {89, "TKeoFrame"},
-        {108, "TWarningDialogFrame"},
-        {206, "TCompanyChooseListFrame"},
-        {519, "TBaseProgressFrame"},
-        {37, "TPoradyOplatyFrame"},
-        {42, "TPoradyOplatyFrame"},
-        {47, "TPoradyOplatyFrame"},
-        {376, "TZseieStatisticsMenuFrame"},
-        {499, "TContrahentBdoSearchFrame"},
-        {584, "TBdoPkdSearchFrame"},
-    };
-    for (const auto &[number, name] : samples)
-        EXPECT_EQ(FrameClassName(number), QString::fromLatin1(name)) << number;
 }
 
 TEST(FrameFactory, MainAndChildPanelsAreSeparateFramesMadeOnce)

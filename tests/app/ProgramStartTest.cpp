@@ -6,6 +6,7 @@
 #include "MainUnit.h"
 #include "ProgramChild.h"
 #include "ProgramUtils.h"
+#include "TestDatabase.h"
 #include "TestDb.h"
 #include "UpdateDBUtils.h"
 #include "TestFolders.h"

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         PrepareTestEngine();
-        ResetContextServices();
+        InstallAbsentLayers();
         m_savedRunner = MessageDialogRunner();
         MessageDialogRunner() = [this](int kind, const QString &text, const QPoint &) {
             messages << QStringLiteral("%1: %2").arg(kind).arg(text);
@@ -43,6 +43,29 @@ protected:
         MessageDialogRunner() = m_savedRunner;
         ErrorReportRunner() = m_savedReportRunner;
         ResetContextServices();
+    }
+
+    // The company, alert, register and fee layers are not part of these
+    // tests: their services have nothing to load, store or count.
+    static void InstallAbsentLayers()
+    {
+        ResetContextServices();
+        TContextServices &services = ContextServices();
+        services.LoadCompany = [](TCompany &) {};
+        services.LoadDepartment = [](TDepartment &) {};
+        services.StoreDefaultSelection = [](int, int, int) {};
+        services.LoadPackFees = [](const TPeriodPtr &) {};
+        services.RefreshAllAlerts = [] {};
+        services.HasLocalKpoCards = [] { return false; };
+        services.HasTransportKpoCards = [] { return false; };
+        services.CountLocalCommunalCards = [] { return 0; };
+        for (std::function<void()> *load :
+             {&services.LoadRecyclingMethods, &services.LoadDisposalMethods, &services.LoadWasteCodes,
+              &services.LoadZseieCategories, &services.LoadGtuCodes, &services.LoadMobileFuels,
+              &services.LoadMobileEngines, &services.LoadCauldronKinds, &services.LoadFeeRainwaterKinds,
+              &services.LoadSubstanceGroups, &services.LoadSludgeSubstances, &services.LoadPoultryKinds,
+              &services.LoadPlantProcessingTypes})
+            *load = [] {};
     }
 
     // A copy of the database in the data folder, named by the settings file.

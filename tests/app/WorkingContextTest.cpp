@@ -7,6 +7,9 @@
 #include "NavigationUnit.h"
 #include "TopMenuUnit.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -163,6 +166,42 @@ TEST_F(WorkingContextTest, ChangingTheCompanyTakesItsDefaultDepartment)
     calls.clear();
     Selectors().CompanyComboBox->Pick(0);
     EXPECT_TRUE(calls.isEmpty()) << "picking the current company changes nothing";
+}
+
+TEST_F(WorkingContextTest, KeysOverAClosedSelectorOpenItsListAndCommitOnlyOnEnter)
+{
+    StartWithDefaults(9001, 9011, 2019);
+    TContextComboBox *combo = Selectors().CompanyComboBox;
+    const auto press = [](QWidget *target, int key, const QString &text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &event);
+    };
+    const std::pair<int, QString> keys[] = {
+        {Qt::Key_Down, {}},
+        {Qt::Key_Up, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_End, {}},
+        {Qt::Key_B, QStringLiteral("b")},
+    };
+    for (const auto &[key, text] : keys) {
+        calls.clear();
+        press(combo, key, text);
+        EXPECT_EQ(WorkingContext().CurrentCompany->Id, 9001) << key;
+        EXPECT_EQ(combo->currentText(), "Alfa") << key;
+        EXPECT_TRUE(calls.isEmpty()) << key << ": " << calls.join(", ").toStdString();
+        EXPECT_TRUE(combo->view()->isVisible()) << key << ": the list opens";
+        combo->hidePopup();
+    }
+
+    // In the open list the keys move freely; Enter picks and commits.
+    calls.clear();
+    press(combo, Qt::Key_Down);
+    press(combo->view(), Qt::Key_Down);
+    EXPECT_TRUE(calls.isEmpty());
+    press(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(WorkingContext().CurrentCompany->Id, 9002);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(calls.value(0), "company 9002");
 }
 
 TEST_F(WorkingContextTest, APeriodChangeKeepsTheUserOnTheListOfItsFamily)

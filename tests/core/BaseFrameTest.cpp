@@ -229,12 +229,19 @@ TEST(BaseMenu, VisibleButtonsStackInTagOrder)
     EXPECT_EQ(requested, QList<int>{6});
 }
 
-TEST(MainServices, DefaultsAreSafeUntilTheMainWindowSetsThem)
+TEST(MainServices, DefaultsAreSafeAndNamedUntilTheMainWindowSetsThem)
 {
     ResetMainServices();
+    QStringList heard;
+    const TUninstalledHookHandler handler =
+        SetUninstalledHookHandler([&](const char *name) { heard << QString::fromLatin1(name); });
     EXPECT_FALSE(MainServices().DatabaseReady());
     EXPECT_EQ(MainServices().AskYesNo(QStringLiteral("Usunąć?")), mrNo);
     MainServices().OpenChildFrame(120);
     MainServices().ShowInfo(QStringLiteral("x"));
     EXPECT_FALSE(MainServices().DBIsConnected());
+    EXPECT_EQ(MainServices().TopFrame(), nullptr);
+    SetUninstalledHookHandler(handler);
+    EXPECT_EQ(heard, QStringList({"MainServices.DatabaseReady", "MainServices.AskYesNo", "MainServices.OpenChildFrame",
+                                  "MainServices.ShowInfo", "MainServices.DBIsConnected", "MainServices.TopFrame"}));
 }

@@ -1,5 +1,6 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "AssertUtils.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "SampleScreens.h"
@@ -176,6 +177,41 @@ TEST_F(BeanEditTest, FailedStoreLeavesTheListsBeanAndKeepsTheEditorOpen)
     editor.SaveBeanBtn->click();
     EXPECT_EQ(bean->name, S("Przewód"));
     EXPECT_FALSE(services.EditorOpen());
+}
+
+// Only the user's errors are for the information box; a lost connection, a
+// programming check or any other exception goes on to the program's exception
+// handling, while it is being handled.
+TEST(ButtonHandler, ShowsUserErrorsAndHandsEverythingElseOn)
+{
+    TRecordedServices services;
+    MainServices().HandleException = [&] {
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            services.calls << S("HandleException ") + ErrorText(e);
+        } catch (...) {
+            services.calls << S("HandleException ...");
+        }
+    };
+    const struct
+    {
+        std::function<void()> raise;
+        QString call;
+    } cases[] = {
+        {[] { throw EAppError(S("Należy wybrać firmę")); }, S("ShowInfo Należy wybrać firmę")},
+        {[] { throw EConvertError(S("Błędna data")); }, S("ShowInfo Błędna data")},
+        {[] { throw EAppError(S("Błąd zapisu danych: Error reading data from the connection")); },
+         S("HandleException Błąd zapisu danych: Error reading data from the connection")},
+        {[] { throw EObjectNotAssigned(); }, S("HandleException Object not assigned")},
+        {[] { throw std::runtime_error("vector::_M_range_check"); }, S("HandleException vector::_M_range_check")},
+        {[] { throw 5; }, S("HandleException ...")},
+    };
+    for (const auto &c : cases) {
+        services.calls.clear();
+        RunButtonHandler(c.raise);
+        EXPECT_EQ(services.calls, QStringList{c.call});
+    }
 }
 
 TEST_F(BeanEditTest, NewDocumentTakesTheNextNumberWhenItsFieldIsEmpty)

@@ -1,5 +1,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "ContextServicesUnit.h"
+#include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "TestFolders.h"
 
@@ -128,4 +130,28 @@ TEST(LogFormat, DateTimeLeavesOutMidnight)
 {
     EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "05.03.2024 07:08:09");
     EXPECT_EQ(DateTimeToStr(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), "05.03.2024");
+}
+
+// A service called before anything installed it does nothing but says so: its
+// name goes to the log and to the handler (in a test program, a failure).
+TEST_F(LogTest, AServiceCalledBeforeItWasInstalledIsNamed)
+{
+    StartLogFile();
+    ResetMainServices();
+    ResetContextServices();
+    QStringList heard;
+    const TUninstalledHookHandler handler =
+        SetUninstalledHookHandler([&](const char *name) { heard << QString::fromLatin1(name); });
+    MainServices().ShowInfo(QStringLiteral("Dane zostały zapisane"));
+    EXPECT_EQ(ContextServices().CountLocalCommunalCards(), 0);
+    MainServices().ShowToast = [](const QString &) {};
+    MainServices().ShowToast(QStringLiteral("installed"));
+    SetUninstalledHookHandler(handler);
+    ResetMainServices();
+
+    EXPECT_EQ(heard, QStringList({"MainServices.ShowInfo", "ContextServices.CountLocalCommunalCards"}));
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines.filter(QStringLiteral(": HOOK NOT INSTALLED: MainServices.ShowInfo")).size() == 1)
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("MainServices.ShowToast")).isEmpty());
 }

@@ -109,6 +109,8 @@ public:
         };
         services.ConfirmLeaveEditor = [this](TBaseFrame *) { calls << QStringLiteral("ConfirmLeaveEditor"); };
         services.TopFrame = [this] { return m_open ? m_editor : nullptr; };
+        // The main window's "<<" and ">>" are not part of these screens.
+        services.UpdateRecordNavigation = [] {};
     }
     ~TRecordedServices() { ResetMainServices(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestDatabase.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -10,7 +12,7 @@ class TChild
 {
 public:
     TChild(const QStringList &arguments, const QByteArray &expected,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+           const QProcessEnvironment &environment = ChildEnvironment())
     {
         m_process.setProgram(QStringLiteral(DB_CHILD_PROGRAM));
         m_process.setArguments(arguments);

@@ -33,7 +33,7 @@ TEST(Workstations, NumberingOneKindAtTheSameTimeGivesEveryNumberOnce)
     TTestDb db(TDbMode::Server);
     const qint64 period = db.Scalar(QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='2024'"));
     ASSERT_GT(period, 0);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildEnvironment();
     environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), db.Password());
 
     const struct

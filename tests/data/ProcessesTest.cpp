@@ -49,6 +49,9 @@ TEST(KilledProgram, WriteCutOffMidwayLeavesNoRowsAndTheFileOpensCleanly)
 
 TEST(EmbeddedEngine, ProgramKeepsTheEnginesLockFilesInItsDataFolder)
 {
+    // This process's own engine is started first, as when the whole test
+    // program runs in one process.
+    PrepareTestEngine();
     TTestFolder folder;
     const QString file = SampleDatabase().CopyTo(folder.Path());
     const QString dataFolder = folder.Path(QStringLiteral("dane/"));

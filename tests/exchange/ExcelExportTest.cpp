@@ -261,7 +261,7 @@ TEST_F(ExportTest, RowsLandWhereTheCallerSays)
         Export({Sheet(balance, "Bilans", {0, 2, 3, 4}, 1, 1, true)}, S("statystyki_bilans.xls"), S("bilans.xlsx")));
     EXPECT_EQ(RowTexts(*reader, 1, 5),
               (QStringList{S("Lp."), S("Kod odpadu"), S("Stan z dnia"), S("2019"), S("Stan magazynowy")}));
-    EXPECT_EQ(reader->Cell(1, 4).kind, TCellKind::Number); // a period name typed as the Part's type detection does
+    EXPECT_EQ(reader->Cell(1, 4).kind, TCellKind::Number); // the export writes a period name as a number
     EXPECT_EQ(reader->CellDate(2, 3), QDate(2018, 12, 31));
     EXPECT_EQ(reader->CellNumber(2, 4), 1000);
     EXPECT_EQ(reader->RowCount(), 2);
@@ -334,8 +334,14 @@ TEST_F(ExportTest, ExistingFileIsReplacedOnlyAfterYes)
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_TRUE(infos.isEmpty());
 
-    ResetMainServices(); // no main window to ask: nothing is overwritten
+    // No main window to ask: the missing question is reported and nothing is overwritten.
+    ResetMainServices();
+    QStringList uninstalled;
+    const TUninstalledHookHandler handler =
+        SetUninstalledHookHandler([&](const char *name) { uninstalled << QString::fromLatin1(name); });
     Export({Sheet(grid, "A", {}, 1)}, QString(), S("stary plik.xlsx"));
+    SetUninstalledHookHandler(handler);
+    EXPECT_EQ(uninstalled, QStringList{S("MainServices.AskYesNo")});
     EXPECT_EQ(folder.ReadFile(S("stary plik.xlsx")), QByteArray("stara zawartość"));
 
     SetUp();

@@ -42,9 +42,7 @@ QString StepsBuildStamp()
 void SwitchOffForcedWrites(const QString &file)
 {
     QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FIREBIRD_LOCK"), TestDbCacheFolder() + QStringLiteral("firebird-lock"));
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(TestEngineEnvironment());
     tool.start(QStringLiteral("fbsvcmgr"),
                {QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA"),
                 QStringLiteral("action_properties"), QStringLiteral("dbname"), file, QStringLiteral("prp_write_mode"),

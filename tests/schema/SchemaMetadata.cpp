@@ -1,5 +1,7 @@
 #include "SchemaMetadata.h"
 
+#include "TestDatabase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,7 +15,7 @@ QString ExtractSchemaMetadata(const QString &databaseFile)
     if (!QFile::copy(databaseFile, copy))
         return QStringLiteral("cannot copy ") + databaseFile;
     QProcess isql;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ChildEnvironment();
     environment.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
     isql.setProcessEnvironment(environment);
     isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-x"), QStringLiteral("-ch"), QStringLiteral("UTF8"),

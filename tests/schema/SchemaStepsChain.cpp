@@ -51,6 +51,7 @@ TDatabaseTemplate SuppliedForSteps()
     return TDatabaseTemplate(key, [supplied](const QString &file) {
         supplied.CopyTo(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
         QProcess gfix;
+        gfix.setProcessEnvironment(TestEngineEnvironment());
         gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
                                             QStringLiteral("SYSDBA"), file});
         if (!gfix.waitForFinished(60000) || gfix.exitCode() != 0)

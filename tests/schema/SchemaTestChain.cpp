@@ -79,6 +79,7 @@ TChildDatabase::~TChildDatabase() = default;
 ::testing::AssertionResult KillChildAtMarker(const QString &program, const QString &file, const QString &marker)
 {
     QProcess child;
+    child.setProcessEnvironment(ChildEnvironment());
     child.start(program, {file, marker});
     if (!child.waitForStarted())
         return ::testing::AssertionFailure() << "cannot start " << program.toStdString();

@@ -16,16 +16,50 @@ QString TestDbCacheFolder()
     return BuildFolder() + QStringLiteral("/test-db-cache/");
 }
 
+namespace {
+
+const QString kLockVariable = QStringLiteral("FIREBIRD_LOCK");
+
+QString TestEngineLockFolder()
+{
+    return TestDbCacheFolder() + QStringLiteral("firebird-lock");
+}
+
+// Set when PrepareTestEngine put the folder into this process's environment.
+bool g_lockSetHere = false;
+
+} // namespace
+
 void PrepareTestEngine()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const QString lock = TestDbCacheFolder() + QStringLiteral("firebird-lock");
+    const QString lock = TestEngineLockFolder();
     QDir().mkpath(lock);
-    if (!FbClientStarted() && qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    if (!FbClientStarted() && qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+        g_lockSetHere = true;
+    }
+}
+
+QProcessEnvironment ChildEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (g_lockSetHere)
+        environment.remove(kLockVariable);
+    return environment;
+}
+
+QProcessEnvironment TestEngineEnvironment()
+{
+    QProcessEnvironment environment = ChildEnvironment();
+    if (!environment.contains(kLockVariable)) {
+        QDir().mkpath(TestEngineLockFolder());
+        environment.insert(kLockVariable, TestEngineLockFolder());
+    }
+    return environment;
 }
 
 void CreateDatabaseFile(const QString &file, const QStringList &statements)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,8 +44,17 @@ void CreateDatabaseFile(const QString &file, const QStringList &statements);
 QStringList BaseSchemaDdl();
 
 // Points the embedded engine's lock files to the build folder (once per
-// process, before the first attach).
+// process, before the first attach). The engine reads the folder from the
+// environment, so it is set there; child programs do not inherit it.
 void PrepareTestEngine();
+// The environment to start a child program with: this process's own, without
+// the lock folder PrepareTestEngine set, so that a program under test chooses
+// its own. A child that opens files embedded calls PrepareTestEngine itself or
+// gets TestEngineEnvironment().
+QProcessEnvironment ChildEnvironment();
+// The child environment with the test engine's lock folder (the engine's own
+// tools, such as gfix).
+QProcessEnvironment TestEngineEnvironment();
 
 // The folder of the cached files and of the engine's lock files.
 QString TestDbCacheFolder();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+// The hooks through which the lower layers reach the main window and the
+// higher layers (std::function members set at start) begin as uninstalled
+// hooks: called before anything installed them they log the hook's name and
+// tell the handler, then answer "nothing" (false, 0, no object) so that the
+// program goes on. A test program's handler fails the test, so that a screen
+// never silently does nothing because its service was not set.
+void ReportUninstalledHook(const char *name);
+
+// Hears of every uninstalled hook that was called (the test programs).
+using TUninstalledHookHandler = std::function<void(const char *name)>;
+// Returns the handler it replaces.
+TUninstalledHookHandler SetUninstalledHookHandler(TUninstalledHookHandler handler);
+
+// Converts to the default of a hook member of any signature:
+//     std::function<bool()> DatabaseReady = TUninstalledHook{"MainServices.DatabaseReady"};
+struct TUninstalledHook
+{
+    const char *name;
+
+    template <typename R, typename... Args> operator std::function<R(Args...)>() const
+    {
+        return [hook = name](Args...) -> R {
+            ReportUninstalledHook(hook);
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R();
+        };
+    }
+};
