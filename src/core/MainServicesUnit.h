@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogCodes.h"
 #include "ServiceHookUnit.h"
 
 #include <QString>
@@ -57,11 +58,11 @@ struct TMainServices
     // catch block.
     std::function<void()> HandleException = TUninstalledHook{"MainServices.HandleException"};
 
-    // Messages. AskYesNo answers 6 only for "Tak": callers test for 6.
+    // Messages. AskYesNo answers mrYes only for "Tak": callers test for mrYes.
     std::function<void(const QString &)> ShowInfo = TUninstalledHook{"MainServices.ShowInfo"};
     std::function<int(const QString &)> AskYesNo = [](const QString &) {
         ReportUninstalledHook("MainServices.AskYesNo");
-        return 7;
+        return mrNo;
     };
     std::function<void(const QString &)> ShowToast = TUninstalledHook{"MainServices.ShowToast"};
     std::function<void(const QString &)> ShowMessagesHint = TUninstalledHook{"MainServices.ShowMessagesHint"};
