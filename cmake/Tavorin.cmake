@@ -44,6 +44,23 @@ function(tavorin_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# tavorin_path_definitions(source... NAME="path"...)
+# Folders and programs of this build handed to the one file that needs them.
+# A path differs from clone to clone, so it reaches only that file's compile:
+# every other file of a second clone still comes from the compile cache.
+function(tavorin_path_definitions)
+  set(sources)
+  set(definitions)
+  foreach(arg ${ARGN})
+    if(arg MATCHES "=")
+      list(APPEND definitions "${arg}")
+    else()
+      list(APPEND sources "${arg}")
+    endif()
+  endforeach()
+  set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
+endfunction()
+
 # tavorin_rcdata_qrc(qrc_file folder)
 # A resource file of every file in the folder, each read as
 # ":/rcdata/" + its name without extension.

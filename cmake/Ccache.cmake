@@ -1,0 +1,27 @@
+# Compiles go through ccache when it is installed, with settings that travel
+# with the build rather than with a user's ccache configuration: a fresh clone
+# in another folder (CI builds one next to the developer's) then reuses the
+# objects the developer's build left in the cache.
+#
+# - base_dir is the folder that holds the checkout, so every path inside the
+#   checkout reaches the compiler relative to the build folder;
+# - the working directory is not hashed, and the build folder is mapped to "."
+#   in the debug information, so the object is the same for every clone;
+# - the precompiled headers need the pch_defines and time_macros sloppiness.
+#
+# The settings are passed on each compile through `cmake -E env`; variables
+# set by the caller (CCACHE_DIR, CCACHE_DISABLE, ...) still apply.
+option(TAVORIN_CCACHE "Compile through ccache when it is installed" ON)
+find_program(CCACHE_PROGRAM ccache)
+if(TAVORIN_CCACHE AND CCACHE_PROGRAM)
+  get_filename_component(TAVORIN_CCACHE_BASEDIR "${CMAKE_SOURCE_DIR}/.." ABSOLUTE)
+  set(TAVORIN_CCACHE_LAUNCHER
+    ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${TAVORIN_CCACHE_BASEDIR}
+    CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})
+  add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
+endif()
