@@ -177,9 +177,9 @@ void IsqlReference(benchmark::State &state)
         QProcess isql;
         QElapsedTimer timer;
         timer.start();
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"),
-                                               QStringLiteral("UTF8"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                               QStringLiteral("-i"), scriptFile, file});
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                    QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), scriptFile, file});
         isql.waitForFinished(-1);
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (isql.exitCode() != 0) {
@@ -207,7 +207,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     if (g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max())
         std::printf("full upgrade 6.00 -> %s: program %.2f s, isql-fb reference %.2f s, ratio %.2f\n",
-                    qPrintable(kLastSchemaVersion), g_programSeconds, g_isqlSeconds,
-                    g_programSeconds / g_isqlSeconds);
+                    qPrintable(kLastSchemaVersion), g_programSeconds, g_isqlSeconds, g_programSeconds / g_isqlSeconds);
     return 0;
 }

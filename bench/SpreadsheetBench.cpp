@@ -107,8 +107,8 @@ void MinimalWriter(benchmark::State &state)
     };
     std::vector<TRow> rows;
     for (int i = 1; i <= kRows; ++i) {
-        TRow row{static_cast<double>(i), QString::asprintf("%02d %02d %02d", i % 20 + 1, i % 9 + 1, i % 13 + 1)
-                                             .toStdString(),
+        TRow row{static_cast<double>(i),
+                 QString::asprintf("%02d %02d %02d", i % 20 + 1, i % 9 + 1, i % 13 + 1).toStdString(),
                  {}};
         for (int c = 0; c < 8; ++c)
             row.masses[c] = kPolish.toDouble(Mass(i * 1.2345 + c * 1000.5));
@@ -258,8 +258,8 @@ int main(int argc, char **argv)
         const double ratio = reporter.best[b.ours] / reporter.best[b.reference];
         const bool ok = ratio <= b.bound;
         missed = missed || !ok;
-        std::printf("%s %.0f ms / %s %.0f ms: ratio %.2f (bound %.2f) %s\n", b.ours, reporter.best[b.ours],
-                    b.reference, reporter.best[b.reference], ratio, b.bound, ok ? "ok" : "MISSED");
+        std::printf("%s %.0f ms / %s %.0f ms: ratio %.2f (bound %.2f) %s\n", b.ours, reporter.best[b.ours], b.reference,
+                    reporter.best[b.reference], ratio, b.bound, ok ? "ok" : "MISSED");
     }
     return missed ? 1 : 0;
 }

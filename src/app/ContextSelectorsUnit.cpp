@@ -130,8 +130,7 @@ TContextSelectors::TContextSelectors(QWidget *parent) : QFrame(parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
-    const auto newSelector = [this, grid](const QString &caption, const QString &name, int width, int row,
-                                          int column) {
+    const auto newSelector = [this, grid](const QString &caption, const QString &name, int width, int row, int column) {
         grid->addWidget(new QLabel(caption, this), row, column);
         auto *combo = new TContextComboBox(this);
         combo->setObjectName(name);
@@ -404,25 +403,66 @@ void TContextSelectors::ReturnToListPanel()
     int panel = current;
     if (fromMenu) {
         switch (current) {
-        case 9: case 462: panel = ActiveKeoListPanel(context); break;
-        case 11: case 65: panel = ActiveFpomListPanel(context); break;
-        case 59: case 68: panel = ActiveCommunalReportPanel(context); break;
-        case 60: case 359: panel = ActiveCommunalStatsPanel(context); break;
-        case 62: case 119: case 218: case 390: panel = ActiveCommunalKeoPanel(context); break;
-        case 277: case 524: panel = ActiveKezListPanel(context); break;
-        case 405: case 430: panel = ActivePszokCollectListPanel(context); break;
-        default: break;
+        case 9:
+        case 462:
+            panel = ActiveKeoListPanel(context);
+            break;
+        case 11:
+        case 65:
+            panel = ActiveFpomListPanel(context);
+            break;
+        case 59:
+        case 68:
+            panel = ActiveCommunalReportPanel(context);
+            break;
+        case 60:
+        case 359:
+            panel = ActiveCommunalStatsPanel(context);
+            break;
+        case 62:
+        case 119:
+        case 218:
+        case 390:
+            panel = ActiveCommunalKeoPanel(context);
+            break;
+        case 277:
+        case 524:
+            panel = ActiveKezListPanel(context);
+            break;
+        case 405:
+        case 430:
+            panel = ActivePszokCollectListPanel(context);
+            break;
+        default:
+            break;
         }
     } else {
         // An editor or detail shown as main panel gives way to its list.
         switch (current) {
-        case 66: case 125: panel = ActiveFpomListPanel(context); break;
-        case 84: panel = 4; break;
-        case 86: panel = 22; break;
-        case 89: case 464: panel = ActiveKeoListPanel(context); break;
-        case 107: panel = 62; break;
-        case 406: case 539: panel = ActivePszokCollectListPanel(context); break;
-        default: panel = 0; break;
+        case 66:
+        case 125:
+            panel = ActiveFpomListPanel(context);
+            break;
+        case 84:
+            panel = 4;
+            break;
+        case 86:
+            panel = 22;
+            break;
+        case 89:
+        case 464:
+            panel = ActiveKeoListPanel(context);
+            break;
+        case 107:
+            panel = 62;
+            break;
+        case 406:
+        case 539:
+            panel = ActivePszokCollectListPanel(context);
+            break;
+        default:
+            panel = 0;
+            break;
         }
     }
     if (panel == 0 || !Host.PanelHasVisibleButton(panel)) {

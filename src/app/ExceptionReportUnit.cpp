@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -77,9 +77,9 @@ QString SystemLine()
 void ShowStandardExceptionBox(const TErrorInfo &error)
 {
     const QString text = error.hasMessage ? error.message : error.className;
-    RunMessageDialog(DialogKindOk, text, QGuiApplication::primaryScreen()
-                                             ? QGuiApplication::primaryScreen()->availableGeometry().center()
-                                             : QPoint());
+    RunMessageDialog(DialogKindOk, text,
+                     QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().center()
+                                                      : QPoint());
 }
 
 void HandleLostConnection()
@@ -419,7 +419,8 @@ void RunThreadGuarded(const QString &threadDescription, const std::function<void
     } catch (...) {
         TErrorInfo error = CurrentErrorInfo();
         error.threadDescription = threadDescription;
-        QMetaObject::invokeMethod(qApp, [error] { OnThreadException(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [error] { OnThreadException(error); }, Qt::QueuedConnection);
     }
 }
 

@@ -11,18 +11,14 @@ namespace {
 class TUnavailableQueryRunner : public IReportQueryRunner
 {
 public:
-    TQueryResult RunQuery(const QString &, const QVariantMap &) override
-    {
-        throw EAppError(PrintoutNotAvailableText);
-    }
+    TQueryResult RunQuery(const QString &, const QVariantMap &) override { throw EAppError(PrintoutNotAvailableText); }
 };
 
 } // namespace
 
 TMainReportHost::TMainReportHost(TDbConnection &connection)
     : m_connection(connection), m_runner(std::make_unique<TUnavailableQueryRunner>())
-{
-}
+{}
 
 TMainReportHost::~TMainReportHost() = default;
 

@@ -260,10 +260,10 @@ void TMainForm::RunStartup()
         if (!Settings().HasDataFolder())
             m_startMessage = kNoDataFolderMessage;
         else if (connection == ConnectFailed)
-            m_startMessage = kConnectionFailedMessage + (m_connectionProblem.isEmpty()
-                                                             ? QString()
-                                                             : QStringLiteral("<br><br>") +
-                                                                   m_connectionProblem.toHtmlEscaped());
+            m_startMessage =
+                kConnectionFailedMessage + (m_connectionProblem.isEmpty()
+                                                ? QString()
+                                                : QStringLiteral("<br><br>") + m_connectionProblem.toHtmlEscaped());
         else if (connection == DatabaseOfNewerSchema)
             m_startMessage = NewerSchemaMessage(UpdateDaoObject()->ReadDbVersion());
         else
@@ -491,8 +491,7 @@ void TMainForm::WritePlacementAndContext()
         // The old file stays whole; the user must know the placement and
         // context of this run are lost, and why.
         LogQuietly(error.Message());
-        RunMessageDialog(DialogKindOk,
-                         QStringLiteral("Nie udało się zapisać ustawień programu. ") + error.Message(),
+        RunMessageDialog(DialogKindOk, QStringLiteral("Nie udało się zapisać ustawień programu. ") + error.Message(),
                          frameGeometry().center());
     }
     if (storeContext && DatabaseReady()) {

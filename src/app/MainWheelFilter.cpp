@@ -6,9 +6,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-TMainWheelFilter::TMainWheelFilter(QScrollArea *box)
-    : QObject(box)
-    , m_box(box)
+TMainWheelFilter::TMainWheelFilter(QScrollArea *box) : QObject(box), m_box(box)
 {
     box->viewport()->installEventFilter(this);
 }
@@ -23,9 +21,9 @@ bool TMainWheelFilter::eventFilter(QObject *watched, QEvent *event)
     for (QWidget *w = focus; w; w = w->parentWidget()) {
         if (auto *grid = qobject_cast<QAbstractItemView *>(w)) {
             if (m_box->isAncestorOf(grid)) {
-                QWheelEvent forwarded(grid->viewport()->mapFromGlobal(wheel->globalPosition()),
-                                      wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
-                                      wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+                QWheelEvent forwarded(grid->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                                      wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                                      wheel->phase(), wheel->inverted());
                 QApplication::sendEvent(grid->viewport(), &forwarded);
                 return true;
             }

@@ -82,8 +82,8 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
     if (errorMessage.contains(QLatin1String("gds32")) || errorMessage.contains(QLatin1String("fbclient")))
         return kMissingClientLibraryMessage;
     return QStringLiteral("Wystąpił błąd podczas uruchamiania aplikacji i zostanie ona zamknięta. Prosimy o "
-                          "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ")
-           + kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
+                          "zrobienie zrzutu ekranu z tego komunikatu i przesłanie go na adres ") +
+           kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
 }
 
 TStartServices TStartServices::Default()
@@ -106,13 +106,12 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
 {
     TSettings &settings = CreateSettings();
     settings.ProgramFolder = QFileInfo(services.ProgramFile).absolutePath() + QLatin1Char('/');
-    settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(),
-                                         kDataSubfolder, settings.ProgramFolder);
+    settings.DataFolder = DataFolderPath(services.UserAppDataFolder(), services.CommonAppDataFolder(), kDataSubfolder,
+                                         settings.ProgramFolder);
     settings.DatabaseFolder = settings.DataFolder + QStringLiteral("data/");
 
     // One copy per data folder, whoever started it; taken before the log is rewritten.
-    TSingleInstance instance(settings.HasDataFolder() ? settings.DataFolder : QDir::currentPath(),
-                             kSingleInstanceName);
+    TSingleInstance instance(settings.HasDataFolder() ? settings.DataFolder : QDir::currentPath(), kSingleInstanceName);
     if (!instance.TryAcquire()) {
         services.ShowMessage(kSecondCopyMessage);
         return 0;

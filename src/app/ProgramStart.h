@@ -16,8 +16,8 @@ inline const QString kSingleInstanceName = QStringLiteral("Tavorin_odpadow_Veltr
 inline const QString kDataSubfolder = QStringLiteral("Veltrano/TavorinM/");
 
 inline const QString kSecondCopyMessage = QStringLiteral("Jest już uruchomiona inna kopia programu ");
-inline const QString kMissingClientLibraryMessage = QStringLiteral(
-    "Nie znaleziono biblioteki gds32.dll. Należy zainstalować program do obsługi baz danych Firebird.");
+inline const QString kMissingClientLibraryMessage =
+    QStringLiteral("Nie znaleziono biblioteki gds32.dll. Należy zainstalować program do obsługi baz danych Firebird.");
 inline const QString kSupportEmail = QStringLiteral("pomoc@veltrano.pl");
 
 // The data folder: the program folder when "portable.inf" lies beside the

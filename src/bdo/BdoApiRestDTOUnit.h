@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppErrors.h"
-#include "BeansUnit.h"
 #include "BdoRestBaseUnit.h"
+#include "BeansUnit.h"
 
 #include <QDateTime>
 #include <QJsonArray>

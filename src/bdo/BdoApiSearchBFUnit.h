@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BdoApiRestDTOUnit.h"
-#include "BeansUnit.h"
 #include "BdoRestSearchUnit.h"
+#include "BeansUnit.h"
 
 #include <functional>
 #include <memory>
@@ -24,8 +24,7 @@ public:
     std::unique_ptr<TBdoCompanyListResponse> SearchCompanyList(const QString &query, const QString &token);
     std::shared_ptr<TBdoCompany> FindCompanyByRegistrationNumber(const QString &number, const QString &token);
     std::shared_ptr<TBdoCompany> FindCompanyByNip(const QString &nip, const QString &token);
-    void SearchCompanies(const QString &query, const QString &token,
-                         std::vector<std::shared_ptr<TBdoCompany>> &list);
+    void SearchCompanies(const QString &query, const QString &token, std::vector<std::shared_ptr<TBdoCompany>> &list);
     void LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
                          std::vector<std::shared_ptr<TBdoDepartment>> &list);
 
@@ -40,8 +39,7 @@ private:
     template <typename Response>
     std::unique_ptr<Response> Resend(const std::function<std::unique_ptr<Response>(const QString &)> &send,
                                      const QString &token);
-    std::shared_ptr<TBdoCompany> FindCompany(const QString &query, const QString &token,
-                                                QString TCompanyDTO::*member);
+    std::shared_ptr<TBdoCompany> FindCompany(const QString &query, const QString &token, QString TCompanyDTO::*member);
     void ShowSearchError(const TBdoResponse &response) const;
 
     std::unique_ptr<TBdoRestSearch> m_rest;

@@ -7,7 +7,7 @@
 
 // Codes of a BDO request's result.
 enum TBdoStatus : quint8 {
-    bsNoToken = 0,      // no access token (set by the services; the request was not sent)
+    bsNoToken = 0, // no access token (set by the services; the request was not sent)
     bsDone = 1,
     bsTimeOut = 2,
     bsBadRequest = 3,   // HTTP 400

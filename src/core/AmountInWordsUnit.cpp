@@ -7,15 +7,26 @@
 #include <cmath>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const char *const Units[] = {"zero", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"};
 const char *const Teens[] = {"dziesięć",   "jedenaście", "dwanaście",    "trzynaście",  "czternaście",
                              "piętnaście", "szesnaście", "siedemnaście", "osiemnaście", "dziewiętnaście"};
-const char *const Tens[] = {"", "", "dwadzieścia", "trzydzieści", "czterdzieści", "pięćdziesiąt", "sześćdziesiąt",
-                            "siedemdziesiąt", "osiemdziesiąt", "dziewięćdziesiąt"};
-const char *const Hundreds[] = {"", "sto", "dwieście", "trzysta", "czterysta", "pięćset", "sześćset", "siedemset",
-                                "osiemset", "dziewięćset"};
+const char *const Tens[] = {"",
+                            "",
+                            "dwadzieścia",
+                            "trzydzieści",
+                            "czterdzieści",
+                            "pięćdziesiąt",
+                            "sześćdziesiąt",
+                            "siedemdziesiąt",
+                            "osiemdziesiąt",
+                            "dziewięćdziesiąt"};
+const char *const Hundreds[] = {"",        "sto",      "dwieście",  "trzysta",  "czterysta",
+                                "pięćset", "sześćset", "siedemset", "osiemset", "dziewięćset"};
 
 struct TGroupName
 {

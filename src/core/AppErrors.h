@@ -20,8 +20,7 @@ class EAppError : public std::runtime_error
 public:
     explicit EAppError(const QString &message, int helpContext = 0)
         : std::runtime_error(message.toStdString()), m_message(message), m_helpContext(helpContext)
-    {
-    }
+    {}
 
     const QString &Message() const { return m_message; }
     int HelpContext() const { return m_helpContext; }
@@ -63,10 +62,7 @@ inline bool IsUserError(const std::exception &error)
 class EInOutError : public EAppError
 {
 public:
-    EInOutError(const QString &message, int errorCode)
-        : EAppError(message), m_errorCode(errorCode)
-    {
-    }
+    EInOutError(const QString &message, int errorCode) : EAppError(message), m_errorCode(errorCode) {}
     // The system's error number (errno).
     int ErrorCode() const { return m_errorCode; }
 

@@ -1,7 +1,7 @@
 #include "ApplicationSettingsUnit.h"
 
-#include "IniFile.h"
 #include "DisplayInfo.h"
+#include "IniFile.h"
 
 #include <QFile>
 
@@ -24,7 +24,11 @@ struct TKey
     TWriter writer;
 };
 
-#define KEY(section, name, writer) TKey{section, #name, &TSettings::name, TWriter::writer}
+#define KEY(section, name, writer)                                                                                     \
+    TKey                                                                                                               \
+    {                                                                                                                  \
+        section, #name, &TSettings::name, TWriter::writer                                                              \
+    }
 
 const TKey kKeys[] = {
     KEY("DB", Path, Dialog),
@@ -154,8 +158,8 @@ void TSettings::LoadSettings()
     if (HasDataFolder()) {
         const QString fileName = SettingsFileName();
         const QFileDevice::Permissions permissions = QFile::permissions(fileName);
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                               QFileDevice::WriteUser;
+        const auto ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
         if (QFile::exists(fileName) && (permissions & ~ownerOnly))
             QFile::setPermissions(fileName, permissions & ownerOnly);
     }
@@ -198,9 +202,8 @@ void TSettings::SaveSettings()
 void TSettings::WriteKeys(TIniFile &ini) const
 {
     for (const TKey &k : kKeys) {
-        const bool write = k.writer == TWriter::Dialog
-                           || (k.writer == TWriter::DialogJonkar && WeightKind == 1)
-                           || (k.writer == TWriter::DialogGs && WeightKind == 3);
+        const bool write = k.writer == TWriter::Dialog || (k.writer == TWriter::DialogJonkar && WeightKind == 1) ||
+                           (k.writer == TWriter::DialogGs && WeightKind == 3);
         if (!write)
             continue;
         const QString section = QString::fromLatin1(k.section);

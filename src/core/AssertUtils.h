@@ -27,8 +27,7 @@ public:
 };
 
 // Raises EObjectNotAssigned for a null reference, otherwise gives it back.
-template <typename P>
-const P &AssertAssigned(const P &object)
+template <typename P> const P &AssertAssigned(const P &object)
 {
     if (!object)
         throw EObjectNotAssigned();
@@ -39,8 +38,7 @@ const P &AssertAssigned(const P &object)
 void AssertTrue(bool flag);
 
 // Raises EObjectNotAssigned at the first null element.
-template <typename List>
-void AssertNoNilElements(const List &list)
+template <typename List> void AssertNoNilElements(const List &list)
 {
     for (const auto &bean : list)
         if (!bean)
@@ -48,8 +46,7 @@ void AssertNoNilElements(const List &list)
 }
 
 // Ids must rise strictly; raises EListNotSorted at the first index where they do not.
-template <typename List>
-void AssertSortedById(const List &list)
+template <typename List> void AssertSortedById(const List &list)
 {
     for (qsizetype i = 0; i + 1 < qsizetype(list.size()); ++i)
         if (list[i]->Id >= list[i + 1]->Id)

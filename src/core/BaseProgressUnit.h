@@ -32,8 +32,7 @@ public:
     // The run works on its own copy of the list: a list the caller reloads
     // meanwhile does not change what is processed.
     void SetTaskBeans(TBeanList beans);
-    template <typename T>
-    void SetTaskBeans(const std::vector<std::shared_ptr<T>> &beans)
+    template <typename T> void SetTaskBeans(const std::vector<std::shared_ptr<T>> &beans)
     {
         SetTaskBeans(TBeanList(beans.begin(), beans.end()));
     }
@@ -41,13 +40,11 @@ public:
     // Refused with the busy message while a run is going on.
     void PrepareTask(TStepRoutine step);
     void PrepareResultTask(TResultStepRoutine step);
-    template <typename T>
-    void PrepareTaskOf(std::function<bool(const std::shared_ptr<T> &)> step)
+    template <typename T> void PrepareTaskOf(std::function<bool(const std::shared_ptr<T> &)> step)
     {
         PrepareTask([step](const TBeanPtr &bean) { return step(std::static_pointer_cast<T>(bean)); });
     }
-    template <typename T>
-    void PrepareResultTaskOf(std::function<TActionResult(const std::shared_ptr<T> &)> step)
+    template <typename T> void PrepareResultTaskOf(std::function<TActionResult(const std::shared_ptr<T> &)> step)
     {
         PrepareResultTask([step](const TBeanPtr &bean) { return step(std::static_pointer_cast<T>(bean)); });
     }

@@ -12,10 +12,10 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGroupBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>

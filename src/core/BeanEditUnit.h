@@ -372,8 +372,8 @@ template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString
     return edit;
 }
 
-template <typename T> QSpinBox *TBeanEditFrameOf<T>::AddIntegerField(const QString &caption, int T::*member,
-                                                                      int minimum, int maximum)
+template <typename T>
+QSpinBox *TBeanEditFrameOf<T>::AddIntegerField(const QString &caption, int T::*member, int minimum, int maximum)
 {
     QSpinBox *edit = NewIntegerEdit(FieldsPanel, minimum, maximum, [this] { CheckModified(); });
     AddFieldRow(caption, edit, false);
@@ -389,7 +389,8 @@ QPlainTextEdit *TBeanEditFrameOf<T>::AddMemoField(const QString &caption, M T::*
 {
     QPlainTextEdit *edit = NewMemoEdit(FieldsPanel, BeanEditDetail::MaxLengthOf<M>(), [this] { CheckModified(); });
     AddFieldRow(caption, AsWidget(edit), required);
-    Fields.push_back({AsWidget(edit), [edit, member](const TBean &bean) { SetMemoEditText(edit, QString(Of(bean).*member)); },
+    Fields.push_back({AsWidget(edit),
+                      [edit, member](const TBean &bean) { SetMemoEditText(edit, QString(Of(bean).*member)); },
                       [edit, member](TBean &bean) { Of(bean).*member = MemoEditText(edit); },
                       [edit, member](const TBean &bean) { return MemoEditText(edit) != QString(Of(bean).*member); }});
     if (required)
@@ -415,8 +416,8 @@ QLabel *TBeanEditFrameOf<T>::AddLabelField(const QString &caption, std::function
 {
     QLabel *label = NewValueLabel(FieldsPanel);
     AddFieldRow(caption, label, false);
-    Fields.push_back({label, [label, text](const TBean &bean) { SetLabelText(label, text(Of(bean))); },
-                      [](TBean &) {}, [](const TBean &) { return false; }});
+    Fields.push_back({label, [label, text](const TBean &bean) { SetLabelText(label, text(Of(bean))); }, [](TBean &) {},
+                      [](const TBean &) { return false; }});
     return label;
 }
 

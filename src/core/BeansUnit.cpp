@@ -14,13 +14,25 @@ const QString CR = QStringLiteral("\r");
 const QString LF = QStringLiteral("\n");
 const QString CRLF = QStringLiteral("\r\n");
 
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-int Sign(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+int Sign(double value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
 
-QString WithoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
+QString WithoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
 
-bool HasText(const QString &text) { return !text.trimmed().isEmpty(); }
+bool HasText(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
 
 // Street, house number and "/" flat number when there is one, CRLF, postal code and city.
 QString TwoLineAddress(const QString &street, const QString &houseNr, const QString &flatNr, const QString &postalCode,
@@ -293,7 +305,10 @@ QString LabelledPart(const QString &address, const QStringList &labels, const QS
     return address.mid(start, end - start);
 }
 
-QStringList CityLabels() { return {S("Miejscowość"), QStringLiteral("Miejscowosc")}; }
+QStringList CityLabels()
+{
+    return {S("Miejscowość"), QStringLiteral("Miejscowosc")};
+}
 } // namespace
 
 QString TBdoAddressParts::Voivodship(const QString &address)
@@ -411,8 +426,7 @@ bool TWasteCode::HasRdDecreeForYear(const TPeriod &period) const
     if (year <= 2014)
         return has_decree_type_0 || has_decree_type_5 || has_decree_type_6;
     if (year <= 2016)
-        return has_decree_type_0 || has_decree_type_4 || has_decree_type_5 || has_decree_type_6 ||
-               has_decree_type_7;
+        return has_decree_type_0 || has_decree_type_4 || has_decree_type_5 || has_decree_type_6 || has_decree_type_7;
     if (year <= 2018)
         return has_decree_type_4 || has_decree_type_6 || has_decree_type_7;
     return has_decree_type_4 || has_decree_type_7;
@@ -496,8 +510,7 @@ int TWasteCode::CountVisibleRdDecrees(const TPeriod *period, bool secondList)
         DecreeMarker()(*this, period);
     SortRdDecrees();
     const TDecreeList &list = secondList ? rd_decrees_2 : rd_decrees_1;
-    return int(std::count_if(list.begin(), list.end(),
-                             [](const TDecreePtr &d) { return d->mark != dmNotApplicable; }));
+    return int(std::count_if(list.begin(), list.end(), [](const TDecreePtr &d) { return d->mark != dmNotApplicable; }));
 }
 
 namespace {
@@ -513,8 +526,7 @@ TWasteCodePtr LastSubCode(const TWasteCodeList &subCodes, bool (*wanted)(const T
 
 TWasteCodePtr TWasteCode::LastCommunalSortedSubCode() const
 {
-    return LastSubCode(sub_codes,
-                       [](const TWasteCode &c) { return c.bio || c.construction_waste || c.package_waste; });
+    return LastSubCode(sub_codes, [](const TWasteCode &c) { return c.bio || c.construction_waste || c.package_waste; });
 }
 
 TWasteCodePtr TWasteCode::CommunalBio2016SubCode() const
@@ -601,8 +613,7 @@ QString TKeo::EffectiveNumber() const
 
 namespace {
 // A value of the linked BDO KEO card, else of the linked BDO KEOK card, else the card's own.
-template <typename Get, typename Value>
-Value FromLinkedCard(const TKeo &keo, Get get, const Value &own)
+template <typename Get, typename Value> Value FromLinkedCard(const TKeo &keo, Get get, const Value &own)
 {
     if (keo.bdo_keo)
         return get(*keo.bdo_keo);
@@ -614,12 +625,14 @@ Value FromLinkedCard(const TKeo &keo, Get get, const Value &own)
 
 bool TKeo::EffectiveIsEx() const
 {
-    return FromLinkedCard(*this, [](const auto &card) { return card.is_ex; }, is_ex);
+    return FromLinkedCard(
+        *this, [](const auto &card) { return card.is_ex; }, is_ex);
 }
 
 QString TKeo::EffectiveExDescription() const
 {
-    return FromLinkedCard(*this, [](const auto &card) { return card.ex_description; }, ex_description);
+    return FromLinkedCard(
+        *this, [](const auto &card) { return card.ex_description; }, ex_description);
 }
 
 bool TKeo::EffectiveProduce() const
@@ -630,17 +643,20 @@ bool TKeo::EffectiveProduce() const
 
 bool TKeo::EffectiveCollect() const
 {
-    return FromLinkedCard(*this, [](const auto &card) { return card.collect; }, collect);
+    return FromLinkedCard(
+        *this, [](const auto &card) { return card.collect; }, collect);
 }
 
 bool TKeo::EffectiveRecycle() const
 {
-    return FromLinkedCard(*this, [](const auto &card) { return card.recycle; }, recycle);
+    return FromLinkedCard(
+        *this, [](const auto &card) { return card.recycle; }, recycle);
 }
 
 bool TKeo::EffectiveDispose() const
 {
-    return FromLinkedCard(*this, [](const auto &card) { return card.dispose; }, dispose);
+    return FromLinkedCard(
+        *this, [](const auto &card) { return card.dispose; }, dispose);
 }
 
 void TNewKeoElement::SetTypeMass(double mass)
@@ -675,7 +691,10 @@ int TNewKeoElement::CompareByTransportDate(const TNewKeoElement &a, const TNewKe
 }
 
 namespace {
-bool MassesDiffer(double a, double b) { return std::fabs(a - b) > 0.00001; }
+bool MassesDiffer(double a, double b)
+{
+    return std::fabs(a - b) > 0.00001;
+}
 } // namespace
 
 bool TKeoVerify::ProducedDiffers() const

@@ -19,8 +19,7 @@
 
 // A text field of the old fixed-width kind: whatever is assigned is cut to
 // Width characters, so a bean never holds more than its column allows.
-template <int Width>
-class TFixedText
+template <int Width> class TFixedText
 {
 public:
     static constexpr int MaxLength = Width;
@@ -295,7 +294,7 @@ public:
     bool kpo_permission = false;
     bool keo_permission = false;
     bool all_unit_permission = false; // every company and department
-    TPermissionList permissions; // read on demand
+    TPermissionList permissions;      // read on demand
 
     QString GetDisplayName() const override { return login; }
 };

@@ -14,26 +14,22 @@
 #include <type_traits>
 #include <vector>
 
-template <typename T>
-using TBeanListOf = std::vector<std::shared_ptr<T>>;
+template <typename T> using TBeanListOf = std::vector<std::shared_ptr<T>>;
 
 // Puts the bean last and answers its index.
-template <typename T>
-qsizetype AppendBean(TBeanListOf<T> &list, const std::type_identity_t<std::shared_ptr<T>> &bean)
+template <typename T> qsizetype AppendBean(TBeanListOf<T> &list, const std::type_identity_t<std::shared_ptr<T>> &bean)
 {
     AssertAssigned(bean);
     list.push_back(bean);
     return qsizetype(list.size()) - 1;
 }
 
-template <typename T>
-void AppendBeanList(TBeanListOf<T> &list, const TBeanListOf<T> &second)
+template <typename T> void AppendBeanList(TBeanListOf<T> &list, const TBeanListOf<T> &second)
 {
     list.insert(list.end(), second.begin(), second.end());
 }
 
-template <typename T>
-qsizetype IndexOfBeanId(const TBeanListOf<T> &list, int id)
+template <typename T> qsizetype IndexOfBeanId(const TBeanListOf<T> &list, int id)
 {
     for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
         if (list[i]->Id == id)
@@ -43,8 +39,7 @@ qsizetype IndexOfBeanId(const TBeanListOf<T> &list, int id)
 
 // Removes the first element with that id; raises EInvalidBoolValue (list
 // unchanged) when there is none.
-template <typename T>
-void DeleteIdFromBeanList(TBeanListOf<T> &list, int id)
+template <typename T> void DeleteIdFromBeanList(TBeanListOf<T> &list, int id)
 {
     const qsizetype index = IndexOfBeanId(list, id);
     AssertTrue(index >= 0);
@@ -59,8 +54,7 @@ void DeleteFromBeanList(TBeanListOf<T> &list, const std::type_identity_t<std::sh
     DeleteIdFromBeanList(list, bean->Id);
 }
 
-template <typename T>
-void OrderBeansById(TBeanListOf<T> &list)
+template <typename T> void OrderBeansById(TBeanListOf<T> &list)
 {
     AssertNoNilElements(list);
     std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a->Id < b->Id; });
@@ -98,8 +92,7 @@ void OrderBeansByDisplayName(TBeanListOf<T> &list,
 // Replaces every destination bean whose id occurs in the source by the
 // source's bean, so that both lists then hold that same object. Both lists
 // must be sorted by id.
-template <typename T>
-void MergeBeanListsById(const TBeanListOf<T> &source, TBeanListOf<T> &destination)
+template <typename T> void MergeBeanListsById(const TBeanListOf<T> &source, TBeanListOf<T> &destination)
 {
     AssertNoNilElements(source);
     AssertNoNilElements(destination);
@@ -117,8 +110,7 @@ void MergeBeanListsById(const TBeanListOf<T> &source, TBeanListOf<T> &destinatio
 }
 
 // The first element with that id; nil for id 0 or when absent.
-template <typename T>
-std::shared_ptr<T> BeanWithId(const TBeanListOf<T> &list, int id)
+template <typename T> std::shared_ptr<T> BeanWithId(const TBeanListOf<T> &list, int id)
 {
     if (id == 0)
         return nullptr;
@@ -144,8 +136,7 @@ std::shared_ptr<T> BinarySearchBeanId(const TBeanListOf<T> &list, int id, bool k
 }
 
 // A temporary id for a new bean: the smallest id of the list minus one, at most -2.
-template <typename T>
-int NextTempBeanId(const TBeanListOf<T> &list)
+template <typename T> int NextTempBeanId(const TBeanListOf<T> &list)
 {
     int smallest = -1;
     for (const auto &bean : list)
@@ -154,8 +145,7 @@ int NextTempBeanId(const TBeanListOf<T> &list)
 }
 
 // Same length and every id of the first found in the second.
-template <typename T>
-bool SameBeanSets(const TBeanListOf<T> &a, const TBeanListOf<T> &b)
+template <typename T> bool SameBeanSets(const TBeanListOf<T> &a, const TBeanListOf<T> &b)
 {
     if (a.size() != b.size())
         return false;
@@ -165,22 +155,19 @@ bool SameBeanSets(const TBeanListOf<T> &a, const TBeanListOf<T> &b)
     return true;
 }
 
-template <typename T>
-bool AnyBeanChanged(const TBeanListOf<T> &list)
+template <typename T> bool AnyBeanChanged(const TBeanListOf<T> &list)
 {
     AssertNoNilElements(list);
     return std::any_of(list.begin(), list.end(), [](const auto &bean) { return bean->Modified || bean->Deleted; });
 }
 
-template <typename T>
-int CountUndeleted(const TBeanListOf<T> &list)
+template <typename T> int CountUndeleted(const TBeanListOf<T> &list)
 {
     AssertNoNilElements(list);
     return int(std::count_if(list.begin(), list.end(), [](const auto &bean) { return !bean->Deleted; }));
 }
 
-template <typename T>
-void ActiveBeans(const TBeanListOf<T> &list, TBeanListOf<T> &result)
+template <typename T> void ActiveBeans(const TBeanListOf<T> &list, TBeanListOf<T> &result)
 {
     result.clear();
     for (const auto &bean : list)
@@ -188,8 +175,7 @@ void ActiveBeans(const TBeanListOf<T> &list, TBeanListOf<T> &result)
             result.push_back(bean);
 }
 
-template <typename T>
-void SelectedBeans(const TBeanListOf<T> &list, TBeanListOf<T> &result)
+template <typename T> void SelectedBeans(const TBeanListOf<T> &list, TBeanListOf<T> &result)
 {
     result.clear();
     for (const auto &bean : list)
@@ -204,16 +190,14 @@ bool ContainsBean(const TBeanListOf<T> &list, const std::type_identity_t<std::sh
     return std::find(list.begin(), list.end(), bean) != list.end();
 }
 
-template <typename T>
-void UncheckAllBeans(const TBeanListOf<T> &list)
+template <typename T> void UncheckAllBeans(const TBeanListOf<T> &list)
 {
     for (const auto &bean : list)
         bean->Selected = false;
 }
 
 // Fewer than two elements, or strictly rising ids.
-template <typename T>
-bool IdsAscending(const TBeanListOf<T> &list)
+template <typename T> bool IdsAscending(const TBeanListOf<T> &list)
 {
     for (std::size_t i = 1; i < list.size(); ++i)
         if (list[i - 1]->Id >= list[i]->Id)

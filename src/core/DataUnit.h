@@ -146,8 +146,8 @@ inline constexpr int CachedListKindCount = 72;
 // so that it can reuse the beans of ids already cached (MergeBeanListsById),
 // and answers the new list.
 template <typename T>
-using TCachedListLoader = std::function<std::vector<std::shared_ptr<T>>(
-    const TWorkingContext &context, int month, const std::vector<std::shared_ptr<T>> &cached)>;
+using TCachedListLoader = std::function<std::vector<std::shared_ptr<T>>(const TWorkingContext &context, int month,
+                                                                        const std::vector<std::shared_ptr<T>> &cached)>;
 
 namespace CachedListsDetail {
 struct TSlot
@@ -161,8 +161,7 @@ struct TSlot
 TSlot &Slot(int kind);
 [[noreturn]] void ThrowTypeMismatch(int kind);
 
-template <typename T>
-std::vector<std::shared_ptr<T>> &TypedList(TSlot &slot, int kind)
+template <typename T> std::vector<std::shared_ptr<T>> &TypedList(TSlot &slot, int kind)
 {
     using TList = std::vector<std::shared_ptr<T>>;
     if (!slot.list) {
@@ -179,15 +178,13 @@ std::vector<std::shared_ptr<T>> &TypedList(TSlot &slot, int kind)
 
 // The cached list of a kind; empty until the kind is first loaded. Every kind
 // holds one bean class, fixed by its first use.
-template <typename T>
-std::vector<std::shared_ptr<T>> &CachedList(int kind)
+template <typename T> std::vector<std::shared_ptr<T>> &CachedList(int kind)
 {
     return CachedListsDetail::TypedList<T>(CachedListsDetail::Slot(kind), kind);
 }
 
 // Makes `loader` the source of a kind (replacing an earlier one).
-template <typename T>
-void RegisterCachedListLoader(int kind, TCachedListLoader<T> loader)
+template <typename T> void RegisterCachedListLoader(int kind, TCachedListLoader<T> loader)
 {
     auto &slot = CachedListsDetail::Slot(kind);
     CachedListsDetail::TypedList<T>(slot, kind);
@@ -216,8 +213,7 @@ void ClearCachedLists();
 // The bean of that id in the cached list of the kind; on a miss the kind is
 // reloaded once and searched again. With `nilForIdZero` id 0 answers nil at
 // once, else it costs one reload like any missing id.
-template <typename T>
-std::shared_ptr<T> LookupCachedBean(int kind, int id, bool nilForIdZero = true)
+template <typename T> std::shared_ptr<T> LookupCachedBean(int kind, int id, bool nilForIdZero = true)
 {
     if (id == 0 && nilForIdZero)
         return nullptr;
@@ -228,8 +224,14 @@ std::shared_ptr<T> LookupCachedBean(int kind, int id, bool nilForIdZero = true)
 }
 
 // Named lists that many screens walk.
-inline TDepartmentList &CachedCompanyDepartments() { return CachedList<TDepartment>(clkDepartments); }
-inline TContrahentList &CachedContrahentList() { return CachedList<TContrahent>(clkContrahents); }
+inline TDepartmentList &CachedCompanyDepartments()
+{
+    return CachedList<TDepartment>(clkDepartments);
+}
+inline TContrahentList &CachedContrahentList()
+{
+    return CachedList<TContrahent>(clkContrahents);
+}
 
 // ---------------------------------------------------------------- cards of another department
 

@@ -7,7 +7,10 @@
 #include <stdexcept>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 struct TKindRow
 {
@@ -43,8 +46,7 @@ TNumberedCardStores &CardStores()
     return stores;
 }
 
-template <typename F>
-const F &RequireStore(const F &store)
+template <typename F> const F &RequireStore(const F &store)
 {
     if (!store)
         throw std::logic_error("no store for new numbered cards");
@@ -94,8 +96,7 @@ QString FormatDocumentNumber(int counter, const QString &pattern, const QString 
 
 TDocumentNumbering::TDocumentNumbering(std::shared_ptr<TNumberingStore> store, const TWorkingContext *context)
     : m_store(std::move(store)), m_context(context)
-{
-}
+{}
 
 const TWorkingContext &TDocumentNumbering::Context() const
 {

@@ -18,5 +18,4 @@ QString FileErrorReason(const QFileDevice &file);
 // with none given, those of the file it replaces, else those of an ordinary
 // document. Answers the reason when the file could not be written, empty
 // when it was.
-QString WriteWholeFile(const QString &fileName, const QByteArray &bytes,
-                       QFileDevice::Permissions permissions = {});
+QString WriteWholeFile(const QString &fileName, const QByteArray &bytes, QFileDevice::Permissions permissions = {});

@@ -3,8 +3,8 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansUnit.h"
-#include "DataUnit.h"
 #include "Cp1250.h"
+#include "DataUnit.h"
 #include "DisplayInfo.h"
 #include "FileErrors.h"
 #include "FileVersionInfo.h"
@@ -66,8 +66,7 @@ int WriteAndClose(std::FILE *file, const QByteArray &bytes)
 {
     errno = 0;
     int error = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) != size_t(bytes.size())
-        || std::fflush(file) != 0)
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) != size_t(bytes.size()) || std::fflush(file) != 0)
         error = errno ? errno : EIO;
     if (std::fclose(file) != 0 && error == 0)
         error = errno ? errno : EIO;
@@ -176,8 +175,8 @@ void AppendLogLine(const QString &message)
             return;
         ThrowLogError(fileName, errno);
     }
-    const QString line = DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(": ") + message
-                         + QLatin1Char('\n');
+    const QString line =
+        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(": ") + message + QLatin1Char('\n');
     const int error = WriteAndClose(file, line.toUtf8());
     // A full disk must not stop the program; every other failure is the caller's.
     if (error != 0 && error != ENOSPC)
@@ -361,8 +360,15 @@ QString SanitizeFileName(const QString &text)
     QString result = text;
     for (QChar &c : result) {
         switch (c.unicode()) {
-        case u'"': case u'*': case u'/': case u':': case u'<':
-        case u'>': case u'?': case u'\\': case u'|':
+        case u'"':
+        case u'*':
+        case u'/':
+        case u':':
+        case u'<':
+        case u'>':
+        case u'?':
+        case u'\\':
+        case u'|':
             c = u' ';
             break;
         default:
@@ -387,8 +393,8 @@ QString TruncateAtWordBoundary(const QString &text, int limit)
 
 bool IsUrlSafeChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || std::strchr("!'()*-._~", c) != nullptr;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("!'()*-._~", c) != nullptr;
 }
 
 QString PercentEncodeUtf8(const QString &text)
@@ -475,8 +481,7 @@ QString TextToSha1Hex(const QString &text)
 
 QString TextToSha512Hex(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(StringToCp1250(text), QCryptographicHash::Sha512).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(StringToCp1250(text), QCryptographicHash::Sha512).toHex());
 }
 
 // ================================================================ sort orders
@@ -613,8 +618,8 @@ int RdCodeListOrder(const QStringList &list, int i, int j)
 namespace {
 
 const char16_t *const kMonthNames[12] = {
-    u"styczeń", u"luty", u"marzec", u"kwiecień", u"maj", u"czerwiec",
-    u"lipiec", u"sierpień", u"wrzesień", u"październik", u"listopad", u"grudzień",
+    u"styczeń", u"luty",     u"marzec",   u"kwiecień",    u"maj",      u"czerwiec",
+    u"lipiec",  u"sierpień", u"wrzesień", u"październik", u"listopad", u"grudzień",
 };
 
 } // namespace
@@ -748,18 +753,30 @@ QString DateCellText(const QDateTime &date)
 QString EntryStatusCaption(int status)
 {
     switch (status) {
-    case 0: return QStringLiteral("Synchronizacja nie obsługiwana");
-    case 1: return QStringLiteral("Do wysłania do BDO (nowy wpis)");
-    case 2: return QStringLiteral("Wpis w BDO");
-    case 3: return QStringLiteral("Błąd dodawania do BDO");
-    case 4: return QStringLiteral("Błąd aktualizacji w BDO");
-    case 5: return QStringLiteral("Błąd usuwania w BDO");
-    case 6: return QStringLiteral("Pobrany z BDO, wymaga uzupełnienia");
-    case 7: return QStringLiteral("Wpis lokalny do modyfikacji");
-    case 8: return QStringLiteral("Do aktualizacji w BDO (zmiana lokalna)");
-    case 9: return QStringLiteral("Usunięty w BDO");
-    case 255: return QStringLiteral("Nowy wpis");
-    default: return {};
+    case 0:
+        return QStringLiteral("Synchronizacja nie obsługiwana");
+    case 1:
+        return QStringLiteral("Do wysłania do BDO (nowy wpis)");
+    case 2:
+        return QStringLiteral("Wpis w BDO");
+    case 3:
+        return QStringLiteral("Błąd dodawania do BDO");
+    case 4:
+        return QStringLiteral("Błąd aktualizacji w BDO");
+    case 5:
+        return QStringLiteral("Błąd usuwania w BDO");
+    case 6:
+        return QStringLiteral("Pobrany z BDO, wymaga uzupełnienia");
+    case 7:
+        return QStringLiteral("Wpis lokalny do modyfikacji");
+    case 8:
+        return QStringLiteral("Do aktualizacji w BDO (zmiana lokalna)");
+    case 9:
+        return QStringLiteral("Usunięty w BDO");
+    case 255:
+        return QStringLiteral("Nowy wpis");
+    default:
+        return {};
     }
 }
 
@@ -768,10 +785,23 @@ void ShowEntryStatusInEdit(int status, QLineEdit *edit)
     edit->setText(EntryStatusCaption(status));
     QColor colour;
     switch (status) {
-    case 1: case 6: case 8: colour = QColor(0xFF, 0xFF, 0x80); break;
-    case 2: case 255: colour = Qt::white; break;
-    case 3: case 4: case 5: case 9: colour = QColor(0xFF, 0x80, 0x80); break;
-    default: return;
+    case 1:
+    case 6:
+    case 8:
+        colour = QColor(0xFF, 0xFF, 0x80);
+        break;
+    case 2:
+    case 255:
+        colour = Qt::white;
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+        colour = QColor(0xFF, 0x80, 0x80);
+        break;
+    default:
+        return;
     }
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, colour);
@@ -781,16 +811,16 @@ void ShowEntryStatusInEdit(int status, QLineEdit *edit)
 namespace {
 
 const char16_t *const kVoivodshipGenitive[16] = {
-    u"Pomorskiego", u"Lubelskiego", u"Mazowieckiego", u"Podlaskiego", u"Świętokrzyskiego",
-    u"Małopolskiego", u"Wielkopolskiego", u"Kujawsko-Pomorskiego", u"Łódzkiego", u"Śląskiego",
-    u"Warmińsko-Mazurskiego", u"Podkarpackiego", u"Dolnośląskiego", u"Opolskiego", u"Lubuskiego",
+    u"Pomorskiego",           u"Lubelskiego",     u"Mazowieckiego",        u"Podlaskiego", u"Świętokrzyskiego",
+    u"Małopolskiego",         u"Wielkopolskiego", u"Kujawsko-Pomorskiego", u"Łódzkiego",   u"Śląskiego",
+    u"Warmińsko-Mazurskiego", u"Podkarpackiego",  u"Dolnośląskiego",       u"Opolskiego",  u"Lubuskiego",
     u"Zachodniopomorskiego",
 };
 
 const char16_t *const kVoivodshipAdjective[16] = {
-    u"Pomorski", u"Lubelski", u"Mazowiecki", u"Podlaski", u"Świętokrzyski",
-    u"Małopolski", u"Wielkopolski", u"Kujawsko-Pomorski", u"Łódzki", u"Śląski",
-    u"Warmińsko-Mazurski", u"Podkarpacki", u"Dolnośląski", u"Opolski", u"Lubuski",
+    u"Pomorski",           u"Lubelski",     u"Mazowiecki",        u"Podlaski", u"Świętokrzyski",
+    u"Małopolski",         u"Wielkopolski", u"Kujawsko-Pomorski", u"Łódzki",   u"Śląski",
+    u"Warmińsko-Mazurski", u"Podkarpacki",  u"Dolnośląski",       u"Opolski",  u"Lubuski",
     u"Zachodniopomorski",
 };
 

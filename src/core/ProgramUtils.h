@@ -85,8 +85,7 @@ QString TextToSha1Hex(const QString &text);
 QString TextToSha512Hex(const QString &text);
 
 // The ids of a bean list in list order, separated by ",".
-template <typename List>
-QString JoinBeanIds(const List &beans)
+template <typename List> QString JoinBeanIds(const List &beans)
 {
     QString text;
     for (const auto &bean : beans) {
@@ -97,22 +96,19 @@ QString JoinBeanIds(const List &beans)
     return text;
 }
 
-template <typename List>
-QString DecisionIdsText(const List &decisions)
+template <typename List> QString DecisionIdsText(const List &decisions)
 {
     return JoinBeanIds(decisions);
 }
 
 // Empties a bean list; the beans live on wherever else they are held.
-template <typename List>
-void ClearBeanArray(List &list)
+template <typename List> void ClearBeanArray(List &list)
 {
     list.clear();
 }
 
 // Lets go of every bean of the list and empties it.
-template <typename List>
-void FreeBeansAndClear(List &list)
+template <typename List> void FreeBeansAndClear(List &list)
 {
     for (auto &bean : list)
         bean.reset();
@@ -152,17 +148,14 @@ struct TPeriodSpan
 TPeriodSpan PeriodSpanOf(const TPeriod &period, int currentSemester);
 // The period of the list whose year follows the current one (the last such),
 // nil when there is none.
-std::shared_ptr<TPeriod> PeriodOfNextYear(const std::vector<std::shared_ptr<TPeriod>> &periods,
-                                          const TPeriod *current);
+std::shared_ptr<TPeriod> PeriodOfNextYear(const std::vector<std::shared_ptr<TPeriod>> &periods, const TPeriod *current);
 // The same over the start-up period list and the working period.
 std::shared_ptr<TPeriod> PeriodOfNextYear();
 
 QDateTime DefaultEntryDate(const TPeriodSpan &period, bool halfYearAware, int month,
                            const QDateTime &now = QDateTime::currentDateTime());
-QDateTime DefaultEntryDateToMinute(const TPeriodSpan &period,
-                                   const QDateTime &now = QDateTime::currentDateTime());
-QDateTime TodayWithinPeriod(const TPeriodSpan &period,
-                            const QDateTime &now = QDateTime::currentDateTime());
+QDateTime DefaultEntryDateToMinute(const TPeriodSpan &period, const QDateTime &now = QDateTime::currentDateTime());
+QDateTime TodayWithinPeriod(const TPeriodSpan &period, const QDateTime &now = QDateTime::currentDateTime());
 QDateTime TodayAtMidnight(const QDate &today = QDate::currentDate());
 // "yyyy-mm-dd"; throws EConvertError for anything else.
 QDate DateFromIsoText(const QString &text);

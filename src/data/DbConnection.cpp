@@ -63,9 +63,8 @@ QString DatabaseFileProblem(const std::exception &error, const QString &host, co
 {
     const auto *fbError = dynamic_cast<const EFbError *>(&error);
     const auto has = [fbError](std::initializer_list<qint64> codes) {
-        return fbError && std::any_of(codes.begin(), codes.end(), [fbError](qint64 code) {
-                   return fbError->HasCode(code);
-               });
+        return fbError &&
+               std::any_of(codes.begin(), codes.end(), [fbError](qint64 code) { return fbError->HasCode(code); });
     };
     const bool embedded = host.isEmpty();
     const QFileInfo file(path);

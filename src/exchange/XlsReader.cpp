@@ -332,7 +332,7 @@ private:
         bool damaged = false;
         if (!reader.Next(record, damaged) || record.type != kBof)
             return false;
-        int depth = 1;                                  // charts inside a sheet bring their own BOF..EOF
+        int depth = 1; // charts inside a sheet bring their own BOF..EOF
         // A text result waits for its STRING record; row 0 for none.
         int pendingRow = 0;
         int pendingColumn = 0;
@@ -567,7 +567,8 @@ public:
         const QString shown = WrapInSelTag(QFileInfo(fileName).fileName());
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
-            throw ESpreadsheetError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, FileErrorReason(file)));
+            throw ESpreadsheetError(
+                QStringLiteral("Nie można otworzyć pliku %1: %2").arg(shown, FileErrorReason(file)));
         TCompoundFile compound;
         if (!compound.Open(file.readAll()))
             throw ESpreadsheetError(DamagedMessage());

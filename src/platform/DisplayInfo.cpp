@@ -6,8 +6,7 @@
 int ReadAppliedDpi()
 {
 #ifdef Q_OS_WIN
-    QSettings key(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics"),
-                  QSettings::NativeFormat);
+    QSettings key(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics"), QSettings::NativeFormat);
     bool ok = false;
     const int dpi = key.value(QStringLiteral("AppliedDPI")).toInt(&ok);
     return ok && dpi > 0 ? dpi : 96;

@@ -9,7 +9,9 @@ namespace {
 
 // The signature of the Windows fixed file information, little endian,
 // followed by our own tag. The record is kept in the binary on purpose.
-#define TAVORIN_VERSION_SIGNATURE "\xBD\x04\xEF\xFE" "TavorinFileVersion:"
+#define TAVORIN_VERSION_SIGNATURE                                                                                      \
+    "\xBD\x04\xEF\xFE"                                                                                                 \
+    "TavorinFileVersion:"
 
 [[gnu::used]] const char kVersionRecord[] = TAVORIN_VERSION_SIGNATURE TAVORIN_VERSION_TEXT;
 

@@ -10,13 +10,11 @@ bool ShellOpen(const QString &target)
     if (target.isEmpty())
         return false;
     const QFileInfo file(target);
-    const QUrl url = file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath())
-                                   : QUrl::fromUserInput(target);
+    const QUrl url = file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl::fromUserInput(target);
     return QDesktopServices::openUrl(url);
 }
 
-bool StartDetachedProgram(const QString &program, const QStringList &arguments,
-                          const QString &workingFolder)
+bool StartDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     return QProcess::startDetached(program, arguments, workingFolder);
 }

@@ -7,8 +7,7 @@
 bool ShellOpen(const QString &target);
 
 // Starts a program detached from ours; false when it could not be started.
-bool StartDetachedProgram(const QString &program, const QStringList &arguments,
-                          const QString &workingFolder);
+bool StartDetachedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
 // The name of the updater program in the program folder.
 QString UpdaterProgramName();

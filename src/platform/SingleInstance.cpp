@@ -5,8 +5,7 @@
 
 TSingleInstance::TSingleInstance(const QString &folder, const QString &name)
     : m_fileName(QDir(folder).filePath(name + QStringLiteral(".lock")))
-{
-}
+{}
 
 TSingleInstance::~TSingleInstance() = default;
 

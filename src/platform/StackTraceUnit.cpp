@@ -35,8 +35,7 @@ QString Demangle(const char *name)
     if (!name)
         return {};
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                       &std::free);
+    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
     return status == 0 && plain ? QString::fromLocal8Bit(plain.get()) : QString::fromLocal8Bit(name);
 }
 

@@ -81,8 +81,7 @@ void TTerminationSignals::ReadSignals()
 
 TTerminationSignals::TTerminationSignals(std::function<void(int)> onSignal, QObject *parent)
     : QObject(parent), m_onSignal(std::move(onSignal))
-{
-}
+{}
 
 TTerminationSignals::~TTerminationSignals() = default;
 

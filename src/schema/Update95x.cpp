@@ -61,8 +61,8 @@ void Step957()
 
 void Step958()
 {
-    ExecuteUpdateSql(QStringLiteral(
-        R"(UPDATE "department" SET "bdo_synchronized"=0, "bdo_department_id"=NULL WHERE "id"=199999;)"));
+    ExecuteUpdateSql(
+        QStringLiteral(R"(UPDATE "department" SET "bdo_synchronized"=0, "bdo_department_id"=NULL WHERE "id"=199999;)"));
 }
 
 // Communal entries taken from BDO are confirmed entries.

@@ -32,8 +32,7 @@ class ESchemaStepError : public EAppError
 public:
     ESchemaStepError(QString fromVersion, QString toVersion, const QString &message)
         : EAppError(message), m_from(std::move(fromVersion)), m_to(std::move(toVersion))
-    {
-    }
+    {}
     const QString &FromVersion() const { return m_from; }
     const QString &ToVersion() const { return m_to; }
 

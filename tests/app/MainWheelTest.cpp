@@ -40,8 +40,8 @@ protected:
     void Turn(int delta)
     {
         const QPointF at(300, 280);
-        QWheelEvent wheel(at, box.viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, box.viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(box.viewport(), &wheel);
     }
 

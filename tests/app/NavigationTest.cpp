@@ -64,7 +64,8 @@ TEST_F(ShellTest, StartsOnTheWelcomePanelWithTheFirstMenu)
     EXPECT_EQ(form->CurrentSection(), 0);
     EXPECT_TRUE(form->Menus().Menu(0)->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Veltrano - Tavorin odpadów"));
-    EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage + QStringLiteral("<br><br>Nie wskazano pliku bazy danych."))
+    EXPECT_EQ(form->StartMessage(),
+              kConnectionFailedMessage + QStringLiteral("<br><br>Nie wskazano pliku bazy danych."))
         << "a data folder, but no database in its settings";
 }
 

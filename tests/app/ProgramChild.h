@@ -15,7 +15,8 @@
 class TProgramChild
 {
 public:
-    TProgramChild(const QString &home, const QString &runtime) : m_dataFolder(home + QStringLiteral("Veltrano/TavorinM/"))
+    TProgramChild(const QString &home, const QString &runtime)
+        : m_dataFolder(home + QStringLiteral("Veltrano/TavorinM/"))
     {
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -8,8 +8,8 @@
 #include "ProgramUtils.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
-#include "UpdateDBUtils.h"
 #include "TestFolders.h"
+#include "UpdateDBUtils.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "ApplicationSettingsUnit.h"
 #include "LeftMenuTable.h"
 #include "MainUnit.h"
-#include "ScreenshotUtil.h"
 #include "MenuUtils.h"
 #include "SampleContext.h"
+#include "ScreenshotUtil.h"
 
 #include <QApplication>
 #include <QDir>

@@ -184,10 +184,8 @@ TEST_P(VersionGuardTest, ADatabaseOfANewerProgramIsRefusedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGuardTest,
                          ::testing::Values(TVersionCase{"5.10.0", false, "5.10.0"},
-                                           TVersionCase{"5.9.7", false, "5.9.7"},
-                                           TVersionCase{"5.9.6", true, "5.9.6"},
-                                           TVersionCase{"5.9.5", true, "5.9.6"},
-                                           TVersionCase{"", true, "5.9.6"}),
+                                           TVersionCase{"5.9.7", false, "5.9.7"}, TVersionCase{"5.9.6", true, "5.9.6"},
+                                           TVersionCase{"5.9.5", true, "5.9.6"}, TVersionCase{"", true, "5.9.6"}),
                          [](const ::testing::TestParamInfo<TVersionCase> &info) {
                              const std::string stored = info.param.stored;
                              std::string name = stored.empty() ? "Empty" : "Stored_" + stored;
@@ -244,8 +242,9 @@ TEST_F(StartupTest, ADatabaseFileThatCannotBeOpenedIsNamedWithItsCause)
         WriteSettings();
         Start();
         EXPECT_FALSE(form->DatabaseReady());
-        EXPECT_EQ(form->StartMessage(), kConnectionFailedMessage + QStringLiteral("<br><br>Plik bazy danych %1 %2")
-                                                                      .arg(databaseFile, QString::fromUtf8(c.cause)))
+        EXPECT_EQ(form->StartMessage(),
+                  kConnectionFailedMessage +
+                      QStringLiteral("<br><br>Plik bazy danych %1 %2").arg(databaseFile, QString::fromUtf8(c.cause)))
             << LogMessages().join(u'\n').toStdString();
         Stop();
     }
@@ -281,10 +280,10 @@ TEST_F(StartupTest, SettingsThatCannotBeWrittenAtCloseStayWholeAndTheUserIsTold)
     Stop();
 
     EXPECT_EQ(folder.ReadFile(QStringLiteral("tavorin.ini")), before);
-    const QString error =
-        QStringLiteral("Nie można zapisać pliku %1: plik jest za duży.").arg(folder.Path(QStringLiteral("tavorin.ini")));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("%1: Nie udało się zapisać ustawień programu. ").arg(DialogKindOk) +
-                                    error});
+    const QString error = QStringLiteral("Nie można zapisać pliku %1: plik jest za duży.")
+                              .arg(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("%1: Nie udało się zapisać ustawień programu. ").arg(DialogKindOk) + error});
     EXPECT_TRUE(LogMessages().contains(error));
 }
 

@@ -52,9 +52,8 @@ protected:
         companies = {NewCompany(9002, QStringLiteral("Beta"), true), NewCompany(9001, QStringLiteral("Alfa"))};
         departments = {NewDepartment(9011, QStringLiteral("Magazyn")),
                        NewDepartment(9012, QStringLiteral("Biuro"), true)};
-        RegisterCachedListLoader<TCompany>(clkCompanies, [this](const TWorkingContext &, int, const TCompanyList &) {
-            return companies;
-        });
+        RegisterCachedListLoader<TCompany>(
+            clkCompanies, [this](const TWorkingContext &, int, const TCompanyList &) { return companies; });
         RegisterCachedListLoader<TDepartment>(
             clkDepartments, [this](const TWorkingContext &context, int, const TDepartmentList &) {
                 return context.CurrentCompany && context.CurrentCompany->Id == 9001 ? departments : TDepartmentList();
@@ -70,8 +69,8 @@ protected:
         };
         InstallDatabase(TDatabaseTemplate::Upgraded());
         for (int year : {2012, 2013, 2019, 2020})
-            periodIds[year] = int(Number(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')")
-                                             .arg(year)));
+            periodIds[year] =
+                int(Number(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(year)));
     }
 
     void TearDown() override
@@ -310,7 +309,7 @@ TEST_F(WorkingContextTest, AUserSeesOnlyThePermittedCompaniesAndDepartments)
     EXPECT_EQ(WorkingContext().CurrentCompany->Id, 9001);
     EXPECT_EQ(WorkingContext().CurrentDepartment, nullptr) << "the default department Biuro is not permitted";
     TContextComboBox *department = Selectors().DepartmentComboBox;
-    EXPECT_TRUE(department->IsItemHidden(0)); // Biuro
+    EXPECT_TRUE(department->IsItemHidden(0));  // Biuro
     EXPECT_FALSE(department->IsItemHidden(1)); // Magazyn
     EXPECT_TRUE(department->isEnabled());
 }

@@ -6,7 +6,10 @@
 #include <limits>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(AmountInWords, ZlotyAmounts)
@@ -55,16 +58,16 @@ TEST(AmountInWords, CurrenciesAndForms)
     EXPECT_EQ(AmountInWords(7, 3), S("trzy  0/100")) << "an unknown currency has no word";
 
     const std::pair<int, const char *> words[] = {
-        {0, "złotych"},  {1, "złoty"},    {2, "złote"},    {4, "złote"},    {5, "złotych"}, {12, "złotych"},
-        {14, "złotych"}, {20, "złotych"}, {21, "złotych"}, {22, "złote"},   {24, "złote"},  {25, "złotych"},
-        {91, "złotych"}, {94, "złote"},
+        {0, "złotych"},  {1, "złoty"},    {2, "złote"},    {4, "złote"},    {5, "złotych"},
+        {12, "złotych"}, {14, "złotych"}, {20, "złotych"}, {21, "złotych"}, {22, "złote"},
+        {24, "złote"},   {25, "złotych"}, {91, "złotych"}, {94, "złote"},
     };
     for (const auto &[r, word] : words)
         EXPECT_EQ(CurrencyWord(r, acZloty), S(word)) << r;
 
-    const std::pair<qint64, const char *> plurals[] = {{1, "one"},  {2, "few"},  {4, "few"},   {5, "many"},
-                                                       {12, "many"}, {14, "many"}, {22, "few"}, {112, "many"},
-                                                       {0, "many"}};
+    const std::pair<qint64, const char *> plurals[] = {{1, "one"},  {2, "few"},    {4, "few"},
+                                                       {5, "many"}, {12, "many"},  {14, "many"},
+                                                       {22, "few"}, {112, "many"}, {0, "many"}};
     for (const auto &[count, form] : plurals)
         EXPECT_EQ(PluralForm("one", "few", "many", count), S(form)) << count;
 

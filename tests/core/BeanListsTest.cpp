@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 TDecisionList Decisions(std::initializer_list<int> ids)
 {
@@ -170,8 +173,8 @@ TEST(BeanLists, Sorting)
     auto named = [](int id, const char *sign) {
         return MakeBean<TDecision>(id, [&](TDecision &d) { d.sign = S(sign); });
     };
-    TDecisionList byName = {named(1, "Zezwolenie"), named(2, "beta"), named(3, "Alfa"), named(4, "łąka"),
-                            named(5, "lato"), named(6, "Beta")};
+    TDecisionList byName = {named(1, "Zezwolenie"), named(2, "beta"), named(3, "Alfa"),
+                            named(4, "łąka"),       named(5, "lato"), named(6, "Beta")};
     OrderBeansByDisplayName(byName);
     EXPECT_EQ(JoinBeanIds(byName), "3,2,6,5,4,1") << "equal names keep their order";
 }

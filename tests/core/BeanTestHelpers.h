@@ -4,8 +4,7 @@
 #include <utility>
 
 // A bean of class T with an id, filled by `fill`.
-template <typename T, typename F>
-std::shared_ptr<T> MakeBean(int id, F &&fill)
+template <typename T, typename F> std::shared_ptr<T> MakeBean(int id, F &&fill)
 {
     auto bean = std::make_shared<T>();
     bean->Id = id;
@@ -13,8 +12,7 @@ std::shared_ptr<T> MakeBean(int id, F &&fill)
     return bean;
 }
 
-template <typename T>
-std::shared_ptr<T> MakeBean(int id)
+template <typename T> std::shared_ptr<T> MakeBean(int id)
 {
     return MakeBean<T>(id, [](T &) {});
 }

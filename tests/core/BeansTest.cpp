@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
-TPeriodPtr Period(const char *name) { return MakeBean<TPeriod>(0, [&](TPeriod &p) { p.period_name = S(name); }); }
+TPeriodPtr Period(const char *name)
+{
+    return MakeBean<TPeriod>(0, [&](TPeriod &p) { p.period_name = S(name); });
+}
 
 template <typename T>
 void SetAddress(T &bean, const char *street, const char *house, const char *flat, const char *postal, const char *city)
@@ -48,8 +54,8 @@ TEST(Entities, FixedTextWidthsCutLongerInput)
 TEST(Entities, CommuneDisplayNameByKind)
 {
     const std::pair<int, const char *> cases[] = {
-        {1, "Nowa Wieś (miejska)"},          {2, "Nowa Wieś (wiejska)"}, {3, "Nowa Wieś (miejsko-wiejska)"},
-        {4, "Nowa Wieś (miasto)"},           {5, "Nowa Wieś (obszar wiejski)"}, {0, "Nowa Wieś"},
+        {1, "Nowa Wieś (miejska)"}, {2, "Nowa Wieś (wiejska)"},        {3, "Nowa Wieś (miejsko-wiejska)"},
+        {4, "Nowa Wieś (miasto)"},  {5, "Nowa Wieś (obszar wiejski)"}, {0, "Nowa Wieś"},
         {6, "Nowa Wieś"},
     };
     for (const auto &[kind, text] : cases) {
@@ -322,12 +328,12 @@ TEST(Entities, WasteCodeDecreeRulesByYear)
         bool list, type1, rd;
     };
     const Case cases[] = {
-        {"2015", {2}, true, false, false},   {"2016", {2}, true, false, false}, {"2016", {3}, true, false, false},
-        {"2017", {2}, false, false, false},  {"2017", {3}, true, false, false}, {"2015", {3}, false, false, false},
-        {"2016", {1}, false, true, false},   {"2017", {1}, false, false, false}, {"2010", {5}, false, false, true},
-        {"2010", {6}, false, false, false},  {"2012", {6}, false, false, true},  {"2015", {4}, false, false, true},
-        {"2016", {0}, false, false, true},   {"2018", {0, 5}, false, false, false}, {"2018", {6}, false, false, true},
-        {"2019", {6}, false, false, false},  {"2019", {7}, false, false, true},
+        {"2015", {2}, true, false, false},  {"2016", {2}, true, false, false},     {"2016", {3}, true, false, false},
+        {"2017", {2}, false, false, false}, {"2017", {3}, true, false, false},     {"2015", {3}, false, false, false},
+        {"2016", {1}, false, true, false},  {"2017", {1}, false, false, false},    {"2010", {5}, false, false, true},
+        {"2010", {6}, false, false, false}, {"2012", {6}, false, false, true},     {"2015", {4}, false, false, true},
+        {"2016", {0}, false, false, true},  {"2018", {0, 5}, false, false, false}, {"2018", {6}, false, false, true},
+        {"2019", {6}, false, false, false}, {"2019", {7}, false, false, true},
     };
     for (const auto &c : cases) {
         TWasteCode code;
@@ -358,11 +364,31 @@ TEST(Entities, RdDecreesSortAndCountThroughTheMarker)
     TWasteCode code;
     // id, mark, method, type
     code.rd_decrees_2 = {
-        MakeBean<TDecree>(10, [&](TDecree &d) { d.decree_type = 0; d.recycling_method = method(5); }),
-        MakeBean<TDecree>(11, [&](TDecree &d) { d.decree_type = 4; d.recycling_method = method(5); }),
-        MakeBean<TDecree>(12, [&](TDecree &d) { d.decree_type = 5; d.recycling_method = method(3); }),
-        MakeBean<TDecree>(13, [&](TDecree &d) { d.decree_type = 7; d.recycling_method = method(5); }),
-        MakeBean<TDecree>(9, [&](TDecree &d) { d.decree_type = 4; d.recycling_method = method(5); }),
+        MakeBean<TDecree>(10,
+                          [&](TDecree &d) {
+                              d.decree_type = 0;
+                              d.recycling_method = method(5);
+                          }),
+        MakeBean<TDecree>(11,
+                          [&](TDecree &d) {
+                              d.decree_type = 4;
+                              d.recycling_method = method(5);
+                          }),
+        MakeBean<TDecree>(12,
+                          [&](TDecree &d) {
+                              d.decree_type = 5;
+                              d.recycling_method = method(3);
+                          }),
+        MakeBean<TDecree>(13,
+                          [&](TDecree &d) {
+                              d.decree_type = 7;
+                              d.recycling_method = method(5);
+                          }),
+        MakeBean<TDecree>(9,
+                          [&](TDecree &d) {
+                              d.decree_type = 4;
+                              d.recycling_method = method(5);
+                          }),
     };
     code.rd_decrees_1 = {MakeBean<TDecree>(20, [](TDecree &d) { d.decree_type = 1; })};
     // Marks as the catalogue side would for a year: type 5 outdated, type 0 not applicable.
@@ -391,9 +417,21 @@ TEST(Entities, CommunalSubCodesTakeTheLastMatch)
         });
     };
     code.sub_codes = {
-        sub(1, true, [](TWasteCode &c) { c.bio = true; c.bio_2016 = true; }),
-        sub(2, false, [](TWasteCode &c) { c.package_waste = true; c.bio_2018 = true; }),
-        sub(3, true, [](TWasteCode &c) { c.construction_waste = true; c.package_waste_2016 = true; }),
+        sub(1, true,
+            [](TWasteCode &c) {
+                c.bio = true;
+                c.bio_2016 = true;
+            }),
+        sub(2, false,
+            [](TWasteCode &c) {
+                c.package_waste = true;
+                c.bio_2018 = true;
+            }),
+        sub(3, true,
+            [](TWasteCode &c) {
+                c.construction_waste = true;
+                c.package_waste_2016 = true;
+            }),
         sub(4, true, [](TWasteCode &c) { c.bio_2016 = true; }),
     };
     EXPECT_EQ(code.LastCommunalSortedSubCode()->Id, 3);
@@ -485,8 +523,8 @@ TEST(Entities, SortOrdersOfEntityClasses)
             s.description = S(description);
         });
     };
-    TFeeSubstanceList substances = {substance(1, "10", 1, "a"), substance(2, "9", 1, "a"),
-                                    substance(3, "9", 0, "b"), substance(4, "9", 0, "A")};
+    TFeeSubstanceList substances = {substance(1, "10", 1, "a"), substance(2, "9", 1, "a"), substance(3, "9", 0, "b"),
+                                    substance(4, "9", 0, "A")};
     OrderBeansByDisplayName(substances, TFeeSubstance::Compare);
     EXPECT_EQ(JoinBeanIds(substances), "4,3,2,1");
 
@@ -564,8 +602,8 @@ TEST(Entities, CommuneOwnerDataForTransferCards)
         int kpoType, flag, year, expected;
     };
     const Case cases[] = {
-        {5, 0, 2020, 1},  {14, 1, 2020, 1}, {6, 0, 2020, 0}, {13, 1, 2020, 2}, {15, 1, 2014, 0},
-        {7, 0, 2020, 1},  {7, 1, 2020, 0},  {0, 0, 2020, 0},
+        {5, 0, 2020, 1},  {14, 1, 2020, 1}, {6, 0, 2020, 0}, {13, 1, 2020, 2},
+        {15, 1, 2014, 0}, {7, 0, 2020, 1},  {7, 1, 2020, 0}, {0, 0, 2020, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(info.OwnerDataTypeForKpoType(c.kpoType, c.flag, c.year), c.expected) << c.kpoType << " " << c.year;
@@ -577,8 +615,8 @@ TEST(Entities, CommuneOwnerDataForTransferCards)
 TEST(Entities, SmallRulesOfRecords)
 {
     TNewKeoElement entry;
-    const std::tuple<int, double, double, double> cases[] = {{7, 1.5, 0, 0}, {9, 0, 1.5, 0}, {10, 0, 0, 1.5},
-                                                             {3, 0, 0, 0}};
+    const std::tuple<int, double, double, double> cases[] = {
+        {7, 1.5, 0, 0}, {9, 0, 1.5, 0}, {10, 0, 0, 1.5}, {3, 0, 0, 0}};
     for (const auto &[type, given, received, community] : cases) {
         TNewKeoElement e;
         e.type = type;

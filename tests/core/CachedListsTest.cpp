@@ -9,7 +9,10 @@
 #include <map>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // A stand-in database: the rows of each kind, and every read that was made.
 class CachedListsTest : public ::testing::Test
@@ -18,8 +21,8 @@ protected:
     void SetUp() override { ClearCachedLists(); }
     void TearDown() override
     {
-        for (int kind : {clkContrahents, clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1,
-                         clkCommunalKeoCards2, clkBdoKeos, clkBdoKeoks, clkMonthWeights})
+        for (int kind : {clkContrahents, clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2,
+                         clkBdoKeos, clkBdoKeoks, clkMonthWeights})
             UnregisterLoader(kind);
         SetOtherDepartmentKeoLoader(nullptr);
         ClearCachedLists();
@@ -48,22 +51,21 @@ protected:
 
     // Registers a loader that reads `rows[kind]` as fresh beans and reuses
     // the cached objects of the same ids, as the data layer's readers do.
-    template <typename T>
-    void ServeKind(int kind)
+    template <typename T> void ServeKind(int kind)
     {
-        RegisterCachedListLoader<T>(kind, [this, kind](const TWorkingContext &, int month,
-                                                       const TBeanListOf<T> &cached) {
-            reads.push_back({kind, month});
-            if (failing)
-                throw EAppError(S("Utracono połączenie z bazą danych"));
-            TBeanListOf<T> fresh;
-            for (int id : rows[kind])
-                fresh.push_back(MakeBean<T>(id));
-            TBeanListOf<T> sortedCache = cached;
-            OrderBeansById(sortedCache);
-            MergeBeanListsById(sortedCache, fresh);
-            return fresh;
-        });
+        RegisterCachedListLoader<T>(kind,
+                                    [this, kind](const TWorkingContext &, int month, const TBeanListOf<T> &cached) {
+                                        reads.push_back({kind, month});
+                                        if (failing)
+                                            throw EAppError(S("Utracono połączenie z bazą danych"));
+                                        TBeanListOf<T> fresh;
+                                        for (int id : rows[kind])
+                                            fresh.push_back(MakeBean<T>(id));
+                                        TBeanListOf<T> sortedCache = cached;
+                                        OrderBeansById(sortedCache);
+                                        MergeBeanListsById(sortedCache, fresh);
+                                        return fresh;
+                                    });
     }
 
     int ReadsOf(int kind) const
@@ -175,9 +177,8 @@ TEST_F(CachedListsTest, KeoCardsReadTheirBdoMirrorsFirstAndLookupWalksTheKinds)
 
     // Last the cards of another department, which are never reloaded here.
     auto other = MakeBean<TDepartment>(8);
-    SetOtherDepartmentKeoLoader([](const TDepartment &department, const TPeriod *) {
-        return TKeoList{MakeBean<TKeo>(department.Id * 100)};
-    });
+    SetOtherDepartmentKeoLoader(
+        [](const TDepartment &department, const TPeriod *) { return TKeoList{MakeBean<TKeo>(department.Id * 100)}; });
     LoadOtherDepartmentKeoCards(other);
     EXPECT_EQ(LookupCachedKeo(800)->Id, 800);
     EXPECT_EQ(LookupCachedKeo(801), nullptr);
@@ -186,7 +187,9 @@ TEST_F(CachedListsTest, KeoCardsReadTheirBdoMirrorsFirstAndLookupWalksTheKinds)
 TEST_F(CachedListsTest, CommuneSettingsAndFirstKeoOfWasteCode)
 {
     auto commune = [](int id) { return MakeBean<TCommune>(id); };
-    auto info = [](int id, TCommunePtr c) { return MakeBean<TCommuneInfo>(id, [&](TCommuneInfo &i) { i.commune = c; }); };
+    auto info = [](int id, TCommunePtr c) {
+        return MakeBean<TCommuneInfo>(id, [&](TCommuneInfo &i) { i.commune = c; });
+    };
     CachedList<TCommuneInfo>(clkCommuneInfos) = {info(1, nullptr), info(2, commune(30)), info(3, commune(30))};
     const auto asked = commune(30);
     EXPECT_EQ(CommuneInfoOfCommune(asked.get())->Id, 2);

@@ -86,8 +86,8 @@ protected:
 TEST_F(ZseieChoiseTest, TheTreeFollowsTheCatalogueOfTheYear)
 {
     frame.ResetFrame();
-    EXPECT_EQ(Shown(), QStringList({"1. Sprzęt wymiany temperatury", "1.1 Chłodziarki", "3. Lampy",
-                                    "3A. Lampy różne", "3A.1 Świetlówki"}));
+    EXPECT_EQ(Shown(), QStringList({"1. Sprzęt wymiany temperatury", "1.1 Chłodziarki", "3. Lampy", "3A. Lampy różne",
+                                    "3A.1 Świetlówki"}));
     EXPECT_EQ(frame.ZseieTree->topLevelItemCount(), 2);
 
     // The same year again: the tree is kept as it was built.

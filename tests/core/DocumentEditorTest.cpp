@@ -83,17 +83,16 @@ public:
         ContractorCombo = AddReferenceField<TParty>(
             S("Kontrahent"), &TDoc::contractor, [parties] { return *parties; }, TFirstItem::Brak);
         CarrierEdit = AddChooserField<TParty>(
-            S("Przewoźnik"), &TDoc::carrier,
-            [this](std::function<void(TPartyPtr)> take) { take(ChooserAnswer); }, true);
+            S("Przewoźnik"), &TDoc::carrier, [this](std::function<void(TPartyPtr)> take) { take(ChooserAnswer); },
+            true);
         CopiesEdit = AddIntegerField(S("Liczba egzemplarzy"), &TDoc::copies, 0, 10);
         NoteEdit = AddMemoField(S("Uwagi"), &TDoc::note);
         KindGroup = AddRadioField(S("Rodzaj"), &TDoc::kind, {S("Przekazanie"), S("Przyjęcie")});
-        Lines = AddElementGrid<TLine>(S("Odpady"), &TDoc::lines,
-                                      {RowNumberColumn(), TextColumn<TLine>(S("Nazwa"), 120, [](const TLine &l) {
-                                           return l.name.text();
-                                       }),
-                                       NumberColumn<TLine>(S("Masa [Mg]"), 90, 4, [](const TLine &l) { return l.mass; })},
-                                      lineFrame, kLineFrame);
+        Lines = AddElementGrid<TLine>(
+            S("Odpady"), &TDoc::lines,
+            {RowNumberColumn(), TextColumn<TLine>(S("Nazwa"), 120, [](const TLine &l) { return l.name.text(); }),
+             NumberColumn<TLine>(S("Masa [Mg]"), 90, 4, [](const TLine &l) { return l.mass; })},
+            lineFrame, kLineFrame);
     }
     QLabel *NumberLabel = nullptr;
     QComboBox *ContractorCombo = nullptr;

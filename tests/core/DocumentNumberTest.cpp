@@ -12,7 +12,10 @@
 #include <tuple>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The counters and templates of a shared database, safe for several
 // workstations (threads) at once, with the same rules as the real tables.
@@ -25,8 +28,8 @@ public:
         return std::make_shared<TCardTemplate>(TemplateLocked(department.Id, kind));
     }
 
-    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
-                                 const QDate &date, int kind) override
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind) override
     {
         std::lock_guard lock(m_mutex);
         const bool perMonth =

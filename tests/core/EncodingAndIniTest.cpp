@@ -1,7 +1,7 @@
 #include "AppErrors.h"
 #include "Cp1250.h"
-#include "IniFile.h"
 #include "FileSizeLimit.h"
+#include "IniFile.h"
 #include "TestFolders.h"
 
 #include <QDir>
@@ -45,7 +45,8 @@ protected:
 
 TEST_F(IniFileTest, ReadsLikeTheWindowsProfileFunctions)
 {
-    const QString file = folder.WriteFile(QStringLiteral("a.ini"),
+    const QString file = folder.WriteFile(
+        QStringLiteral("a.ini"),
         "[DB]\r\n Path = C:\\data\\odpady.fdb \r\nhost=\"srv\"\r\n[options]\r\nMultiKeo=5\r\nBad=abc\r\nHex=$1F\r\n"
         "; comment=1\r\n");
     TIniFile ini(file);
@@ -77,7 +78,8 @@ TEST_F(IniFileTest, WritingKeepsUnknownLinesAndCodePage)
 
 TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8)
 {
-    const QString file = folder.WriteFile(QStringLiteral("a.ini"), "\xEF\xBB\xBF[DB]\nPath=\xC5\x81\xC3\xB3\x64\xC5\xBA\n");
+    const QString file =
+        folder.WriteFile(QStringLiteral("a.ini"), "\xEF\xBB\xBF[DB]\nPath=\xC5\x81\xC3\xB3\x64\xC5\xBA\n");
     TIniFile ini(file);
     EXPECT_EQ(ini.ReadString("DB", "Path", {}), QStringLiteral("Łódź"));
     ini.WriteString("DB", "User", QStringLiteral("ż"));

@@ -23,7 +23,8 @@ TEST(FileErrors, RealFaultsGetThePolishReason)
         QString expected;
     };
     const TCase cases[] = {
-        {"reading a missing file", [&] { return openFailure(folder.Path(QStringLiteral("brak.txt")), QIODevice::ReadOnly); },
+        {"reading a missing file",
+         [&] { return openFailure(folder.Path(QStringLiteral("brak.txt")), QIODevice::ReadOnly); },
          QStringLiteral("plik nie istnieje.")},
         {"writing into a missing folder",
          [&] { return openFailure(folder.Path(QStringLiteral("brak/plik.txt")), QIODevice::WriteOnly); },

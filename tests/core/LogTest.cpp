@@ -17,10 +17,7 @@ class LogTest : public ::testing::Test
 {
 protected:
     void SetUp() override { CreateSettings().DataFolder = folder.Path(); }
-    QStringList Lines() const
-    {
-        return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))).split(u'\n');
-    }
+    QStringList Lines() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))).split(u'\n'); }
 
     TTestFolder folder;
 };

@@ -1,6 +1,6 @@
+#include "ProgramUtils.h"
 #include "AppErrors.h"
 #include "BeansUnit.h"
-#include "ProgramUtils.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -11,15 +11,27 @@
 #include <vector>
 
 namespace {
-QString S(const char *text) { return QString::fromUtf8(text); }
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+int Sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 } // namespace
 
 TEST(FormatChecks, Nip)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"PL 123-456-78-90", true}, {"1234567890", true}, {"123456789", false}, {"", true},
-        {"   ", true}, {"pl1234567890", false}, {"12345678901", false}, {"12345678a0", false},
+        {"PL 123-456-78-90", true},
+        {"1234567890", true},
+        {"123456789", false},
+        {"", true},
+        {"   ", true},
+        {"pl1234567890", false},
+        {"12345678901", false},
+        {"12345678a0", false},
         {"１２３４５６７８９０", false},
     };
     for (const auto &[text, valid] : cases)
@@ -40,7 +52,7 @@ TEST(FormatChecks, Email)
 {
     const std::pair<const char *, bool> cases[] = {
         {"a@b.cd", true}, {"@b.cd", false}, {"a@.cd", false}, {"a@b@c.d", false}, {"a@b.", true},
-        {"a@bcd", false}, {"", true}, {"   ", true}, {" @b.c", true}, {"jan.kowalski@firma.com.pl", true},
+        {"a@bcd", false}, {"", true},       {"   ", true},    {" @b.c", true},    {"jan.kowalski@firma.com.pl", true},
     };
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(IsEmailFormatValid(S(text)), valid) << text;
@@ -49,9 +61,9 @@ TEST(FormatChecks, Email)
 TEST(FormatChecks, IpAddress)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"192.168.1.1", true}, {" 10.0.0.1 ", true}, {"010.0.0.1", true}, {"192.168.1.256", false},
-        {"192.168.1", false}, {"192..1.1", false}, {"1.2.3.4.5", false}, {"a.b.c.d", false}, {"", false},
-        {"1234.1.1.1", false},
+        {"192.168.1.1", true}, {" 10.0.0.1 ", true},  {"010.0.0.1", true},  {"192.168.1.256", false},
+        {"192.168.1", false},  {"192..1.1", false},   {"1.2.3.4.5", false}, {"a.b.c.d", false},
+        {"", false},           {"1234.1.1.1", false},
     };
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(IsIpAddress(S(text)), valid) << text;
@@ -126,14 +138,15 @@ TEST(TextTools, PackMaterialShortNames)
 
 TEST(TextTools, RoundHalfUpRoundsTheDecimalValueAwayFromZero)
 {
-    const struct {
+    const struct
+    {
         int digits;
         double value;
         double expected;
     } cases[] = {
-        {2, 1.005, 1.01}, {2, 2.675, 2.68}, {1, 1.25, 1.3}, {1, -1.25, -1.3}, {1, -1.26, -1.3},
-        {1, -1.24, -1.2}, {0, 0.5, 1.0}, {0, -0.5, -1.0}, {4, 0.12345, 0.1235}, {3, 1234567.8915, 1234567.892},
-        {2, 0.0, 0.0}, {-2, 1250, 1300},
+        {2, 1.005, 1.01}, {2, 2.675, 2.68}, {1, 1.25, 1.3},  {1, -1.25, -1.3},     {1, -1.26, -1.3},
+        {1, -1.24, -1.2}, {0, 0.5, 1.0},    {0, -0.5, -1.0}, {4, 0.12345, 0.1235}, {3, 1234567.8915, 1234567.892},
+        {2, 0.0, 0.0},    {-2, 1250, 1300},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(RoundHalfUp(c.digits, c.value), c.expected) << c.value << " to " << c.digits;
@@ -142,22 +155,26 @@ TEST(TextTools, RoundHalfUpRoundsTheDecimalValueAwayFromZero)
 TEST(TextTools, DigestsOfTheCodePageBytes)
 {
     EXPECT_EQ(TextToSha1Hex(S("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(TextToSha512Hex(S("abc")),
-              "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
-              "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
+    EXPECT_EQ(TextToSha512Hex(S("abc")), "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+                                         "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
     // ł is one byte (0xB3) in Windows-1250, not two as in UTF-8.
     EXPECT_EQ(TextToSha1Hex(S("ł")), "d50591ff745cc83091f4ee12b2ee702cb24b0b45");
 }
 
 TEST(SortOrders, CardNumbers)
 {
-    const struct {
+    const struct
+    {
         const char *a;
         const char *b;
         int order;
     } cases[] = {
-        {"2/KEO/2024", "10/KEO/2024", -1}, {"10/A", "10/b", -1}, {"10/B", "10/b", 0}, {"abc", "ABD", -1},
-        {"x/1", "2/1", 1}, {"5", "10", 1}, // without "/" the texts are compared
+        {"2/KEO/2024", "10/KEO/2024", -1},
+        {"10/A", "10/b", -1},
+        {"10/B", "10/b", 0},
+        {"abc", "ABD", -1},
+        {"x/1", "2/1", 1},
+        {"5", "10", 1}, // without "/" the texts are compared
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Sign(CardNumberOrder(S(c.a), S(c.b))), c.order) << c.a << " " << c.b;
@@ -199,13 +216,13 @@ TEST(SortOrders, Months)
 TEST(SortOrders, RecoveryAndDisposalCodes)
 {
     const QStringList list{S("R3"), S("R12"), S("D5"), S(""), S(""), S("Rx"), S("Q1")};
-    const struct {
+    const struct
+    {
         int i;
         int j;
         int order;
     } cases[] = {
-        {0, 1, -1}, {1, 0, 1}, {0, 2, -1}, {2, 0, 1}, {3, 0, -1}, {0, 3, 1}, {3, 4, 0}, {0, 5, 0},
-        {6, 0, 1}, {0, 6, 1},
+        {0, 1, -1}, {1, 0, 1}, {0, 2, -1}, {2, 0, 1}, {3, 0, -1}, {0, 3, 1}, {3, 4, 0}, {0, 5, 0}, {6, 0, 1}, {0, 6, 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Sign(RdCodeListOrder(list, c.i, c.j)), c.order) << c.i << " " << c.j;
@@ -277,10 +294,18 @@ TEST(MonthsAndDates, IsoTextsAndCells)
 TEST(Captions, EntryStatus)
 {
     const std::pair<int, const char *> cases[] = {
-        {0, "Synchronizacja nie obsługiwana"}, {1, "Do wysłania do BDO (nowy wpis)"}, {2, "Wpis w BDO"},
-        {3, "Błąd dodawania do BDO"}, {4, "Błąd aktualizacji w BDO"}, {5, "Błąd usuwania w BDO"},
-        {6, "Pobrany z BDO, wymaga uzupełnienia"}, {7, "Wpis lokalny do modyfikacji"},
-        {8, "Do aktualizacji w BDO (zmiana lokalna)"}, {9, "Usunięty w BDO"}, {255, "Nowy wpis"}, {10, ""},
+        {0, "Synchronizacja nie obsługiwana"},
+        {1, "Do wysłania do BDO (nowy wpis)"},
+        {2, "Wpis w BDO"},
+        {3, "Błąd dodawania do BDO"},
+        {4, "Błąd aktualizacji w BDO"},
+        {5, "Błąd usuwania w BDO"},
+        {6, "Pobrany z BDO, wymaga uzupełnienia"},
+        {7, "Wpis lokalny do modyfikacji"},
+        {8, "Do aktualizacji w BDO (zmiana lokalna)"},
+        {9, "Usunięty w BDO"},
+        {255, "Nowy wpis"},
+        {10, ""},
         {-1, ""},
     };
     for (const auto &[status, caption] : cases)
@@ -313,14 +338,15 @@ TEST(Captions, Voivodships)
 
 TEST(ScreenHelpers, ClampValues)
 {
-    const struct {
+    const struct
+    {
         double value;
         int mode;
         double min;
         double max;
         double expected;
     } cases[] = {
-        {5.5, 1, 0, 3, 3}, {-1.5, 1, 0, 3, 0}, {2.5, 1, 0, 3, 2.5}, {1e9, 1, 0, 87878, 1e9},
+        {5.5, 1, 0, 3, 3},          {-1.5, 1, 0, 3, 0},    {2.5, 1, 0, 3, 2.5},   {1e9, 1, 0, 87878, 1e9},
         {-1e9, 1, -87878, 5, -1e9}, {7.4, 2, 0.6, 5.4, 5}, {0.2, 2, 0.6, 5.4, 1}, {9, 3, 0, 1, 9},
     };
     for (const auto &c : cases)

@@ -14,9 +14,17 @@ public:
     int reads = 0;
     bool requireLogin = true;
     int keoActivity = 3;
-    int GetKeoActivityMode() override { ++reads; return keoActivity; }
+    int GetKeoActivityMode() override
+    {
+        ++reads;
+        return keoActivity;
+    }
     void SetKeoActivityMode(int mode) override { keoActivity = mode; }
-    bool GetRequireLogin() override { ++reads; return requireLogin; }
+    bool GetRequireLogin() override
+    {
+        ++reads;
+        return requireLogin;
+    }
     void SetRequireLogin(bool value) override { requireLogin = value; }
     bool GetAllowPpu() override { return true; }
     void SetAllowPpu(bool) override {}
@@ -75,8 +83,8 @@ TEST_F(SettingsTest, ValuesAreReadByType)
 TEST(SettingsThemes, NamesAreComparedExactly)
 {
     const std::pair<const char *, int> cases[] = {
-        {"grey", 0}, {"Grey", 2}, {"mac", 0}, {"bright_grey", 1}, {"ocean", 2}, {"blue", 2},
-        {"faceb", 2}, {"raspberry", 3}, {"plum", 4}, {"autumn", 5}, {"", 2},
+        {"grey", 0},  {"Grey", 2},      {"mac", 0},  {"bright_grey", 1}, {"ocean", 2}, {"blue", 2},
+        {"faceb", 2}, {"raspberry", 3}, {"plum", 4}, {"autumn", 5},      {"", 2},
     };
     for (const auto &[name, number] : cases)
         EXPECT_EQ(TSettings::ThemeNumber(QString::fromLatin1(name)), number) << name;

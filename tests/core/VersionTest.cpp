@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr qint32 V(int a, int b) { return a * 65536 + b; }
+constexpr qint32 V(int a, int b)
+{
+    return a * 65536 + b;
+}
 } // namespace
 
 TEST(ParseVersionText, Table)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         TVersionPair pair;
     } cases[] = {
@@ -33,8 +37,10 @@ TEST(ParseVersionText, Table)
 TEST(VersionIsNewer, ComparesWithTheFilesVersionRecord)
 {
     TTestFolder folder;
-    const QString program = folder.WriteFile(QStringLiteral("tavorin"),
-                                             "\x7f" "ELF....." + FileVersionRecord(QStringLiteral("5.9.6.2")) + "tail");
+    const QString program =
+        folder.WriteFile(QStringLiteral("tavorin"), "\x7f"
+                                                    "ELF....." +
+                                                        FileVersionRecord(QStringLiteral("5.9.6.2")) + "tail");
     const QString plain = folder.WriteFile(QStringLiteral("plain"), "no version here");
 
     EXPECT_EQ(ReadFileVersion(program), (TVersionPair{V(5, 9), V(6, 2)}));
@@ -43,7 +49,7 @@ TEST(VersionIsNewer, ComparesWithTheFilesVersionRecord)
 
     const std::pair<const char *, bool> cases[] = {
         {"5.9.6.3", true}, {"5.9.6.2", false}, {"5.9.6.1", false}, {"5.10", true},
-        {"5.9", false}, {"6", true}, {"letters", false}, {"", false},
+        {"5.9", false},    {"6", true},        {"letters", false}, {"", false},
     };
     for (const auto &[text, newer] : cases)
         EXPECT_EQ(VersionIsNewer(program, QString::fromLatin1(text)), newer) << text;

@@ -227,13 +227,8 @@ TEST(ForeignWorkbooks, FormulasWithoutResultsAndTheDateSystems)
     };
     // the same cells in both date systems
     const std::vector<TCell> openpyxl = {
-        {1, 1, "21"},
-        {1, 2, ""}, // =A1*2, no stored result
-        {1, 3, ""},
-        {2, 1, "Zażółć"},
-        {2, 2, "2,5"},
-        {3, 1, "13:45:00"},
-        {3, 2, "15.03.2023 13:45:00"},
+        {1, 1, "21"}, {1, 2, ""}, // =A1*2, no stored result
+        {1, 3, ""},   {2, 1, "Zażółć"}, {2, 2, "2,5"}, {3, 1, "13:45:00"}, {3, 2, "15.03.2023 13:45:00"},
     };
     const std::vector<TCell> xlwt = {{1, 1, "13:45:00"}, {1, 2, "15.03.2023 13:45:00"}, {1, 3, "2,5"}};
     const std::pair<const char *, const std::vector<TCell> &> files[] = {
@@ -606,7 +601,8 @@ QByteArray FullCells()
 TEST(XlsWorkbooks, CellsInTheLastColumn)
 {
     TTestFolder folder;
-    const QString name = folder.WriteFile(QStringLiteral("daleko.xls"), CompoundFileOf(SharedSheetWorkbook(10, LastColumnCells())));
+    const QString name =
+        folder.WriteFile(QStringLiteral("daleko.xls"), CompoundFileOf(SharedSheetWorkbook(10, LastColumnCells())));
     const auto reader = OpenSpreadsheet(name);
     ASSERT_EQ(reader->SheetCount(), 10);
     for (const int sheet : {1, 10}) {

@@ -131,8 +131,9 @@ TEST_F(DocExportTest, AFileThatCannotBeWrittenSaysWhyInPolish)
         messages.clear();
         doc.FileName = QString::fromUtf8(c.fileName);
         doc.Export();
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Wystąpił błąd podczas eksportu Nie można zapisać pliku %1: %2 0")
-                                            .arg(folder.Path(doc.FileName), QString::fromUtf8(c.reason))});
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("Wystąpił błąd podczas eksportu Nie można zapisać pliku %1: %2 0")
+                                  .arg(folder.Path(doc.FileName), QString::fromUtf8(c.reason))});
     }
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -36,7 +36,8 @@ TEST_F(UpdateLateStepsTest, InvoicesGetTheNameOfTheirIssuingPerson)
     UpgradeSchemaTo(QStringLiteral("9.80"));
     EXPECT_EQ(Version(), "9.80");
 
-    const struct {
+    const struct
+    {
         int invoice;
         const char *person; // "NULL": no name
     } cases[] = {{7101, "Jan Kowalski"}, {7102, "NULL"}, {7104, "NULL"}};
@@ -88,7 +89,8 @@ TEST_F(UpdateLateStepsTest, ElectricalWasteKpoCardsFrom2020BecomeReceiptEntries)
                                              "7101:5.000000000000000:90118:815:7001:2020-03-02 10:30:00.0000 "
                                              "7102:2.000000000000000:90117:0:0:2020-06-01 00:00:00.0000"));
 
-    const struct {
+    const struct
+    {
         const char *table;
         int id;
         int deleted;
@@ -111,7 +113,8 @@ TEST_F(UpdateLateStepsTest, ProducedTypesFollowThePartNumberAndCatalogueRowsAreA
 {
     At(QStringLiteral("9.80"));
     Execute(QStringLiteral(R"(INSERT INTO "part_nr" ("id", "name") VALUES (7001, 'Partia 001'))"));
-    const struct {
+    const struct
+    {
         int id;
         int before;
         bool part;
@@ -121,11 +124,14 @@ TEST_F(UpdateLateStepsTest, ProducedTypesFollowThePartNumberAndCatalogueRowsAreA
         {7104, 4, true, 4},  {7105, 3, true, 3},  {7106, 1, false, 1},
     };
     for (const auto &c : cases)
-        Execute(QStringLiteral(R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "produced_type", "part_nr_id") VALUES (0, %1, 1, %2, %3))")
-                    .arg(c.id)
-                    .arg(c.before)
-                    .arg(c.part ? QStringLiteral("7001") : QStringLiteral("NULL")));
-    const QString groupName = Text(QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_sub_group" WHERE "id"=130101)"));
+        Execute(
+            QStringLiteral(
+                R"(INSERT INTO "keo_element" ("connected_type", "id", "type", "produced_type", "part_nr_id") VALUES (0, %1, 1, %2, %3))")
+                .arg(c.id)
+                .arg(c.before)
+                .arg(c.part ? QStringLiteral("7001") : QStringLiteral("NULL")));
+    const QString groupName =
+        Text(QStringLiteral(R"(SELECT "name" FROM "fee_emission_tech_sub_group" WHERE "id"=130101)"));
     ASSERT_FALSE(groupName.isEmpty());
 
     UpgradeSchemaTo(QStringLiteral("9.90"));
@@ -144,7 +150,8 @@ TEST_F(UpdateLateStepsTest, ProducedTypesFollowThePartNumberAndCatalogueRowsAreA
     // The two country lists and Austria; a name holding a comma keeps its first part.
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_country")")), 249);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT MIN("id") * 10000 + MAX("id") FROM "bdo_country")")), 35333781);
-    const struct {
+    const struct
+    {
         int id;
         const char *name;
     } countries[] = {{3533, "Afganistan"}, {3546, "Austria"}, {3552, "Belgia"}, {3559, "Bonaire"}, {3699, "Polska"}};
@@ -153,11 +160,13 @@ TEST_F(UpdateLateStepsTest, ProducedTypesFollowThePartNumberAndCatalogueRowsAreA
                   QString::fromUtf8(c.name));
 
     // The sludge codes under their catalogue codes, each with a hidden product.
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT w."code" || '|' || w."parent_id" || '|' || w."level" || '|' || w."bdo_id" || '|' ||
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT w."code" || '|' || w."parent_id" || '|' || w."level" || '|' || w."bdo_id" || '|' ||
                                      p."name" || '|' || p."is_hidden" FROM "wastecode" w JOIN "product" p ON p."wastecode_id"=w."id"
                                      WHERE w."id"=4210 AND p."id"=5210)")),
               QStringLiteral("02 02 04 br|3052|2|1059|automatyczny 02 02 04 br|-1"));
-    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "product" WHERE "id" BETWEEN 5210 AND 5215 AND "product_type"=1)")),
+    EXPECT_EQ(Scalar(QStringLiteral(
+                  R"(SELECT COUNT(*) FROM "product" WHERE "id" BETWEEN 5210 AND 5215 AND "product_type"=1)")),
               6);
 }
 
@@ -207,14 +216,20 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
         R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "use_fixed_mass", "fixed_mass") VALUES (0, 0, 0, 7601, -1, 0))",
         R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "use_fixed_mass", "fixed_mass") VALUES (0, 0, 0, 7602, -1, 2.5))",
     });
-    Execute(QStringLiteral(R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7603, %1, '2022-01-03 08:00:00'))")
-                .arg(period2021));
-    Execute(QStringLiteral(R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7604, %1, '2021-12-30 08:00:00'))")
-                .arg(period2021));
+    Execute(
+        QStringLiteral(
+            R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7603, %1, '2022-01-03 08:00:00'))")
+            .arg(period2021));
+    Execute(
+        QStringLiteral(
+            R"(INSERT INTO "bdo_kpo" ("commited", "is_ex", "service_produced", "id", "period_id", "transport_date") VALUES (0, 0, 0, 7604, %1, '2021-12-30 08:00:00'))")
+            .arg(period2021));
     Execute(QStringLiteral(R"(UPDATE "keo" SET "period_id"=%1 WHERE "id" IN (7101, 7102))").arg(period2021));
     // Electrical-waste collection entries of type 2 of a card of 2019 and of 2020.
-    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7701, %1, 0))").arg(period2019));
-    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7702, %1, 0))").arg(period2020));
+    Execute(
+        QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7701, %1, 0))").arg(period2019));
+    Execute(
+        QStringLiteral(R"(INSERT INTO "kezseie" ("id", "period_id", "deleted") VALUES (7702, %1, 0))").arg(period2020));
     ExecuteAll({
         R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "part", "deleted") VALUES (7801, 7701, 2, '', 0))",
         R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "part", "deleted") VALUES (7802, 7702, 2, NULL, 0))",
@@ -224,8 +239,10 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
 
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "received_mass" || '/' || "given_mass" FROM "keo_element" WHERE "id"=7011)")),
-              Text(QStringLiteral("SELECT CAST(2 AS DOUBLE PRECISION) || '/' || CAST(0 AS DOUBLE PRECISION) FROM RDB$DATABASE")));
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT "received_mass" || '/' || "given_mass" FROM "keo_element" WHERE "id"=7011)")),
+        Text(QStringLiteral(
+            "SELECT CAST(2 AS DOUBLE PRECISION) || '/' || CAST(0 AS DOUBLE PRECISION) FROM RDB$DATABASE")));
 
     // Each live BDO processing entry of a live card got a part number of its own.
     const QString parts = QStringLiteral(
@@ -235,11 +252,15 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
     EXPECT_EQ(Text(parts.arg(7402)), QStringLiteral("Pobrane z BDO|2021-05-01|199999|0|-1"));
     EXPECT_NE(Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7401)")),
               Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7402)")));
-    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "period_id" FROM "part_nr" p JOIN "keo_element" e ON e."part_nr_id"=p."id" WHERE e."id"=7401)")),
-              period2021);
+    EXPECT_EQ(
+        Scalar(QStringLiteral(
+            R"(SELECT "period_id" FROM "part_nr" p JOIN "keo_element" e ON e."part_nr_id"=p."id" WHERE e."id"=7401)")),
+        period2021);
     // A part number of its own keeps it and takes the processing data of its entry.
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."name" || '|' || p."processing_type" || '|' || p."method_type" FROM "part_nr" p WHERE p."id"=7301)")),
-              QStringLiteral("Partia 001|1|1"));
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT p."name" || '|' || p."processing_type" || '|' || p."method_type" FROM "part_nr" p WHERE p."id"=7301)")),
+        QStringLiteral("Partia 001|1|1"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=7403)")), 7301);
     for (const int untouched : {7405, 7406, 7407})
         EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=%1 AND "part_nr_id" IS NULL)")
@@ -248,13 +269,15 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
             << untouched;
 
     // Management type and plant of processing entries from their BDO entries; no entry is left without one.
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "management_type" || '|' || "plant_name" FROM "keo_element" WHERE "id"=7401)")),
-              QStringLiteral("5|Instalacja A"));
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT "management_type" || '|' || "plant_name" FROM "keo_element" WHERE "id"=7401)")),
+        QStringLiteral("5|Instalacja A"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "management_type" FROM "keo_element" WHERE "id"=7408)")), 0);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "management_type" IS NULL)")), 0);
 
     // The recycling method of a disposal part number reaches the BDO entry only where it had none.
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "processing_type" || '|' || "recycling_method_id" FROM "part_nr" WHERE "id"=7302)")),
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT "processing_type" || '|' || "recycling_method_id" FROM "part_nr" WHERE "id"=7302)")),
               QStringLiteral("0|7951"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "recycling_method_id" FROM "bdo_keo_element" WHERE "id"=7204)")), 7951);
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "recycling_method_id" FROM "bdo_keo_element" WHERE "id"=7205)")), 7952);
@@ -267,16 +290,20 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "comment" FROM "keo_element" WHERE "id"=7408)")), longComment);
 
     // Receipts from persons from 2020 on are plain receipts, told apart by their exemption kind.
-    const struct {
+    const struct
+    {
         int id;
         const char *typeStatusExempt;
     } receipts[] = {
         {7501, "2|1|2"}, {7503, "2|0|3"}, {7504, "2|0|1"}, {7505, "2|0|3"}, {7506, "2|0|0"},
     };
     for (const auto &c : receipts)
-        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "type" || '|' || COALESCE("entry_status", 0) || '|' || "collected_exempt_type" FROM "keo_element" WHERE "id"=%1)")
-                           .arg(c.id)),
-                  QString::fromLatin1(c.typeStatusExempt))
+        EXPECT_EQ(
+            Text(
+                QStringLiteral(
+                    R"(SELECT "type" || '|' || COALESCE("entry_status", 0) || '|' || "collected_exempt_type" FROM "keo_element" WHERE "id"=%1)")
+                    .arg(c.id)),
+            QString::fromLatin1(c.typeStatusExempt))
             << c.id;
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "type" FROM "keo_element" WHERE "id"=7502)")), 6);
 
@@ -285,21 +312,27 @@ TEST_F(UpdateLateStepsTest, LastBlockConvertsEntriesCardsAndPartNumbers)
               QStringLiteral("1|0"));
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "canceled" || '|' || "use_fixed_mass" FROM "bdo_kpo" WHERE "id"=7602)")),
               QStringLiteral("0|-1"));
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7603)")),
-              QStringLiteral("2022"));
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7604)")),
-              QStringLiteral("2021"));
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7603)")),
+        QStringLiteral("2022"));
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" WHERE k."id"=7604)")),
+        QStringLiteral("2021"));
 
     // Collection entries of type 2 of cards after 2019 without a part are collected entries (type 1).
-    const struct {
+    const struct
+    {
         int id;
         int type;
     } collected[] = {{7801, 2}, {7802, 1}, {7803, 2}};
     for (const auto &c : collected)
         EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "type" FROM "kezseie_collected" WHERE "id"=%1)").arg(c.id)), c.type)
             << c.id;
-    EXPECT_EQ(Text(QStringLiteral(R"(SELECT CAST("created_at" AS VARCHAR(30)) FROM "kezseie_collected" WHERE "id"=7801)")),
-              QStringLiteral("2000-01-01 00:00:00.0000"));
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT CAST("created_at" AS VARCHAR(30)) FROM "kezseie_collected" WHERE "id"=7801)")),
+        QStringLiteral("2000-01-01 00:00:00.0000"));
     // Rows written later carry the time they were made.
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type") VALUES (7804, 7702, 1))"));
     EXPECT_EQ(Scalar(QStringLiteral(
@@ -372,7 +405,8 @@ TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 
     // The 72 communes that became urban-rural, three rows each.
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_commune" WHERE "id" BETWEEN 4369 AND 4584)")), 216);
-    const struct {
+    const struct
+    {
         int id;
         const char *row; // name|kind|teryt|poviat
     } communes[] = {
@@ -380,14 +414,18 @@ TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
         {4519, "Przytyk|3|1425093|158"},  {4566, "Zaniemyśl|5|3025055|204"}, {4584, "Janów|5|2404035|160"},
     };
     for (const auto &c : communes)
-        EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" || '|' || "kind" || '|' || "teryt" || '|' || "poviat_id" FROM "adm_commune" WHERE "id"=%1)")
-                           .arg(c.id)),
-                  QString::fromUtf8(c.row));
-    const struct {
+        EXPECT_EQ(
+            Text(
+                QStringLiteral(
+                    R"(SELECT "name" || '|' || "kind" || '|' || "teryt" || '|' || "poviat_id" FROM "adm_commune" WHERE "id"=%1)")
+                    .arg(c.id)),
+            QString::fromUtf8(c.row));
+    const struct
+    {
         int id;
         const char *name;
-    } renamed[] = {{1811, "Nowiny"}, {1184, "Stargard"}, {2112, "Kąkolewnica"}, {1980, "Słupia"},
-                   {1042, "Słupia Konecka"}, {1569, "Redzikowo"}};
+    } renamed[] = {{1811, "Nowiny"}, {1184, "Stargard"},       {2112, "Kąkolewnica"},
+                   {1980, "Słupia"}, {1042, "Słupia Konecka"}, {1569, "Redzikowo"}};
     for (const auto &c : renamed)
         EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" FROM "adm_commune" WHERE "id"=%1)").arg(c.id)),
                   QString::fromUtf8(c.name));
@@ -397,30 +435,37 @@ TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
     // level-1 air substance whose parent has a rate that year.
     for (const int year : {2022, 2023, 2024, 2025, 2026}) {
         const qint64 period = Scalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='%1')").arg(year));
-        const struct {
+        const struct
+        {
             const char *table;
             int rows;
-        } tables[] = {{"mobile_fuel_fees", 117}, {"cauldron_fees", 19}, {"fee_fuel_handling_fees", 7}, {"fee_poultry_fees", 19}};
+        } tables[] = {
+            {"mobile_fuel_fees", 117}, {"cauldron_fees", 19}, {"fee_fuel_handling_fees", 7}, {"fee_poultry_fees", 19}};
         for (const auto &t : tables)
             EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "period_id"=%2)")
                                  .arg(QLatin1StringView(t.table))
                                  .arg(period)),
                       t.rows)
                 << t.table << " " << year;
-        const qint64 derivable = Scalar(QStringLiteral(
-            R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."parent_id"
+        const qint64 derivable = Scalar(
+            QStringLiteral(
+                R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."parent_id"
                AND f."period_id"=%1 WHERE s."level"=1 AND s."group"=1)")
-                                            .arg(period));
-        EXPECT_EQ(Scalar(QStringLiteral(
-                      R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."id"
+                .arg(period));
+        EXPECT_EQ(
+            Scalar(
+                QStringLiteral(
+                    R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" s JOIN "fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=s."id"
                          AND f."period_id"=%1 WHERE s."level"=1 AND s."group"=1)")
-                             .arg(period)),
-                  derivable)
+                    .arg(period)),
+            derivable)
             << year;
     }
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub_fees" WHERE "fee"=555.94)")), 0);
-    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_fee" p JOIN "period" y ON y."id"=p."period_id" WHERE y."period_name"='2022')")),
-              8);
+    EXPECT_EQ(
+        Scalar(QStringLiteral(
+            R"(SELECT COUNT(*) FROM "pack_fee" p JOIN "period" y ON y."id"=p."period_id" WHERE y."period_name"='2022')")),
+        8);
 }
 
 namespace {
@@ -446,7 +491,8 @@ TEST_F(DatabaseRepairTest, EmptyFlagsBecomeZeroAndSetOnesStay)
     });
     RepairDatabaseData();
 
-    const struct {
+    const struct
+    {
         const char *query;
         const char *value;
     } cases[] = {
@@ -483,7 +529,8 @@ TEST_F(DatabaseRepairTest, RelinkWalksTheReceiptsThatFollowAnUnlinkedCollection)
     });
     RepairDatabaseData();
 
-    const struct {
+    const struct
+    {
         int entry;
         const char *collection;
     } cases[] = {{501, "500"}, {502, "500"}, {503, "400"}, {505, "NULL"}, {601, "600"}, {701, "NULL"}, {702, "NULL"}};
