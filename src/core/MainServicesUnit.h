@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogCodes.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -49,9 +51,9 @@ struct TMainServices
     std::function<void(bool)> SetDatabaseUnusable = [](bool) {};
     std::function<void()> DisconnectDatabase = [] {};
 
-    // Messages. AskYesNo answers 6 only for "Tak": callers test for 6.
+    // Messages. AskYesNo answers mrYes only for "Tak": callers test for mrYes.
     std::function<void(const QString &)> ShowInfo = [](const QString &) {};
-    std::function<int(const QString &)> AskYesNo = [](const QString &) { return 7; };
+    std::function<int(const QString &)> AskYesNo = [](const QString &) { return mrNo; };
     std::function<void(const QString &)> ShowToast = [](const QString &) {};
     std::function<void(const QString &)> ShowMessagesHint = [](const QString &) {};
     std::function<void()> ArrangeTopBarButtons = [] {};
