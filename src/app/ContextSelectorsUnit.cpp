@@ -6,6 +6,7 @@
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
+#include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "IniFile.h"
 #include "UserDao.h"
@@ -390,7 +391,7 @@ void TContextSelectors::RefreshAfterContextChange()
     if (WorkingContext().CurrentDepartment)
         ReturnToListPanel();
     else
-        Host.OpenMainPanel(0);
+        Host.OpenMainPanel(fnWelcomeFrame);
     Host.UpdateLeftMenuAccess();
     ContextServices().RefreshAllAlerts();
 }
@@ -403,34 +404,34 @@ void TContextSelectors::ReturnToListPanel()
     int panel = current;
     if (fromMenu) {
         switch (current) {
-        case 9:
-        case 462:
+        case fnKeoListFrame:
+        case fnBdoKeoListFrame:
             panel = ActiveKeoListPanel(context);
             break;
-        case 11:
-        case 65:
+        case fnFpomListFrame:
+        case fnScrapListFrame:
             panel = ActiveFpomListPanel(context);
             break;
-        case 59:
-        case 68:
+        case fnCommunalReportFrame:
+        case fnCommunalReportMenuFrame:
             panel = ActiveCommunalReportPanel(context);
             break;
-        case 60:
-        case 359:
+        case fnCommunalStatisticsFrame:
+        case fnCommunalStatistics2017MenuFrame:
             panel = ActiveCommunalStatsPanel(context);
             break;
-        case 62:
-        case 119:
-        case 218:
-        case 390:
+        case fnCommunalKeoListFrame:
+        case fnBdoKeokListFrame:
+        case fnPszokKeoListFrame:
+        case fnCommunalKeoMenuFrame:
             panel = ActiveCommunalKeoPanel(context);
             break;
-        case 277:
-        case 524:
+        case fnKezseieListFrame:
+        case fnBdoKezListFrame:
             panel = ActiveKezListPanel(context);
             break;
-        case 405:
-        case 430:
+        case fnPszokCollectListFrame:
+        case fnBdoPszokCollectListFrame:
             panel = ActivePszokCollectListPanel(context);
             break;
         default:
@@ -439,34 +440,34 @@ void TContextSelectors::ReturnToListPanel()
     } else {
         // An editor or detail shown as main panel gives way to its list.
         switch (current) {
-        case 66:
-        case 125:
+        case fnScrapFrame:
+        case fnFpomFrame:
             panel = ActiveFpomListPanel(context);
             break;
         case 84:
-            panel = 4;
+            panel = fnDecisionListFrame;
             break;
-        case 86:
-            panel = 22;
+        case fnPackCardFrame:
+            panel = fnPackCardListFrame;
             break;
-        case 89:
-        case 464:
+        case fnKeoFrame:
+        case fnBdoKeoFrame:
             panel = ActiveKeoListPanel(context);
             break;
-        case 107:
-            panel = 62;
+        case fnCommunalKeoFrame:
+            panel = fnCommunalKeoListFrame;
             break;
-        case 406:
-        case 539:
+        case fnPszokCollectFrame:
+        case fnBdoPszokCollectFrame:
             panel = ActivePszokCollectListPanel(context);
             break;
         default:
-            panel = 0;
+            panel = fnWelcomeFrame;
             break;
         }
     }
-    if (panel == 0 || !Host.PanelHasVisibleButton(panel)) {
-        Host.OpenMainPanel(0);
+    if (panel == fnWelcomeFrame || !Host.PanelHasVisibleButton(panel)) {
+        Host.OpenMainPanel(fnWelcomeFrame);
         return;
     }
     if (fromMenu && panel != current)
@@ -638,7 +639,7 @@ void TContextSelectors::CommitPeriod()
     if (WorkingContext().CurrentDepartment)
         ReturnToListPanel();
     else
-        Host.OpenMainPanel(0);
+        Host.OpenMainPanel(fnWelcomeFrame);
     ContextServices().RefreshAllAlerts();
     UpdateSemesterVisibility(Host.CurrentMainPanel());
 }
@@ -652,15 +653,15 @@ void TContextSelectors::SemesterComboBoxItemSelectionChanged(int index)
     if (WorkingContext().CurrentDepartment)
         ReturnToListPanel();
     else
-        Host.OpenMainPanel(0);
+        Host.OpenMainPanel(fnWelcomeFrame);
 }
 
 void TContextSelectors::CompanyChoiseClick()
 {
-    Host.OpenChildFrame(206);
+    Host.OpenChildFrame(fnCompanyChooseListFrame);
 }
 
 void TContextSelectors::DepartmentChoiseClick()
 {
-    Host.OpenChildFrame(79);
+    Host.OpenChildFrame(fnDepartmentChooseListFrame);
 }

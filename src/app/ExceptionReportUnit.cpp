@@ -6,6 +6,7 @@
 #include "DialogMessageUnit.h"
 #include "FbClient.h"
 #include "FileVersionInfo.h"
+#include "FrameNumbers.h"
 #include "MailServices.h"
 #include "MainServicesUnit.h"
 #include "NavigationHistoryUnit.h"
@@ -376,7 +377,7 @@ void LockAfterErrorReport()
 {
     WorkingContext().CurrentCompany = nullptr;
     MainServices().SetDatabaseUnusable(true);
-    MainServices().ShowMainFrame(0);
+    MainServices().ShowMainFrame(fnWelcomeFrame);
     MainServices().UpdateLeftMenuAccess();
 }
 

@@ -1,4 +1,5 @@
 #include "BaseProgressUnit.h"
+#include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "WarningDialogUnit.h"
@@ -9,9 +10,9 @@
 // "not available" frame.
 void RegisterBuiltFrames()
 {
-    RegisterFrameCreator(0, [] { return new TWelcomeFrame; });
-    RegisterFrameCreator(77, [] { return new TLoginFrame; });
-    RegisterFrameCreator(82, [] { return new TZseieChoiseFrame; });
-    RegisterFrameCreator(108, [] { return new TWarningDialogFrame; });
-    RegisterFrameCreator(519, [] { return new TBaseProgressFrame; });
+    RegisterFrameCreator(fnWelcomeFrame, [] { return new TWelcomeFrame; });
+    RegisterFrameCreator(fnLoginFrame, [] { return new TLoginFrame; });
+    RegisterFrameCreator(fnZseieChoiseFrame, [] { return new TZseieChoiseFrame; });
+    RegisterFrameCreator(fnWarningDialogFrame, [] { return new TWarningDialogFrame; });
+    RegisterFrameCreator(fnBaseProgressFrame, [] { return new TBaseProgressFrame; });
 }

@@ -12,6 +12,7 @@
 #include "DbConnection.h"
 #include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
+#include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
 #include "MainReportHost.h"
@@ -299,7 +300,7 @@ void TMainForm::RunStartup()
     m_currentSection = 0;
     m_topMenu->ShowSectionChecked(0);
     m_menus->ShowMenuSection(0);
-    OpenMainPanel(0);
+    OpenMainPanel(fnWelcomeFrame);
 
     if (!m_databaseUnusable) {
         if (Settings().GetRequireLogin()) {
@@ -374,7 +375,7 @@ void TMainForm::DisconnectDatabase()
 
 void TMainForm::LockForLogin()
 {
-    m_navigator->OpenChildFrame(77);
+    m_navigator->OpenChildFrame(fnLoginFrame);
     SetTopMenuEnabled(false, true);
     m_footer->setEnabled(false);
 }
@@ -389,7 +390,7 @@ void TMainForm::AfterLogin()
     LoadData();
     RefreshTopMenu();
     UpdateLeftMenuAccess();
-    OpenMainPanel(0);
+    OpenMainPanel(fnWelcomeFrame);
     AppendLogLine(QStringLiteral("END AFTER LOGIN"));
 }
 
@@ -719,15 +720,15 @@ void TMainForm::ShowNoticeOnce(const QString &text, const QString &key, int numb
         return;
     }
     const auto showNotice = [this, text, key, number] {
-        m_navigator->ShowMainFrame(0);
-        auto *warning = dynamic_cast<TWarningDialogFrame *>(m_factory->ChildFrame(108));
+        m_navigator->ShowMainFrame(fnWelcomeFrame);
+        auto *warning = dynamic_cast<TWarningDialogFrame *>(m_factory->ChildFrame(fnWarningDialogFrame));
         if (!warning)
             return;
         warning->MessageKey = key;
         warning->TargetPanel = number;
         warning->OnHideMessage = [this](const QString &hiddenKey) { StoreNoticeHidden(hiddenKey); };
         warning->SetWarningText(text);
-        m_navigator->OpenChildFrame(108);
+        m_navigator->OpenChildFrame(fnWarningDialogFrame);
         warning->ResetFrame();
     };
     // Showing the notice leaves the current panels: unsaved changes are asked for first.

@@ -4,6 +4,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BeanListUnit.h"
 #include "DocumentNumberUnit.h"
+#include "GridUtils.h"
 #include "MainServicesUnit.h"
 
 #include <QButtonGroup>
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int kNavigateDown = 40;
-constexpr int kNavigateUp = 38;
 const QString kHighlightedButton = QStringLiteral("QPushButton { background: #f6c15b; border: 1px solid #c8912a; }");
 const QString kErrorMark = QStringLiteral("border: 1px solid #d0021b;");
 // The "no date" of a date edit.
@@ -227,12 +226,12 @@ void TBeanEditFrame::CloseBeanBtnClick()
 
 void TBeanEditFrame::PreviousBtnClick()
 {
-    Navigate(kNavigateUp);
+    Navigate(vkUp);
 }
 
 void TBeanEditFrame::NextBtnClick()
 {
-    Navigate(kNavigateDown);
+    Navigate(vkDown);
 }
 
 void TBeanEditFrame::Navigate(int key)

@@ -34,6 +34,15 @@ struct TFilterTypeGroup
     const char *Second;
     bool FirstChecked;
 };
+// Positions in the menu of the choices that switch a filter to its pop-up
+// editor; each group is its heading followed by its two choices.
+enum TFilterTypeItem {
+    ftiDateRange = 1,
+    ftiMassRange = 4,
+    ftiCodeList = 7,
+    ftiEntityList = 10,
+    ftiDepartmentList = 13,
+};
 const TFilterTypeGroup kFilterTypeGroups[] = {
     {"Filtr daty", "Zakres", "Tekst", true},      {"Filtr masy", "Zakres", "Tekst", true},
     {"Filtr kodu", "Lista", "Tekst", false},      {"Filtr podmiotów", "Lista", "Tekst", false},
@@ -44,16 +53,16 @@ int KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Down:
-        return 40;
+        return vkDown;
     case Qt::Key_Up:
-        return 38;
+        return vkUp;
     case Qt::Key_End:
-        return 35;
+        return vkEnd;
     case Qt::Key_Home:
-        return 36;
+        return vkHome;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return vkReturn;
     default:
         return 0;
     }
@@ -321,27 +330,27 @@ void TBeanListFrame::FilterTypeChooseBtnItemCheckClick(int index, bool checked)
 
 bool TBeanListFrame::DateFilterAsRange() const
 {
-    return m_filterTypeItems.value(1) && m_filterTypeItems[1]->isChecked();
+    return m_filterTypeItems.value(ftiDateRange) && m_filterTypeItems[ftiDateRange]->isChecked();
 }
 
 bool TBeanListFrame::MassFilterAsRange() const
 {
-    return m_filterTypeItems.value(4) && m_filterTypeItems[4]->isChecked();
+    return m_filterTypeItems.value(ftiMassRange) && m_filterTypeItems[ftiMassRange]->isChecked();
 }
 
 bool TBeanListFrame::CodeFilterAsList() const
 {
-    return m_filterTypeItems.value(7) && m_filterTypeItems[7]->isChecked();
+    return m_filterTypeItems.value(ftiCodeList) && m_filterTypeItems[ftiCodeList]->isChecked();
 }
 
 bool TBeanListFrame::EntityFilterAsList() const
 {
-    return m_filterTypeItems.value(10) && m_filterTypeItems[10]->isChecked();
+    return m_filterTypeItems.value(ftiEntityList) && m_filterTypeItems[ftiEntityList]->isChecked();
 }
 
 bool TBeanListFrame::DepartmentFilterAsList() const
 {
-    return m_filterTypeItems.value(13) && m_filterTypeItems[13]->isChecked();
+    return m_filterTypeItems.value(ftiDepartmentList) && m_filterTypeItems[ftiDepartmentList]->isChecked();
 }
 
 QString TBeanListFrame::YesNoText(bool flag)
@@ -607,7 +616,7 @@ void TBeanListFrame::BeanGridClickCell(int row, int column)
 
 bool TBeanListFrame::BeanGridKeyDown(int key)
 {
-    if (key == 13) {
+    if (key == vkReturn) {
         RunButtonHandler([this] { EditBeanBtnClick(); });
         return true;
     }

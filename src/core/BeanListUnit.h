@@ -224,7 +224,7 @@ public:
         TBeanListFrame::DeleteBeanBtnClick();
         if (!Delete || !SelectedBean)
             return;
-        if (MainServices().AskYesNo(GetListMessage(1)) != 6)
+        if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
             return;
         Delete(*Selected());
         MainServices().ShowToast(GetListMessage(2));

@@ -191,16 +191,16 @@ bool HandleGridNavigationKey(int key, TBeanGrid &grid, int rememberedId, const s
     const int row = GridRowOfId(grid, rememberedId);
     int next = 0;
     switch (key) {
-    case 40: // down
+    case vkDown:
         next = row < last ? row + 1 : 0;
         break;
-    case 38: // up
+    case vkUp:
         next = row > 1 ? row - 1 : 0;
         break;
-    case 35: // end
+    case vkEnd:
         next = row < last ? last : 0;
         break;
-    case 36: // home
+    case vkHome:
         next = row > 1 ? 1 : 0;
         break;
     default:

@@ -64,7 +64,15 @@ int FindGridRowById(const TBeanGrid &grid, int id, int &rememberedRow);
 // Forgets the remembered bean and paints its row as any other.
 void UnmarkGridRow(TBeanGrid &grid, int &rememberedId, int &rememberedRow);
 
-// Down (40), Up (38), End (35) and Home (36) move the selection from the row
+// The key codes of record navigation (the Windows virtual-key numbers the
+// navigation callers pass on).
+inline constexpr int vkReturn = 13;
+inline constexpr int vkEnd = 35;
+inline constexpr int vkHome = 36;
+inline constexpr int vkUp = 38;
+inline constexpr int vkDown = 40;
+
+// Down, Up, End and Home move the selection from the row
 // of the remembered id; `selectRow` is called with the new row (the list's
 // cell-click handling). False for other keys, which the grid handles itself.
 bool HandleGridNavigationKey(int key, TBeanGrid &grid, int rememberedId, const std::function<void(int row)> &selectRow);

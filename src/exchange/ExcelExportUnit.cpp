@@ -201,7 +201,7 @@ void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QS
         return;
     }
     if (QFileInfo::exists(fileName) && services.AskYesNo(QStringLiteral("Plik <sel>") + fileName +
-                                                         QStringLiteral("</sel> już istnieje, nadpisać?")) != 6)
+                                                         QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
     const TWorkbookModel model = BuildExportWorkbook(sheets, templateName);
     try {
