@@ -1,6 +1,6 @@
 #include "CompoundFile.h"
+#include "LittleEndian.h"
 
-#include <QtEndian>
 #include <limits>
 
 namespace {
@@ -8,19 +8,6 @@ namespace {
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kMaxRegularSector = 0xFFFFFFFA;
 constexpr quint64 kWholeChain = std::numeric_limits<quint64>::max();
-
-quint16 U16(const char *p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-quint32 U32(const char *p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
-quint64 U64(const char *p)
-{
-    return qFromLittleEndian<quint64>(p);
-}
 
 } // namespace
 

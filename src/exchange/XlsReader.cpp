@@ -3,12 +3,12 @@
 #include "CompoundFile.h"
 #include "Cp1250.h"
 #include "FileErrors.h"
+#include "LittleEndian.h"
 #include "ProgramUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtEndian>
 
 namespace {
 
@@ -35,16 +35,7 @@ constexpr quint16 kRk = 0x027E;
 constexpr quint16 kFormat = 0x041E;
 constexpr quint16 kBof = 0x0809;
 
-constexpr int kMaxColumns = 256; // .xls sheets have 256 columns and 65,536 rows
-
-quint16 U16(const char *p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-quint32 U32(const char *p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
+constexpr int kXlsMaxColumns = 256; // .xls sheets have 256 columns and 65,536 rows
 
 QString ErrorCodeText(quint8 code)
 {
@@ -441,7 +432,7 @@ private:
                     const char *ref = d + 2 + 8 * i;
                     const TCellRange range{U16(ref) + 1, U16(ref + 4) + 1, U16(ref + 2) + 1, U16(ref + 6) + 1};
                     if (range.lastRow >= range.firstRow && range.lastColumn >= range.firstColumn &&
-                        range.lastColumn <= kMaxColumns)
+                        range.lastColumn <= kXlsMaxColumns)
                         cells.merges.push_back(range);
                 }
                 break;
@@ -457,7 +448,7 @@ private:
 
     bool Put(TSheetCells &cells, int row, int column, TCellValue value)
     {
-        if (column > kMaxColumns)
+        if (column > kXlsMaxColumns)
             return false;
         if (cells.Put(row, column, std::move(value)))
             return true;

@@ -1,16 +1,10 @@
 #include "AmountInWordsUnit.h"
 #include "AppErrors.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-
-namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 TEST(AmountInWords, ZlotyAmounts)
 {

@@ -4,15 +4,12 @@
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "SampleScreens.h"
+#include "TestText.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // One counter per kind; `taken` numbers go to another workstation between
 // the proposal and the commit.
 class TCounterStore : public TNumberingStore

@@ -3,15 +3,11 @@
 #include "CheckListEditLinkUnit.h"
 #include "GridUtils.h"
 #include "SampleScreens.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 QDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));

@@ -2,6 +2,7 @@
 #include "CheckListEditLinkUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "SampleScreens.h"
+#include "TestText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A list screen and its editor in front of recorded main-window services.
 class BeanListTest : public ::testing::Test
 {

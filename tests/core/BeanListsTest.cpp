@@ -2,15 +2,11 @@
 #include "BeanTestHelpers.h"
 #include "BeansUnit.h"
 #include "BeansUtils.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 TDecisionList Decisions(std::initializer_list<int> ids)
 {
     TDecisionList list;

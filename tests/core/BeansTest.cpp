@@ -2,15 +2,11 @@
 #include "BeansUnit.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 TPeriodPtr Period(const char *name)
 {
     return MakeBean<TPeriod>(0, [&](TPeriod &p) { p.period_name = S(name); });

@@ -3,17 +3,13 @@
 #include "DataUnit.h"
 #include "ProgramUtils.h"
 #include "SearchBeansUtils.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // A stand-in database: the rows of each kind, and every read that was made.
 class CachedListsTest : public ::testing::Test
 {

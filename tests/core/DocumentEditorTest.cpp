@@ -5,22 +5,19 @@
 #include "AppErrors.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "TestText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 class TParty : public TBean
 {
 public:

@@ -2,6 +2,7 @@
 #include "BeanTestHelpers.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@
 #include <tuple>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The counters and templates of a shared database, safe for several
 // workstations (threads) at once, with the same rules as the real tables.
 class TFakeNumberingStore : public TNumberingStore

@@ -6,6 +6,7 @@
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "SampleScreens.h"
+#include "TestText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // Opens an editor as the grid does and records the values it hands back.
 struct TOpened
 {

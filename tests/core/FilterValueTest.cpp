@@ -1,13 +1,7 @@
 #include "FilterValueUnit.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 TEST(FilterValue, EditorValuesReadBackAsWritten)
 {

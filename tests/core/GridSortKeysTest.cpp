@@ -1,6 +1,7 @@
 #include "GridSortKeys.h"
 #include "BeanGridModel.h"
 #include "ProgramUtils.h"
+#include "TestText.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -11,11 +12,6 @@
 #include <numeric>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 int Sign(int value)
 {
     return (value > 0) - (value < 0);

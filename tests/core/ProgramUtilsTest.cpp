@@ -1,6 +1,7 @@
 #include "ProgramUtils.h"
 #include "AppErrors.h"
 #include "BeansUnit.h"
+#include "TestText.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 int Sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);

@@ -2,6 +2,7 @@
 #include "MainServicesUnit.h"
 #include "SpreadsheetReader.h"
 #include "TestFolders.h"
+#include "TestText.h"
 #include "XlsxFileWriter.h"
 
 #include <QDir>
@@ -11,11 +12,6 @@
 #include <unzip.h>
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The main window's services, answered and recorded by the test.
 class ExportTest : public ::testing::Test

@@ -1,13 +1,7 @@
 #include "SpreadsheetLayout.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 // Every template the screens name, with the sheets they fill: the name each
 // screen gives its sheet and the row its data starts in.

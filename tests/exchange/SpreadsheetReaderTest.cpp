@@ -1,6 +1,7 @@
 #include "SpreadsheetReader.h"
 #include "CompoundFile.h"
 #include "TestFolders.h"
+#include "TestText.h"
 #include "XlsReader.h"
 
 #include <QDir>
@@ -13,11 +14,6 @@
 // from openpyxl and xlwt (make-foreign-fixtures.py).
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString Fixture(const char *name)
 {

@@ -1,13 +1,7 @@
 #include "SpreadsheetValues.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 // What a typed column makes of the text a grid shows.
 TEST(SpreadsheetValues, TypeDetectionOfGridTexts)

@@ -6,6 +6,7 @@
 #include "TestFolders.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
