@@ -2,15 +2,10 @@
 
 set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# Qt headers are by far the largest part of every translation unit.
-set(TAVORIN_PCH_CORE
-  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate>
-  <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
-  <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QLocale> <QtCore/QObject>
-  <memory> <vector> <functional> <stdexcept> <algorithm>)
-set(TAVORIN_PCH_WIDGETS ${TAVORIN_PCH_CORE}
-  <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit>
-  <QtWidgets/QBoxLayout> <QtWidgets/QMainWindow> <QtGui/QFont> <QtGui/QColor>)
+# No precompiled headers: a compile that loads the 185 MB header image of its
+# library spends about as much CPU (mostly system time) as parsing the Qt
+# headers itself, and every target built its own image first. Unity batches
+# (below) share the parsing instead.
 
 # tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
 # One static library per layer; its own folder is its only public include
@@ -22,11 +17,7 @@ function(tavorin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
-  if(ARG_WIDGETS)
-    target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_CORE})
-  endif()
+  tavorin_unity(${name})
 endfunction()
 
 # tavorin_test(name SOURCES ... LINKS ...)
@@ -37,8 +28,9 @@ function(tavorin_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_WIDGETS} <gtest/gtest.h>
-    ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+  # Readable Qt values in every failure message.
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+  tavorin_unity(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -74,4 +66,128 @@ function(tavorin_rcdata_qrc qrc_file folder)
   endforeach()
   string(APPEND body "  </qresource>\n</RCC>\n")
   file(CONFIGURE OUTPUT ${qrc_file} CONTENT "${body}")
+endfunction()
+
+# tavorin_unity(target)
+# Compiles the target's .cpp files in batches of TAVORIN_UNITY_BATCH, each batch
+# one translation unit that includes them, so the Qt headers are parsed once per
+# batch. Left to compile alone:
+# - a file that reaches an entity header (Bean*.h) through the project's own
+#   includes, so that changing an entity rebuilds only the files that use it;
+# - a file with definitions or options of its own (tavorin_path_definitions);
+# - a file marked SKIP_UNITY_BUILD_INCLUDE.
+# The batch files include their sources by paths relative to the build folder,
+# so a second clone still finds them in the compile cache. Names that are local
+# to a file (anonymous namespace, static) must therefore differ across the files
+# of one target. The batches are made at the end of the folder's CMakeLists.txt,
+# after the path definitions.
+set(TAVORIN_UNITY_BATCH 8 CACHE STRING "Files per unity batch; 1 compiles every file alone")
+
+function(tavorin_unity target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _tavorin_unity_batches ${target})")
+endfunction()
+
+# Every header of the project by file name, for the include scan.
+function(_tavorin_header_index)
+  get_property(done GLOBAL PROPERTY TAVORIN_HEADER_INDEX_DONE)
+  if(done)
+    return()
+  endif()
+  file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.h
+    ${CMAKE_SOURCE_DIR}/tools/*.h)
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    set_property(GLOBAL APPEND PROPERTY TAVORIN_HEADER_${name} ${header})
+  endforeach()
+  set_property(GLOBAL PROPERTY TAVORIN_HEADER_INDEX_DONE TRUE)
+endfunction()
+
+# Sets out to TRUE when file includes an entity header, directly or through
+# other headers of the project.
+function(_tavorin_reaches_entities file out)
+  get_property(known GLOBAL PROPERTY TAVORIN_ENTITIES_${file} SET)
+  if(known)
+    get_property(result GLOBAL PROPERTY TAVORIN_ENTITIES_${file})
+    set(${out} ${result} PARENT_SCOPE)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY TAVORIN_ENTITIES_${file} FALSE)
+  set(result FALSE)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" included "${line}")
+    get_filename_component(name ${included} NAME)
+    if(name MATCHES "^Bean(s[A-Za-z]*|Base)\\.h$")
+      set(result TRUE)
+      break()
+    endif()
+    get_property(paths GLOBAL PROPERTY TAVORIN_HEADER_${name})
+    foreach(path ${paths})
+      _tavorin_reaches_entities(${path} reaches)
+      if(reaches)
+        set(result TRUE)
+        break()
+      endif()
+    endforeach()
+    if(result)
+      break()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY TAVORIN_ENTITIES_${file} ${result})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_tavorin_unity_batches target)
+  if(TAVORIN_UNITY_BATCH LESS 2)
+    return()
+  endif()
+  _tavorin_header_index()
+  get_target_property(sources ${target} SOURCES)
+  set(batchable)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUDE)
+    if(definitions OR options OR skip)
+      continue()
+    endif()
+    _tavorin_reaches_entities(${path} reaches)
+    if(NOT reaches)
+      list(APPEND batchable ${source})
+    endif()
+  endforeach()
+
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  list(LENGTH batchable count)
+  set(index 0)
+  set(first 0)
+  while(first LESS count)
+    math(EXPR left "${count} - ${first}")
+    set(size ${TAVORIN_UNITY_BATCH})
+    if(left LESS size)
+      set(size ${left})
+    endif()
+    if(size LESS 2)
+      break()
+    endif()
+    list(SUBLIST batchable ${first} ${size} batch)
+    set(body "// Generated by tavorin_unity (cmake/Tavorin.cmake).\n")
+    foreach(source ${batch})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH relative ${folder} ${path})
+      string(APPEND body "#include \"${relative}\"\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}/unity_${index}.cpp CONTENT "${body}" @ONLY)
+    target_sources(${target} PRIVATE ${folder}/unity_${index}.cpp)
+    # A test fixture in an anonymous namespace is no header's type here.
+    set_source_files_properties(${folder}/unity_${index}.cpp PROPERTIES
+      COMPILE_OPTIONS -Wno-subobject-linkage)
+    set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR first "${first} + ${size}")
+    math(EXPR index "${index} + 1")
+  endwhile()
 endfunction()
