@@ -20,13 +20,19 @@ function(tavorin_library name)
   tavorin_unity(${name})
 endfunction()
 
-# tavorin_test(name SOURCES ... LINKS ...)
+# tavorin_test(name [WIDGETS] SOURCES ... LINKS ...)
 # One GoogleTest program per layer; every case becomes a CTest test that runs
-# with Qt's offscreen platform.
+# with Qt's offscreen platform. Only a program marked WIDGETS runs in a
+# QApplication and links Qt Widgets; the others get a QGuiApplication.
 function(tavorin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gmock)
+  if(ARG_WIDGETS)
+    set(test_main test_main_widgets)
+  else()
+    set(test_main test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${test_main} test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
   # Readable Qt values in every failure message.
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
