@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 30;
+constexpr int kDialogButtonWidth = 80;
+constexpr int kDialogButtonHeight = 30;
 constexpr int kButtonGap = 20;
 constexpr int kLabelLeft = 10;
 constexpr int kLabelTop = 20;
@@ -95,7 +95,7 @@ TDialogMessageForm::TDialogMessageForm(QWidget *parent) : QDialog(parent, Qt::Di
         auto *button = new QPushButton(caption, MainPanel);
         button->setObjectName(name);
         button->setProperty("tag", 1);
-        button->setFixedSize(kButtonWidth, kButtonHeight);
+        button->setFixedSize(kDialogButtonWidth, kDialogButtonHeight);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, result] { Answer(result); });
         return button;
@@ -140,7 +140,7 @@ void TDialogMessageForm::SetMessageText(const QString &text)
     const int buttonTop = MessageLabel->y() + SizeLabel->height() + 15;
     for (QPushButton *button : {OkBtn, YesBtn, NoBtn, CancelBtn})
         button->move(button->x(), buttonTop);
-    const int formHeight = buttonTop + kButtonHeight + 15;
+    const int formHeight = buttonTop + kDialogButtonHeight + 15;
     setFixedSize(formWidth, formHeight);
     MainPanel->setGeometry(0, 0, formWidth, formHeight);
 }
