@@ -1,6 +1,7 @@
 #include "DataServicesUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -30,12 +31,15 @@ void AttachDataServices(TDataDao &dao)
         source->GetDecreeList(list);
         return list;
     });
+    AdministrativeLoaders().poviats = [source](TVoivodship &voivodship) { source->GetPoviats(voivodship); };
+    AdministrativeLoaders().communes = [source](TPoviat &poviat) { source->GetCommunes(poviat); };
 }
 
 void DetachDataServices()
 {
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
+    AdministrativeLoaders() = TAdministrativeLoaders();
     SetNumberingStore(nullptr);
     if (Settings().DbStore == g_settingsStore.get())
         Settings().DbStore = nullptr;
