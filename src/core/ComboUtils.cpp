@@ -5,8 +5,11 @@
 #include "ThemeUtils.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
 #include <QStyle>
@@ -459,6 +462,60 @@ TDecreeList PopulateRdDecreeCombo(QComboBox *combo, TWasteCode &wasteCode, int w
     FitComboDropDownHeight(combo);
     SetComboDropDownWidth(combo, anyEx ? 250 : 180);
     return entries;
+}
+
+// ================================================================ lookups and labels
+
+void FillLookupEdit(QLineEdit *edit, const TBeanList &beans)
+{
+    edit->clear();
+    QStringList texts;
+    for (const TBeanPtr &bean : beans)
+        texts << bean->GetLookupText();
+    auto *completer = new QCompleter(texts, edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    delete edit->completer();
+    edit->setCompleter(completer);
+}
+
+TPnaList &PostalCodeRows()
+{
+    static TPnaList rows;
+    return rows;
+}
+
+std::function<void(const QString &, TPnaList &)> &PostalCodeLoader()
+{
+    static std::function<void(const QString &, TPnaList &)> loader;
+    return loader;
+}
+
+void FillPostalCodeLookup(const QString &text, QLineEdit *edit)
+{
+    TPnaList &rows = PostalCodeRows();
+    rows.clear();
+    const QString code = text.trimmed();
+    if (code.size() == 6 && PostalCodeLoader())
+        PostalCodeLoader()(code, rows);
+    QStringList towns;
+    for (const TPnaPtr &row : rows)
+        towns << row->city;
+    auto *completer = new QCompleter(towns, edit);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    delete edit->completer();
+    edit->setCompleter(completer);
+}
+
+void ShowBeanInLabel(QLabel *label, const TBean *bean)
+{
+    label->setText(bean ? bean->GetDisplayName() : QStringLiteral("-"));
+    label->setToolTip(bean ? bean->GetDescription() : QString());
+}
+
+void ShowExCodeHint(QWidget *image, const TWasteCode &wasteCode)
+{
+    image->setToolTip(wasteCode.code + QLatin1Char('\n') + wasteCode.description);
 }
 
 // ================================================================ administrative units

@@ -15,6 +15,9 @@
 
 class QComboBox;
 class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QWidget;
 class QObject;
 class QTreeWidget;
 
@@ -124,6 +127,26 @@ TDecreeList PopulateRdDecreeCombo(QComboBox *combo, TWasteCode &wasteCode, int w
 // Whether an item is drawn red (outdated) or hidden.
 bool ComboItemIsRed(const QComboBox *combo, int index);
 bool ComboItemIsHidden(const QComboBox *combo, int index);
+
+// ---------------------------------------------------------------- lookups and labels
+
+// The edit completes the beans' lookup texts.
+void FillLookupEdit(QLineEdit *edit, const TBeanList &beans);
+template <typename List> void FillLookupEdit(QLineEdit *edit, const List &beans)
+{
+    FillLookupEdit(edit, TBeanList(beans.begin(), beans.end()));
+}
+// A full postal code (6 characters, "00-950") reads its rows and the edit
+// completes their towns; any other text empties the rows kept.
+void FillPostalCodeLookup(const QString &text, QLineEdit *edit);
+// The rows of the last postal code looked up.
+TPnaList &PostalCodeRows();
+// Reads the rows of a postal code (the data layer installs it).
+std::function<void(const QString &postalCode, TPnaList &rows)> &PostalCodeLoader();
+// The bean's display name, its description as the hint; "-" without a bean.
+void ShowBeanInLabel(QLabel *label, const TBean *bean);
+// The hint of a mark beside a waste code: the code and its pre-2015 name.
+void ShowExCodeHint(QWidget *image, const TWasteCode &wasteCode);
 
 // ---------------------------------------------------------------- administrative units
 

@@ -33,6 +33,9 @@ void AttachDataServices(TDataDao &dao)
     });
     AdministrativeLoaders().poviats = [source](TVoivodship &voivodship) { source->GetPoviats(voivodship); };
     AdministrativeLoaders().communes = [source](TPoviat &poviat) { source->GetCommunes(poviat); };
+    PostalCodeLoader() = [source](const QString &postalCode, TPnaList &rows) {
+        source->GetPnaByPostalCode(postalCode, rows);
+    };
 }
 
 void DetachDataServices()
@@ -40,6 +43,7 @@ void DetachDataServices()
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();
+    PostalCodeLoader() = nullptr;
     SetNumberingStore(nullptr);
     if (Settings().DbStore == g_settingsStore.get())
         Settings().DbStore = nullptr;

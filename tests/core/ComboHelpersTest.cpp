@@ -2,7 +2,10 @@
 #include "DataUnit.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -410,4 +413,53 @@ TEST_F(ComboHelpersTest, DatePickersAreLimitedToTheWorkingPeriod)
     EXPECT_EQ(picker.minimumDate(), QDate(2022, 1, 1));
     EXPECT_EQ(picker.maximumDate(), QDate(2024, 12, 31));
     EXPECT_EQ(picker.date(), QDate(2023, 6, 1));
+}
+
+TEST_F(ComboHelpersTest, LookupEditsCompleteLookupTextsAndTownsOfAPostalCode)
+{
+    auto completions = [](const QLineEdit &edit) {
+        QStringList texts;
+        const QAbstractItemModel *model = edit.completer()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, 0).data().toString();
+        return texts;
+    };
+    TDepartmentList departments{Bean<TDepartment>(1)};
+    departments[0]->name = QStringLiteral("Huta");
+    QLineEdit edit;
+    edit.setText(QStringLiteral("stare"));
+    FillLookupEdit(&edit, departments);
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(completions(edit), QStringList{departments[0]->GetLookupText()});
+
+    QStringList asked;
+    PostalCodeLoader() = [&asked](const QString &code, TPnaList &rows) {
+        asked << code;
+        for (const char *town : {"Warszawa", "Ząbki"}) {
+            rows.push_back(Bean<TPna>(int(rows.size()) + 1));
+            rows.back()->city = QString::fromUtf8(town);
+        }
+    };
+    FillPostalCodeLookup(QStringLiteral(" 00-950 "), &edit);
+    EXPECT_EQ(asked, QStringList{"00-950"});
+    EXPECT_EQ(completions(edit), (QStringList{"Warszawa", "Ząbki"}));
+    EXPECT_EQ(PostalCodeRows().size(), 2u);
+    FillPostalCodeLookup(QStringLiteral("00-95"), &edit);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(PostalCodeRows().empty());
+    EXPECT_TRUE(completions(edit).isEmpty());
+    PostalCodeLoader() = nullptr;
+
+    QLabel label;
+    ShowBeanInLabel(&label, departments[0].get());
+    EXPECT_EQ(label.text(), QStringLiteral("Huta"));
+    ShowBeanInLabel(&label, nullptr);
+    EXPECT_EQ(label.text(), QStringLiteral("-"));
+    EXPECT_EQ(label.toolTip(), QString());
+
+    TWasteCode code;
+    code.code = QStringLiteral("02 01 ex");
+    code.description = QStringLiteral("Odpady dawne");
+    ShowExCodeHint(&label, code);
+    EXPECT_EQ(label.toolTip(), QStringLiteral("02 01 ex\nOdpady dawne"));
 }

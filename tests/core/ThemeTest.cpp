@@ -3,11 +3,14 @@
 #include "BeanGridModel.h"
 #include "TestFolders.h"
 #include "ThemeUtils.h"
+#include "ZseieChoiseUnit.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,4 +248,17 @@ TEST_F(ThemeFileTest, SwitchingTheThemeRestylesStylersAndGridsAtOnce)
     EXPECT_EQ(GridColors().SelectionBack, raspberry.Color(641));
     EXPECT_EQ(frame.Emphasis->palette().color(QPalette::WindowText), ocean.Color(475));
     FrameThemeHooks() = TFrameThemeHooks();
+}
+
+// The category chooser draws its tree in the theme's node font and colours.
+TEST_F(ThemeFileTest, TheCategoryChooserTakesTheTreeColoursOfTheTheme)
+{
+    ASSERT_EQ(LoadTheme(5), QString());
+    TZseieChoiseFrame frame;
+    frame.ApplyFrameTheme();
+    const TThemeRecord &theme = CurrentTheme();
+    EXPECT_EQ(frame.ZseieTree->palette().color(QPalette::Active, QPalette::Highlight), theme.Color(641));
+    EXPECT_EQ(frame.ZseieTree->palette().color(QPalette::Text), theme.Color(549));
+    EXPECT_EQ(frame.ZseieTree->font().family(), theme.Name(514));
+    EXPECT_TRUE(frame.ZseieTree->header()->styleSheet().contains(theme.Color(1224).name()));
 }
