@@ -633,20 +633,26 @@ TCommunePtr ChosenCommune(const QComboBox *voivodshipCombo, const QComboBox *pov
     return poviat ? ComboBean(communeCombo, poviat->communes) : nullptr;
 }
 
+namespace {
+
+template <typename List> typename List::value_type FirstNamed(const QString &text, const List &units)
+{
+    for (const auto &unit : units)
+        if (QString(unit->name).compare(text, Qt::CaseInsensitive) == 0)
+            return unit;
+    return nullptr;
+}
+
+} // namespace
+
 TVoivodshipPtr MatchVoivodshipName(const QString &text)
 {
-    for (const auto &voivodship : CachedVoivodshipList())
-        if (QString(voivodship->name).compare(text, Qt::CaseInsensitive) == 0)
-            return voivodship;
-    return nullptr;
+    return FirstNamed(text, CachedVoivodshipList());
 }
 
 TPoviatPtr MatchPoviatName(const QString &text, const TPoviatList &poviats)
 {
-    for (const auto &poviat : poviats)
-        if (QString(poviat->name).compare(text, Qt::CaseInsensitive) == 0)
-            return poviat;
-    return nullptr;
+    return FirstNamed(text, poviats);
 }
 
 TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes)

@@ -133,10 +133,18 @@ int SizeForTag(const QWidget *control, int themeSize)
     return tag > 100 ? tag % 100 : themeSize;
 }
 
+// Where a kind of button finds its face and border colours.
+struct TButtonOffsets
+{
+    int face, border, checked, checkedBorder, down, downBorder, hot, hotBorder;
+};
+const TButtonOffsets kButtons1{291, 295, 299, 303, 307, 311, 315, 319};
+const TButtonOffsets kTopMenuButtons{16, 32, 20, 36, 44, 28, 40, 24};
+const TButtonOffsets kLeftMenuButtons{760, 764, 768, 772, 776, 780, 784, 788};
+
 // The look of a button from the theme's colours for face, border, checked,
 // down and hot, with the disabled face.
-QString ButtonSheet(const QString &type, int face, int border, int checked, int checkedBorder, int down, int downBorder,
-                    int hot, int hotBorder, const TThemeFont &font)
+QString ButtonSheet(const QString &type, const TButtonOffsets &o, const TThemeFont &font)
 {
     const TThemeRecord &t = Theme();
     return QStringLiteral("%1 { background: %2; border: 1px solid %3; color: %4; padding: 1px 2px; }"
@@ -144,10 +152,20 @@ QString ButtonSheet(const QString &type, int face, int border, int checked, int 
                           "%1:checked, %1[checkedLook=\"true\"] { background: %7; border-color: %8; }"
                           "%1:pressed { background: %9; border-color: %10; }"
                           "%1:disabled { background: %11; }")
-        .arg(type, SheetColor(t.Color(face)), SheetColor(t.Color(border)), SheetColor(font.color),
-             SheetColor(t.Color(hot)), SheetColor(t.Color(hotBorder)), SheetColor(t.Color(checked)),
-             SheetColor(t.Color(checkedBorder)), SheetColor(t.Color(down)))
-        .arg(SheetColor(t.Color(downBorder)), kDisabledFace.name());
+        .arg(type, SheetColor(t.Color(o.face)), SheetColor(t.Color(o.border)), SheetColor(font.color),
+             SheetColor(t.Color(o.hot)), SheetColor(t.Color(o.hotBorder)), SheetColor(t.Color(o.checked)),
+             SheetColor(t.Color(o.checkedBorder)), SheetColor(t.Color(o.down)))
+        .arg(SheetColor(t.Color(o.downBorder)), kDisabledFace.name());
+}
+
+void StyleButtons(const QList<QWidget *> &buttons, const TButtonOffsets &offsets, int fontOffset)
+{
+    const TThemeFont font = Theme().Font(fontOffset);
+    const QString sheet = ButtonSheet(QStringLiteral("QAbstractButton"), offsets, font);
+    for (QWidget *button : buttons) {
+        button->setStyleSheet(sheet);
+        button->setFont(font.ScaledFont());
+    }
 }
 
 void ThemeButton1(QWidget *button)
@@ -155,11 +173,7 @@ void ThemeButton1(QWidget *button)
     // A button shown highlighted keeps that look.
     if (button->property("glowStyle").toInt() == 2)
         return;
-    const TThemeFont font = Theme().Font(323);
-    button->setStyleSheet(ButtonSheet(QStringLiteral("QAbstractButton"), 291, 295, 299, 303, 307, 311, 315, 319, font));
-    QFont f = FontOf(font);
-    AdjustFontToDpi(f);
-    button->setFont(f);
+    StyleButtons({button}, kButtons1, 323);
 }
 
 QString PanelSheet(const QColor &from, const QColor &to, const QColor &border, int borderWidth)
@@ -632,22 +646,12 @@ void InstallFrameThemeHooks()
 
 void ThemeTopMenuButtons(const QList<QWidget *> &buttons)
 {
-    const TThemeFont font = Theme().Font(48);
-    const QString sheet = ButtonSheet(QStringLiteral("QPushButton"), 16, 32, 20, 36, 44, 28, 40, 24, font);
-    for (QWidget *button : buttons) {
-        button->setStyleSheet(sheet);
-        button->setFont(font.ScaledFont());
-    }
+    StyleButtons(buttons, kTopMenuButtons, 48);
 }
 
 void ThemeLeftMenuButtons(const QList<QWidget *> &buttons)
 {
-    const TThemeFont font = Theme().Font(792);
-    const QString sheet = ButtonSheet(QStringLiteral("QPushButton"), 760, 764, 768, 772, 776, 780, 784, 788, font);
-    for (QWidget *button : buttons) {
-        button->setStyleSheet(sheet);
-        button->setFont(font.ScaledFont());
-    }
+    StyleButtons(buttons, kLeftMenuButtons, 792);
 }
 
 void ShowTopMenuButtonActive(QWidget *button)

@@ -1,20 +1,13 @@
 // Shows the main window in two themes and writes a picture of each:
 //   scripts/screenshot docs/screens theme_screenshot
 // writes docs/screens/theme-ocean.png and docs/screens/theme-autumn.png.
-#include "ApplicationSettingsUnit.h"
-#include "LeftMenuTable.h"
-#include "MainUnit.h"
-#include "MenuUtils.h"
-#include "SampleContext.h"
+#include "SampleWindow.h"
 #include "ThemeUtils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -29,26 +22,11 @@ int main(int argc, char *argv[])
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
 
-    // A data folder of its own, so the log and settings of the user stay untouched.
     QTemporaryDir data;
-    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!UseDataFolder(data))
         return 1;
-    ini.close();
-    CreateSettings().DataFolder = data.path() + QLatin1Char('/');
-
     TMainForm form;
-    form.SetMenuContextSource([] {
-        TMenuContext context = FullContext(2024);
-        context.hasLocalKpoCards = [] { return true; };
-        return context;
-    });
-    form.RefreshTopMenu();
-    form.UpdateLeftMenuAccess();
-    form.resize(1100, 700);
-    form.show();
-    form.TopMenuClick(1);
-    form.Menus().Menu(1)->Buttons[1]->click();
+    ShowSampleWindow(form);
 
     // Each theme is chosen from the "Opcje" menu as the user would.
     const QList<int> themes{DefaultTheme, 5};
