@@ -485,19 +485,13 @@ TPnaList &PostalCodeRows()
     return rows;
 }
 
-std::function<void(const QString &, TPnaList &)> &PostalCodeLoader()
-{
-    static std::function<void(const QString &, TPnaList &)> loader;
-    return loader;
-}
-
 void FillPostalCodeLookup(const QString &text, QLineEdit *edit)
 {
     TPnaList &rows = PostalCodeRows();
     rows.clear();
     const QString code = text.trimmed();
-    if (code.size() == 6 && PostalCodeLoader())
-        PostalCodeLoader()(code, rows);
+    if (code.size() == 6 && AdministrativeLoaders().postalCode)
+        AdministrativeLoaders().postalCode(code, rows);
     QStringList towns;
     for (const TPnaPtr &row : rows)
         towns << row->city;
@@ -525,34 +519,6 @@ TAdministrativeSelection &AdministrativeSelection()
     static TAdministrativeSelection selection;
     return selection;
 }
-
-TAdministrativeLoaders &AdministrativeLoaders()
-{
-    static TAdministrativeLoaders loaders;
-    return loaders;
-}
-
-namespace {
-
-void LoadPoviats(TVoivodship &voivodship)
-{
-    if (voivodship.Loaded)
-        return;
-    if (AdministrativeLoaders().poviats)
-        AdministrativeLoaders().poviats(voivodship);
-    voivodship.Loaded = true;
-}
-
-void LoadCommunes(TPoviat &poviat)
-{
-    if (poviat.Loaded)
-        return;
-    if (AdministrativeLoaders().communes)
-        AdministrativeLoaders().communes(poviat);
-    poviat.Loaded = true;
-}
-
-} // namespace
 
 void FillAdministrativeCombos(QComboBox *voivodshipCombo, QComboBox *poviatCombo, QComboBox *communeCombo,
                               bool allCommuneKinds, const TCommunePtr &commune, const TPoviatPtr &poviat,

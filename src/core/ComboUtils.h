@@ -6,6 +6,7 @@
 // back to the list whatever items are left out or hidden.
 
 #include "BeansUnit.h"
+#include "DataUnit.h"
 
 #include <QDateTime>
 #include <QString>
@@ -141,8 +142,6 @@ template <typename List> void FillLookupEdit(QLineEdit *edit, const List &beans)
 void FillPostalCodeLookup(const QString &text, QLineEdit *edit);
 // The rows of the last postal code looked up.
 TPnaList &PostalCodeRows();
-// Reads the rows of a postal code (the data layer installs it).
-std::function<void(const QString &postalCode, TPnaList &rows)> &PostalCodeLoader();
 // The bean's display name, its description as the hint; "-" without a bean.
 void ShowBeanInLabel(QLabel *label, const TBean *bean);
 // The hint of a mark beside a waste code: the code and its pre-2015 name.
@@ -158,14 +157,6 @@ struct TAdministrativeSelection
     TCommunePtr commune;
 };
 TAdministrativeSelection &AdministrativeSelection();
-// Reading a voivodship's poviats and a poviat's communes on first use (the
-// data layer installs them).
-struct TAdministrativeLoaders
-{
-    std::function<void(TVoivodship &)> poviats; // fills its poviats
-    std::function<void(TPoviat &)> communes;    // fills its communes
-};
-TAdministrativeLoaders &AdministrativeLoaders();
 
 void FillAdministrativeCombos(QComboBox *voivodshipCombo, QComboBox *poviatCombo, QComboBox *communeCombo,
                               bool allCommuneKinds, const TCommunePtr &commune, const TPoviatPtr &poviat,

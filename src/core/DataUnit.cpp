@@ -88,6 +88,30 @@ TVoivodshipPtr CachedVoivodship(int id)
 {
     return BeanWithId(CachedVoivodshipList(), id);
 }
+
+TAdministrativeLoaders &AdministrativeLoaders()
+{
+    static TAdministrativeLoaders loaders;
+    return loaders;
+}
+
+void LoadPoviats(TVoivodship &voivodship)
+{
+    if (voivodship.Loaded)
+        return;
+    if (AdministrativeLoaders().poviats)
+        AdministrativeLoaders().poviats(voivodship);
+    voivodship.Loaded = true;
+}
+
+void LoadCommunes(TPoviat &poviat)
+{
+    if (poviat.Loaded)
+        return;
+    if (AdministrativeLoaders().communes)
+        AdministrativeLoaders().communes(poviat);
+    poviat.Loaded = true;
+}
 TPlantProcessingTypePtr CachedPlantProcessingType(int id)
 {
     return BeanWithId(CachedPlantProcessingTypeList(), id);

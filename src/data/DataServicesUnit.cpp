@@ -1,7 +1,6 @@
 #include "DataServicesUnit.h"
 
 #include "ApplicationSettingsUnit.h"
-#include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -33,7 +32,7 @@ void AttachDataServices(TDataDao &dao)
     });
     AdministrativeLoaders().poviats = [source](TVoivodship &voivodship) { source->GetPoviats(voivodship); };
     AdministrativeLoaders().communes = [source](TPoviat &poviat) { source->GetCommunes(poviat); };
-    PostalCodeLoader() = [source](const QString &postalCode, TPnaList &rows) {
+    AdministrativeLoaders().postalCode = [source](const QString &postalCode, TPnaList &rows) {
         source->GetPnaByPostalCode(postalCode, rows);
     };
 }
@@ -43,7 +42,6 @@ void DetachDataServices()
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();
-    PostalCodeLoader() = nullptr;
     SetNumberingStore(nullptr);
     if (Settings().DbStore == g_settingsStore.get())
         Settings().DbStore = nullptr;

@@ -433,7 +433,7 @@ TEST_F(ComboHelpersTest, LookupEditsCompleteLookupTextsAndTownsOfAPostalCode)
     EXPECT_EQ(completions(edit), QStringList{departments[0]->GetLookupText()});
 
     QStringList asked;
-    PostalCodeLoader() = [&asked](const QString &code, TPnaList &rows) {
+    AdministrativeLoaders().postalCode = [&asked](const QString &code, TPnaList &rows) {
         asked << code;
         for (const char *town : {"Warszawa", "Ząbki"}) {
             rows.push_back(Bean<TPna>(int(rows.size()) + 1));
@@ -448,7 +448,6 @@ TEST_F(ComboHelpersTest, LookupEditsCompleteLookupTextsAndTownsOfAPostalCode)
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(PostalCodeRows().empty());
     EXPECT_TRUE(completions(edit).isEmpty());
-    PostalCodeLoader() = nullptr;
 
     QLabel label;
     ShowBeanInLabel(&label, departments[0].get());
