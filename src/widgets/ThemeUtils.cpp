@@ -27,7 +27,7 @@
 // Resources of a static library are registered by name, outside any namespace.
 static void InitThemeResources()
 {
-    Q_INIT_RESOURCE(core_themes);
+    Q_INIT_RESOURCE(widgets_themes);
 }
 
 namespace {
