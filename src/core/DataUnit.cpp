@@ -61,6 +61,7 @@ TAVORIN_STARTUP_LIST(TCauldronKindFee, CachedCauldronKindFeeList)
 TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
 TAVORIN_STARTUP_LIST(TLegalAct, CachedLegalActList)
 TAVORIN_STARTUP_LIST(TFeeRzgw, CachedFeeRzgwList)
+TAVORIN_STARTUP_LIST(TVatGtu, CachedVatGtuList)
 
 TDictionaryPtr &CachedContrahentTypeDictionary()
 {
@@ -214,6 +215,7 @@ void ClearCachedLists()
     CachedCauldronList().clear();
     CachedLegalActList().clear();
     CachedFeeRzgwList().clear();
+    CachedVatGtuList().clear();
     CachedContrahentTypeDictionary().reset();
 }
 

@@ -47,6 +47,8 @@ TCauldronList &CachedCauldronList();
 // the user dictionary of contractor kinds, read at start.
 TLegalActList &CachedLegalActList();
 TFeeRzgwList &CachedFeeRzgwList();
+// The GTU codes of the JPK_V7M file.
+TVatGtuList &CachedVatGtuList();
 TDictionaryPtr &CachedContrahentTypeDictionary();
 
 // Reading a voivodship's poviats, a poviat's communes and the rows of a

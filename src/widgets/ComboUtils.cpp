@@ -1,5 +1,6 @@
 #include "ComboUtils.h"
 
+#include "AppErrors.h"
 #include "DataUnit.h"
 #include "ProgramUtils.h"
 #include "ThemeUtils.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTreeWidget>
@@ -248,6 +250,88 @@ bool ComboItemIsHidden(const QComboBox *combo, int index)
 void PopulateDecisionCombo(QComboBox *combo, bool withNone)
 {
     PopulateBeanComboWithNone(CachedList<TDecision>(clkDecisions), combo, withNone);
+}
+
+TPlantList PopulatePlantCombo(QComboBox *combo, bool withNone, int which)
+{
+    TPlantList plants;
+    for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
+        if (which == 2 || plant->kind == which)
+            plants.push_back(plant);
+    PopulatePlantComboFromList(combo, plants, withNone);
+    return plants;
+}
+
+void PopulateFeePlantCombo(QComboBox *combo, int which)
+{
+    const int kind = which == 1 ? clkFeePlantsKind1 : which == 2 ? clkFeePlantsKind2 : clkFeePlantsKind0;
+    FillCombo(combo, QString(), DisplayNames(CachedList<TFeePlant>(kind)), false);
+}
+
+void PopulateFeeSourceCombo(QComboBox *combo, const TFeePlant *feePlant)
+{
+    FillCombo(combo, QString(), feePlant ? DisplayNames(feePlant->sources) : QStringList(), false);
+}
+
+void PopulateFeeDecisionCombo(QComboBox *combo)
+{
+    PopulateBeanCombo(combo, CachedList<TFeeDecision>(clkFeeDecisions));
+}
+
+void PopulateWaterSourceCombo(QComboBox *combo, bool withNone)
+{
+    PopulateBeanComboWithNone(CachedList<TFeeWatersource>(clkFeeWatersources), combo, withNone);
+}
+
+void PopulateSludgeCombo(QComboBox *combo, bool withNone)
+{
+    PopulateBeanComboWithNone(CachedList<TFeeSludge>(clkFeeSludges), combo, withNone);
+}
+
+void PopulateAgglomerationCombo(QComboBox *combo, const TCommuneInfo *communeInfo)
+{
+    FillCombo(combo, QStringLiteral("Brak"), communeInfo ? DisplayNames(communeInfo->agglomerations) : QStringList());
+    combo->setCurrentIndex(0);
+}
+
+void PopulateVatRateCombo(QComboBox *combo)
+{
+    PopulateBeanCombo(combo, CachedList<TVatRate>(clkVatRates));
+}
+
+void PopulateVatGtuCombo(QComboBox *combo)
+{
+    FillCombo(combo, QStringLiteral("brak"), DisplayNames(CachedVatGtuList()));
+}
+
+void PopulateVatExemptionCombo(QComboBox *combo, const TVatExList &exemptions)
+{
+    FillCombo(combo, QStringLiteral("Brak"), DisplayNames(exemptions));
+}
+
+TVatRatePtr FirstVatRate()
+{
+    const TVatRateList &rates = CachedList<TVatRate>(clkVatRates);
+    if (rates.empty())
+        throw EAppError(QStringLiteral("Brak stawek VAT w bazie danych."));
+    return rates.front();
+}
+
+TVatRatePtr ExemptVatRate()
+{
+    return BeanWithId(CachedList<TVatRate>(clkVatRates), 9010);
+}
+
+QString NextFreePartNrName()
+{
+    QSet<QString> taken;
+    for (const TPartNrPtr &part : CachedList<TPartNr>(clkPartNrs))
+        taken.insert(part->name);
+    for (int number = 1;; ++number) {
+        const QString name = QStringLiteral("Partia %1").arg(number, 3, 10, QLatin1Char('0'));
+        if (!taken.contains(name))
+            return name;
+    }
 }
 
 void PopulatePlantComboFromList(QComboBox *combo, const TPlantList &plants, bool withNone)
@@ -681,6 +765,42 @@ void BuildWasteCodeTree(QTreeWidget &tree, int year)
             group = item;
         }
     }
+}
+
+namespace {
+
+// Level 0 entries as roots, every other entry beneath the root before it.
+template <typename List> void BuildTwoLevelTree(QTreeWidget &tree, const List &entries)
+{
+    tree.clear();
+    tree.setWordWrap(true);
+    QTreeWidgetItem *root = nullptr;
+    for (const auto &entry : entries) {
+        if (entry->level != 0 && !root)
+            continue;
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, entry->GetDisplayName() + QLatin1Char(' ') + entry->GetDescription());
+        item->setData(0, TreeLevelRole, entry->level);
+        item->setData(0, TreeIdRole, entry->Id);
+        if (entry->level == 0) {
+            tree.addTopLevelItem(item);
+            root = item;
+        } else {
+            root->addChild(item);
+        }
+    }
+}
+
+} // namespace
+
+void BuildEngineTree(QTreeWidget &tree)
+{
+    BuildTwoLevelTree(tree, CachedMobileEngineList());
+}
+
+void BuildWasteMovingTree(QTreeWidget &tree)
+{
+    BuildTwoLevelTree(tree, CachedList<TWasteMovingCatalog>(clkWasteMovingCatalog));
 }
 
 // ================================================================ date pickers

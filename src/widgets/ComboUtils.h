@@ -91,6 +91,31 @@ template <typename List> void PopulateBeanComboWithNone(const List &beans, QComb
 
 // Permits of the department (cached kind 2): their signs.
 void PopulateDecisionCombo(QComboBox *combo, bool withNone);
+// Installations of the department (cached kind 4): which 0 waste-processing
+// ones, 1 the others, 2 all; their short names. The answer is the list the
+// items were made from (for ComboBean).
+TPlantList PopulatePlantCombo(QComboBox *combo, bool withNone, int which);
+// Fee installations of kind 0, 1 or 2 (cached kinds 14, 16, 15); only the
+// height is fitted.
+void PopulateFeePlantCombo(QComboBox *combo, int which);
+// The installation's emission sources; only the height is fitted.
+void PopulateFeeSourceCombo(QComboBox *combo, const TFeePlant *feePlant);
+void PopulateFeeDecisionCombo(QComboBox *combo);
+void PopulateWaterSourceCombo(QComboBox *combo, bool withNone);
+void PopulateSludgeCombo(QComboBox *combo, bool withNone);
+// "Brak" and the commune setting's agglomerations; "Brak" chosen.
+void PopulateAgglomerationCombo(QComboBox *combo, const TCommuneInfo *communeInfo);
+void PopulateVatRateCombo(QComboBox *combo);
+// "brak" and the GTU codes read at start.
+void PopulateVatGtuCombo(QComboBox *combo);
+void PopulateVatExemptionCombo(QComboBox *combo, const TVatExList &exemptions);
+// The first VAT rate (a new invoice line's); the list must not be empty.
+TVatRatePtr FirstVatRate();
+// The exempt rate "zw." (id 9010), nil without it.
+TVatRatePtr ExemptVatRate();
+// "Partia " and the smallest three-digit number from 001 that no part number
+// of the department and period (cached kind 24) is named.
+QString NextFreePartNrName();
 void PopulatePlantComboFromList(QComboBox *combo, const TPlantList &plants, bool withNone);
 void PopulateFeeReceiverCombo(QComboBox *combo);
 void PopulateCompanyCombo(QComboBox *combo);
@@ -180,6 +205,10 @@ TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes);
 // sub-codes.
 void BuildWasteCodeTree(QTreeWidget &tree);
 void BuildWasteCodeTree(QTreeWidget &tree, int year);
+// The engine classes: level 0 roots, the others beneath the root before them.
+void BuildEngineTree(QTreeWidget &tree);
+// The shipment catalogue (cached kind 41) the same way.
+void BuildWasteMovingTree(QTreeWidget &tree);
 
 // ---------------------------------------------------------------- date pickers
 

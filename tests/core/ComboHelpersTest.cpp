@@ -1,3 +1,4 @@
+#include "AppErrors.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
 
@@ -461,4 +462,94 @@ TEST_F(ComboHelpersTest, LookupEditsCompleteLookupTextsAndTownsOfAPostalCode)
     code.description = QStringLiteral("Odpady dawne");
     ShowExCodeHint(&label, code);
     EXPECT_EQ(label.toolTip(), QStringLiteral("02 01 ex\nOdpady dawne"));
+}
+
+// The fillers of the fee, invoice and communal screens and the part-number name.
+TEST_F(ComboHelpersTest, FeeInvoiceAndCommunalFillers)
+{
+    auto &plants = CachedList<TPlant>(clkPlants);
+    for (int id : {21, 22, 23}) {
+        plants.push_back(Bean<TPlant>(id));
+        plants.back()->shortname = QStringLiteral("I%1").arg(id);
+        plants.back()->kind = id == 22 ? 1 : 0;
+    }
+    const TPlantList processing = PopulatePlantCombo(&combo, true, 0);
+    EXPECT_EQ(Items(combo), (QStringList{"Brak", "I21", "I23"}));
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(ComboBean(&combo, processing)->Id, 23);
+    PopulatePlantCombo(&combo, false, 1);
+    EXPECT_EQ(Items(combo), QStringList{"I22"});
+    EXPECT_EQ(PopulatePlantCombo(&combo, false, 2).size(), 3u);
+
+    // Fee installations: kind 1 is the cached list 16; only the height is fitted.
+    CachedList<TFeePlant>(clkFeePlantsKind1).push_back(Bean<TFeePlant>(41));
+    CachedList<TFeePlant>(clkFeePlantsKind1).back()->name = QStringLiteral("Kocioł");
+    QComboBox feePlants;
+    PopulateFeePlantCombo(&feePlants, 1);
+    EXPECT_EQ(Items(feePlants), QStringList{"Kocioł"});
+    EXPECT_FALSE(feePlants.property("dropDownWidth").isValid());
+    EXPECT_EQ(feePlants.property("dropDownHeight").toInt(), ComboItemHeight + 1);
+
+    TCommuneInfo commune;
+    commune.agglomerations.push_back(Bean<TAgglomeration>(51));
+    commune.agglomerations.back()->name = QStringLiteral("Aglomeracja Ełk");
+    PopulateAgglomerationCombo(&combo, &commune);
+    EXPECT_EQ(Items(combo), (QStringList{"Brak", "Aglomeracja Ełk"}));
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    CachedVatGtuList() = {Bean<TVatGtu>(1)};
+    CachedVatGtuList()[0]->name = QStringLiteral("GTU_01");
+    PopulateVatGtuCombo(&combo);
+    EXPECT_EQ(Items(combo), (QStringList{"brak", "GTU_01"}));
+
+    EXPECT_THROW(FirstVatRate(), EAppError);
+    auto &rates = CachedList<TVatRate>(clkVatRates);
+    for (int id : {9001, 9010}) {
+        rates.push_back(Bean<TVatRate>(id));
+        rates.back()->description = id == 9010 ? QStringLiteral("zw.") : QStringLiteral("23%");
+    }
+    EXPECT_EQ(FirstVatRate()->Id, 9001);
+    EXPECT_EQ(ExemptVatRate()->description, QStringLiteral("zw."));
+    PopulateVatRateCombo(&combo);
+    EXPECT_EQ(Items(combo), (QStringList{"23%", "zw."}));
+
+    auto &parts = CachedList<TPartNr>(clkPartNrs);
+    auto part = [](const char *name) {
+        auto p = Bean<TPartNr>(0);
+        p->name = QString::fromLatin1(name);
+        return p;
+    };
+    parts = {part("Partia 001"), part("Partia 002")};
+    EXPECT_EQ(NextFreePartNrName(), QStringLiteral("Partia 003"));
+    parts = {part("Partia 002")};
+    EXPECT_EQ(NextFreePartNrName(), QStringLiteral("Partia 001"));
+}
+
+TEST_F(ComboHelpersTest, EngineAndShipmentTreesHangEntriesUnderTheirRoot)
+{
+    auto entry = [](int id, int level, const char *code) {
+        auto e = Bean<TWasteMovingCatalog>(id);
+        e->level = level;
+        e->code = QString::fromLatin1(code);
+        return e;
+    };
+    CachedList<TWasteMovingCatalog>(clkWasteMovingCatalog) = {entry(2, 1, "orphan"), entry(3, 0, "A"),
+                                                              entry(4, 1, "A1"), entry(5, 2, "A11"), entry(6, 0, "B")};
+    QTreeWidget tree;
+    BuildWasteMovingTree(tree);
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->child(1)->data(0, TreeIdRole).toInt(), 5);
+    EXPECT_EQ(tree.topLevelItem(1)->childCount(), 0);
+
+    auto engine = [](int id, int level) {
+        auto e = Bean<TMobileEngine>(id);
+        e->level = level;
+        e->name = QStringLiteral("E%1").arg(id);
+        return e;
+    };
+    CachedMobileEngineList() = {engine(1, 0), engine(2, 1), engine(3, 0)};
+    BuildEngineTree(tree);
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->data(0, TreeIdRole).toInt(), 2);
 }
