@@ -59,15 +59,23 @@ function(tavorin_path_definitions)
   set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
 endfunction()
 
-# tavorin_rcdata_qrc(qrc_file folder)
+# tavorin_rcdata_qrc(qrc_file folder [SUBFOLDER name])
 # A resource file of every file in the folder, each read as
-# ":/rcdata/" + its name without extension.
+# ":/rcdata/" + its name without extension, or with SUBFOLDER as
+# ":/rcdata/" + name + "/" + its file name.
 function(tavorin_rcdata_qrc qrc_file folder)
+  cmake_parse_arguments(ARG "" "SUBFOLDER" "" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
   list(SORT files)
-  set(body "<RCC>\n  <qresource prefix=\"/rcdata\">\n")
+  set(prefix /rcdata)
+  set(part NAME_WE)
+  if(ARG_SUBFOLDER)
+    set(prefix /rcdata/${ARG_SUBFOLDER})
+    set(part NAME)
+  endif()
+  set(body "<RCC>\n  <qresource prefix=\"${prefix}\">\n")
   foreach(file ${files})
-    get_filename_component(name ${file} NAME_WE)
+    get_filename_component(name ${file} ${part})
     string(APPEND body "    <file alias=\"${name}\">${file}</file>\n")
   endforeach()
   string(APPEND body "  </qresource>\n</RCC>\n")

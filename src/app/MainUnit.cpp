@@ -27,6 +27,7 @@
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "SplashUtilUnit.h"
+#include "ThemeUtils.h"
 #include "TopMenuUnit.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
@@ -36,11 +37,13 @@
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -85,14 +88,6 @@ void LogQuietly(const QString &message)
         AppendLogLine(message);
     } catch (const EAppError &) {
     }
-}
-
-QString ThemeName(quint8 theme)
-{
-    static const QStringList names{QStringLiteral("grey"),  QStringLiteral("bright_grey"),
-                                   QStringLiteral("ocean"), QStringLiteral("raspberry"),
-                                   QStringLiteral("plum"),  QStringLiteral("autumn")};
-    return theme < names.size() ? names[theme] : names[2];
 }
 
 } // namespace
@@ -140,6 +135,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::ReleaseProgramState()
 {
     ResetMainServices();
+    FrameThemeHooks() = TFrameThemeHooks();
     Settings().DatabaseReady = nullptr;
     if (PrintReportHost == m_reportHost.get())
         PrintReportHost = nullptr;
@@ -195,10 +191,80 @@ void TMainForm::BuildWindow()
     column->addWidget(footer);
     setCentralWidget(central);
 
+    BuildOptionsMenu();
+
     m_updateTimer = new QTimer(this);
     m_updateTimer->setObjectName(QStringLiteral("UpdateTimer"));
     m_updateTimer->setSingleShot(true);
     m_updateTimer->setInterval(kUpdateCheckDelay);
+}
+
+void TMainForm::BuildOptionsMenu()
+{
+    auto *options = new QMenu(this);
+    QMenu *styles = options->addMenu(QStringLiteral("Style"));
+    auto *group = new QActionGroup(this);
+    m_themeActions.resize(ThemeCount);
+    // The menu's order: "Śliwka" before "Malinowy".
+    for (int number : {0, 1, 2, 4, 3, 5}) {
+        QAction *action = styles->addAction(ThemeCaption(number));
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, number] { ApplyTheme(number); });
+        m_themeActions[number] = action;
+    }
+    m_topMenu->OptionsButton()->setMenu(options);
+}
+
+void TMainForm::ApplyTheme(int number)
+{
+    if (number < 0 || number >= ThemeCount)
+        number = DefaultTheme;
+    const QString problem = LoadTheme(number);
+    if (!problem.isEmpty()) {
+        LogQuietly(problem);
+        number = DefaultTheme;
+    }
+    Settings().Theme = quint8(number);
+    m_themeActions[number]->setChecked(true);
+
+    const TThemeRecord &theme = CurrentTheme();
+    const QString background = QStringLiteral("QScrollArea#%1, QWidget#%1Host { background: %2; }");
+    if (!m_navigator || m_navigator->FrameStack().size() < 2)
+        m_mainScrollBox->setStyleSheet(background.arg(m_mainScrollBox->objectName(), SheetColor(theme.Color(12))));
+    m_leftScrollBox->setStyleSheet(background.arg(m_leftScrollBox->objectName(), SheetColor(theme.Color(4))));
+
+    QList<QWidget *> topButtons;
+    for (int section = 0; section < MenuSectionCount; ++section)
+        topButtons << m_topMenu->SectionButton(section);
+    ThemeTopMenuButtons(topButtons);
+    ThemeLeftMenus();
+
+    TMenuComponents parts;
+    parts.ContextCombos = {m_selectors->CompanyComboBox, m_selectors->DepartmentComboBox, m_selectors->PeriodComboBox,
+                           m_selectors->SemesterComboBox};
+    for (QLabel *label : m_selectors->findChildren<QLabel *>())
+        parts.TopBarLabels << label;
+    parts.ChoiceButtons = {m_selectors->CompanyChoise, m_selectors->DepartmentChoise};
+    parts.FooterLabels = {m_productLabel, m_versionLabel};
+    parts.TopBar = m_topMenu;
+    parts.Footer = m_footer;
+    parts.OptionsButton = m_topMenu->OptionsButton();
+    ThemeMainWindowParts(parts);
+    m_selectors->setStyleSheet(QStringLiteral("TContextSelectors { background: transparent; }"));
+
+    if (!problem.isEmpty())
+        ShowInfo(problem);
+}
+
+void TMainForm::ThemeLeftMenus()
+{
+    if (!m_menus)
+        return;
+    QList<QWidget *> buttons;
+    for (QPushButton *button : m_menus->AllButtons())
+        buttons << button;
+    ThemeLeftMenuButtons(buttons);
 }
 
 void TMainForm::AddSplashStatus(const QString &text)
@@ -211,6 +277,8 @@ void TMainForm::AddSplashStatus(const QString &text)
 
 void TMainForm::RunStartup()
 {
+    // Frames take the current theme when they are set up.
+    InstallFrameThemeHooks();
     // The frame caches and the left menus.
     m_factory = std::make_unique<TFrameFactory>(m_mainScrollBox->widget());
     m_factory->SetCreator(0, [this] {
@@ -224,7 +292,10 @@ void TMainForm::RunStartup()
     m_menus->NoticeRequest = [this](const QString &text, const QString &key, int number) {
         ShowNoticeOnce(text, key, number);
     };
-    m_menus->AfterBuild = [this] { UpdateLeftMenuAccess(); };
+    m_menus->AfterBuild = [this] {
+        ThemeLeftMenus();
+        UpdateLeftMenuAccess();
+    };
     m_navigator = new TPanelNavigator(*m_factory, m_mainScrollBox, this);
     m_navigator->MenuButtonOf = [this](int number) -> QWidget * { return m_menus->MenuButtonOfPanel(number); };
     m_navigator->OnMainPanelShown = [this](int number) { m_selectors->UpdateSemesterVisibility(number); };
@@ -243,6 +314,7 @@ void TMainForm::RunStartup()
     Settings().Initialize();
 
     AddSplashStatus(QStringLiteral("Ustawianie stylów..."));
+    ApplyTheme(Settings().Theme);
     RestorePlacement();
     m_versionLabel->setText(QStringLiteral("Ver. ") + FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d")));
     m_topMenu->OptionsButton()->setEnabled(Settings().HasDataFolder());
@@ -482,7 +554,7 @@ void TMainForm::WritePlacementAndContext()
         ini.WriteInteger(kPlacementSection, QStringLiteral("Height"), normal.height());
         ini.WriteBool(kOptionsSection, QStringLiteral("ShowTutorialN"), Settings().ShowTutorialN);
         ini.WriteInteger(kPlacementSection, QStringLiteral("State"), isMaximized() ? 2 : 0);
-        ini.WriteString(QStringLiteral("MyTheme"), QStringLiteral("Name"), ThemeName(Settings().Theme));
+        ini.WriteString(QStringLiteral("MyTheme"), QStringLiteral("Name"), ThemeSettingsName(Settings().Theme));
         if (storeContext) {
             ini.WriteInteger(kDefaultSection, QStringLiteral("Company"), context.CurrentCompany->Id);
             ini.WriteInteger(kDefaultSection, QStringLiteral("Department"), context.CurrentDepartment->Id);

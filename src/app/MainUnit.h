@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -82,6 +83,11 @@ public:
     bool IsMainPanelAlone(int number) const;
 
     void TopMenuClick(int section);
+    // Makes theme n current and restyles the window, its menus and the shared
+    // stylers; a damaged theme file is reported and the default theme used.
+    void ApplyTheme(int number);
+    // The theme items of the "Opcje" menu's "Style", by theme number.
+    QList<QAction *> ThemeActions() const { return m_themeActions; }
     void RefreshTopMenu();
     void UpdateLeftMenuAccess();
     int CurrentSection() const { return m_currentSection; }
@@ -121,6 +127,8 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildOptionsMenu();
+    void ThemeLeftMenus();
     void HandServicesDown();
     void PublishDatabase();
     void RestorePlacement();
@@ -144,6 +152,7 @@ private:
     QLabel *m_productLabel = nullptr;
     QLabel *m_versionLabel = nullptr;
     QTimer *m_updateTimer = nullptr;
+    QList<QAction *> m_themeActions;
 
     std::unique_ptr<TSplashUtil> m_splash;
     QStringList m_splashLines;

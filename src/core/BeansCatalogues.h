@@ -138,6 +138,8 @@ public:
 class TWasteMovingCatalog : public TBean
 {
 public:
+    int level = 0; // 0 a heading, others entries beneath it
+    int parent_id = 0;
     QString code;
     QString description;
 

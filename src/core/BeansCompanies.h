@@ -193,12 +193,18 @@ class TPlant : public TBean
 public:
     TFixedText<200> name;
     TFixedText<20> shortname;
+    int kind = 0; // 0 waste processing, 1 any other installation
 
     QString GetDisplayName() const override { return shortname; }
 };
 
+// A sewage agglomeration of a commune entry.
 class TAgglomeration : public TBean
 {
+public:
+    TFixedText<100> name;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TAgglomeration)
 
@@ -218,6 +224,7 @@ public:
     int com_rec_kpo_owner_d_type = 0;
     int psz_given_kpo_owner_d_type = 0;
     int com_given_kpo_owner_d_type = 0;
+    TAgglomerationList agglomerations;
 
     QString GetDisplayName() const override;
     QString OwnerAddressBlock() const;

@@ -19,7 +19,16 @@ TAVORIN_BEAN_TYPES(TFeeRzgw)
 
 TAVORIN_PLAIN_BEAN(TMobile)
 TAVORIN_PLAIN_BEAN(TMobileData)
-TAVORIN_PLAIN_BEAN(TMobileEngine)
+// An engine class of vehicles: the headings (level 0) and the classes beneath.
+class TMobileEngine : public TBean
+{
+public:
+    QString name;
+    int level = 0;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TMobileEngine)
 TAVORIN_PLAIN_BEAN(TMobileFuel)
 
 // The fee rate of a fuel burnt in an engine class in a period.
@@ -47,8 +56,27 @@ public:
 TAVORIN_BEAN_TYPES(TCauldronKindFee)
 
 TAVORIN_PLAIN_BEAN(TCauldronFuelUsed)
-TAVORIN_PLAIN_BEAN(TFeePlant)
-TAVORIN_PLAIN_BEAN(TFeePlantSource)
+// An emission source of a fee installation.
+class TFeePlantSource : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeePlantSource)
+
+// An installation of the air fees, of kind 0, 1 or 2.
+class TFeePlant : public TBean
+{
+public:
+    QString name;
+    int kind = 0;
+    TFeePlantSourceList sources;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeePlant)
 TAVORIN_PLAIN_BEAN(TFeePlantUse)
 TAVORIN_PLAIN_BEAN(TFeePlantDevice)
 TAVORIN_PLAIN_BEAN(TFeeTechPlantStats)
@@ -63,16 +91,40 @@ TAVORIN_PLAIN_BEAN(TPoultry)
 TAVORIN_PLAIN_BEAN(TPoultryData)
 TAVORIN_PLAIN_BEAN(TPoultryKind)
 TAVORIN_PLAIN_BEAN(TPoultryKindFee)
-TAVORIN_PLAIN_BEAN(TFeeDecision)
+// A permit of the fee module.
+class TFeeDecision : public TBean
+{
+public:
+    QString sign;
+
+    QString GetDisplayName() const override { return sign; }
+};
+TAVORIN_BEAN_TYPES(TFeeDecision)
 TAVORIN_PLAIN_BEAN(TFeeWaterUse)
-TAVORIN_PLAIN_BEAN(TFeeWatersource)
+// A water intake or discharge point.
+class TFeeWatersource : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeWatersource)
 TAVORIN_PLAIN_BEAN(TFeeWaterSubstance)
 TAVORIN_PLAIN_BEAN(TFeeWaterStats)
 TAVORIN_PLAIN_BEAN(TFeeRainwaterKind)
 TAVORIN_PLAIN_BEAN(TRainwaterKindFee)
 TAVORIN_PLAIN_BEAN(TFeeRainwaterArea)
 TAVORIN_PLAIN_BEAN(TFeeRainwaterToPeriod)
-TAVORIN_PLAIN_BEAN(TFeeSludge)
+// A wastewater or sludge record of the fee module.
+class TFeeSludge : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeSludge)
 TAVORIN_PLAIN_BEAN(TFeeSludgeUse)
 TAVORIN_PLAIN_BEAN(TFeeSludgeSubstance)
 TAVORIN_PLAIN_BEAN(TFeeSludgeStats)

@@ -8,9 +8,36 @@
 
 TAVORIN_PLAIN_BEAN(TInvoice)
 TAVORIN_PLAIN_BEAN(TInvoiceElement)
-TAVORIN_PLAIN_BEAN(TVatRate)
-TAVORIN_PLAIN_BEAN(TVatEx)
-TAVORIN_PLAIN_BEAN(TVatGtu)
+// A VAT rate ("23%", "zw." for the exempt rate 9010).
+class TVatRate : public TBean
+{
+public:
+    double rate = 0;
+    QString description;
+
+    QString GetDisplayName() const override { return description; }
+};
+TAVORIN_BEAN_TYPES(TVatRate)
+
+// A legal basis of a VAT exemption.
+class TVatEx : public TBean
+{
+public:
+    QString short_name;
+
+    QString GetDisplayName() const override { return short_name; }
+};
+TAVORIN_BEAN_TYPES(TVatEx)
+
+// A GTU code of the JPK_V7M file.
+class TVatGtu : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TVatGtu)
 
 class TInvoiceSummary : public TBean
 {

@@ -127,6 +127,10 @@ TAVORIN_BEAN_TYPES(TBalance)
 
 class TPartNr : public TBean
 {
+public:
+    TFixedText<20> name;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TPartNr)
 

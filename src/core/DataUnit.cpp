@@ -61,6 +61,7 @@ TAVORIN_STARTUP_LIST(TCauldronKindFee, CachedCauldronKindFeeList)
 TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
 TAVORIN_STARTUP_LIST(TLegalAct, CachedLegalActList)
 TAVORIN_STARTUP_LIST(TFeeRzgw, CachedFeeRzgwList)
+TAVORIN_STARTUP_LIST(TVatGtu, CachedVatGtuList)
 
 TDictionaryPtr &CachedContrahentTypeDictionary()
 {
@@ -88,6 +89,30 @@ TDisposalMethodPtr CachedDisposalMethod(int id)
 TVoivodshipPtr CachedVoivodship(int id)
 {
     return BeanWithId(CachedVoivodshipList(), id);
+}
+
+TAdministrativeLoaders &AdministrativeLoaders()
+{
+    static TAdministrativeLoaders loaders;
+    return loaders;
+}
+
+void LoadPoviats(TVoivodship &voivodship)
+{
+    if (voivodship.Loaded)
+        return;
+    if (AdministrativeLoaders().poviats)
+        AdministrativeLoaders().poviats(voivodship);
+    voivodship.Loaded = true;
+}
+
+void LoadCommunes(TPoviat &poviat)
+{
+    if (poviat.Loaded)
+        return;
+    if (AdministrativeLoaders().communes)
+        AdministrativeLoaders().communes(poviat);
+    poviat.Loaded = true;
 }
 TPlantProcessingTypePtr CachedPlantProcessingType(int id)
 {
@@ -190,6 +215,7 @@ void ClearCachedLists()
     CachedCauldronList().clear();
     CachedLegalActList().clear();
     CachedFeeRzgwList().clear();
+    CachedVatGtuList().clear();
     CachedContrahentTypeDictionary().reset();
 }
 

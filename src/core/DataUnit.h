@@ -47,7 +47,23 @@ TCauldronList &CachedCauldronList();
 // the user dictionary of contractor kinds, read at start.
 TLegalActList &CachedLegalActList();
 TFeeRzgwList &CachedFeeRzgwList();
+// The GTU codes of the JPK_V7M file.
+TVatGtuList &CachedVatGtuList();
 TDictionaryPtr &CachedContrahentTypeDictionary();
+
+// Reading a voivodship's poviats, a poviat's communes and the rows of a
+// postal code (the data layer installs them).
+struct TAdministrativeLoaders
+{
+    std::function<void(TVoivodship &)> poviats; // fills its poviats
+    std::function<void(TPoviat &)> communes;    // fills its communes
+    std::function<void(const QString &postalCode, TPnaList &rows)> postalCode;
+};
+TAdministrativeLoaders &AdministrativeLoaders();
+// The poviats of a voivodship and the communes of a poviat, read on first use
+// (the unit's Loaded flag tells).
+void LoadPoviats(TVoivodship &voivodship);
+void LoadCommunes(TPoviat &poviat);
 
 // Lookups in the start-up dictionaries by id: no database access, nil when
 // the id is not there (and for id 0).

@@ -32,12 +32,18 @@ void AttachDataServices(TDataDao &dao)
         source->GetDecreeList(list);
         return list;
     });
+    AdministrativeLoaders().poviats = [source](TVoivodship &voivodship) { source->GetPoviats(voivodship); };
+    AdministrativeLoaders().communes = [source](TPoviat &poviat) { source->GetCommunes(poviat); };
+    AdministrativeLoaders().postalCode = [source](const QString &postalCode, TPnaList &rows) {
+        source->GetPnaByPostalCode(postalCode, rows);
+    };
 }
 
 void DetachDataServices()
 {
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
+    AdministrativeLoaders() = TAdministrativeLoaders();
     SetNumberingStore(nullptr);
     if (Settings().DbStore == g_settingsStore.get())
         Settings().DbStore = nullptr;

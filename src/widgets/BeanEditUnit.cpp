@@ -6,6 +6,7 @@
 #include "DocumentNumberUnit.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
+#include "ThemeUtils.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -125,7 +126,10 @@ void TBeanEditFrame::ShowBean(const TBeanPtr &bean)
 void TBeanEditFrame::SetSaveButtonStyle(int style)
 {
     m_saveButtonStyle = style;
-    SaveBeanBtn->setStyleSheet(style == 2 ? kHighlightedButton : QString());
+    if (ThemeIsLoaded())
+        ApplyGlowButtonTheme(SaveBeanBtn, style);
+    else
+        SaveBeanBtn->setStyleSheet(style == 2 ? kHighlightedButton : QString());
 }
 
 void TBeanEditFrame::AnnounceSaved()

@@ -31,6 +31,9 @@ public:
 
     void InitFrame() override;
     void ResetFrame() override;
+    // The header in the caption font of panels with tag 3, the categories in
+    // the theme's tree-node font and selection colour.
+    void ApplyFrameTheme() override;
 
     void SelectZseieButtonClick();
     void CollapseZseieTreeClick();

@@ -1,18 +1,10 @@
 // Shows the main window with the "Ewidencja" menu open for a sample working
 // context and writes a picture of it: scripts/screenshot runs it under Xvfb.
-#include "ApplicationSettingsUnit.h"
-#include "LeftMenuTable.h"
-#include "MainUnit.h"
-#include "MenuUtils.h"
-#include "SampleContext.h"
+#include "SampleWindow.h"
 #include "ScreenshotUtil.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -25,26 +17,11 @@ int main(int argc, char *argv[])
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
 
-    // A data folder of its own, so the log and settings of the user stay untouched.
     QTemporaryDir data;
-    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!UseDataFolder(data))
         return 1;
-    ini.close();
-    CreateSettings().DataFolder = data.path() + QLatin1Char('/');
-
     TMainForm form;
-    form.SetMenuContextSource([] {
-        TMenuContext context = FullContext(2024);
-        context.hasLocalKpoCards = [] { return true; };
-        return context;
-    });
-    form.RefreshTopMenu();
-    form.UpdateLeftMenuAccess();
-    form.resize(1100, 700);
-    form.show();
-    form.TopMenuClick(1);
-    form.Menus().Menu(1)->Buttons[1]->click();
+    ShowSampleWindow(form);
 
     return SaveWindowPicture(app, form, output);
 }
