@@ -300,8 +300,15 @@ public:
 };
 TAVORIN_BEAN_TYPES(TUser)
 
+// A user's BDO API key for one company (table "bdo_user_auth"). The secret
+// is kept as entered; it is never written to the log nor shown in clear.
 class TBdoUserAuth : public TBean
 {
+public:
+    TUserPtr user;
+    TCompanyPtr company; // the bean of the cached company list
+    QString client_id;
+    QString client_secret;
 };
 TAVORIN_BEAN_TYPES(TBdoUserAuth)
 
@@ -328,6 +335,27 @@ public:
     bool default_ = false;
     // The current user may work on it (with a login required).
     bool Permitted = false;
+    TFixedText<14> regon;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    TFixedText<100> pkd;
+    TFixedText<50> zseie_number;
+    QDate start_date;
+    QDate end_date;
+    TFixedText<40> account_number;
+    TFixedText<200> bank_name;
+    TFixedText<20> swift_code;
+    bool bdo_synchronized = false;
+    bool pack_producer = false;
+    bool pack_importer = false;
+    bool pack_exporter = false;
+    bool prod_introducer = false;
+    bool prod_exporter = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    std::vector<std::shared_ptr<class TPerson>> persons; // its own, not its departments'
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return shortname; }
@@ -349,6 +377,29 @@ public:
     bool default_ = false;
     // The current user may work on it (with a login required).
     bool Permitted = false;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    QDate start_date;
+    QDate end_date;
+    bool zseie_report = false;
+    bool zseie_processing = false;
+    std::shared_ptr<class TFeeRzgw> rzgw;
+    TFixedText<100> dis_contract_adm;
+    TFixedText<100> dis_contract_con;
+    int cert_decision_1 = 0;
+    int cert_decision_2 = 0;
+    bool bdo_synchronized = false;
+    bool cf_ld_distribution_center = false;
+    TFixedText<30> cf_ld_code;
+    TFixedText<20> cf_ld_tpp_code;
+    bool cf_ld_no_decision = false;
+    QDate cf_fc_modification_allowed_from; // entries dated before it are refused
+    std::vector<std::shared_ptr<class TCarNumber>> car_numbers;
+    std::vector<std::shared_ptr<class TPerson>> persons;
 
     QString GetDisplayName() const override { return name; }
     QString GetLookupText() const override;
@@ -468,6 +519,12 @@ class TPerson : public TBean
 public:
     TFixedText<50> name;
     TFixedText<50> surname;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    // The owner: exactly one of them.
+    TCompanyPtr company;
+    TDepartmentPtr department;
 
     // First name and surname run together, case-sensitive in the Polish locale.
     static int Compare(const TPerson &a, const TPerson &b);
@@ -476,6 +533,9 @@ TAVORIN_BEAN_TYPES(TPerson)
 
 class TCarNumber : public TBean
 {
+public:
+    TFixedText<25> number;
+    TDepartmentPtr department;
 };
 TAVORIN_BEAN_TYPES(TCarNumber)
 
