@@ -3,6 +3,7 @@
 #include "BeanTable.h"
 #include "BeansUtils.h"
 #include "DataUtils.h"
+#include "MergedListReader.h"
 
 namespace {
 
@@ -55,36 +56,6 @@ void CutTexts(TBdoRegisteredBean &bean)
     bean.address.truncate(kTextWidth);
 }
 
-// The new list of a mirror: every live row as a new bean, replaced by the
-// cached bean of its id, then filled with the listed columns.
-template <typename T, typename Fill>
-void ListMirror(const char *table, const std::vector<std::shared_ptr<T>> &cached,
-                std::vector<std::shared_ptr<T>> &result, Fill fill)
-{
-    std::vector<std::shared_ptr<T>> list;
-    std::vector<T> rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT * FROM \"%1\" WHERE \"deleted\"=0 ORDER BY \"id\"").arg(QLatin1String(table)));
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            T row;
-            fill(*q, row);
-            rows.push_back(row);
-            auto bean = std::make_shared<T>();
-            bean->Id = row.Id;
-            list.push_back(bean);
-        }
-    }
-    std::vector<std::shared_ptr<T>> source = cached;
-    OrderBeansById(source);
-    MergeBeanListsById(source, list);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        fill.copy(rows[i], *list[i]);
-    OrderBeansByDisplayName(list);
-    result = std::move(list);
-}
-
 TBdoDepartmentPtr ReadDepartmentWhere(const char *column, const std::function<void(TFbParam &)> &bind)
 {
     TPooledQuery q;
@@ -129,33 +100,25 @@ void TBdoCompanyDB::StoreBdoDepartment(const TBdoDepartmentPtr &department)
 
 void TBdoCompanyDB::ListBdoCompanies(const TBdoCompanyList &cached, TBdoCompanyList &result)
 {
-    struct TFill
-    {
-        void operator()(const TFbQuery &q, TBdoCompany &row) const { BdoCompanyTable().Read(q, row); }
-        void copy(const TBdoCompany &row, TBdoCompany &bean) const
-        {
-            bean.name = row.name;
-            bean.company_id = row.company_id;
-            bean.registration_number = row.registration_number;
-            bean.nip = row.nip;
-        }
-    };
-    ListMirror("bdo_company", cached, result, TFill{});
+    result =
+        ReadMergedList<TBdoCompany>(QStringLiteral("SELECT * FROM \"bdo_company\" WHERE \"deleted\"=0 ORDER BY \"id\""),
+                                    nullptr, BdoCompanyTable(), &cached, [](const TBdoCompany &row, TBdoCompany &bean) {
+                                        bean.name = row.name;
+                                        bean.company_id = row.company_id;
+                                        bean.registration_number = row.registration_number;
+                                        bean.nip = row.nip;
+                                    });
 }
 
 void TBdoCompanyDB::ListBdoDepartments(const TBdoDepartmentList &cached, TBdoDepartmentList &result)
 {
-    struct TFill
-    {
-        void operator()(const TFbQuery &q, TBdoDepartment &row) const { BdoDepartmentTable().Read(q, row); }
-        void copy(const TBdoDepartment &row, TBdoDepartment &bean) const
-        {
+    result = ReadMergedList<TBdoDepartment>(
+        QStringLiteral("SELECT * FROM \"bdo_department\" WHERE \"deleted\"=0 ORDER BY \"id\""), nullptr,
+        BdoDepartmentTable(), &cached, [](const TBdoDepartment &row, TBdoDepartment &bean) {
             bean.name = row.name;
             bean.eup_id = row.eup_id;
             bean.registration_number = row.registration_number;
-        }
-    };
-    ListMirror("bdo_department", cached, result, TFill{});
+        });
 }
 
 TBdoDepartmentPtr TBdoCompanyDB::ReadBdoDepartmentByEupId(const QString &eupId)

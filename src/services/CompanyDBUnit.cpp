@@ -5,6 +5,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MergedListReader.h"
 
 namespace {
 
@@ -149,15 +150,6 @@ template <typename Bean> TUnitIds UnitIdsOf(const Bean &bean)
     return {IdOf(bean.voivodship), IdOf(bean.poviat), IdOf(bean.commune)};
 }
 
-// The new list, its beans replaced by those of the cache with the same id.
-template <typename T>
-void MergeWithCache(const std::vector<std::shared_ptr<T>> &cached, std::vector<std::shared_ptr<T>> &list)
-{
-    std::vector<std::shared_ptr<T>> source = cached;
-    OrderBeansById(source);
-    MergeBeanListsById(source, list);
-}
-
 } // namespace
 
 void TCompanyDB::LoadCompany(TCompany &company)
@@ -223,83 +215,46 @@ void TCompanyDB::LoadDepartment(TDepartment &department)
 
 void TCompanyDB::ListCompanies(const TCompanyList &cached, TCompanyList &result)
 {
-    TCompanyList list;
-    std::vector<TCompany> rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"shortname\", \"nip\", \"bdo_number\", \"bdo_synchronized\", "
-                                 "\"default\", \"city\", \"voivodship_id\" FROM \"company\" WHERE \"deleted\"=0 "
-                                 "ORDER BY \"id\""));
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            TCompany row;
-            CompanyTable().Read(*q, row);
-            rows.push_back(row);
-            auto bean = std::make_shared<TCompany>();
-            bean->Id = row.Id;
-            list.push_back(bean);
-        }
-    }
-    MergeWithCache(cached, list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        TCompany &bean = *list[i];
-        const TCompany &row = rows[i];
-        bean.shortname = row.shortname;
-        bean.nip = row.nip;
-        bean.bdo_number = row.bdo_number;
-        bean.bdo_synchronized = row.bdo_synchronized;
-        bean.default_ = row.default_;
-        bean.city = row.city;
-        bean.voivodship = TAdmDB().VoivodshipById(IdOf(row.voivodship));
-    }
-    OrderBeansByDisplayName(list);
-    result = std::move(list);
+    result = ReadMergedList<TCompany>(
+        QStringLiteral("SELECT \"id\", \"shortname\", \"nip\", \"bdo_number\", \"bdo_synchronized\", \"default\", "
+                       "\"city\", \"voivodship_id\" FROM \"company\" WHERE \"deleted\"=0 ORDER BY \"id\""),
+        nullptr, CompanyTable(), &cached, [](const TCompany &row, TCompany &bean) {
+            bean.shortname = row.shortname;
+            bean.nip = row.nip;
+            bean.bdo_number = row.bdo_number;
+            bean.bdo_synchronized = row.bdo_synchronized;
+            bean.default_ = row.default_;
+            bean.city = row.city;
+            bean.voivodship = TAdmDB().VoivodshipById(IdOf(row.voivodship));
+        });
 }
 
 void TCompanyDB::ListDepartments(const TCompany &company, bool merge, const TDepartmentList &cached,
                                  TDepartmentList &result)
 {
-    TDepartmentList list;
-    std::vector<TDepartment> rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"name\", \"bdo_number\", \"bdo_synchronized\", \"bdo_id\", \"city\", "
-                                 "\"street\", \"start_date\", \"house_nr\", \"voivodship_id\", \"default\", "
-                                 "\"cf_ld_distribution_center\", \"cf_ld_code\", \"cf_ld_tpp_code\", "
-                                 "\"cf_fc_modification_allowed_from\", \"cf_ld_no_decision\" FROM \"department\" "
-                                 "WHERE \"deleted\"=0 AND \"company_id\"=:company_id ORDER BY \"id\""));
-        q->ParamByName("company_id").SetInteger(company.Id);
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            TDepartment row;
-            DepartmentTable().Read(*q, row);
-            rows.push_back(row);
-            auto bean = std::make_shared<TDepartment>();
-            bean->Id = row.Id;
-            list.push_back(bean);
-        }
-    }
-    if (merge)
-        MergeWithCache(cached, list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        TDepartment &bean = *list[i];
-        const TDepartment &row = rows[i];
-        bean.name = row.name;
-        bean.bdo_number = row.bdo_number;
-        bean.bdo_id = row.bdo_id;
-        bean.bdo_synchronized = row.bdo_synchronized;
-        bean.default_ = row.default_;
-        bean.city = row.city;
-        bean.street = row.street;
-        bean.house_nr = row.house_nr;
-        bean.voivodship = TAdmDB().VoivodshipById(IdOf(row.voivodship));
-        bean.cf_ld_distribution_center = row.cf_ld_distribution_center;
-        bean.cf_ld_code = row.cf_ld_code;
-        bean.cf_ld_tpp_code = row.cf_ld_tpp_code;
-        bean.cf_ld_no_decision = row.cf_ld_no_decision;
-        bean.cf_fc_modification_allowed_from = row.cf_fc_modification_allowed_from;
-        bean.start_date = row.start_date;
-    }
-    OrderBeansByDisplayName(list);
-    result = std::move(list);
+    result = ReadMergedList<TDepartment>(
+        QStringLiteral(
+            "SELECT \"id\", \"name\", \"bdo_number\", \"bdo_synchronized\", \"bdo_id\", \"city\", \"street\", "
+            "\"start_date\", \"house_nr\", \"voivodship_id\", \"default\", \"cf_ld_distribution_center\", "
+            "\"cf_ld_code\", \"cf_ld_tpp_code\", \"cf_fc_modification_allowed_from\", \"cf_ld_no_decision\" "
+            "FROM \"department\" WHERE \"deleted\"=0 AND \"company_id\"=:company_id ORDER BY \"id\""),
+        [&](TFbQuery &q) { q.ParamByName("company_id").SetInteger(company.Id); }, DepartmentTable(),
+        merge ? &cached : nullptr,
+        [](const TDepartment &row, TDepartment &bean) {
+            bean.name = row.name;
+            bean.bdo_number = row.bdo_number;
+            bean.bdo_id = row.bdo_id;
+            bean.bdo_synchronized = row.bdo_synchronized;
+            bean.default_ = row.default_;
+            bean.city = row.city;
+            bean.street = row.street;
+            bean.house_nr = row.house_nr;
+            bean.voivodship = TAdmDB().VoivodshipById(IdOf(row.voivodship));
+            bean.cf_ld_distribution_center = row.cf_ld_distribution_center;
+            bean.cf_ld_code = row.cf_ld_code;
+            bean.cf_ld_tpp_code = row.cf_ld_tpp_code;
+            bean.cf_ld_no_decision = row.cf_ld_no_decision;
+            bean.cf_fc_modification_allowed_from = row.cf_fc_modification_allowed_from;
+            bean.start_date = row.start_date;
+        });
 }

@@ -10,12 +10,13 @@
 
 namespace {
 
-QStringList Entries(const TContextComboBox *combo, bool visibleOnly = false)
+// The entries the selector's list shows.
+QStringList ShownEntries(const TContextComboBox *combo)
 {
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        if (!visibleOnly || !combo->IsItemHidden(i))
-            entries << combo->itemText(i);
+    QStringList entries = ComboEntries(combo);
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->IsItemHidden(i))
+            entries.removeAt(i);
     return entries;
 }
 
@@ -69,15 +70,16 @@ TEST_F(CompanySelectorsTest, TheSelectorsListTheCompaniesDepartmentsAndPeriodsOf
     Start();
     ASSERT_NE(WorkingContext().CurrentCompany, nullptr);
     EXPECT_EQ(WorkingContext().CurrentCompany->Id, 199998) << "the company marked as default";
-    EXPECT_EQ(Entries(Selectors().CompanyComboBox), QStringList({QStringLiteral("Beta"), sampleName}));
-    EXPECT_EQ(Entries(Selectors().DepartmentComboBox), QStringList({sampleDepartment}));
-    const QStringList periods = Entries(Selectors().PeriodComboBox);
+    EXPECT_EQ(ComboEntries(Selectors().CompanyComboBox), QStringList({QStringLiteral("Beta"), sampleName}));
+    EXPECT_EQ(ComboEntries(Selectors().DepartmentComboBox), QStringList({sampleDepartment}));
+    const QStringList periods = ComboEntries(Selectors().PeriodComboBox);
     EXPECT_TRUE(periods.contains(QStringLiteral("2009")));
     EXPECT_TRUE(periods.contains(QStringLiteral("2026")));
 
     Selectors().CompanyComboBox->Pick(0);
     EXPECT_EQ(WorkingContext().CurrentCompany->Id, 7001);
-    EXPECT_EQ(Entries(Selectors().DepartmentComboBox), QStringList({QStringLiteral("Baza"), QStringLiteral("Zakład")}));
+    EXPECT_EQ(ComboEntries(Selectors().DepartmentComboBox),
+              QStringList({QStringLiteral("Baza"), QStringLiteral("Zakład")}));
     ASSERT_NE(WorkingContext().CurrentDepartment, nullptr);
     EXPECT_EQ(WorkingContext().CurrentDepartment->Id, 7011) << "the company's default department";
 
@@ -105,14 +107,14 @@ TEST_F(CompanySelectorsTest, AfterALoginTheUserSeesOnlyWhatThePermissionsAllow)
 
     EXPECT_EQ(WorkingContext().CurrentCompany, nullptr) << "the default company is not permitted";
     TContextComboBox *company = Selectors().CompanyComboBox;
-    EXPECT_EQ(Entries(company), QStringList({QStringLiteral("Beta"), sampleName}));
-    EXPECT_EQ(Entries(company, true), QStringList({QStringLiteral("Beta")}));
+    EXPECT_EQ(ComboEntries(company), QStringList({QStringLiteral("Beta"), sampleName}));
+    EXPECT_EQ(ShownEntries(company), QStringList({QStringLiteral("Beta")}));
 
     company->Pick(0);
     EXPECT_EQ(WorkingContext().CurrentCompany->Id, 7001);
     EXPECT_EQ(WorkingContext().CurrentDepartment, nullptr) << "the default department is not permitted";
     TContextComboBox *department = Selectors().DepartmentComboBox;
-    EXPECT_EQ(Entries(department, true), QStringList({QStringLiteral("Baza")}));
+    EXPECT_EQ(ShownEntries(department), QStringList({QStringLiteral("Baza")}));
     EXPECT_TRUE(department->isEnabled());
 }
 
