@@ -1,4 +1,5 @@
 #include "DataUnit.h"
+#include "BeansUnit.h"
 
 #include <array>
 
@@ -190,6 +191,16 @@ void ClearCachedLists()
     CachedLegalActList().clear();
     CachedFeeRzgwList().clear();
     CachedContrahentTypeDictionary().reset();
+}
+
+TDepartmentList &CachedCompanyDepartments()
+{
+    return CachedList<TDepartment>(clkDepartments);
+}
+
+TContrahentList &CachedContrahentList()
+{
+    return CachedList<TContrahent>(clkContrahents);
 }
 
 void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)

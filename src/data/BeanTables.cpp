@@ -1,6 +1,8 @@
 #include "BeanTables.h"
 
-#include "BeansUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 
 const TBeanTable<TPeriod> &PeriodTable()
 {
