@@ -1,5 +1,7 @@
 #include "BdoAuthStoreUnit.h"
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "UserDao.h"

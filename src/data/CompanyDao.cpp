@@ -1,5 +1,6 @@
 #include "CompanyDao.h"
 
+#include "BeansCompanies.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
 

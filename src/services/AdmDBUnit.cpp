@@ -1,5 +1,6 @@
 #include "AdmDBUnit.h"
 
+#include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 // The administrative division by id: voivodships from the start-up list,
 // their poviats and the poviats' communes read on first use and kept for the

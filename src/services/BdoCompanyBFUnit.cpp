@@ -1,5 +1,6 @@
 #include "BdoCompanyBFUnit.h"
 
+#include "BeansCompanies.h"
 #include "DataUnit.h"
 
 namespace {

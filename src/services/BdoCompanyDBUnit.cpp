@@ -1,6 +1,7 @@
 #include "BdoCompanyDBUnit.h"
 
 #include "BeanTable.h"
+#include "BeansCompanies.h"
 #include "BeansUtils.h"
 #include "DataUtils.h"
 #include "MergedListReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 // The local copies of the BDO firms and places of business met so far
 // (tables "bdo_company" and "bdo_department"): rows are added and refreshed,

@@ -1,5 +1,6 @@
 #include "CompanyBFUnit.h"
 
+#include "BeansCompanies.h"
 #include "DataUnit.h"
 
 void TCompanyBF::ListCompanies(TCompanyList &result)

@@ -2,6 +2,9 @@
 
 #include "AdmDBUnit.h"
 #include "BeanTable.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansFees.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"

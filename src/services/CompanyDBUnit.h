@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 // The user's companies and departments with their persons (tables
 // "company", "department", "person"): the reads of the working context.

@@ -1,6 +1,7 @@
 #include "CompanyServicesUnit.h"
 
 #include "BdoCompanyBFUnit.h"
+#include "BeansCompanies.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
 #include "ContextServicesUnit.h"

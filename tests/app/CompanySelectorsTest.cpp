@@ -1,5 +1,7 @@
 #include "StartupFixture.h"
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "CompanyServicesUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "NavigationUnit.h"

@@ -1,5 +1,7 @@
 #include "BdoAuthStoreUnit.h"
 #include "BdoSandboxFixture.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "CompanyServicesUnit.h"
 #include "DataUnit.h"
 #include "TestDb.h"

@@ -1,5 +1,8 @@
 #include "BasicsFixture.h"
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+
 namespace {
 
 // Two departments of one company with register cards, and the rows that tie

@@ -2,6 +2,8 @@
 
 #include "AdmDBUnit.h"
 #include "BdoCompanyBFUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "CompanyBFUnit.h"
 #include "CompanyServicesUnit.h"
