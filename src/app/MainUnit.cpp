@@ -4,6 +4,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
@@ -457,6 +458,8 @@ void TMainForm::LockForLogin()
 void TMainForm::AfterLogin()
 {
     AppendLogLine(QStringLiteral("START AFTER LOGIN"));
+    // The tokens kept in memory belonged to the permissions of the last user.
+    BdoAuthBFInstance().ForgetUser();
     if (CurrentUser())
         m_selectors->LoginLabel->setText(CurrentUser()->login);
     SetTopMenuEnabled(true);

@@ -2,6 +2,8 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BdoAuthStoreUnit.h"
+#include "CompanyServicesUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -86,6 +88,12 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
            kSupportEmail + QStringLiteral(": ") + errorMessage + QLatin1Char(' ') + QString::number(helpContext);
 }
 
+void InstallProgramLayers()
+{
+    InstallCompanyServices();
+    InstallBdoAuthStore();
+}
+
 TStartServices TStartServices::Default()
 {
     TStartServices services;
@@ -97,7 +105,10 @@ TStartServices TStartServices::Default()
     services.UserAppDataFolder = &::UserAppDataFolder;
     services.CommonAppDataFolder = &::CommonAppDataFolder;
     services.ProgramFile = ProgramFileName();
-    services.CreateMainWindow = [] { return std::unique_ptr<QWidget>(new TMainForm); };
+    services.CreateMainWindow = [] {
+        InstallProgramLayers();
+        return std::unique_ptr<QWidget>(new TMainForm);
+    };
     services.RunMessageLoop = [] { return QApplication::exec(); };
     return services;
 }

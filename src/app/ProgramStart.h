@@ -48,5 +48,9 @@ struct TStartServices
 // pending update handed to the updater, the main window and the message loop.
 int RunMainBlock(QApplication &app, const TStartServices &services);
 
+// Gives the working context and the BDO token service the layers that own
+// their data (the company services, the store of the user's BDO keys).
+void InstallProgramLayers();
+
 // The message shown when the windows cannot be created.
 QString StartFailureMessage(const QString &errorMessage, int helpContext);

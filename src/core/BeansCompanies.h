@@ -22,6 +22,27 @@ public:
     bool default_ = false;
     // The current user may work on it (with a login required).
     bool Permitted = false;
+    TFixedText<14> regon;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    TFixedText<100> pkd;
+    TFixedText<50> zseie_number;
+    QDate start_date;
+    QDate end_date;
+    TFixedText<40> account_number;
+    TFixedText<200> bank_name;
+    TFixedText<20> swift_code;
+    bool bdo_synchronized = false;
+    bool pack_producer = false;
+    bool pack_importer = false;
+    bool pack_exporter = false;
+    bool prod_introducer = false;
+    bool prod_exporter = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    std::vector<std::shared_ptr<class TPerson>> persons; // its own, not its departments'
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return shortname; }
@@ -43,6 +64,29 @@ public:
     bool default_ = false;
     // The current user may work on it (with a login required).
     bool Permitted = false;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    QDate start_date;
+    QDate end_date;
+    bool zseie_report = false;
+    bool zseie_processing = false;
+    std::shared_ptr<class TFeeRzgw> rzgw;
+    TFixedText<100> dis_contract_adm;
+    TFixedText<100> dis_contract_con;
+    int cert_decision_1 = 0;
+    int cert_decision_2 = 0;
+    bool bdo_synchronized = false;
+    bool cf_ld_distribution_center = false;
+    TFixedText<30> cf_ld_code;
+    TFixedText<20> cf_ld_tpp_code;
+    bool cf_ld_no_decision = false;
+    QDate cf_fc_modification_allowed_from; // entries dated before it are refused
+    std::vector<std::shared_ptr<class TCarNumber>> car_numbers;
+    std::vector<std::shared_ptr<class TPerson>> persons;
 
     QString GetDisplayName() const override { return name; }
     QString GetLookupText() const override;
@@ -162,6 +206,12 @@ class TPerson : public TBean
 public:
     TFixedText<50> name;
     TFixedText<50> surname;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
+    // The owner: exactly one of them.
+    TCompanyPtr company;
+    TDepartmentPtr department;
 
     // First name and surname run together, case-sensitive in the Polish locale.
     static int Compare(const TPerson &a, const TPerson &b);
@@ -170,6 +220,9 @@ TAVORIN_BEAN_TYPES(TPerson)
 
 class TCarNumber : public TBean
 {
+public:
+    TFixedText<25> number;
+    TDepartmentPtr department;
 };
 TAVORIN_BEAN_TYPES(TCarNumber)
 

@@ -174,8 +174,15 @@ public:
 };
 TAVORIN_BEAN_TYPES(TUser)
 
+// A user's BDO API key for one company (table "bdo_user_auth"). The secret
+// is kept as entered; it is never written to the log nor shown in clear.
 class TBdoUserAuth : public TBean
 {
+public:
+    TUserPtr user;
+    TCompanyPtr company; // the bean of the cached company list
+    QString client_id;
+    QString client_secret;
 };
 TAVORIN_BEAN_TYPES(TBdoUserAuth)
 

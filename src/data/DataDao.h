@@ -174,6 +174,22 @@ public:
     // The regional water authorities.
     virtual void GetFeeRzgwList(TFeeRzgwList &result) = 0;
 
+    // ------------------------------------------------ companies and departments
+
+    // True when the department still has a live fee object (boiler, fuel
+    // handling place, poultry farm, installation, sludge, water point or
+    // rainwater area).
+    virtual bool CountDepartmentFeeObjects(const TDepartment &department) = 0;
+    // Why the department cannot be deleted (moves, communal processing, an
+    // installation used by another department); empty when it may go.
+    virtual QString CollectDepartmentLinks(const TDepartment &department) = 0;
+    // Makes the three the database defaults; the other departments of the
+    // company and every other company and period lose the flag.
+    virtual void StoreDefaultSelection(int companyId, int departmentId, int periodId) = 0;
+    // The highest numeric contractor code + 1, at least five digits (over all
+    // companies when contractors are shared).
+    virtual QString GetNextContrahentCode(const TCompany &company) = 0;
+
     // ------------------------------------------------ repair
 
     // Fills the columns the schema update may have left empty and re-links

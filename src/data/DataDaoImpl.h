@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanerDaoUnit.h"
+#include "CompanyDao.h"
 #include "ContrahentDao.h"
 #include "DataDao.h"
 #include "DataDaoImplIBX.h"
@@ -10,7 +11,6 @@
 #include <memory>
 
 class TChargesDao;
-class TCompanyDao;
 class TImportDao;
 class TPackDao;
 class TPaymentsDao;
@@ -120,6 +120,11 @@ public:
                     (const TCompany &company, const TPoviatPtr &poviat, TCommuneList &result), company, poviat, result)
     TAVORIN_FORWARD(General, void, GetLegalActs, (TLegalActList & result), result)
     TAVORIN_FORWARD(General, void, GetFeeRzgwList, (TFeeRzgwList & result), result)
+    TAVORIN_FORWARD(CompanyDao, bool, CountDepartmentFeeObjects, (const TDepartment &department), department)
+    TAVORIN_FORWARD(CompanyDao, QString, CollectDepartmentLinks, (const TDepartment &department), department)
+    TAVORIN_FORWARD(CompanyDao, void, StoreDefaultSelection, (int companyId, int departmentId, int periodId), companyId,
+                    departmentId, periodId)
+    TAVORIN_FORWARD(ContrahentDao, QString, GetNextContrahentCode, (const TCompany &company), company)
     TAVORIN_FORWARD(CleanerDao, void, RepairDatabase, ())
 
     TDataDaoImplIBX *General() const { return m_general.get(); }

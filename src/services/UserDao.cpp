@@ -2,6 +2,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 
+#include "BeanTable.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -12,6 +13,79 @@
 namespace {
 
 TUserDao *g_usersDao = nullptr;
+
+// The row without its password: the password is written by the insert and
+// StorePassword only, and never read back.
+const TBeanTable<TUser> &UserTable()
+{
+    using T = TBeanTable<TUser>;
+    static const T table("user", {
+                                     T::Key<&TUser::Id>("id"),
+                                     T::Column<&TUser::name>("name"),
+                                     T::Column<&TUser::surname>("surname"),
+                                     T::Column<&TUser::login>("login"),
+                                     T::Column<&TUser::admin>("admin"),
+                                     T::Column<&TUser::phone>("phone"),
+                                     T::Column<&TUser::fax>("fax"),
+                                     T::Column<&TUser::email>("email"),
+                                     T::Column<&TUser::company_permission>("company_permission"),
+                                     T::Column<&TUser::kpo_permission>("kpo_permission"),
+                                     T::Column<&TUser::keo_permission>("keo_permission"),
+                                     T::Column<&TUser::all_unit_permission>("all_unit_permission"),
+                                 });
+    return table;
+}
+
+const TBeanTable<TPermission> &PermissionTable()
+{
+    using T = TBeanTable<TPermission>;
+    static const T table("user_permission", {
+                                                T::Key<&TPermission::Id>("id"),
+                                                T::Column<&TPermission::company>("company_id"),
+                                                T::Column<&TPermission::department>("department_id"),
+                                                T::Column<&TPermission::access_token>("access_token"),
+                                                T::Column<&TPermission::expires>("expires"),
+                                            });
+    return table;
+}
+
+const TBeanTable<TBdoUserAuth> &BdoUserAuthTable()
+{
+    using T = TBeanTable<TBdoUserAuth>;
+    static const T table("bdo_user_auth", {
+                                              T::Key<&TBdoUserAuth::Id>("id"),
+                                              T::Column<&TBdoUserAuth::user>("user_id", bcfInsertOnly),
+                                              T::Column<&TBdoUserAuth::company>("company_id", bcfInsertOnly),
+                                              T::Column<&TBdoUserAuth::client_id>("client_id"),
+                                              T::Column<&TBdoUserAuth::client_secret>("client_secret"),
+                                          });
+    return table;
+}
+
+// The user of the first row of an opened query; the login is the one typed.
+TUserPtr FirstUser(TFbQuery &query, const QString &login)
+{
+    if (query.Eof())
+        return nullptr;
+    auto user = std::make_shared<TUser>();
+    UserTable().Read(query, *user);
+    user->login = login;
+    return user;
+}
+
+// The per-area write pattern on the DAO's query: a failure to start passes
+// on unchanged, any later one is rolled back and reported.
+template <typename F> void Write(F &&body)
+{
+    RunInWriteTransaction(std::forward<F>(body), TWriteStart::BeforeGuard);
+}
+
+void SetDeleted(TFbQuery &q, const char *table, int id)
+{
+    q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\"=-1 WHERE \"id\"=:id").arg(QLatin1String(table)));
+    q.ParamByName("id").SetInteger(id);
+    ExecSQLExpectingRow(q);
+}
 
 } // namespace
 
@@ -25,30 +99,161 @@ void SetUsersDao(TUserDao *dao)
     g_usersDao = dao;
 }
 
+// ================================================================ writes
+
+void TUserDao::StoreUser(const TUserPtr &user)
+{
+    TFbQuery &q = *m_updateQuery;
+    Write([&] {
+        if (user->Id != 0) {
+            UpdateBean(UserTable(), q, *user);
+            return;
+        }
+        AssignNewId(user);
+        q.SetSQL(
+            QStringLiteral("INSERT INTO \"user\" (\"id\", \"name\", \"surname\", \"login\", \"password\", \"admin\", "
+                           "\"phone\", \"fax\", \"email\", \"company_permission\", \"kpo_permission\", "
+                           "\"keo_permission\", \"all_unit_permission\", \"deleted\") VALUES (:id, :name, "
+                           ":surname, :login, :password, :admin, :phone, :fax, :email, :company_permission, "
+                           ":kpo_permission, :keo_permission, :all_unit_permission, 0)"));
+        UserTable().Bind(q, *user);
+        q.ParamByName("password").SetString(user->password);
+        q.ExecSQL();
+    });
+}
+
+void TUserDao::StorePassword(const TUser &user)
+{
+    TFbQuery &q = *m_updateQuery;
+    Write([&] {
+        q.SetSQL(QStringLiteral("UPDATE \"user\" SET \"password\"=:password WHERE \"id\"=:id"));
+        q.ParamByName("password").SetString(user.password);
+        q.ParamByName("id").SetInteger(user.Id);
+        ExecSQLExpectingRow(q);
+    });
+}
+
+void TUserDao::DeleteUser(const TUser &user)
+{
+    Write([&] { SetDeleted(*m_updateQuery, "user", user.Id); });
+}
+
+void TUserDao::StoreUserPermission(const TPermissionPtr &permission, const TUser &user)
+{
+    TFbQuery &q = *m_updateQuery;
+    const auto bindUser = [&] { q.ParamByName("user_id").SetInteger(user.Id); };
+    Write([&] {
+        if (permission->Id != 0) {
+            q.SetSQL(QStringLiteral("UPDATE \"user_permission\" SET \"user_id\"=:user_id, \"company_id\"=:company_id, "
+                                    "\"department_id\"=:department_id, \"access_token\"=:access_token, "
+                                    "\"expires\"=:expires WHERE \"id\"=:id"));
+            PermissionTable().Bind(q, *permission);
+            bindUser();
+            ExecSQLExpectingRow(q);
+            return;
+        }
+        AssignNewId(permission);
+        q.SetSQL(QStringLiteral("INSERT INTO \"user_permission\" (\"id\", \"user_id\", \"company_id\", "
+                                "\"department_id\", \"access_token\", \"expires\", \"deleted\") VALUES (:id, "
+                                ":user_id, :company_id, :department_id, :access_token, :expires, 0)"));
+        PermissionTable().Bind(q, *permission);
+        bindUser();
+        q.ExecSQL();
+    });
+}
+
+void TUserDao::DeleteUserPermission(const TPermission &permission)
+{
+    Write([&] { SetDeleted(*m_updateQuery, "user_permission", permission.Id); });
+}
+
+void TUserDao::StoreUserBdoCredentials(const TBdoUserAuthPtr &credentials)
+{
+    TFbQuery &q = *m_updateQuery;
+    Write([&] {
+        if (credentials->Id > 0) {
+            UpdateBean(BdoUserAuthTable(), q, *credentials);
+            return;
+        }
+        // "deleted" takes its default, 0.
+        InsertBean(BdoUserAuthTable(), q, credentials);
+    });
+}
+
+// ================================================================ reads
+
 TUserPtr TUserDao::FindUserByCredentials(const QString &login, const QString &password)
 {
     TPooledQuery query;
-    query->SetSQL(
-        QStringLiteral(R"(SELECT * FROM "user" WHERE "login"=:login AND "password"=:password AND "deleted"=0)"));
+    query->SetSQL(UserTable().SelectSql() +
+                  QStringLiteral(R"( WHERE "login"=:login AND "password"=:password AND "deleted"=0)"));
     query->ParamByName("login").SetString(login);
     query->ParamByName("password").SetString(PasswordDigest(password));
     query->Open();
-    if (query->Eof())
-        return nullptr;
-    auto user = std::make_shared<TUser>();
-    user->Id = query->FieldByName("id").AsInteger();
-    user->login = login;
-    user->name = query->FieldByName("name").AsString();
-    user->surname = query->FieldByName("surname").AsString();
-    user->admin = query->FieldByName("admin").AsBoolean();
-    user->phone = query->FieldByName("phone").AsString();
-    user->fax = query->FieldByName("fax").AsString();
-    user->email = query->FieldByName("email").AsString();
-    user->company_permission = query->FieldByName("company_permission").AsBoolean();
-    user->kpo_permission = query->FieldByName("kpo_permission").AsBoolean();
-    user->keo_permission = query->FieldByName("keo_permission").AsBoolean();
-    user->all_unit_permission = query->FieldByName("all_unit_permission").AsBoolean();
-    return user;
+    return FirstUser(*query, login);
+}
+
+TUserPtr TUserDao::FindUserByLogin(const QString &login)
+{
+    TPooledQuery query;
+    query->SetSQL(UserTable().SelectSql() + QStringLiteral(R"( WHERE LOWER("login")=:login AND "deleted"=0)"));
+    query->ParamByName("login").SetString(login.toLower());
+    query->Open();
+    return FirstUser(*query, login);
+}
+
+TUserList TUserDao::ListUsers()
+{
+    TUserList users;
+    TPooledQuery query;
+    query->SetSQL(UserTable().SelectSql() + QStringLiteral(R"( WHERE "deleted"=0)"));
+    query->Open();
+    UserTable().ReadAll(*query, users);
+    return users;
+}
+
+TPermissionList TUserDao::ListUserPermissions(const TUser &user)
+{
+    TPermissionList result;
+    TPooledQuery query;
+    query->SetSQL(QStringLiteral(
+        R"(SELECT up."id", up."company_id", up."department_id", up."access_token", up."expires", )"
+        R"(c."shortname", d."name" FROM "user_permission" AS up JOIN "department" AS d ON d."id" = up."department_id" )"
+        R"(JOIN "company" AS c ON c."id" = up."company_id" WHERE up."user_id"=:user_id AND up."deleted"=0 AND )"
+        R"(d."deleted"=0 AND c."deleted"=0 ORDER BY c."shortname", d."name")"));
+    query->ParamByName("user_id").SetInteger(user.Id);
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        auto permission = std::make_shared<TPermission>();
+        PermissionTable().Read(*query, *permission);
+        if (permission->company)
+            permission->company->shortname = query->FieldByName("shortname").AsString();
+        if (permission->department)
+            permission->department->name = query->FieldByName("name").AsString();
+        result.push_back(permission);
+    }
+    return result;
+}
+
+TBdoUserAuthList TUserDao::ListUserBdoCredentials(const TUserPtr &user)
+{
+    TBdoUserAuthList result;
+    {
+        TPooledQuery query;
+        query->SetSQL(QStringLiteral("SELECT ") + BdoUserAuthTable().SelectList(QLatin1StringView("b")) +
+                      QStringLiteral(R"( FROM "bdo_user_auth" AS b JOIN "company" AS c ON c."id"=b."company_id" )"
+                                     R"(WHERE b."user_id"=:user_id AND b."deleted"=0 AND c."deleted"=0)"));
+        query->ParamByName("user_id").SetInteger(user ? user->Id : 0);
+        query->Open();
+        BdoUserAuthTable().ReadAll(*query, result);
+    }
+    // Resolved after the query is given back: the lookup may reload the list.
+    for (const TBdoUserAuthPtr &credentials : result) {
+        credentials->user = user;
+        credentials->company =
+            credentials->company ? BeanWithId(CachedList<TCompany>(clkCompanies), credentials->company->Id) : nullptr;
+    }
+    return result;
 }
 
 TCompanyList TUserDao::ListUserCompanies(const TUser &user)

@@ -10,8 +10,18 @@
 #include "TestFolders.h"
 #include "UserSessionUnit.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <gtest/gtest.h>
+
+// The texts of a combo box's entries, in their order.
+inline QStringList ComboEntries(const QComboBox *combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
 
 // The real main window started on a database file of its own, with the
 // settings file, the log and every dialog of the test: message dialogs are

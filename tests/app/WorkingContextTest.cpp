@@ -35,14 +35,6 @@ TDepartmentPtr NewDepartment(int id, const QString &name, bool isDefault = false
     return department;
 }
 
-QStringList Entries(const QComboBox *combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
-    return entries;
-}
-
 // Two companies, the first with two departments: the company layer's lists
 // stand in memory.
 class WorkingContextTest : public StartupTest
@@ -126,9 +118,9 @@ TEST_F(WorkingContextTest, TheStartTakesTheContextOfTheLastClose)
     ASSERT_NE(context.CurrentPeriod, nullptr);
     EXPECT_EQ(context.CurrentPeriod->Id, periodIds[2019]);
 
-    EXPECT_EQ(Entries(Selectors().CompanyComboBox), QStringList({"Alfa", "Beta"})) << "sorted by short name";
+    EXPECT_EQ(ComboEntries(Selectors().CompanyComboBox), QStringList({"Alfa", "Beta"})) << "sorted by short name";
     EXPECT_EQ(Selectors().CompanyComboBox->currentText(), "Alfa");
-    EXPECT_EQ(Entries(Selectors().DepartmentComboBox), QStringList({"Biuro", "Magazyn"}));
+    EXPECT_EQ(ComboEntries(Selectors().DepartmentComboBox), QStringList({"Biuro", "Magazyn"}));
     EXPECT_EQ(Selectors().DepartmentComboBox->currentText(), "Magazyn");
     EXPECT_EQ(Selectors().PeriodComboBox->currentText(), "2019");
     EXPECT_TRUE(Selectors().PeriodComboBox->isEnabled());
@@ -143,7 +135,7 @@ TEST_F(WorkingContextTest, DefaultsNamingNothingFallBackToTheDefaultFlags)
     ASSERT_NE(WorkingContext().CurrentCompany, nullptr);
     EXPECT_EQ(WorkingContext().CurrentCompany->Id, 9002);
     EXPECT_EQ(WorkingContext().CurrentDepartment, nullptr);
-    EXPECT_EQ(Entries(Selectors().DepartmentComboBox), QStringList({"Brak oddziałów w bazie"}));
+    EXPECT_EQ(ComboEntries(Selectors().DepartmentComboBox), QStringList({"Brak oddziałów w bazie"}));
     EXPECT_FALSE(Selectors().DepartmentComboBox->isEnabled());
     EXPECT_FALSE(Selectors().PeriodComboBox->isEnabled());
     ASSERT_NE(WorkingContext().CurrentPeriod, nullptr) << "the period marked as default";
@@ -303,7 +295,7 @@ TEST_F(WorkingContextTest, AUserSeesOnlyThePermittedCompaniesAndDepartments)
 
     EXPECT_EQ(WorkingContext().CurrentCompany, nullptr) << "Beta is not permitted";
     TContextComboBox *company = Selectors().CompanyComboBox;
-    EXPECT_EQ(Entries(company), QStringList({"Alfa", "Beta"}));
+    EXPECT_EQ(ComboEntries(company), QStringList({"Alfa", "Beta"}));
     EXPECT_FALSE(company->IsItemHidden(0));
     EXPECT_TRUE(company->IsItemHidden(1));
 
