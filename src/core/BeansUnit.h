@@ -483,6 +483,9 @@ class TPlantType : public TBean
 {
 public:
     TFixedText<100> name;
+    bool custom = false;    // typed in by a user
+    bool list_2008 = false; // on the list used up to 2010
+    bool list_2010 = false; // on the list used from 2011
 
     // By name, case ignored, with "inna" after every other type.
     static int Compare(const TPlantType &a, const TPlantType &b);
@@ -491,6 +494,10 @@ TAVORIN_BEAN_TYPES(TPlantType)
 
 class TPlantProcessingType : public TBean
 {
+public:
+    TFixedText<50> name;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TPlantProcessingType)
 
@@ -499,6 +506,13 @@ class TPlant : public TBean
 public:
     TFixedText<200> name;
     TFixedText<20> shortname;
+    int kind = 0;              // 0 a waste-processing installation, 1 any other
+    double capacity = 0;       // Mg per year
+    double decision_limit = 0; // Mg per year allowed by the permit
+    TPlantTypePtr plant_type;  // on the list used up to 2010
+    TPlantProcessingTypePtr plant_processing_type;
+    TDepartmentPtr department;     // never changed after the insert
+    TPlantTypePtr plant_type_2010; // column "plant_type_2010": on the list used from 2011
 
     QString GetDisplayName() const override { return shortname; }
 };
@@ -562,6 +576,13 @@ TAVORIN_BEAN_TYPES(TDecisionWarehouse)
 
 class TReportPerson : public TBean
 {
+public:
+    TDepartmentPtr department; // never changed after the insert
+    TFixedText<50> report_name;
+    TFixedText<50> report_surname;
+    TFixedText<40> report_phone;
+    TFixedText<40> report_fax;
+    TFixedText<60> report_email;
 };
 TAVORIN_BEAN_TYPES(TReportPerson)
 
@@ -746,6 +767,8 @@ public:
     TFixedText<100> name;
     TWasteCodePtr wastecode;
     TZseiePtr zseie;
+    bool is_hidden = false; // the product standing for a waste code
+    int product_type = 0;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return name; }
@@ -753,15 +776,39 @@ public:
     bool IsZseie() const { return zseie != nullptr; }
 };
 
-class TProcessingScheme : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TProcessingScheme)
-
 class TProcessingSchemeElement : public TBean
 {
+public:
+    int scheme_id = 0; // the scheme's id, not a reference: the scheme holds its elements
+    TWasteCodePtr wastecode;
+    double percent = 0;     // share of the output
+    double dry_percent = 0; // dry-mass content
+    TProductPtr product;
 };
 TAVORIN_BEAN_TYPES(TProcessingSchemeElement)
+
+class TProcessingScheme : public TBean
+{
+public:
+    // Company, waste code, equipment group, scheme type and processing type
+    // are fixed once the scheme is stored.
+    TCompanyPtr company;
+    QString name;
+    TWasteCodePtr wastecode;
+    TZseiePtr zseie;
+    int scheme_type = 0;     // 0 waste processing, 1 vehicle dismantling, 2 electrical equipment
+    int method_type = 0;     // 0 in an installation, 1 outside installations (a decree entry)
+    int processing_type = 0; // 0 recovery, 1 disposal
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TPlantPtr plant;
+    TDecreePtr decree;
+    TProductPtr product;
+    TProcessingSchemeElementList elements;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TProcessingScheme)
 
 // ================================================================ register cards and entries
 
@@ -886,6 +933,13 @@ TAVORIN_BEAN_TYPES(TBalance)
 
 class TPartNr : public TBean
 {
+public:
+    TFixedText<20> name;
+    QDateTime date;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TPartNr)
 
@@ -986,7 +1040,14 @@ TAVORIN_BEAN_TYPES(TCar)
 class TCarPerson : public TBean
 {
 public:
-    int lp = 0; // position on the certificate
+    int car_id = 0; // the vehicle's id, not a reference: the vehicle holds its persons
+    int lp = 0;     // position on the certificate
+    // A stored contractor, or the three texts; never both.
+    TFixedText<200> name;
+    TFixedText<255> address;
+    TFixedText<50> nationality;
+    int person_type = 0; // 0 owner, 1 authorised person
+    TContrahentPtr contrahent;
 
     static int Compare(const TCarPerson &a, const TCarPerson &b);
 };
@@ -1109,6 +1170,15 @@ public:
     int kpo_origin = 0; // the kind of register entry the card belongs to
     TCommuneInfoPtr commune_info;
     int owner_data_type = 0; // 1: the commune entry is the holder
+    TFixedText<100> own_number;
+    TWasteCodePtr wastecode;
+    double mass = 0;
+    double dry_mass = 0;
+    bool monthly = false;
+    TFixedText<15> month; // the Polish month name
+    bool commited = false;
+    TContrahentPtr receiver;
+    TContrahentPtr producer;
 
     bool ContrahentChosen() const;
     bool CarrierChosen() const;

@@ -60,6 +60,8 @@ TAVORIN_STARTUP_LIST(TCauldronKindFee, CachedCauldronKindFeeList)
 TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
 TAVORIN_STARTUP_LIST(TLegalAct, CachedLegalActList)
 TAVORIN_STARTUP_LIST(TFeeRzgw, CachedFeeRzgwList)
+TAVORIN_STARTUP_LIST(TPlant, CachedProcessingPlantList)
+TAVORIN_STARTUP_LIST(TPlant, CachedOtherPlantList)
 
 TDictionaryPtr &CachedContrahentTypeDictionary()
 {
@@ -190,6 +192,8 @@ void ClearCachedLists()
     CachedLegalActList().clear();
     CachedFeeRzgwList().clear();
     CachedContrahentTypeDictionary().reset();
+    CachedProcessingPlantList().clear();
+    CachedOtherPlantList().clear();
 }
 
 void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)

@@ -233,6 +233,14 @@ inline TContrahentList &CachedContrahentList()
     return CachedList<TContrahent>(clkContrahents);
 }
 
+// ---------------------------------------------------------------- installations by kind
+
+// The current department's installations of kind 0 (waste processing) and of
+// kind 1 (other), in list order; every read of its installation list
+// rebuilds them, for the screens that offer only one kind.
+TPlantList &CachedProcessingPlantList();
+TPlantList &CachedOtherPlantList();
+
 // ---------------------------------------------------------------- cards of another department
 
 // The non-communal KEO cards of a department in a period.

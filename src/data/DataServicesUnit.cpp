@@ -1,6 +1,7 @@
 #include "DataServicesUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "CatalogueServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -30,10 +31,12 @@ void AttachDataServices(TDataDao &dao)
         source->GetDecreeList(list);
         return list;
     });
+    AttachCatalogueServices(dao);
 }
 
 void DetachDataServices()
 {
+    DetachCatalogueServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     SetNumberingStore(nullptr);
