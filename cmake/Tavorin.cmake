@@ -29,15 +29,23 @@ function(tavorin_library name)
   endif()
 endfunction()
 
-# tavorin_test(name SOURCES ... LINKS ...)
+# tavorin_test(name [WIDGETS] SOURCES ... LINKS ...)
 # One GoogleTest program per layer; every case becomes a CTest test that runs
-# with Qt's offscreen platform.
+# with Qt's offscreen platform. Only a program marked WIDGETS runs in a
+# QApplication and links Qt Widgets; the others get a QGuiApplication.
 function(tavorin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gmock)
+  if(ARG_WIDGETS)
+    set(test_main test_main_widgets)
+    set(pch ${TAVORIN_PCH_WIDGETS})
+  else()
+    set(test_main test_main)
+    set(pch ${TAVORIN_PCH_CORE})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${test_main} test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${TAVORIN_PCH_WIDGETS} <gtest/gtest.h>
+  target_precompile_headers(${name} PRIVATE ${pch} <gtest/gtest.h>
     ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

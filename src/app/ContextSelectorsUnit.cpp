@@ -1,4 +1,6 @@
 #include "ContextSelectorsUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansUtils.h"

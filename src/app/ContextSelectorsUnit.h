@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 #include "LeftMenuTable.h"
 
 #include <QComboBox>

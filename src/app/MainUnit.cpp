@@ -1,4 +1,6 @@
 #include "MainUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"

@@ -3,7 +3,7 @@
 #include "ActionResultUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoRestAuthUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QDateTime>
 #include <QString>

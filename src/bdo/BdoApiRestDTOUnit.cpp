@@ -1,4 +1,5 @@
 #include "BdoApiRestDTOUnit.h"
+#include "BeansCompanies.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

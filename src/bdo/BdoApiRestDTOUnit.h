@@ -2,7 +2,7 @@
 
 #include "AppErrors.h"
 #include "BdoRestBaseUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "BdoApiRestDTOUnit.h"
 #include "BdoRestSearchUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,5 @@
 #include "DataUnit.h"
+#include "BeansUnit.h"
 
 #include <array>
 
@@ -194,6 +195,16 @@ void ClearCachedLists()
     CachedContrahentTypeDictionary().reset();
     CachedProcessingPlantList().clear();
     CachedOtherPlantList().clear();
+}
+
+TDepartmentList &CachedCompanyDepartments()
+{
+    return CachedList<TDepartment>(clkDepartments);
+}
+
+TContrahentList &CachedContrahentList()
+{
+    return CachedList<TContrahent>(clkContrahents);
 }
 
 void SetOtherDepartmentKeoLoader(TOtherDepartmentKeoLoader loader)

@@ -4,7 +4,7 @@
 // dictionaries and the cached lists of the working context, each cached list
 // filled by the loader that the data layer registers for its kind.
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 #include "BeansUtils.h"
 
 #include <functional>
@@ -224,14 +224,8 @@ template <typename T> std::shared_ptr<T> LookupCachedBean(int kind, int id, bool
 }
 
 // Named lists that many screens walk.
-inline TDepartmentList &CachedCompanyDepartments()
-{
-    return CachedList<TDepartment>(clkDepartments);
-}
-inline TContrahentList &CachedContrahentList()
-{
-    return CachedList<TContrahent>(clkContrahents);
-}
+TDepartmentList &CachedCompanyDepartments();
+TContrahentList &CachedContrahentList();
 
 // ---------------------------------------------------------------- installations by kind
 

@@ -1,4 +1,8 @@
 #include "DocumentNumberUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 
 #include "AppErrors.h"
 #include "BeansUtils.h"

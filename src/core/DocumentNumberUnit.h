@@ -8,7 +8,7 @@
 // workstation took the proposed one meanwhile, the text of the number taken
 // is used in its place.
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QDate>
 #include <QString>

@@ -10,20 +10,16 @@
 #include "FileVersionInfo.h"
 #include "ShellServices.h"
 
-#include <QAbstractSpinBox>
 #include <QCollator>
 #include <QCryptographicHash>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHostAddress>
-#include <QLineEdit>
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QSpinBox>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -780,34 +776,6 @@ QString EntryStatusCaption(int status)
     }
 }
 
-void ShowEntryStatusInEdit(int status, QLineEdit *edit)
-{
-    edit->setText(EntryStatusCaption(status));
-    QColor colour;
-    switch (status) {
-    case 1:
-    case 6:
-    case 8:
-        colour = QColor(0xFF, 0xFF, 0x80);
-        break;
-    case 2:
-    case 255:
-        colour = Qt::white;
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 9:
-        colour = QColor(0xFF, 0x80, 0x80);
-        break;
-    default:
-        return;
-    }
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
-    edit->setPalette(palette);
-}
-
 namespace {
 
 const char16_t *const kVoivodshipGenitive[16] = {
@@ -859,17 +827,6 @@ double ClampValue(double value, int mode, double min, double max)
     if (min != kNoLowerBound && value < min)
         value = min;
     return value;
-}
-
-void ClampSpinEditValue(QAbstractSpinBox *edit, int mode, double min, double max)
-{
-    if (mode == 1) {
-        if (auto *box = qobject_cast<QDoubleSpinBox *>(edit))
-            box->setValue(ClampValue(box->value(), mode, min, max));
-    } else if (mode == 2) {
-        if (auto *box = qobject_cast<QSpinBox *>(edit))
-            box->setValue(int(ClampValue(box->value(), mode, min, max)));
-    }
 }
 
 double DpiScale()

@@ -166,6 +166,7 @@ QString DateCellText(const QDateTime &date);
 // ---------------------------------------------------------------- captions
 
 QString EntryStatusCaption(int status);
+// In the widgets library (ProgramUtilsWidgets.cpp), as is ClampSpinEditValue.
 void ShowEntryStatusInEdit(int status, QLineEdit *edit);
 // The voivodship in the genitive (id 1..16), for the marshal office's address.
 QString VoivodshipGenitiveName(int voivodshipId);

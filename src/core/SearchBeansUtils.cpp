@@ -1,4 +1,6 @@
 #include "SearchBeansUtils.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 
 #include "DataUnit.h"
 #include "ProgramUtils.h"

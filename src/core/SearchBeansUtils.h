@@ -4,7 +4,7 @@
 // program holds. The lists are searched as they stand, never reloaded; nil
 // means nothing matched.
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QString>
 

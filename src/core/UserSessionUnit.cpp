@@ -1,4 +1,5 @@
 #include "UserSessionUnit.h"
+#include "BeansDictionaries.h"
 
 #include "ProgramUtils.h"
 

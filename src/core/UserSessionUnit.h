@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 // The program's current user: set by the login panel, or to the built-in
 // default user when the database asks for no login; none before either.

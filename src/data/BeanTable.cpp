@@ -1,7 +1,7 @@
 #include "BeanTable.h"
 
 #include "AppErrors.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 #include "DataUtils.h"
 
 // Each member type reads with one getter of the field and binds with one

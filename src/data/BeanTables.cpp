@@ -1,6 +1,9 @@
 #include "BeanTables.h"
 
-#include "BeansUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 
 const TBeanTable<TPeriod> &PeriodTable()
 {

@@ -1,4 +1,9 @@
 #include "CatalogueServicesUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
 
 #include "ContextServicesUnit.h"
 #include "DataDao.h"

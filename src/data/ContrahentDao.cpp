@@ -1,4 +1,7 @@
 #include "ContrahentDao.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 
 #include "BeanTables.h"
 #include "DataDaoImplIBX.h"

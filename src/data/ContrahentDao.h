@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AreaDao.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QString>
 #include <functional>

@@ -2,6 +2,11 @@
 // administrative register, the user dictionaries and the decrees.
 
 #include "DataDaoImplIBX.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
 
 #include "AppErrors.h"
 #include "BeanTables.h"

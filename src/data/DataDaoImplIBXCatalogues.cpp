@@ -2,6 +2,11 @@
 // groups), report persons, the persons of a vehicle certificate, part
 // numbers and the small helpers of the department and contractor screens.
 
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
 #include "DataDaoImplIBX.h"
 
 #include "BeanTables.h"

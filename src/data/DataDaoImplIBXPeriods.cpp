@@ -1,6 +1,9 @@
 // The general object: periods, postal codes, the persons of the metal-scrap
 // receipt forms and the two numbering tables.
 
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
 #include "DataDaoImplIBX.h"
 
 #include "BeanTables.h"

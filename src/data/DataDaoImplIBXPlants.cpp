@@ -1,6 +1,9 @@
 // The general object: installations, their types and processing types, and
 // the processing schemes with their output elements.
 
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "DataDaoImplIBX.h"
 
 #include "BeanTables.h"

@@ -2,6 +2,10 @@
 // processing-method items and transfer cards, the units named in a company's
 // entries and the built-in reference lists.
 
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansFees.h"
 #include "DataDaoImplIBX.h"
 
 #include "AppErrors.h"

@@ -1,4 +1,6 @@
 #include "DataServicesUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansRegisters.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "CatalogueServicesUnit.h"

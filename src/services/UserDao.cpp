@@ -1,4 +1,6 @@
 #include "UserDao.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 
 #include "BeansUtils.h"
 #include "DataUnit.h"

@@ -1,3 +1,4 @@
+#include "BeansCompanies.h"
 #include "StartupFixture.h"
 
 #include "AppErrors.h"

@@ -1,3 +1,4 @@
+#include "BeansDictionaries.h"
 #include "StartupFixture.h"
 
 #include "BaseMenuUnit.h"

@@ -1,3 +1,5 @@
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "StartupFixture.h"
 
 #include "BeansUtils.h"

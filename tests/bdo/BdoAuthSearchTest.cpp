@@ -1,6 +1,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoSandboxFixture.h"
+#include "BeansCompanies.h"
 
 #include <QJsonArray>
 

@@ -1,5 +1,6 @@
 #include "BdoApiRestDTOUnit.h"
 #include "BdoJsonWriter.h"
+#include "BeansCompanies.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "AssertUtils.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 #include "SampleScreens.h"

@@ -1,3 +1,6 @@
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "ContextServicesUnit.h"
 #include "DataUnit.h"
 #include "FixedDateTimePickerUnit.h"

@@ -1,5 +1,9 @@
 #include "AppErrors.h"
 #include "BeanTestHelpers.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
 

@@ -1,4 +1,6 @@
 #include "BasicsFixture.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 
 BasicsTest::BasicsTest()
 {

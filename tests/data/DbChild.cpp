@@ -14,6 +14,8 @@
 //                           print "done"
 
 #include "ApplicationSettingsUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "DataDao.h"
 #include "DataDaoImpl.h"
 #include "DataServicesUnit.h"

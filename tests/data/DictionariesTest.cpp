@@ -1,4 +1,8 @@
 #include "BasicsFixture.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "BeansUtils.h"
 #include "DataDaoImplIBX.h"
 

@@ -1,4 +1,7 @@
 #include "BasicsFixture.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
 #include "DataDaoImplIBX.h"
 #include "DbNumberingStore.h"
 #include "DocumentNumberUnit.h"

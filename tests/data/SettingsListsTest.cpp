@@ -1,5 +1,8 @@
 #include "ApplicationSettingsUnit.h"
 #include "BasicsFixture.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BeansFees.h"
 #include "DataDaoImplIBX.h"
 
 namespace {

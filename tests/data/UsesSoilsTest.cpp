@@ -1,4 +1,7 @@
 #include "BasicsFixture.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "DataDaoImplIBX.h"
 
 #include <set>

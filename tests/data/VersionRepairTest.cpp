@@ -1,4 +1,5 @@
 #include "BasicsFixture.h"
+#include "BeansDictionaries.h"
 #include "UpdateDao.h"
 
 namespace {

@@ -1,7 +1,14 @@
-// Every test program runs inside one QApplication on the offscreen platform.
+// Every test program runs on the offscreen platform inside one QApplication,
+// or a QGuiApplication where its layer holds no widgets.
 #include "ServiceHookUnit.h"
 
+#ifdef TAVORIN_TEST_WIDGETS
 #include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -9,7 +16,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     // A service the test did not install would make the screen under test do
     // nothing without a word: the test installs what it uses.

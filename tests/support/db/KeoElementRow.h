@@ -5,8 +5,8 @@
 // data benchmark. The ids of the shipped schema are plain numbers; the
 // columns a schema step gave a foreign key are references.
 
+#include "BeanBase.h"
 #include "BeanTable.h"
-#include "BeansUnit.h"
 
 class TKeoElementRow : public TBean
 {

@@ -8,7 +8,7 @@
 // widget. The row "Suma" is not a data row: the grid shows it pinned under
 // the data, with the totals of the rows shown.
 
-#include "BeansUnit.h"
+#include "BeanBase.h"
 #include "FilterValueUnit.h"
 #include "GridSortKeys.h"
 

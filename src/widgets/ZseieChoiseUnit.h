@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseFrameUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <functional>
 

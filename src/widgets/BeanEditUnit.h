@@ -14,7 +14,7 @@
 // list as it was.
 
 #include "BaseFrameUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -1,4 +1,6 @@
 #include "ZseieChoiseUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeanGridModel.h"

@@ -2,7 +2,7 @@
 
 #include "ActionResultUnit.h"
 #include "BaseFrameUnit.h"
-#include "BeansUnit.h"
+#include "BeanBase.h"
 
 #include <functional>
 

@@ -1,0 +1,322 @@
+#pragma once
+
+// The base of every entity (bean) and the names of all of them: each class
+// TFoo with its TFooPtr (std::shared_ptr) and TFooList (std::vector of them).
+// A header that only passes beans around includes this one; the classes are
+// defined by area in the Beans*.h headers (BeansUnit.h includes them all).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// ================================================================ fixed texts
+
+// A text field of the old fixed-width kind: whatever is assigned is cut to
+// Width characters, so a bean never holds more than its column allows.
+template <int Width> class TFixedText
+{
+public:
+    static constexpr int MaxLength = Width;
+
+    TFixedText() = default;
+    TFixedText(const QString &text) : m_text(text.left(Width)) {}
+    TFixedText(const char16_t *text) : TFixedText(QString::fromUtf16(text)) {}
+    TFixedText &operator=(const QString &text)
+    {
+        m_text = text.left(Width);
+        return *this;
+    }
+
+    operator const QString &() const { return m_text; }
+    const QString &text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    qsizetype size() const { return m_text.size(); }
+
+    friend bool operator==(const TFixedText &a, const QString &b) { return a.m_text == b; }
+    friend bool operator==(const TFixedText &a, const TFixedText &b) { return a.m_text == b.m_text; }
+    friend QString operator+(const TFixedText &a, const QString &b) { return a.m_text + b; }
+    friend QString operator+(const QString &a, const TFixedText &b) { return a + b.m_text; }
+
+private:
+    QString m_text;
+};
+
+// ================================================================ base
+
+class TBean
+{
+public:
+    virtual ~TBean() = default;
+
+    // 0: not stored yet; above 0: the row's key; below 0: a temporary id of a
+    // new bean that lives only in a list (-2, -3, ...).
+    int Id = 0;
+    QDateTime CreatedAt;
+    QDateTime ModifiedAt;
+    bool Removed = false;  // the soft delete has been committed
+    bool Selected = false; // ticked in a list grid
+    bool Loaded = false;   // the complete record has been read
+    bool Modified = false; // changed in memory, to be written with its document
+    bool Deleted = false;  // marked for deletion in memory
+    TFixedText<50> ModifiedBy;
+    TFixedText<50> CreatedBy;
+
+    // A longer, possibly multi-line description (hints, lookups).
+    virtual QString GetDescription() const { return {}; }
+    // The short name of combo boxes and labels; lists are sorted by it.
+    virtual QString GetDisplayName() const { return {}; }
+    // The one-line text offered by auto-complete edits.
+    virtual QString GetLookupText() const { return {}; }
+};
+
+using TBeanPtr = std::shared_ptr<TBean>;
+using TBeanList = std::vector<TBeanPtr>;
+
+#define TAVORIN_BEAN_TYPES(T)                                                                                          \
+    class T;                                                                                                           \
+    using T##Ptr = std::shared_ptr<T>;                                                                                 \
+    using T##List = std::vector<T##Ptr>;
+
+// A bean without fields of its own yet.
+#define TAVORIN_PLAIN_BEAN(T)                                                                                          \
+    class T : public TBean                                                                                             \
+    {                                                                                                                  \
+    };                                                                                                                 \
+    TAVORIN_BEAN_TYPES(T)
+
+// Every bean, declared.
+TAVORIN_BEAN_TYPES(TDictionaryElement)
+TAVORIN_BEAN_TYPES(TDictionary)
+TAVORIN_BEAN_TYPES(TVoivodship)
+TAVORIN_BEAN_TYPES(TPoviat)
+TAVORIN_BEAN_TYPES(TCommune)
+TAVORIN_BEAN_TYPES(TPna)
+TAVORIN_BEAN_TYPES(TAddress)
+TAVORIN_BEAN_TYPES(TPeriod)
+TAVORIN_BEAN_TYPES(TCardNumber)
+TAVORIN_BEAN_TYPES(TCardTemplate)
+TAVORIN_BEAN_TYPES(TLegalAct)
+TAVORIN_BEAN_TYPES(TBdoCountry)
+TAVORIN_BEAN_TYPES(TBdoPkd)
+TAVORIN_BEAN_TYPES(TNews)
+TAVORIN_BEAN_TYPES(TPermission)
+TAVORIN_BEAN_TYPES(TUser)
+TAVORIN_BEAN_TYPES(TBdoUserAuth)
+TAVORIN_BEAN_TYPES(TExcelExportParameters)
+TAVORIN_BEAN_TYPES(TCompany)
+TAVORIN_BEAN_TYPES(TDepartment)
+TAVORIN_BEAN_TYPES(TBdoRegisteredBean)
+TAVORIN_BEAN_TYPES(TBdoCompany)
+TAVORIN_BEAN_TYPES(TBdoDepartment)
+TAVORIN_BEAN_TYPES(TContrahentDep)
+TAVORIN_BEAN_TYPES(TContrahent)
+TAVORIN_BEAN_TYPES(TContrahentPlant)
+TAVORIN_BEAN_TYPES(TPerson)
+TAVORIN_BEAN_TYPES(TCarNumber)
+TAVORIN_BEAN_TYPES(TPlantType)
+TAVORIN_BEAN_TYPES(TPlantProcessingType)
+TAVORIN_BEAN_TYPES(TPlant)
+TAVORIN_BEAN_TYPES(TAgglomeration)
+TAVORIN_BEAN_TYPES(TCommuneInfo)
+TAVORIN_BEAN_TYPES(TDecision)
+TAVORIN_BEAN_TYPES(TDecisionCode)
+TAVORIN_BEAN_TYPES(TDecisionCodeElement)
+TAVORIN_BEAN_TYPES(TDecisionElement)
+TAVORIN_BEAN_TYPES(TDecisionWarehouse)
+TAVORIN_BEAN_TYPES(TReportPerson)
+TAVORIN_BEAN_TYPES(TWarehouse)
+TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
+TAVORIN_BEAN_TYPES(TVerifyCompanyBdoZvk)
+TAVORIN_BEAN_TYPES(TVerifyDepartmentBdoZvk)
+TAVORIN_BEAN_TYPES(TBdoId)
+TAVORIN_BEAN_TYPES(TDecree)
+TAVORIN_BEAN_TYPES(TProcessingMethod)
+TAVORIN_BEAN_TYPES(TRecyclingMethod)
+TAVORIN_BEAN_TYPES(TDisposalMethod)
+TAVORIN_BEAN_TYPES(TWasteCode)
+TAVORIN_BEAN_TYPES(TZseie)
+TAVORIN_BEAN_TYPES(TWasteMovingCatalog)
+TAVORIN_BEAN_TYPES(TProduct)
+TAVORIN_BEAN_TYPES(TProcessingScheme)
+TAVORIN_BEAN_TYPES(TProcessingSchemeElement)
+TAVORIN_BEAN_TYPES(TKeo)
+TAVORIN_BEAN_TYPES(TKeoElement)
+TAVORIN_BEAN_TYPES(TNewKeoElement)
+TAVORIN_BEAN_TYPES(TNewKeoElementAbroad)
+TAVORIN_BEAN_TYPES(TKeoVerify)
+TAVORIN_BEAN_TYPES(TBalance)
+TAVORIN_BEAN_TYPES(TPartNr)
+TAVORIN_BEAN_TYPES(TNewPartNr)
+TAVORIN_BEAN_TYPES(TKezseie)
+TAVORIN_BEAN_TYPES(TKezseieElement)
+TAVORIN_BEAN_TYPES(TKezseieStock)
+TAVORIN_BEAN_TYPES(TKezseieManaged)
+TAVORIN_BEAN_TYPES(TNewKezZseieElement)
+TAVORIN_BEAN_TYPES(TNewKezManagedElement)
+TAVORIN_BEAN_TYPES(TKep)
+TAVORIN_BEAN_TYPES(TKepCollected)
+TAVORIN_BEAN_TYPES(TKepManaged)
+TAVORIN_BEAN_TYPES(TCar)
+TAVORIN_BEAN_TYPES(TCarPerson)
+TAVORIN_BEAN_TYPES(TZKepShredderData)
+TAVORIN_BEAN_TYPES(TKekos)
+TAVORIN_BEAN_TYPES(TKekosElement)
+TAVORIN_BEAN_TYPES(TKekosProbe)
+TAVORIN_BEAN_TYPES(TSoilUsage)
+TAVORIN_BEAN_TYPES(TSoilProbe)
+TAVORIN_BEAN_TYPES(TSoil)
+TAVORIN_BEAN_TYPES(TOzb)
+TAVORIN_BEAN_TYPES(TOzbElement)
+TAVORIN_BEAN_TYPES(TZseieElement)
+TAVORIN_BEAN_TYPES(TZseieBalanceStat)
+TAVORIN_BEAN_TYPES(TKpo)
+TAVORIN_BEAN_TYPES(TKpoElement)
+TAVORIN_BEAN_TYPES(TFpom)
+TAVORIN_BEAN_TYPES(TScrap)
+TAVORIN_BEAN_TYPES(TDpoToBeSet)
+TAVORIN_BEAN_TYPES(TDpu)
+TAVORIN_BEAN_TYPES(TDpuElement)
+TAVORIN_BEAN_TYPES(TDpuToBeSet)
+TAVORIN_BEAN_TYPES(TDpuToBeSetccSzpital)
+TAVORIN_BEAN_TYPES(TWasteMoving)
+TAVORIN_BEAN_TYPES(TWasteMovingElement)
+TAVORIN_BEAN_TYPES(TWasteMovingTransport)
+TAVORIN_BEAN_TYPES(TWeight)
+TAVORIN_BEAN_TYPES(TBdoKpoBase)
+TAVORIN_BEAN_TYPES(TBdoKpo)
+TAVORIN_BEAN_TYPES(TBdoKpok)
+TAVORIN_BEAN_TYPES(TBdoKpoPart)
+TAVORIN_BEAN_TYPES(TBdoKpoUpdateTime)
+TAVORIN_BEAN_TYPES(TBdoKpokUpdateTime)
+TAVORIN_BEAN_TYPES(TBdoRegisterCard)
+TAVORIN_BEAN_TYPES(TBdoKeo)
+TAVORIN_BEAN_TYPES(TBdoKeok)
+TAVORIN_BEAN_TYPES(TBdoKeoElement)
+TAVORIN_BEAN_TYPES(TBdoKeoElementAbroad)
+TAVORIN_BEAN_TYPES(TBdoKeokElement)
+TAVORIN_BEAN_TYPES(TBdoKeokElementAbroad)
+TAVORIN_BEAN_TYPES(TBdoKez)
+TAVORIN_BEAN_TYPES(TBdoKezZseieElement)
+TAVORIN_BEAN_TYPES(TBdoKezManagedElement)
+TAVORIN_BEAN_TYPES(TBdoPszokCollect)
+TAVORIN_BEAN_TYPES(TBdoWasteReport)
+TAVORIN_BEAN_TYPES(TBdoWasteReportDepartment)
+TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection11)
+TAVORIN_BEAN_TYPES(TBdoWasteReportSection11Produced)
+TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection12)
+TAVORIN_BEAN_TYPES(TBdoWasteReportSection12Collected)
+TAVORIN_BEAN_TYPES(TCommunalElement)
+TAVORIN_BEAN_TYPES(TCommunalSorting)
+TAVORIN_BEAN_TYPES(TCommunalReport)
+TAVORIN_BEAN_TYPES(TCommunalReportEvidence)
+TAVORIN_BEAN_TYPES(TCommunalReportElement)
+TAVORIN_BEAN_TYPES(TCommunalReportEvidenceElement)
+TAVORIN_BEAN_TYPES(TCommunalReportSortingRest)
+TAVORIN_BEAN_TYPES(TCommunalReportSorting)
+TAVORIN_BEAN_TYPES(TPszokCollect)
+TAVORIN_BEAN_TYPES(TContract)
+TAVORIN_BEAN_TYPES(TContractAddress)
+TAVORIN_BEAN_TYPES(TFeeRzgw)
+TAVORIN_BEAN_TYPES(TMobileFuelFee)
+TAVORIN_BEAN_TYPES(TCauldronKindFee)
+TAVORIN_BEAN_TYPES(TFeeSubstance)
+TAVORIN_BEAN_TYPES(TFeeSubstanceGroup)
+TAVORIN_BEAN_TYPES(TFeeReceiver)
+TAVORIN_BEAN_TYPES(TInvoiceSummary)
+TAVORIN_BEAN_TYPES(TInvoiceType)
+TAVORIN_BEAN_TYPES(TInvoicePaymentType)
+TAVORIN_BEAN_TYPES(TStats)
+TAVORIN_BEAN_TYPES(TAlert)
+TAVORIN_BEAN_TYPES(TKeoElemAlert)
+TAVORIN_BEAN_TYPES(TStockAlert)
+TAVORIN_BEAN_TYPES(TKpoContrahentAlert)
+TAVORIN_BEAN_TYPES(TMobile)
+TAVORIN_BEAN_TYPES(TMobileData)
+TAVORIN_BEAN_TYPES(TMobileEngine)
+TAVORIN_BEAN_TYPES(TMobileFuel)
+TAVORIN_BEAN_TYPES(TMobileFuelUsed)
+TAVORIN_BEAN_TYPES(TCauldron)
+TAVORIN_BEAN_TYPES(TCauldronData)
+TAVORIN_BEAN_TYPES(TCauldronKind)
+TAVORIN_BEAN_TYPES(TCauldronFuelUsed)
+TAVORIN_BEAN_TYPES(TFeePlant)
+TAVORIN_BEAN_TYPES(TFeePlantSource)
+TAVORIN_BEAN_TYPES(TFeePlantUse)
+TAVORIN_BEAN_TYPES(TFeePlantDevice)
+TAVORIN_BEAN_TYPES(TFeeTechPlantStats)
+TAVORIN_BEAN_TYPES(TFeeEmittedSubstance)
+TAVORIN_BEAN_TYPES(TTechFee)
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingKind)
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingPlace)
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingFees)
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingUsed)
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingData)
+TAVORIN_BEAN_TYPES(TPoultry)
+TAVORIN_BEAN_TYPES(TPoultryData)
+TAVORIN_BEAN_TYPES(TPoultryKind)
+TAVORIN_BEAN_TYPES(TPoultryKindFee)
+TAVORIN_BEAN_TYPES(TFeeDecision)
+TAVORIN_BEAN_TYPES(TFeeWaterUse)
+TAVORIN_BEAN_TYPES(TFeeWatersource)
+TAVORIN_BEAN_TYPES(TFeeWaterSubstance)
+TAVORIN_BEAN_TYPES(TFeeWaterStats)
+TAVORIN_BEAN_TYPES(TFeeRainwaterKind)
+TAVORIN_BEAN_TYPES(TRainwaterKindFee)
+TAVORIN_BEAN_TYPES(TFeeRainwaterArea)
+TAVORIN_BEAN_TYPES(TFeeRainwaterToPeriod)
+TAVORIN_BEAN_TYPES(TFeeSludge)
+TAVORIN_BEAN_TYPES(TFeeSludgeUse)
+TAVORIN_BEAN_TYPES(TFeeSludgeSubstance)
+TAVORIN_BEAN_TYPES(TFeeSludgeStats)
+TAVORIN_BEAN_TYPES(TAgreement)
+TAVORIN_BEAN_TYPES(TAgreementListForEdit)
+TAVORIN_BEAN_TYPES(TPackCampaign)
+TAVORIN_BEAN_TYPES(TPackSettings)
+TAVORIN_BEAN_TYPES(TPackCard)
+TAVORIN_BEAN_TYPES(TPackCardElement)
+TAVORIN_BEAN_TYPES(TPackCardType)
+TAVORIN_BEAN_TYPES(TPackFee)
+TAVORIN_BEAN_TYPES(TPackDpo)
+TAVORIN_BEAN_TYPES(TPackDpoElement)
+TAVORIN_BEAN_TYPES(TPackRecycled)
+TAVORIN_BEAN_TYPES(TPackOsop1Element)
+TAVORIN_BEAN_TYPES(TPackProductElement)
+TAVORIN_BEAN_TYPES(TPackStats)
+TAVORIN_BEAN_TYPES(TProdStatsElement)
+TAVORIN_BEAN_TYPES(TInvoice)
+TAVORIN_BEAN_TYPES(TInvoiceElement)
+TAVORIN_BEAN_TYPES(TVatRate)
+TAVORIN_BEAN_TYPES(TVatEx)
+TAVORIN_BEAN_TYPES(TVatGtu)
+TAVORIN_BEAN_TYPES(TCommuneStats)
+TAVORIN_BEAN_TYPES(TAllPlantStats)
+TAVORIN_BEAN_TYPES(TPlantStats)
+TAVORIN_BEAN_TYPES(TPlantStats2)
+TAVORIN_BEAN_TYPES(TPlantStats3)
+TAVORIN_BEAN_TYPES(TPlantStats4)
+TAVORIN_BEAN_TYPES(TAllContrahStats)
+TAVORIN_BEAN_TYPES(TContrahStats)
+TAVORIN_BEAN_TYPES(TContrahentPszokStats)
+TAVORIN_BEAN_TYPES(TContrahentDecisionStats)
+TAVORIN_BEAN_TYPES(TOZBStats)
+TAVORIN_BEAN_TYPES(TKezseieStats)
+
+// The plain objects that are no beans (BeansPlain.h).
+class TWastecodeCommune;
+class TDepartmentCommune;
+class TBdoUpdateProgres;
+class TDoseReport;
+class TWasteCodeSearchFilter;
+class TSubSearchFilter;
+class TWasteMovingCatalogSearchFilter;
+class TZseieSearchFilter;
+class TKeoBilansData;
+class TKezseieBilansData;
+class TFPomPerson;
+class TKpoSearchResult;
+class TProductFilter;

@@ -1,0 +1,314 @@
+#pragma once
+
+// Beans: companies, departments, contractors, plants and permits.
+
+#include "BeanBase.h"
+
+// ================================================================ companies, contractors, plants, permits
+
+class TCompany : public TBean
+{
+public:
+    TFixedText<200> longname;
+    TFixedText<20> shortname;
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> city;
+    TFixedText<20> nip;
+    TFixedText<10> bdo_number;
+    QString bdo_id;
+    bool default_ = false;
+    // The current user may work on it (with a login required).
+    bool Permitted = false;
+
+    QString GetDescription() const override;
+    QString GetDisplayName() const override { return shortname; }
+};
+
+class TDepartment : public TBean
+{
+public:
+    TCompanyPtr company;
+    TFixedText<20> name;
+    TFixedText<200> longname;
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> city;
+    TFixedText<50> bdo_number; // "Numer MPD"
+    QString bdo_id;
+    bool default_ = false;
+    // The current user may work on it (with a login required).
+    bool Permitted = false;
+
+    QString GetDisplayName() const override { return name; }
+    QString GetLookupText() const override;
+    // Street, house number ("/" flat number), CRLF, postal code and city.
+    QString AddressBlock() const;
+};
+
+// The parts of the labelled address text that BDO gives for a company or a
+// place of business ("Województwo: ..., Powiat: ..., Gmina: ...,
+// Miejscowość: ..., Ulica: ..., Kod pocztowy: ...").
+class TBdoAddressParts
+{
+public:
+    static QString Voivodship(const QString &address);
+    static QString Poviat(const QString &address);
+    static QString Commune(const QString &address);
+    static QString City(const QString &address);
+    // The street without the house number that BDO writes after it.
+    static QString Street(const QString &address, const QString &buildingNumber, const QString &localNumber);
+};
+
+// What BDO's mirrors of a firm and of a place of business share.
+class TBdoRegisteredBean : public TBean
+{
+public:
+    QString company_id; // BDO company id (of the owning firm for a place)
+    QString registration_number;
+    QString name;
+    QString address;
+    QString building_number;
+    QString local_number;
+    QString postal_code;
+    QString teryt;
+
+    QString GetDescription() const override { return registration_number; }
+    QString GetDisplayName() const override;
+    QString AddressVoivodship() const { return TBdoAddressParts::Voivodship(address); }
+    QString AddressPoviat() const { return TBdoAddressParts::Poviat(address); }
+    QString AddressCommune() const { return TBdoAddressParts::Commune(address); }
+    QString AddressCity() const { return TBdoAddressParts::City(address); }
+    QString AddressStreet() const { return TBdoAddressParts::Street(address, building_number, local_number); }
+};
+
+class TBdoCompany : public TBdoRegisteredBean
+{
+public:
+    QString nip;
+    QString nip_eu;
+    QString pesel;
+    QString country;
+};
+
+class TBdoDepartment : public TBdoRegisteredBean
+{
+public:
+    QString eup_id;
+    // Sent by BDO with the place of business; no column keeps them.
+    QString street;
+    QString locality;
+    QString province;
+    QString district;
+    QString commune;
+};
+
+class TContrahentDep : public TBean
+{
+public:
+    TFixedText<20> name;
+    TFixedText<200> longname;
+    TFixedText<50> city;
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> bdo_number;
+    QString bdo_id;
+
+    QString GetDisplayName() const override;
+    QString GetLookupText() const override;
+    QString AddressBlock() const;
+};
+
+class TContrahent : public TBean
+{
+public:
+    int kind = 0; // 0 domestic firm, 1 natural person, 2 foreign firm
+    TFixedText<20> short_name;
+    TFixedText<200> longname;
+    TFixedText<10> code;
+    TFixedText<20> nip;
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> city;
+    TFixedText<10> bdo_number;
+    QString bdo_id;
+    TFixedText<200> foreign_address;
+    int external_id = 0; // the contractor's id in a weighbridge program
+    TContrahentDepList departments;
+
+    QString GetDescription() const override;
+    QString GetDisplayName() const override { return short_name; }
+    QString GetLookupText() const override;
+    QString AddressBlock() const;
+    // Street, house number, flat number when there is one, postal code and city on one line.
+    QString AddressLine() const;
+};
+
+class TContrahentPlant : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TContrahentPlant)
+
+class TPerson : public TBean
+{
+public:
+    TFixedText<50> name;
+    TFixedText<50> surname;
+
+    // First name and surname run together, case-sensitive in the Polish locale.
+    static int Compare(const TPerson &a, const TPerson &b);
+};
+TAVORIN_BEAN_TYPES(TPerson)
+
+class TCarNumber : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TCarNumber)
+
+class TPlantType : public TBean
+{
+public:
+    TFixedText<100> name;
+    bool custom = false;    // typed in by a user
+    bool list_2008 = false; // on the list used up to 2010
+    bool list_2010 = false; // on the list used from 2011
+
+    // By name, case ignored, with "inna" after every other type.
+    static int Compare(const TPlantType &a, const TPlantType &b);
+};
+TAVORIN_BEAN_TYPES(TPlantType)
+
+class TPlantProcessingType : public TBean
+{
+public:
+    TFixedText<50> name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TPlantProcessingType)
+
+class TPlant : public TBean
+{
+public:
+    TFixedText<200> name;
+    TFixedText<20> shortname;
+    int kind = 0;              // 0 a waste-processing installation, 1 any other
+    double capacity = 0;       // Mg per year
+    double decision_limit = 0; // Mg per year allowed by the permit
+    TPlantTypePtr plant_type;  // on the list used up to 2010
+    TPlantProcessingTypePtr plant_processing_type;
+    TDepartmentPtr department;     // never changed after the insert
+    TPlantTypePtr plant_type_2010; // column "plant_type_2010": on the list used from 2011
+
+    QString GetDisplayName() const override { return shortname; }
+};
+
+class TAgglomeration : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TAgglomeration)
+
+class TCommuneInfo : public TBean
+{
+public:
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    TFixedText<200> name;
+    TFixedText<50> street;
+    TFixedText<10> flat_nr;
+    TFixedText<10> house_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> city;
+    int community_kpo_owner_d_type = 0;
+    int com_rec_kpo_owner_d_type = 0;
+    int psz_given_kpo_owner_d_type = 0;
+    int com_given_kpo_owner_d_type = 0;
+
+    QString GetDisplayName() const override;
+    QString OwnerAddressBlock() const;
+    // Which owner data a communal transfer card of that origin prints.
+    int OwnerDataTypeForKpoType(int kpoType, int flag, int year) const;
+};
+
+class TDecision : public TBean
+{
+public:
+    TFixedText<100> sign;
+
+    QString GetDisplayName() const override { return sign; }
+};
+TAVORIN_BEAN_TYPES(TDecision)
+
+class TDecisionCode : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TDecisionCode)
+
+class TDecisionCodeElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TDecisionCodeElement)
+
+class TDecisionElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TDecisionElement)
+
+class TDecisionWarehouse : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TDecisionWarehouse)
+
+class TReportPerson : public TBean
+{
+public:
+    TDepartmentPtr department; // never changed after the insert
+    TFixedText<50> report_name;
+    TFixedText<50> report_surname;
+    TFixedText<40> report_phone;
+    TFixedText<40> report_fax;
+    TFixedText<60> report_email;
+};
+TAVORIN_BEAN_TYPES(TReportPerson)
+
+class TWarehouse : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TWarehouse)
+
+class TWarehouseDocumentElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
+
+class TVerifyCompanyBdoZvk : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TVerifyCompanyBdoZvk)
+
+class TVerifyDepartmentBdoZvk : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TVerifyDepartmentBdoZvk)
+
+class TBdoId : public TBean
+{
+public:
+    QString bdo_id;
+
+    QString GetDisplayName() const override { return bdo_id; }
+};
+TAVORIN_BEAN_TYPES(TBdoId)

@@ -1,0 +1,357 @@
+#pragma once
+
+// Beans: register cards and their entries.
+
+#include "BeanBase.h"
+
+// ================================================================ register cards and entries
+
+class TKeo : public TBean
+{
+public:
+    TFixedText<30> number;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    TWasteCodePtr wastecode;
+    bool communal = false;
+    int communal_keo_type = 0;
+    TCommunePtr commune;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool community = false;
+    QString bdo_id;
+    TBdoKeoPtr bdo_keo;
+    TBdoKeokPtr bdo_keok;
+    bool bdo_synchronized = false;
+    bool is_ex = false;
+    QString ex_description;
+    double initial_mass = 0;
+
+    QString GetDescription() const override;
+    QString GetDisplayName() const override;
+
+    QString EffectiveNumber() const;
+    bool EffectiveIsEx() const;
+    QString EffectiveExDescription() const;
+    bool EffectiveProduce() const;
+    bool EffectiveCollect() const;
+    bool EffectiveRecycle() const;
+    bool EffectiveDispose() const;
+};
+
+class TKeoElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKeoElement)
+
+class TNewKeoElement : public TBean
+{
+public:
+    QDateTime date;
+    QDateTime transport_date;
+    int type = 0;          // entry kind 1..22
+    double given_mass = 0; // transferred
+    double received_mass = 0;
+    double community_mass = 0; // collected communal waste
+    int car_processing_id = 0; // processing entry of a dismantled vehicle
+
+    // Keeps the mass in the field that the entry's type uses.
+    void SetTypeMass(double mass);
+    // Oldest first by whole days of the entry date.
+    static int CompareByDate(const TNewKeoElement &a, const TNewKeoElement &b);
+    // The same by the transport date where it is set, else the entry date.
+    static int CompareByTransportDate(const TNewKeoElement &a, const TNewKeoElement &b);
+};
+
+class TNewKeoElementAbroad : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TNewKeoElementAbroad)
+
+// The comparison of a register card with its BDO card.
+class TKeoVerify : public TBean
+{
+public:
+    TKeoPtr keo;
+    bool success = false;
+    // What BDO reports.
+    int bdo_produced_count = 0;
+    int bdo_collected_count = 0;
+    int bdo_given_count = 0;
+    int bdo_processed_count = 0;
+    int bdo_communal_collected_count = 0;
+    double bdo_produced_mass = 0;
+    double bdo_produced_services_mass = 0;
+    double bdo_collected_mass = 0;
+    double bdo_given_mass = 0;
+    double bdo_processed_mass = 0;
+    double bdo_communal_collected_mass = 0;
+    double bdo_initial_mass = 0;
+    // What the program holds.
+    int produced_count = 0;
+    int collected_count = 0;
+    int given_count = 0;
+    int processed_count = 0;
+    int communal_collected_count = 0;
+    double produced_mass = 0;
+    double produced_services_mass = 0;
+    double collected_mass = 0;
+    double given_mass = 0;
+    double processed_mass = 0;
+    double communal_collected_mass = 0;
+    double initial_mass = 0;
+    // Entries by BDO state.
+    int add_errors = 0;    // state 3
+    int edit_errors = 0;   // state 4
+    int delete_errors = 0; // state 5
+    int to_send = 0;       // state 1
+    int cannot_be_sent = 0;
+    int duplicates = 0;
+
+    bool ProducedDiffers() const;
+    bool CollectedDiffers() const;
+    bool GivenDiffers() const;
+    bool ProcessingDiffers() const;
+    bool CommunalCollectedDiffers() const;
+    bool InitialMassDiffers() const;
+    bool AnyDifference() const;
+};
+TAVORIN_BEAN_TYPES(TKeoVerify)
+
+class TBalance : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TBalance)
+
+class TPartNr : public TBean
+{
+public:
+    TFixedText<20> name;
+    QDateTime date;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TPartNr)
+
+class TNewPartNr : public TBean
+{
+public:
+    QString name;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+
+    QString GetDisplayName() const override;
+};
+TAVORIN_BEAN_TYPES(TNewPartNr)
+
+class TKezseie : public TBean
+{
+public:
+    TFixedText<30> number;
+    TWasteCodePtr wastecode;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool bdo_synchronized = false;
+    TBdoKezPtr bdo_kez;
+    QString bdo_id;
+
+    QString GetDisplayName() const override;
+    QString EffectiveNumber() const;
+    // The BDO id of the linked BDO card's part for the equipment group of
+    // the entry (groups 1 to 6); empty without a linked card.
+    QString BdoGroupId(const TZseie &equipment) const;
+};
+TAVORIN_BEAN_TYPES(TKezseie)
+
+class TKezseieElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKezseieElement)
+
+class TKezseieStock : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKezseieStock)
+
+class TKezseieManaged : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKezseieManaged)
+
+class TNewKezZseieElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TNewKezZseieElement)
+
+class TNewKezManagedElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TNewKezManagedElement)
+
+class TKep : public TBean
+{
+public:
+    TFixedText<20> number;
+    TDepartmentPtr department;
+    TWasteCodePtr wastecode;
+    TPeriodPtr period;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+};
+TAVORIN_BEAN_TYPES(TKep)
+
+class TKepCollected : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKepCollected)
+
+class TKepManaged : public TBean
+{
+};
+
+class TCar : public TBean
+{
+public:
+    bool dismantled = false;
+    TKepManagedList parts;         // parts and produced entries of its dismantling
+    TNewKeoElementPtr keo_element; // the KEO entry the vehicle was accepted on
+
+    bool DismantlingStarted() const;
+};
+TAVORIN_BEAN_TYPES(TCar)
+
+class TCarPerson : public TBean
+{
+public:
+    int car_id = 0; // the vehicle's id, not a reference: the vehicle holds its persons
+    int lp = 0;     // position on the certificate
+    // A stored contractor, or the three texts; never both.
+    TFixedText<200> name;
+    TFixedText<255> address;
+    TFixedText<50> nationality;
+    int person_type = 0; // 0 owner, 1 authorised person
+    TContrahentPtr contrahent;
+
+    static int Compare(const TCarPerson &a, const TCarPerson &b);
+};
+TAVORIN_BEAN_TYPES(TCarPerson)
+
+// One shredder operator of the vehicle recycling report.
+class TZKepShredderData : public TBean
+{
+public:
+    TContrahentPtr contrahent;
+    double Mass = 0;
+    double RecyclingPercent = 0;
+    double RecyclingMass = 0;
+    double EnergyPercent = 0;
+    double EnergyMass = 0;
+    double OtherProcessesPercent = 0;
+    double OtherProcessesMass = 0;
+    double DisposalPercent = 0;
+    double DisposalMass = 0;
+
+    void UpdateFractionMasses();
+};
+TAVORIN_BEAN_TYPES(TZKepShredderData)
+
+class TKekos : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKekos)
+
+class TKekosElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKekosElement)
+
+class TKekosProbe : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TKekosProbe)
+
+// One application of sewage sludge on a soil (a sewage-sludge card entry).
+class TSoilUsage : public TBean
+{
+public:
+    QDateTime date;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+};
+TAVORIN_BEAN_TYPES(TSoilUsage)
+
+// A test of a soil's composition.
+class TSoilProbe : public TBean
+{
+public:
+    QDateTime date;
+    TFixedText<100> number;
+    int soil_id = 0; // the soil's id, not a reference: the soil holds its tests
+    double ph = 0;
+    double phosphorus = 0;
+    double cadmium = 0;
+    double copper = 0;
+    double nickel = 0;
+    double lead = 0;
+    double zinc = 0;
+    double mercury = 0;
+    double chrome = 0;
+};
+TAVORIN_BEAN_TYPES(TSoilProbe)
+
+// A land parcel of a contractor on which sewage sludge is applied.
+class TSoil : public TBean
+{
+public:
+    TFixedText<100> soil_number;   // plot number
+    TFixedText<100> soil_geodetic; // precinct
+    int soil_type = 0;             // 0 "lekka", 1 "średnia", 2 "ciężka"
+    double area = 0;               // hectares
+    double density = 0;            // Mg of dry soil per hectare
+    TContrahentPtr contrahent;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    TSoilUsageList usages; // filled by the detail read
+    TSoilProbeList probes; // filled by the detail read
+
+    QString GetDescription() const override;
+    QString GetDisplayName() const override { return soil_number; }
+};
+TAVORIN_BEAN_TYPES(TSoil)
+
+class TOzb : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TOzb)
+
+class TOzbElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TOzbElement)
+
+class TZseieElement : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TZseieElement)
+
+class TZseieBalanceStat : public TBean
+{
+};
+TAVORIN_BEAN_TYPES(TZseieBalanceStat)
+
+// ================================================================ captions
+
+// "NS - ..." .. "DA - ..." for statuses 0..8, else empty.
+QString EntryStatusCodeCaption(int status);
