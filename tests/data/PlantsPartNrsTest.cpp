@@ -372,6 +372,62 @@ TEST_F(Plants, AnInstallationInUseCannotBeDeleted)
     EXPECT_EQ(Dao().CanDeletePlant(both), inCommune);
 }
 
+TEST_F(Plants, TheCommunesOfAnInstallationAreThoseOfLiveEntriesOfTheCompany)
+{
+    Dao().GetVoivodships(CachedVoivodshipList());
+    struct TUnit
+    {
+        int voivodship, poviat, commune;
+    };
+    std::vector<TUnit> units;
+    for (int row = 1; row <= 3; ++row) {
+        TUnit unit;
+        unit.commune =
+            int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"adm_commune\" ORDER BY \"id\" ROWS %1 TO %1").arg(row)));
+        unit.poviat = int(
+            db.Scalar(QStringLiteral("SELECT \"poviat_id\" FROM \"adm_commune\" WHERE \"id\"=%1").arg(unit.commune)));
+        unit.voivodship = int(
+            db.Scalar(QStringLiteral("SELECT \"voivodship_id\" FROM \"adm_poviat\" WHERE \"id\"=%1").arg(unit.poviat)));
+        units.push_back(unit);
+    }
+    ASSERT_EQ(units.size(), 3u);
+    const int otherCompany = Insert(QStringLiteral("INSERT INTO \"company\" (\"id\", \"shortname\") VALUES ({id}, "
+                                                   "'Inna')"));
+    const int foreignDepartment = Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", "
+                                                        "\"name\") VALUES ({id}, %1, 'Obcy')")
+                                             .arg(otherCompany));
+    const int plant = PlantRow(DepartmentId, QStringLiteral("ITP"));
+    const auto serve = [&](const TUnit &unit, int department, int deleted = 0) {
+        const int info = Insert(QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"department_id\", "
+                                               "\"voivodship_id\", \"poviat_id\", \"commune_id\", \"deleted\") "
+                                               "VALUES ({id}, %1, %2, %3, %4, %5)")
+                                    .arg(department)
+                                    .arg(unit.voivodship)
+                                    .arg(unit.poviat)
+                                    .arg(unit.commune)
+                                    .arg(deleted));
+        Insert(QStringLiteral("INSERT INTO \"commune_info_to_plant\" (\"id\", \"commune_info_id\", \"plant_id\") "
+                              "VALUES ({id}, %1, %2)")
+                   .arg(info)
+                   .arg(plant));
+    };
+    serve(units[0], DepartmentId);
+    serve(units[0], Department()); // the same commune twice
+    serve(units[1], DepartmentId, -1);
+    serve(units[1], Department(-1));
+    serve(units[2], foreignDepartment);
+
+    TPlant installation;
+    installation.Id = plant;
+    TCommuneList communes;
+    Dao().GetPlantCommuneList(installation, communes);
+    ASSERT_EQ(Ids(communes), std::vector<int>{units[0].commune});
+    // The commune is the register's own, as every reader shares it.
+    const TVoivodshipPtr voivodship = CachedVoivodship(units[0].voivodship);
+    EXPECT_EQ(communes[0], Dao().LookupCommuneOfPoviat(units[0].commune,
+                                                       Dao().LookupPoviatOfVoivodship(units[0].poviat, voivodship)));
+}
+
 // ================================================================ processing schemes
 
 class Schemes : public Plants
