@@ -207,6 +207,8 @@ public:
     void UpdatePlantType(const TPlantType &type);
 
 private:
+    // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.
+    void DeleteByFlag(const char *table, int id);
     void StoreProcessingSchemeElement(const TProcessingScheme &scheme, const TProcessingSchemeElementPtr &element);
 
     bool IsDecreeTypeUsed(int decreeType);

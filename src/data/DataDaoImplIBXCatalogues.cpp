@@ -114,30 +114,31 @@ void TDataDaoImplIBX::LoadWasteCodeDecrees(TWasteCode &code)
     code.Loaded = true;
 }
 
-void TDataDaoImplIBX::GetRecyclingMethods(TRecyclingMethodList &result)
+namespace {
+// Every method of one of the two tables, which share their columns.
+template <typename T>
+void ReadProcessingMethods(const TBeanTable<TProcessingMethod> &table, std::vector<std::shared_ptr<T>> &result)
 {
     result.clear();
     TPooledQuery q;
-    q->SetSQL(RecyclingMethodTable().SelectSql() + QStringLiteral(" ORDER BY \"id\""));
+    q->SetSQL(table.SelectSql() + QStringLiteral(" ORDER BY \"id\""));
     q->Open();
     for (; !q->Eof(); q->Next()) {
-        auto method = std::make_shared<TRecyclingMethod>();
-        RecyclingMethodTable().Read(*q, *method);
+        auto method = std::make_shared<T>();
+        table.Read(*q, *method);
         result.push_back(method);
     }
+}
+} // namespace
+
+void TDataDaoImplIBX::GetRecyclingMethods(TRecyclingMethodList &result)
+{
+    ReadProcessingMethods(RecyclingMethodTable(), result);
 }
 
 void TDataDaoImplIBX::GetDisposalMethods(TDisposalMethodList &result)
 {
-    result.clear();
-    TPooledQuery q;
-    q->SetSQL(DisposalMethodTable().SelectSql() + QStringLiteral(" ORDER BY \"id\""));
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        auto method = std::make_shared<TDisposalMethod>();
-        DisposalMethodTable().Read(*q, *method);
-        result.push_back(method);
-    }
+    ReadProcessingMethods(DisposalMethodTable(), result);
 }
 
 void TDataDaoImplIBX::GetZseieCategories(TZseieList &result)
@@ -202,12 +203,17 @@ void TDataDaoImplIBX::SaveReportPerson(const TReportPersonPtr &person)
 
 void TDataDaoImplIBX::DeleteReportPerson(const TReportPerson &person)
 {
+    DeleteByFlag("report_person", person.Id);
+}
+
+void TDataDaoImplIBX::DeleteByFlag(const char *table, int id)
+{
     TFbQuery &q = *m_updateQuery;
     RunInWriteTransaction(
         [&] {
-            q.SetSQL(QStringLiteral("UPDATE \"report_person\" SET \"deleted\" = :delete WHERE \"id\" = :id"));
-            q.ParamByName("delete").SetBoolean(true);
-            q.ParamByName("id").SetInteger(person.Id);
+            // The table's name is the caller's own text, never outside input.
+            q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\" = -1 WHERE \"id\" = :id").arg(QLatin1String(table)));
+            q.ParamByName("id").SetInteger(id);
             ExecSQLExpectingRow(q);
         },
         TWriteStart::BeforeGuard);

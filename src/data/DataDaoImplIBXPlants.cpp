@@ -161,14 +161,7 @@ QString TDataDaoImplIBX::CanDeletePlant(const TPlant &plant)
 
 void TDataDaoImplIBX::DeletePlant(const TPlant &plant)
 {
-    TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            q.SetSQL(QStringLiteral("UPDATE \"plant\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
-            q.ParamByName("id").SetInteger(plant.Id);
-            ExecSQLExpectingRow(q);
-        },
-        TWriteStart::BeforeGuard);
+    DeleteByFlag("plant", plant.Id);
 }
 
 namespace {
@@ -454,14 +447,7 @@ void TDataDaoImplIBX::StoreProcessingSchemeElement(const TProcessingScheme &sche
 
 void TDataDaoImplIBX::DeleteProcessingScheme(const TProcessingScheme &scheme)
 {
-    TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            q.SetSQL(QStringLiteral("UPDATE \"processing_scheme\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
-            q.ParamByName("id").SetInteger(scheme.Id);
-            ExecSQLExpectingRow(q);
-        },
-        TWriteStart::BeforeGuard);
+    DeleteByFlag("processing_scheme", scheme.Id);
 }
 
 void TDataDaoImplIBX::GetProcessingSchemeElementList(TProcessingScheme &scheme)

@@ -41,13 +41,6 @@ protected:
                           .arg(wastecode)
                           .arg(type));
     }
-    int Department(int company = CompanyId, int deleted = 0)
-    {
-        return Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", \"deleted\") "
-                                     "VALUES ({id}, %1, 'Dział', %2)")
-                          .arg(company)
-                          .arg(deleted));
-    }
     int Contrahent(const QString &code, int company = CompanyId, int deleted = 0)
     {
         return Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"code\", \"deleted\") "
@@ -55,13 +48,6 @@ protected:
                           .arg(company)
                           .arg(code)
                           .arg(deleted));
-    }
-    static std::vector<int> Ids(const auto &list)
-    {
-        std::vector<int> ids;
-        for (const auto &bean : list)
-            ids.push_back(bean ? bean->Id : 0);
-        return ids;
     }
 };
 
@@ -127,16 +113,16 @@ TEST_F(Catalogues, DecreeListsOfACodeIncludeItsSubCodesAndFollowTheSettings)
         Dao().SetAllowLossStatus(c.lossStatus);
         TWasteCode &wasteCode = *CachedWasteCode(code);
         Dao().LoadWasteCodeDecrees(wasteCode);
-        EXPECT_EQ(Ids(wasteCode.rd_decrees_2), c.recovery) << c.ppu << c.lossStatus;
-        EXPECT_EQ(Ids(wasteCode.rd_decrees_1), std::vector<int>{type1});
-        EXPECT_EQ(Ids(wasteCode.list_decrees), (std::vector<int>{type3OfSub, type2}));
-        EXPECT_EQ(Ids(wasteCode.sub_codes), std::vector<int>{subCode});
+        EXPECT_EQ(IdsOf(wasteCode.rd_decrees_2), c.recovery) << c.ppu << c.lossStatus;
+        EXPECT_EQ(IdsOf(wasteCode.rd_decrees_1), std::vector<int>{type1});
+        EXPECT_EQ(IdsOf(wasteCode.list_decrees), (std::vector<int>{type3OfSub, type2}));
+        EXPECT_EQ(IdsOf(wasteCode.sub_codes), std::vector<int>{subCode});
         EXPECT_TRUE(wasteCode.Loaded);
     }
     TWasteCode &sub = *CachedWasteCode(subCode);
     Dao().LoadWasteCodeDecrees(sub);
     EXPECT_TRUE(sub.sub_codes.empty());
-    EXPECT_EQ(Ids(sub.list_decrees), std::vector<int>{type3OfSub});
+    EXPECT_EQ(IdsOf(sub.list_decrees), std::vector<int>{type3OfSub});
 }
 
 TEST_F(Catalogues, StartUpDictionariesComeFromTheDatabase)
@@ -187,7 +173,7 @@ TEST_F(Catalogues, ReportPersonsAreStoredPerDepartment)
     // An update never moves the person to another department.
     auto moved = std::make_shared<TReportPerson>(*person);
     moved->department = std::make_shared<TDepartment>();
-    moved->department->Id = Department();
+    moved->department->Id = DepartmentRow();
     moved->report_phone = QStringLiteral("123");
     Dao().SaveReportPerson(moved);
 
@@ -197,7 +183,7 @@ TEST_F(Catalogues, ReportPersonsAreStoredPerDepartment)
 
     TReportPersonList persons;
     Dao().GetReportPersons(DepartmentId, persons);
-    ASSERT_EQ(Ids(persons), std::vector<int>{person->Id});
+    ASSERT_EQ(IdsOf(persons), std::vector<int>{person->Id});
     EXPECT_EQ(persons[0]->report_phone.text(), QStringLiteral("123"));
     TReportPerson loaded;
     loaded.Id = person->Id;
@@ -262,7 +248,7 @@ TEST_F(Catalogues, APersonNamedByALiveDocumentIsInUse)
     contact.Id = person;
     EXPECT_TRUE(Dao().CountPersonUses(contact));
     for (const auto &use : uses) {
-        const int department = Department();
+        const int department = DepartmentRow();
         const int row = Insert(QString(use.insert)
                                    .replace(QStringLiteral("%1"), QString::number(person))
                                    .replace(QStringLiteral("%2"), QString::number(department)));
@@ -292,7 +278,7 @@ TEST_F(Catalogues, APersonNamedByALiveDocumentIsInUse)
 TEST_F(Catalogues, DepartmentFlagsSeeOnlyLiveRows)
 {
     TDepartment department;
-    department.Id = Department();
+    department.Id = DepartmentRow();
     EXPECT_FALSE(Dao().DepartmentHasKep(department));
     EXPECT_FALSE(Dao().DepartmentHasCommuneInfo(department));
     const int kep = Insert(QStringLiteral("INSERT INTO \"kep\" (\"id\", \"department_id\", \"deleted\") VALUES ({id}, "
@@ -400,7 +386,7 @@ TEST_F(Catalogues, CarrierCardsAreTheCardsOfKindTwoRefilledInPlace)
     kpo(2, -1);
     ContextServices().LoadWasteCodes();
     ReloadCachedList(clkCarrierKpos);
-    ASSERT_EQ(Ids(CachedList<TKpo>(clkCarrierKpos)), std::vector<int>{carried});
+    ASSERT_EQ(IdsOf(CachedList<TKpo>(clkCarrierKpos)), std::vector<int>{carried});
     const TKpoPtr held = CachedList<TKpo>(clkCarrierKpos)[0];
     EXPECT_EQ(held->number.text(), QStringLiteral("K/1"));
     EXPECT_DOUBLE_EQ(held->mass, 2.5);

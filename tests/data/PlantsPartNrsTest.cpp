@@ -25,13 +25,6 @@ protected:
     TDataDaoImplIBX &General() { return *Dao().General(); }
     int PeriodId() { return Context().CurrentPeriod->Id; }
 
-    int Department(int deleted = 0)
-    {
-        return Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", \"deleted\") "
-                                     "VALUES ({id}, %1, 'Dział', %2)")
-                          .arg(CompanyId)
-                          .arg(deleted));
-    }
     int PlantRow(int department, const QString &shortname, int kind = 0, int deleted = 0)
     {
         return Insert(QStringLiteral("INSERT INTO \"plant\" (\"id\", \"department_id\", \"shortname\", \"kind\", "
@@ -90,13 +83,6 @@ protected:
                               "\"plant_id\") VALUES ({id}, %1, %2)")
                    .arg(info)
                    .arg(plant));
-    }
-    static std::vector<int> Ids(const auto &list)
-    {
-        std::vector<int> ids;
-        for (const auto &bean : list)
-            ids.push_back(bean ? bean->Id : 0);
-        return ids;
     }
     static QString Names(const TPartNrList &list)
     {
@@ -164,7 +150,7 @@ TEST_F(Plants, AStoredPartNumberIsCachedAtOnceAndKeepsItsDepartment)
     partNr->name = QStringLiteral("PN/2");
     partNr->date = QDateTime(QDate(2024, 6, 1), QTime(9, 0));
     partNr->department = std::make_shared<TDepartment>();
-    partNr->department->Id = Department();
+    partNr->department->Id = DepartmentRow();
     General().UpdatePartNr(*partNr);
     EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"name\" || '|' || \"department_id\" || '|' || \"period_id\" FROM "
                                            "\"part_nr\" WHERE \"id\"=%1")
@@ -212,7 +198,7 @@ TEST_F(Plants, AnInstallationIsStoredAndReadBack)
 
     ReloadCachedList(clkPlants);
     const TPlantList &cached = CachedList<TPlant>(clkPlants);
-    ASSERT_EQ(Ids(cached), (std::vector<int>{plant->Id, other->Id}));
+    ASSERT_EQ(IdsOf(cached), (std::vector<int>{plant->Id, other->Id}));
     TPlant read = *cached[0];
     EXPECT_EQ(read.name.text(), plant->name.text());
     EXPECT_EQ(read.shortname.text(), QStringLiteral("ITPOK"));
@@ -221,15 +207,15 @@ TEST_F(Plants, AnInstallationIsStoredAndReadBack)
     EXPECT_EQ(read.plant_type, plant->plant_type);
     EXPECT_EQ(read.plant_type_2010, plant->plant_type_2010);
     EXPECT_EQ(read.plant_processing_type, plant->plant_processing_type);
-    EXPECT_EQ(Ids(CachedProcessingPlantList()), std::vector<int>{plant->Id});
-    EXPECT_EQ(Ids(CachedOtherPlantList()), std::vector<int>{other->Id});
+    EXPECT_EQ(IdsOf(CachedProcessingPlantList()), std::vector<int>{plant->Id});
+    EXPECT_EQ(IdsOf(CachedOtherPlantList()), std::vector<int>{other->Id});
 
     // An update changes everything but the department.
     auto changed = std::make_shared<TPlant>(read);
     changed->shortname = QStringLiteral("ITPOK 2");
     changed->plant_type = nullptr;
     changed->department = std::make_shared<TDepartment>();
-    changed->department->Id = Department();
+    changed->department->Id = DepartmentRow();
     Dao().SavePlant(changed);
     TPlant fresh;
     fresh.Id = plant->Id;
@@ -245,12 +231,12 @@ TEST_F(Plants, AnInstallationIsStoredAndReadBack)
     Dao().DeletePlant(*other);
     TPlantList list;
     Dao().GetPlantList(*Context().CurrentDepartment, list);
-    EXPECT_EQ(Ids(list), std::vector<int>{plant->Id});
-    const int deletedDepartment = Department(-1);
+    EXPECT_EQ(IdsOf(list), std::vector<int>{plant->Id});
+    const int deletedDepartment = DepartmentRow(CompanyId, -1);
     PlantRow(deletedDepartment, QStringLiteral("X"));
-    const int otherDepartmentPlant = PlantRow(Department(), QStringLiteral("Y"));
+    const int otherDepartmentPlant = PlantRow(DepartmentRow(), QStringLiteral("Y"));
     Dao().GetCompanyPlantList(*Context().CurrentCompany, list);
-    EXPECT_EQ(Ids(list), (std::vector<int>{otherDepartmentPlant, plant->Id}));
+    EXPECT_EQ(IdsOf(list), (std::vector<int>{otherDepartmentPlant, plant->Id}));
 }
 
 TEST_F(Plants, ACustomTypeIsStoredOnceWithTheFirstInstallationThatNamesIt)
@@ -291,7 +277,7 @@ TEST_F(Plants, TypeListPutsOtherLast)
     const int beta = PlantType(QStringLiteral("Cementownia"));
     TPlantTypeList types;
     Dao().GetPlantTypeList(types);
-    EXPECT_EQ(Ids(types), (std::vector<int>{alpha, beta, zeta, other}));
+    EXPECT_EQ(IdsOf(types), (std::vector<int>{alpha, beta, zeta, other}));
 }
 
 TEST_F(Plants, AnInstallationInUseCannotBeDeleted)
@@ -352,7 +338,8 @@ TEST_F(Plants, AnInstallationInUseCannotBeDeleted)
          },
          inVehicles},
         {"commune", [&](int plant) { ServeCommune(plant, DepartmentId); }, inCommune},
-        {"commune of a deleted department", [&](int plant) { ServeCommune(plant, Department(-1)); }, QString()},
+        {"commune of a deleted department", [&](int plant) { ServeCommune(plant, DepartmentRow(CompanyId, -1)); },
+         QString()},
     };
     for (const TUse &use : uses) {
         TPlant plant;
@@ -412,16 +399,16 @@ TEST_F(Plants, TheCommunesOfAnInstallationAreThoseOfLiveEntriesOfTheCompany)
                    .arg(plant));
     };
     serve(units[0], DepartmentId);
-    serve(units[0], Department()); // the same commune twice
+    serve(units[0], DepartmentRow()); // the same commune twice
     serve(units[1], DepartmentId, -1);
-    serve(units[1], Department(-1));
+    serve(units[1], DepartmentRow(CompanyId, -1));
     serve(units[2], foreignDepartment);
 
     TPlant installation;
     installation.Id = plant;
     TCommuneList communes;
     Dao().GetPlantCommuneList(installation, communes);
-    ASSERT_EQ(Ids(communes), std::vector<int>{units[0].commune});
+    ASSERT_EQ(IdsOf(communes), std::vector<int>{units[0].commune});
     // The commune is the register's own, as every reader shares it.
     const TVoivodshipPtr voivodship = CachedVoivodship(units[0].voivodship);
     EXPECT_EQ(communes[0], Dao().LookupCommuneOfPoviat(units[0].commune,
@@ -436,7 +423,7 @@ protected:
     Schemes()
     {
         ourPlant = PlantRow(DepartmentId, QStringLiteral("NASZA"));
-        otherPlant = PlantRow(Department(), QStringLiteral("OBCA"));
+        otherPlant = PlantRow(DepartmentRow(), QStringLiteral("OBCA"));
         ReloadCachedList(clkPlants);
         ReloadCachedList(clkCompanyPlants);
     }
@@ -511,7 +498,7 @@ TEST_F(Schemes, ASchemeIsStoredWithItsElementsAndKeepsWhatIsFixed)
 
     TProcessingSchemeList list;
     Dao().GetProcessingSchemeList(*Context().CurrentCompany, *Context().CurrentDepartment, list);
-    ASSERT_EQ(Ids(list), std::vector<int>{scheme->Id});
+    ASSERT_EQ(IdsOf(list), std::vector<int>{scheme->Id});
     const TProcessingScheme &read = *list[0];
     EXPECT_EQ(read.name, QStringLiteral("Kompostowanie 2"));
     EXPECT_EQ(read.wastecode, CachedWasteCode(3052));
@@ -545,16 +532,16 @@ TEST_F(Schemes, TheDepartmentSeesSchemesOutsideInstallationsAndInItsOwn)
 
     ReloadCachedList(clkProcessingSchemes);
     const TProcessingSchemeList &cached = CachedList<TProcessingScheme>(clkProcessingSchemes);
-    EXPECT_EQ(Ids(cached).size(), 4u);
+    EXPECT_EQ(IdsOf(cached).size(), 4u);
     EXPECT_EQ(Dao().General()->LookupProcessingScheme(ours->Id)->plant, LookupCachedBean<TPlant>(clkPlants, ourPlant));
 
     TProcessingSchemeList matching;
     Dao().GetMatchingProcessingSchemeList(*Context().CurrentCompany, Context().CurrentDepartment.get(), nullptr,
                                           *CachedWasteCode(3052), 0, 0, matching);
-    EXPECT_EQ(Ids(matching), (std::vector<int>{outside->Id, ours->Id}));
+    EXPECT_EQ(IdsOf(matching), (std::vector<int>{outside->Id, ours->Id}));
     Dao().GetMatchingProcessingSchemeList(*Context().CurrentCompany, Context().CurrentDepartment.get(), nullptr,
                                           *CachedWasteCode(3052), 1, 0, matching);
-    EXPECT_EQ(Ids(matching), std::vector<int>{disposal->Id});
+    EXPECT_EQ(IdsOf(matching), std::vector<int>{disposal->Id});
 }
 
 TEST_F(Schemes, TheCommunalVariantTakesOnlySchemesOfInstallationsServingTheCommune)
@@ -571,7 +558,7 @@ TEST_F(Schemes, TheCommunalVariantTakesOnlySchemesOfInstallationsServingTheCommu
     TProcessingSchemeList matching;
     Dao().GetMatchingProcessingSchemeList(*Context().CurrentCompany, nullptr, &info, *CachedWasteCode(3052), 0, 0,
                                           matching);
-    ASSERT_EQ(Ids(matching), std::vector<int>{other->Id});
+    ASSERT_EQ(IdsOf(matching), std::vector<int>{other->Id});
     // The installation of another department comes from the company's list.
     EXPECT_EQ(matching[0]->plant, LookupCachedBean<TPlant>(clkCompanyPlants, otherPlant, false));
 }
