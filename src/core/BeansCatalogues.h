@@ -154,6 +154,8 @@ public:
     TFixedText<100> name;
     TWasteCodePtr wastecode;
     TZseiePtr zseie;
+    bool is_hidden = false; // the product standing for a waste code
+    int product_type = 0;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return name; }
@@ -163,10 +165,34 @@ public:
 
 class TProcessingScheme : public TBean
 {
+public:
+    // Company, waste code, equipment group, scheme type and processing type
+    // are fixed once the scheme is stored.
+    TCompanyPtr company;
+    QString name;
+    TWasteCodePtr wastecode;
+    TZseiePtr zseie;
+    int scheme_type = 0;     // 0 waste processing, 1 vehicle dismantling, 2 electrical equipment
+    int method_type = 0;     // 0 in an installation, 1 outside installations (a decree entry)
+    int processing_type = 0; // 0 recovery, 1 disposal
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TPlantPtr plant;
+    TDecreePtr decree;
+    TProductPtr product;
+    TProcessingSchemeElementList elements;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TProcessingScheme)
 
 class TProcessingSchemeElement : public TBean
 {
+public:
+    int scheme_id = 0; // the scheme's id, not a reference: the scheme holds its elements
+    TWasteCodePtr wastecode;
+    double percent = 0;     // share of the output
+    double dry_percent = 0; // dry-mass content
+    TProductPtr product;
 };
 TAVORIN_BEAN_TYPES(TProcessingSchemeElement)

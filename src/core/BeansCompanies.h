@@ -230,6 +230,9 @@ class TPlantType : public TBean
 {
 public:
     TFixedText<100> name;
+    bool custom = false;    // typed in by a user
+    bool list_2008 = false; // on the list used up to 2010
+    bool list_2010 = false; // on the list used from 2011
 
     // By name, case ignored, with "inna" after every other type.
     static int Compare(const TPlantType &a, const TPlantType &b);
@@ -238,6 +241,10 @@ TAVORIN_BEAN_TYPES(TPlantType)
 
 class TPlantProcessingType : public TBean
 {
+public:
+    TFixedText<50> name;
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TPlantProcessingType)
 
@@ -246,7 +253,13 @@ class TPlant : public TBean
 public:
     TFixedText<200> name;
     TFixedText<20> shortname;
-    int kind = 0; // 0 waste processing, 1 any other installation
+    int kind = 0;              // 0 a waste-processing installation, 1 any other
+    double capacity = 0;       // Mg per year
+    double decision_limit = 0; // Mg per year allowed by the permit
+    TPlantTypePtr plant_type;  // on the list used up to 2010
+    TPlantProcessingTypePtr plant_processing_type;
+    TDepartmentPtr department;     // never changed after the insert
+    TPlantTypePtr plant_type_2010; // column "plant_type_2010": on the list used from 2011
 
     QString GetDisplayName() const override { return shortname; }
 };
@@ -316,6 +329,13 @@ TAVORIN_BEAN_TYPES(TDecisionWarehouse)
 
 class TReportPerson : public TBean
 {
+public:
+    TDepartmentPtr department; // never changed after the insert
+    TFixedText<50> report_name;
+    TFixedText<50> report_surname;
+    TFixedText<40> report_phone;
+    TFixedText<40> report_fax;
+    TFixedText<60> report_email;
 };
 TAVORIN_BEAN_TYPES(TReportPerson)
 

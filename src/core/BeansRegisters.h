@@ -129,6 +129,9 @@ class TPartNr : public TBean
 {
 public:
     TFixedText<20> name;
+    QDateTime date;
+    TDepartmentPtr department;
+    TPeriodPtr period;
 
     QString GetDisplayName() const override { return name; }
 };
@@ -231,7 +234,14 @@ TAVORIN_BEAN_TYPES(TCar)
 class TCarPerson : public TBean
 {
 public:
-    int lp = 0; // position on the certificate
+    int car_id = 0; // the vehicle's id, not a reference: the vehicle holds its persons
+    int lp = 0;     // position on the certificate
+    // A stored contractor, or the three texts; never both.
+    TFixedText<200> name;
+    TFixedText<255> address;
+    TFixedText<50> nationality;
+    int person_type = 0; // 0 owner, 1 authorised person
+    TContrahentPtr contrahent;
 
     static int Compare(const TCarPerson &a, const TCarPerson &b);
 };

@@ -17,6 +17,15 @@ public:
     int kpo_origin = 0; // the kind of register entry the card belongs to
     TCommuneInfoPtr commune_info;
     int owner_data_type = 0; // 1: the commune entry is the holder
+    TFixedText<100> own_number;
+    TWasteCodePtr wastecode;
+    double mass = 0;
+    double dry_mass = 0;
+    bool monthly = false;
+    TFixedText<15> month; // the Polish month name
+    bool commited = false;
+    TContrahentPtr receiver;
+    TContrahentPtr producer;
 
     bool ContrahentChosen() const;
     bool CarrierChosen() const;

@@ -62,6 +62,8 @@ TAVORIN_STARTUP_LIST(TCauldron, CachedCauldronList)
 TAVORIN_STARTUP_LIST(TLegalAct, CachedLegalActList)
 TAVORIN_STARTUP_LIST(TFeeRzgw, CachedFeeRzgwList)
 TAVORIN_STARTUP_LIST(TVatGtu, CachedVatGtuList)
+TAVORIN_STARTUP_LIST(TPlant, CachedProcessingPlantList)
+TAVORIN_STARTUP_LIST(TPlant, CachedOtherPlantList)
 
 TDictionaryPtr &CachedContrahentTypeDictionary()
 {
@@ -217,6 +219,8 @@ void ClearCachedLists()
     CachedFeeRzgwList().clear();
     CachedVatGtuList().clear();
     CachedContrahentTypeDictionary().reset();
+    CachedProcessingPlantList().clear();
+    CachedOtherPlantList().clear();
 }
 
 TDepartmentList &CachedCompanyDepartments()

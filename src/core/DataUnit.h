@@ -243,6 +243,14 @@ template <typename T> std::shared_ptr<T> LookupCachedBean(int kind, int id, bool
 TDepartmentList &CachedCompanyDepartments();
 TContrahentList &CachedContrahentList();
 
+// ---------------------------------------------------------------- installations by kind
+
+// The current department's installations of kind 0 (waste processing) and of
+// kind 1 (other), in list order; every read of its installation list
+// rebuilds them, for the screens that offer only one kind.
+TPlantList &CachedProcessingPlantList();
+TPlantList &CachedOtherPlantList();
+
 // ---------------------------------------------------------------- cards of another department
 
 // The non-communal KEO cards of a department in a period.

@@ -4,7 +4,19 @@
 
 #include "BeanTable.h"
 
+class TCarPerson;
 class TCommune;
+class TDecree;
+class TPartNr;
+class TPlant;
+class TPlantProcessingType;
+class TPlantType;
+class TProcessingMethod;
+class TProcessingScheme;
+class TProcessingSchemeElement;
+class TReportPerson;
+class TWasteCode;
+class TZseie;
 class TPeriod;
 class TPna;
 class TPoviat;
@@ -24,3 +36,26 @@ const TBeanTable<TSoil> &SoilTable();
 const TBeanTable<TSoilProbe> &SoilProbeTable();
 // A sewage-sludge entry as a use of its soil.
 const TBeanTable<TSoilUsage> &SoilUsageTable();
+
+// ---------------------------------------------------------------- catalogues and installations
+
+// Every column of the waste catalogue; the rows are written by the schema steps only.
+const TBeanTable<TWasteCode> &WasteCodeTable();
+// The recovery and disposal methods share their columns; `table` is
+// "recycling_method" or "disposal_method".
+const TBeanTable<TProcessingMethod> &RecyclingMethodTable();
+const TBeanTable<TProcessingMethod> &DisposalMethodTable();
+const TBeanTable<TZseie> &ZseieTable();
+// The department never changes after the insert.
+const TBeanTable<TReportPerson> &ReportPersonTable();
+// The vehicle and the kind of person never change after the insert.
+const TBeanTable<TCarPerson> &CarPersonTable();
+// The columns the part-number store writes; the processing columns are the entries' own.
+const TBeanTable<TPartNr> &PartNrTable();
+const TBeanTable<TPlantType> &PlantTypeTable();
+const TBeanTable<TPlantProcessingType> &PlantProcessingTypeTable();
+// The department never changes after the insert.
+const TBeanTable<TPlant> &PlantTable();
+// Company, waste code, equipment group, scheme type and processing type are insert-only.
+const TBeanTable<TProcessingScheme> &ProcessingSchemeTable();
+const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable();

@@ -138,27 +138,6 @@ bool TContrahentDao::ExistsContrahentCode(int contrahentId, const QString &code)
     return q->Eof();
 }
 
-QString TContrahentDao::GetNextContrahentCode(const TCompany &company)
-{
-    const bool shared = General()->GetMultiContrah();
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT c.\"code\" FROM \"contrahent\" AS c WHERE c.\"deleted\" = 0 AND ") +
-              (shared ? QString() : QStringLiteral("c.\"company_id\" = :company_id AND ")) +
-              QStringLiteral("c.\"code\" <> ''"));
-    if (!shared)
-        q->ParamByName("company_id").SetInteger(company.Id);
-    q->Open();
-    // A code that is not a whole number counts as 0.
-    qint64 highest = 0;
-    for (; !q->Eof(); q->Next()) {
-        bool ok = false;
-        const qint64 value = q->FieldByName("code").AsString().trimmed().toLongLong(&ok);
-        if (ok && value > highest)
-            highest = value;
-    }
-    return QStringLiteral("%1").arg(highest + 1, 5, 10, QLatin1Char('0'));
-}
-
 // ================================================================ soils
 
 TSoilPtr TContrahentDao::SaveSoil(const TSoilPtr &soil)

@@ -19,7 +19,6 @@ public:
     void GetSoil(const TSoilPtr &soil);
     QString CanDeleteSoilProbe(const TSoilProbe &probe);
     void GetSoilList(const TCompany &company, TSoilList &result);
-    QString GetNextContrahentCode(const TCompany &company);
 
 private:
     void SaveSoilProbe(const TSoil &soil, const TSoilProbePtr &probe);

@@ -153,6 +153,74 @@ public:
     // The first live KEP entry made from the transfer card; 0 when none.
     virtual int FindKepManagedIdByKpo(int kpoId) = 0;
 
+    // ------------------------------------------------ catalogues, report persons, helpers
+
+    // The whole waste catalogue in code order; codes of levels 2 and 3 with their hidden product.
+    virtual void GetWasteCodes(TWasteCodeList &result) = 0;
+    // The code's decree lists (with those of its sub-codes) and a level-2 code's sub-codes.
+    virtual void LoadWasteCodeDecrees(TWasteCode &code) = 0;
+    virtual void GetRecyclingMethods(TRecyclingMethodList &result) = 0;
+    virtual void GetDisposalMethods(TDisposalMethodList &result) = 0;
+    // Each parent followed by its children.
+    virtual void GetZseieCategories(TZseieList &result) = 0;
+    // The department's live report persons.
+    virtual void GetReportPersons(int departmentId, TReportPersonList &result) = 0;
+    virtual void LoadReportPerson(TReportPerson &person) = 0;
+    // Inserts a person whose id is 0 (its department set), else updates its texts.
+    virtual void SaveReportPerson(const TReportPersonPtr &person) = 0;
+    virtual void DeleteReportPerson(const TReportPerson &person) = 0;
+    // Per contractor, the shredded mass of the current department's vehicle cards in the current period.
+    virtual void GetZKepShredderData(TZKepShredderDataList &result) = 0;
+    // The largest numeric contractor code + 1, at least five digits.
+    virtual QString GetNextContrahentCode(const TCompany &company) = 0;
+    virtual bool DepartmentHasKep(const TDepartment &department) = 0;
+    virtual bool DepartmentHasCommuneInfo(const TDepartment &department) = 0;
+    // The KPO cards of kind 2 of the department and period.
+    virtual void GetKposOfType(const TDepartment &department, const TPeriod &period, TKpoList &result) = 0;
+    // 0 when no period has the name.
+    virtual int PeriodIdByName(const QString &periodName) = 0;
+    virtual TPeriodPtr GetPeriodByName(const QString &periodName) = 0;
+    // True when no live document names the contact person, so it may be deleted.
+    virtual bool CountPersonUses(const TPerson &person) = 0;
+
+    // ------------------------------------------------ part numbers
+
+    virtual void GetPartNrs(const TDepartment &department, const TPeriod &period, TPartNrList &result) = 0;
+    // The part numbers used by live entries, a page of them from the date:
+    // index 0, 1, ... back in time (newest first), -1, -2, ... forwards (oldest first).
+    virtual void GetPartNrPage(const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
+                               const QDateTime &date, TPartNrList &result) = 0;
+
+    // ------------------------------------------------ installations and processing schemes
+
+    virtual TPlantPtr SavePlant(const TPlantPtr &plant) = 0;
+    // Empty when the installation may be deleted, else the refusal.
+    virtual QString CanDeletePlant(const TPlant &plant) = 0;
+    virtual void DeletePlant(const TPlant &plant) = 0;
+    // The department's live installations, by id.
+    virtual void GetPlantList(const TDepartment &department, TPlantList &result) = 0;
+    // The live installations of the company's live departments.
+    virtual void GetCompanyPlantList(const TCompany &company, TPlantList &result) = 0;
+    // By name, "inna" last.
+    virtual void GetPlantTypeList(TPlantTypeList &result) = 0;
+    virtual void GetPlantProcessingTypeList(TPlantProcessingTypeList &result) = 0;
+    // Refills the installation of that id.
+    virtual void GetPlant(TPlant &plant) = 0;
+    // The communes that the installation serves in the current company.
+    virtual void GetPlantCommuneList(const TPlant &plant, TCommuneList &result) = 0;
+    // The company's schemes outside installations or in one of the department's.
+    virtual void GetProcessingSchemeList(const TCompany &company, const TDepartment &department,
+                                         TProcessingSchemeList &result) = 0;
+    virtual void SaveProcessingScheme(const TProcessingSchemePtr &scheme) = 0;
+    virtual void DeleteProcessingScheme(const TProcessingScheme &scheme) = 0;
+    // Replaces the scheme's elements with the stored ones.
+    virtual void GetProcessingSchemeElementList(TProcessingScheme &scheme) = 0;
+    // The schemes a processing entry may use; without a department those whose
+    // installation serves the commune entry.
+    virtual void GetMatchingProcessingSchemeList(const TCompany &company, const TDepartment *department,
+                                                 const TCommuneInfo *communeInfo, const TWasteCode &wastecode,
+                                                 int processingType, int schemeType, TProcessingSchemeList &result) = 0;
+
     // ------------------------------------------------ units named in a company's entries
 
     // The voivodships, poviats and communes named as the place of production
@@ -186,9 +254,6 @@ public:
     // Makes the three the database defaults; the other departments of the
     // company and every other company and period lose the flag.
     virtual void StoreDefaultSelection(int companyId, int departmentId, int periodId) = 0;
-    // The highest numeric contractor code + 1, at least five digits (over all
-    // companies when contractors are shared).
-    virtual QString GetNextContrahentCode(const TCompany &company) = 0;
 
     // ------------------------------------------------ repair
 

@@ -104,6 +104,53 @@ public:
     TAVORIN_FORWARD(General, bool, IsDecreeType8Used, ())
     TAVORIN_FORWARD(General, int, FindKeoElementIdByKpo, (int kpoId), kpoId)
     TAVORIN_FORWARD(General, int, FindKepManagedIdByKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(General, void, GetWasteCodes, (TWasteCodeList & result), result)
+    TAVORIN_FORWARD(General, void, LoadWasteCodeDecrees, (TWasteCode & code), code)
+    TAVORIN_FORWARD(General, void, GetRecyclingMethods, (TRecyclingMethodList & result), result)
+    TAVORIN_FORWARD(General, void, GetDisposalMethods, (TDisposalMethodList & result), result)
+    TAVORIN_FORWARD(General, void, GetZseieCategories, (TZseieList & result), result)
+    TAVORIN_FORWARD(General, void, GetReportPersons, (int departmentId, TReportPersonList &result), departmentId,
+                    result)
+    TAVORIN_FORWARD(General, void, LoadReportPerson, (TReportPerson & person), person)
+    TAVORIN_FORWARD(General, void, SaveReportPerson, (const TReportPersonPtr &person), person)
+    TAVORIN_FORWARD(General, void, DeleteReportPerson, (const TReportPerson &person), person)
+    TAVORIN_FORWARD(General, void, GetZKepShredderData, (TZKepShredderDataList & result), result)
+    TAVORIN_FORWARD(General, QString, GetNextContrahentCode, (const TCompany &company), company)
+    TAVORIN_FORWARD(General, bool, DepartmentHasKep, (const TDepartment &department), department)
+    TAVORIN_FORWARD(General, bool, DepartmentHasCommuneInfo, (const TDepartment &department), department)
+    TAVORIN_FORWARD(General, void, GetKposOfType,
+                    (const TDepartment &department, const TPeriod &period, TKpoList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, int, PeriodIdByName, (const QString &periodName), periodName)
+    TAVORIN_FORWARD(General, TPeriodPtr, GetPeriodByName, (const QString &periodName), periodName)
+    TAVORIN_FORWARD(General, bool, CountPersonUses, (const TPerson &person), person)
+    TAVORIN_FORWARD(General, void, GetPartNrs,
+                    (const TDepartment &department, const TPeriod &period, TPartNrList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, GetPartNrPage,
+                    (const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
+                     const QDateTime &date, TPartNrList &result),
+                    department, period, pageSize, pageIndex, date, result)
+    TAVORIN_FORWARD(General, TPlantPtr, SavePlant, (const TPlantPtr &plant), plant)
+    TAVORIN_FORWARD(General, QString, CanDeletePlant, (const TPlant &plant), plant)
+    TAVORIN_FORWARD(General, void, DeletePlant, (const TPlant &plant), plant)
+    TAVORIN_FORWARD(General, void, GetPlantList, (const TDepartment &department, TPlantList &result), department,
+                    result)
+    TAVORIN_FORWARD(General, void, GetCompanyPlantList, (const TCompany &company, TPlantList &result), company, result)
+    TAVORIN_FORWARD(General, void, GetPlantTypeList, (TPlantTypeList & result), result)
+    TAVORIN_FORWARD(General, void, GetPlantProcessingTypeList, (TPlantProcessingTypeList & result), result)
+    TAVORIN_FORWARD(General, void, GetPlant, (TPlant & plant), plant)
+    TAVORIN_FORWARD(General, void, GetPlantCommuneList, (const TPlant &plant, TCommuneList &result), plant, result)
+    TAVORIN_FORWARD(General, void, GetProcessingSchemeList,
+                    (const TCompany &company, const TDepartment &department, TProcessingSchemeList &result), company,
+                    department, result)
+    TAVORIN_FORWARD(General, void, SaveProcessingScheme, (const TProcessingSchemePtr &scheme), scheme)
+    TAVORIN_FORWARD(General, void, DeleteProcessingScheme, (const TProcessingScheme &scheme), scheme)
+    TAVORIN_FORWARD(General, void, GetProcessingSchemeElementList, (TProcessingScheme & scheme), scheme)
+    TAVORIN_FORWARD(General, void, GetMatchingProcessingSchemeList,
+                    (const TCompany &company, const TDepartment *department, const TCommuneInfo *communeInfo,
+                     const TWasteCode &wastecode, int processingType, int schemeType, TProcessingSchemeList &result),
+                    company, department, communeInfo, wastecode, processingType, schemeType, result)
     TAVORIN_FORWARD(General, void, GetPgoVoivodshipIds, (const TCompany &company, TVoivodshipList &result), company,
                     result)
     TAVORIN_FORWARD(General, void, GetPgoPoviatIds,
@@ -124,7 +171,6 @@ public:
     TAVORIN_FORWARD(CompanyDao, QString, CollectDepartmentLinks, (const TDepartment &department), department)
     TAVORIN_FORWARD(CompanyDao, void, StoreDefaultSelection, (int companyId, int departmentId, int periodId), companyId,
                     departmentId, periodId)
-    TAVORIN_FORWARD(ContrahentDao, QString, GetNextContrahentCode, (const TCompany &company), company)
     TAVORIN_FORWARD(CleanerDao, void, RepairDatabase, ())
 
     TDataDaoImplIBX *General() const { return m_general.get(); }

@@ -137,7 +137,80 @@ public:
     void GetLegalActs(TLegalActList &result);
     void GetFeeRzgwList(TFeeRzgwList &result);
 
+    // ------------------------------------------------ catalogues, report persons, helpers
+
+    // The whole waste catalogue in code order; each code of levels 2 and 3
+    // with its hidden product (id 0 for a sub-code without one).
+    void GetWasteCodes(TWasteCodeList &result);
+    // The code's three decree lists (with those of its sub-codes) and, for a
+    // level-2 code, its sub-codes; sets its Loaded flag.
+    void LoadWasteCodeDecrees(TWasteCode &code);
+    void GetRecyclingMethods(TRecyclingMethodList &result);
+    void GetDisposalMethods(TDisposalMethodList &result);
+    // Each parent followed by its children.
+    void GetZseieCategories(TZseieList &result);
+    void GetReportPersons(int departmentId, TReportPersonList &result);
+    void LoadReportPerson(TReportPerson &person);
+    void SaveReportPerson(const TReportPersonPtr &person);
+    void DeleteReportPerson(const TReportPerson &person);
+    // Per contractor, the shredded mass of the department's vehicle cards in the period.
+    void GetZKepShredderData(TZKepShredderDataList &result);
+    // Deleted flag: deletion by flag; id above 0: update; else insert. A
+    // person is a stored contractor or the three texts, never both.
+    void StoreCarPerson(const TCarPersonPtr &person);
+    QString GetNextContrahentCode(const TCompany &company);
+    bool DepartmentHasKep(const TDepartment &department);
+    bool DepartmentHasCommuneInfo(const TDepartment &department);
+    // The KPO cards of kind 2; cards already cached (kind 39) are refilled in place.
+    void GetKposOfType(const TDepartment &department, const TPeriod &period, TKpoList &result);
+    int PeriodIdByName(const QString &periodName);
+    TPeriodPtr GetPeriodByName(const QString &periodName);
+    // True when no live document names the person.
+    bool CountPersonUses(const TPerson &person);
+
+    // ------------------------------------------------ part numbers
+
+    void GetPartNrs(const TDepartment &department, const TPeriod &period, TPartNrList &result);
+    // Part numbers used by a live entry: a page index from 0 pages back in
+    // time from the date (newest first), -1 on forwards after it (oldest first).
+    void GetPartNrPage(const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
+                       const QDateTime &date, TPartNrList &result);
+    // Added to the cached part numbers (kind 24) once stored.
+    void InsertPartNr(const TPartNrPtr &partNr);
+    // Name and date only.
+    void UpdatePartNr(const TPartNr &partNr);
+
+    // ------------------------------------------------ installations and processing schemes
+
+    TPlantPtr SavePlant(const TPlantPtr &plant);
+    // Empty when the installation may be deleted, else the refusal of the last use found.
+    QString CanDeletePlant(const TPlant &plant);
+    void DeletePlant(const TPlant &plant);
+    // Installations already cached (kind 4) are refilled in place.
+    void GetPlantList(const TDepartment &department, TPlantList &result);
+    void GetCompanyPlantList(const TCompany &company, TPlantList &result);
+    // By name, "inna" last.
+    void GetPlantTypeList(TPlantTypeList &result);
+    void GetPlantProcessingTypeList(TPlantProcessingTypeList &result);
+    void GetPlant(TPlant &plant);
+    void GetPlantCommuneList(const TPlant &plant, TCommuneList &result);
+    void GetProcessingSchemeList(const TCompany &company, const TDepartment &department, TProcessingSchemeList &result);
+    // The scheme, then each element in a write of its own.
+    void SaveProcessingScheme(const TProcessingSchemePtr &scheme);
+    void DeleteProcessingScheme(const TProcessingScheme &scheme);
+    void GetProcessingSchemeElementList(TProcessingScheme &scheme);
+    // Without a department, the schemes whose installation serves the commune entry.
+    void GetMatchingProcessingSchemeList(const TCompany &company, const TDepartment *department,
+                                         const TCommuneInfo *communeInfo, const TWasteCode &wastecode,
+                                         int processingType, int schemeType, TProcessingSchemeList &result);
+    void InsertPlantType(const TPlantTypePtr &type);
+    void UpdatePlantType(const TPlantType &type);
+
 private:
+    // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.
+    void DeleteByFlag(const char *table, int id);
+    void StoreProcessingSchemeElement(const TProcessingScheme &scheme, const TProcessingSchemeElementPtr &element);
+
     bool IsDecreeTypeUsed(int decreeType);
     QString ReadSettingText(const char *column);
     bool ReadSettingFlag(const char *column);

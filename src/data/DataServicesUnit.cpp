@@ -3,6 +3,7 @@
 #include "BeansRegisters.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "CatalogueServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -37,10 +38,12 @@ void AttachDataServices(TDataDao &dao)
     AdministrativeLoaders().postalCode = [source](const QString &postalCode, TPnaList &rows) {
         source->GetPnaByPostalCode(postalCode, rows);
     };
+    AttachCatalogueServices(dao);
 }
 
 void DetachDataServices()
 {
+    DetachCatalogueServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();

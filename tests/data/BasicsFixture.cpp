@@ -33,6 +33,14 @@ int BasicsTest::Insert(QString sqlWithId)
     return id;
 }
 
+int BasicsTest::DepartmentRow(int company, int deleted)
+{
+    return Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", \"deleted\") "
+                                 "VALUES ({id}, %1, 'Dział', %2)")
+                      .arg(company)
+                      .arg(deleted));
+}
+
 QString ErrorOf(const std::function<void()> &action)
 {
     try {

@@ -32,6 +32,8 @@ protected:
     int NextFixtureId() { return m_nextId++; }
     // Runs an INSERT written with "{id}" for the new row's id and answers the id.
     int Insert(QString sqlWithId);
+    // A department of the company.
+    int DepartmentRow(int company = CompanyId, int deleted = 0);
 
 private:
     int m_nextId = 500000;
@@ -59,6 +61,15 @@ private:
     int m_kind;
     int m_calls = 0;
 };
+
+// The ids of a bean list in its order, 0 for an empty place.
+template <typename List> std::vector<int> IdsOf(const List &list)
+{
+    std::vector<int> ids;
+    for (const auto &bean : list)
+        ids.push_back(bean ? bean->Id : 0);
+    return ids;
+}
 
 // The message of the EAppError the action raises; empty when it raises none.
 QString ErrorOf(const std::function<void()> &action);

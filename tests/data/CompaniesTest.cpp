@@ -174,32 +174,4 @@ TEST_F(Companies, TheDefaultSelectionLeavesOtherCompaniesDepartmentsAlone)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"period\" WHERE \"default\" <> 0")), 1);
 }
 
-TEST_F(Companies, TheNextContractorCodeFollowsTheHighestNumber)
-{
-    const auto contractor = [&](int owner, const QString &code, int deleted = 0) {
-        Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"code\", \"deleted\") VALUES "
-                              "({id}, %1, '%2', %3)")
-                   .arg(owner)
-                   .arg(code)
-                   .arg(deleted));
-    };
-    const int second = Company(QStringLiteral("Druga"));
-    TCompany bean;
-    bean.Id = company;
-    db.Execute(QStringLiteral("UPDATE \"settings\" SET \"multi_contrah\" = 0"));
-    EXPECT_EQ(Dao().GetNextContrahentCode(bean), QStringLiteral("00001"));
-
-    contractor(company, QStringLiteral("00012"));
-    contractor(company, QStringLiteral("ABC"));
-    contractor(company, QStringLiteral("00500"), -1);
-    contractor(second, QStringLiteral("00077"));
-    EXPECT_EQ(Dao().GetNextContrahentCode(bean), QStringLiteral("00013"));
-
-    db.Execute(QStringLiteral("UPDATE \"settings\" SET \"multi_contrah\" = -1"));
-    EXPECT_EQ(Dao().GetNextContrahentCode(bean), QStringLiteral("00078")) << "shared contractors";
-
-    contractor(company, QStringLiteral("99999"));
-    EXPECT_EQ(Dao().GetNextContrahentCode(bean), QStringLiteral("100000"));
-}
-
 } // namespace
