@@ -16,6 +16,7 @@ class TDataDaoImpl;
 class TDbConnection;
 class TFrameFactory;
 class TLeftMenuRegistry;
+class TMainPeriphery;
 class TMainReportHost;
 class TPanelNavigator;
 class TSplashUtil;
@@ -112,6 +113,8 @@ public:
     QWidget *FooterPanel() const { return m_footer; }
     TDbConnection *Connection() const { return m_connection.get(); }
     QTimer *UpdateTimer() const { return m_updateTimer; }
+    // The footer buttons, the messages panel, the version check and the news.
+    TMainPeriphery *Periphery() const { return m_periphery; }
 
 protected:
     // Writes the window placement and the working context to the settings
@@ -144,6 +147,7 @@ private:
     QLabel *m_productLabel = nullptr;
     QLabel *m_versionLabel = nullptr;
     QTimer *m_updateTimer = nullptr;
+    TMainPeriphery *m_periphery = nullptr;
 
     std::unique_ptr<TSplashUtil> m_splash;
     QStringList m_splashLines;
