@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kMessagesPanelWidth = 480;
+constexpr int kMessagesPanelWidth = 500;
 constexpr int kMessagesPanelHeight = 300;
 
 QPushButton *FooterButton(const QString &name, const QString &hint, QWidget *parent)
@@ -140,8 +140,6 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     MessagesPager->setObjectName(QStringLiteral("MessagesPager"));
     auto *newsPage = new QWidget;
     newsPage->setObjectName(QStringLiteral("NewsPage"));
-    new QVBoxLayout(newsPage);
-    newsPage->layout()->setContentsMargins(1, 1, 1, 1);
     MessagesPager->addTab(newsPage, QStringLiteral("Wiadomości"));
     AlertsTree = new QTreeWidget;
     AlertsTree->setObjectName(QStringLiteral("AlertsTree"));
@@ -316,24 +314,30 @@ void TMainPeriphery::StartNews(TFrameFactory &frames, const TUserPtr &user)
         NewsList = dynamic_cast<TNewsListFrame *>(frames.NewStandaloneFrame(fnNewsListFrame));
         if (!NewsList)
             return;
-        QWidget *page = MessagesPager->widget(0);
-        NewsList->setParent(page);
-        page->layout()->addWidget(NewsList);
+        NewsList->setParent(MessagesPager->widget(0));
         NewsList->SetCounterButton(MessagesButton);
+        NewsList->show();
     }
     NewsList->SetUser(user);
     NewsList->ResetFrame();
+    DockFrameOnPage(*NewsList);
     if (!m_news)
         m_news = std::make_unique<TNewsFetcher>();
     m_news->Start([this, user](const TNewsList &downloaded) {
         // Storing is the main thread's, with the user the list was asked for.
         try {
-            if (StoreNewNews(user, downloaded) > 0 && NewsList)
-                NewsList->ResetFrame();
+            if (StoreNewNews(user, downloaded) > 0)
+                ReloadNews();
         } catch (const EAppError &e) {
             // Messages from the maker are no work of the user's: a failed
             // store only leaves them for the next start.
             AppendLogLine(QStringLiteral("NEWS NOT STORED: ") + e.Message());
         }
     });
+}
+
+void TMainPeriphery::ReloadNews()
+{
+    if (NewsList)
+        NewsList->ResetFrame();
 }

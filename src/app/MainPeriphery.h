@@ -77,6 +77,8 @@ public:
     void ShowVersionCheckResult(TVersionCheckResult result);
     // After the data loading: the news panel for the user and the feed download.
     void StartNews(TFrameFactory &frames, const TUserPtr &user);
+    // Reads the user's stored news again.
+    void ReloadNews();
     void ToggleMessagesPanel();
     void PlaceMessagesPanel();
     // "Instrukcja" and "Sprawdź dostępność aktualizacji..." added to the

@@ -7,14 +7,12 @@
 #include "ExceptionReportUnit.h"
 #include "MainPeriphery.h"
 #include "MainUnit.h"
-#include "NewsListUnit.h"
 #include "NewsStore.h"
 #include "ScreenshotUtil.h"
 #include "UserSessionUnit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -67,13 +65,13 @@ int main(int argc, char *argv[])
         feed.push_back(news);
     }
     TMainPeriphery &periphery = *form.Periphery();
+    // The news panel is placed once the start-up is done.
+    QCoreApplication::processEvents();
     StoreNewNews(CurrentUser(), feed);
-    if (periphery.NewsList) {
-        TNewsPtr read = ListNews(CurrentUser()->Id).back();
-        read->readed = true;
-        StoreNews(read);
-        periphery.NewsList->ResetFrame();
-    }
+    TNewsPtr read = ListNews(CurrentUser()->Id).back();
+    read->readed = true;
+    StoreNews(read);
+    periphery.ReloadNews();
     form.show();
     form.resize(800, 630);
     periphery.ToggleMessagesPanel();
