@@ -13,7 +13,6 @@
 #include "ShellServices.h"
 #include "UpdateUnit.h"
 
-#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +25,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -114,7 +114,8 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
       m_download(std::make_unique<TUpdateDownload>())
 {
     // From the right: messages, new version.
-    NewVersionButton = FooterButton(QStringLiteral("NewVersionButton"), QStringLiteral("Jest dostępna aktualizacja"), footer);
+    NewVersionButton =
+        FooterButton(QStringLiteral("NewVersionButton"), QStringLiteral("Jest dostępna aktualizacja"), footer);
     NewVersionButton->setText(QStringLiteral("Nowa wersja"));
     NewVersionButton->hide();
     MessagesButton = FooterButton(QStringLiteral("MessagesButton"), QStringLiteral("Wiadomości"), footer);

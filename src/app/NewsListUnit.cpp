@@ -4,12 +4,12 @@
 #include "NewsStore.h"
 #include "ProgramUtils.h"
 
-#include <algorithm>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 void ShowUnreadCount(QPushButton *button, int unread)
 {

@@ -35,7 +35,8 @@ bool HasVersionForm(const QString &line)
 // Plain HTTP only where nothing leaves the machine.
 bool SafeAddress(const QUrl &url)
 {
-    return url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && IsLoopbackHost(url.host()));
+    return url.scheme() == QLatin1String("https") ||
+           (url.scheme() == QLatin1String("http") && IsLoopbackHost(url.host()));
 }
 
 QNetworkReply *Get(QNetworkAccessManager &manager, const QUrl &url, int timeoutMs)
@@ -168,7 +169,7 @@ TPackageCheck CheckUpdatePackage(const QString &infoFile, const QString &package
     if (!digest.addData(&package))
         return TPackageCheck::Missing;
     return QString::fromLatin1(digest.result().toHex()) == expected ? TPackageCheck::Verified
-                                                                     : TPackageCheck::WrongDigest;
+                                                                    : TPackageCheck::WrongDigest;
 }
 
 // ================================================================ check
@@ -318,14 +319,15 @@ void TUpdateDownload::Fetch(const QString &address, const QString &target, bool 
     if (package) {
         if (OnProgress)
             OnProgress(0);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this, state, reply](qint64 got, qint64 total) {
-            if (state->cancelled) {
-                reply->abort();
-                return;
-            }
-            if (total > 0 && OnProgress)
-                OnProgress(int(got * 100 / total));
-        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [this, state, reply](qint64 got, qint64 total) {
+                             if (state->cancelled) {
+                                 reply->abort();
+                                 return;
+                             }
+                             if (total > 0 && OnProgress)
+                                 OnProgress(int(got * 100 / total));
+                         });
     }
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, state, reply, target, package] {
         reply->deleteLater();

@@ -99,9 +99,8 @@ TEST(UpdateVersions, ComparedPartByPartAsNumbers)
         const char *offered;
         bool newer;
     } cases[] = {
-        {"5.9.6.3", true},   {"5.9.6.2", false}, {"5.9.6.1", false}, {"5.10.0.0", true},
-        {"5,9,6,3", true},   {"6.0", true},      {"5.9.10.0", true}, {"4.99.99.99", false},
-        {"letters", false},  {"", false},
+        {"5.9.6.3", true}, {"5.9.6.2", false}, {"5.9.6.1", false},    {"5.10.0.0", true}, {"5,9,6,3", true},
+        {"6.0", true},     {"5.9.10.0", true}, {"4.99.99.99", false}, {"letters", false}, {"", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(OfferedVersionIsNewer(QString::fromLatin1(c.offered).replace(u',', u'.'), QStringLiteral("5.9.6.2")),
@@ -111,7 +110,8 @@ TEST(UpdateVersions, ComparedPartByPartAsNumbers)
 
 TEST(UpdateVersions, ChangeListStopsAtTheInstalledVersion)
 {
-    const QString changes = QStringLiteral("5.9.6.4\r\n- nowe raporty\r\n5.9.6.3\r\n- poprawki\r\n5.9.6.2\r\n- stare\r\n");
+    const QString changes =
+        QStringLiteral("5.9.6.4\r\n- nowe raporty\r\n5.9.6.3\r\n- poprawki\r\n5.9.6.2\r\n- stare\r\n");
     EXPECT_EQ(ChangesSince(changes, QStringLiteral("5.9.6.2")),
               QStringLiteral("5.9.6.4\r\n- nowe raporty\r\n5.9.6.3\r\n- poprawki"));
     EXPECT_EQ(ChangesSince(changes, QStringLiteral("5.9.6.4")), QString());
@@ -124,10 +124,8 @@ TEST_F(UpdateTest, CheckResultsFromTheService)
         const char *offered;
         TVersionCheckResult result;
     } cases[] = {
-        {"5.9.6.3", TVersionCheckResult::NewVersion},
-        {"5,9,6,3", TVersionCheckResult::NewVersion},
-        {"5.10.0.0", TVersionCheckResult::NewVersion},
-        {"5.9.6.2", TVersionCheckResult::UpToDate},
+        {"5.9.6.3", TVersionCheckResult::NewVersion},  {"5,9,6,3", TVersionCheckResult::NewVersion},
+        {"5.10.0.0", TVersionCheckResult::NewVersion}, {"5.9.6.2", TVersionCheckResult::UpToDate},
         {"5.9.6.1", TVersionCheckResult::UpToDate},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,6 @@
+#include "NewsStore.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
-#include "NewsStore.h"
 #include "TestDb.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         for (int id : {900001, 900002})
-            db.Execute(QStringLiteral(R"(INSERT INTO "user" ("id", "login", "deleted") VALUES (%1, 'u%1', 0))").arg(id));
+            db.Execute(
+                QStringLiteral(R"(INSERT INTO "user" ("id", "login", "deleted") VALUES (%1, 'u%1', 0))").arg(id));
         anna->Id = 900001;
         jan->Id = 900002;
     }
