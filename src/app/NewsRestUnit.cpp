@@ -84,8 +84,7 @@ void TNewsFetcher::Start(std::function<void(const TNewsList &)> done)
     QNetworkReply *reply = m_manager->get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+        if (!ReplySucceeded(*reply)) {
             done({});
             return;
         }

@@ -70,6 +70,12 @@ void RemoveUpdateFiles()
 
 } // namespace
 
+bool ReplySucceeded(const QNetworkReply &reply)
+{
+    return reply.error() == QNetworkReply::NoError &&
+           reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400;
+}
+
 // ================================================================ addresses
 
 QString MakerServiceUrl()
@@ -199,8 +205,7 @@ void TUpdateChecker::Attempt()
     QNetworkReply *reply = Get(*m_manager, url, TimeoutMs);
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+        if (!ReplySucceeded(*reply)) {
             if (NoConnection(reply->error())) {
                 Finish(TVersionCheckResult::NoInternet);
                 return;
@@ -234,8 +239,7 @@ void TUpdateChecker::Attempt()
         QNetworkReply *list = Get(*m_manager, changes, TimeoutMs);
         QObject::connect(list, &QNetworkReply::finished, list, [this, list, description] {
             list->deleteLater();
-            const int listStatus = list->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (list->error() != QNetworkReply::NoError || listStatus >= 400) {
+            if (!ReplySucceeded(*list)) {
                 Finish(TVersionCheckResult::NothingToReport);
                 return;
             }
@@ -333,8 +337,7 @@ void TUpdateDownload::Fetch(const QString &address, const QString &target, bool 
         reply->deleteLater();
         if (state->cancelled)
             return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status < 400) {
+        if (ReplySucceeded(*reply)) {
             const QByteArray bytes = reply->readAll();
             // The package goes in under its own name only whole.
             if (!package) {

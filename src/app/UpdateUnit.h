@@ -5,6 +5,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // What a version check found.
 enum class TVersionCheckResult : int {
@@ -14,6 +15,9 @@ enum class TVersionCheckResult : int {
     ServerError = 3,
     NothingToReport = 255,
 };
+
+// A reply without a network error and with an HTTP status below 400.
+bool ReplySucceeded(const QNetworkReply &reply);
 
 // ---------------------------------------------------------------- addresses
 
