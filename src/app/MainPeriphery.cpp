@@ -215,12 +215,12 @@ void TMainPeriphery::CheckNewVersion()
         UpdateForm = new TUpdateForm(m_window);
     TUpdateForm &form = *UpdateForm;
     form.CurrentVersionLabel->setText(ProgramVersionText());
-    const TVersionCheckResult last = m_checker->LastResult;
-    if (!m_checker->Running() && last != TVersionCheckResult::NewVersion) {
+    if (m_checker->LastResult == TVersionCheckResult::NewVersion) {
+        // The offer found by the timer's check.
+        ShowVersionCheckResult(TVersionCheckResult::NewVersion);
+    } else if (!m_checker->Running()) {
         form.OfferedVersionLabel->setText(QStringLiteral("Sprawdzanie..."));
         form.CheckProgress->show();
-        // A new offer of the same version is shown again in the window.
-        m_checker->LastOffered = QStringLiteral("0.0.0.1");
         UpdateTimerFired();
     }
     disconnect(&form, &QDialog::finished, this, nullptr);
@@ -233,6 +233,13 @@ void TMainPeriphery::CheckNewVersion()
 
 void TMainPeriphery::ShowVersionCheckResult(TVersionCheckResult result)
 {
+    if (result == TVersionCheckResult::NothingToReport && UpdateForm) {
+        // The offer is the one shown before (or a download was asked for).
+        UpdateForm->CheckProgress->hide();
+        UpdateForm->CancelBtn->setText(QStringLiteral("Zamknij"));
+        if (UpdateForm->OfferedVersionLabel->text() == QLatin1String("Sprawdzanie..."))
+            UpdateForm->OfferedVersionLabel->setText(m_checker->LastOffered);
+    }
     if (m_busy || result == TVersionCheckResult::NothingToReport)
         return;
     m_busy = true;
@@ -260,7 +267,8 @@ void TMainPeriphery::ShowVersionCheckResult(TVersionCheckResult result)
             const TUpdateDescription &offered = m_checker->Offered;
             form.OfferedVersionLabel->setText(offered.newVersion + QStringLiteral(" (z dnia ") + offered.descr +
                                               QStringLiteral(")"));
-            form.ChangesMemo->setPlainText(m_checker->Changes);
+            form.ChangesMemo->setPlainText(
+                QString(m_checker->Changes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         }
     }
     if (newer && !(UpdateForm && UpdateForm->isVisible()))

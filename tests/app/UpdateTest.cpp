@@ -1,6 +1,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoSandbox.h"
 #include "BeansDictionaries.h"
+#include "MainPeriphery.h"
 #include "NewsRestUnit.h"
 #include "TestFolders.h"
 #include "UpdateUnit.h"
@@ -9,6 +10,11 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,4 +311,31 @@ TEST_F(UpdateTest, NewsFeedFromTheService)
     }
     Settings().CustomUpdateUrl = QStringLiteral("http://wiadomosci.example.com/");
     EXPECT_TRUE(fetch().empty()) << "plain HTTP to another machine is never asked";
+}
+
+TEST_F(UpdateTest, MainWindowShowsTheOfferAndItsChanges)
+{
+    Serve(kInfo, 200, Info("99.0.0.0"));
+    Serve(kChanges, 200, "99.0.0.0\r\n- nowa wersja\r\n");
+    QWidget window;
+    auto *footer = new QFrame(&window);
+    auto *row = new QHBoxLayout(footer);
+    TMainPeriphery periphery(&window, footer, row);
+    window.show();
+    EXPECT_FALSE(periphery.NewVersionButton->isVisibleTo(&window));
+
+    periphery.UpdateTimerFired();
+    Wait([&] { return periphery.Checker().LastResult != TVersionCheckResult::NothingToReport; });
+    EXPECT_EQ(periphery.Checker().LastResult, TVersionCheckResult::NewVersion);
+    EXPECT_TRUE(periphery.NewVersionButton->isVisibleTo(&window));
+    EXPECT_EQ(periphery.Hints, QStringList{QStringLiteral("Dostępna jest nowa wersja programu")});
+
+    // The window opened afterwards shows the offer without asking again.
+    periphery.CheckNewVersion();
+    ASSERT_NE(periphery.UpdateForm, nullptr);
+    EXPECT_EQ(periphery.UpdateForm->OfferedVersionLabel->text(), "99.0.0.0 (z dnia 01.12.2026)");
+    EXPECT_EQ(periphery.UpdateForm->ChangesMemo->toPlainText(), "99.0.0.0\n- nowa wersja");
+    EXPECT_TRUE(periphery.UpdateForm->UpdateBtn->isVisibleTo(periphery.UpdateForm));
+    EXPECT_EQ(server.Requests(kInfo).size(), 1);
+    periphery.UpdateForm->reject();
 }
