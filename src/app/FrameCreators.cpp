@@ -2,6 +2,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "LoginUnit.h"
+#include "NewsListUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -15,4 +16,6 @@ void RegisterBuiltFrames()
     RegisterFrameCreator(fnZseieChoiseFrame, [] { return new TZseieChoiseFrame; });
     RegisterFrameCreator(fnWarningDialogFrame, [] { return new TWarningDialogFrame; });
     RegisterFrameCreator(fnBaseProgressFrame, [] { return new TBaseProgressFrame; });
+    RegisterFrameCreator(fnNewsListFrame, [] { return new TNewsListFrame; });
+    RegisterFrameCreator(fnNewsFrame, [] { return new TNewsFrame; });
 }

@@ -18,6 +18,7 @@
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "IniFile.h"
+#include "MainPeriphery.h"
 #include "MainReportHost.h"
 #include "MainServicesUnit.h"
 #include "MainWheelFilter.h"
@@ -189,6 +190,7 @@ void TMainForm::BuildWindow()
     footerRow->addWidget(m_productLabel);
     footerRow->addWidget(m_versionLabel);
     footerRow->addStretch(1);
+    m_periphery = new TMainPeriphery(this, footer, footerRow);
     column->addWidget(footer);
     setCentralWidget(central);
 
@@ -198,6 +200,8 @@ void TMainForm::BuildWindow()
     m_updateTimer->setObjectName(QStringLiteral("UpdateTimer"));
     m_updateTimer->setSingleShot(true);
     m_updateTimer->setInterval(kUpdateCheckDelay);
+    connect(m_updateTimer, &QTimer::timeout, m_periphery, [this] { m_periphery->UpdateTimerFired(); });
+    m_periphery->AddOptionsItems(m_topMenu->OptionsButton());
 }
 
 void TMainForm::BuildOptionsMenu()
@@ -389,6 +393,7 @@ void TMainForm::RunStartup()
         }
     }
     UpdateLeftMenuAccess();
+    m_periphery->SetDatabaseUsable(!m_databaseUnusable);
     if (!m_databaseUnusable)
         m_updateTimer->start();
 }
@@ -482,6 +487,8 @@ void TMainForm::LoadData()
     AppendLogLine(QStringLiteral("START ALERTS CHECK"));
     ContextServices().RefreshAllAlerts();
     AppendLogLine(QStringLiteral("END ALERTS CHECK"));
+    // Once the start-up is done: the news are no part of it.
+    QTimer::singleShot(0, m_periphery, [this, user = CurrentUser()] { m_periphery->StartNews(*m_factory, user); });
 }
 
 void TMainForm::LoadDictionaries()

@@ -17,6 +17,7 @@ class TDataDaoImpl;
 class TDbConnection;
 class TFrameFactory;
 class TLeftMenuRegistry;
+class TMainPeriphery;
 class TMainReportHost;
 class TPanelNavigator;
 class TSplashUtil;
@@ -118,6 +119,8 @@ public:
     QWidget *FooterPanel() const { return m_footer; }
     TDbConnection *Connection() const { return m_connection.get(); }
     QTimer *UpdateTimer() const { return m_updateTimer; }
+    // The footer buttons, the messages panel, the version check and the news.
+    TMainPeriphery *Periphery() const { return m_periphery; }
 
 protected:
     // Writes the window placement and the working context to the settings
@@ -153,6 +156,7 @@ private:
     QLabel *m_versionLabel = nullptr;
     QTimer *m_updateTimer = nullptr;
     QList<QAction *> m_themeActions;
+    TMainPeriphery *m_periphery = nullptr;
 
     std::unique_ptr<TSplashUtil> m_splash;
     QStringList m_splashLines;

@@ -12,10 +12,12 @@
 #include "ShellServices.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "UpdateUnit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -52,7 +54,16 @@ bool PendingUpdate(const QString &dataFolder, const QString &programFile)
     if (!QFileInfo::exists(info) || !QFileInfo::exists(package))
         return false;
     const QString version = TIniFile(info).ReadString(QStringLiteral("update"), QStringLiteral("newversion"), {});
-    return VersionIsNewer(programFile, version);
+    if (!VersionIsNewer(programFile, version))
+        return false;
+    // The updater runs the package: one that does not match its digest (or has
+    // none to match) may have been replaced on the way, so it never runs.
+    const TPackageCheck check = CheckUpdatePackage(info, package);
+    if (check == TPackageCheck::NoDigest || check == TPackageCheck::WrongDigest) {
+        QFile::remove(package);
+        QFile::remove(info);
+    }
+    return check == TPackageCheck::Verified;
 }
 
 } // namespace

@@ -136,8 +136,16 @@ class TBdoPkd : public TBean
 };
 TAVORIN_BEAN_TYPES(TBdoPkd)
 
+// A message of the maker's news service as one user keeps it (table "news").
 class TNews : public TBean
 {
+public:
+    int message_id = 0; // the service's id
+    QDateTime date;
+    TFixedText<100> subject;
+    TFixedText<500> message;
+    bool readed = false;
+    TUserPtr user;
 };
 TAVORIN_BEAN_TYPES(TNews)
 

@@ -12,6 +12,7 @@
 #include "UpdateDBUtils.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <csignal>
 
 namespace {
+
+// SHA-1 of the test package "cab".
+const QByteArray kCabDigest = QCryptographicHash::hash("cab", QCryptographicHash::Sha1).toHex();
 
 // A program folder, two application-data folders and everything the main
 // block does recorded instead of done.
@@ -54,7 +58,7 @@ protected:
     {
         folder.WriteFile(QStringLiteral("user/Veltrano/TavorinM/tavorin.ini"), "");
         folder.WriteFile(QStringLiteral("user/Veltrano/TavorinM/update/update.inf"),
-                         "[update]\r\nnewversion=" + version + "\r\n");
+                         "[update]\r\nnewversion=" + version + "\r\nhash=" + kCabDigest + "\r\n");
         if (withPackage)
             folder.WriteFile(QStringLiteral("user/Veltrano/TavorinM/update/update.cab"), "cab");
     }
@@ -128,6 +132,27 @@ TEST_F(MainBlockTest, UpdateThatIsNotNewerOrIncompleteIsLeftAlone)
         EXPECT_TRUE(started.isEmpty()) << version.toStdString();
         EXPECT_EQ(windowsCreated, 1) << version.toStdString();
         EXPECT_TRUE(QFile::exists(fresh.Path(QStringLiteral("user/Veltrano/TavorinM/update/update.inf"))));
+    }
+}
+
+TEST_F(MainBlockTest, PackageWithoutItsDigestIsDeletedAndNeverRun)
+{
+    const QByteArray infos[] = {
+        "[update]\r\nnewversion=5.9.6.3\r\nhash=" + QByteArray(40, '0') + "\r\n",
+        "[update]\r\nnewversion=5.9.6.3\r\n",
+        "[update]\r\nnewversion=5.9.6.3\r\nhash=\r\n",
+    };
+    for (const QByteArray &info : infos) {
+        TTestFolder fresh;
+        services.UserAppDataFolder = [&] { return fresh.Path(QStringLiteral("user/")); };
+        fresh.WriteFile(QStringLiteral("user/Veltrano/TavorinM/tavorin.ini"), "");
+        fresh.WriteFile(QStringLiteral("user/Veltrano/TavorinM/update/update.inf"), info);
+        fresh.WriteFile(QStringLiteral("user/Veltrano/TavorinM/update/update.cab"), "cab");
+        windowsCreated = 0;
+        Run();
+        EXPECT_TRUE(started.isEmpty()) << info.toStdString();
+        EXPECT_EQ(windowsCreated, 1) << info.toStdString();
+        EXPECT_FALSE(QFile::exists(fresh.Path(QStringLiteral("user/Veltrano/TavorinM/update/update.cab"))));
     }
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ApplicationSettingsUnit.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -18,4 +23,30 @@ inline int SaveWindowPicture(QApplication &app, QWidget &window, const QString &
     if (result != 0)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
     return result;
+}
+
+// A data folder with a fresh copy of the supplied database, as a first start
+// after the installation has it, and a settings file naming it with the
+// window's placement; the program's settings point at the folder.
+inline bool PrepareSuppliedDatabase(const QTemporaryDir &data, const char *suppliedDatabase, int width, int height)
+{
+    const QString database = data.filePath(QStringLiteral("data/odpady.fdb"));
+    QDir().mkpath(data.filePath(QStringLiteral("data")));
+    if (!QFile::copy(QString::fromLocal8Bit(suppliedDatabase), database)) {
+        std::fprintf(stderr, "cannot copy the supplied database %s\n", suppliedDatabase);
+        return false;
+    }
+    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
+                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=%2\r\nHeight=%3\r\n")
+                  .arg(database)
+                  .arg(width)
+                  .arg(height)
+                  .toUtf8());
+    ini.close();
+    CreateSettings().DataFolder = data.path() + QLatin1Char('/');
+    return true;
 }

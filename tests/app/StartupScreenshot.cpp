@@ -6,8 +6,6 @@
 #include "MainUnit.h"
 #include "ScreenshotUtil.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -24,22 +22,8 @@ int main(int argc, char *argv[])
 
     // A data folder of its own with the installer's database and settings.
     QTemporaryDir data;
-    const QString database = data.filePath(QStringLiteral("data/odpady.fdb"));
-    QDir().mkpath(data.filePath(QStringLiteral("data")));
-    if (!QFile::copy(QStringLiteral(TAVORIN_BASE_DATABASE), database)) {
-        std::fprintf(stderr, "cannot copy the supplied database %s\n", TAVORIN_BASE_DATABASE);
+    if (!PrepareSuppliedDatabase(data, TAVORIN_BASE_DATABASE, 1280, 760))
         return 1;
-    }
-    QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
-                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1280\r\nHeight=760\r\n")
-                  .arg(database)
-                  .toUtf8());
-    ini.close();
-    CreateSettings().DataFolder = data.path() + QLatin1Char('/');
 
     TMainForm form;
     form.show();

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "BeanBase.h"
+
+#include <QDialog>
+#include <QObject>
+#include <memory>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class TFrameFactory;
+class TNewsFetcher;
+class TNewsListFrame;
+class TUpdateChecker;
+class TUpdateDownload;
+enum class TVersionCheckResult : int;
+
+// "Aktualizacje": what the last check found, the changes of the offered
+// version and the download's progress.
+class TUpdateForm : public QDialog
+{
+public:
+    explicit TUpdateForm(QWidget *owner);
+
+    QLabel *CurrentVersionLabel = nullptr;
+    QLabel *OfferedCaption = nullptr;
+    QLabel *OfferedVersionLabel = nullptr;
+    QLabel *ErrorLabel = nullptr;
+    QProgressBar *CheckProgress = nullptr;
+    QLabel *ChangesCaption = nullptr;
+    QPlainTextEdit *ChangesMemo = nullptr;
+    QLabel *DownloadLabel = nullptr;
+    QProgressBar *DownloadProgress = nullptr;
+    QPushButton *UpdateBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    // Set by "Aktualizuj", cleared at each showing.
+    bool DownloadChosen = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The parts of the main window around its panels: the footer's messages and
+// new-version buttons, the messages panel with the news and the alerts, the
+// version check with its window and the update download.
+class TMainPeriphery : public QObject
+{
+public:
+    TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *footerRow);
+    ~TMainPeriphery() override;
+
+    QPushButton *MessagesButton = nullptr;
+    QPushButton *NewVersionButton = nullptr;
+    QFrame *MessagesPanel = nullptr;
+    QTabWidget *MessagesPager = nullptr;
+    QTreeWidget *AlertsTree = nullptr;
+    TNewsListFrame *NewsList = nullptr;
+    TUpdateForm *UpdateForm = nullptr;
+    // The texts of the hints shown at the footer buttons, newest last.
+    QStringList Hints;
+
+    TUpdateChecker &Checker() { return *m_checker; }
+    TUpdateDownload &Download() { return *m_download; }
+
+    // The messages button is hidden while the database is unusable.
+    void SetDatabaseUsable(bool usable);
+    // The update timer: one check, unless one runs.
+    void UpdateTimerFired();
+    // "Sprawdź dostępność aktualizacji..." and the new-version button.
+    void CheckNewVersion();
+    void ShowVersionCheckResult(TVersionCheckResult result);
+    // After the data loading: the news panel for the user and the feed download.
+    void StartNews(TFrameFactory &frames, const TUserPtr &user);
+    // Reads the user's stored news again.
+    void ReloadNews();
+    void ToggleMessagesPanel();
+    void PlaceMessagesPanel();
+    // "Instrukcja" and "Sprawdź dostępność aktualizacji..." added to the
+    // options button's menu (made when it has none).
+    void AddOptionsItems(QPushButton *options);
+
+private:
+    void StartDownload();
+    void ShowHint(const QString &text);
+
+    QWidget *m_window;
+    std::unique_ptr<TUpdateChecker> m_checker;
+    std::unique_ptr<TUpdateDownload> m_download;
+    std::unique_ptr<TNewsFetcher> m_news;
+    bool m_busy = false;
+};
