@@ -25,7 +25,8 @@ TEST_F(ShellTest, ChoosingAThemeRecoloursTheMainWindow)
 {
     QMenu *options = form->findChild<QPushButton *>(QStringLiteral("OptionsButton"))->menu();
     ASSERT_NE(options, nullptr);
-    ASSERT_EQ(MenuCaptions(options), QStringList{QStringLiteral("Style")});
+    ASSERT_EQ(MenuCaptions(options),
+              (QStringList{"Style", "Instrukcja", QStringLiteral("Sprawdź dostępność aktualizacji...")}));
     const QMenu *styles = options->actions()[0]->menu();
     EXPECT_EQ(MenuCaptions(styles), (QStringList{"Szary", "Jasny szary", "Morski", "Śliwka", "Malinowy", "Jesień"}));
 
