@@ -353,15 +353,22 @@ class TWarehouseDocumentElement : public TBean
 };
 TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
 
-class TVerifyCompanyBdoZvk : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TVerifyCompanyBdoZvk)
-
+// The check records of the ZVK export: one per department and one for the company.
 class TVerifyDepartmentBdoZvk : public TBean
 {
+public:
+    int department_id = 0;
+    bool passed = true;
 };
 TAVORIN_BEAN_TYPES(TVerifyDepartmentBdoZvk)
+
+class TVerifyCompanyBdoZvk : public TBean
+{
+public:
+    bool passed = true;
+    TVerifyDepartmentBdoZvkList departments;
+};
+TAVORIN_BEAN_TYPES(TVerifyCompanyBdoZvk)
 
 class TBdoId : public TBean
 {

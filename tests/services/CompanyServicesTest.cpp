@@ -9,6 +9,7 @@
 #include "CompanyServicesUnit.h"
 #include "UserDao.h"
 #include "UserSessionUnit.h"
+#include "WasteStatsBFUnit.h"
 
 namespace {
 
@@ -223,6 +224,26 @@ TEST_F(CompanyServices, ReloadingTheListsKeepsTheBeansScreensHold)
         EXPECT_EQ(department->company, held);
     }
     EXPECT_EQ(names, QStringList({QStringLiteral("Biuro"), QStringLiteral("Skład")}));
+}
+
+TEST_F(CompanyServices, TheZvkCheckHasARecordPerLiveDepartment)
+{
+    TCompany alfa;
+    alfa.Id = Company(QStringLiteral("Alfa"));
+    const int store = Department(alfa.Id, QStringLiteral("Skład"));
+    Department(alfa.Id, QStringLiteral("Stary"), -1);
+    const int office = Department(alfa.Id, QStringLiteral("Biuro"));
+    Department(Company(QStringLiteral("Beta")), QStringLiteral("Obcy"));
+
+    const TVerifyCompanyBdoZvkPtr check = WasteStatsBFInstance()->VerifyCompanyForZvk(alfa);
+    QList<int> ids;
+    for (const TVerifyDepartmentBdoZvkPtr &department : check->departments) {
+        ids << department->department_id;
+        EXPECT_TRUE(department->passed);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, QList<int>({store, office}));
+    EXPECT_TRUE(check->passed);
 }
 
 TEST_F(CompanyServices, LoadingAContextBeanReadsItsOwnPersonsAndUnits)
