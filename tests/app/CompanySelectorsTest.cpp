@@ -100,11 +100,7 @@ TEST_F(CompanySelectorsTest, AfterALoginTheUserSeesOnlyWhatThePermissionsAllow)
 {
     Execute({QStringLiteral(R"(UPDATE "version_info" SET "require_login"=-1)")});
     Start();
-    auto *login = form->Navigator().TopFrame();
-    ASSERT_NE(login, nullptr);
-    login->findChild<QLineEdit *>(QStringLiteral("FLogin"))->setText(QStringLiteral("jan"));
-    login->findChild<QLineEdit *>(QStringLiteral("FPassword"))->setText(QStringLiteral("tajne"));
-    login->findChild<QPushButton *>(QStringLiteral("LoginButton"))->click();
+    LogIn(QStringLiteral("jan"), QStringLiteral("tajne"));
     ASSERT_NE(CurrentUser(), nullptr);
 
     EXPECT_EQ(WorkingContext().CurrentCompany, nullptr) << "the default company is not permitted";

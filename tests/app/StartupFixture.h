@@ -6,12 +6,15 @@
 #include "DialogMessageUnit.h"
 #include "ExceptionReportUnit.h"
 #include "MainUnit.h"
+#include "NavigationUnit.h"
 #include "TestDb.h"
 #include "TestFolders.h"
 #include "UserSessionUnit.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 // The texts of a combo box's entries, in their order.
@@ -121,6 +124,16 @@ protected:
         form->show();
     }
     void Stop() { form.reset(); }
+
+    // Types the login and password into the login panel on top and presses the button.
+    void LogIn(const QString &login, const QString &password)
+    {
+        QWidget *panel = form->Navigator().TopFrame();
+        ASSERT_NE(panel, nullptr);
+        panel->findChild<QLineEdit *>(QStringLiteral("FLogin"))->setText(login);
+        panel->findChild<QLineEdit *>(QStringLiteral("FPassword"))->setText(password);
+        panel->findChild<QPushButton *>(QStringLiteral("LoginButton"))->click();
+    }
 
     // The messages of the log, without their date and time.
     QStringList LogMessages() const { return folder.LogMessages(); }

@@ -286,11 +286,7 @@ TEST_F(WorkingContextTest, AUserSeesOnlyThePermittedCompaniesAndDepartments)
                             R"("deleted") VALUES (5101, 5001, 9001, 9011, 0))")});
     // The defaults name a company the user may not work on.
     StartWithDefaults(9002, 0, 2019);
-    auto *login = form->Navigator().TopFrame();
-    ASSERT_NE(login, nullptr);
-    login->findChild<QLineEdit *>(QStringLiteral("FLogin"))->setText(QStringLiteral("jan"));
-    login->findChild<QLineEdit *>(QStringLiteral("FPassword"))->setText(QStringLiteral("tajne"));
-    login->findChild<QPushButton *>(QStringLiteral("LoginButton"))->click();
+    LogIn(QStringLiteral("jan"), QStringLiteral("tajne"));
     ASSERT_NE(CurrentUser(), nullptr);
 
     EXPECT_EQ(WorkingContext().CurrentCompany, nullptr) << "Beta is not permitted";
