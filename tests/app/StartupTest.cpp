@@ -135,8 +135,9 @@ TEST_F(StartupTest, ADatabaseTooOldOrOfANewerSchemaIsRefusedWithItsMessage)
         Stop();
         EXPECT_EQ(Text(kVersionSql), QString::fromLatin1(c.stored));
         // A newer schema is refused before the program writes its own version.
-        if (c.message != cases[0].message)
+        if (c.message != cases[0].message) {
             EXPECT_EQ(Text(kProgramVersionSql), "5.0.0") << c.stored;
+        }
     }
 }
 

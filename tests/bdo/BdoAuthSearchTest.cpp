@@ -574,8 +574,9 @@ TEST_F(BdoAuthSearchTest, TokenReplyFaultsAreFailuresWithoutTheTokenInTheLog)
         EXPECT_EQ(response->Status, c.status) << c.name;
         EXPECT_EQ(response->Value, "") << c.name;
         EXPECT_FALSE(response->Message.isEmpty()) << c.name;
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(response->Message, c.message) << c.name;
+        }
         EXPECT_FALSE(Log().contains(QStringLiteral("sandbox-"))) << c.name;
     }
     // "OK" stands only for a token that was read.

@@ -108,8 +108,9 @@ TEST_F(BdoSandboxTest, RefusesWhatTheApiRefuses)
         }
         const TRawAnswer answer = SendRaw(sandbox.Port(), pieces);
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body.toStdString();
-        if (c.chunked && c.status == 200)
+        if (c.chunked && c.status == 200) {
             EXPECT_TRUE(QJsonDocument::fromJson(answer.body).isObject()) << c.name;
+        }
     }
 }
 

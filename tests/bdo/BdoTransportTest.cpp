@@ -274,8 +274,9 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
         ASSERT_NO_THROW(response = rest.GetCompanyById(demo::CompanyId, token)) << c.name;
         EXPECT_EQ(response->Status, 7) << c.name;
         EXPECT_TRUE(response->Message.startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: "))) << c.name;
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(response->Message, c.message) << c.name;
+        }
         EXPECT_TRUE(LogMessages().contains(QStringLiteral("Error:") + response->Message)) << c.name;
     }
     // The complete object is read.
