@@ -11,6 +11,7 @@
 #include "NewsStore.h"
 #include "ProgramUtils.h"
 #include "ShellServices.h"
+#include "TutorialPanel.h"
 #include "UpdateUnit.h"
 
 #include <QFrame>
@@ -149,6 +150,8 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     MessagesPager->addTab(AlertsTree, QStringLiteral("Powiadomienia"));
     column->addWidget(MessagesPager, 1);
     MessagesPanel->hide();
+
+    Tutorial = new TTutorialPanel(window);
 }
 
 TMainPeriphery::~TMainPeriphery() = default;

@@ -17,6 +17,7 @@ class QTreeWidget;
 class TFrameFactory;
 class TNewsFetcher;
 class TNewsListFrame;
+class TTutorialPanel;
 class TUpdateChecker;
 class TUpdateDownload;
 enum class TVersionCheckResult : int;
@@ -48,7 +49,7 @@ protected:
 
 // The parts of the main window around its panels: the footer's messages and
 // new-version buttons, the messages panel with the news and the alerts, the
-// version check with its window and the update download.
+// tutorial, the version check with its window and the update download.
 class TMainPeriphery : public QObject
 {
 public:
@@ -62,6 +63,7 @@ public:
     QTreeWidget *AlertsTree = nullptr;
     TNewsListFrame *NewsList = nullptr;
     TUpdateForm *UpdateForm = nullptr;
+    TTutorialPanel *Tutorial = nullptr;
     // The texts of the hints shown at the footer buttons, newest last.
     QStringList Hints;
 

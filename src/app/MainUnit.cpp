@@ -31,6 +31,7 @@
 #include "SplashUtilUnit.h"
 #include "ThemeUtils.h"
 #include "TopMenuUnit.h"
+#include "TutorialPanel.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
 #include "UpdateGuard.h"
@@ -118,6 +119,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         ReleaseProgramState();
         throw;
     }
+    if (Settings().ShowTutorialN)
+        m_periphery->Tutorial->ShowAtStart();
 }
 
 TMainForm::~TMainForm()

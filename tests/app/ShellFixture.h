@@ -65,7 +65,7 @@ class ShellTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder.WriteFile(QStringLiteral("tavorin.ini"), "");
+        folder.WriteFile(QStringLiteral("tavorin.ini"), startSettings);
         CreateSettings().DataFolder = folder.Path();
         m_savedRunner = MessageDialogRunner();
         MessageDialogRunner() = [this](int kind, const QString &text, const QPoint &) {
@@ -124,6 +124,8 @@ protected:
     TFakeEditor *ChildEditor(int number) { return dynamic_cast<TFakeEditor *>(Frames().ChildFrame(number, false)); }
 
     TTestFolder folder;
+    // The settings file the window starts with.
+    QByteArray startSettings;
     TMenuContext context = FullContext(2024);
     std::unique_ptr<TMainForm> form;
     QStringList questions;
