@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
+#include "FloatingPanel.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "MainServicesUnit.h"
@@ -126,10 +127,8 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     connect(NewVersionButton, &QPushButton::clicked, this, [this] { CheckNewVersion(); });
     connect(MessagesButton, &QPushButton::clicked, this, [this] { ToggleMessagesPanel(); });
 
-    MessagesPanel = new QFrame(window);
+    MessagesPanel = new TFloatingPanel(window);
     MessagesPanel->setObjectName(QStringLiteral("MessagesPanel"));
-    MessagesPanel->setFrameShape(QFrame::Box);
-    MessagesPanel->setAutoFillBackground(true);
     MessagesPanel->resize(kMessagesPanelWidth, kMessagesPanelHeight);
     auto *column = new QVBoxLayout(MessagesPanel);
     column->setContentsMargins(4, 2, 4, 4);

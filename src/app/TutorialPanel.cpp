@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -48,8 +47,7 @@ QPixmap PagePicture()
         painter.setPen(Qt::white);
         painter.drawText(QRect(16, top, 26, 26), Qt::AlignCenter, QString::number(i + 1));
         painter.setPen(QColor(0x20, 0x20, 0x20));
-        painter.drawText(QRect(54, top - 4, kPageSize.width() - 70, 34), Qt::AlignVCenter | Qt::TextWordWrap,
-                         steps[i]);
+        painter.drawText(QRect(54, top - 4, kPageSize.width() - 70, 34), Qt::AlignVCenter | Qt::TextWordWrap, steps[i]);
     }
     return page;
 }
@@ -82,11 +80,9 @@ QPixmap TutorialPicture(const QString &name)
     return {};
 }
 
-TTutorialPanel::TTutorialPanel(QWidget *window) : QFrame(window)
+TTutorialPanel::TTutorialPanel(QWidget *window) : TFloatingPanel(window)
 {
     setObjectName(QStringLiteral("TutorialPanel"));
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 2, 6, 6);
     column->setSpacing(4);
@@ -160,38 +156,4 @@ void TTutorialPanel::ToggleShowOnStart()
     ShowOnStartBtn->setIcon(QIcon(TutorialPicture(m_tickPicture)));
     m_tickState = 1 - m_tickState;
     Settings().ShowTutorialN = m_tickState == 1;
-}
-
-void TTutorialPanel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QFrame::mousePressEvent(event);
-        return;
-    }
-    m_dragging = true;
-    m_grip = event->position().toPoint();
-    raise();
-    event->accept();
-}
-
-void TTutorialPanel::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragging) {
-        QFrame::mouseMoveEvent(event);
-        return;
-    }
-    QPoint target = mapToParent(event->position().toPoint()) - m_grip;
-    // Kept whole inside the window, so it can always be reached again.
-    if (const QWidget *window = parentWidget()) {
-        target.setX(std::clamp(target.x(), 0, std::max(0, window->width() - width())));
-        target.setY(std::clamp(target.y(), 0, std::max(0, window->height() - height())));
-    }
-    move(target);
-    event->accept();
-}
-
-void TTutorialPanel::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QFrame::mouseReleaseEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "FloatingPanel.h"
 
 class QLabel;
 class QPixmap;
@@ -13,9 +13,8 @@ QPixmap TutorialPicture(const QString &name);
 
 // The floating tutorial of the main window: one page, the page buttons, a
 // close cross and the show-on-start button whose ticked picture means the
-// tutorial is not shown at the next start. A press anywhere else on the
-// panel drags it within the window.
-class TTutorialPanel : public QFrame
+// tutorial is not shown at the next start.
+class TTutorialPanel : public TFloatingPanel
 {
 public:
     // The tutorial's page count.
@@ -40,15 +39,8 @@ public:
     void ToggleShowOnStart();
     QString TickPictureName() const { return m_tickPicture; }
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     int m_page = 0;
     int m_tickState = 0;
     QString m_tickPicture;
-    bool m_dragging = false;
-    QPoint m_grip;
 };

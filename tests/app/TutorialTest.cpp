@@ -57,6 +57,16 @@ TEST_F(ShellTest, TheTutorialShowsAtStartUntilTheUserTicksItOff)
     SendMouse(panel->Picture, QEvent::MouseMove, QPoint(40, 40));
     EXPECT_EQ(panel->pos(), QPoint(0, 160)) << "a move without a press leaves it";
 
+    // The messages panel drags the same way.
+    QFrame *messages = form->Periphery()->MessagesPanel;
+    messages->show();
+    messages->move(100, 100);
+    SendMouse(messages, QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(messages, QEvent::MouseMove, QPoint(25, 15));
+    SendMouse(messages, QEvent::MouseButtonRelease, QPoint(25, 15));
+    EXPECT_EQ(messages->pos(), QPoint(120, 110));
+    messages->hide();
+
     const struct
     {
         const char *picture;
