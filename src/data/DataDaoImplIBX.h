@@ -171,7 +171,7 @@ public:
     // ------------------------------------------------ part numbers
 
     void GetPartNrs(const TDepartment &department, const TPeriod &period, TPartNrList &result);
-    // Part numbers used by a live entry: a page index from 0 pages back in
+    // The part numbers used by a live entry: a page index from 0 pages back in
     // time from the date (newest first), -1 on forwards after it (oldest first).
     void GetPartNrPage(const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
                        const QDateTime &date, TPartNrList &result);

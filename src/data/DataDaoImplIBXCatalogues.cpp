@@ -449,7 +449,7 @@ void TDataDaoImplIBX::GetPartNrs(const TDepartment &department, const TPeriod &p
         q->Open();
         PartNrTable().ReadAll(*q, rows);
     }
-    // Part numbers already cached are refilled in place.
+    // The part numbers already cached are refilled in place.
     QHash<int, TPartNrPtr> cached;
     for (const auto &partNr : CachedList<TPartNr>(clkPartNrs))
         cached.insert(partNr->Id, partNr);
