@@ -449,21 +449,12 @@ void TDataDaoImplIBX::GetPartNrs(const TDepartment &department, const TPeriod &p
         q->Open();
         PartNrTable().ReadAll(*q, rows);
     }
-    // The part numbers already cached are refilled in place.
-    QHash<int, TPartNrPtr> cached;
-    for (const auto &partNr : CachedList<TPartNr>(clkPartNrs))
-        cached.insert(partNr->Id, partNr);
-    TPartNrList list;
-    for (const TPartNrPtr &row : rows) {
-        TPartNrPtr partNr = cached.value(row->Id, row);
-        partNr->name = row->name;
-        partNr->date = row->date;
-        if (partNr == row) {
-            // The list sets neither department nor period: the caller knows them.
-            partNr->department = nullptr;
-            partNr->period = nullptr;
-        }
-        list.push_back(partNr);
+    // The part numbers already cached are refilled in place. The list sets
+    // neither department nor period: the caller knows them.
+    TPartNrList list = ReuseCachedBeans(rows, CachedList<TPartNr>(clkPartNrs));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list[i]->name = rows[i]->name;
+        list[i]->date = rows[i]->date;
     }
     result = std::move(list);
 }

@@ -12,8 +12,6 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 
-#include <QHash>
-
 namespace {
 
 QString S(const char *text)
@@ -36,27 +34,6 @@ template <typename T, typename F> std::shared_ptr<T> Resolved(const std::shared_
 TProductPtr LookupProduct(int id)
 {
     return LookupCachedBean<TProduct>(clkProducts, id);
-}
-
-// The beans of the rows, taking the cached bean of an id where there is one.
-template <typename T>
-std::vector<std::shared_ptr<T>> ReuseCached(const std::vector<std::shared_ptr<T>> &rows,
-                                            const std::vector<std::shared_ptr<T>> &cache)
-{
-    QHash<int, std::shared_ptr<T>> cached;
-    for (const auto &bean : cache)
-        cached.insert(bean->Id, bean);
-    std::vector<std::shared_ptr<T>> list;
-    list.reserve(rows.size());
-    for (const auto &row : rows) {
-        auto bean = cached.value(row->Id);
-        if (!bean) {
-            bean = std::make_shared<T>();
-            bean->Id = row->Id;
-        }
-        list.push_back(bean);
-    }
-    return list;
 }
 
 } // namespace
@@ -191,7 +168,7 @@ void TDataDaoImplIBX::GetPlantList(const TDepartment &department, TPlantList &re
         q->Open();
         PlantTable().ReadAll(*q, rows);
     }
-    TPlantList list = ReuseCached(rows, CachedList<TPlant>(clkPlants));
+    TPlantList list = ReuseCachedBeans(rows, CachedList<TPlant>(clkPlants));
     for (std::size_t i = 0; i < list.size(); ++i)
         FillPlant(*this, *list[i], *rows[i]);
     TPlantList processing, other;
@@ -231,7 +208,7 @@ void TDataDaoImplIBX::GetPlantTypeList(TPlantTypeList &result)
         q->Open();
         PlantTypeTable().ReadAll(*q, rows);
     }
-    TPlantTypeList list = ReuseCached(rows, CachedList<TPlantType>(clkPlantTypes));
+    TPlantTypeList list = ReuseCachedBeans(rows, CachedList<TPlantType>(clkPlantTypes));
     for (std::size_t i = 0; i < list.size(); ++i) {
         list[i]->name = rows[i]->name;
         list[i]->custom = rows[i]->custom;
@@ -346,7 +323,7 @@ void TDataDaoImplIBX::GetProcessingSchemeList(const TCompany &company, const TDe
         q->Open();
         ProcessingSchemeTable().ReadAll(*q, rows);
     }
-    TProcessingSchemeList list = ReuseCached(rows, CachedList<TProcessingScheme>(clkProcessingSchemes));
+    TProcessingSchemeList list = ReuseCachedBeans(rows, CachedList<TProcessingScheme>(clkProcessingSchemes));
     for (std::size_t i = 0; i < list.size(); ++i)
         FillScheme(*this, *list[i], *rows[i], false);
     result = std::move(list);

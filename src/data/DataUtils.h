@@ -2,12 +2,14 @@
 
 #include "FbQuery.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class TDbConnection;
 
@@ -133,3 +135,28 @@ void RunWritePassingErrors(const std::function<void()> &body);
 // Runs an UPDATE or DELETE of one row by its key; a statement that changed no
 // row is an error, not a silent success.
 void ExecSQLExpectingRow(TFbQuery &query);
+
+// ---------------------------------------------------------------- reloads
+
+// A bean for each row read: the cached bean of the row's id where there is
+// one, so screens holding it see the values the caller then copies in, else
+// a new bean holding only the id.
+template <typename T>
+std::vector<std::shared_ptr<T>> ReuseCachedBeans(const std::vector<std::shared_ptr<T>> &rows,
+                                                 const std::vector<std::shared_ptr<T>> &cache)
+{
+    QHash<int, std::shared_ptr<T>> cached;
+    for (const auto &bean : cache)
+        cached.insert(bean->Id, bean);
+    std::vector<std::shared_ptr<T>> list;
+    list.reserve(rows.size());
+    for (const auto &row : rows) {
+        auto bean = cached.value(row->Id);
+        if (!bean) {
+            bean = std::make_shared<T>();
+            bean->Id = row->Id;
+        }
+        list.push_back(bean);
+    }
+    return list;
+}
