@@ -1,4 +1,5 @@
 #include "BaseProgressUnit.h"
+#include "CompanyFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "LoginUnit.h"
@@ -18,4 +19,6 @@ void RegisterBuiltFrames()
     RegisterFrameCreator(fnBaseProgressFrame, [] { return new TBaseProgressFrame; });
     RegisterFrameCreator(fnNewsListFrame, [] { return new TNewsListFrame; });
     RegisterFrameCreator(fnNewsFrame, [] { return new TNewsFrame; });
+    for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
 }

@@ -1,0 +1,8 @@
+#include "CompanyFrames.h"
+
+#include "FrameNumbers.h"
+
+QList<TAreaFrame> CompanyFrames()
+{
+    return {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The pictures of the screens in docs/screens/: each area's scenes open
+// their screen in the running program as a user would (screens_screenshot).
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TMainForm;
+
+struct TScene
+{
+    QString file; // "company-list" -> docs/screens/company-list.png
+    std::function<void(TMainForm &)> show;
+};
+
+inline QList<TScene> &Scenes()
+{
+    static QList<TScene> scenes;
+    return scenes;
+}
+
+// At namespace scope in a scenes file: TAddScene scene{"name", [](TMainForm &form) {...}};
+struct TAddScene
+{
+    TAddScene(const QString &file, std::function<void(TMainForm &)> show) { Scenes() << TScene{file, std::move(show)}; }
+};

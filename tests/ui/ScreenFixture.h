@@ -1,0 +1,65 @@
+#pragma once
+
+// The real program on a database with sample rows: the tests of the screens
+// start it, log in and open their screens from the menus as a user does.
+#include "MenuClicks.h"
+#include "ProgramStart.h"
+#include "SampleRows.h"
+#include "StartupFixture.h"
+
+class ScreenTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The layers built so far are the program's own; the others stay absent.
+        InstallProgramLayers();
+        InstallDatabase(TDatabaseTemplate::Upgraded());
+        Execute(SampleRows());
+    }
+
+    static QStringList SampleRows()
+    {
+        QString unreadable;
+        const QStringList statements = SampleRowStatements(&unreadable);
+        EXPECT_TRUE(unreadable.isEmpty()) << "cannot read " << unreadable.toStdString();
+        return statements;
+    }
+
+    // A user of the login panel; `rights` are further column assignments
+    // ("company_permission=0, plant_permission=0").
+    void AddUser(int id, const QString &login, const QString &password, bool admin, const QString &rights = {})
+    {
+        Execute({QStringLiteral(R"(INSERT INTO "user" ("id", "login", "password", "deleted", "name", "surname", )"
+                                R"("admin", "company_permission", "department_permission", "contrahent_permission", )"
+                                R"("decision_permission", "plant_permission", "processing_scheme_permission", )"
+                                R"("all_unit_permission") VALUES (%1, '%2', '%3', 0, 'Anna', 'Nowak', %4, )"
+                                R"(-1, -1, -1, -1, -1, -1, -1))")
+                     .arg(id)
+                     .arg(login, PasswordDigest(password))
+                     .arg(admin ? -1 : 0)});
+        if (!rights.isEmpty())
+            Execute({QStringLiteral(R"(UPDATE "user" SET %1 WHERE "id"=%2)").arg(rights).arg(id)});
+    }
+
+    // Starts the program with the login required and logs in.
+    void StartAs(const QString &login, const QString &password)
+    {
+        Execute({QStringLiteral(R"(UPDATE "version_info" SET "require_login"=-1)")});
+        Start();
+        LogIn(login, password);
+    }
+
+    // Clicks the section of the top menu and the button of its left menu that
+    // bear these captions; answers the frame shown on top.
+    TBaseFrame *OpenFromMenu(const QString &section, const QString &button)
+    {
+        QString missing;
+        TBaseFrame *frame = ::OpenFromMenu(*form, section, button, &missing);
+        EXPECT_TRUE(missing.isEmpty()) << "no menu entry " << missing.toStdString();
+        return frame;
+    }
+
+    template <class T> T *TopFrameAs() const { return dynamic_cast<T *>(form->Navigator().TopFrame()); }
+};

@@ -1,0 +1,98 @@
+// Writes the pictures of the screens: the real program on a copy of the
+// upgraded database with the sample rows of tests/fixtures/screens/, each
+// scene opened as a user would (Scenes.h).
+//   scripts/screenshot docs/screens screens_screenshot [SCENE...]
+#include "ApplicationSettingsUnit.h"
+#include "ExceptionReportUnit.h"
+#include "MainUnit.h"
+#include "ProgramStart.h"
+#include "SampleRows.h"
+#include "Scenes.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// Lets the window lay itself out and paint before a picture is taken.
+void Settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool PrepareData(const QTemporaryDir &data)
+{
+    PrepareTestEngine();
+    const QString database =
+        TDatabaseTemplate::Upgraded().CopyTo(data.filePath(QStringLiteral("data")), QStringLiteral("odpady.fdb"));
+    QString unreadable;
+    const QStringList rows = SampleRowStatements(&unreadable);
+    if (!unreadable.isEmpty()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(unreadable));
+        return false;
+    }
+    {
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{database});
+        for (const QString &sql : rows)
+            db.Execute(sql);
+    }
+    QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
+                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1200\r\nHeight=760\r\n[Options]\r\nShowTutorialN=0\r\n")
+                  .arg(database)
+                  .toUtf8());
+    ini.close();
+    CreateSettings().DataFolder = data.path() + QLatin1Char('/');
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screens_screenshot OUTPUT_FOLDER [SCENE...]\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    QStringList chosen;
+    for (int i = 2; i < argc; ++i)
+        chosen << QString::fromLocal8Bit(argv[i]);
+    QDir().mkpath(output);
+
+    QTemporaryDir data;
+    if (!PrepareData(data))
+        return 1;
+    InstallProgramLayers();
+    TMainForm form;
+    form.show();
+    form.resize(1200, 760);
+    Settle(700);
+
+    int result = 0;
+    for (const TScene &scene : Scenes()) {
+        if (!chosen.isEmpty() && !chosen.contains(scene.file))
+            continue;
+        scene.show(form);
+        Settle(500);
+        const QString file = output + QLatin1Char('/') + scene.file + QStringLiteral(".png");
+        if (!form.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            result = 1;
+        }
+        form.CloseAllChildFrames();
+    }
+    return result;
+}
