@@ -94,8 +94,9 @@ void TDBSettingsFrame::ResetFrame()
         ReloadPending = false;
     }
     DataCleaner->setEnabled(MainServices().DatabaseReady());
-    FIsServer->setText(IsThisComputer(settings.Host) ? QStringLiteral("Baza na tym komputerze")
-                                                     : QStringLiteral("Baza na innym komputerze"));
+    // An empty host opens the file with the embedded engine of this computer.
+    const bool local = settings.Host.trimmed().isEmpty() || IsThisComputer(settings.Host);
+    FIsServer->setText(local ? QStringLiteral("Baza na tym komputerze") : QStringLiteral("Baza na innym komputerze"));
 }
 
 void TDBSettingsFrame::ConectionTestClick()

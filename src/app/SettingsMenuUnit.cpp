@@ -27,7 +27,8 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
     auto *column = new QVBoxLayout(this);
     SettingsPager = new QTabWidget(this);
     SettingsPager->setObjectName(QStringLiteral("SettingsPager"));
-    SettingsPager->setTabPosition(QTabWidget::West);
+    // Every page caption fits on the dialog's width.
+    SettingsPager->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     column->addWidget(SettingsPager, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -42,15 +43,15 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
     m_factory = std::make_unique<TFrameFactory>(this);
     m_pages = std::make_unique<TSettingsPager>(SettingsPager, *m_factory);
     m_pages->AddPage(fnEvidenceMenuFrame, QStringLiteral("Ewidencja"));
-    m_pages->AddPage(fnFunctionFrame, QStringLiteral("Funkcje\nprogramu"));
-    m_pages->AddPage(fnDBSettingsFrame, QStringLiteral("Baza\ndanych"));
+    m_pages->AddPage(fnFunctionFrame, QStringLiteral("Funkcje programu"));
+    m_pages->AddPage(fnDBSettingsFrame, QStringLiteral("Baza danych"));
     m_pages->AddPage(fnUserFrame, QStringLiteral("Użytkownicy"));
     m_pages->AddPage(fnPermissionFrame, QStringLiteral("Uprawnienia"));
     m_pages->AddPage(fnUserPasswordFrame, QStringLiteral("Użytkownik"));
     m_pages->AddPage(fnBdoSettingsFrame, QStringLiteral("BDO"));
-    m_pages->AddPage(fnWeightSettingsJonkarFrame, QStringLiteral("Ustawienia\nwagi"));
-    m_pages->AddPage(fnWeightSettingsGSFrame, QStringLiteral("Ustawienia\nwagi"));
-    m_pages->AddPage(fnCustomReportFrame, QStringLiteral("Raporty\nindywidualne"));
+    m_pages->AddPage(fnWeightSettingsJonkarFrame, QStringLiteral("Ustawienia wagi"));
+    m_pages->AddPage(fnWeightSettingsGSFrame, QStringLiteral("Ustawienia wagi"));
+    m_pages->AddPage(fnCustomReportFrame, QStringLiteral("Raporty indywidualne"));
 
     connect(SettingsPager, &QTabWidget::currentChanged, this, [this] {
         if (isVisible())

@@ -397,7 +397,7 @@ TEvidenceMenuFrame::TEvidenceMenuFrame(QWidget *parent) : TSettingsBaseFrame(par
     m_tabs->AddPage(fnKpoSettingsFrame, QStringLiteral("Archiwalne 1"));
     m_tabs->AddPage(fnReportsFrame, QStringLiteral("Archiwalne 2"));
     m_tabs->AddPage(fnAlertsSettingsFrame, QStringLiteral("Powiadomienia"));
-    m_tabs->AddPage(fnTemplateSettingsFrame, QStringLiteral("Numeracja\ndokumentów"));
+    m_tabs->AddPage(fnTemplateSettingsFrame, QStringLiteral("Numeracja dokumentów"));
     m_tabs->AddPage(fnInvoiceSettingsFrame, QStringLiteral("Faktury"));
     m_tabs->AddPage(fnEvidenceFrame, QStringLiteral("Pozostałe"));
     connect(m_menuPager, &QTabWidget::currentChanged, this, [this] {
