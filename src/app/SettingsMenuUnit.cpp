@@ -6,6 +6,7 @@
 #include "DBSettingsUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "InvoiceSettingsUnit.h"
 #include "MainServicesUnit.h"
 #include "SettingsPagesUnit.h"
 #include "TemplateSettingsUnit.h"

@@ -15,8 +15,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
 TOptionControl Flag(const char *name, const QString &caption, bool TSettings::*member)
 {
     TOptionControl control;
@@ -26,6 +24,8 @@ TOptionControl Flag(const char *name, const QString &caption, bool TSettings::*m
     control.store = [member](int value) { Settings().*member = value != 0; };
     return control;
 }
+
+namespace {
 
 template <typename T>
 TOptionControl Choice(const char *name, const QString &caption, const QStringList &items, T TSettings::*member)
@@ -52,6 +52,15 @@ TOptionControl Number(const char *name, const QString &caption, int minimum, int
     control.store = [member](int value) { Settings().*member = value; };
     return control;
 }
+
+} // namespace
+
+TOptionControl ChoiceOf(const char *name, const QString &caption, const QStringList &items, quint8 TSettings::*member)
+{
+    return Choice(name, caption, items, member);
+}
+
+namespace {
 
 TOptionControl InDatabase(TOptionControl control, std::function<bool()> editable = {})
 {
@@ -81,8 +90,10 @@ const QString kHighPrecision = QStringLiteral("Drukuj masę z dokładnością 4 
 TOptionsFrame::TOptionsFrame(const QList<TOptionGroup> &groups, QWidget *parent) : TSettingsBaseFrame(parent)
 {
     resize(760, 440);
-    auto *column = new QVBoxLayout(MainPanel);
-    column->setContentsMargins(15, 10, 15, 10);
+    Outer = new QHBoxLayout(MainPanel);
+    Outer->setContentsMargins(15, 10, 15, 10);
+    auto *column = new QVBoxLayout;
+    Outer->addLayout(column, 1);
     for (const TOptionGroup &group : groups) {
         auto *box = new QGroupBox(group.caption, MainPanel);
         auto *rows = new QVBoxLayout(box);
@@ -347,22 +358,6 @@ TEvidenceFrame::TEvidenceFrame()
             Flag("FKpoPrioroty", QStringLiteral("KEO - pokaż opcję priorytetu dla KPO"), &TSettings::KpoPriority),
             Flag("FShowZvkExport", QStringLiteral("ZVK - eksport firm i oddziałów (beta)"),
                  &TSettings::ShowZvkExport)}},
-      })
-{}
-
-TInvoiceSettingsFrame::TInvoiceSettingsFrame()
-    : TOptionsFrame({
-          {QStringLiteral("Domyślne dla nowych faktur"),
-           {Choice("FInvoicePriceType", QStringLiteral("Podawane ceny to"),
-                   {QStringLiteral("netto"), QStringLiteral("brutto")}, &TSettings::InvoicePriceType),
-            Choice("FInvoiceDiscountType", QStringLiteral("Rodzaj rabatu"),
-                   {QStringLiteral("procentowy"), QStringLiteral("kwotowy")}, &TSettings::InvoiceDiscountType)}},
-          {QStringLiteral("Wydruk"),
-           {Choice("FPrintType", QStringLiteral("Drukuj"),
-                   {QStringLiteral("oryginał i kopia"), QStringLiteral("oryginał"), QStringLiteral("kopia"),
-                    QStringLiteral("duplikat"), QStringLiteral("bez nagłówka")},
-                   &TSettings::InvoicePrintType),
-            Flag("FPrintBdo", QStringLiteral("Drukuj nr BDO"), &TSettings::InvoicePrintBdo)}},
       })
 {}
 

@@ -5,6 +5,8 @@
 #include "SettingsBaseUnit.h"
 
 #include <QStringList>
+
+class TSettings;
 #include <memory>
 
 class QAbstractButton;
@@ -53,6 +55,10 @@ public:
     // The control's value as the page holds it.
     int Value(const QString &name) const;
 
+protected:
+    // The page's row: the option groups first; a page may add beside them.
+    class QHBoxLayout *Outer = nullptr;
+
 private:
     struct TBound
     {
@@ -66,9 +72,13 @@ private:
     QList<TBound> m_bound;
 };
 
+// A check box bound to a flag of the settings.
+TOptionControl Flag(const char *name, const QString &caption, bool TSettings::*member);
+// A radio group bound to an item index of the settings.
+TOptionControl ChoiceOf(const char *name, const QString &caption, const QStringList &items, quint8 TSettings::*member);
+
 // 366 "KEO", 365 "Archiwalne 1", 334 "Archiwalne 2", 335 "Powiadomienia",
-// 333 "Pozostałe", 339 "Faktury" (the tabs of "Ewidencja") and 325 "Funkcje
-// programu".
+// 333 "Pozostałe" (the tabs of "Ewidencja") and 325 "Funkcje programu".
 class TKeoSettingsFrame : public TOptionsFrame
 {
     Q_OBJECT
@@ -98,12 +108,6 @@ class TEvidenceFrame : public TOptionsFrame
     Q_OBJECT
 public:
     TEvidenceFrame();
-};
-class TInvoiceSettingsFrame : public TOptionsFrame
-{
-    Q_OBJECT
-public:
-    TInvoiceSettingsFrame();
 };
 class TFunctionFrame : public TOptionsFrame
 {

@@ -61,6 +61,14 @@ TAddScene settingsNumbering{
     },
     SettingsDialog};
 
+TAddScene settingsInvoices{QStringLiteral("settings-invoices"),
+                           [](TMainForm &form) {
+                               if (auto *evidence =
+                                       dynamic_cast<TEvidenceMenuFrame *>(OpenSettingsPage(form, fnEvidenceMenuFrame)))
+                                   evidence->Tabs().Select(fnInvoiceSettingsFrame);
+                           },
+                           SettingsDialog};
+
 TAddScene settingsDatabase{QStringLiteral("settings-database"),
                            [](TMainForm &form) { OpenSettingsPage(form, fnDBSettingsFrame); }, SettingsDialog};
 
