@@ -206,13 +206,13 @@ void TMainForm::BuildWindow()
     m_updateTimer->setInterval(kUpdateCheckDelay);
     connect(m_updateTimer, &QTimer::timeout, m_periphery, [this] { m_periphery->UpdateTimerFired(); });
     m_periphery->AddOptionsItems(m_topMenu->OptionsButton());
+    connect(m_topMenu->OptionsButton()->menu()->addAction(QStringLiteral("Ustawienia...")), &QAction::triggered, this,
+            [this] { OpenSettingsDialog(); });
 }
 
 void TMainForm::BuildOptionsMenu()
 {
     auto *options = new QMenu(this);
-    connect(options->addAction(QStringLiteral("Ustawienia...")), &QAction::triggered, this,
-            [this] { OpenSettingsDialog(); });
     QMenu *styles = options->addMenu(QStringLiteral("Style"));
     auto *group = new QActionGroup(this);
     m_themeActions.resize(ThemeCount);
