@@ -72,28 +72,16 @@ TCustomReportFrame::TCustomReportFrame(QWidget *parent) : TSettingsBaseFrame(par
 {
     resize(660, 440);
     auto *column = new QVBoxLayout(MainPanel);
-    CustomReportsGrid = new QTableWidget(0, 4, MainPanel);
-    CustomReportsGrid->setObjectName(QStringLiteral("CustomReportsGrid"));
-    CustomReportsGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Lp."), QStringLiteral("Nazwa raportu"), QStringLiteral("Wersja pliku"), QString()});
-    CustomReportsGrid->setColumnWidth(0, 30);
-    CustomReportsGrid->setColumnWidth(1, 200);
-    CustomReportsGrid->setColumnWidth(2, 140);
-    CustomReportsGrid->hideColumn(3);
-    CustomReportsGrid->verticalHeader()->hide();
-    CustomReportsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CustomReportsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    CustomReportsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CustomReportsGrid = NewSettingsGrid(
+        QStringLiteral("CustomReportsGrid"),
+        {QStringLiteral("Lp."), QStringLiteral("Nazwa raportu"), QStringLiteral("Wersja pliku"), QString()},
+        {30, 200, 140}, MainPanel);
     column->addWidget(CustomReportsGrid, 1);
     auto *buttons = new QHBoxLayout;
-    SaveReport = new QPushButton(QStringLiteral("Wczytaj"), MainPanel);
-    SaveReport->setObjectName(QStringLiteral("SaveReport"));
-    DeleteReportBtn = new QPushButton(QStringLiteral("Usuń"), MainPanel);
-    DeleteReportBtn->setObjectName(QStringLiteral("DeleteReportBtn"));
-    for (QPushButton *button : {SaveReport, DeleteReportBtn}) {
-        SetTag(button, 1);
-        buttons->addWidget(button);
-    }
+    SaveReport = NewSettingsButton(QStringLiteral("Wczytaj"), QStringLiteral("SaveReport"), MainPanel);
+    DeleteReportBtn = NewSettingsButton(QStringLiteral("Usuń"), QStringLiteral("DeleteReportBtn"), MainPanel);
+    buttons->addWidget(SaveReport);
+    buttons->addWidget(DeleteReportBtn);
     buttons->addStretch(1);
     column->addLayout(buttons);
     connect(CustomReportsGrid, &QTableWidget::cellClicked, this,
@@ -134,12 +122,8 @@ void TCustomReportFrame::Refresh()
             data.present ? QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
         if (!data.present)
             continue;
-        const int row = CustomReportsGrid->rowCount();
-        CustomReportsGrid->insertRow(row);
-        const QStringList texts = {QString::number(row + 1), data.displayName, data.version,
-                                   QString::number(data.index)};
-        for (int column = 0; column < texts.size(); ++column)
-            CustomReportsGrid->setItem(row, column, new QTableWidgetItem(texts[column]));
+        AppendGridRow(CustomReportsGrid, {QString::number(CustomReportsGrid->rowCount() + 1), data.displayName,
+                                          data.version, QString::number(data.index)});
     }
     m_selected = -1;
     CustomReportsGrid->clearSelection();

@@ -23,36 +23,11 @@ namespace {
 
 const char *const kExemptRates[] = {"zw.", "nd.", "o.o.", "np."};
 
-QTableWidget *NewListGrid(const QString &name, const QStringList &captions, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, int(captions.size()), parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(captions);
-    grid->setColumnWidth(0, 30);
-    grid->hideColumn(int(captions.size()) - 1);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return grid;
-}
-
 QPushButton *NewButton(const QString &caption, const char *name, QWidget *parent, QHBoxLayout *row)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    SetTag(button, 1);
+    QPushButton *button = NewSettingsButton(caption, QString::fromLatin1(name), parent);
     row->addWidget(button);
     return button;
-}
-
-void FillRow(QTableWidget *grid, const QStringList &texts)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    for (int column = 0; column < texts.size(); ++column)
-        grid->setItem(row, column, new QTableWidgetItem(texts[column]));
 }
 
 } // namespace
@@ -77,9 +52,9 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
 
     auto *payments = new QGroupBox(QStringLiteral("Formy płatności"), MainPanel);
     auto *paymentColumn = new QVBoxLayout(payments);
-    PaymentTypeGrid =
-        NewListGrid(QStringLiteral("PaymentTypeGrid"),
-                    {QStringLiteral("Lp."), QStringLiteral("Forma płatności"), QStringLiteral("id")}, payments);
+    PaymentTypeGrid = NewSettingsGrid(QStringLiteral("PaymentTypeGrid"),
+                                      {QStringLiteral("Lp."), QStringLiteral("Forma płatności"), QStringLiteral("id")},
+                                      {30}, payments);
     paymentColumn->addWidget(PaymentTypeGrid, 1);
     auto *paymentAdd = new QHBoxLayout;
     connect(NewButton(QStringLiteral("Dodaj"), "AddPaymentType", payments, paymentAdd), &QPushButton::clicked, this,
@@ -111,9 +86,10 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
 
     auto *exemptions = new QGroupBox(QStringLiteral("Podstawy zwolnienia z VAT"), MainPanel);
     auto *exemptionColumn = new QVBoxLayout(exemptions);
-    VatExGrid = NewListGrid(
+    VatExGrid = NewSettingsGrid(
         QStringLiteral("VatExGrid"),
-        {QStringLiteral("Lp."), QStringLiteral("VAT"), QStringLiteral("Nazwa s."), QStringLiteral("id")}, exemptions);
+        {QStringLiteral("Lp."), QStringLiteral("VAT"), QStringLiteral("Nazwa s."), QStringLiteral("id")}, {30},
+        exemptions);
     exemptionColumn->addWidget(VatExGrid, 1);
     auto *exemptionAdd = new QHBoxLayout;
     connect(NewButton(QStringLiteral("Dodaj"), "AddVatEx", exemptions, exemptionAdd), &QPushButton::clicked, this,
@@ -175,14 +151,14 @@ void TInvoiceSettingsFrame::FillGrids()
     PaymentTypeGrid->setRowCount(0);
     for (const TInvoicePaymentTypePtr &type : m_paymentTypes)
         if (type->defined_by == 1 && !type->Deleted)
-            FillRow(PaymentTypeGrid,
-                    {QString::number(PaymentTypeGrid->rowCount() + 1), type->name, QString::number(type->Id)});
+            AppendGridRow(PaymentTypeGrid,
+                          {QString::number(PaymentTypeGrid->rowCount() + 1), type->name, QString::number(type->Id)});
     VatExGrid->setRowCount(0);
     for (const TVatExPtr &exemption : m_exemptions)
         if (!exemption->Deleted)
-            FillRow(VatExGrid, {QString::number(VatExGrid->rowCount() + 1),
-                                exemption->vat_rate ? exemption->vat_rate->description : QString(),
-                                exemption->short_name, QString::number(exemption->Id)});
+            AppendGridRow(VatExGrid, {QString::number(VatExGrid->rowCount() + 1),
+                                      exemption->vat_rate ? exemption->vat_rate->description : QString(),
+                                      exemption->short_name, QString::number(exemption->Id)});
 }
 
 void TInvoiceSettingsFrame::AddPaymentTypeClick()

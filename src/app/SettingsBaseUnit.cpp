@@ -2,7 +2,10 @@
 
 #include "FramesUtils.h"
 
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 TSettingsPager::TSettingsPager(QTabWidget *pager, TFrameFactory &factory) : m_pager(pager), m_factory(factory) {}
@@ -86,4 +89,41 @@ void TSettingsPager::ShowSelected()
             frame->ReloadPending = true;
         frame->ResetFrame();
     }
+}
+
+QTableWidget *NewSettingsGrid(const QString &name, const QStringList &captions, const QList<int> &widths,
+                              QWidget *parent)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(captions);
+    for (int i = 0; i < widths.size(); ++i)
+        grid->setColumnWidth(i, widths[i]);
+    grid->hideColumn(int(captions.size()) - 1);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
+}
+
+void AppendGridRow(QTableWidget *grid, const QStringList &texts)
+{
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    for (int column = 0; column < texts.size(); ++column) {
+        auto *item = new QTableWidgetItem(texts[column]);
+        if (column == 0)
+            item->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(row, column, item);
+    }
+}
+
+QPushButton *NewSettingsButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    SetTag(button, 1);
+    return button;
 }

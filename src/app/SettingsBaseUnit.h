@@ -4,7 +4,9 @@
 
 #include <functional>
 
+class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class TFrameFactory;
 
 // The base of the settings dialog's pages. Whoever shows a page sets
@@ -52,3 +54,10 @@ private:
     QList<int> m_kinds;
     QList<TSettingsBaseFrame *> m_frames;
 };
+
+// A read-only grid of whole-row choice whose last column (the id) is hidden.
+QTableWidget *NewSettingsGrid(const QString &name, const QStringList &captions, const QList<int> &widths,
+                              QWidget *parent);
+// A row of texts appended to such a grid ("Lp." centred).
+void AppendGridRow(QTableWidget *grid, const QStringList &texts);
+QPushButton *NewSettingsButton(const QString &caption, const QString &name, QWidget *parent);

@@ -49,14 +49,6 @@ const char *const kTokenCaptions[] = {
 const char *const kMonths[] = {"styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
                                "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
 
-QPushButton *NewButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    SetTag(button, 1);
-    return button;
-}
-
 void FillPeriods(QComboBox *combo)
 {
     combo->clear();
@@ -109,13 +101,13 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     FPattern = new QLineEdit(TemplateGroup);
     FPattern->setObjectName(QStringLiteral("FPattern"));
     patternRow->addWidget(FPattern, 1);
-    SaveTemplateBtn = NewButton(QStringLiteral("Zapisz"), QStringLiteral("SaveTemplateBtn"), TemplateGroup);
+    SaveTemplateBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveTemplateBtn"), TemplateGroup);
     patternRow->addWidget(SaveTemplateBtn);
     templateColumn->addLayout(patternRow);
     auto *tokens = new QHBoxLayout;
     for (int token = 0; token < NumberingTokenCount; ++token) {
-        QPushButton *button =
-            NewButton(QString::fromUtf8(kTokenCaptions[token]), QStringLiteral("TokenBtn%1").arg(token), TemplateGroup);
+        QPushButton *button = NewSettingsButton(QString::fromUtf8(kTokenCaptions[token]),
+                                                QStringLiteral("TokenBtn%1").arg(token), TemplateGroup);
         tokens->addWidget(button);
         TokenButtons << button;
         connect(button, &QPushButton::clicked, this, [this, token] {
@@ -141,7 +133,7 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     FYearNumber = new QSpinBox(YearGroup);
     FYearNumber->setObjectName(QStringLiteral("FYearNumber"));
     FYearNumber->setRange(0, 999999999);
-    SaveYearNumberBtn = NewButton(QStringLiteral("Zapisz"), QStringLiteral("SaveYearNumberBtn"), YearGroup);
+    SaveYearNumberBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveYearNumberBtn"), YearGroup);
     yearForm->addRow(QStringLiteral("Rok"), FPeriod);
     yearForm->addRow(QStringLiteral("Kolejna wartość"), FYearNumber);
     yearForm->addRow(QString(), SaveYearNumberBtn);
@@ -157,7 +149,7 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
     FMonthNumber = new QSpinBox(MonthGroup);
     FMonthNumber->setObjectName(QStringLiteral("FMonthNumber"));
     FMonthNumber->setRange(0, 999999999);
-    SaveMonthNumberBtn = NewButton(QStringLiteral("Zapisz"), QStringLiteral("SaveMonthNumberBtn"), MonthGroup);
+    SaveMonthNumberBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveMonthNumberBtn"), MonthGroup);
     monthForm->addRow(QStringLiteral("Rok"), FYear);
     monthForm->addRow(QStringLiteral("Miesiąc"), FMonth);
     monthForm->addRow(QStringLiteral("Kolejna wartość"), FMonthNumber);
@@ -348,26 +340,24 @@ void TTemplateSettingsFrame::SaveTemplateBtnClick()
     MainServices().ShowToast(QStringLiteral("Szablon został ustawiony"));
 }
 
-void TTemplateSettingsFrame::SaveYearNumberBtnClick()
+void TTemplateSettingsFrame::SaveCounter(const TCardNumberPtr &counter, int value)
 {
-    if (!m_yearCounter)
+    if (!counter)
         return;
-    TCardNumber changed = *m_yearCounter;
-    changed.actual_number = FYearNumber->value();
+    TCardNumber changed = *counter;
+    changed.actual_number = value;
     Dao().UpdateCardNumber(changed);
-    m_yearCounter->actual_number = changed.actual_number;
+    counter->actual_number = value;
     MarkChanged();
     MainServices().ShowToast(QStringLiteral("Licznik został ustawiony"));
 }
 
+void TTemplateSettingsFrame::SaveYearNumberBtnClick()
+{
+    SaveCounter(m_yearCounter, FYearNumber->value());
+}
+
 void TTemplateSettingsFrame::SaveMonthNumberBtnClick()
 {
-    if (!m_monthCounter)
-        return;
-    TCardNumber changed = *m_monthCounter;
-    changed.actual_number = FMonthNumber->value();
-    Dao().UpdateCardNumber(changed);
-    m_monthCounter->actual_number = changed.actual_number;
-    MarkChanged();
-    MainServices().ShowToast(QStringLiteral("Licznik został ustawiony"));
+    SaveCounter(m_monthCounter, FMonthNumber->value());
 }

@@ -55,6 +55,7 @@ private:
     void LoadYearCounter();
     void LoadMonthCounter();
     void MarkChanged();
+    void SaveCounter(const TCardNumberPtr &counter, int value);
     TDepartmentPtr ChosenDepartment() const;
 
     TCompanyList m_companies;

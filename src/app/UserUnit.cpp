@@ -29,31 +29,6 @@ const QString kDeleteQuestion = QStringLiteral("Czy na pewno usunąć?");
 const QString kPasswordsDiffer = QStringLiteral("Podane hasła się nie zgadzają");
 const QString kEnterPassword = QStringLiteral("Należy wprowadzić hasło");
 
-QTableWidget *NewGrid(const QString &name, const QStringList &captions, const QList<int> &widths, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, int(captions.size()), parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(captions);
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, widths[i]);
-    grid->verticalHeader()->hide();
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-void SetRow(QTableWidget *grid, int row, const QStringList &texts)
-{
-    for (int column = 0; column < texts.size(); ++column) {
-        auto *item = new QTableWidgetItem(texts[column]);
-        if (column == 0)
-            item->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(row, column, item);
-    }
-}
-
 QLineEdit *AddEdit(QFormLayout *form, QWidget *parent, const char *name, const QString &caption, int length,
                    bool secret = false)
 {
@@ -64,14 +39,6 @@ QLineEdit *AddEdit(QFormLayout *form, QWidget *parent, const char *name, const Q
         edit->setEchoMode(QLineEdit::Password);
     form->addRow(caption, edit);
     return edit;
-}
-
-QPushButton *NewButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    SetTag(button, 1);
-    return button;
 }
 
 TUserDao &Users()
@@ -100,12 +67,12 @@ TUserFrame::TUserFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     resize(660, 440);
     auto *row = new QHBoxLayout(MainPanel);
     auto *left = new QVBoxLayout;
-    UserGrid = NewGrid(QStringLiteral("UserGrid"),
-                       {QStringLiteral("Lp."), QStringLiteral("Login"), QStringLiteral("Admin"), QStringLiteral("id")},
-                       {30, 150, 50}, MainPanel);
-    UserGrid->hideColumn(3);
+    UserGrid =
+        NewSettingsGrid(QStringLiteral("UserGrid"),
+                        {QStringLiteral("Lp."), QStringLiteral("Login"), QStringLiteral("Admin"), QStringLiteral("id")},
+                        {30, 150, 50}, MainPanel);
     left->addWidget(UserGrid, 1);
-    AddBtn = NewButton(QStringLiteral("Dodaj"), "AddBtn", MainPanel);
+    AddBtn = NewSettingsButton(QStringLiteral("Dodaj"), QStringLiteral("AddBtn"), MainPanel);
     left->addWidget(AddBtn);
     row->addLayout(left, 1);
 
@@ -124,9 +91,9 @@ TUserFrame::TUserFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     FIsAdmin->setObjectName(QStringLiteral("FIsAdmin"));
     form->addRow(QString(), FIsAdmin);
     auto *buttons = new QHBoxLayout;
-    SaveBtn = NewButton(QStringLiteral("Zapisz"), "SaveBtn", EditPanel);
-    DeleteBtn = NewButton(QStringLiteral("Usuń"), "DeleteBtn", EditPanel);
-    CancelBtn = NewButton(QStringLiteral("Anuluj"), "CancelBtn", EditPanel);
+    SaveBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveBtn"), EditPanel);
+    DeleteBtn = NewSettingsButton(QStringLiteral("Usuń"), QStringLiteral("DeleteBtn"), EditPanel);
+    CancelBtn = NewSettingsButton(QStringLiteral("Anuluj"), QStringLiteral("CancelBtn"), EditPanel);
     buttons->addWidget(SaveBtn);
     buttons->addWidget(DeleteBtn);
     buttons->addWidget(CancelBtn);
@@ -158,11 +125,11 @@ void TUserFrame::ResetFrame()
 
 void TUserFrame::FillGrid()
 {
-    UserGrid->setRowCount(int(m_users.size()));
+    UserGrid->setRowCount(0);
     for (int i = 0; i < int(m_users.size()); ++i)
-        SetRow(UserGrid, i,
-               {QString::number(i + 1), m_users[i]->login,
-                m_users[i]->admin ? QStringLiteral("Tak") : QStringLiteral("Nie"), QString::number(m_users[i]->Id)});
+        AppendGridRow(UserGrid, {QString::number(i + 1), m_users[i]->login,
+                                 m_users[i]->admin ? QStringLiteral("Tak") : QStringLiteral("Nie"),
+                                 QString::number(m_users[i]->Id)});
     UserGrid->clearSelection();
 }
 
@@ -308,9 +275,9 @@ TPermissionFrame::TPermissionFrame(QWidget *parent) : TSettingsBaseFrame(parent)
 {
     resize(660, 440);
     auto *row = new QHBoxLayout(MainPanel);
-    UserGrid = NewGrid(QStringLiteral("UserGrid"),
-                       {QStringLiteral("Lp."), QStringLiteral("Login"), QStringLiteral("id")}, {30, 179}, MainPanel);
-    UserGrid->hideColumn(2);
+    UserGrid =
+        NewSettingsGrid(QStringLiteral("UserGrid"),
+                        {QStringLiteral("Lp."), QStringLiteral("Login"), QStringLiteral("id")}, {30, 179}, MainPanel);
     UserGrid->setMaximumWidth(230);
     row->addWidget(UserGrid);
 
@@ -343,8 +310,8 @@ TPermissionFrame::TPermissionFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     FAllUnitPermission = newCheck(QStringLiteral("Wszystkie oddziały"), "FAllUnitPermission", units, unitsColumn);
     basicColumn->addWidget(units);
     auto *roleButtons = new QHBoxLayout;
-    SaveRolesBtn = NewButton(QStringLiteral("Zapisz"), "SaveRolesBtn", basic);
-    CancelRolesBtn = NewButton(QStringLiteral("Anuluj"), "CancelRolesBtn", basic);
+    SaveRolesBtn = NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SaveRolesBtn"), basic);
+    CancelRolesBtn = NewSettingsButton(QStringLiteral("Anuluj"), QStringLiteral("CancelRolesBtn"), basic);
     roleButtons->addWidget(SaveRolesBtn);
     roleButtons->addWidget(CancelRolesBtn);
     roleButtons->addStretch(1);
@@ -354,13 +321,12 @@ TPermissionFrame::TPermissionFrame(QWidget *parent) : TSettingsBaseFrame(parent)
 
     auto *departments = new QWidget(PermissionPager);
     auto *departmentsColumn = new QVBoxLayout(departments);
-    PermissionGrid =
-        NewGrid(QStringLiteral("PermissionGrid"),
-                {QStringLiteral("Lp."), QStringLiteral("Firma"), QStringLiteral("Oddział"), QStringLiteral("id")},
-                {30, 165, 164}, departments);
-    PermissionGrid->hideColumn(3);
+    PermissionGrid = NewSettingsGrid(
+        QStringLiteral("PermissionGrid"),
+        {QStringLiteral("Lp."), QStringLiteral("Firma"), QStringLiteral("Oddział"), QStringLiteral("id")},
+        {30, 165, 164}, departments);
     departmentsColumn->addWidget(PermissionGrid, 1);
-    AddPermissionBtn = NewButton(QStringLiteral("Dodaj"), "AddPermissionBtn", departments);
+    AddPermissionBtn = NewSettingsButton(QStringLiteral("Dodaj"), QStringLiteral("AddPermissionBtn"), departments);
     departmentsColumn->addWidget(AddPermissionBtn);
     PermissionPanel = new QGroupBox(departments);
     PermissionPanel->setObjectName(QStringLiteral("PermissionPanel"));
@@ -372,9 +338,12 @@ TPermissionFrame::TPermissionFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     form->addRow(QStringLiteral("Firma"), CompanyBox);
     form->addRow(QStringLiteral("Oddział"), DepartmentBox);
     auto *panelButtons = new QHBoxLayout;
-    SavePermissionBtn = NewButton(QStringLiteral("Zapisz"), "SavePermissionBtn", PermissionPanel);
-    DeletePermissionBtn = NewButton(QStringLiteral("Usuń"), "DeletePermissionBtn", PermissionPanel);
-    CancelPermissionBtn = NewButton(QStringLiteral("Anuluj"), "CancelPermissionBtn", PermissionPanel);
+    SavePermissionBtn =
+        NewSettingsButton(QStringLiteral("Zapisz"), QStringLiteral("SavePermissionBtn"), PermissionPanel);
+    DeletePermissionBtn =
+        NewSettingsButton(QStringLiteral("Usuń"), QStringLiteral("DeletePermissionBtn"), PermissionPanel);
+    CancelPermissionBtn =
+        NewSettingsButton(QStringLiteral("Anuluj"), QStringLiteral("CancelPermissionBtn"), PermissionPanel);
     panelButtons->addWidget(SavePermissionBtn);
     panelButtons->addWidget(DeletePermissionBtn);
     panelButtons->addWidget(CancelPermissionBtn);
@@ -401,9 +370,9 @@ void TPermissionFrame::ResetFrame()
     PermissionPager->hide();
     PagerHeader->hide();
     m_users = UsersDao() ? UsersDao()->ListUsers() : TUserList();
-    UserGrid->setRowCount(int(m_users.size()));
+    UserGrid->setRowCount(0);
     for (int i = 0; i < int(m_users.size()); ++i)
-        SetRow(UserGrid, i, {QString::number(i + 1), m_users[i]->login, QString::number(m_users[i]->Id)});
+        AppendGridRow(UserGrid, {QString::number(i + 1), m_users[i]->login, QString::number(m_users[i]->Id)});
     UserGrid->clearSelection();
     m_user.reset();
     m_permission.reset();
@@ -431,11 +400,12 @@ void TPermissionFrame::UserGridClickCell(int row)
 void TPermissionFrame::FillPermissionGrid()
 {
     const TPermissionList &rows = m_user->permissions;
-    PermissionGrid->setRowCount(int(rows.size()));
+    PermissionGrid->setRowCount(0);
     for (int i = 0; i < int(rows.size()); ++i)
-        SetRow(PermissionGrid, i,
-               {QString::number(i + 1), rows[i]->company ? rows[i]->company->shortname.text() : QString(),
-                rows[i]->department ? rows[i]->department->name.text() : QString(), QString::number(rows[i]->Id)});
+        AppendGridRow(PermissionGrid,
+                      {QString::number(i + 1), rows[i]->company ? rows[i]->company->shortname.text() : QString(),
+                       rows[i]->department ? rows[i]->department->name.text() : QString(),
+                       QString::number(rows[i]->Id)});
     PermissionGrid->clearSelection();
 }
 
@@ -597,7 +567,7 @@ TUserPasswordFrame::TUserPasswordFrame(QWidget *parent) : TSettingsBaseFrame(par
     auto *form = new QFormLayout(group);
     FPassword = AddEdit(form, group, "FPassword", QStringLiteral("Hasło"), 100, true);
     FPasswordConfirm = AddEdit(form, group, "FPasswordConfirm", QStringLiteral("Powtórz hasło"), 100, true);
-    ChangePasswordBtn = NewButton(QStringLiteral("Zmień hasło"), "ChangePasswordBtn", group);
+    ChangePasswordBtn = NewSettingsButton(QStringLiteral("Zmień hasło"), QStringLiteral("ChangePasswordBtn"), group);
     form->addRow(QString(), ChangePasswordBtn);
     column->addWidget(group);
     column->addStretch(1);

@@ -8,6 +8,20 @@
 
 namespace InvoiceSettingsDao {
 
+namespace {
+
+// An entry marked deleted: a stored one gets "deleted" -1, a new one nothing.
+void StoreDeletion(TFbQuery &q, const char *table, int id)
+{
+    if (id <= 0)
+        return;
+    q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\"=-1 WHERE \"id\"=:id").arg(QLatin1String(table)));
+    q.ParamByName("id").SetInteger(id);
+    ExecSQLExpectingRow(q);
+}
+
+} // namespace
+
 TInvoicePaymentTypeList ListPaymentTypes()
 {
     TInvoicePaymentTypeList result;
@@ -76,11 +90,7 @@ void StoreInvoiceSettings(const TInvoicePaymentTypeList &paymentTypes, const TVa
         TFbQuery &q = *UpdateQuery();
         for (const TInvoicePaymentTypePtr &type : paymentTypes) {
             if (type->Deleted) {
-                if (type->Id > 0) {
-                    q.SetSQL(QStringLiteral("UPDATE \"invoice_payment_type\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-                    q.ParamByName("id").SetInteger(type->Id);
-                    ExecSQLExpectingRow(q);
-                }
+                StoreDeletion(q, "invoice_payment_type", type->Id);
                 continue;
             }
             if (!type->Modified)
@@ -104,11 +114,7 @@ void StoreInvoiceSettings(const TInvoicePaymentTypeList &paymentTypes, const TVa
         }
         for (const TVatExPtr &exemption : exemptions) {
             if (exemption->Deleted) {
-                if (exemption->Id > 0) {
-                    q.SetSQL(QStringLiteral("UPDATE \"vat_ex\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-                    q.ParamByName("id").SetInteger(exemption->Id);
-                    ExecSQLExpectingRow(q);
-                }
+                StoreDeletion(q, "vat_ex", exemption->Id);
                 continue;
             }
             if (!exemption->Modified)

@@ -58,21 +58,18 @@ protected:
     // fixture's own reads while the program is stopped.
     qint64 Number(const QString &sql)
     {
-        if (!form)
-            return ScreenTest::Number(sql);
-        TPooledQuery q;
-        q->SetSQL(sql);
-        q->Open();
-        return q->Eof() ? 0 : q->Fields(0).AsInt64();
+        return form ? Read(sql, [](TFbQuery &q) { return q.Fields(0).AsInt64(); }) : ScreenTest::Number(sql);
     }
     QString Text(const QString &sql)
     {
-        if (!form)
-            return ScreenTest::Text(sql);
+        return form ? Read(sql, [](TFbQuery &q) { return q.Fields(0).AsString(); }) : ScreenTest::Text(sql);
+    }
+    template <typename F> auto Read(const QString &sql, F value) -> decltype(value(std::declval<TFbQuery &>()))
+    {
         TPooledQuery q;
         q->SetSQL(sql);
         q->Open();
-        return q->Eof() ? QString() : q->Fields(0).AsString();
+        return q->Eof() ? decltype(value(*q)){} : value(*q);
     }
 
     void StartAsAdmin() { StartAs(QStringLiteral("k.wisniewska"), QStringLiteral("Odpady2024")); }
