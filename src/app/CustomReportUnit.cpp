@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "FileErrors.h"
 #include "MainServicesUnit.h"
 #include "ReportEngine.h"
@@ -86,8 +87,9 @@ TCustomReportFrame::TCustomReportFrame(QWidget *parent) : TSettingsBaseFrame(par
     column->addLayout(buttons);
     connect(CustomReportsGrid, &QTableWidget::cellClicked, this,
             [this](int row, int) { CustomReportsGridClickCell(row); });
-    connect(SaveReport, &QPushButton::clicked, this, [this] { SaveReportClick(); });
-    connect(DeleteReportBtn, &QPushButton::clicked, this, [this] { DeleteReportBtnClick(); });
+    connect(SaveReport, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveReportClick(); }); });
+    connect(DeleteReportBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeleteReportBtnClick(); }); });
 }
 
 void TCustomReportFrame::InitFrame()

@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "DataDao.h"
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
@@ -76,9 +77,10 @@ TDBSettingsFrame::TDBSettingsFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     column->addStretch(1);
     for (QPushButton *button : {ConectionTest, DataCleaner, AdvGlowButton1})
         SetTag(button, 1);
-    connect(ConectionTest, &QPushButton::clicked, this, [this] { ConectionTestClick(); });
-    connect(DataCleaner, &QPushButton::clicked, this, [this] { DataCleanerClick(); });
-    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
+    connect(ConectionTest, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ConectionTestClick(); }); });
+    connect(DataCleaner, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DataCleanerClick(); }); });
+    connect(AdvGlowButton1, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { AdvGlowButton1Click(); }); });
 }
 
 void TDBSettingsFrame::ResetFrame()

@@ -2,6 +2,7 @@
 #include "BeansInvoices.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "InvoiceSettingsDao.h"
@@ -58,7 +59,7 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     paymentColumn->addWidget(PaymentTypeGrid, 1);
     auto *paymentAdd = new QHBoxLayout;
     connect(NewButton(QStringLiteral("Dodaj"), "AddPaymentType", payments, paymentAdd), &QPushButton::clicked, this,
-            [this] { AddPaymentTypeClick(); });
+            [this] { RunButtonHandler([this] { AddPaymentTypeClick(); }); });
     paymentAdd->addStretch(1);
     paymentColumn->addLayout(paymentAdd);
     PaymentTypePanel = new QGroupBox(payments);
@@ -93,7 +94,7 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     exemptionColumn->addWidget(VatExGrid, 1);
     auto *exemptionAdd = new QHBoxLayout;
     connect(NewButton(QStringLiteral("Dodaj"), "AddVatEx", exemptions, exemptionAdd), &QPushButton::clicked, this,
-            [this] { AddVatExClick(); });
+            [this] { RunButtonHandler([this] { AddVatExClick(); }); });
     exemptionAdd->addStretch(1);
     exemptionColumn->addLayout(exemptionAdd);
     VatExPanel = new QGroupBox(exemptions);
@@ -122,11 +123,13 @@ TInvoiceSettingsFrame::TInvoiceSettingsFrame()
     lists->addWidget(exemptions, 1);
 
     connect(PaymentTypeGrid, &QTableWidget::cellClicked, this, [this](int row, int) { PaymentTypeGridClickCell(row); });
-    connect(SavePaymentType, &QPushButton::clicked, this, [this] { SavePaymentTypeClick(); });
-    connect(DeletePaymentType, &QPushButton::clicked, this, [this] { DeletePaymentTypeClick(); });
+    connect(SavePaymentType, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SavePaymentTypeClick(); }); });
+    connect(DeletePaymentType, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeletePaymentTypeClick(); }); });
     connect(VatExGrid, &QTableWidget::cellClicked, this, [this](int row, int) { VatExGridClickCell(row); });
-    connect(SaveVatEx, &QPushButton::clicked, this, [this] { SaveVatExClick(); });
-    connect(DeleteVatEx, &QPushButton::clicked, this, [this] { DeleteVatExClick(); });
+    connect(SaveVatEx, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveVatExClick(); }); });
+    connect(DeleteVatEx, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DeleteVatExClick(); }); });
 }
 
 void TInvoiceSettingsFrame::ResetFrame()

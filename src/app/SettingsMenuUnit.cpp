@@ -1,6 +1,7 @@
 #include "SettingsMenuUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "BeansDictionaries.h"
 #include "CustomReportUnit.h"
 #include "DBSettingsUnit.h"
@@ -58,7 +59,8 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
         if (isVisible())
             m_pages->ShowSelected();
     });
-    connect(SaveSettingsBtn, &QPushButton::clicked, this, [this] { SaveSettingsBtnClick(); });
+    connect(SaveSettingsBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SaveSettingsBtnClick(); }); });
     connect(CancelSettingsBtn, &QPushButton::clicked, this, [this] { CancelSettingsBtnClick(); });
     m_pages->Select(CurrentUser() ? fnEvidenceMenuFrame : fnDBSettingsFrame);
 }

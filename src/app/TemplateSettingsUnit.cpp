@@ -1,6 +1,7 @@
 #include "TemplateSettingsUnit.h"
 
 #include "AppErrors.h"
+#include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
@@ -172,9 +173,12 @@ TTemplateSettingsFrame::TTemplateSettingsFrame(QWidget *parent) : TSettingsBaseF
                 spin->setValue(1);
             MarkChanged();
         });
-    connect(SaveTemplateBtn, &QPushButton::clicked, this, [this] { SaveTemplateBtnClick(); });
-    connect(SaveYearNumberBtn, &QPushButton::clicked, this, [this] { SaveYearNumberBtnClick(); });
-    connect(SaveMonthNumberBtn, &QPushButton::clicked, this, [this] { SaveMonthNumberBtnClick(); });
+    connect(SaveTemplateBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SaveTemplateBtnClick(); }); });
+    connect(SaveYearNumberBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SaveYearNumberBtnClick(); }); });
+    connect(SaveMonthNumberBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SaveMonthNumberBtnClick(); }); });
 }
 
 void TTemplateSettingsFrame::InitFrame()

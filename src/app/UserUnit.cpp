@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
@@ -100,11 +101,11 @@ TUserFrame::TUserFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     form->addRow(buttons);
     row->addWidget(EditPanel, 1);
 
-    connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    connect(AddBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddBtnClick(); }); });
     connect(UserGrid, &QTableWidget::cellClicked, this, [this](int r, int) { UserGridClickCell(r); });
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveBtnClick(); }); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DeleteBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { CancelBtnClick(); }); });
 }
 
 void TUserFrame::ResetFrame()
@@ -213,6 +214,13 @@ void TUserFrame::SaveBtnClick()
         MainServices().ShowInfo(kPasswordsDiffer);
         return;
     }
+    // The login panel finds a user by his login: two live users cannot share one.
+    for (const TUserPtr &other : Users().ListUsers())
+        if (other->Id != m_edited->Id && other->login.text() == login) {
+            FLogin->setFocus();
+            MainServices().ShowInfo(QStringLiteral("Użytkownik o podanym loginie już istnieje"));
+            return;
+        }
     if (!FIsAdmin->isChecked()) {
         const QString reason = LockOutReason(false);
         if (!reason.isEmpty()) {
@@ -352,14 +360,19 @@ TPermissionFrame::TPermissionFrame(QWidget *parent) : TSettingsBaseFrame(parent)
     PermissionPager->addTab(departments, QStringLiteral("Oddziały"));
 
     connect(UserGrid, &QTableWidget::cellClicked, this, [this](int r, int) { UserGridClickCell(r); });
-    connect(SaveRolesBtn, &QPushButton::clicked, this, [this] { SaveRolesBtnClick(); });
-    connect(CancelRolesBtn, &QPushButton::clicked, this, [this] { CancelRolesBtnClick(); });
-    connect(AddPermissionBtn, &QPushButton::clicked, this, [this] { AddPermissionBtnClick(); });
+    connect(SaveRolesBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveRolesBtnClick(); }); });
+    connect(CancelRolesBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { CancelRolesBtnClick(); }); });
+    connect(AddPermissionBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { AddPermissionBtnClick(); }); });
     connect(PermissionGrid, &QTableWidget::cellClicked, this, [this](int r, int) { PermissionGridClickCell(r); });
     connect(CompanyBox, &QComboBox::activated, this, [this] { CompanyBoxChange(); });
-    connect(SavePermissionBtn, &QPushButton::clicked, this, [this] { SavePermissionBtnClick(); });
-    connect(DeletePermissionBtn, &QPushButton::clicked, this, [this] { DeletePermissionBtnClick(); });
-    connect(CancelPermissionBtn, &QPushButton::clicked, this, [this] { CancelPermissionBtnClick(); });
+    connect(SavePermissionBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SavePermissionBtnClick(); }); });
+    connect(DeletePermissionBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { DeletePermissionBtnClick(); }); });
+    connect(CancelPermissionBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { CancelPermissionBtnClick(); }); });
 }
 
 void TPermissionFrame::ResetFrame()
@@ -571,7 +584,8 @@ TUserPasswordFrame::TUserPasswordFrame(QWidget *parent) : TSettingsBaseFrame(par
     form->addRow(QString(), ChangePasswordBtn);
     column->addWidget(group);
     column->addStretch(1);
-    connect(ChangePasswordBtn, &QPushButton::clicked, this, [this] { ChangePasswordBtnClick(); });
+    connect(ChangePasswordBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChangePasswordBtnClick(); }); });
 }
 
 void TUserPasswordFrame::ResetFrame()

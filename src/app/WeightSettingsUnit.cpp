@@ -2,6 +2,7 @@
 
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
 
@@ -61,7 +62,8 @@ TWeightSettingsFrame::TWeightSettingsFrame(QWidget *parent) : TSettingsBaseFrame
     column->addStretch(1);
     connect(FJonkarVersion, &QLineEdit::editingFinished, this, [this] { FJonkarVersionExit(); });
     connect(FJonkarCheckInterval, &QSpinBox::editingFinished, this, [this] { FJonkarCheckIntervalExit(); });
-    connect(ConectionTestBtn, &QPushButton::clicked, this, [this] { ConectionTestBtnClick(); });
+    connect(ConectionTestBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ConectionTestBtnClick(); }); });
 }
 
 QLineEdit *TWeightSettingsFrame::AddField(const char *name, const QString &caption, bool secret)

@@ -61,6 +61,8 @@ TEST_F(UsersTest, AnAdministratorAddsEditsAndDeletesAUser)
         {QStringLiteral("m.zielinska"), QString(), QString(), QStringLiteral("Należy wprowadzić hasło")},
         {QStringLiteral("m.zielinska"), QStringLiteral("Tajne1"), QStringLiteral("Tajne2"),
          QStringLiteral("Podane hasła się nie zgadzają")},
+        {QStringLiteral("j.kowalczyk"), QStringLiteral("Tajne1"), QStringLiteral("Tajne1"),
+         QStringLiteral("Użytkownik o podanym loginie już istnieje")},
     };
     for (const TCase &c : refused) {
         page->FLogin->setText(c.login);
