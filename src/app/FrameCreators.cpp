@@ -4,6 +4,7 @@
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
+#include "SettingsMenuUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -20,5 +21,8 @@ void RegisterBuiltFrames()
     RegisterFrameCreator(fnNewsListFrame, [] { return new TNewsListFrame; });
     RegisterFrameCreator(fnNewsFrame, [] { return new TNewsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // The pages of the settings dialog.
+    for (const auto &frame : SettingsFrames())
         RegisterFrameCreator(frame.first, frame.second);
 }

@@ -28,6 +28,7 @@
 #include "ProgramStart.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
+#include "SettingsMenuUnit.h"
 #include "SplashUtilUnit.h"
 #include "ThemeUtils.h"
 #include "TopMenuUnit.h"
@@ -205,6 +206,8 @@ void TMainForm::BuildWindow()
     m_updateTimer->setInterval(kUpdateCheckDelay);
     connect(m_updateTimer, &QTimer::timeout, m_periphery, [this] { m_periphery->UpdateTimerFired(); });
     m_periphery->AddOptionsItems(m_topMenu->OptionsButton());
+    connect(m_topMenu->OptionsButton()->menu()->addAction(QStringLiteral("Ustawienia...")), &QAction::triggered, this,
+            [this] { OpenSettingsDialog(); });
 }
 
 void TMainForm::BuildOptionsMenu()
@@ -222,6 +225,32 @@ void TMainForm::BuildOptionsMenu()
         m_themeActions[number] = action;
     }
     m_topMenu->OptionsButton()->setMenu(options);
+}
+
+void TMainForm::OpenSettingsDialog()
+{
+    if (!m_settingsForm) {
+        m_settingsForm = new TSettingsForm(this);
+        connect(m_settingsForm, &QDialog::finished, this, [this] { AfterSettingsDialog(); });
+    }
+    m_settingsForm->PrepareShow();
+    // Modal without a loop of its own: the window's loop runs it.
+    m_settingsForm->open();
+}
+
+void TMainForm::AfterSettingsDialog()
+{
+    if (!m_settingsForm->Saved())
+        return;
+    try {
+        Settings().SaveSettings();
+    } catch (const EAppError &error) {
+        LogQuietly(error.Message());
+        ShowInfo(QStringLiteral("Nie udało się zapisać ustawień programu. ") + error.Message());
+    }
+    m_navigator->ShowMainFrame(0);
+    if (DatabaseReady())
+        ContextServices().RefreshAllAlerts();
 }
 
 void TMainForm::ApplyTheme(int number)

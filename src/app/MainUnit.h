@@ -20,6 +20,7 @@ class TLeftMenuRegistry;
 class TMainPeriphery;
 class TMainReportHost;
 class TPanelNavigator;
+class TSettingsForm;
 class TSplashUtil;
 class TTopMenuPanel;
 class TUserDao;
@@ -122,6 +123,12 @@ public:
     // The footer buttons, the messages panel, the version check and the news.
     TMainPeriphery *Periphery() const { return m_periphery; }
 
+    // "Opcje", "Ustawienia...": the settings dialog, shown modally; after
+    // "OK" the settings file is written and the changes applied.
+    void OpenSettingsDialog();
+    // The dialog, made on first opening; nil before.
+    TSettingsForm *SettingsDialog() const { return m_settingsForm; }
+
 protected:
     // Writes the window placement and the working context to the settings
     // file; the user is told when it cannot be written.
@@ -157,6 +164,8 @@ private:
     QTimer *m_updateTimer = nullptr;
     QList<QAction *> m_themeActions;
     TMainPeriphery *m_periphery = nullptr;
+    TSettingsForm *m_settingsForm = nullptr;
+    void AfterSettingsDialog();
 
     std::unique_ptr<TSplashUtil> m_splash;
     QStringList m_splashLines;

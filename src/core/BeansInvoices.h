@@ -24,6 +24,9 @@ class TVatEx : public TBean
 {
 public:
     QString short_name;
+    // The settings page's fields.
+    QString description;
+    TVatRatePtr vat_rate;
 
     QString GetDisplayName() const override { return short_name; }
 };
@@ -64,6 +67,9 @@ public:
     int defined_by = 0;
     int ord_number = 0;
     QString name;
+    // The settings page's fields.
+    int days = 0;
+    bool show_bank_info = false;
 
     static int Compare(const TInvoicePaymentType &a, const TInvoicePaymentType &b);
 };

@@ -8,6 +8,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -70,6 +71,50 @@ QString DefaultDocumentPattern(int kind)
     if (kind < 0 || kind >= DocumentKindCount)
         return {};
     return S(KindRows[kind].pattern);
+}
+
+QString NumberingTokenText(TNumberingToken token)
+{
+    static const char *const texts[] = {"[L]", "[R]", "[K]", "[M]", "[LM]", "[C]"};
+    return QString::fromLatin1(texts[token]);
+}
+
+bool NumberingTokenAllowed(int kind, TNumberingToken token)
+{
+    const auto in = [kind](std::initializer_list<int> kinds) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    switch (token) {
+    case ntCounter:
+        return true;
+    case ntYear:
+        return !in({dkCompleteCarCertificate, dkIncompleteCarCertificate});
+    case ntWasteCode:
+        return !in({dkOzb, dkCompleteCarCertificate, dkIncompleteCarCertificate, dkFpomFrom2014, dkInvoice, dkDpu,
+                    dkAnnex7, dkPszokReceipt});
+    case ntMonth:
+    case ntMonthCounter:
+        return in({dkKpo, dkFpomFrom2014, dkKpoReceipt, dkInvoice, dkDpu, dkAnnex7, dkKpoInternal, dkPszokReceipt,
+                   dkKpoTransport, dkContainerOrder});
+    case ntContrahent:
+        return in({dkKpo, dkFpomFrom2014, dkKpoReceipt, dkInvoice, dkDpu, dkAnnex7, dkKpoInternal, dkPszokReceipt,
+                   dkContainerOrder});
+    }
+    return false;
+}
+
+QString NumberingPatternFault(int kind, const QString &pattern)
+{
+    for (TNumberingToken token : {ntMonthCounter, ntYear, ntMonth, ntWasteCode, ntContrahent})
+        if (pattern.contains(NumberingTokenText(token)) && !NumberingTokenAllowed(kind, token))
+            return QStringLiteral("W szablonie numeracji wykryto niedozwolone znaki (%1)")
+                .arg(NumberingTokenText(token));
+    const bool monthCounter = pattern.contains(NumberingTokenText(ntMonthCounter));
+    if (monthCounter && pattern.contains(NumberingTokenText(ntCounter)))
+        return QStringLiteral("W szablonie nie można użyć dwóch typów liczników");
+    if (monthCounter && !pattern.contains(NumberingTokenText(ntMonth)))
+        return QStringLiteral("Jeśli w szablonie użyto licznika miesięcznego, należy dodać także miesiąc");
+    return QString();
 }
 
 QString WasteCodeDigits(const TWasteCode *wasteCode)

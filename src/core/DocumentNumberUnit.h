@@ -53,6 +53,16 @@ QString WasteCodeDigits(const TWasteCode *wasteCode);
 QString FormatDocumentNumber(int counter, const QString &pattern, const QString &wasteCodeDigits, const QDate &date,
                              const TContrahent *contrahent, const QString &yearText);
 
+// The tokens a pattern may hold, each allowed for some kinds only.
+enum TNumberingToken { ntCounter, ntYear, ntWasteCode, ntMonth, ntMonthCounter, ntContrahent };
+inline constexpr int NumberingTokenCount = 6;
+// "[L]", "[R]", "[K]", "[M]", "[LM]", "[C]".
+QString NumberingTokenText(TNumberingToken token);
+bool NumberingTokenAllowed(int kind, TNumberingToken token);
+// Why a kind's documents cannot be numbered by the pattern, in Polish (the
+// first rule it breaks); empty when it may be stored.
+QString NumberingPatternFault(int kind, const QString &pattern);
+
 // Where counters and templates are kept (the database in the program).
 class TNumberingStore
 {

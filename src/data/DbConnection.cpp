@@ -85,3 +85,22 @@ QString DatabaseFileProblem(const std::exception &error, const QString &host, co
         return named + QStringLiteral("jest uszkodzony lub nie jest plikiem bazy danych.");
     return {};
 }
+
+void TestDatabaseConnection(const QString &host, const QString &port, const QString &path, const QString &user,
+                            const QString &password)
+{
+    TFbDatabase database;
+    database.CharacterSet = QStringLiteral("UTF8");
+    if (host.isEmpty()) {
+        database.DatabaseName = path;
+        database.Providers = QStringLiteral("Engine12");
+        database.UserName = QStringLiteral("SYSDBA");
+    } else {
+        database.DatabaseName = host + QLatin1Char('/') + port + QLatin1Char(':') + path;
+        database.Providers = QStringLiteral("Remote");
+        database.UserName = user;
+        database.Password = password;
+    }
+    database.Open();
+    database.Close();
+}

@@ -55,3 +55,10 @@ QString DatabaseFileProblem(const std::exception &error, const QString &host, co
 
 // Seconds a statement waits for a row another workstation holds.
 inline constexpr int kLockTimeoutSeconds = 30;
+
+// Opens a connection of its own with these values, the way the program will
+// connect at its next start (an empty host: the file with the embedded
+// engine), and closes it again. Throws the client's error when it cannot.
+// The running connection and its connection text are not touched.
+void TestDatabaseConnection(const QString &host, const QString &port, const QString &path, const QString &user,
+                            const QString &password);

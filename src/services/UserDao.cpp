@@ -133,6 +133,18 @@ void TUserDao::StorePassword(const TUser &user)
     });
 }
 
+void TUserDao::StoreUserAndPassword(const TUser &user)
+{
+    TFbQuery &q = *m_updateQuery;
+    Write([&] {
+        UpdateBean(UserTable(), q, user);
+        q.SetSQL(QStringLiteral("UPDATE \"user\" SET \"password\"=:password WHERE \"id\"=:id"));
+        q.ParamByName("password").SetString(user.password);
+        q.ParamByName("id").SetInteger(user.Id);
+        ExecSQLExpectingRow(q);
+    });
+}
+
 void TUserDao::DeleteUser(const TUser &user)
 {
     Write([&] { SetDeleted(*m_updateQuery, "user", user.Id); });

@@ -18,6 +18,9 @@ public:
     void StoreUser(const TUserPtr &user);
     // The user's password column from the bean (already a digest).
     void StorePassword(const TUser &user);
+    // A stored user's row and new password (already a digest) in one
+    // transaction.
+    void StoreUserAndPassword(const TUser &user);
     void DeleteUser(const TUser &user);
     // Id 0: a new row of the user; otherwise every column by id.
     void StoreUserPermission(const TPermissionPtr &permission, const TUser &user);

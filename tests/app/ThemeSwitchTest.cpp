@@ -26,7 +26,8 @@ TEST_F(ShellTest, ChoosingAThemeRecoloursTheMainWindow)
     QMenu *options = form->findChild<QPushButton *>(QStringLiteral("OptionsButton"))->menu();
     ASSERT_NE(options, nullptr);
     ASSERT_EQ(MenuCaptions(options),
-              (QStringList{"Style", "Instrukcja", QStringLiteral("Sprawdź dostępność aktualizacji...")}));
+              (QStringList{"Style", "Instrukcja", QStringLiteral("Sprawdź dostępność aktualizacji..."),
+                           QStringLiteral("Ustawienia...")}));
     const QMenu *styles = options->actions()[0]->menu();
     EXPECT_EQ(MenuCaptions(styles), (QStringList{"Szary", "Jasny szary", "Morski", "Śliwka", "Malinowy", "Jesień"}));
 

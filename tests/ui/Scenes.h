@@ -6,12 +6,15 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
 class TMainForm;
 
 struct TScene
 {
     QString file; // "company-list" -> docs/screens/company-list.png
     std::function<void(TMainForm &)> show;
+    // What is pictured when not the main window (a dialog); nil: the window.
+    std::function<QWidget *(TMainForm &)> target;
 };
 
 inline QList<TScene> &Scenes()
@@ -23,5 +26,9 @@ inline QList<TScene> &Scenes()
 // At namespace scope in a scenes file: TAddScene scene{"name", [](TMainForm &form) {...}};
 struct TAddScene
 {
-    TAddScene(const QString &file, std::function<void(TMainForm &)> show) { Scenes() << TScene{file, std::move(show)}; }
+    TAddScene(const QString &file, std::function<void(TMainForm &)> show,
+              std::function<QWidget *(TMainForm &)> target = {})
+    {
+        Scenes() << TScene{file, std::move(show), std::move(target)};
+    }
 };

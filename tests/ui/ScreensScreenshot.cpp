@@ -89,7 +89,8 @@ int main(int argc, char *argv[])
         scene.show(form);
         Settle(500);
         const QString file = output + QLatin1Char('/') + scene.file + QStringLiteral(".png");
-        if (!form.grab().save(file)) {
+        QWidget *pictured = scene.target ? scene.target(form) : &form;
+        if (!pictured || !pictured->grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             result = 1;
         }

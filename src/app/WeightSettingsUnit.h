@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SettingsBaseUnit.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// Seconds between weighing synchronisations as the page keeps them: 1 to 4
+// become 5, below 0 is 0 (no synchronisation), above 3600 is 3600.
+int NormalizeWeighingInterval(int seconds);
+// The Polish text of a failed connection to the weighbridge database.
+QString WeighingConnectionFailure(const QString &error);
+
+// The weighing pages' common part: "Parametry pracy" and the test button.
+class TWeightSettingsFrame : public TSettingsBaseFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TWeightSettingsFrame(QWidget *parent = nullptr);
+
+    void ResetFrame() override;
+    void SaveToSettings() override;
+    void FJonkarVersionExit();
+    void FJonkarCheckIntervalExit();
+    virtual void ConectionTestBtnClick() = 0;
+
+    QLineEdit *FJonkarVersion = nullptr;
+    QSpinBox *FJonkarCheckInterval = nullptr;
+    QPushButton *ConectionTestBtn = nullptr;
+
+protected:
+    // The connection group, placed above the working parameters.
+    class QGroupBox *ConnectionGroup = nullptr;
+    class QFormLayout *ConnectionForm = nullptr;
+    QLineEdit *AddField(const char *name, const QString &caption, bool secret = false);
+    // Each named field must be filled, in order; the first empty one is told.
+    bool FieldsFilled(const QList<QPair<QLineEdit *, QString>> &fields);
+};
+
+// "Ustawienia wagi" of the GS weighbridge program (328): a Firebird database.
+class TWeightSettingsGSFrame : public TWeightSettingsFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TWeightSettingsGSFrame(QWidget *parent = nullptr);
+
+    void ResetFrame() override;
+    void SaveToSettings() override;
+    void ConectionTestBtnClick() override;
+
+    QLineEdit *FGSWeightHost = nullptr;
+    QLineEdit *FGSWeightPort = nullptr;
+    QLineEdit *FGSWeightDBPath = nullptr;
+    QLineEdit *FGSWeightUser = nullptr;
+    QLineEdit *FGSWeightPassword = nullptr;
+};
+
+// "Ustawienia wagi" of the Jonkar weighbridge program (327): an SQL Server
+// database, which this version of the program cannot reach; the test says so.
+class TWeightSettingsJonkarFrame : public TWeightSettingsFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TWeightSettingsJonkarFrame(QWidget *parent = nullptr);
+
+    void ResetFrame() override;
+    void SaveToSettings() override;
+    void ConectionTestBtnClick() override;
+
+    QLineEdit *FJonkarHost = nullptr;
+    QLineEdit *FJonkarInstance = nullptr;
+    QLineEdit *FJonkarDataBase = nullptr;
+    QLineEdit *FJonkarUser = nullptr;
+    QLineEdit *FJonkarPassword = nullptr;
+    QCheckBox *FWindowsAuthentication = nullptr;
+};
