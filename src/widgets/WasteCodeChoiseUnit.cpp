@@ -93,7 +93,8 @@ void ShowNode(QTreeWidget &tree, QTreeWidgetItem &item, const TWasteCodeSearchFi
 
 // Visible when the text holds the filter (blanks alone hold everything); a
 // visible entry below a heading shows the heading.
-QTreeWidget &ApplyTextFilter(QTreeWidget &tree, const QString &text, const std::function<QString(QTreeWidgetItem &)> &of)
+QTreeWidget &ApplyTextFilter(QTreeWidget &tree, const QString &text,
+                             const std::function<QString(QTreeWidgetItem &)> &of)
 {
     const bool all = text.trimmed().isEmpty();
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
@@ -264,7 +265,7 @@ TWasteCodeChoiseFrame::TWasteCodeChoiseFrame(QWidget *parent) : TBaseFrame(paren
     WasteCodeTree->setGeometry(10, 64, 700, 440);
     WasteCodeTree->setColumnCount(2);
     WasteCodeTree->setHeaderLabels({QStringLiteral("Kod"), QStringLiteral("Rodzaj")});
-    WasteCodeTree->setColumnWidth(0, 150);
+    WasteCodeTree->setColumnWidth(0, 190);
     WasteCodeTree->setWordWrap(true);
     WasteCodeTree->setUniformRowHeights(false);
     WasteCodeTree->installEventFilter(this);
@@ -345,9 +346,9 @@ void TWasteCodeChoiseFrame::ApplyFilter()
         return;
     const TWasteCodeSearchFilter filter = FilterFromControls();
     ClearWasteCodeFilter->setVisible(filter.AnySwitch() || !filter.Code.isEmpty() || !filter.Kind.isEmpty());
-    WasteCodeTypeFilter->setStyleSheet(filter.AnySwitch() ? QStringLiteral("QToolButton { background: %1; }")
-                                                                .arg(GridColors().FilterActiveBack.name())
-                                                          : QString());
+    WasteCodeTypeFilter->setStyleSheet(
+        filter.AnySwitch() ? QStringLiteral("QToolButton { background: %1; }").arg(GridColors().FilterActiveBack.name())
+                           : QString());
     HighlightFilterMaskEdit(WasteCodeFilter, !filter.Code.isEmpty());
     HighlightFilterEdit(WasteKindFilter, !filter.Kind.isEmpty());
     TWastecodeFilt::Apply(*WasteCodeTree, filter);

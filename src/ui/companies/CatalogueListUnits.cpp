@@ -105,6 +105,7 @@ TWasteCodeListFrame::TWasteCodeListFrame(QWidget *parent) : TBaseFrame(parent)
         WasteCodeTree->setColumnWidth(column, 35);
     WasteCodeTree->setWordWrap(true);
     WasteCodeTree->setUniformRowHeights(false);
+    WasteCodeTree->header()->setStretchLastSection(false);
 
     auto *legend = new QLabel(QStringLiteral("1: Wymagana sucha masa    2: Dozwolony odzysk poza instalacjami    "
                                              "3: Dozwolone unieszkodli- wianie poza instalacjami\n"
@@ -333,7 +334,7 @@ void TAddressListFrame::InitFrame()
         for (int row = 0; row < int(p.addresses.size()); ++row) {
             const TAddress &address = *p.addresses[std::size_t(row)];
             SetCell(grid, row, 0, QString::number(row + 1), true);
-            SetCell(grid, row, 1, address.voivodship ? address.voivodship->GetDisplayName() : QString());
+            SetCell(grid, row, 1, address.voivodship ? address.voivodship->name.text() : QString());
         }
     }
     AddressPager->setCurrentIndex(0);
@@ -346,7 +347,9 @@ void TAddressListFrame::ShowAddress(int page, int row)
         return;
     const TAddress &address = *p.addresses[std::size_t(row)];
     p.name->setPlainText(address.name);
-    p.address->setText(address.street + QStringLiteral(", ") + address.postal_code + QLatin1Char(' ') + address.city);
+    const QString town = (address.postal_code + QLatin1Char(' ') + address.city).trimmed();
+    p.address->setText(address.street.isEmpty() || town.isEmpty() ? address.street + town
+                                                                  : address.street + QStringLiteral(", ") + town);
     p.phone->setText(address.phone);
     p.fax->setText(address.fax);
     p.www->setText(address.www);

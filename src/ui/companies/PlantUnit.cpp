@@ -168,6 +168,8 @@ TPlantFrame::TPlantFrame()
     FKind = AddRadioField(QStringLiteral("Typ instalacji"), &TPlant::kind,
                           {QStringLiteral("do przetwarzania odpadów"), QStringLiteral("inna")});
     connect(FKind, &QButtonGroup::idClicked, this, [this] { ShowKindPanel(); });
+    RadioGroupBox(FKind)->setMinimumHeight(60);
+    AsWidget(FName)->setMinimumHeight(48);
 
     // Kind up to 2010: a custom type stands behind the entry 4269.
     FPlantType = NewReferenceCombo(FieldsPanel, [this] {
@@ -252,9 +254,9 @@ TPlantFrame::TPlantFrame()
                               return plant.plant_processing_type != nullptr || plant.Id > 0;
                           return type != plant.plant_processing_type;
                       }});
-    FCapacity = AddNumberField(QStringLiteral("Projektowana moc\nprzerobowa [Mg/rok]"), &TPlant::capacity, 4);
+    FCapacity = AddNumberField(QStringLiteral("Projektowana moc przerobowa [Mg/rok]"), &TPlant::capacity, 4);
     FDecisionLimit =
-        AddNumberField(QStringLiteral("Roczna ilość dopuszczona\nw decyzji [Mg]"), &TPlant::decision_limit, 4);
+        AddNumberField(QStringLiteral("Roczna ilość dopuszczona w decyzji [Mg]"), &TPlant::decision_limit, 4);
     for (QDoubleSpinBox *figure : {FCapacity, FDecisionLimit})
         figure->setMinimum(0);
     KindPanel = AsWidget(FPlantType);
@@ -282,6 +284,8 @@ TPlantFrame::TPlantFrame()
             QStringLiteral("Należy wybrać typ procesu przetwarzania"));
 
     Store = [](TPlant &plant) { StorePlant(plant); };
+    // Room for every field of a processing installation.
+    resize(560, 470);
 }
 
 TPlantTypePtr TPlantFrame::ChosenType2008() const

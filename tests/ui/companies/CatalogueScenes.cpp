@@ -1,5 +1,6 @@
 #include "CatalogueListUnits.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "MainServicesUnit.h"
 #include "MenuClicks.h"
 #include "PlantUnit.h"
@@ -24,7 +25,9 @@ template <class List> void EditFirst(TMainForm &form, const QString &button)
     auto *list = dynamic_cast<List *>(OpenFromMenu(form, QStringLiteral("Firma"), button));
     if (!list || list->Beans.empty())
         return;
-    list->SelectedId = list->Beans.front()->Id;
+    int row = 0;
+    row = FindGridRowById(*list->BeanGrid, list->Beans.front()->Id, row);
+    list->BeanGridClickCell(row, 1);
     list->EditBeanBtn->click();
 }
 
