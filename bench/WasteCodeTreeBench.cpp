@@ -42,8 +42,9 @@ void FillCatalogue()
         for (int group = 1; group <= 6; ++group) {
             add(1, pair(chapter) + QLatin1Char(' ') + pair(group), n++);
             for (int code = 1; code <= 9; ++code)
-                add(2, pair(chapter) + QLatin1Char(' ') + pair(group) + QLatin1Char(' ') + pair(code) +
-                           (code % 7 == 0 ? QStringLiteral("*") : QString()),
+                add(2,
+                    pair(chapter) + QLatin1Char(' ') + pair(group) + QLatin1Char(' ') + pair(code) +
+                        (code % 7 == 0 ? QStringLiteral("*") : QString()),
                     n++);
         }
     }

@@ -66,8 +66,7 @@ void TWarehouseDB::DeleteWarehouse(int id)
     ExecSQLExpectingRow(q);
 }
 
-bool TWarehouseDB::IsWarehouseNameTaken(const TWarehouse &warehouse, const TDepartment &department,
-                                        const QString &name)
+bool TWarehouseDB::IsWarehouseNameTaken(const TWarehouse &warehouse, const TDepartment &department, const QString &name)
 {
     TPooledQuery q;
     q->SetSQL(QStringLiteral("SELECT COUNT(*) AS name_count FROM \"warehouse\" WHERE \"name\" = :name AND "

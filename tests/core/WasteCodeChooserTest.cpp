@@ -102,8 +102,8 @@ protected:
 
 TEST_F(WasteCodeTreeFilter, ShowsExpandsAndFocusesTheNodesOfTheFilter)
 {
-    const QStringList all{"01",    "01 01",    "01 01 01", "01 03",    "01 03 04*",
-                          "01 03 05", "20", "20 03", "20 03 01", "20 03 99"};
+    const QStringList all{"01",       "01 01", "01 01 01", "01 03",    "01 03 04*",
+                          "01 03 05", "20",    "20 03",    "20 03 01", "20 03 99"};
     struct TCase
     {
         const char *name;
@@ -126,7 +126,11 @@ TEST_F(WasteCodeTreeFilter, ShowsExpandsAndFocusesTheNodesOfTheFilter)
          {},
          2018,
          {{"01", "01 01", "01 01 01"}, {"01", "01 01"}, "01 01"}},
-        {"a whole code focuses the hazardous code", "01 03 04", "", {}, 2018,
+        {"a whole code focuses the hazardous code",
+         "01 03 04",
+         "",
+         {},
+         2018,
          {{"01", "01 03", "01 03 04*"}, {"01", "01 03"}, "01 03 04*"}},
         {"switches are joined by or",
          "",
@@ -269,17 +273,28 @@ TEST(DecreeMarks, FollowTheYearAndTheSettings)
         TDecreeMark expected;
     };
     const TCase cases[] = {
-        {0, 2010, false, false, dmValid},        {0, 2014, false, false, dmValid},
-        {0, 2015, false, false, dmOutdated},     {0, 2017, false, false, dmNotApplicable},
-        {4, 2010, false, false, dmNotApplicable}, {7, 2016, false, false, dmValid},
-        {4, 2020, false, false, dmValid},        {5, 2010, false, false, dmValid},
-        {5, 2012, false, false, dmOutdated},     {5, 2017, false, false, dmNotApplicable},
-        {6, 2010, false, false, dmNotApplicable}, {6, 2013, false, false, dmValid},
-        {6, 2016, false, false, dmOutdated},     {6, 2019, false, false, dmOutdated},
-        {8, 2014, true, true, dmNotApplicable},  {8, 2015, true, false, dmValid},
-        {8, 2018, false, true, dmNotApplicable}, {9, 2016, false, true, dmValid},
-        {9, 2016, true, false, dmNotApplicable}, {6, 0, true, true, dmOutdated},
-        {4, 0, false, false, dmValid},           {8, 0, true, true, dmNotApplicable},
+        {0, 2010, false, false, dmValid},
+        {0, 2014, false, false, dmValid},
+        {0, 2015, false, false, dmOutdated},
+        {0, 2017, false, false, dmNotApplicable},
+        {4, 2010, false, false, dmNotApplicable},
+        {7, 2016, false, false, dmValid},
+        {4, 2020, false, false, dmValid},
+        {5, 2010, false, false, dmValid},
+        {5, 2012, false, false, dmOutdated},
+        {5, 2017, false, false, dmNotApplicable},
+        {6, 2010, false, false, dmNotApplicable},
+        {6, 2013, false, false, dmValid},
+        {6, 2016, false, false, dmOutdated},
+        {6, 2019, false, false, dmOutdated},
+        {8, 2014, true, true, dmNotApplicable},
+        {8, 2015, true, false, dmValid},
+        {8, 2018, false, true, dmNotApplicable},
+        {9, 2016, false, true, dmValid},
+        {9, 2016, true, false, dmNotApplicable},
+        {6, 0, true, true, dmOutdated},
+        {4, 0, false, false, dmValid},
+        {8, 0, true, true, dmNotApplicable},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", year " << c.year);
