@@ -223,6 +223,24 @@ QLineEdit *NewWasteCodeMaskEdit(QWidget *parent)
     return edit;
 }
 
+TWasteCodeSearchFilter FilterOfControls(const QLineEdit *code, const QLineEdit *kind, QAction *const *items, int count)
+{
+    TWasteCodeSearchFilter filter;
+    filter.Code = code->text().trimmed();
+    filter.Kind = kind->text();
+    for (int i = 0; i < count; ++i)
+        filter.Switches[std::size_t(i)] = items[i]->isChecked();
+    return filter;
+}
+
+void ClearFilterControls(QLineEdit *code, QLineEdit *kind, QAction *const *items, int count)
+{
+    code->clear();
+    kind->clear();
+    for (int i = 0; i < count; ++i)
+        items[i]->setChecked(false);
+}
+
 QToolButton *NewSwitchList(QWidget *parent, int count, QAction **items)
 {
     auto *button = new QToolButton(parent);
@@ -314,30 +332,12 @@ void TWasteCodeChoiseFrame::ResetFrame()
 
 void TWasteCodeChoiseFrame::ApplyFrameTheme()
 {
-    if (!ThemeIsLoaded())
-        return;
-    const TThemeRecord &theme = CurrentTheme();
-    const TThemeFont caption = theme.FontAt(theme.Color(252), 257, 256, theme.Int(287));
-    WasteCodeTree->header()->setFont(caption.ScaledFont());
-    WasteCodeTree->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; }")
-                                               .arg(SheetColor(theme.Color(1224)), SheetColor(caption.color)));
-    WasteCodeTree->setFont(theme.FontAt(theme.Color(549), 514, 553, 12).ScaledFont());
-    QPalette palette = WasteCodeTree->palette();
-    if (theme.Color(641).isValid()) {
-        palette.setColor(QPalette::Active, QPalette::Highlight, theme.Color(641));
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, theme.Color(641));
-    }
-    WasteCodeTree->setPalette(palette);
+    ApplyCatalogueTreeTheme(*WasteCodeTree);
 }
 
 TWasteCodeSearchFilter TWasteCodeChoiseFrame::FilterFromControls() const
 {
-    TWasteCodeSearchFilter filter;
-    filter.Code = WasteCodeFilter->text().trimmed();
-    filter.Kind = WasteKindFilter->text();
-    for (int i = 0; i < wsSwitchCount; ++i)
-        filter.Switches[std::size_t(i)] = SwitchItems[std::size_t(i)]->isChecked();
-    return filter;
+    return FilterOfControls(WasteCodeFilter, WasteKindFilter, SwitchItems.data(), wsSwitchCount);
 }
 
 void TWasteCodeChoiseFrame::ApplyFilter()
@@ -357,10 +357,7 @@ void TWasteCodeChoiseFrame::ApplyFilter()
 void TWasteCodeChoiseFrame::ClearFilter()
 {
     m_clearing = true;
-    WasteCodeFilter->clear();
-    WasteKindFilter->clear();
-    for (QAction *item : SwitchItems)
-        item->setChecked(false);
+    ClearFilterControls(WasteCodeFilter, WasteKindFilter, SwitchItems.data(), wsSwitchCount);
     m_clearing = false;
     ApplyFilter();
 }

@@ -119,3 +119,6 @@ private:
 // screen's): a "Kod" mask edit, a "Rodzaj" edit and the "Grupy" check list.
 QLineEdit *NewWasteCodeMaskEdit(QWidget *parent);
 QToolButton *NewSwitchList(QWidget *parent, int count, QAction **items);
+// The filter the controls of such a bar set (the first `count` switches), and their emptying.
+TWasteCodeSearchFilter FilterOfControls(const QLineEdit *code, const QLineEdit *kind, QAction *const *items, int count);
+void ClearFilterControls(QLineEdit *code, QLineEdit *kind, QAction *const *items, int count);

@@ -160,11 +160,8 @@ void TWasteCodeListFrame::ApplyFilter()
 {
     if (m_clearing)
         return;
-    TWasteCodeSearchFilter filter;
-    filter.Code = WasteCodeFilter->text().trimmed();
-    filter.Kind = WasteKindFilter->text();
-    for (int i = 0; i < kSwitches; ++i)
-        filter.Switches[std::size_t(i)] = SwitchItems[std::size_t(i)]->isChecked();
+    const TWasteCodeSearchFilter filter =
+        FilterOfControls(WasteCodeFilter, WasteKindFilter, SwitchItems.data(), kSwitches);
     // Only a ticked group shows the clear button, typed text does not.
     ClearWasteCodeFilter->setVisible(filter.AnySwitch());
     TWastecodeFilt::Apply(*WasteCodeTree, filter);
@@ -173,10 +170,7 @@ void TWasteCodeListFrame::ApplyFilter()
 void TWasteCodeListFrame::ClearWasteCodeFilterClick()
 {
     m_clearing = true;
-    WasteCodeFilter->clear();
-    WasteKindFilter->clear();
-    for (QAction *item : SwitchItems)
-        item->setChecked(false);
+    ClearFilterControls(WasteCodeFilter, WasteKindFilter, SwitchItems.data(), kSwitches);
     m_clearing = false;
     ApplyFilter();
 }

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -60,6 +61,9 @@ TAddScene zseieCatalogue{QStringLiteral("zseie-catalogue"), [](TMainForm &form) 
                          }};
 TAddScene methodList{QStringLiteral("method-list"), [](TMainForm &form) {
                          OpenFromMenu(form, QStringLiteral("Porady"), QStringLiteral("Lista metod   R i D"));
+                         // The methods as the law has them since 2013.
+                         if (auto *frame = TopAs<TMethodListFrame>(form))
+                             frame->YearPagers[0]->setCurrentIndex(1);
                      }};
 TAddScene addressList{QStringLiteral("address-list"), [](TMainForm &form) {
                           MainServices().OpenMainPanel(fnAddressListFrame);
