@@ -13,6 +13,7 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "UpdateUnit.h"
+#include "WarehouseBFUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,8 @@ void InstallProgramLayers()
 {
     InstallCompanyServices();
     InstallBdoAuthStore();
+    // Warehouses of the current department (cached list 43).
+    AttachWarehouseServices();
 }
 
 TStartServices TStartServices::Default()

@@ -114,6 +114,11 @@ public:
 // (valid, outdated, not applicable); installed by the catalogue side.
 using TDecreeMarker = std::function<void(TWasteCode &code, const TPeriod *period)>;
 void SetDecreeMarker(TDecreeMarker marker);
+// The rule itself: each entry of the code's two processing lists marked for
+// the period's year (none: every year), then the recovery list put in order.
+// `allowPpu` and `allowLossStatus` are the database settings that admit the
+// entries of types 8 and 9 from 2015 on.
+void MarkDecreesByYear(TWasteCode &code, const TPeriod *period, bool allowPpu, bool allowLossStatus);
 
 class TZseie : public TBean
 {

@@ -234,6 +234,7 @@ public:
     bool list_2008 = false; // on the list used up to 2010
     bool list_2010 = false; // on the list used from 2011
 
+    QString GetDisplayName() const override { return name; }
     // By name, case ignored, with "inna" after every other type.
     static int Compare(const TPlantType &a, const TPlantType &b);
 };
@@ -342,7 +343,9 @@ TAVORIN_BEAN_TYPES(TReportPerson)
 class TWarehouse : public TBean
 {
 public:
-    QString name;
+    QString name;              // at most 150 characters, unique among the department's live warehouses
+    TDepartmentPtr department; // the owner
+    bool is_hidden = false;    // kept off the pick lists
 
     QString GetDisplayName() const override { return name; }
 };

@@ -20,9 +20,6 @@ class TBdoUpdateProgres
 class TDoseReport
 {
 };
-class TWasteCodeSearchFilter
-{
-};
 class TSubSearchFilter
 {
 };

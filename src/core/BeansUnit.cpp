@@ -498,6 +498,60 @@ void SortDecrees(TDecreeList &list)
 }
 } // namespace
 
+namespace {
+// Recovery entries by decree type and year: up to 2010, 2011-2014, 2015-2016, from 2017.
+TDecreeMark RecoveryMark(int type, int year, bool allowPpu, bool allowLossStatus)
+{
+    const int column = year <= 2010 ? 0 : year <= 2014 ? 1 : year <= 2016 ? 2 : 3;
+    static const TDecreeMark table[][4] = {
+        /* 0 */ {dmValid, dmValid, dmOutdated, dmNotApplicable},
+        /* 4 */ {dmNotApplicable, dmNotApplicable, dmValid, dmValid},
+        /* 5 */ {dmValid, dmOutdated, dmOutdated, dmNotApplicable},
+        /* 6 */ {dmNotApplicable, dmValid, dmOutdated, dmOutdated},
+    };
+    switch (type) {
+    case 0:
+        return table[0][column];
+    case 4:
+    case 7:
+        return table[1][column];
+    case 5:
+        return table[2][column];
+    case 6:
+        return table[3][column];
+    case 8:
+        return column >= 2 && allowPpu ? dmValid : dmNotApplicable;
+    case 9:
+        return column >= 2 && allowLossStatus ? dmValid : dmNotApplicable;
+    default:
+        return dmUnmarked;
+    }
+}
+} // namespace
+
+void MarkDecreesByYear(TWasteCode &code, const TPeriod *period, bool allowPpu, bool allowLossStatus)
+{
+    const int year = period ? PeriodYear(*period) : 0;
+    for (const TDecreePtr &decree : code.rd_decrees_1) {
+        if (!period)
+            decree->mark = dmOutdated;
+        else if (decree->decree_type == 1)
+            decree->mark = year <= 2014 ? dmValid : year <= 2016 ? dmOutdated : dmNotApplicable;
+    }
+    for (const TDecreePtr &decree : code.rd_decrees_2) {
+        const int type = decree->decree_type;
+        if (period) {
+            // Types 1 to 3 do not belong to this list; they keep their mark.
+            if (type < 1 || type > 3)
+                decree->mark = RecoveryMark(type, year, allowPpu, allowLossStatus);
+        } else if (type == 4 || type == 7)
+            decree->mark = dmValid;
+        else
+            decree->mark = type == 8 || type == 9 ? dmNotApplicable : dmOutdated;
+    }
+    SortDecrees(code.rd_decrees_2);
+}
+
 void TWasteCode::SortRdDecrees()
 {
     SortDecrees(rd_decrees_1);

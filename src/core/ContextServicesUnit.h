@@ -49,6 +49,9 @@ struct TContextServices
     std::function<void()> LoadSludgeSubstances = TUninstalledHook{"ContextServices.LoadSludgeSubstances"};
     std::function<void()> LoadPoultryKinds = TUninstalledHook{"ContextServices.LoadPoultryKinds"};
     std::function<void()> LoadPlantProcessingTypes = TUninstalledHook{"ContextServices.LoadPlantProcessingTypes"};
+
+    // The decree lists of a code of the catalogue, read on first use (sets Loaded).
+    std::function<void(TWasteCode &)> LoadWasteCodeDecrees = TUninstalledHook{"ContextServices.LoadWasteCodeDecrees"};
 };
 
 TContextServices &ContextServices();

@@ -37,6 +37,13 @@ void AttachCatalogueServices(TDataDao &dao)
     services.LoadPlantProcessingTypes = [source] {
         source->GetPlantProcessingTypeList(CachedPlantProcessingTypeList());
     };
+    services.LoadWasteCodeDecrees = [source](TWasteCode &code) { source->LoadWasteCodeDecrees(code); };
+    SetDecreeMarker([source](TWasteCode &code, const TPeriod *period) {
+        // Types 8 and 9 depend on two settings of the database, and only from 2015 on.
+        const bool settingsCount = period && PeriodYear(*period) >= 2015;
+        MarkDecreesByYear(code, period, settingsCount && source->GetAllowPpu(),
+                          settingsCount && source->GetAllowLossStatus());
+    });
 
     RegisterDepartmentLoader<TPlant>(clkPlants, false, [source](const TWorkingContext &context, TPlantList &list) {
         source->GetPlantList(*context.CurrentDepartment, list);
@@ -74,6 +81,8 @@ void DetachCatalogueServices()
     services.LoadWasteCodes = TUninstalledHook{"ContextServices.LoadWasteCodes"};
     services.LoadZseieCategories = TUninstalledHook{"ContextServices.LoadZseieCategories"};
     services.LoadPlantProcessingTypes = TUninstalledHook{"ContextServices.LoadPlantProcessingTypes"};
+    services.LoadWasteCodeDecrees = TUninstalledHook{"ContextServices.LoadWasteCodeDecrees"};
+    SetDecreeMarker(nullptr);
     RegisterCachedListLoader<TPlant>(clkPlants, nullptr);
     RegisterCachedListLoader<TPlantType>(clkPlantTypes, nullptr);
     RegisterCachedListLoader<TPartNr>(clkPartNrs, nullptr);

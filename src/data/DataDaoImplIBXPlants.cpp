@@ -44,53 +44,49 @@ void TDataDaoImplIBX::InsertPlantType(const TPlantTypePtr &type)
 {
     TFbQuery &q = *m_updateQuery;
     const bool list2008 = type->list_2008, list2010 = type->list_2010;
-    RunInWriteTransaction(
-        [&] {
-            // A type typed in by a user belongs to the list used up to 2010.
-            type->list_2008 = true;
-            type->list_2010 = false;
-            OnWriteRollback([type, list2008, list2010] {
-                type->list_2008 = list2008;
-                type->list_2010 = list2010;
-            });
-            InsertBean(PlantTypeTable(), q, type);
-        },
-        TWriteStart::BeforeGuard);
-    AppendBean(CachedList<TPlantType>(clkPlantTypes), type);
+    // A type typed in by a user belongs to the list used up to 2010.
+    type->list_2008 = true;
+    type->list_2010 = false;
+    OnWriteRollback([type, list2008, list2010] {
+        type->list_2008 = list2008;
+        type->list_2010 = list2010;
+    });
+    InsertBean(PlantTypeTable(), q, type);
 }
 
 void TDataDaoImplIBX::UpdatePlantType(const TPlantType &type)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            q.SetSQL(QStringLiteral("UPDATE \"plant_type\" SET \"name\" = :name WHERE \"id\" = :id"));
-            q.ParamByName("name").SetString(type.name);
-            q.ParamByName("id").SetInteger(type.Id);
-            ExecSQLExpectingRow(q);
-        },
-        TWriteStart::BeforeGuard);
+    q.SetSQL(QStringLiteral("UPDATE \"plant_type\" SET \"name\" = :name WHERE \"id\" = :id"));
+    q.ParamByName("name").SetString(type.name);
+    q.ParamByName("id").SetInteger(type.Id);
+    ExecSQLExpectingRow(q);
 }
 
 TPlantPtr TDataDaoImplIBX::SavePlant(const TPlantPtr &plant)
 {
-    // A custom type is stored first; one stored before is only renamed, so
-    // two installations of one custom type share its row.
-    if (plant->plant_type && plant->plant_type->custom) {
-        if (plant->plant_type->Id <= 0)
-            InsertPlantType(plant->plant_type);
-        else
-            UpdatePlantType(*plant->plant_type);
-    }
     TFbQuery &q = *m_updateQuery;
+    const TPlantTypePtr &type = plant->plant_type;
+    const bool newType = type && type->custom && type->Id <= 0;
+    // One transaction: a custom type is stored first (one stored before is
+    // only renamed, so it is never made twice), then the installation; a
+    // failure of either leaves neither.
     RunInWriteTransaction(
         [&] {
+            if (type && type->custom) {
+                if (newType)
+                    InsertPlantType(type);
+                else
+                    UpdatePlantType(*type);
+            }
             if (plant->Id <= 0)
                 InsertBean(PlantTable(), q, plant);
             else
                 UpdateBean(PlantTable(), q, *plant);
         },
         TWriteStart::BeforeGuard);
+    if (newType)
+        AppendBean(CachedList<TPlantType>(clkPlantTypes), type);
     plant->Modified = false;
     return plant;
 }

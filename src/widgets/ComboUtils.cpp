@@ -750,7 +750,8 @@ void BuildWasteCodeTree(QTreeWidget &tree, int year)
             continue; // sub-codes are not shown
         }
         auto *item = new QTreeWidgetItem;
-        item->setText(0, code->code + QLatin1Char(' ') + code->DescriptionForPeriod());
+        item->setText(0, code->code);
+        item->setText(1, code->DescriptionForPeriod());
         item->setData(0, TreeLevelRole, code->level);
         item->setData(0, TreeCodeRole, QString(code->code).left(10));
         item->setData(0, TreeIdRole, code->Id);

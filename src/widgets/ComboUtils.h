@@ -202,7 +202,7 @@ TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes);
 
 // The start-up waste catalogue: chapters as roots, groups beneath, codes
 // beneath their group; up to 2014 without the codes of ids 4071 to 4209; no
-// sub-codes.
+// sub-codes. Column 0 holds the code, column 1 the description of the working period.
 void BuildWasteCodeTree(QTreeWidget &tree);
 void BuildWasteCodeTree(QTreeWidget &tree, int year);
 // The engine classes: level 0 roots, the others beneath the root before them.

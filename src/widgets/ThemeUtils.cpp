@@ -19,9 +19,11 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -792,4 +794,25 @@ QString SheetGradient(const QColor &from, const QColor &to)
         return SheetColor(from);
     return QStringLiteral("qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 %1, stop: 1 %2)")
         .arg(SheetColor(from), SheetColor(to));
+}
+
+void ApplyCatalogueTreeTheme(QTreeWidget &tree)
+{
+    if (!ThemeIsLoaded())
+        return;
+    const TThemeRecord &theme = CurrentTheme();
+    const TThemeFont caption = theme.FontAt(theme.Color(252), 257, 256, theme.Int(287));
+    tree.header()->setFont(caption.ScaledFont());
+    tree.header()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; }")
+                                     .arg(SheetColor(theme.Color(1224)), SheetColor(caption.color)));
+    // Node texts are drawn in size 12.
+    tree.setFont(theme.FontAt(theme.Color(549), 514, 553, 12).ScaledFont());
+    QPalette palette = tree.palette();
+    if (theme.Color(549).isValid())
+        palette.setColor(QPalette::Text, theme.Color(549));
+    if (theme.Color(641).isValid()) {
+        palette.setColor(QPalette::Active, QPalette::Highlight, theme.Color(641));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, theme.Color(641));
+    }
+    tree.setPalette(palette);
 }

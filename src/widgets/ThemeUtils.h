@@ -12,6 +12,7 @@
 #include <array>
 
 class QFont;
+class QTreeWidget;
 class QWidget;
 struct TFrameComponents;
 
@@ -140,6 +141,9 @@ void InstallFrameThemeHooks();
 void ApplyComboItemFont(QFont &font);
 // Button style 1 (the theme's button face) or 2 (the highlighted Save button).
 void ApplyGlowButtonTheme(QWidget *button, int style);
+// A catalogue tree: the caption font on the header in the header colour,
+// the nodes in the tree-node font of size 12 and the selection colour.
+void ApplyCatalogueTreeTheme(QTreeWidget &tree);
 void ApplyComboBackgroundTheme(QWidget *combo, int style);
 
 // The main window's themed controls (filled by the main window).

@@ -173,23 +173,7 @@ void TZseieChoiseFrame::BuildTree()
 
 void TZseieChoiseFrame::ApplyFrameTheme()
 {
-    if (!ThemeIsLoaded())
-        return;
-    const TThemeRecord &theme = CurrentTheme();
-    const TThemeFont caption = theme.FontAt(theme.Color(252), 257, 256, theme.Int(287));
-    ZseieTree->header()->setFont(caption.ScaledFont());
-    ZseieTree->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: %2; }")
-                                           .arg(SheetColor(theme.Color(1224)), SheetColor(caption.color)));
-    // Category texts are drawn in size 12.
-    ZseieTree->setFont(theme.FontAt(theme.Color(549), 514, 553, 12).ScaledFont());
-    QPalette palette = ZseieTree->palette();
-    if (theme.Color(549).isValid())
-        palette.setColor(QPalette::Text, theme.Color(549));
-    if (theme.Color(641).isValid()) {
-        palette.setColor(QPalette::Active, QPalette::Highlight, theme.Color(641));
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, theme.Color(641));
-    }
-    ZseieTree->setPalette(palette);
+    ApplyCatalogueTreeTheme(*ZseieTree);
 }
 
 void TZseieChoiseFrame::ResetFrame()

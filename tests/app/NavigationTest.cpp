@@ -87,7 +87,7 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
         {2015, 2, QStringLiteral("Sprawozdania"), 59},
         {2024, 2, QStringLiteral("Karty ewidencji odpadów"), 119},
         {2019, 3, QStringLiteral("Karty ewidencji ZSEiE"), 277},
-        {2024, 12, QStringLiteral("Lista metod   R i D"), 51},
+        {2024, 13, QStringLiteral("Rodzaje kontenerów"), 421},
         {2024, 14, QStringLiteral("Stany magazynowe"), 431},
         {2024, 8, QStringLiteral("Usługi "), 20},
     };

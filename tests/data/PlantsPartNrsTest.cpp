@@ -1,3 +1,4 @@
+#include "AppErrors.h"
 #include "BasicsFixture.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -267,6 +268,30 @@ TEST_F(Plants, ACustomTypeIsStoredOnceWithTheFirstInstallationThatNamesIt)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"plant_type\" WHERE \"custom\" <> 0")), 1);
     EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"plant_type\" WHERE \"id\"=%1").arg(custom->Id)),
               QStringLiteral("sortownia"));
+}
+
+TEST_F(Plants, AFailedInstallationLeavesNoCustomTypeBehind)
+{
+    ReloadCachedList(clkPlantTypes);
+    auto custom = std::make_shared<TPlantType>();
+    custom->name = QStringLiteral("myjnia cystern");
+    custom->custom = true;
+    auto plant = std::make_shared<TPlant>();
+    // The database's code page holds no star: the installation cannot be written.
+    plant->shortname = QStringLiteral("M★1");
+    plant->department = Context().CurrentDepartment;
+    plant->plant_type = custom;
+    EXPECT_THROW(Dao().SavePlant(plant), EAppError);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"plant_type\" WHERE \"custom\" <> 0")), 0);
+    EXPECT_EQ(custom->Id, 0);
+    EXPECT_EQ(plant->Id, 0);
+    EXPECT_EQ(BeanWithId(CachedList<TPlantType>(clkPlantTypes), custom->Id), nullptr);
+
+    // Saved again with a storable name, both are stored once.
+    plant->shortname = QStringLiteral("M1");
+    Dao().SavePlant(plant);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"plant_type\" WHERE \"custom\" <> 0")), 1);
+    EXPECT_GT(custom->Id, 0);
 }
 
 TEST_F(Plants, TypeListPutsOtherLast)

@@ -1,8 +1,12 @@
 #include "CompanyFrames.h"
+#include "CatalogueFrames.h"
 
 #include "FrameNumbers.h"
 
 QList<TAreaFrame> CompanyFrames()
 {
-    return {};
+    QList<TAreaFrame> frames;
+    // Catalogues, the waste-code chooser, installations and warehouses.
+    frames += CatalogueFrames();
+    return frames;
 }
