@@ -1,0 +1,28 @@
+#pragma once
+
+#include "BdoLinkFrame.h"
+#include "BeansCompanies.h"
+
+// Panel 443: a stored contractor tied to its BDO company, found by its BDO
+// number or NIP; its local data can be corrected. Opened by the contractor editor.
+class TSynchronizeContrahentWithBdoFrame : public TBdoLinkFrameOf<TContrahent>
+{
+public:
+    TSynchronizeContrahentWithBdoFrame();
+
+    QLineEdit *FSearch = nullptr;
+    QPushButton *SearchBtn = nullptr;
+    QLineEdit *FBdoBdoNumber = nullptr;
+    QPlainTextEdit *FBdoName = nullptr;
+    QLineEdit *FBdoNip = nullptr;
+    QPlainTextEdit *FBdoAddress = nullptr;
+    QPushButton *ConnectBtn = nullptr;
+
+    // The BDO company found by the last search.
+    TBdoCompanyPtr FoundCompany;
+
+    void ShowBean(const TBeanPtr &bean) override;
+    void SearchBtnClick();
+    void ConnectBtnClick();
+    void ShowBdoCompany(const TBdoCompany *company);
+};
