@@ -55,7 +55,7 @@ TBdoSettingsFrame::TBdoSettingsFrame()
         buttons->addWidget(button);
     }
     form->addRow(buttons);
-    EditPanel->resize(420, 230);
+    EditPanel->resize(440, 260);
     EditPanel->hide();
 
     connect(BeanGrid, &TBeanGrid::CellClicked, this,
@@ -123,6 +123,20 @@ void TBdoSettingsFrame::PlaceButtons()
 {
     TBeanListFrameOf<TBdoUserAuth>::PlaceButtons();
     EditPanel->move(ButtonsLeft(), BeanGrid->y());
+}
+
+// The edit panel stands beside the grid, inside the page.
+void TBdoSettingsFrame::AdjustWidth()
+{
+    TBeanListFrameOf<TBdoUserAuth>::AdjustWidth();
+    resize(std::max(width(), ButtonsLeft() + EditPanel->width() + 20), height());
+    PlaceButtons();
+}
+
+void TBdoSettingsFrame::AdjustHeight()
+{
+    TBeanListFrameOf<TBdoUserAuth>::AdjustHeight();
+    resize(width(), std::max(height(), BeanGrid->y() + EditPanel->height() + 20));
 }
 
 void TBdoSettingsFrame::CompanyListGridClickCell()

@@ -30,6 +30,8 @@ public:
     void FetchBeans() override;
     void ResetFrame() override;
     void PlaceButtons() override;
+    void AdjustWidth() override;
+    void AdjustHeight() override;
     void CompanyListGridClickCell();
     void CheckApiBtnClick();
     void SaveUserButtonClick();

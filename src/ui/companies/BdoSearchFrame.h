@@ -59,6 +59,12 @@ public:
         Choose(chosen);
     }
     void DeleteBeanBtnClick() override { MainServices().CloseChildFrame(); }
+    // Room for the wider buttons beside the grid.
+    void AdjustWidth() override
+    {
+        Base::AdjustWidth();
+        this->resize(this->width() + 50, this->height());
+    }
     void BeanGridDblClickCell(int row, int column) override
     {
         this->BeanGridClickCell(row, column);
