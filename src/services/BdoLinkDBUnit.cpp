@@ -34,48 +34,71 @@ const QString kAddressColumns =
                    R"("poviat_id"=:poviat_id, "commune_id"=:commune_id)");
 
 // One UPDATE of the record's row in the write of the user's action.
-template <typename Record>
-void UpdateRow(const char *table, const QString &columns, const Record &record,
-               const std::function<void(TFbQuery &)> &bindMore)
+void UpdateRow(const char *table, const QString &columns, const std::function<void(TFbQuery &)> &bind)
 {
     RunInWriteTransaction([&] {
         TFbQuery &q = *UpdateQuery();
         q.SetSQL(QStringLiteral(R"(UPDATE "%1" SET %2 WHERE "id"=:id)").arg(QLatin1String(table), columns));
-        bindMore(q);
+        bind(q);
         ExecSQLExpectingRow(q);
     });
 }
 
-void BindLink(TFbQuery &q, const QString &bdoId, const QString &bdoNumber, bool synchronized, int id)
+// The data the linking screens show: address, area, number and, where the
+// record has one, the NIP.
+template <typename Record> void StoreShownData(const char *table, const Record &record)
 {
-    BindValue(q.ParamByName("bdo_id"), bdoId);
-    BindValue(q.ParamByName("bdo_number"), bdoNumber);
-    BindValue(q.ParamByName("bdo_synchronized"), synchronized);
-    q.ParamByName("id").SetInteger(id);
+    QString columns = kAddressColumns + QStringLiteral(R"(, "bdo_number"=:bdo_number)");
+    if constexpr (requires { record.nip; })
+        columns += QStringLiteral(R"(, "nip"=:nip)");
+    UpdateRow(table, columns, [&](TFbQuery &q) {
+        BindAddress(q, record);
+        BindValue(q.ParamByName("bdo_number"), record.bdo_number.text());
+        if constexpr (requires { record.nip; })
+            BindValue(q.ParamByName("nip"), record.nip.text());
+    });
 }
 
-const QString kLinkColumns =
-    QStringLiteral(R"("bdo_id"=:bdo_id, "bdo_number"=:bdo_number, "bdo_synchronized"=:bdo_synchronized)");
+template <typename Record> void StoreLink(const char *table, const Record &record)
+{
+    UpdateRow(table,
+              QStringLiteral(R"("bdo_id"=:bdo_id, "bdo_number"=:bdo_number, "bdo_synchronized"=:bdo_synchronized)"),
+              [&](TFbQuery &q) {
+                  BindValue(q.ParamByName("bdo_id"), record.bdo_id);
+                  BindValue(q.ParamByName("bdo_number"), QString(record.bdo_number));
+                  BindValue(q.ParamByName("bdo_synchronized"), record.bdo_synchronized);
+                  q.ParamByName("id").SetInteger(record.Id);
+              });
+}
 
-bool Counted(const QString &sql, const std::function<void(TFbQuery &)> &bind)
+// Another live row of the owner carries the place of business.
+bool PlaceTaken(const char *table, const char *ownerColumn, int ownerId, int id, const QString &eupId)
 {
     TPooledQuery q;
-    q->SetSQL(sql);
-    bind(*q);
+    q->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "%1" WHERE "%2"=:owner AND "id"<>:id AND "deleted"=0 )"
+                             R"(AND "bdo_id"=:bdo_id)")
+                  .arg(QLatin1String(table), QLatin1String(ownerColumn)));
+    q->ParamByName("owner").SetInteger(ownerId);
+    q->ParamByName("id").SetInteger(id);
+    BindValue(q->ParamByName("bdo_id"), eupId);
     q->Open();
     return q->FieldByName("n").AsInteger() > 0;
+}
+
+QString BdoIdOf(const char *table, int id)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "bdo_id" FROM "%1" WHERE "id"=:id)").arg(QLatin1String(table)));
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    return q->Eof() ? QString() : q->FieldByName("bdo_id").AsString();
 }
 
 } // namespace
 
 void TBdoLinkDB::StoreCompanyData(const TCompany &company)
 {
-    UpdateRow("company", kAddressColumns + QStringLiteral(R"(, "nip"=:nip, "bdo_number"=:bdo_number)"), company,
-              [&](TFbQuery &q) {
-                  BindAddress(q, company);
-                  BindValue(q.ParamByName("nip"), company.nip.text());
-                  BindValue(q.ParamByName("bdo_number"), company.bdo_number.text());
-              });
+    StoreShownData("company", company);
 }
 
 void TBdoLinkDB::LinkCompanyAndStoreCredentials(const TCompany *company, const TBdoUserAuthPtr &credentials)
@@ -96,91 +119,47 @@ void TBdoLinkDB::LinkCompanyAndStoreCredentials(const TCompany *company, const T
 
 void TBdoLinkDB::StoreDepartmentData(const TDepartment &department)
 {
-    UpdateRow("department", kAddressColumns + QStringLiteral(R"(, "bdo_number"=:bdo_number)"), department,
-              [&](TFbQuery &q) {
-                  BindAddress(q, department);
-                  BindValue(q.ParamByName("bdo_number"), department.bdo_number.text());
-              });
+    StoreShownData("department", department);
 }
 
 void TBdoLinkDB::LinkDepartment(const TDepartment &department)
 {
-    UpdateRow("department", kLinkColumns, department, [&](TFbQuery &q) {
-        BindLink(q, department.bdo_id, department.bdo_number, department.bdo_synchronized, department.Id);
-    });
+    StoreLink("department", department);
 }
-
-bool TBdoLinkDB::IsEupTakenInCompany(int companyId, int departmentId, const QString &eupId)
-{
-    return Counted(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "department" WHERE "company_id"=:owner AND )"
-                                  R"("id"<>:id AND "deleted"=0 AND "bdo_id"=:bdo_id)"),
-                   [&](TFbQuery &q) {
-                       q.ParamByName("owner").SetInteger(companyId);
-                       q.ParamByName("id").SetInteger(departmentId);
-                       BindValue(q.ParamByName("bdo_id"), eupId);
-                   });
-}
-
-void TBdoLinkDB::StoreContrahentData(const TContrahent &contrahent)
-{
-    UpdateRow("contrahent", kAddressColumns + QStringLiteral(R"(, "nip"=:nip, "bdo_number"=:bdo_number)"), contrahent,
-              [&](TFbQuery &q) {
-                  BindAddress(q, contrahent);
-                  BindValue(q.ParamByName("nip"), contrahent.nip.text());
-                  BindValue(q.ParamByName("bdo_number"), contrahent.bdo_number.text());
-              });
-}
-
-void TBdoLinkDB::LinkContrahent(const TContrahent &contrahent)
-{
-    UpdateRow("contrahent", kLinkColumns, contrahent, [&](TFbQuery &q) {
-        BindLink(q, contrahent.bdo_id, contrahent.bdo_number, contrahent.bdo_synchronized, contrahent.Id);
-    });
-}
-
-void TBdoLinkDB::StoreContrahentDepData(const TContrahentDep &department)
-{
-    UpdateRow("contrah_dep", kAddressColumns + QStringLiteral(R"(, "bdo_number"=:bdo_number)"), department,
-              [&](TFbQuery &q) {
-                  BindAddress(q, department);
-                  BindValue(q.ParamByName("bdo_number"), department.bdo_number.text());
-              });
-}
-
-void TBdoLinkDB::LinkContrahentDep(const TContrahentDep &department)
-{
-    UpdateRow("contrah_dep", kLinkColumns, department, [&](TFbQuery &q) {
-        BindLink(q, department.bdo_id, department.bdo_number, department.bdo_synchronized, department.Id);
-    });
-}
-
-bool TBdoLinkDB::IsEupTakenByContrahent(int contrahentId, int departmentId, const QString &eupId)
-{
-    return Counted(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "contrah_dep" WHERE "contrahent_id"=:owner AND )"
-                                  R"("id"<>:id AND "deleted"=0 AND "bdo_id"=:bdo_id)"),
-                   [&](TFbQuery &q) {
-                       q.ParamByName("owner").SetInteger(contrahentId);
-                       q.ParamByName("id").SetInteger(departmentId);
-                       BindValue(q.ParamByName("bdo_id"), eupId);
-                   });
-}
-
-namespace {
-
-QString BdoIdOf(const char *table, int id)
-{
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT "bdo_id" FROM "%1" WHERE "id"=:id)").arg(QLatin1String(table)));
-    q->ParamByName("id").SetInteger(id);
-    q->Open();
-    return q->Eof() ? QString() : q->FieldByName("bdo_id").AsString();
-}
-
-} // namespace
 
 QString TBdoLinkDB::CompanyBdoId(int companyId)
 {
     return BdoIdOf("company", companyId);
+}
+
+bool TBdoLinkDB::IsEupTakenInCompany(int companyId, int departmentId, const QString &eupId)
+{
+    return PlaceTaken("department", "company_id", companyId, departmentId, eupId);
+}
+
+void TBdoLinkDB::StoreContrahentData(const TContrahent &contrahent)
+{
+    StoreShownData("contrahent", contrahent);
+}
+
+void TBdoLinkDB::LinkContrahent(const TContrahent &contrahent)
+{
+    StoreLink("contrahent", contrahent);
+}
+
+void TBdoLinkDB::StoreContrahentDepData(const TContrahentDep &department)
+{
+    StoreShownData("contrah_dep", department);
+}
+
+void TBdoLinkDB::LinkContrahentDep(const TContrahentDep &department)
+{
+    StoreLink("contrah_dep", department);
+}
+
+bool TBdoLinkDB::IsEupTakenByContrahent(int contrahentId, int departmentId, const QString &eupId)
+{
+    return PlaceTaken("contrah_dep", "contrahent_id", contrahentId, departmentId, eupId);
 }
 
 QString TBdoLinkDB::ContrahentBdoId(int contrahentId)

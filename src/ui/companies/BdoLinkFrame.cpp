@@ -116,3 +116,23 @@ void TBdoPlacePicker::ShowPlace(const TBdoDepartment *place)
     FBdoName->setPlainText(place ? place->name : QString());
     FBdoAddress->setPlainText(place ? place->address : QString());
 }
+
+TBdoCompanyView::TBdoCompanyView(QGroupBox *bdoGroup, QFormLayout *bdoLayout)
+{
+    FBdoBdoNumber = NewReadOnlyLine(bdoGroup, QStringLiteral("FBdoBdoNumber"));
+    FBdoName = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoName"));
+    FBdoNip = NewReadOnlyLine(bdoGroup, QStringLiteral("FBdoNip"));
+    FBdoAddress = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoAddress"));
+    bdoLayout->addRow(QStringLiteral("Numer rejestrowy (BDO)"), FBdoBdoNumber);
+    bdoLayout->addRow(QStringLiteral("Nazwa firmy"), FBdoName);
+    bdoLayout->addRow(QStringLiteral("NIP"), FBdoNip);
+    bdoLayout->addRow(QStringLiteral("Adres"), FBdoAddress);
+}
+
+void TBdoCompanyView::Show(const TBdoCompany *company)
+{
+    FBdoBdoNumber->setText(company ? company->registration_number : QString());
+    FBdoName->setPlainText(company ? company->name : QString());
+    FBdoNip->setText(company ? company->nip : QString());
+    FBdoAddress->setPlainText(company ? company->address : QString());
+}

@@ -29,6 +29,20 @@ QString NameForMemo(const QString &name);
 QLineEdit *NewReadOnlyLine(QWidget *parent, const QString &objectName);
 QPlainTextEdit *NewReadOnlyMemo(QWidget *parent, const QString &objectName);
 
+// The BDO company found (the company and contractor frames): its number,
+// name, NIP and address in the BDO group.
+class TBdoCompanyView
+{
+public:
+    TBdoCompanyView(QGroupBox *bdoGroup, QFormLayout *bdoLayout);
+    QLineEdit *FBdoBdoNumber = nullptr;
+    QPlainTextEdit *FBdoName = nullptr;
+    QLineEdit *FBdoNip = nullptr;
+    QPlainTextEdit *FBdoAddress = nullptr;
+    // Nil empties the fields.
+    void Show(const TBdoCompany *company);
+};
+
 // The search for a place of business of a BDO company (the department
 // frames): the query, "Szukaj w BDO", the places found, the chosen one shown
 // in the BDO group and "Powiąż".
@@ -237,20 +251,6 @@ protected:
             });
         });
         return picker;
-    }
-
-    // A read-only line of the BDO group.
-    QLineEdit *AddBdoLine(const QString &caption, const QString &objectName)
-    {
-        QLineEdit *edit = NewReadOnlyLine(BdoGroup, objectName);
-        BdoLayout->addRow(caption, edit);
-        return edit;
-    }
-    QPlainTextEdit *AddBdoMemo(const QString &caption, const QString &objectName)
-    {
-        QPlainTextEdit *memo = NewReadOnlyMemo(BdoGroup, objectName);
-        BdoLayout->addRow(caption, memo);
-        return memo;
     }
 
 private:

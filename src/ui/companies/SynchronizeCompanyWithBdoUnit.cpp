@@ -27,10 +27,8 @@ TSynchronizeCompanyWithBdoFrame::TSynchronizeCompanyWithBdoFrame()
     api->addRow(QString(), CheckApiBtn);
     SideLayout->insertWidget(0, ApiGroup);
 
-    FBdoBdoNumber = AddBdoLine(QStringLiteral("Numer rejestrowy (BDO)"), QStringLiteral("FBdoBdoNumber"));
-    FBdoName = AddBdoMemo(QStringLiteral("Nazwa firmy"), QStringLiteral("FBdoName"));
-    FBdoNip = AddBdoLine(QStringLiteral("NIP"), QStringLiteral("FBdoNip"));
-    FBdoAddress = AddBdoMemo(QStringLiteral("Adres"), QStringLiteral("FBdoAddress"));
+    m_bdoCompany = std::make_unique<TBdoCompanyView>(BdoGroup, BdoLayout);
+    BdoCompany = m_bdoCompany.get();
 
     // Editing either part of the key takes the check's colour back.
     for (QLineEdit *edit : {FClientId, FClientSecret->Edit})
@@ -59,17 +57,9 @@ void TSynchronizeCompanyWithBdoFrame::ShowBean(const TBeanPtr &bean)
     FClientId->setText(Credentials->client_id);
     FClientSecret->Edit->setText(Credentials->client_secret);
     FoundCompany.reset();
-    ShowBdoCompany(nullptr);
+    BdoCompany->Show(nullptr);
     TBdoLinkFrameOf<TCompany>::ShowBean(bean);
     CheckApiBtn->setEnabled(MayEditMasterData());
-}
-
-void TSynchronizeCompanyWithBdoFrame::ShowBdoCompany(const TBdoCompany *company)
-{
-    FBdoBdoNumber->setText(company ? company->registration_number : QString());
-    FBdoName->setPlainText(company ? company->name : QString());
-    FBdoNip->setText(company ? company->nip : QString());
-    FBdoAddress->setPlainText(company ? company->address : QString());
 }
 
 void TSynchronizeCompanyWithBdoFrame::CheckApiBtnClick()
@@ -88,7 +78,7 @@ void TSynchronizeCompanyWithBdoFrame::CheckApiBtnClick()
         return;
     }
     FoundCompany = check.Company;
-    ShowBdoCompany(FoundCompany.get());
+    BdoCompany->Show(FoundCompany.get());
     ColourCredentialFields({FClientId, FClientSecret->Edit}, TCredentialColour::Valid);
     SaveCredentials();
 }

@@ -15,10 +15,7 @@ public:
     QLineEdit *FClientId = nullptr;
     TSecretEdit *FClientSecret = nullptr;
     QPushButton *CheckApiBtn = nullptr;
-    QLineEdit *FBdoBdoNumber = nullptr;
-    QPlainTextEdit *FBdoName = nullptr;
-    QLineEdit *FBdoNip = nullptr;
-    QPlainTextEdit *FBdoAddress = nullptr;
+    TBdoCompanyView *BdoCompany = nullptr;
 
     // The user's key for the company (a new record until stored).
     TBdoUserAuthPtr Credentials;
@@ -27,6 +24,8 @@ public:
 
     void ShowBean(const TBeanPtr &bean) override;
     void CheckApiBtnClick();
-    void ShowBdoCompany(const TBdoCompany *company);
     void SaveCredentials();
+
+private:
+    std::unique_ptr<TBdoCompanyView> m_bdoCompany;
 };

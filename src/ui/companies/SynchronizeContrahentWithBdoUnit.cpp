@@ -26,10 +26,8 @@ TSynchronizeContrahentWithBdoFrame::TSynchronizeContrahentWithBdoFrame()
     searchRow->addWidget(SearchBtn);
     SideLayout->insertWidget(0, search);
 
-    FBdoBdoNumber = AddBdoLine(QStringLiteral("Numer rejestrowy (BDO)"), QStringLiteral("FBdoBdoNumber"));
-    FBdoName = AddBdoMemo(QStringLiteral("Nazwa firmy"), QStringLiteral("FBdoName"));
-    FBdoNip = AddBdoLine(QStringLiteral("NIP"), QStringLiteral("FBdoNip"));
-    FBdoAddress = AddBdoMemo(QStringLiteral("Adres"), QStringLiteral("FBdoAddress"));
+    m_bdoCompany = std::make_unique<TBdoCompanyView>(BdoGroup, BdoLayout);
+    BdoCompany = m_bdoCompany.get();
     ConnectBtn = new QPushButton(QStringLiteral("Powiąż"), BdoGroup);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     SetTag(ConnectBtn, 1);
@@ -43,7 +41,7 @@ TSynchronizeContrahentWithBdoFrame::TSynchronizeContrahentWithBdoFrame()
 void TSynchronizeContrahentWithBdoFrame::ShowBean(const TBeanPtr &bean)
 {
     FoundCompany.reset();
-    ShowBdoCompany(nullptr);
+    BdoCompany->Show(nullptr);
     TBdoLinkFrameOf<TContrahent>::ShowBean(bean);
     const auto contrahent = Bean();
     FSearch->setText(!contrahent                                  ? QString()
@@ -51,14 +49,6 @@ void TSynchronizeContrahentWithBdoFrame::ShowBean(const TBeanPtr &bean)
                                                                   : QString(contrahent->nip));
     ApplyGlowButtonTheme(ConnectBtn, 1);
     ConnectBtn->setEnabled(contrahent && !contrahent->bdo_synchronized && MayEditMasterData());
-}
-
-void TSynchronizeContrahentWithBdoFrame::ShowBdoCompany(const TBdoCompany *company)
-{
-    FBdoBdoNumber->setText(company ? company->registration_number : QString());
-    FBdoName->setPlainText(company ? company->name : QString());
-    FBdoNip->setText(company ? company->nip : QString());
-    FBdoAddress->setPlainText(company ? company->address : QString());
 }
 
 void TSynchronizeContrahentWithBdoFrame::SearchBtnClick()
@@ -72,7 +62,7 @@ void TSynchronizeContrahentWithBdoFrame::SearchBtnClick()
     const QString token = BdoAuthBFInstance().GetGeneralToken();
     FoundCompany = trimmed.size() == 9 ? BdoApiSearchBFInstance().FindCompanyByRegistrationNumber(text, token)
                                        : BdoApiSearchBFInstance().FindCompanyByNip(text, token);
-    ShowBdoCompany(FoundCompany.get());
+    BdoCompany->Show(FoundCompany.get());
     if (!FoundCompany) {
         MainServices().ShowInfo(QStringLiteral("Nie znaleziono firmy o podanym numerze BDO lub NIP"));
         return;

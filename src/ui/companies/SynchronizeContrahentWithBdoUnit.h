@@ -12,10 +12,7 @@ public:
 
     QLineEdit *FSearch = nullptr;
     QPushButton *SearchBtn = nullptr;
-    QLineEdit *FBdoBdoNumber = nullptr;
-    QPlainTextEdit *FBdoName = nullptr;
-    QLineEdit *FBdoNip = nullptr;
-    QPlainTextEdit *FBdoAddress = nullptr;
+    TBdoCompanyView *BdoCompany = nullptr;
     QPushButton *ConnectBtn = nullptr;
 
     // The BDO company found by the last search.
@@ -24,5 +21,7 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
     void SearchBtnClick();
     void ConnectBtnClick();
-    void ShowBdoCompany(const TBdoCompany *company);
+
+private:
+    std::unique_ptr<TBdoCompanyView> m_bdoCompany;
 };

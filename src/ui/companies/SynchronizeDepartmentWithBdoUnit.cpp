@@ -30,8 +30,8 @@ QString TSynchronizeDepartmentWithBdoFrame::CompanyBdoId() const
 {
     // The company's link as stored now: it may have been made after the company list was read.
     const TDepartmentPtr department = Bean();
-    const TCompanyPtr &company = department && department->company ? department->company
-                                                                    : WorkingContext().CurrentCompany;
+    const TCompanyPtr &company =
+        department && department->company ? department->company : WorkingContext().CurrentCompany;
     return company ? ServiceInstance<TBdoLinkDB>()->CompanyBdoId(company->Id) : QString();
 }
 

@@ -50,16 +50,6 @@ template <class Bean> std::shared_ptr<Bean> Loaded(int id)
     return bean;
 }
 
-TContrahentPtr TransOdpad()
-{
-    auto c = std::make_shared<TContrahent>();
-    c->Id = 240011;
-    c->short_name = QStringLiteral("TRANS-ODPAD");
-    c->bdo_id = BdoRows::TransOdpadId;
-    c->bdo_synchronized = true;
-    return c;
-}
-
 TAddScene companyLink{
     QStringLiteral("bdo-link-company"), [](TMainForm &) {
         auto *frame = Open<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame);
@@ -71,7 +61,7 @@ TAddScene companyLink{
         // The check as "Sprawdź" runs it, before the question to store the key.
         const TBdoCredentialCheck check =
             CheckBdoCredentials(BdoRows::ClientId, BdoRows::ClientSecret, QStringLiteral("000098765"), QString());
-        frame->ShowBdoCompany(check.Company.get());
+        frame->BdoCompany->Show(check.Company.get());
         ColourCredentialFields({frame->FClientId, frame->FClientSecret->Edit},
                                check.Outcome == TBdoCredentialCheck::Valid ? TCredentialColour::Valid
                                                                            : TCredentialColour::Failed);
@@ -99,15 +89,7 @@ TAddScene contractorLink{QStringLiteral("bdo-link-contractor"), [](TMainForm &) 
                                  Open<TSynchronizeContrahentWithBdoFrame>(fnSynchronizeContrahentWithBdoFrame);
                              if (!frame)
                                  return;
-                             auto c = std::make_shared<TContrahent>();
-                             c->Id = 240010;
-                             c->longname = QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk");
-                             c->nip = QStringLiteral("9512345678");
-                             c->street = QStringLiteral("Polna");
-                             c->house_nr = QStringLiteral("8");
-                             c->postal_code = QStringLiteral("62-800");
-                             c->city = QStringLiteral("Kalisz");
-                             frame->ShowBean(c);
+                             frame->ShowBean(BdoRows::EkoSkup());
                              frame->SearchBtn->click();
                          }};
 
@@ -116,15 +98,7 @@ TAddScene contractorDepartmentLink{QStringLiteral("bdo-link-contractor-departmen
                                            fnSynchronizeContrahentDepWithBdoFrame);
                                        if (!frame)
                                            return;
-                                       auto d = std::make_shared<TContrahentDep>();
-                                       d->Id = 240013;
-                                       d->contrahent = TransOdpad();
-                                       d->longname = QStringLiteral("Sortownia odpadów w Pleszewie");
-                                       d->street = QStringLiteral("Targowa");
-                                       d->house_nr = QStringLiteral("4");
-                                       d->postal_code = QStringLiteral("63-300");
-                                       d->city = QStringLiteral("Pleszew");
-                                       frame->ShowBean(d);
+                                       frame->ShowBean(BdoRows::TransDepartment(240013));
                                        frame->Places->SearchDepartmentBtn->click();
                                        QComboBox *places = frame->Places->FDepartment;
                                        const int index = places->findText(QStringLiteral("Sortownia Pleszew"));
@@ -137,7 +111,7 @@ TAddScene contractorDepartmentSearch{QStringLiteral("bdo-contractor-department-s
                                              Open<TContrahentDepBdoSearchFrame>(fnContrahentDepBdoSearchFrame);
                                          if (!frame)
                                              return;
-                                         frame->Contrahent = TransOdpad();
+                                         frame->Contrahent = BdoRows::TransOdpad();
                                          frame->AddBeanBtn->click();
                                      }};
 

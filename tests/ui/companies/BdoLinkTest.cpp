@@ -124,7 +124,7 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     frame->CheckApiBtn->click();
     EXPECT_EQ(Base(frame->FClientId), CredentialColour(TCredentialColour::Valid));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("Czy zapisać dane dostępowe do BDO?")));
-    EXPECT_EQ(frame->FBdoBdoNumber->text(), QStringLiteral("000098765"));
+    EXPECT_EQ(frame->BdoCompany->FBdoBdoNumber->text(), QStringLiteral("000098765"));
     EXPECT_EQ(Number(kOwnFirmRows), 0);
     EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0"));
 
@@ -322,7 +322,8 @@ TEST_F(BdoLinkTest, AFailedSearchIsShownAsABdoErrorWithAnEmptyResult)
 TEST_F(BdoLinkTest, AContractorIsFoundByItsNipAndLinked)
 {
     StartAsAdmin();
-    auto *frame = OpenWithBean<TSynchronizeContrahentWithBdoFrame>(fnSynchronizeContrahentWithBdoFrame, EkoSkup());
+    auto *frame =
+        OpenWithBean<TSynchronizeContrahentWithBdoFrame>(fnSynchronizeContrahentWithBdoFrame, BdoRows::EkoSkup());
     EXPECT_EQ(frame->FSearch->text(), QStringLiteral("9512345678"));
     frame->ConnectBtn->click();
     EXPECT_TRUE(messages.last().contains(QStringLiteral("Należy wyszukać firmę w BDO")));
@@ -338,7 +339,7 @@ TEST_F(BdoLinkTest, AContractorIsFoundByItsNipAndLinked)
     }
     frame->FSearch->setText(QStringLiteral("9512345678"));
     frame->SearchBtn->click();
-    EXPECT_EQ(frame->FBdoName->toPlainText(), QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk"));
+    EXPECT_EQ(frame->BdoCompany->FBdoName->toPlainText(), QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk"));
     frame->ConnectBtn->click();
     EXPECT_EQ(
         Text(QStringLiteral(
@@ -353,7 +354,7 @@ TEST_F(BdoLinkTest, AContractorsDepartmentTakesOnlyAPlaceNoOtherOfItsDepartments
 {
     StartAsAdmin();
     auto *frame = OpenWithBean<TSynchronizeContrahentDepWithBdoFrame>(fnSynchronizeContrahentDepWithBdoFrame,
-                                                                      TransDepartment(240013));
+                                                                      BdoRows::TransDepartment(240013));
     TBdoPlacePicker &places = *frame->Places;
     places.SearchDepartmentBtn->click();
     ASSERT_EQ(places.FDepartment->count(), 2);
@@ -373,7 +374,7 @@ TEST_F(BdoLinkTest, APlaceFoundForAContractorBecomesANewDepartmentUnlessItHasItA
     MainServices().OpenChildFrame(fnContrahentDepBdoSearchFrame);
     auto *frame = TopFrameAs<TContrahentDepBdoSearchFrame>();
     ASSERT_NE(frame, nullptr);
-    frame->Contrahent = TransOdpad();
+    frame->Contrahent = BdoRows::TransOdpad();
     TContrahentDepPtr chosen;
     frame->OnChosen = [&chosen](const TContrahentDepPtr &department) { chosen = department; };
     frame->AddBeanBtn->click();

@@ -7,9 +7,9 @@
 #include "BeansCompanies.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
+#include "FbQuery.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
-#include "FbQuery.h"
 #include "ScreenFixture.h"
 #include "TestDb.h"
 
@@ -82,45 +82,6 @@ protected:
         ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
         return department;
     }
-    // The contractors of the sample rows as their editor holds them.
-    static TContrahentPtr EkoSkup()
-    {
-        auto c = std::make_shared<TContrahent>();
-        c->Id = 240010;
-        c->short_name = QStringLiteral("EKO-SKUP");
-        c->longname = QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk");
-        c->nip = QStringLiteral("9512345678");
-        c->street = QStringLiteral("Polna");
-        c->house_nr = QStringLiteral("8");
-        c->postal_code = QStringLiteral("62-800");
-        c->city = QStringLiteral("Kalisz");
-        return c;
-    }
-    static TContrahentPtr TransOdpad()
-    {
-        auto c = std::make_shared<TContrahent>();
-        c->Id = 240011;
-        c->short_name = QStringLiteral("TRANS-ODPAD");
-        c->longname = QStringLiteral("TRANS-ODPAD Wywóz Nieczystości Sp. j.");
-        c->bdo_number = QStringLiteral("000055555");
-        c->bdo_id = BdoRows::TransOdpadId;
-        c->bdo_synchronized = true;
-        return c;
-    }
-    static TContrahentDepPtr TransDepartment(int id)
-    {
-        auto d = std::make_shared<TContrahentDep>();
-        d->Id = id;
-        d->contrahent = TransOdpad();
-        d->name = QStringLiteral("Sortownia");
-        d->longname = QStringLiteral("Sortownia odpadów w Pleszewie");
-        d->street = QStringLiteral("Targowa");
-        d->house_nr = QStringLiteral("4");
-        d->postal_code = QStringLiteral("63-300");
-        d->city = QStringLiteral("Pleszew");
-        return d;
-    }
-
     // What is committed now, read over a connection of its own while the
     // program keeps running on the database (the fixture's checks take over
     // the program's query pool).

@@ -8,6 +8,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoSandbox.h"
+#include "BeansCompanies.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -126,6 +127,45 @@ inline QJsonObject SandboxState()
                     Place(TransSortowniaEup, TransOdpadId, QStringLiteral("000055555"),
                           QStringLiteral("Sortownia Pleszew"), QStringLiteral("Pleszew"), QStringLiteral("Targowa"),
                           QStringLiteral("4"), QStringLiteral("63-300"))}}};
+}
+
+// The contractors of the sample rows as their editors hold them.
+inline TContrahentPtr EkoSkup()
+{
+    auto c = std::make_shared<TContrahent>();
+    c->Id = 240010;
+    c->short_name = QStringLiteral("EKO-SKUP");
+    c->longname = QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk");
+    c->nip = QStringLiteral("9512345678");
+    c->street = QStringLiteral("Polna");
+    c->house_nr = QStringLiteral("8");
+    c->postal_code = QStringLiteral("62-800");
+    c->city = QStringLiteral("Kalisz");
+    return c;
+}
+inline TContrahentPtr TransOdpad()
+{
+    auto c = std::make_shared<TContrahent>();
+    c->Id = 240011;
+    c->short_name = QStringLiteral("TRANS-ODPAD");
+    c->longname = QStringLiteral("TRANS-ODPAD Wywóz Nieczystości Sp. j.");
+    c->bdo_number = QStringLiteral("000055555");
+    c->bdo_id = TransOdpadId;
+    c->bdo_synchronized = true;
+    return c;
+}
+inline TContrahentDepPtr TransDepartment(int id)
+{
+    auto d = std::make_shared<TContrahentDep>();
+    d->Id = id;
+    d->contrahent = TransOdpad();
+    d->name = QStringLiteral("Sortownia");
+    d->longname = QStringLiteral("Sortownia odpadów w Pleszewie");
+    d->street = QStringLiteral("Targowa");
+    d->house_nr = QStringLiteral("4");
+    d->postal_code = QStringLiteral("63-300");
+    d->city = QStringLiteral("Pleszew");
+    return d;
 }
 
 // The program's BDO services pointed at the sandbox, with no token kept
