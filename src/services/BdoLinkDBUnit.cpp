@@ -1,9 +1,11 @@
 #include "BdoLinkDBUnit.h"
 
+#include "AppErrors.h"
 #include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "DataUtils.h"
+#include "FbQuery.h"
 #include "UserDao.h"
 
 namespace {
@@ -13,6 +15,20 @@ template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
     return bean ? bean->Id : 0;
 }
 
+// An integer column typed as text: empty is NULL, anything but a number is refused.
+void BindNumberColumn(TFbParam &param, const QString &text, const QString &caption)
+{
+    if (text.trimmed().isEmpty()) {
+        param.SetNull();
+        return;
+    }
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EAppError(QStringLiteral("Pole <sel>%1</sel> oddziału kontrahenta musi być liczbą.").arg(caption));
+    param.SetInteger(value);
+}
+
 // The address and area columns every linked record shows, bound from the bean.
 template <typename Record> void BindAddress(TFbQuery &q, const Record &record)
 {
@@ -20,8 +36,14 @@ template <typename Record> void BindAddress(TFbQuery &q, const Record &record)
     BindValue(q.ParamByName("postal_code"), record.postal_code.text());
     BindValue(q.ParamByName("city"), record.city.text());
     BindValue(q.ParamByName("street"), record.street.text());
-    BindValue(q.ParamByName("house_nr"), record.house_nr.text());
-    BindValue(q.ParamByName("flat_nr"), record.flat_nr.text());
+    if constexpr (std::is_same_v<Record, TContrahentDep>) {
+        // A contractor's department keeps its house and flat numbers as integers.
+        BindNumberColumn(q.ParamByName("house_nr"), record.house_nr, QStringLiteral("Nr domu"));
+        BindNumberColumn(q.ParamByName("flat_nr"), record.flat_nr, QStringLiteral("Nr lokalu"));
+    } else {
+        BindValue(q.ParamByName("house_nr"), record.house_nr.text());
+        BindValue(q.ParamByName("flat_nr"), record.flat_nr.text());
+    }
     BindReferenceId(q.ParamByName("voivodship_id"), IdOf(record.voivodship));
     BindReferenceId(q.ParamByName("poviat_id"), IdOf(record.poviat));
     BindReferenceId(q.ParamByName("commune_id"), IdOf(record.commune));

@@ -366,6 +366,18 @@ TEST_F(BdoLinkTest, AContractorsDepartmentTakesOnlyAPlaceNoOtherOfItsDepartments
     EXPECT_EQ(
         Text(QStringLiteral(R"(SELECT "bdo_id" || '|' || "bdo_synchronized" FROM "contrah_dep" WHERE "id"=240013)")),
         BdoRows::TransSortowniaEup + QStringLiteral("|-1"));
+    // The department's own data is saved beside its link.
+    frame->FStreet->setText(QStringLiteral("Targowa 4a"));
+    frame->FHouseNr->setText(QStringLiteral("6"));
+    frame->SaveRecordBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT "street" || '|' || "house_nr" || '|' || "bdo_id" FROM "contrah_dep" WHERE "id"=240013)")),
+              QStringLiteral("Targowa 4a|6|") + BdoRows::TransSortowniaEup);
+    // Its house number is kept as a number.
+    frame->FHouseNr->setText(QStringLiteral("6b"));
+    frame->SaveRecordBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("musi być liczbą"))) << messages.last().toStdString();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "house_nr" FROM "contrah_dep" WHERE "id"=240013)")), QStringLiteral("6"));
 }
 
 TEST_F(BdoLinkTest, APlaceFoundForAContractorBecomesANewDepartmentUnlessItHasItAlready)
@@ -455,4 +467,23 @@ TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
     page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
     page->CompanyListGridClickCell();
     EXPECT_EQ(page->FClientId->text(), BdoRows::ClientId);
+}
+
+TEST_F(BdoLinkTest, TheSettingsPageOffersNewRowsForPermittedCompaniesAndListsEveryStoredKey)
+{
+    // Jan works in RECYKL-POL only, but kept a key for EKO-TRANS earlier.
+    Execute(
+        {QStringLiteral(R"(UPDATE "user" SET "all_unit_permission"=0 WHERE "id"=6002)"),
+         QStringLiteral(R"(INSERT INTO "user_permission" ("id", "user_id", "company_id", "department_id", "deleted") )"
+                        R"(VALUES (240090, 6002, 240001, 240002, 0))"),
+         QStringLiteral(
+             R"(INSERT INTO "bdo_user_auth" ("id", "user_id", "company_id", "client_id", "client_secret", "deleted") )"
+             R"(VALUES (240091, 6002, 199998, 'eko-trans-api', 'Et-Secret-5', 0))")});
+    StartAs(QStringLiteral("jan"), QStringLiteral("Jan-2026!"));
+    auto *page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    QStringList names;
+    for (int row = 0; row < page->BeanGrid->Model->ShownCount(); ++row)
+        names << page->BeanGrid->Model->CellText(row, 1);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("EKO-TRANS"), QStringLiteral("RECYKL-POL")}));
 }
