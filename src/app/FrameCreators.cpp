@@ -1,4 +1,5 @@
 #include "BaseProgressUnit.h"
+#include "BdoSettingsUnit.h"
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
@@ -20,6 +21,8 @@ void RegisterBuiltFrames()
     RegisterFrameCreator(fnBaseProgressFrame, [] { return new TBaseProgressFrame; });
     RegisterFrameCreator(fnNewsListFrame, [] { return new TNewsListFrame; });
     RegisterFrameCreator(fnNewsFrame, [] { return new TNewsFrame; });
+    // Settings dialog pages.
+    RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.

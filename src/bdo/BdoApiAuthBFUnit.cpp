@@ -136,9 +136,10 @@ QString TBdoAuthBF::GetContextToken(std::optional<TBdoPlace> department)
     return token.value;
 }
 
-QString TBdoAuthBF::RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret)
+QString TBdoAuthBF::RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret,
+                                    QString *failure)
 {
-    return RequestToken(eupId, clientId, clientSecret, 2).value;
+    return RequestToken(eupId, clientId, clientSecret, 2, failure).value;
 }
 
 QString TBdoAuthBF::GetGeneralToken()

@@ -84,8 +84,10 @@ public:
     QString GetContextToken(std::optional<TBdoPlace> department = std::nullopt);
     // The token for the register searches; empty after a failure.
     QString GetGeneralToken();
-    // A new token; a time-out is resent up to 2 more times.
-    QString RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret);
+    // A new token; a time-out is resent up to 2 more times. Empty after a
+    // failure, whose reason goes to `failure` when given.
+    QString RequestEupToken(const QString &eupId, const QString &clientId, const QString &clientSecret,
+                            QString *failure = nullptr);
     // The places of business the key may act for. A key BDO refuses, or BDO
     // not answering, throws EBdoRequestError with the reason: an outage must
     // not look like a key without places.

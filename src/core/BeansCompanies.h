@@ -163,6 +163,12 @@ public:
     TFixedText<6> postal_code;
     TFixedText<50> bdo_number;
     QString bdo_id;
+    // The BDO link and the area (the linking frames).
+    std::shared_ptr<class TContrahent> contrahent; // owner
+    bool bdo_synchronized = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
 
     QString GetDisplayName() const override;
     QString GetLookupText() const override;
@@ -187,6 +193,11 @@ public:
     TFixedText<200> foreign_address;
     int external_id = 0; // the contractor's id in a weighbridge program
     TContrahentDepList departments;
+    // The BDO link and the area (the linking frames).
+    bool bdo_synchronized = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return short_name; }

@@ -181,15 +181,17 @@ void TUserDao::DeleteUserPermission(const TPermission &permission)
 
 void TUserDao::StoreUserBdoCredentials(const TBdoUserAuthPtr &credentials)
 {
-    TFbQuery &q = *m_updateQuery;
-    Write([&] {
-        if (credentials->Id > 0) {
-            UpdateBean(BdoUserAuthTable(), q, *credentials);
-            return;
-        }
-        // "deleted" takes its default, 0.
-        InsertBean(BdoUserAuthTable(), q, credentials);
-    });
+    Write([&] { WriteUserBdoCredentials(*m_updateQuery, credentials); });
+}
+
+void TUserDao::WriteUserBdoCredentials(TFbQuery &query, const TBdoUserAuthPtr &credentials)
+{
+    if (credentials->Id > 0) {
+        UpdateBean(BdoUserAuthTable(), query, *credentials);
+        return;
+    }
+    // "deleted" takes its default, 0.
+    InsertBean(BdoUserAuthTable(), query, credentials);
 }
 
 // ================================================================ reads

@@ -28,6 +28,8 @@ public:
     // Id above 0: only the key's texts change; otherwise a new row of the
     // user and company.
     void StoreUserBdoCredentials(const TBdoUserAuthPtr &credentials);
+    // The same inside a write the caller runs (one transaction with its other writes).
+    static void WriteUserBdoCredentials(TFbQuery &query, const TBdoUserAuthPtr &credentials);
 
     // The live user with exactly that login whose stored password is the
     // digest of the password; nil when there is none. The login is the one

@@ -1,0 +1,138 @@
+#include "BdoLinkFrame.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiSearchBFUnit.h"
+#include "BeansCompanies.h"
+#include "ThemeUtils.h"
+
+QString MemoNameText(const QPlainTextEdit *memo)
+{
+    QString text = memo->toPlainText().trimmed();
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+QString NameForMemo(const QString &name)
+{
+    QString text = name;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QLineEdit *NewReadOnlyLine(QWidget *parent, const QString &objectName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QPlainTextEdit *NewReadOnlyMemo(QWidget *parent, const QString &objectName)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setReadOnly(true);
+    memo->setMaximumHeight(60);
+    return memo;
+}
+
+TBdoPlacePicker::TBdoPlacePicker(QWidget *parent, QVBoxLayout *side, QGroupBox *bdoGroup, QFormLayout *bdoLayout)
+{
+    auto *search = new QGroupBox(QStringLiteral("Szukaj w BDO"), parent);
+    auto *searchLayout = new QVBoxLayout(search);
+    auto *searchRow = new QHBoxLayout;
+    FSearchQuery = new QLineEdit(search);
+    FSearchQuery->setObjectName(QStringLiteral("FSearchQuery"));
+    FSearchQuery->setPlaceholderText(QStringLiteral("Podaj nazwę lub nr MPD"));
+    SearchDepartmentBtn = new QPushButton(QStringLiteral("Szukaj w BDO"), search);
+    SearchDepartmentBtn->setObjectName(QStringLiteral("SearchDepartmentBtn"));
+    SetTag(SearchDepartmentBtn, 1);
+    searchRow->addWidget(FSearchQuery, 1);
+    searchRow->addWidget(SearchDepartmentBtn);
+    searchLayout->addLayout(searchRow);
+    FDepartment = new QComboBox(search);
+    FDepartment->setObjectName(QStringLiteral("FDepartment"));
+    searchLayout->addWidget(FDepartment);
+    side->insertWidget(0, search);
+
+    FBdoBdoNumber = NewReadOnlyLine(bdoGroup, QStringLiteral("FBdoBdoNumber"));
+    FBdoName = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoName"));
+    FBdoAddress = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoAddress"));
+    bdoLayout->addRow(QStringLiteral("Numer MPD"), FBdoBdoNumber);
+    bdoLayout->addRow(QStringLiteral("Nazwa oddziału"), FBdoName);
+    bdoLayout->addRow(QStringLiteral("Adres"), FBdoAddress);
+    ConnectBtn = new QPushButton(QStringLiteral("Powiąż"), bdoGroup);
+    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
+    SetTag(ConnectBtn, 1);
+    bdoLayout->addRow(QString(), ConnectBtn);
+}
+
+void TBdoPlacePicker::Clear()
+{
+    ShowPlace(nullptr);
+    FoundPlaces.clear();
+    ChosenPlace.reset();
+    PopulateBeanCombo(FDepartment, FoundPlaces);
+    ApplyComboBackgroundTheme(FDepartment, 1);
+}
+
+void TBdoPlacePicker::ShowLinked(bool linked, bool mayLink, const QString &bdoNumber)
+{
+    ApplyGlowButtonTheme(ConnectBtn, 1);
+    ConnectBtn->setEnabled(!linked && mayLink);
+    FDepartment->setVisible(!linked);
+    FSearchQuery->setReadOnly(linked);
+    FSearchQuery->setText(linked ? bdoNumber : QString());
+}
+
+void TBdoPlacePicker::Search(bool linked, const QString &eupId, const QString &companyBdoId)
+{
+    const QString token = BdoAuthBFInstance().GetGeneralToken();
+    FoundPlaces.clear();
+    if (linked) {
+        if (const TBdoDepartmentPtr place = BdoApiSearchBFInstance().FetchEup(eupId, token)) {
+            FoundPlaces.push_back(place);
+            ShowPlace(place.get());
+        }
+    } else {
+        BdoApiSearchBFInstance().LoadCompanyEups(FSearchQuery->text(), companyBdoId, token, FoundPlaces);
+    }
+    PopulateBeanCombo(FDepartment, FoundPlaces);
+    ApplyComboBackgroundTheme(FDepartment, 2);
+}
+
+void TBdoPlacePicker::Choose()
+{
+    ChosenPlace = ComboBean(FDepartment, FoundPlaces);
+    ShowPlace(ChosenPlace.get());
+    if (ConnectBtn->isEnabled())
+        ApplyGlowButtonTheme(ConnectBtn, 2);
+}
+
+void TBdoPlacePicker::ShowPlace(const TBdoDepartment *place)
+{
+    FBdoBdoNumber->setText(place ? place->registration_number : QString());
+    FBdoName->setPlainText(place ? place->name : QString());
+    FBdoAddress->setPlainText(place ? place->address : QString());
+}
+
+TBdoCompanyView::TBdoCompanyView(QGroupBox *bdoGroup, QFormLayout *bdoLayout)
+{
+    FBdoBdoNumber = NewReadOnlyLine(bdoGroup, QStringLiteral("FBdoBdoNumber"));
+    FBdoName = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoName"));
+    FBdoNip = NewReadOnlyLine(bdoGroup, QStringLiteral("FBdoNip"));
+    FBdoAddress = NewReadOnlyMemo(bdoGroup, QStringLiteral("FBdoAddress"));
+    bdoLayout->addRow(QStringLiteral("Numer rejestrowy (BDO)"), FBdoBdoNumber);
+    bdoLayout->addRow(QStringLiteral("Nazwa firmy"), FBdoName);
+    bdoLayout->addRow(QStringLiteral("NIP"), FBdoNip);
+    bdoLayout->addRow(QStringLiteral("Adres"), FBdoAddress);
+}
+
+void TBdoCompanyView::Show(const TBdoCompany *company)
+{
+    FBdoBdoNumber->setText(company ? company->registration_number : QString());
+    FBdoName->setPlainText(company ? company->name : QString());
+    FBdoNip->setText(company ? company->nip : QString());
+    FBdoAddress->setPlainText(company ? company->address : QString());
+}

@@ -1,0 +1,86 @@
+#include "ContrahentBdoSearchUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiSearchBFUnit.h"
+
+namespace {
+
+TContrahentPtr ContrahentStandIn(const TBdoCompanyPtr &company)
+{
+    auto contrahent = std::make_shared<TContrahent>();
+    contrahent->bdo_number = company->registration_number;
+    contrahent->nip = company->nip;
+    contrahent->longname = company->name;
+    contrahent->house_nr = company->building_number;
+    contrahent->flat_nr = company->local_number;
+    contrahent->postal_code = company->postal_code;
+    contrahent->city = company->AddressCity();
+    contrahent->street = company->AddressStreet();
+    contrahent->kind = !company->nip.isEmpty() ? 0 : !company->pesel.isEmpty() ? 1 : 2;
+    contrahent->bdo_id = company->company_id;
+    contrahent->bdo_synchronized = true;
+    return contrahent;
+}
+
+} // namespace
+
+TContrahentFromBdoCompany &NewContrahentFromBdoCompany()
+{
+    static TContrahentFromBdoCompany make = ContrahentStandIn;
+    return make;
+}
+
+TContrahentBdoSearchFrame::TContrahentBdoSearchFrame()
+    : TBdoSearchFrameOf<TBdoCompany>(QStringLiteral("Należy zaznaczyć firmę na liście."),
+                                     QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów."))
+{
+    FSearchNumber = AddSearchEdit(QStringLiteral("Numer BDO lub NIP"), QStringLiteral("FSearchNumber"));
+    FSearchAll = AddSearchEdit(QStringLiteral("Dowolne dane podmiotu"), QStringLiteral("FSearchAll"));
+}
+
+void TContrahentBdoSearchFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Wyszukiwanie kontrahentów"));
+    ReserveSearchSpace();
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
+                Text(QStringLiteral("Nr BDO"), 90, [](const TBdoCompany &c) { return c.registration_number; }),
+                Text(QStringLiteral("NIP"), 90, [](const TBdoCompany &c) { return c.nip; }),
+                Text(QStringLiteral("Nazwa"), 370, [](const TBdoCompany &c) { return c.name; }),
+                Text(QStringLiteral("Adres"), 0, [](const TBdoCompany &c) { return c.address; })});
+}
+
+QStringList TContrahentBdoSearchFrame::GetBalloonTitles(const TBean &bean)
+{
+    return {QString(), QString(), static_cast<const TBdoCompany &>(bean).name};
+}
+
+QStringList TContrahentBdoSearchFrame::GetBalloonTexts(const TBean &bean)
+{
+    return {QString(), QString(), static_cast<const TBdoCompany &>(bean).address};
+}
+
+void TContrahentBdoSearchFrame::Search()
+{
+    ShowResults({});
+    const QString number = FSearchNumber->text().trimmed();
+    const QString token = BdoAuthBFInstance().GetGeneralToken();
+    TBdoCompanyPtr found;
+    if (number.size() == 9)
+        found = BdoApiSearchBFInstance().FindCompanyByRegistrationNumber(number, token);
+    else if (number.size() == 10)
+        found = BdoApiSearchBFInstance().FindCompanyByNip(number, token);
+    std::vector<TBdoCompanyPtr> results;
+    if (found)
+        results.push_back(found);
+    else
+        BdoApiSearchBFInstance().SearchCompanies((FSearchAll->text().trimmed() + QLatin1Char(' ') + number).trimmed(),
+                                                 token, results);
+    ShowResults(std::move(results));
+}
+
+void TContrahentBdoSearchFrame::Choose(std::shared_ptr<TBdoCompany> chosen)
+{
+    const TContrahentPtr contrahent = NewContrahentFromBdoCompany()(chosen);
+    if (OnChosen)
+        OnChosen(contrahent);
+}

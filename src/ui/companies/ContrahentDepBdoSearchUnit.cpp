@@ -1,0 +1,86 @@
+#include "ContrahentDepBdoSearchUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiSearchBFUnit.h"
+#include "BdoCompanyBFUnit.h"
+#include "BdoLinkDBUnit.h"
+#include "BusinessServices.h"
+#include "ComboUtils.h"
+
+TContrahentDepBdoSearchFrame::TContrahentDepBdoSearchFrame()
+    : TBdoSearchFrameOf<TBdoDepartment>(QStringLiteral("Należy zaznaczyć oddział na liście."),
+                                        QStringLiteral("Nie masz uprawnień aby dodawać oddziały kontrahentów."))
+{
+    FSearchAll = AddSearchEdit(QStringLiteral("Dowolne dane podmiotu"), QStringLiteral("FSearchAll"));
+}
+
+void TContrahentDepBdoSearchFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Wyszukiwanie oddzialu kontrahenta"));
+    ReserveSearchSpace();
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
+                Text(QStringLiteral("Nr MPD"), 120, [](const TBdoDepartment &d) { return d.registration_number; }),
+                Text(QStringLiteral("Nazwa"), 120, [](const TBdoDepartment &d) { return d.name; }),
+                Text(QStringLiteral("Adres"), 330, [](const TBdoDepartment &d) { return d.address; })});
+}
+
+QStringList TContrahentDepBdoSearchFrame::GetBalloonTitles(const TBean &bean)
+{
+    return {QString(), QString(), static_cast<const TBdoDepartment &>(bean).name};
+}
+
+QStringList TContrahentDepBdoSearchFrame::GetBalloonTexts(const TBean &bean)
+{
+    return {QString(), QString(), static_cast<const TBdoDepartment &>(bean).address};
+}
+
+void TContrahentDepBdoSearchFrame::Search()
+{
+    ShowResults({});
+    if (!Contrahent)
+        return;
+    std::vector<TBdoDepartmentPtr> results;
+    BdoApiSearchBFInstance().LoadCompanyEups(FSearchAll->text(), Contrahent->bdo_id,
+                                             BdoAuthBFInstance().GetGeneralToken(), results);
+    ShowResults(std::move(results));
+}
+
+void TContrahentDepBdoSearchFrame::Choose(std::shared_ptr<TBdoDepartment> chosen)
+{
+    if (!Contrahent)
+        return;
+    // The departments stored, and those of the contractor's list not stored yet.
+    bool taken = ServiceInstance<TBdoLinkDB>()->IsEupTakenByContrahent(Contrahent->Id, 0, chosen->eup_id);
+    for (const TContrahentDepPtr &department : Contrahent->departments)
+        taken = taken || (!department->Deleted && department->bdo_id == chosen->eup_id);
+    if (taken) {
+        MainServices().ShowInfo(QStringLiteral("Wybrany oddział istnieje już w bazie."));
+        return;
+    }
+    auto department = std::make_shared<TContrahentDep>();
+    department->contrahent = Contrahent;
+    department->bdo_number = chosen->registration_number;
+    department->longname = chosen->name;
+    department->house_nr = chosen->building_number;
+    department->flat_nr = chosen->local_number;
+    department->postal_code = chosen->postal_code;
+    department->city = chosen->AddressCity();
+    department->street = chosen->AddressStreet();
+    department->voivodship = MatchVoivodshipName(chosen->AddressVoivodship());
+    if (department->voivodship) {
+        LoadPoviats(*department->voivodship);
+        department->poviat = MatchPoviatName(chosen->AddressPoviat(), department->voivodship->poviats);
+    }
+    if (department->poviat) {
+        LoadCommunes(*department->poviat);
+        department->commune = MatchCommuneName(chosen->AddressCommune(), department->poviat->communes);
+    }
+    // The local mirror of the place: the one kept already, else the chosen one stored.
+    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
+    if (!mirrors.FindBdoDepartmentByEupId(chosen->eup_id))
+        mirrors.StoreBdoDepartment(chosen);
+    department->bdo_id = chosen->eup_id;
+    department->bdo_synchronized = true;
+    if (OnChosen)
+        OnChosen(department);
+}

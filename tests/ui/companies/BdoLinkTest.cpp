@@ -1,0 +1,489 @@
+// The BDO linking panels and the BDO settings page in the running program,
+// against the BDO sandbox holding the firms and places of the sample rows.
+#include "BdoLinkTestFixture.h"
+
+#include "BdoSettingsUnit.h"
+#include "ContrahentBdoSearchUnit.h"
+#include "ContrahentDepBdoSearchUnit.h"
+#include "SynchronizeCompanyWithBdoUnit.h"
+#include "SynchronizeContrahentDepWithBdoUnit.h"
+#include "SynchronizeContrahentWithBdoUnit.h"
+#include "SynchronizeDepartmentWithBdoUnit.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "BeanGridUnit.h"
+
+namespace {
+
+const QString kOwnFirmRows = QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_user_auth" WHERE "company_id"=240001)");
+const QString kLinkOfFirm = QStringLiteral(
+    R"(SELECT COALESCE("bdo_id", '') || '|' || COALESCE("bdo_synchronized", 0) FROM "company" WHERE "id"=240001)");
+
+QColor Base(const QWidget *edit)
+{
+    return edit->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- 435: the company's key and link
+
+struct TKeyCase
+{
+    const char *name;
+    QString clientId;
+    QString clientSecret;
+    // A fault of one endpoint ("" none), every request of it.
+    QString faultEndpoint;
+    TSandboxFault fault;
+    TCredentialColour colour;
+    QString message; // the start of the message shown ("" none)
+};
+
+TEST_F(BdoLinkTest, AKeyThatFailsTheCheckIsColouredAndToldAndNothingIsStored)
+{
+    StartAsAdmin();
+    const TKeyCase cases[] = {
+        {"no places",
+         QStringLiteral("bez-miejsc-api"),
+         QStringLiteral("Bm-Secret-2"),
+         {},
+         TSandboxFault::Delay,
+         TCredentialColour::Failed,
+         {}},
+        {"key refused",
+         BdoRows::ClientId,
+         QStringLiteral("zly-klucz"),
+         {},
+         TSandboxFault::Delay,
+         TCredentialColour::Failed,
+         QStringLiteral("Błąd pobierania danych z BDO:")},
+        {"another firm's key",
+         QStringLiteral("inna-firma-api"),
+         QStringLiteral("If-Secret-1"),
+         {},
+         TSandboxFault::Delay,
+         TCredentialColour::Neutral,
+         QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO: 000011111) ")},
+        {"BDO gives no firm",
+         QStringLiteral("bez-firmy-api"),
+         QStringLiteral("Bf-Secret-3"),
+         {},
+         TSandboxFault::Delay,
+         TCredentialColour::Failed,
+         QStringLiteral("BDO nie zwróciło danych firmy")},
+        {"HTTP 500 on the places", BdoRows::ClientId, BdoRows::ClientSecret,
+         QStringLiteral("WasteRegister/v1/Auth/getEupList"), TSandboxFault::Http500, TCredentialColour::Failed,
+         QStringLiteral("Błąd pobierania danych z BDO:")},
+        {"HTTP 500 on the token", BdoRows::ClientId, BdoRows::ClientSecret,
+         QStringLiteral("WasteRegister/v1/Auth/generateEupAccessToken"), TSandboxFault::Http500,
+         TCredentialColour::Failed, QStringLiteral("Błąd pobierania danych z BDO:")},
+        {"time-out on the firm", BdoRows::ClientId, BdoRows::ClientSecret,
+         QStringLiteral("WasteRegister/v1/Search/getcompanybyid"), TSandboxFault::Delay, TCredentialColour::Failed,
+         QStringLiteral("Błąd pobierania danych z BDO:Przekroczono czas oczekiwania")},
+    };
+    auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    for (const TKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.ClearScripts();
+        if (!c.faultEndpoint.isEmpty())
+            sandbox.Fault(c.faultEndpoint, c.fault, -1, c.fault == TSandboxFault::Delay ? 1000 : 0);
+        messages.clear();
+        Retype(frame->FClientId, c.clientId);
+        Retype(frame->FClientSecret->Edit, c.clientSecret);
+        frame->CheckApiBtn->click();
+        EXPECT_EQ(Base(frame->FClientId), CredentialColour(c.colour));
+        EXPECT_EQ(Base(frame->FClientSecret->Edit), CredentialColour(c.colour));
+        if (c.message.isEmpty())
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        else
+            EXPECT_TRUE(messages.size() == 1 && messages[0].contains(c.message)) << messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(Number(kOwnFirmRows), 0);
+    EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0"));
+    // Typing in either field takes the colour back.
+    TypeKey(frame->FClientId, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(Base(frame->FClientId), CredentialColour(TCredentialColour::Neutral));
+}
+
+TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
+{
+    StartAsAdmin();
+    auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    frame->FClientId->setText(QStringLiteral("  ") + BdoRows::ClientId);
+    frame->FClientSecret->Edit->setText(BdoRows::ClientSecret + QStringLiteral(" "));
+    // The secret is masked until the user asks to see it.
+    EXPECT_EQ(frame->FClientSecret->Edit->echoMode(), QLineEdit::Password);
+    frame->FClientSecret->RevealBtn->click();
+    EXPECT_EQ(frame->FClientSecret->Edit->echoMode(), QLineEdit::Normal);
+
+    answers << mrNo;
+    frame->CheckApiBtn->click();
+    EXPECT_EQ(Base(frame->FClientId), CredentialColour(TCredentialColour::Valid));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Czy zapisać dane dostępowe do BDO?")));
+    EXPECT_EQ(frame->BdoCompany->FBdoBdoNumber->text(), QStringLiteral("000098765"));
+    EXPECT_EQ(Number(kOwnFirmRows), 0);
+    EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0"));
+
+    answers << mrYes;
+    frame->CheckApiBtn->click();
+    EXPECT_EQ(Text(kLinkOfFirm), BdoRows::RecyklPolId + QStringLiteral("|-1"));
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT "client_id" || '|' || "client_secret" || '|' || "user_id" FROM "bdo_user_auth" WHERE "company_id"=240001)")),
+        BdoRows::ClientId + QLatin1Char('|') + BdoRows::ClientSecret + QStringLiteral("|6001"));
+    EXPECT_EQ(frame->FBdoId->text(), BdoRows::RecyklPolId);
+    // The secret went to BDO and into the database, never into the log.
+    EXPECT_FALSE(LogMessages().join('\n').contains(BdoRows::ClientSecret));
+
+    // Shown again, the stored key is in the fields; a second save changes the row, adds none.
+    frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    EXPECT_EQ(frame->FClientId->text(), BdoRows::ClientId);
+    EXPECT_EQ(frame->FClientSecret->Edit->echoMode(), QLineEdit::Password);
+    answers << mrYes;
+    frame->CheckApiBtn->click();
+    EXPECT_EQ(Number(kOwnFirmRows), 1);
+}
+
+TEST_F(BdoLinkTest, TheLinkAndTheKeyAreOneWriteSoAKeyTheDatabaseRefusesLeavesTheCompanyUnlinked)
+{
+    // A client id longer than its column: BDO takes it, the database does not.
+    const QString longId = QString(300, QLatin1Char('k'));
+    sandbox.AddAccount(longId, BdoRows::ClientSecret, {BdoRows::KaliszEup});
+    StartAsAdmin();
+    auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    frame->FClientId->setText(longId);
+    frame->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    answers << mrYes;
+    frame->CheckApiBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Błąd zapisu danych"))) << messages.last().toStdString();
+    EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0"));
+    EXPECT_EQ(Number(kOwnFirmRows), 0);
+    EXPECT_FALSE(frame->Bean()->bdo_synchronized);
+}
+
+TEST_F(BdoLinkTest, TheCompanysDataIsSavedAfterItsRuleAndStaysOnReopening)
+{
+    StartAsAdmin();
+    auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    frame->FName->setPlainText(QStringLiteral("   "));
+    frame->SaveRecordBtn->click();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Należy wprowadzić pole <sel>Nazwa firmy</sel>")));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "longname" FROM "company" WHERE "id"=240001)")),
+              QStringLiteral("RECYKL-POL Odzysk Surowców Sp. z o.o."));
+
+    frame->FName->setPlainText(QStringLiteral("RECYKL-POL Odzysk i Recykling\nSp. z o.o."));
+    frame->FCity->setText(QStringLiteral("Kalisz-Dobrzec"));
+    frame->FNip->setText(QStringLiteral("6181234568"));
+    frame->SaveRecordBtn->click();
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT "longname" || '|' || "city" || '|' || "nip" FROM "company" WHERE "id"=240001)")),
+        QStringLiteral("RECYKL-POL Odzysk i Recykling\rSp. z o.o.|Kalisz-Dobrzec|6181234568"));
+    frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    EXPECT_EQ(frame->FCity->text(), QStringLiteral("Kalisz-Dobrzec"));
+    EXPECT_EQ(frame->FName->toPlainText(), QStringLiteral("RECYKL-POL Odzysk i Recykling\nSp. z o.o."));
+}
+
+TEST_F(BdoLinkTest, AUserWithoutTheCompanyRightSeesTheWritesDisabledAndIsRefused)
+{
+    StartAs(QStringLiteral("jan"), QStringLiteral("Jan-2026!"));
+    PointBdoServicesAt(sandbox);
+    auto *company = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    EXPECT_FALSE(company->SaveRecordBtn->isEnabled());
+    EXPECT_FALSE(company->CheckApiBtn->isEnabled());
+    company->FClientId->setText(BdoRows::ClientId);
+    company->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    answers << mrYes;
+    company->CheckApiBtnClick();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Nie masz uprawnień aby zmieniać dane firmy.")));
+    EXPECT_EQ(Number(kOwnFirmRows), 0);
+
+    auto *department =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    EXPECT_FALSE(department->Places->ConnectBtn->isEnabled());
+    EXPECT_FALSE(department->SaveRecordBtn->isEnabled());
+    department->Places->ChosenPlace = std::make_shared<TBdoDepartment>();
+    department->Places->ChosenPlace->eup_id = BdoRows::KaliszEup;
+    messages.clear();
+    department->Places->ConnectBtn->setEnabled(true);
+    department->Places->ConnectBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Nie masz uprawnień aby zmieniać dane oddziałów.")));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("bdo_id", '') FROM "department" WHERE "id"=240002)")), QString());
+}
+
+// ---------------------------------------------------------------- 442: a department and its place
+
+TEST_F(BdoLinkTest, ADepartmentIsLinkedToAFreePlaceOfItsCompanyOnly)
+{
+    Execute({QStringLiteral(R"(UPDATE "company" SET "bdo_id"='%1', "bdo_synchronized"=-1 WHERE "id"=240001)")
+                 .arg(BdoRows::RecyklPolId)});
+    StartAsAdmin();
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    TBdoPlacePicker &places = *frame->Places;
+    EXPECT_TRUE(places.ConnectBtn->isEnabled());
+    places.ConnectBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Należy wyszukać i wybrać oddział z listy")));
+
+    places.SearchDepartmentBtn->click();
+    ASSERT_EQ(places.FDepartment->count(), 2);
+    EXPECT_EQ(sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searcheupsbycompanyid"))
+                  .last()
+                  .Query(QStringLiteral("companyId")),
+              BdoRows::RecyklPolId);
+    // The store in Ostrów belongs to the other department already.
+    ChooseInCombo(places.FDepartment, QStringLiteral("Magazyn odpadów Ostrów"));
+    EXPECT_EQ(places.FBdoName->toPlainText(), QStringLiteral("Magazyn odpadów Ostrów"));
+    places.ConnectBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Wskazane MPD zostało już przypisane do innego oddziału")));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("bdo_id", '') FROM "department" WHERE "id"=240002)")), QString());
+
+    ChooseInCombo(places.FDepartment, QStringLiteral("Zakład przetwarzania Kalisz"));
+    places.ConnectBtn->click();
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT "bdo_id" || '|' || "bdo_number" || '|' || "bdo_synchronized" FROM "department" WHERE "id"=240002)")),
+        BdoRows::KaliszEup + QStringLiteral("|000098765|-1"));
+    EXPECT_FALSE(places.ConnectBtn->isEnabled());
+    EXPECT_TRUE(places.FDepartment->isHidden());
+    EXPECT_TRUE(places.FSearchQuery->isReadOnly());
+    EXPECT_EQ(frame->FBdoNumber->text(), QStringLiteral("000098765"));
+
+    // Opened again, the linked department shows its place.
+    frame = OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    EXPECT_FALSE(frame->Places->ConnectBtn->isEnabled());
+    frame->Places->SearchDepartmentBtn->click();
+    EXPECT_EQ(frame->Places->FBdoName->toPlainText(), QStringLiteral("Zakład przetwarzania Kalisz"));
+}
+
+TEST_F(BdoLinkTest, TheDepartmentsNameIsWrittenBackUnchangedWhenNotEdited)
+{
+    const QString twoLines = QStringLiteral("Zakład przetwarzania\r\nw Kaliszu");
+    Execute({QStringLiteral(R"(UPDATE "department" SET "longname"='%1' WHERE "id"=240002)").arg(twoLines)});
+    StartAsAdmin();
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    frame->FStreet->setText(QStringLiteral("Łódzka 47"));
+    frame->SaveRecordBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "longname" || '|' || "street" FROM "department" WHERE "id"=240002)")),
+              twoLines + QStringLiteral("|Łódzka 47"));
+}
+
+// ---------------------------------------------------------------- 499, 443: contractors
+
+TEST_F(BdoLinkTest, ANineDigitNumberBdoDoesNotKnowIsSearchedAsText)
+{
+    StartAsAdmin();
+    MainServices().OpenChildFrame(fnContrahentBdoSearchFrame);
+    auto *frame = TopFrameAs<TContrahentBdoSearchFrame>();
+    ASSERT_NE(frame, nullptr);
+    TContrahentPtr chosen;
+    frame->OnChosen = [&chosen](const TContrahentPtr &contrahent) { chosen = contrahent; };
+    frame->EditBeanBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Należy zaznaczyć firmę na liście.")));
+
+    // Nine digits of a NIP: no firm has that registration number.
+    frame->FSearchNumber->setText(QStringLiteral(" 951234567 "));
+    frame->AddBeanBtn->click();
+    const auto searches = sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searchcompany"));
+    ASSERT_EQ(searches.size(), 2);
+    EXPECT_EQ(searches[0].Query(QStringLiteral("query")), QStringLiteral("951234567"));
+    EXPECT_EQ(searches[1].Query(QStringLiteral("query")), QStringLiteral("951234567"));
+    ASSERT_EQ(frame->BeanGrid->Model->ShownCount(), 1);
+    EXPECT_EQ(frame->BeanGrid->Model->CellText(0, 3), QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk"));
+
+    frame->BeanGridClickCell(1, 1);
+    frame->EditBeanBtn->click();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->bdo_id, BdoRows::EkoSkupId);
+    EXPECT_EQ(QString(chosen->bdo_number), QStringLiteral("000077777"));
+    EXPECT_EQ(QString(chosen->city), QStringLiteral("Opatówek"));
+    EXPECT_EQ(QString(chosen->street), QStringLiteral("Polna"));
+    EXPECT_TRUE(chosen->bdo_synchronized);
+}
+
+TEST_F(BdoLinkTest, AFailedSearchIsShownAsABdoErrorWithAnEmptyResult)
+{
+    StartAsAdmin();
+    MainServices().OpenChildFrame(fnContrahentBdoSearchFrame);
+    auto *frame = TopFrameAs<TContrahentBdoSearchFrame>();
+    ASSERT_NE(frame, nullptr);
+    sandbox.Fault(QStringLiteral("WasteRegister/v1/Search/searchcompany"), TSandboxFault::Http500, -1);
+    frame->FSearchAll->setText(QStringLiteral("Zielony"));
+    frame->AddBeanBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Błąd pobierania danych z BDO:")));
+    EXPECT_EQ(frame->BeanGrid->Model->ShownCount(), 0);
+}
+
+TEST_F(BdoLinkTest, AContractorIsFoundByItsNipAndLinked)
+{
+    StartAsAdmin();
+    auto *frame =
+        OpenWithBean<TSynchronizeContrahentWithBdoFrame>(fnSynchronizeContrahentWithBdoFrame, BdoRows::EkoSkup());
+    EXPECT_EQ(frame->FSearch->text(), QStringLiteral("9512345678"));
+    frame->ConnectBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Należy wyszukać firmę w BDO")));
+    const std::pair<QString, QString> refused[] = {
+        {QString(), QStringLiteral("Należy wprowadzić poprawny numer BDO lub NIP")},
+        {QStringLiteral("12345"), QStringLiteral("Należy wprowadzić poprawny numer BDO lub NIP")},
+        {QStringLiteral("000012399"), QStringLiteral("Nie znaleziono firmy o podanym numerze BDO lub NIP")},
+    };
+    for (const auto &[text, message] : refused) {
+        frame->FSearch->setText(text);
+        frame->SearchBtn->click();
+        EXPECT_TRUE(messages.last().contains(message)) << text.toStdString();
+    }
+    frame->FSearch->setText(QStringLiteral("9512345678"));
+    frame->SearchBtn->click();
+    EXPECT_EQ(frame->BdoCompany->FBdoName->toPlainText(), QStringLiteral("EKO-SKUP Skup Złomu Jan Kowalczyk"));
+    frame->ConnectBtn->click();
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT "bdo_id" || '|' || "bdo_number" || '|' || "bdo_synchronized" FROM "contrahent" WHERE "id"=240010)")),
+        BdoRows::EkoSkupId + QStringLiteral("|000077777|-1"));
+    EXPECT_FALSE(frame->ConnectBtn->isEnabled());
+}
+
+// ---------------------------------------------------------------- 444, 572: contractors' departments
+
+TEST_F(BdoLinkTest, AContractorsDepartmentTakesOnlyAPlaceNoOtherOfItsDepartmentsCarries)
+{
+    StartAsAdmin();
+    auto *frame = OpenWithBean<TSynchronizeContrahentDepWithBdoFrame>(fnSynchronizeContrahentDepWithBdoFrame,
+                                                                      BdoRows::TransDepartment(240013));
+    TBdoPlacePicker &places = *frame->Places;
+    places.SearchDepartmentBtn->click();
+    ASSERT_EQ(places.FDepartment->count(), 2);
+    ChooseInCombo(places.FDepartment, QStringLiteral("Baza transportowa Ostrów"));
+    places.ConnectBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Wskazane MPD zostało już przypisane do oddziału")));
+    ChooseInCombo(places.FDepartment, QStringLiteral("Sortownia Pleszew"));
+    places.ConnectBtn->click();
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT "bdo_id" || '|' || "bdo_synchronized" FROM "contrah_dep" WHERE "id"=240013)")),
+        BdoRows::TransSortowniaEup + QStringLiteral("|-1"));
+    // The department's own data is saved beside its link.
+    frame->FStreet->setText(QStringLiteral("Targowa 4a"));
+    frame->FHouseNr->setText(QStringLiteral("6"));
+    frame->SaveRecordBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT "street" || '|' || "house_nr" || '|' || "bdo_id" FROM "contrah_dep" WHERE "id"=240013)")),
+              QStringLiteral("Targowa 4a|6|") + BdoRows::TransSortowniaEup);
+    // Its house number is kept as a number.
+    frame->FHouseNr->setText(QStringLiteral("6b"));
+    frame->SaveRecordBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("musi być liczbą"))) << messages.last().toStdString();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "house_nr" FROM "contrah_dep" WHERE "id"=240013)")), QStringLiteral("6"));
+}
+
+TEST_F(BdoLinkTest, APlaceFoundForAContractorBecomesANewDepartmentUnlessItHasItAlready)
+{
+    StartAsAdmin();
+    MainServices().OpenChildFrame(fnContrahentDepBdoSearchFrame);
+    auto *frame = TopFrameAs<TContrahentDepBdoSearchFrame>();
+    ASSERT_NE(frame, nullptr);
+    frame->Contrahent = BdoRows::TransOdpad();
+    TContrahentDepPtr chosen;
+    frame->OnChosen = [&chosen](const TContrahentDepPtr &department) { chosen = department; };
+    frame->AddBeanBtn->click();
+    ASSERT_EQ(frame->BeanGrid->Model->ShownCount(), 2);
+    const auto choose = [&](const QString &name) {
+        for (int row = 0; row < frame->BeanGrid->Model->ShownCount(); ++row)
+            if (frame->BeanGrid->Model->CellText(row, 2) == name)
+                frame->BeanGridDblClickCell(row + 1, 2);
+    };
+    choose(QStringLiteral("Baza transportowa Ostrów"));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Wybrany oddział istnieje już w bazie.")));
+    EXPECT_EQ(chosen, nullptr);
+    choose(QStringLiteral("Sortownia Pleszew"));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Id, 0);
+    EXPECT_EQ(chosen->bdo_id, BdoRows::TransSortowniaEup);
+    EXPECT_EQ(QString(chosen->city), QStringLiteral("Pleszew"));
+    EXPECT_EQ(QString(chosen->name), QString());
+    EXPECT_EQ(chosen->contrahent, frame->Contrahent);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_department" WHERE "eup_id"='%1')")
+                         .arg(BdoRows::TransSortowniaEup)),
+              1);
+}
+
+// ---------------------------------------------------------------- 385: the settings page
+
+TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
+{
+    StartAsAdmin();
+    auto *page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    const auto rowOf = [&page](const QString &shortName) {
+        for (int row = 0; row < page->BeanGrid->Model->ShownCount(); ++row)
+            if (page->BeanGrid->Model->CellText(row, 1) == shortName)
+                return row + 1;
+        return 0;
+    };
+    ASSERT_GT(rowOf(QStringLiteral("RECYKL-POL")), 0);
+    page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
+    page->CompanyListGridClickCell();
+    EXPECT_FALSE(page->EditPanel->isHidden());
+    page->FClientId->setText(BdoRows::ClientId);
+    page->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    page->CheckApiBtn->click();
+    EXPECT_TRUE(messages.last().contains(
+        QStringLiteral("Przed wprowadzeniem danych dostępowych należy zsynchronizować firmę z BDO w danych firmy")));
+    EXPECT_FALSE(page->SaveUserButton->isEnabled());
+
+    Stop();
+    Execute({QStringLiteral(R"(UPDATE "company" SET "bdo_id"='%1', "bdo_synchronized"=-1 WHERE "id"=240001)")
+                 .arg(BdoRows::RecyklPolId)});
+    StartAsAdmin();
+    page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
+    page->CompanyListGridClickCell();
+    page->FClientId->setText(QStringLiteral("inna-firma-api"));
+    page->FClientSecret->Edit->setText(QStringLiteral("If-Secret-1"));
+    page->CheckApiBtn->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO 000011111) ")));
+    EXPECT_FALSE(page->SaveUserButton->isEnabled());
+
+    page->FClientId->setText(BdoRows::ClientId);
+    page->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+    page->CheckApiBtn->click();
+    EXPECT_TRUE(page->SaveUserButton->isEnabled());
+    EXPECT_EQ(Base(page->FClientId), CredentialColour(TCredentialColour::Valid));
+    // One character typed after the check: the key must be checked again.
+    TypeKey(page->FClientSecret->Edit, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_FALSE(page->SaveUserButton->isEnabled());
+    TypeKey(page->FClientSecret->Edit, Qt::Key_Backspace);
+    page->CheckApiBtn->click();
+    page->SaveUserButton->click();
+    EXPECT_EQ(
+        Text(QStringLiteral(
+            R"(SELECT "client_id" || '|' || "client_secret" FROM "bdo_user_auth" WHERE "company_id"=240001 AND "user_id"=6001)")),
+        BdoRows::ClientId + QLatin1Char('|') + BdoRows::ClientSecret);
+    // The page shown again lists the stored key.
+    page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    page->BeanGridClickCell(rowOf(QStringLiteral("RECYKL-POL")), 1);
+    page->CompanyListGridClickCell();
+    EXPECT_EQ(page->FClientId->text(), BdoRows::ClientId);
+}
+
+TEST_F(BdoLinkTest, TheSettingsPageOffersNewRowsForPermittedCompaniesAndListsEveryStoredKey)
+{
+    // Jan works in RECYKL-POL only, but kept a key for EKO-TRANS earlier.
+    Execute(
+        {QStringLiteral(R"(UPDATE "user" SET "all_unit_permission"=0 WHERE "id"=6002)"),
+         QStringLiteral(R"(INSERT INTO "user_permission" ("id", "user_id", "company_id", "department_id", "deleted") )"
+                        R"(VALUES (240090, 6002, 240001, 240002, 0))"),
+         QStringLiteral(
+             R"(INSERT INTO "bdo_user_auth" ("id", "user_id", "company_id", "client_id", "client_secret", "deleted") )"
+             R"(VALUES (240091, 6002, 199998, 'eko-trans-api', 'Et-Secret-5', 0))")});
+    StartAs(QStringLiteral("jan"), QStringLiteral("Jan-2026!"));
+    auto *page = OpenPage<TBdoSettingsFrame>(fnBdoSettingsFrame);
+    QStringList names;
+    for (int row = 0; row < page->BeanGrid->Model->ShownCount(); ++row)
+        names << page->BeanGrid->Model->CellText(row, 1);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("EKO-TRANS"), QStringLiteral("RECYKL-POL")}));
+}
