@@ -123,8 +123,7 @@ void AddAreaCombos(TBeanEditFrame &frame, TAdministrativeSelevtion &selection, T
         },
         [s, voivodship, poviat, commune](const TBean &bean) {
             const T &b = static_cast<const T &>(bean);
-            return UnitId(s->Voivodship) != UnitId(b.*voivodship) ||
-                   UnitId(s->Poviat) != UnitId(b.*poviat) ||
+            return UnitId(s->Voivodship) != UnitId(b.*voivodship) || UnitId(s->Poviat) != UnitId(b.*poviat) ||
                    UnitId(s->Commune) != UnitId(b.*commune);
         });
     // The voivodship's binding covers all three.

@@ -11,9 +11,7 @@ TCarNumberFrame::TCarNumberFrame()
     CaptionLabel->setText(QStringLiteral("Pojazd"));
     FEditNumber = NewTextEdit(FieldsPanel, 25, [this] { CheckModified(); });
     FCarName = NewTextEdit(FieldsPanel, 50, [this] { CheckModified(); });
-    const auto differs = [this](const TBean &bean) {
-        return ComposeNumberText() != QString(Of(bean).number);
-    };
+    const auto differs = [this](const TBean &bean) { return ComposeNumberText() != QString(Of(bean).number); };
     const auto store = [this](TBean &bean) { Of(bean).number = ComposeNumberText(); };
     AddCustomField(
         QStringLiteral("Numer rejestracyjny"), FEditNumber, true,

@@ -138,10 +138,7 @@ struct TAreaInputs
         selection.Bind(voivodship, poviat, commune, postal, city);
     }
     static int IdOf(const TBeanPtr &unit) { return unit ? unit->Id : 0; }
-    QList<int> Chosen() const
-    {
-        return {IdOf(selection.Voivodship), IdOf(selection.Poviat), IdOf(selection.Commune)};
-    }
+    QList<int> Chosen() const { return {IdOf(selection.Voivodship), IdOf(selection.Poviat), IdOf(selection.Commune)}; }
 };
 
 int VoivodshipItem(const QComboBox *combo, int id)
