@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -278,6 +279,25 @@ QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bo
     label->setBuddy(control);
     FieldsLayout->addRow(label, control);
     return label;
+}
+
+void TBeanEditFrame::MarkRequired(QWidget *control)
+{
+    if (auto *label = qobject_cast<QLabel *>(FieldsLayout->labelForField(control)))
+        label->setText(label->text() + QStringLiteral(" <span style=\"color:#d0021b\">*</span>"));
+}
+
+QWidget *TBeanEditFrame::AddPage(const QString &caption)
+{
+    if (!Pages) {
+        Pages = new QTabWidget(FieldsPanel);
+        SetTag(Pages, 1);
+        FieldsLayout->addRow(Pages);
+    }
+    auto *page = new QWidget(Pages);
+    FieldsLayout = new QFormLayout(page);
+    Pages->addTab(page, caption);
+    return page;
 }
 
 QLabel *TBeanEditFrame::AddCustomField(const QString &caption, QWidget *control, bool required,

@@ -36,6 +36,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QToolButton;
 class TBeanListFrame;
 class TElementGrid;
@@ -133,6 +134,12 @@ public:
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
     // The control the last failed rule marked (nullptr: none).
     QWidget *ErrorControl() const { return m_errorControl; }
+
+    // Marks the field's label as required (the rule is the editor's own).
+    void MarkRequired(QWidget *control);
+    // Starts a page of fields: the fields added after it go onto a new tab.
+    QWidget *AddPage(const QString &caption);
+    QTabWidget *Pages = nullptr;
 
     // A field that helpers outside the builder bind (the address area):
     // `show` fills the control from the bean, `store` copies it back,
@@ -245,6 +252,8 @@ protected:
             Store(bean);
     }
 
+public:
+    // The screen builder (helpers of an area may build shared parts with it).
     // A text field bound to a QString or TFixedText member.
     template <typename M> QLineEdit *AddTextField(const QString &caption, M T::*member, bool required = false);
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);

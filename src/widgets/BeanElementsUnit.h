@@ -36,6 +36,12 @@ public:
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
+    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing).
+    QString NoSelectionMessage;
+    // A refusal of removing the element (empty: it may go).
+    std::function<QString(const TBean &)> DeleteRefusal;
+    // The question before an element is removed ("Tak" removes it).
+    std::function<QString(const TBean &)> DeleteQuestion;
 
     // Shows copies of the document's elements.
     void Show(const TBeanList &elements);

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "CompanyScreenHelpers.h"
+
 #include "AdministrativeSelevtionUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -16,15 +18,6 @@
 #include <QKeyEvent>
 
 namespace {
-
-// Types the text into the edit key by key, as a user does.
-void TypeInto(QWidget *edit, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(edit, &press);
-    }
-}
 
 class PersonAndVehicleTest : public ScreenTest
 {
