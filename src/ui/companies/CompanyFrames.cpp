@@ -3,6 +3,8 @@
 #include "CarNumberUnit.h"
 #include "CompanyListUnit.h"
 #include "CompanyUnit.h"
+#include "DepartmentListUnit.h"
+#include "DepartmentUnit.h"
 #include "FrameNumbers.h"
 #include "PersonUnit.h"
 
@@ -13,6 +15,9 @@ QList<TAreaFrame> CompanyFrames()
         {fnCompanyListFrame, [] { return new TCompanyListFrame; }},
         {fnCompanyChooseListFrame, [] { return new TCompanyChooseListFrame; }},
         {fnCompanyFrame, [] { return new TCompanyFrame; }},
+        {fnDepartmentListFrame, [] { return new TDepartmentListFrame; }},
+        {fnDepartmentChooseListFrame, [] { return new TDepartmentChooseListFrame; }},
+        {fnDepartmentFrame, [] { return new TDepartmentFrame; }},
         {fnPersonFrame, [] { return new TPersonFrame; }},
         {fnCarNumberFrame, [] { return new TCarNumberFrame; }},
     };

@@ -3,13 +3,13 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BeanEditUnit.h"
-#include "BooleanEditLinkUnit.h"
-#include "CheckListEditLinkUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
 #include "CompanyBFUnit.h"
 #include "CompanyRights.h"
 #include "DataUnit.h"
@@ -81,8 +81,9 @@ void TCompanyListFrame::InitColumns()
                 Text(QStringLiteral("Województwo"), 130, [](const TCompany &c) { return VoivodshipName(c); })
                     .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
                 Text(QStringLiteral("Miejscowość"), 130, [](const TCompany &c) { return c.city.text(); }),
-                Flag(QStringLiteral("BDO"), 40, [](const TCompany &c) { return c.bdo_synchronized; })
-                    .Filter(edCustom, [] { return FilterEditLinks().Boolean; })});
+                Flag(QStringLiteral("BDO"), 40, [](const TCompany &c) {
+                    return c.bdo_synchronized;
+                }).Filter(edCustom, [] { return FilterEditLinks().Boolean; })});
 }
 
 void TCompanyListFrame::ResetFrame()
@@ -118,8 +119,8 @@ QString TCompanyListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć firmę na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć firmę <sel>") + (Selected() ? Selected()->shortname.text() : QString()) +
-               QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć firmę <sel>") +
+               (Selected() ? Selected()->shortname.text() : QString()) + QStringLiteral("</sel>?");
     case 2:
         return QStringLiteral("Firma została usunięta");
     default:
@@ -178,9 +179,8 @@ void TCompanyListFrame::ZvkExportBtnClick()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".txt");
-    if (QFile::exists(fileName) &&
-        MainServices().AskYesNo(QStringLiteral("Plik <sel>") + fileName + QStringLiteral("</sel> już istnieje, nadpisać?")) !=
-            mrYes)
+    if (QFile::exists(fileName) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + fileName +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
     try {
         TBdoAuthBF &auth = BdoAuthBFInstance();

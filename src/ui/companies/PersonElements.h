@@ -22,11 +22,11 @@ QString StoredTextForMemo(const QString &stored);
 template <typename T>
 TElementGrid *AddPersonGrid(TBeanEditFrameOf<T> &frame, std::vector<std::shared_ptr<TPerson>> T::*persons)
 {
-    TElementGrid *grid = frame.AddElementGrid(
-        QStringLiteral("Osoby"), persons,
-        {RowNumberColumn(QStringLiteral("Lp."), 25),
-         TextColumn<TPerson>(QStringLiteral("Osoba kontaktowa"), 144, [](const TPerson &p) { return PersonGridText(p); })},
-        static_cast<TBeanEditFrameOf<TPerson> *>(nullptr), 265);
+    TElementGrid *grid = frame.AddElementGrid(QStringLiteral("Osoby"), persons,
+                                              {RowNumberColumn(QStringLiteral("Lp."), 25),
+                                               TextColumn<TPerson>(QStringLiteral("Osoba kontaktowa"), 144,
+                                                                   [](const TPerson &p) { return PersonGridText(p); })},
+                                              static_cast<TBeanEditFrameOf<TPerson> *>(nullptr), 265);
     grid->setToolTip(QStringLiteral("Dane osób, które będą wybierane jako sporządzające dokumenty:\n"
                                     "- sprawozdania związane z gospodarką odpadami,\n"
                                     "- sprawozdanie o opakowaniach i produktach w opakowaniach,\n"
@@ -38,8 +38,7 @@ TElementGrid *AddPersonGrid(TBeanEditFrameOf<T> &frame, std::vector<std::shared_
 }
 
 template <typename T>
-TElementGrid *AddCarNumberGrid(TBeanEditFrameOf<T> &frame,
-                               std::vector<std::shared_ptr<TCarNumber>> T::*carNumbers)
+TElementGrid *AddCarNumberGrid(TBeanEditFrameOf<T> &frame, std::vector<std::shared_ptr<TCarNumber>> T::*carNumbers)
 {
     TElementGrid *grid = frame.AddElementGrid(
         QStringLiteral("Pojazdy"), carNumbers,

@@ -26,10 +26,7 @@ protected:
         AddUser(6001, S("admin"), S("Adm1n!"), true);
         StartAs(S("admin"), S("Adm1n!"));
     }
-    TCompanyListFrame *OpenList()
-    {
-        return dynamic_cast<TCompanyListFrame *>(OpenFromMenu(S("Firma"), S("Firmy")));
-    }
+    TCompanyListFrame *OpenList() { return dynamic_cast<TCompanyListFrame *>(OpenFromMenu(S("Firma"), S("Firmy"))); }
     // "Dodaj" on the list: the editor of a new company.
     TCompanyFrame *AddCompany(TCompanyListFrame &list)
     {
@@ -76,12 +73,13 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     editor->SaveBeanBtn->click();
     EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
     const QString company = S(R"((SELECT "id" FROM "company" WHERE "shortname"='ZIELONY PUNKT'))");
-    EXPECT_EQ(Text(S(R"(SELECT "longname" || '|' || "postal_code" || '|' || "city" || '|' || "voivodship_id" || '|' || )"
-                     R"("poviat_id" || '|' || "commune_id" || '|' || "account_number" || '|' || "swift_code" )"
-                     R"(FROM "company" WHERE "id"=)") +
-                   company),
-              S("Zielony Punkt\rRecykling Sp. z o.o.|61-001|Poznań|7|455|2860|PL 61 1090 1014 0000 0712 1981 2874|"
-                "WBKPPLPP"));
+    EXPECT_EQ(
+        Text(S(R"(SELECT "longname" || '|' || "postal_code" || '|' || "city" || '|' || "voivodship_id" || '|' || )"
+               R"("poviat_id" || '|' || "commune_id" || '|' || "account_number" || '|' || "swift_code" )"
+               R"(FROM "company" WHERE "id"=)") +
+             company),
+        S("Zielony Punkt\rRecykling Sp. z o.o.|61-001|Poznań|7|455|2860|PL 61 1090 1014 0000 0712 1981 2874|"
+          "WBKPPLPP"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("name", ',') FROM "department" WHERE "company_id"=)") + company),
               S("Siedziba główna"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("surname", ',') FROM "person" WHERE "deleted"=0 AND "company_id"=)") + company),
