@@ -165,7 +165,7 @@ void TCompanyListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TCompany>::PlaceButtons();
     ZvkExportBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
-    ZvkExportBtn->resize(150, DeleteBeanBtn->height());
+    ZvkExportBtn->resize(120, DeleteBeanBtn->height());
 }
 
 void TCompanyListFrame::ZvkExportBtnClick()

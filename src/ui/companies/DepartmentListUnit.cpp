@@ -79,8 +79,9 @@ void TDepartmentListFrame::AddDepartmentColumns(TColumnConfigArray columns)
                     Text(QStringLiteral("Miejscowość"), 130, [](const TDepartment &d) { return d.city.text(); }),
                     Text(QStringLiteral("Ulica"), 120,
                          [](const TDepartment &d) { return d.street.text() + u' ' + d.house_nr.text(); }),
-                    Flag(QStringLiteral("BDO"), 40, [](const TDepartment &d) { return d.bdo_synchronized; })
-                        .Filter(edCustom, [] { return FilterEditLinks().Boolean; })});
+                    Flag(QStringLiteral("BDO"), 40, [](const TDepartment &d) {
+                        return d.bdo_synchronized;
+                    }).Filter(edCustom, [] { return FilterEditLinks().Boolean; })});
     SetCaption(QStringLiteral("Oddziały"));
     SetColumns(std::move(columns));
 }
@@ -123,8 +124,8 @@ QString TDepartmentListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć oddział na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć oddział <sel>") + (Selected() ? Selected()->name.text() : QString()) +
-               QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć oddział <sel>") +
+               (Selected() ? Selected()->name.text() : QString()) + QStringLiteral("</sel>?");
     case 2:
         return QStringLiteral("Oddział został usunięty");
     default:
@@ -158,8 +159,8 @@ void TDepartmentListFrame::DeleteBeanBtnClick()
     }
     TDataDao &dao = ConnectedDao();
     if (dao.CountDepartmentFeeObjects(*department)) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Nie można usunąć oddziału, do którego są przypisane miejsca korzystania ze środowiska"));
+        MainServices().ShowInfo(
+            QStringLiteral("Nie można usunąć oddziału, do którego są przypisane miejsca korzystania ze środowiska"));
         return;
     }
     const QString links = dao.CollectDepartmentLinks(*department);
@@ -190,7 +191,7 @@ void TDepartmentListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TDepartment>::PlaceButtons();
     GetMpdFromBdoBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
-    GetMpdFromBdoBtn->resize(150, DeleteBeanBtn->height());
+    GetMpdFromBdoBtn->resize(115, DeleteBeanBtn->height());
 }
 
 TVoivodshipPtr TDepartmentListFrame::MatchVoivodship(const QString &name)

@@ -31,9 +31,7 @@ QComboBox *AddIndexCombo(TBeanEditFrame &frame, const QString &caption, int TDep
     QObject::connect(combo, &QComboBox::currentIndexChanged, &frame, [&frame] { frame.CheckModified(); });
     frame.AddCustomField(
         caption, combo, false,
-        [combo, member](const TBean &bean) {
-            combo->setCurrentIndex(static_cast<const TDepartment &>(bean).*member);
-        },
+        [combo, member](const TBean &bean) { combo->setCurrentIndex(static_cast<const TDepartment &>(bean).*member); },
         [combo, member](TBean &bean) { static_cast<TDepartment &>(bean).*member = combo->currentIndex(); },
         [combo, member](const TBean &bean) {
             return combo->currentIndex() != static_cast<const TDepartment &>(bean).*member;
@@ -110,12 +108,12 @@ TDepartmentFrame::TDepartmentFrame()
     PersonGrid = AddPersonGrid(*this, &TDepartment::persons);
 
     AddPage(QStringLiteral("Stacja demontażu"));
-    FCertDecisionType1 = AddIndexCombo(
-        *this, QStringLiteral("Rodzaj decyzji"), &TDepartment::cert_decision_1,
-        {QStringLiteral("zezwolenie"), QStringLiteral("pozwolenie"), QStringLiteral("pozwolenie zintegrowane"),
-         QStringLiteral("decyzja")});
-    FCertDecisionType2 = AddIndexCombo(*this, QStringLiteral("Zakres"), &TDepartment::cert_decision_2,
-                                       {QStringLiteral("zbieranie odpadów"), QStringLiteral("gospodarowanie odpadami")});
+    FCertDecisionType1 = AddIndexCombo(*this, QStringLiteral("Rodzaj decyzji"), &TDepartment::cert_decision_1,
+                                       {QStringLiteral("zezwolenie"), QStringLiteral("pozwolenie"),
+                                        QStringLiteral("pozwolenie zintegrowane"), QStringLiteral("decyzja")});
+    FCertDecisionType2 =
+        AddIndexCombo(*this, QStringLiteral("Zakres"), &TDepartment::cert_decision_2,
+                      {QStringLiteral("zbieranie odpadów"), QStringLiteral("gospodarowanie odpadami")});
     FDisContractAdm = AddTextField(QStringLiteral("Pozwolenie wydane przez"), &TDepartment::dis_contract_adm);
 
     SynchronizeBdoBtn = new QPushButton(QStringLiteral("Synchronizacja z BDO"), MainPanel);

@@ -88,11 +88,12 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
     editor->SaveBeanBtn->click();
     EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
     const QString id = S(R"((SELECT "id" FROM "department" WHERE "name"='Sortownia Swarzędz'))");
-    EXPECT_EQ(Text(S(R"(SELECT "company_id" || '|' || "default" || '|' || CAST("cf_fc_modification_allowed_from" )"
-                     R"(AS DATE) || '|' || "postal_code" || '|' || "city" || '|' || "commune_id" || '|' || "bdo_number" )"
-                     R"(FROM "department" WHERE "id"=)") +
-                   id),
-              S("199998|0|2008-01-01|62-020|Jasin|2791|E/0001234/2024"));
+    EXPECT_EQ(
+        Text(S(R"(SELECT "company_id" || '|' || "default" || '|' || CAST("cf_fc_modification_allowed_from" )"
+               R"(AS DATE) || '|' || "postal_code" || '|' || "city" || '|' || "commune_id" || '|' || "bdo_number" )"
+               R"(FROM "department" WHERE "id"=)") +
+             id),
+        S("199998|0|2008-01-01|62-020|Jasin|2791|E/0001234/2024"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("number", ',') FROM "car_number" WHERE "department_id"=)") + id), S("PO 4521K"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("surname", ',') FROM "person" WHERE "department_id"=)") + id), S("Kaczmarek"));
     EXPECT_EQ(Number(S(R"(SELECT "rzgw_id" FROM "department" WHERE "id"=)") + id), 3) << "its number, not its place";
