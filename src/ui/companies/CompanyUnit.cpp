@@ -215,15 +215,5 @@ void TCompanyFrame::SynchronizeBdoBtnClick()
     }
     RequireCompanyPermission(kNoRightToSave);
     // The linking frame is the BDO area's: it gets the company and tells when it is done.
-    MainServices().OpenChildFrame(fnSynchronizeCompanyWithBdoFrame);
-    auto *linking = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
-    if (!linking)
-        return;
-    linking->OnSaved = [this] {
-        ShowBean(ListBean);
-        if (OnSaved)
-            OnSaved();
-    };
-    linking->EditExisting = false;
-    linking->ShowBean(ListBean);
+    OpenBdoLinkingFrame(*this, fnSynchronizeCompanyWithBdoFrame, ListBean);
 }

@@ -191,17 +191,7 @@ void TDepartmentFrame::SynchronizeBdoBtnClick()
     RequireCompanyPermission(kNoRightToSave);
     // The linking frame is the BDO area's: it gets the department (its
     // company's BDO id through department->company) and tells when it is done.
-    if (!department->company)
-        department->company = WorkingContext().CurrentCompany;
-    MainServices().OpenChildFrame(fnSynchronizeDepartmentWithBdoFrame);
-    auto *linking = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
-    if (!linking)
-        return;
-    linking->OnSaved = [this] {
-        ShowBean(ListBean);
-        if (OnSaved)
-            OnSaved();
-    };
-    linking->EditExisting = false;
-    linking->ShowBean(ListBean);
+    if (ListBean && !ListBean->company)
+        ListBean->company = WorkingContext().CurrentCompany;
+    OpenBdoLinkingFrame(*this, fnSynchronizeDepartmentWithBdoFrame, ListBean);
 }

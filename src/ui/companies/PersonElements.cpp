@@ -1,6 +1,7 @@
 #include "PersonElements.h"
 
 #include "BeansCompanies.h"
+#include "MainServicesUnit.h"
 #include "ServicesDao.h"
 
 QString PersonDeleteRefusal(const TBean &bean)
@@ -45,4 +46,19 @@ QString StoredTextForMemo(const QString &stored)
     QString text = stored;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void OpenBdoLinkingFrame(TBeanEditFrame &editor, int frame, const TBeanPtr &bean)
+{
+    MainServices().OpenChildFrame(frame);
+    auto *linking = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (!linking)
+        return;
+    linking->OnSaved = [&editor, bean] {
+        editor.ShowBean(bean);
+        if (editor.OnSaved)
+            editor.OnSaved();
+    };
+    linking->EditExisting = false;
+    linking->ShowBean(bean);
 }

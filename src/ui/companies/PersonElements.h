@@ -2,7 +2,8 @@
 
 // The parts the company, department and contractor editors share: the
 // persons and vehicle-number grids edited in memory (frames 265 and 200),
-// and the full-name memo whose line breaks are stored as carriage returns.
+// the full-name memo whose line breaks are stored as carriage returns, and
+// the opening of the BDO linking frame.
 
 #include "BeanElementsUnit.h"
 
@@ -15,6 +16,9 @@ QString PersonGridText(const TPerson &person);
 QString PersonDeleteQuestion(const TBean &person);
 QString CarNumberText(const TCarNumber &carNumber);
 QString CarNumberDeleteQuestion(const TBean &carNumber);
+// Opens the BDO area's linking frame (by its number) on the bean; when the
+// link is done the editor shows the bean again and tells its own list.
+void OpenBdoLinkingFrame(TBeanEditFrame &editor, int frame, const TBeanPtr &bean);
 // Memo text as stored: each line break a carriage return.
 QString MemoTextAsStored(const QPlainTextEdit *edit);
 QString StoredTextForMemo(const QString &stored);

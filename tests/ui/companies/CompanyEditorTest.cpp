@@ -100,6 +100,15 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     EXPECT_EQ(editor->Area->CommuneCombo->currentText().contains(S("Poznań")), true);
     EXPECT_EQ(editor->PersonGrid->ShownElements().size(), 1u);
     EXPECT_FALSE(editor->HasChanges());
+
+    // The BDO link wants the company saved and a 9-digit BDO number.
+    editor->FPhone->setText(S("61 111 22 33"));
+    messages.clear();
+    editor->SynchronizeBdoBtn->click();
+    editor->FPhone->setText(QString());
+    editor->SynchronizeBdoBtn->click();
+    EXPECT_EQ(messages, (QStringList{S("4: Należy zapisać firmę przed synchronizacją"),
+                                     S("4: Należy wprowadzić poprawny numer BDO")}));
 }
 
 TEST_F(CompanyEditorTest, BadInputIsRefusedInRuleOrderAndWritesNothing)

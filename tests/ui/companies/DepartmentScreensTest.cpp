@@ -56,7 +56,7 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
     auto *editor = TopFrameAs<TDepartmentFrame>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->TitleLabel->text(), S("Nowy oddział"));
-    editor->FShortName->setText(S("Sortownia Swarzędz"));
+    editor->FShortName->setText(S("Sortownia Jasin"));
     editor->FLongname->setPlainText(S("Sortownia odpadów komunalnych"));
     editor->Area->PostalCodeEdit->setCursorPosition(0);
     TypeInto(editor->Area->PostalCodeEdit, S("62020"));
@@ -87,7 +87,7 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
 
     editor->SaveBeanBtn->click();
     EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
-    const QString id = S(R"((SELECT "id" FROM "department" WHERE "name"='Sortownia Swarzędz'))");
+    const QString id = S(R"((SELECT "id" FROM "department" WHERE "name"='Sortownia Jasin'))");
     EXPECT_EQ(
         Text(S(R"(SELECT "company_id" || '|' || "default" || '|' || CAST("cf_fc_modification_allowed_from" )"
                R"(AS DATE) || '|' || "postal_code" || '|' || "city" || '|' || "commune_id" || '|' || "bdo_number" )"
