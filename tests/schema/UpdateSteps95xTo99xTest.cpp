@@ -350,6 +350,8 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_NUMBER_KEY"));
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    // A database at B.46 has no vehicle-number table yet (the step to B.48 makes it).
+    Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
