@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,11 @@ TBeanEditFrame::TBeanEditFrame(QWidget *parent) : TBaseFrame(parent)
 {
     auto *layout = new QVBoxLayout(MainPanel);
     auto *top = new QHBoxLayout;
+    CaptionLabel = new QLabel(MainPanel);
+    CaptionLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
+    TitleLabel = new QLabel(MainPanel);
+    top->addWidget(CaptionLabel);
+    top->addWidget(TitleLabel);
     top->addStretch(1);
     IconCloseBtn = new QPushButton(MainPanel);
     SetTag(IconCloseBtn, 2);
@@ -272,6 +278,34 @@ QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bo
     label->setTextFormat(Qt::RichText);
     label->setBuddy(control);
     FieldsLayout->addRow(label, control);
+    return label;
+}
+
+void TBeanEditFrame::MarkRequired(QWidget *control)
+{
+    if (auto *label = qobject_cast<QLabel *>(FieldsLayout->labelForField(control)))
+        label->setText(label->text() + QStringLiteral(" <span style=\"color:#d0021b\">*</span>"));
+}
+
+QWidget *TBeanEditFrame::AddPage(const QString &caption)
+{
+    if (!Pages) {
+        Pages = new QTabWidget(FieldsPanel);
+        SetTag(Pages, 1);
+        FieldsLayout->addRow(Pages);
+    }
+    auto *page = new QWidget(Pages);
+    FieldsLayout = new QFormLayout(page);
+    Pages->addTab(page, caption);
+    return page;
+}
+
+QLabel *TBeanEditFrame::AddCustomField(const QString &caption, QWidget *control, bool required,
+                                       std::function<void(const TBean &)> show, std::function<void(TBean &)> store,
+                                       std::function<bool(const TBean &)> differs)
+{
+    QLabel *label = AddFieldRow(caption, control, required);
+    Fields.push_back({control, std::move(show), std::move(store), std::move(differs)});
     return label;
 }
 

@@ -36,6 +36,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QToolButton;
 class TBeanListFrame;
 class TElementGrid;
@@ -73,6 +74,9 @@ public:
     ~TBeanEditFrame() override;
 
     QPushButton *IconCloseBtn = nullptr;
+    // The editor's caption ("Firma") and the title of the bean shown ("Nowa firma").
+    QLabel *CaptionLabel = nullptr;
+    QLabel *TitleLabel = nullptr;
     QPushButton *SaveBeanBtn = nullptr;
     QPushButton *CloseBeanBtn = nullptr;
     // The editor's inputs (the screen builder puts its fields here).
@@ -130,6 +134,19 @@ public:
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
     // The control the last failed rule marked (nullptr: none).
     QWidget *ErrorControl() const { return m_errorControl; }
+
+    // Marks the field's label as required (the rule is the editor's own).
+    void MarkRequired(QWidget *control);
+    // Starts a page of fields: the fields added after it go onto a new tab.
+    QWidget *AddPage(const QString &caption);
+    QTabWidget *Pages = nullptr;
+
+    // A field that helpers outside the builder bind (the address area):
+    // `show` fills the control from the bean, `store` copies it back,
+    // `differs` tells a change. Answers the caption's label.
+    QLabel *AddCustomField(const QString &caption, QWidget *control, bool required,
+                           std::function<void(const TBean &)> show, std::function<void(TBean &)> store,
+                           std::function<bool(const TBean &)> differs);
 
 protected:
     void SetSaveButtonStyle(int style);
@@ -235,6 +252,8 @@ protected:
             Store(bean);
     }
 
+public:
+    // The screen builder (helpers of an area may build shared parts with it).
     // A text field bound to a QString or TFixedText member.
     template <typename M> QLineEdit *AddTextField(const QString &caption, M T::*member, bool required = false);
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);

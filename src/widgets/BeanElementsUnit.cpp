@@ -2,6 +2,7 @@
 
 #include "BeanGridUnit.h"
 #include "BeansUtils.h"
+#include "DialogCodes.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -99,8 +100,11 @@ void TElementGrid::AddElement()
 void TElementGrid::EditElement()
 {
     TBeanPtr element = SelectedElement();
-    if (!element)
+    if (!element) {
+        if (!NoSelectionMessage.isEmpty())
+            MainServices().ShowInfo(NoSelectionMessage);
         return;
+    }
     OpenEditor(element, [this, element] {
         if (element->Modified)
             ElementChanged();
@@ -112,7 +116,19 @@ void TElementGrid::EditElement()
 void TElementGrid::DeleteElement()
 {
     TBeanPtr element = SelectedElement();
-    if (!element)
+    if (!element) {
+        if (!NoSelectionMessage.isEmpty())
+            MainServices().ShowInfo(NoSelectionMessage);
+        return;
+    }
+    if (DeleteRefusal) {
+        const QString refusal = DeleteRefusal(*element);
+        if (!refusal.isEmpty()) {
+            MainServices().ShowInfo(refusal);
+            return;
+        }
+    }
+    if (DeleteQuestion && MainServices().AskYesNo(DeleteQuestion(*element)) != mrYes)
         return;
     // A stored element is deleted with the document; a new one was never stored.
     if (element->Id > 0)
@@ -140,4 +156,11 @@ void TElementGrid::Refill()
     Grid->Model->SetBeans(std::move(shown));
     Grid->Model->SetSelectedId(m_selectedId != 0 ? m_selectedId : -1);
     Grid->UpdateStrips();
+}
+
+void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirmed)
+{
+    editor.SetDirectSave(false);
+    editor.UpdateButtonCaptions();
+    editor.OnSaved = std::move(confirmed);
 }

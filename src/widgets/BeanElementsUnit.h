@@ -36,6 +36,12 @@ public:
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
+    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing).
+    QString NoSelectionMessage;
+    // A refusal of removing the element (empty: it may go).
+    std::function<QString(const TBean &)> DeleteRefusal;
+    // The question before an element is removed ("Tak" removes it).
+    std::function<QString(const TBean &)> DeleteQuestion;
 
     // Shows copies of the document's elements.
     void Show(const TBeanList &elements);
@@ -57,6 +63,9 @@ private:
     int m_selectedId = 0;
 };
 
+// Confirm mode ("Zatwierdź", "Anuluj"); `confirmed` runs after a confirmation.
+void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirmed);
+
 template <typename T>
 template <typename E>
 TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
@@ -68,12 +77,19 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
     grid->OnChanged = [this] { CheckModified(); };
     grid->NewElement = [] { return std::make_shared<E>(); };
     grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
+    // Without an editor given, the one the main window opens as `elementFrame` edits.
     grid->OpenEditor = [elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
-        elementEditor->SetDirectSave(false);
-        elementEditor->UpdateButtonCaptions();
-        elementEditor->OnSaved = std::move(confirmed);
+        TBeanEditFrameOf<E> *editor = elementEditor;
+        if (editor)
+            PrepareElementEditor(*editor, std::move(confirmed));
         MainServices().OpenChildFrame(elementFrame);
-        elementEditor->ShowBean(element);
+        if (!editor) {
+            editor = dynamic_cast<TBeanEditFrameOf<E> *>(MainServices().TopFrame());
+            if (!editor)
+                return;
+            PrepareElementEditor(*editor, std::move(confirmed));
+        }
+        editor->ShowBean(element);
     };
     Fields.push_back({grid,
                       [grid, member](const TBean &bean) {

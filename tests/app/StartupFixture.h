@@ -97,7 +97,8 @@ protected:
         folder.WriteFile(QStringLiteral("tavorin.ini"), text.toUtf8());
     }
 
-    // SQL on the database file while the program does not hold it.
+    // SQL on the database file while the program does not hold it; Text and
+    // Number read it beside the running program too.
     void Execute(const QStringList &statements)
     {
         TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
@@ -106,12 +107,12 @@ protected:
     }
     QString Text(const QString &sql)
     {
-        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
         return db.ScalarText(sql);
     }
     qint64 Number(const QString &sql)
     {
-        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
         return db.Scalar(sql);
     }
 

@@ -350,6 +350,8 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_NUMBER_KEY"));
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    // A database at B.46 has no vehicle-number table yet (the step to B.48 makes it).
+    Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -381,7 +383,7 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
                 .arg(QLatin1StringView(row)));
 
     UpgradeDatabaseSchema();
-    EXPECT_EQ(Version(), "B.47");
+    EXPECT_EQ(Version(), kLastSchemaVersion);
     EXPECT_EQ(
         Text(QStringLiteral(
             R"(SELECT LIST("id" || ':' || COALESCE("actual_number", 0), ' ') FROM (SELECT * FROM "card_number" ORDER BY "id"))")),

@@ -1,9 +1,15 @@
 #include "CompanyFrames.h"
 #include "CatalogueFrames.h"
 
+#include "CarNumberUnit.h"
+#include "CompanyListUnit.h"
+#include "CompanyUnit.h"
 #include "ContrahentBdoSearchUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
+#include "DepartmentListUnit.h"
+#include "DepartmentUnit.h"
 #include "FrameNumbers.h"
+#include "PersonUnit.h"
 #include "SynchronizeCompanyWithBdoUnit.h"
 #include "SynchronizeContrahentDepWithBdoUnit.h"
 #include "SynchronizeContrahentWithBdoUnit.h"
@@ -12,6 +18,15 @@
 QList<TAreaFrame> CompanyFrames()
 {
     QList<TAreaFrame> frames{
+        // Companies and departments.
+        {fnCompanyListFrame, [] { return new TCompanyListFrame; }},
+        {fnCompanyChooseListFrame, [] { return new TCompanyChooseListFrame; }},
+        {fnCompanyFrame, [] { return new TCompanyFrame; }},
+        {fnDepartmentListFrame, [] { return new TDepartmentListFrame; }},
+        {fnDepartmentChooseListFrame, [] { return new TDepartmentChooseListFrame; }},
+        {fnDepartmentFrame, [] { return new TDepartmentFrame; }},
+        {fnPersonFrame, [] { return new TPersonFrame; }},
+        {fnCarNumberFrame, [] { return new TCarNumberFrame; }},
         // BDO linking of companies, departments and contractors.
         {fnSynchronizeCompanyWithBdoFrame, [] { return new TSynchronizeCompanyWithBdoFrame; }},
         {fnSynchronizeDepartmentWithBdoFrame, [] { return new TSynchronizeDepartmentWithBdoFrame; }},

@@ -24,7 +24,8 @@ TTestDb::TTestDb(TDbMode mode, const TDatabaseTemplate &source) : m_mode(mode)
     Connect();
 }
 
-TTestDb::TTestDb(TDbMode mode, const TExistingDatabase &existing) : m_mode(mode), m_file(existing.file)
+TTestDb::TTestDb(TDbMode mode, const TExistingDatabase &existing)
+    : m_mode(mode), m_file(existing.file), m_beside(existing.beside)
 {
     PrepareTestEngine();
     Connect();
@@ -36,10 +37,15 @@ void TTestDb::Connect()
         TTestServer::Shared();
     m_connection = std::make_unique<TDbConnection>();
     m_connection->ApplySettings(Host(), Port(), m_file, User(), Password());
-    m_dao = std::make_unique<TDataDaoImpl>();
-    SetDataDao(m_dao.get());
-    m_dao->Connect(*m_connection);
-    FillQueryPool(*m_connection);
+    if (m_beside) {
+        // Only the checks' own attachment.
+        m_connection->IBDatabase1.Open();
+    } else {
+        m_dao = std::make_unique<TDataDaoImpl>();
+        SetDataDao(m_dao.get());
+        m_dao->Connect(*m_connection);
+        FillQueryPool(*m_connection);
+    }
     m_checkTransaction = std::make_unique<TFbTransaction>(m_connection->IBDatabase1, TFbIsolation::ReadCommitted);
     m_check = std::make_unique<TFbQuery>(m_connection->IBDatabase1, *m_checkTransaction);
 }
@@ -53,10 +59,12 @@ void TTestDb::Disconnect()
 {
     if (!m_connection)
         return;
-    ClearQueryPool();
-    if (DataDao() == m_dao.get())
+    if (!m_beside) {
+        ClearQueryPool();
+        SetUpdateDaoObject(nullptr);
+    }
+    if (m_dao && DataDao() == m_dao.get())
         SetDataDao(nullptr);
-    SetUpdateDaoObject(nullptr);
     m_check.reset();
     m_checkTransaction.reset();
     m_connection->IBDatabase1.Close();

@@ -30,6 +30,9 @@ std::string DbModeName(const testing::TestParamInfo<TDbMode> &info);
 struct TExistingDatabase
 {
     QString file;
+    // Opened beside a running program (its checks only): the program's data
+    // access and query pool stay its own.
+    bool beside = false;
 };
 
 // One test's database as the program has it after its start-up: a fresh copy
@@ -70,6 +73,7 @@ private:
     TDbMode m_mode;
     TTestFolder m_folder;
     QString m_file;
+    bool m_beside = false;
     std::unique_ptr<TDbConnection> m_connection;
     std::unique_ptr<TDataDaoImpl> m_dao;
     std::unique_ptr<TFbTransaction> m_checkTransaction;

@@ -1,9 +1,39 @@
+#include "BeanEditUnit.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
+#include "BeanListUnit.h"
+#include "MainUnit.h"
 #include "MenuClicks.h"
+#include "NavigationUnit.h"
 #include "Scenes.h"
+
+#include <QPushButton>
 
 namespace {
 
+// Opens the list from the menu, chooses the row of that id and presses "Edytuj".
+void EditRowOf(TMainForm &form, const QString &button, int id)
+{
+    auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(form, QStringLiteral("Firma"), button));
+    if (!list)
+        return;
+    TBeanGridModel &model = *list->BeanGrid->Model;
+    for (int row = 0; row < model.ShownCount(); ++row)
+        if (model.ShownBean(row)->Id == id) {
+            list->BeanGridClickCell(row + 1, 1);
+            list->EditBeanBtn->click();
+            return;
+        }
+}
+
 TAddScene companyList{QStringLiteral("company-list"),
                       [](TMainForm &form) { OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Firmy")); }};
+TAddScene companyEditor{QStringLiteral("company-editor"),
+                        [](TMainForm &form) { EditRowOf(form, QStringLiteral("Firmy"), 199998); }};
+TAddScene departmentList{QStringLiteral("department-list"), [](TMainForm &form) {
+                             OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Oddziały"));
+                         }};
+TAddScene departmentEditor{QStringLiteral("department-editor"),
+                           [](TMainForm &form) { EditRowOf(form, QStringLiteral("Oddziały"), 199999); }};
 
 } // namespace

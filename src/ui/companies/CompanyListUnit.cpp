@@ -1,0 +1,257 @@
+#include "CompanyListUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BeanEditUnit.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BooleanEditLinkUnit.h"
+#include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
+#include "CompanyBFUnit.h"
+#include "CompanyRights.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "DialogCodes.h"
+#include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "MainServicesUnit.h"
+#include "UserSessionUnit.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+QString VoivodshipName(const TCompany &company)
+{
+    return company.voivodship ? company.voivodship->name.text() : QString();
+}
+
+// With a login required, a user who is not an administrator sees the
+// companies given to him only.
+bool SeesAll()
+{
+    const TUserPtr &user = CurrentUser();
+    return !Settings().GetRequireLogin() || (user && user->admin);
+}
+
+// The current company is gone: no company, no department.
+void ForgetCurrentCompany()
+{
+    WorkingContext().CurrentCompany = nullptr;
+    WorkingContext().CurrentDepartment = nullptr;
+    CachedCompanyDepartments().clear();
+    MainServices().UpdateLeftMenuAccess();
+}
+
+} // namespace
+
+TCompanyListFrame::TCompanyListFrame()
+{
+    SetEditorPanel(fnCompanyFrame);
+    Delete = [](TCompany &company) {
+        RequireCompanyPermission(kNoRightToDeleteCompanies);
+        if (WorkingContext().CurrentCompany && WorkingContext().CurrentCompany->Id == company.Id)
+            ForgetCurrentCompany();
+        ServiceInstance<TCompanyBF>()->DeleteCompany(company);
+        std::erase_if(CachedList<TCompany>(clkCompanies),
+                      [&](const TCompanyPtr &cached) { return cached->Id == company.Id; });
+    };
+    ZvkExportBtn = new QPushButton(QStringLiteral("Eksport ZVK (beta)"), MainPanel);
+    connect(ZvkExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ZvkExportBtnClick(); }); });
+    AskExportFileName = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Eksport ZVK"), QString(),
+                                            QStringLiteral("Plik tekstowy (*.txt)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+}
+
+void TCompanyListFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Firmy"));
+    SetColumns({RowNumberColumn(),
+                Text(QStringLiteral("Firma"), 180, [](const TCompany &c) { return c.shortname.text(); }),
+                Text(QStringLiteral("NIP"), 99, [](const TCompany &c) { return c.nip.text(); }),
+                Text(QStringLiteral("Nr BDO"), 75, [](const TCompany &c) { return c.bdo_number.text(); }),
+                Text(QStringLiteral("Województwo"), 130, [](const TCompany &c) { return VoivodshipName(c); })
+                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+                Text(QStringLiteral("Miejscowość"), 130, [](const TCompany &c) { return c.city.text(); }),
+                Flag(QStringLiteral("BDO"), 40, [](const TCompany &c) {
+                    return c.bdo_synchronized;
+                }).Filter(edCustom, [] { return FilterEditLinks().Boolean; })});
+}
+
+void TCompanyListFrame::ResetFrame()
+{
+    TBeanListFrameOf<TCompany>::ResetFrame();
+    ZvkExportBtn->setVisible(Settings().ShowZvkExport);
+    AddBeanBtn->setEnabled(HasCompanyPermission());
+    DeleteBeanBtn->setEnabled(HasCompanyPermission());
+}
+
+void TCompanyListFrame::FetchBeans()
+{
+    ReloadCachedList(clkCompanies);
+    Beans.clear();
+    const bool all = SeesAll();
+    for (const TCompanyPtr &company : CachedList<TCompany>(clkCompanies))
+        if (all || company->Permitted)
+            Beans.push_back(company);
+}
+
+void TCompanyListFrame::BeforeLoad()
+{
+    ReloadCachedList(clkCompanies);
+    const TCompanyPtr current = WorkingContext().CurrentCompany;
+    if (current && !BeanWithId(CachedList<TCompany>(clkCompanies), current->Id))
+        ForgetCurrentCompany();
+    MainServices().RefreshCompanyComboBox();
+}
+
+QString TCompanyListFrame::GetListMessage(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć firmę na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć firmę <sel>") +
+               (Selected() ? Selected()->shortname.text() : QString()) + QStringLiteral("</sel>?");
+    case 2:
+        return QStringLiteral("Firma została usunięta");
+    default:
+        return TBeanListFrameOf<TCompany>::GetListMessage(kind);
+    }
+}
+
+bool TCompanyListFrame::CanAdd()
+{
+    if (HasCompanyPermission())
+        return true;
+    MainServices().ShowInfo(kNoRightToAddCompanies);
+    return false;
+}
+
+void TCompanyListFrame::DeleteBeanBtnClick()
+{
+    RequireCompanyPermission(kNoRightToDeleteCompanies);
+    TBeanListFrameOf<TCompany>::DeleteBeanBtnClick();
+    if (SelectedId == -1 || !Selected())
+        return;
+    MainServices().RefreshCompanyComboBox();
+}
+
+void TCompanyListFrame::AfterAdd()
+{
+    // The new company joins the companies the whole program chooses from.
+    if (const auto company = std::static_pointer_cast<TCompany>(SelectedBean))
+        if (!BeanWithId(CachedList<TCompany>(clkCompanies), company->Id))
+            CachedList<TCompany>(clkCompanies).push_back(company);
+    TBeanListFrameOf<TCompany>::AfterAdd();
+    MainServices().RefreshCompanyComboBox();
+}
+
+void TCompanyListFrame::AfterEdit()
+{
+    TBeanListFrameOf<TCompany>::AfterEdit();
+    MainServices().RefreshCompanyComboBox();
+}
+
+void TCompanyListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TCompany>::PlaceButtons();
+    ZvkExportBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
+    ZvkExportBtn->resize(120, DeleteBeanBtn->height());
+}
+
+void TCompanyListFrame::ZvkExportBtnClick()
+{
+    RequireCompanyPermission(QStringLiteral("Nie masz uprawnień do eksportu danych firm i kluczy dostępowych."));
+    if (MainServices().AskYesNo(QStringLiteral("Zostaną wyeksportowane dane firm i oddziałów oraz klucze dostępowe."
+                                               "<br>Czy kontynuować?")) != mrYes)
+        return;
+    QString fileName = AskExportFileName();
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".txt");
+    if (QFile::exists(fileName) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + fileName +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
+        return;
+    try {
+        TBdoAuthBF &auth = BdoAuthBFInstance();
+        ServiceInstance<TCompanyBF>()->ExportCompaniesJson(
+            fileName, CachedList<TCompany>(clkCompanies),
+            [&auth](const TCompany &company) -> std::optional<TZvkCredentials> {
+                const auto key = auth.FindUserCredentials(company.Id);
+                if (!key)
+                    return std::nullopt;
+                return TZvkCredentials{key->client_id, key->client_secret};
+            });
+    } catch (const std::exception &e) {
+        throw EAppError(WriteErrorText(QString::fromUtf8(e.what()), 0));
+    }
+    MainServices().ShowInfo(QStringLiteral("Plik został zapisany"));
+}
+
+// ================================================================ chooser
+
+TCompanyChooseListFrame::TCompanyChooseListFrame()
+{
+    SetRowRange(5, 10);
+    SetChooserExtraHeight(45);
+    SelectCompanyButton = new QPushButton(QStringLiteral("Wybierz"), MainPanel);
+    BackCompanyButton = new QPushButton(QStringLiteral("Wróć"), MainPanel);
+    connect(SelectCompanyButton, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SelectCompanyButtonClick(); }); });
+    connect(BackCompanyButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
+    connect(BeanGrid, &TBeanGrid::CellClicked, this,
+            [this] { SelectCompanyButton->setStyleSheet(QStringLiteral("font-weight: bold")); });
+}
+
+void TCompanyChooseListFrame::ResetFrame()
+{
+    TCompanyListFrame::ResetFrame();
+    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn, ZvkExportBtn})
+        button->hide();
+    SelectCompanyButton->setStyleSheet(QString());
+}
+
+void TCompanyChooseListFrame::PlaceButtons()
+{
+    TCompanyListFrame::PlaceButtons();
+    const int top = height() - 45;
+    BackCompanyButton->setGeometry(ButtonsLeft(), top, 80, 30);
+    SelectCompanyButton->setGeometry(ButtonsLeft() + 90, top, 80, 30);
+}
+
+void TCompanyChooseListFrame::BeanGridDblClickCell(int row, int column)
+{
+    BeanGridClickCell(row, column);
+    if (const TBeanPtr bean = ListBeanWithId(SelectedId))
+        ChooseCompany(std::static_pointer_cast<TCompany>(bean));
+}
+
+void TCompanyChooseListFrame::SelectCompanyButtonClick()
+{
+    const TBeanPtr bean = SelectedId > 0 ? ListBeanWithId(SelectedId) : nullptr;
+    if (!bean) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć firme na liście"));
+        return;
+    }
+    ChooseCompany(std::static_pointer_cast<TCompany>(bean));
+}
+
+void TCompanyChooseListFrame::ChooseCompany(const TCompanyPtr &company)
+{
+    WorkingContext().CurrentCompany = company;
+    MainServices().ChangeCompany(company);
+    MainServices().RefreshDepartmentComboBox(true);
+    MainServices().RefreshCompanyComboBox();
+    MainServices().RefreshAfterContextChange();
+    SelectedId = -1;
+}
