@@ -4,6 +4,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
 #include "CompanyServicesUnit.h"
+#include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -103,6 +104,8 @@ void InstallProgramLayers()
 {
     InstallCompanyServices();
     InstallBdoAuthStore();
+    // permits
+    InstallDecisionServices();
 }
 
 TStartServices TStartServices::Default()

@@ -2,6 +2,7 @@
 
 #include "BeanGridUnit.h"
 #include "BeansUtils.h"
+#include "DialogCodes.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -99,8 +100,11 @@ void TElementGrid::AddElement()
 void TElementGrid::EditElement()
 {
     TBeanPtr element = SelectedElement();
-    if (!element)
+    if (!element) {
+        if (!NoneSelectedMessage.isEmpty())
+            MainServices().ShowInfo(NoneSelectedMessage);
         return;
+    }
     OpenEditor(element, [this, element] {
         if (element->Modified)
             ElementChanged();
@@ -112,7 +116,12 @@ void TElementGrid::EditElement()
 void TElementGrid::DeleteElement()
 {
     TBeanPtr element = SelectedElement();
-    if (!element)
+    if (!element) {
+        if (!NoneSelectedMessage.isEmpty())
+            MainServices().ShowInfo(NoneSelectedMessage);
+        return;
+    }
+    if (DeleteQuestion && MainServices().AskYesNo(DeleteQuestion(*element)) != mrYes)
         return;
     // A stored element is deleted with the document; a new one was never stored.
     if (element->Id > 0)

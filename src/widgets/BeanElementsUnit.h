@@ -36,6 +36,10 @@ public:
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
+    // "Edytuj" and "Usuń" with nothing selected show it (empty: nothing).
+    QString NoneSelectedMessage;
+    // "Usuń" asks it first (none: removes at once).
+    std::function<QString(const TBean &)> DeleteQuestion;
 
     // Shows copies of the document's elements.
     void Show(const TBeanList &elements);
