@@ -27,7 +27,8 @@ TDecisionList EarlierChainDecisions(const TDecisionSearch &search)
 // The dates of one kind of member (codes or permit-level limits) along a
 // chain sorted by start of validity; `members` lists a permit's members,
 // `same` tells two of them apply to the same thing.
-template <typename M, typename Members, typename Same> void SpreadDates(const TDecisionList &chain, Members members, Same same)
+template <typename M, typename Members, typename Same>
+void SpreadDates(const TDecisionList &chain, Members members, Same same)
 {
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const TDecision &decision = *chain[i];

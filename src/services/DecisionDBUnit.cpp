@@ -223,8 +223,9 @@ void StoreCode(TFbQuery &q, const TDecisionCodePtr &code)
         q.ParamByName("decision_id").SetInteger(code->decision_id);
         SetReference(q.ParamByName("wastecode_id"), code->wastecode);
     } else {
-        q.SetSQL(QStringLiteral(R"(UPDATE "decision_code" SET "collect"=:collect, "transport"=:transport, )"
-                                R"("community"=:community, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"));
+        q.SetSQL(
+            QStringLiteral(R"(UPDATE "decision_code" SET "collect"=:collect, "transport"=:transport, )"
+                           R"("community"=:community, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"));
     }
     q.ParamByName("id").SetInteger(code->Id);
     q.ParamByName("collect").SetBoolean(code->collect);

@@ -73,8 +73,10 @@ TDecisionLimitAlerts CheckDecisionLimits(const TDepartment &department, const TP
         for (const TDecisionPtr &decision : chain)
             DecisionBF().LoadDecision(*decision);
         // The entries counted: from the later start to the earlier end (no end: the period's).
-        const QDate from = std::max(primary->from_date.isValid() ? primary->from_date : period.date_from, period.date_from);
-        const QDate to = primary->expire_date.isValid() ? std::min(primary->expire_date, period.date_to) : period.date_to;
+        const QDate from =
+            std::max(primary->from_date.isValid() ? primary->from_date : period.date_from, period.date_from);
+        const QDate to =
+            primary->expire_date.isValid() ? std::min(primary->expire_date, period.date_to) : period.date_to;
 
         double yearLimit = 0;
         bool anyLimit = false;
@@ -87,9 +89,9 @@ TDecisionLimitAlerts CheckDecisionLimits(const TDepartment &department, const TP
         if (anyLimit) {
             const double mass = ReceivedMass(department.Id, period.Id, 0, from, to);
             if (mass > yearLimit)
-                alerts.YearDecision << QStringLiteral("decyzja: ") + primary->sign.text() + QStringLiteral("; decyzja: ") +
-                                           General(yearLimit) + QStringLiteral(" Mg; ewidencja: ") + General(mass) +
-                                           QStringLiteral(" Mg");
+                alerts.YearDecision << QStringLiteral("decyzja: ") + primary->sign.text() +
+                                           QStringLiteral("; decyzja: ") + General(yearLimit) +
+                                           QStringLiteral(" Mg; ewidencja: ") + General(mass) + QStringLiteral(" Mg");
         }
 
         // Per waste code: the code-level limits of the codes whose range covers the year.
@@ -117,8 +119,9 @@ TDecisionLimitAlerts CheckDecisionLimits(const TDepartment &department, const TP
         for (const auto &[id, sums] : codes) {
             if (!sums.any)
                 continue;
-            const QString prefix = QStringLiteral("decyzja: ") + primary->sign.text() + QStringLiteral("; kod odpadu: ") +
-                                   sums.wasteCode->code.text() + QStringLiteral("; decyzja: ");
+            const QString prefix = QStringLiteral("decyzja: ") + primary->sign.text() +
+                                   QStringLiteral("; kod odpadu: ") + sums.wasteCode->code.text() +
+                                   QStringLiteral("; decyzja: ");
             const double mass = ReceivedMass(department.Id, period.Id, id, from, to);
             if (mass > sums.year)
                 alerts.YearCode << prefix + General(sums.year) + QStringLiteral(" Mg; ewidencja: ") + General(mass) +

@@ -12,7 +12,8 @@ namespace {
 
 const double kTolerance = 0.00001;
 
-const QString kAskAdministrator = QStringLiteral("\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
+const QString kAskAdministrator =
+    QStringLiteral("\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
 
 // The codes of the permits that count for the scope (aliases d and dc).
 const char *const kCountingCodes =
@@ -83,11 +84,12 @@ bool TEvidencePermissionDB::HasNoDecisionForCode(const TPermitCheckScope &scope,
 double TEvidencePermissionDB::ProducedLimit(const TPermitCheckScope &scope, int wasteCodeId, int plantId)
 {
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT SUM(l."mass") FROM "decision_code_element" AS l WHERE l."deleted"=0 )"
-                             R"(AND l."element_type"=0 AND l."mass">0 AND %1 AND l."decision_code_id" IN )"
-                             R"((SELECT dc."id" %2))")
-                  .arg(plantId > 0 ? QStringLiteral(R"(l."plant_id"=:plant_id)") : QStringLiteral(R"(l."plant_id" IS NULL)"),
-                       QLatin1String(kCountingCodes)));
+    q->SetSQL(
+        QStringLiteral(R"(SELECT SUM(l."mass") FROM "decision_code_element" AS l WHERE l."deleted"=0 )"
+                       R"(AND l."element_type"=0 AND l."mass">0 AND %1 AND l."decision_code_id" IN )"
+                       R"((SELECT dc."id" %2))")
+            .arg(plantId > 0 ? QStringLiteral(R"(l."plant_id"=:plant_id)") : QStringLiteral(R"(l."plant_id" IS NULL)"),
+                 QLatin1String(kCountingCodes)));
     BindScope(*q, scope, wasteCodeId);
     if (plantId > 0)
         q->ParamByName("plant_id").SetInteger(plantId);
@@ -98,14 +100,15 @@ double TEvidencePermissionDB::ProcessingLimit(const TPermitCheckScope &scope, in
                                               int plantId, int methodId)
 {
     TPooledQuery q;
-    const QString methodColumn = processingType == 0 ? QStringLiteral("recycling_method_id")
-                                                     : QStringLiteral("disposal_method_id");
-    q->SetSQL(QStringLiteral(R"(SELECT SUM(l."mass") FROM "decision_code_element" AS l WHERE l."deleted"=0 )"
-                             R"(AND l."element_type"=1 AND l."processing_type"=:processing_type AND l."mass">0 )"
-                             R"(AND l."%1"=:method_id AND %2 AND l."decision_code_id" IN (SELECT dc."id" %3))")
-                  .arg(methodColumn,
-                       plantId > 0 ? QStringLiteral(R"(l."plant_id"=:plant_id)") : QStringLiteral(R"(l."plant_id" IS NULL)"),
-                       QLatin1String(kCountingCodes)));
+    const QString methodColumn =
+        processingType == 0 ? QStringLiteral("recycling_method_id") : QStringLiteral("disposal_method_id");
+    q->SetSQL(
+        QStringLiteral(R"(SELECT SUM(l."mass") FROM "decision_code_element" AS l WHERE l."deleted"=0 )"
+                       R"(AND l."element_type"=1 AND l."processing_type"=:processing_type AND l."mass">0 )"
+                       R"(AND l."%1"=:method_id AND %2 AND l."decision_code_id" IN (SELECT dc."id" %3))")
+            .arg(methodColumn,
+                 plantId > 0 ? QStringLiteral(R"(l."plant_id"=:plant_id)") : QStringLiteral(R"(l."plant_id" IS NULL)"),
+                 QLatin1String(kCountingCodes)));
     BindScope(*q, scope, wasteCodeId);
     q->ParamByName("processing_type").SetInteger(processingType);
     q->ParamByName("method_id").SetInteger(methodId);
@@ -260,9 +263,9 @@ bool TEvidencePermissionBF::DenyKeoEntry(const TPermitCheckScope &scope, const T
         const int methodId = recovery ? IdOf(entry.recycling_method) : IdOf(entry.disposal_method);
         const QString method = recovery ? (entry.recycling_method ? entry.recycling_method->symbol.text() : QString())
                                         : (entry.disposal_method ? entry.disposal_method->symbol.text() : QString());
-        if (!ExceedsPermitLimit(m_stock.Processed(scope, entry), entry.manage_mass,
-                                m_permits.ProcessingLimit(scope, codeId, recovery ? 0 : 1,
-                                                          inPlant ? IdOf(entry.plant) : 0, methodId)))
+        if (!ExceedsPermitLimit(
+                m_stock.Processed(scope, entry), entry.manage_mass,
+                m_permits.ProcessingLimit(scope, codeId, recovery ? 0 : 1, inPlant ? IdOf(entry.plant) : 0, methodId)))
             return false;
         message = QStringLiteral("Nie można przetworzyć odpadu o kodzie ") + code +
                   (inPlant ? QStringLiteral(" w instalacji ") + plant : QString()) + QStringLiteral(" metodą ") +

@@ -7,9 +7,9 @@
 struct TPermitCheckedEntry
 {
     int id = 0;
-    int type = 0;          // "keo_element"."type"
-    int produced_type = 0; // produced entries: 0 and 2 outside installations, 1 in one
-    int method_type = 0;   // processing entries: 0 in an installation, 1 outside
+    int type = 0;            // "keo_element"."type"
+    int produced_type = 0;   // produced entries: 0 and 2 outside installations, 1 in one
+    int method_type = 0;     // processing entries: 0 in an installation, 1 outside
     TWasteCodePtr wastecode; // the card's waste code
     TPlantPtr plant;
     TRecyclingMethodPtr recycling_method;

@@ -182,7 +182,8 @@ protected:
 
     int WasteCodeId(const char *code)
     {
-        return int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE \"code\"='%1'").arg(QLatin1String(code))));
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE \"code\"='%1'").arg(QLatin1String(code))));
     }
     int Warehouse(const QString &name)
     {
@@ -227,9 +228,11 @@ TEST_F(DecisionStore, APermitIsStoredWithItsCodesLinesAndLimitsAndReadBack)
     ASSERT_GT(decision->Id, 0);
 
     // No end of validity is stored as 25 August 2091 and read as none.
-    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"expire_date\" FROM \"decision\" WHERE \"id\"=%1").arg(decision->Id)),
-              QStringLiteral("25.08.2091"));
-    db.Execute(QStringLiteral("UPDATE \"decision\" SET \"create_date\"='1899-12-31' WHERE \"id\"=%1").arg(decision->Id));
+    EXPECT_EQ(
+        db.ScalarText(QStringLiteral("SELECT \"expire_date\" FROM \"decision\" WHERE \"id\"=%1").arg(decision->Id)),
+        QStringLiteral("25.08.2091"));
+    db.Execute(
+        QStringLiteral("UPDATE \"decision\" SET \"create_date\"='1899-12-31' WHERE \"id\"=%1").arg(decision->Id));
     TDecision read;
     read.Id = decision->Id;
     DecisionBF().LoadDecision(read);
@@ -253,7 +256,8 @@ TEST_F(DecisionStore, APermitIsStoredWithItsCodesLinesAndLimitsAndReadBack)
     auto shared = std::make_shared<TDecision>(read);
     shared->codes.push_back(added);
     DecisionBF().StoreDecision(shared);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"decision_code\" WHERE \"id\"=%1").arg(stored->Id)), -1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"decision_code\" WHERE \"id\"=%1").arg(stored->Id)),
+              -1);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"decision_code_element\" WHERE \"decision_code_id\"=%1 "
                                        "AND \"deleted\"=0")
                             .arg(stored->Id)),
@@ -285,15 +289,17 @@ TEST_F(DecisionStore, AChainIsStoredInOneTransaction)
     TDecisionBA::SpreadChainCodeDates(chain);
     EXPECT_THROW(DecisionBF().StoreChain(chain), EAppError);
     EXPECT_EQ(changing->Id, 0); // its id given back: the next save inserts it
-    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"date_to\" FROM \"decision_code\" WHERE \"decision_id\"=%1")
-                                .arg(primary->Id)),
-              QStringLiteral("25.08.2091"));
+    EXPECT_EQ(
+        db.ScalarText(
+            QStringLiteral("SELECT \"date_to\" FROM \"decision_code\" WHERE \"decision_id\"=%1").arg(primary->Id)),
+        QStringLiteral("25.08.2091"));
 
     changing->codes.pop_back();
     DecisionBF().StoreChain(chain);
-    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"date_to\" FROM \"decision_code\" WHERE \"decision_id\"=%1")
-                                .arg(primary->Id)),
-              QStringLiteral("31.12.2020"));
+    EXPECT_EQ(
+        db.ScalarText(
+            QStringLiteral("SELECT \"date_to\" FROM \"decision_code\" WHERE \"decision_id\"=%1").arg(primary->Id)),
+        QStringLiteral("31.12.2020"));
 
     // A later changing permit with the code counts as a change; the primary itself does not.
     TDecisionSearch search{primary->Id, primary->Id, primary->from_date};
@@ -324,7 +330,8 @@ TEST_F(DecisionStore, AFreshPermitCoversThePeriodsOfItsValidity)
     EXPECT_TRUE(message.isEmpty());
 
     // Valid only before the period, or deleted: no permit.
-    db.Execute(QStringLiteral("UPDATE \"decision\" SET \"expire_date\"='2023-12-31' WHERE \"id\"=%1").arg(decision->Id));
+    db.Execute(
+        QStringLiteral("UPDATE \"decision\" SET \"expire_date\"='2023-12-31' WHERE \"id\"=%1").arg(decision->Id));
     EXPECT_TRUE(checks.DenyKeoWithoutDecision(Scope(), *wasteCode, message));
     db.Execute(QStringLiteral("UPDATE \"decision\" SET \"expire_date\"=NULL WHERE \"id\"=%1").arg(decision->Id));
     EXPECT_FALSE(checks.DenyKeoWithoutDecision(Scope(), *wasteCode, message));
@@ -349,14 +356,16 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
                                 .arg(period)
                                 .arg(wasteCode->Id));
     const auto entry = [&](int type, const char *date, const char *column, double mass) {
-        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"produced_type\", "
-                                     "\"date\", \"%1\", \"monthly\", \"connected_type\", \"deleted\") VALUES ({id}, %2, %3, 0, '%4', %5, "
-                                     "0, 0, 0)")
-                          .arg(QLatin1String(column))
-                          .arg(card)
-                          .arg(type)
-                          .arg(QLatin1String(date))
-                          .arg(mass, 0, 'f', 6));
+        return Insert(
+            QStringLiteral(
+                "INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"produced_type\", "
+                "\"date\", \"%1\", \"monthly\", \"connected_type\", \"deleted\") VALUES ({id}, %2, %3, 0, '%4', %5, "
+                "0, 0, 0)")
+                .arg(QLatin1String(column))
+                .arg(card)
+                .arg(type)
+                .arg(QLatin1String(date))
+                .arg(mass, 0, 'f', 6));
     };
     const int stored = entry(1, "2024-02-01 10:00:00", "produced_mass", 7);
 
@@ -367,9 +376,7 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
         double mass;
         bool refused;
     } produced[] = {
-        {0, 3, false},
-        {0, 3.0001, true},
-        {0, 3.00001, false}, // within the tolerance
+        {0, 3, false},          {0, 3.0001, true}, {0, 3.00001, false}, // within the tolerance
         {stored, 10, false}, // editing the stored entry: its own mass is not counted twice
         {stored, 10.001, true},
     };

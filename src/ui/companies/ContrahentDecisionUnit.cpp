@@ -47,10 +47,9 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
     CodeGrid = AddElementGrid<TDecisionElement>(
         QStringLiteral("Kody odpadów"), &TDecision::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TDecisionElement>(QStringLiteral("Kod odpadu"), 70,
-                                      [](const TDecisionElement &e) {
-                                          return e.wastecode ? e.wastecode->code.text() : QString();
-                                      }),
+         TextColumn<TDecisionElement>(
+             QStringLiteral("Kod odpadu"), 70,
+             [](const TDecisionElement &e) { return e.wastecode ? e.wastecode->code.text() : QString(); }),
          FlagColumn<TDecisionElement>(QStringLiteral("Z"), 30, [](const TDecisionElement &e) { return e.collect; }),
          FlagColumn<TDecisionElement>(QStringLiteral("T"), 30, [](const TDecisionElement &e) { return e.transport; }),
          FlagColumn<TDecisionElement>(QStringLiteral("Od"), 30, [](const TDecisionElement &e) { return e.recycle; }),
@@ -101,12 +100,15 @@ TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
     QCheckBox *transport = AddFlagField(QStringLiteral("Transport"), &TDecisionElement::transport);
     QCheckBox *recycle = AddFlagField(QStringLiteral("Odzysk"), &TDecisionElement::recycle);
     QCheckBox *dispose = AddFlagField(QStringLiteral("Unieszkodliwianie"), &TDecisionElement::dispose);
-    AddReferenceField<TRecyclingMethod>(QStringLiteral("Metoda"), &TDecisionElement::recycling_method,
-                                        [] { return CachedRecyclingMethodList(); }, TFirstItem::Brak);
-    AddReferenceField<TDisposalMethod>(QStringLiteral("Metoda"), &TDecisionElement::disposal_method,
-                                       [] { return CachedDisposalMethodList(); }, TFirstItem::Brak);
-    AddRule(WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać kod odpadu"));
+    AddReferenceField<TRecyclingMethod>(
+        QStringLiteral("Metoda"), &TDecisionElement::recycling_method, [] { return CachedRecyclingMethodList(); },
+        TFirstItem::Brak);
+    AddReferenceField<TDisposalMethod>(
+        QStringLiteral("Metoda"), &TDecisionElement::disposal_method, [] { return CachedDisposalMethodList(); },
+        TFirstItem::Brak);
+    AddRule(
+        WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
+        QStringLiteral("Należy wybrać kod odpadu"));
     AddRule(
         collect,
         [=] { return collect->isChecked() || transport->isChecked() || recycle->isChecked() || dispose->isChecked(); },
@@ -122,7 +124,6 @@ void TContrahentDecisionElementFrame::SaveBean()
         // also codes the permit already lists.
         AddCodes(ExpandContrahentGroup(*probe));
         Saved = true;
-        MainServices().CloseChildFrame();
         return;
     }
     TDecisionMemberFrame<TDecisionElement>::SaveBean();

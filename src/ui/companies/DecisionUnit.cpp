@@ -34,8 +34,7 @@ bool HasCompanyPermission()
 
 // The element grid opens its member editor as the child frame of that
 // number; `prepare` hands the editor what it needs besides the member.
-template <typename Editor>
-void OpenMembersIn(TElementGrid *grid, int frame, std::function<void(Editor &)> prepare = {})
+template <typename Editor> void OpenMembersIn(TElementGrid *grid, int frame, std::function<void(Editor &)> prepare = {})
 {
     grid->OpenEditor = [grid, frame, prepare](const TBeanPtr &element, std::function<void()> confirmed) {
         MainServices().OpenChildFrame(frame);
@@ -53,8 +52,7 @@ void OpenMembersIn(TElementGrid *grid, int frame, std::function<void(Editor &)> 
 }
 
 // True when no other live member of the list has the key of the edited one.
-template <typename E, typename Same>
-bool Unique(const TDecisionMemberFrame<E> &frame, const E &probe, Same same)
+template <typename E, typename Same> bool Unique(const TDecisionMemberFrame<E> &frame, const E &probe, Same same)
 {
     if (!frame.Siblings)
         return true;
@@ -135,8 +133,8 @@ QString TDecisionListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć decyzję na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć decyzję: <sel>") + (Selected() ? Selected()->sign.text() : QString()) +
-               QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć decyzję: <sel>") +
+               (Selected() ? Selected()->sign.text() : QString()) + QStringLiteral("</sel>?");
     case 2:
         return QStringLiteral("Decyzja została usunięta");
     }
@@ -191,9 +189,10 @@ void TDecisionListFrame::CheckLimitBtnClick()
         return;
     const TDecisionLimitAlerts alerts = CheckDecisionLimits(*context.CurrentDepartment, *context.CurrentPeriod);
     const int count = int(alerts.YearDecision.size() + alerts.YearCode.size() + alerts.TemporaryCode.size());
-    MainServices().ShowInfo(count == 0 ? QStringLiteral("Nie przekroczono limitów magazynowania.")
-                                       : QStringLiteral("Przekroczone limity magazynowania:<br>") +
-                                             (alerts.YearDecision + alerts.YearCode + alerts.TemporaryCode).join(QStringLiteral("<br>")));
+    MainServices().ShowInfo(
+        count == 0 ? QStringLiteral("Nie przekroczono limitów magazynowania.")
+                   : QStringLiteral("Przekroczone limity magazynowania:<br>") +
+                         (alerts.YearDecision + alerts.YearCode + alerts.TemporaryCode).join(QStringLiteral("<br>")));
 }
 
 // ================================================================ editor (frame 118)
@@ -205,15 +204,16 @@ TDecisionFrame::TDecisionFrame()
     SavedMessage = QStringLiteral("Decyzja została zapisana");
     KindGroup = AddRadioField(QStringLiteral("Decyzja"), &TDecision::kind,
                               {QStringLiteral("pierwotna"), QStringLiteral("zmieniająca")});
-    PrimaryCombo = AddReferenceField<TDecision>(QStringLiteral("Decyzja zmieniana"), &TDecision::primary_decision,
-                                                [this] {
-                                                    TDecisionList primary = DecisionBA().ListPrimaryDecisions();
-                                                    if (Bean() && Bean()->Id > 0)
-                                                        DeleteFromBeanList(primary, BeanWithId(primary, Bean()->Id));
-                                                    return primary;
-                                                });
-    TransitionGroup = AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
-                                    {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
+    PrimaryCombo =
+        AddReferenceField<TDecision>(QStringLiteral("Decyzja zmieniana"), &TDecision::primary_decision, [this] {
+            TDecisionList primary = DecisionBA().ListPrimaryDecisions();
+            if (Bean() && Bean()->Id > 0)
+                DeleteFromBeanList(primary, BeanWithId(primary, Bean()->Id));
+            return primary;
+        });
+    TransitionGroup =
+        AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
+                      {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
     SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
     OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
     OrganizationEdit->setMaxLength(50);
@@ -250,14 +250,17 @@ TDecisionFrame::TDecisionFrame()
 
     CodeGrid = AddElementGrid<TDecisionCode>(
         QStringLiteral("Kody odpadow"), &TDecision::codes,
-        {RowNumberColumn(QStringLiteral("Lp."), 30), TextColumn<TDecisionCode>(QStringLiteral("Kod odpadu"), 90, CodeText),
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TDecisionCode>(QStringLiteral("Kod odpadu"), 90, CodeText),
          FlagColumn<TDecisionCode>(QStringLiteral("W"), 30, [](const TDecisionCode &c) { return !c.produced.empty(); }),
          FlagColumn<TDecisionCode>(QStringLiteral("Zb"), 30, [](const TDecisionCode &c) { return c.collect; }),
          FlagColumn<TDecisionCode>(QStringLiteral("T"), 30, [](const TDecisionCode &c) { return c.transport; }),
-         FlagColumn<TDecisionCode>(QStringLiteral("P"), 30, [](const TDecisionCode &c) { return !c.processing.empty(); }),
+         FlagColumn<TDecisionCode>(QStringLiteral("P"), 30,
+                                   [](const TDecisionCode &c) { return !c.processing.empty(); }),
          FlagColumn<TDecisionCode>(QStringLiteral("Poziada zmiany"), 110,
                                    [this](const TDecisionCode &c) {
-                                       return c.wastecode && Bean() && DecisionBF().HasLaterChangeOfCode(Search(), *c.wastecode);
+                                       return c.wastecode && Bean() &&
+                                              DecisionBF().HasLaterChangeOfCode(Search(), *c.wastecode);
                                    })},
         nullptr, fnDecisionCodeFrame);
     CodeGrid->NoneSelectedMessage = QStringLiteral("Należy zaznaczyć kod odpadu na liście");
@@ -278,32 +281,39 @@ TDecisionFrame::TDecisionFrame()
         editor.PreviousSearch = [search] { return search; };
     });
 
-    AddRule(SignEdit, [this] { return !TextEditText(SignEdit).trimmed().isEmpty(); },
-            QStringLiteral("Należy wprowadzić znak decyzji"));
-    AddRule(FromDateEdit, [this] { return DateEditValue(FromDateEdit).isValid(); },
-            QStringLiteral("Należy wybrać datę początku obowiązywania decyzji"));
+    AddRule(
+        SignEdit, [this] { return !TextEditText(SignEdit).trimmed().isEmpty(); },
+        QStringLiteral("Należy wprowadzić znak decyzji"));
+    AddRule(
+        FromDateEdit, [this] { return DateEditValue(FromDateEdit).isValid(); },
+        QStringLiteral("Należy wybrać datę początku obowiązywania decyzji"));
     const auto changing = [this] { return RadioGroupValue(KindGroup) == 1; };
     const auto primary = [this] {
         const int position = ReferenceComboPosition(PrimaryCombo, TFirstItem::None);
         const TDecisionList list = DecisionBA().ListPrimaryDecisions();
         return position >= 0 && position < int(list.size()) ? list[std::size_t(position)] : nullptr;
     };
-    AddRule(PrimaryCombo, [changing, primary] { return !changing() || primary(); },
-            QStringLiteral("Należy wybrać decyzję pierwotną"));
-    AddRule(FromDateEdit,
-            [this, changing, primary] {
-                const TDecisionPtr chosen = primary();
-                return !changing() || !chosen || chosen->from_date < DateEditValue(FromDateEdit);
-            },
-            QStringLiteral("Data \"Ważne od\" decyzji musi być późniejsza niż data decyzji zmienianej"));
-    AddRule(ExpireDateEdit,
-            [this, changing] {
-                const QDate expire = DateEditValue(ExpireDateEdit);
-                return changing() || !expire.isValid() || expire > DateEditValue(FromDateEdit);
-            },
-            QStringLiteral("Data końca ważności decyzji musi być późniejsza niż data początku ważności"));
-    AddRule(RadioGroupBox(TransitionGroup), [this, changing] { return !changing() || RadioGroupValue(TransitionGroup) >= 0; },
-            QStringLiteral("Należy zadecydować o kontroli ewidencji w roku przejściowym"));
+    AddRule(
+        PrimaryCombo, [changing, primary] { return !changing() || primary(); },
+        QStringLiteral("Należy wybrać decyzję pierwotną"));
+    AddRule(
+        FromDateEdit,
+        [this, changing, primary] {
+            const TDecisionPtr chosen = primary();
+            return !changing() || !chosen || chosen->from_date < DateEditValue(FromDateEdit);
+        },
+        QStringLiteral("Data \"Ważne od\" decyzji musi być późniejsza niż data decyzji zmienianej"));
+    AddRule(
+        ExpireDateEdit,
+        [this, changing] {
+            const QDate expire = DateEditValue(ExpireDateEdit);
+            return changing() || !expire.isValid() || expire > DateEditValue(FromDateEdit);
+        },
+        QStringLiteral("Data końca ważności decyzji musi być późniejsza niż data początku ważności"));
+    AddRule(
+        RadioGroupBox(TransitionGroup),
+        [this, changing] { return !changing() || RadioGroupValue(TransitionGroup) >= 0; },
+        QStringLiteral("Należy zadecydować o kontroli ewidencji w roku przejściowym"));
 
     QObject::connect(KindGroup, &QButtonGroup::idClicked, KindGroup, [this] { ApplyKindLayout(); });
     QObject::connect(PrimaryCombo, &QComboBox::activated, PrimaryCombo, [this, primary] {
@@ -337,7 +347,8 @@ TDecisionFrame::TDecisionFrame()
         DecisionBF().StoreChain(chain);
         // The stored members: deleted ones dropped, new ones with their ids.
         for (auto *list : {&decision->codes})
-            list->erase(std::remove_if(list->begin(), list->end(), [](const auto &m) { return m->Deleted; }), list->end());
+            list->erase(std::remove_if(list->begin(), list->end(), [](const auto &m) { return m->Deleted; }),
+                        list->end());
         decision->warehouses.erase(std::remove_if(decision->warehouses.begin(), decision->warehouses.end(),
                                                   [](const auto &m) { return m->Deleted; }),
                                    decision->warehouses.end());
@@ -403,21 +414,24 @@ TDecisionWarehouseFrame::TDecisionWarehouseFrame()
                                                    [] { return DepartmentWarehouses(); });
     YearLimitEdit = AddNumberField(QStringLiteral("Maksymalna masa odpadów\nw ciągu roku [Mg]"),
                                    &TDecisionWarehouse::year_limit, 4);
-    TemporaryLimitEdit = AddNumberField(QStringLiteral("Maksymalna łączna masa wszystkich\nodpadów w tym samym czasie [Mg]"),
-                                        &TDecisionWarehouse::temporary_limit, 4);
+    TemporaryLimitEdit =
+        AddNumberField(QStringLiteral("Maksymalna łączna masa wszystkich\nodpadów w tym samym czasie [Mg]"),
+                       &TDecisionWarehouse::temporary_limit, 4);
     for (QDoubleSpinBox *edit : {YearLimitEdit, TemporaryLimitEdit})
         edit->setMinimum(0);
-    AddRule(WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać magazyn"));
-    AddRule(WarehouseCombo,
-            [this] {
-                TDecisionWarehouse probe = *Bean();
-                StoreFields(probe);
-                return Unique(*this, probe, [](const TDecisionWarehouse &a, const TDecisionWarehouse &b) {
-                    return IdOf(a.warehouse) == IdOf(b.warehouse);
-                });
-            },
-            QStringLiteral("Dany magazyn został już wprowadzony"));
+    AddRule(
+        WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
+        QStringLiteral("Należy wybrać magazyn"));
+    AddRule(
+        WarehouseCombo,
+        [this] {
+            TDecisionWarehouse probe = *Bean();
+            StoreFields(probe);
+            return Unique(*this, probe, [](const TDecisionWarehouse &a, const TDecisionWarehouse &b) {
+                return IdOf(a.warehouse) == IdOf(b.warehouse);
+            });
+        },
+        QStringLiteral("Dany magazyn został już wprowadzony"));
 }
 
 // ================================================================ waste code (frame 432)
@@ -457,9 +471,12 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         return line;
     };
     ProducedGrid->NoneSelectedMessage = QStringLiteral("Należy zaznaczyć dane na liście");
-    ProducedGrid->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć dane o wytworzeniu?"); };
-    OpenMembersIn<TDecisionCodeProducedFrame>(ProducedGrid, fnDecisionCodeProducedFrame,
-                                              [this](TDecisionCodeProducedFrame &editor) { editor.Previous = Previous; });
+    ProducedGrid->DeleteQuestion = [](const TBean &) {
+        return QStringLiteral("Czy na pewno usunąć dane o wytworzeniu?");
+    };
+    OpenMembersIn<TDecisionCodeProducedFrame>(
+        ProducedGrid, fnDecisionCodeProducedFrame,
+        [this](TDecisionCodeProducedFrame &editor) { editor.Previous = Previous; });
 
     ProcessingGrid = AddElementGrid<TDecisionCodeElement>(
         QStringLiteral("Przetwarzanie"), &TDecisionCode::processing,
@@ -470,7 +487,7 @@ TDecisionCodeFrame::TDecisionCodeFrame()
                                           }),
          TextColumn<TDecisionCodeElement>(QStringLiteral("Metoda"), 55,
                                           [](const TDecisionCodeElement &l) {
-                                              return l.recycling_method ? l.recycling_method->symbol.text()
+                                              return l.recycling_method  ? l.recycling_method->symbol.text()
                                                      : l.disposal_method ? l.disposal_method->symbol.text()
                                                                          : QString();
                                           }),
@@ -519,28 +536,31 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         WarehouseGrid->AddElement();
     });
 
-    AddRule(WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać kod odpadu"));
-    AddRule(WasteCodeCombo,
-            [this] {
-                TDecisionCode probe = *Bean();
-                StoreFields(probe);
-                return Unique(*this, probe, [](const TDecisionCode &a, const TDecisionCode &b) {
-                    return IdOf(a.wastecode) == IdOf(b.wastecode);
-                });
-            },
-            QStringLiteral("Wybrany kod jest już na liście"));
+    AddRule(
+        WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
+        QStringLiteral("Należy wybrać kod odpadu"));
+    AddRule(
+        WasteCodeCombo,
+        [this] {
+            TDecisionCode probe = *Bean();
+            StoreFields(probe);
+            return Unique(*this, probe, [](const TDecisionCode &a, const TDecisionCode &b) {
+                return IdOf(a.wastecode) == IdOf(b.wastecode);
+            });
+        },
+        QStringLiteral("Wybrany kod jest już na liście"));
     // Each code's storage limits may only use the warehouses the permit may use.
-    AddRule(WarehouseGrid,
-            [this] {
-                for (const TBeanPtr &member : WarehouseGrid->ShownElements()) {
-                    const auto &limit = static_cast<const TDecisionWarehouse &>(*member);
-                    if (limit.warehouse && !BeanWithId(UsableWarehouses, limit.warehouse->Id))
-                        return false;
-                }
-                return true;
-            },
-            QStringLiteral("Wskazany magazyn jest niedostępny w decyzji."));
+    AddRule(
+        WarehouseGrid,
+        [this] {
+            for (const TBeanPtr &member : WarehouseGrid->ShownElements()) {
+                const auto &limit = static_cast<const TDecisionWarehouse &>(*member);
+                if (limit.warehouse && !BeanWithId(UsableWarehouses, limit.warehouse->Id))
+                    return false;
+            }
+            return true;
+        },
+        QStringLiteral("Wskazany magazyn jest niedostępny w decyzji."));
 }
 
 void TDecisionCodeFrame::ShowBean(const TBeanPtr &bean)
@@ -577,20 +597,21 @@ TDecisionCodeProducedFrame::TDecisionCodeProducedFrame()
         if (QWidget *label = FieldsLayout->labelForField(PlantCombo))
             label->setVisible(inPlant());
     });
-    AddRule(PlantCombo,
-            [this, inPlant] { return !inPlant() || ReferenceComboPosition(PlantCombo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać instalację"));
-    AddRule(MethodGroup->buttons().value(0),
-            [this] {
-                TDecisionCodeElement probe = *Bean();
-                StoreFields(probe);
-                if (probe.method_type == 1)
-                    probe.plant = nullptr;
-                return Unique(*this, probe, [](const TDecisionCodeElement &a, const TDecisionCodeElement &b) {
-                    return a.method_type == b.method_type && IdOf(a.plant) == IdOf(b.plant);
-                });
-            },
-            QStringLiteral("Wytwarzanie tego rodzaju zostało już wprowadzone"));
+    AddRule(
+        PlantCombo, [this, inPlant] { return !inPlant() || ReferenceComboPosition(PlantCombo, TFirstItem::None) >= 0; },
+        QStringLiteral("Należy wybrać instalację"));
+    AddRule(
+        MethodGroup->buttons().value(0),
+        [this] {
+            TDecisionCodeElement probe = *Bean();
+            StoreFields(probe);
+            if (probe.method_type == 1)
+                probe.plant = nullptr;
+            return Unique(*this, probe, [](const TDecisionCodeElement &a, const TDecisionCodeElement &b) {
+                return a.method_type == b.method_type && IdOf(a.plant) == IdOf(b.plant);
+            });
+        },
+        QStringLiteral("Wytwarzanie tego rodzaju zostało już wprowadzone"));
 }
 
 void TDecisionCodeProducedFrame::SaveBean()
@@ -609,32 +630,30 @@ TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
                               {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")});
     MethodGroup = AddRadioField(QStringLiteral("Przetwarzanie"), &TDecisionCodeElement::method_type,
                                 {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")});
-    PlantCombo = AddReferenceField<TPlant>(QStringLiteral("Instalacja"), &TDecisionCodeElement::plant,
-                                           [] {
-                                               ReloadCachedList(clkPlants);
-                                               TPlantList plants;
-                                               for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
-                                                   if (plant->kind == 0)
-                                                       plants.push_back(plant);
-                                               return plants;
-                                           });
-    RecyclingCombo = AddReferenceField<TRecyclingMethod>(QStringLiteral("Metoda R"),
-                                                         &TDecisionCodeElement::recycling_method,
-                                                         [] { return CachedRecyclingMethodList(); });
-    DisposalCombo = AddReferenceField<TDisposalMethod>(QStringLiteral("Metoda D"), &TDecisionCodeElement::disposal_method,
-                                                       [] { return CachedDisposalMethodList(); });
-    DecreeCombo = AddReferenceField<TDecree>(QStringLiteral("Metoda przetwarzania"), &TDecisionCodeElement::decree,
-                                             [this] {
-                                                 ReloadCachedList(clkDecrees);
-                                                 const bool recovery = RadioGroupValue(KindGroup) == 0;
-                                                 TDecreeList decrees;
-                                                 for (const TDecreePtr &decree : CachedList<TDecree>(clkDecrees))
-                                                     if (WasteCode && decree->wastecode_id == WasteCode->Id &&
-                                                         (recovery ? bool(decree->recycling_method)
-                                                                   : bool(decree->disposal_method)))
-                                                         decrees.push_back(decree);
-                                                 return decrees;
-                                             });
+    PlantCombo = AddReferenceField<TPlant>(QStringLiteral("Instalacja"), &TDecisionCodeElement::plant, [] {
+        ReloadCachedList(clkPlants);
+        TPlantList plants;
+        for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
+            if (plant->kind == 0)
+                plants.push_back(plant);
+        return plants;
+    });
+    RecyclingCombo =
+        AddReferenceField<TRecyclingMethod>(QStringLiteral("Metoda R"), &TDecisionCodeElement::recycling_method,
+                                            [] { return CachedRecyclingMethodList(); });
+    DisposalCombo = AddReferenceField<TDisposalMethod>(
+        QStringLiteral("Metoda D"), &TDecisionCodeElement::disposal_method, [] { return CachedDisposalMethodList(); });
+    DecreeCombo =
+        AddReferenceField<TDecree>(QStringLiteral("Metoda przetwarzania"), &TDecisionCodeElement::decree, [this] {
+            ReloadCachedList(clkDecrees);
+            const bool recovery = RadioGroupValue(KindGroup) == 0;
+            TDecreeList decrees;
+            for (const TDecreePtr &decree : CachedList<TDecree>(clkDecrees))
+                if (WasteCode && decree->wastecode_id == WasteCode->Id &&
+                    (recovery ? bool(decree->recycling_method) : bool(decree->disposal_method)))
+                    decrees.push_back(decree);
+            return decrees;
+        });
     MassEdit = AddNumberField(QStringLiteral("Masa [Mg]"), &TDecisionCodeElement::mass, 4);
     MassEdit->setMinimum(0);
     AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionCodeElement &line) {
@@ -643,24 +662,29 @@ TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
     const auto kind = [this] { return RadioGroupValue(KindGroup); };
     const auto method = [this] { return RadioGroupValue(MethodGroup); };
     const auto chosen = [](QComboBox *combo) { return ReferenceComboPosition(combo, TFirstItem::None) >= 0; };
-    AddRule(PlantCombo, [=, this] { return method() != 0 || chosen(PlantCombo); },
-            QStringLiteral("Należy wybrać instalację"));
-    AddRule(DecreeCombo, [=, this] { return method() != 1 || chosen(DecreeCombo); },
-            QStringLiteral("Należy wybrać metodę przetwarzania"));
-    AddRule(RecyclingCombo, [=, this] { return method() != 0 || kind() != 0 || chosen(RecyclingCombo); },
-            QStringLiteral("Należy wybrać metodę odzysku"));
-    AddRule(DisposalCombo, [=, this] { return method() != 0 || kind() != 1 || chosen(DisposalCombo); },
-            QStringLiteral("Należy wybrać metodę unieszkodliwiania"));
-    AddRule(MethodGroup->buttons().value(0),
-            [this] {
-                auto probe = std::make_shared<TDecisionCodeElement>(*Bean());
-                StoreFields(*probe);
-                return Unique(*this, *probe, [](const TDecisionCodeElement &a, const TDecisionCodeElement &b) {
-                    TDecisionCodeElementList one{std::make_shared<TDecisionCodeElement>(a)};
-                    return TDecisionBA::FindSameProcessingCode(one, b) != nullptr;
-                });
-            },
-            QStringLiteral("Przetworzenie tego rodzaju zostało już wprowadzone"));
+    AddRule(
+        PlantCombo, [=, this] { return method() != 0 || chosen(PlantCombo); },
+        QStringLiteral("Należy wybrać instalację"));
+    AddRule(
+        DecreeCombo, [=, this] { return method() != 1 || chosen(DecreeCombo); },
+        QStringLiteral("Należy wybrać metodę przetwarzania"));
+    AddRule(
+        RecyclingCombo, [=, this] { return method() != 0 || kind() != 0 || chosen(RecyclingCombo); },
+        QStringLiteral("Należy wybrać metodę odzysku"));
+    AddRule(
+        DisposalCombo, [=, this] { return method() != 0 || kind() != 1 || chosen(DisposalCombo); },
+        QStringLiteral("Należy wybrać metodę unieszkodliwiania"));
+    AddRule(
+        MethodGroup->buttons().value(0),
+        [this] {
+            auto probe = std::make_shared<TDecisionCodeElement>(*Bean());
+            StoreFields(*probe);
+            return Unique(*this, *probe, [](const TDecisionCodeElement &a, const TDecisionCodeElement &b) {
+                TDecisionCodeElementList one{std::make_shared<TDecisionCodeElement>(a)};
+                return TDecisionBA::FindSameProcessingCode(one, b) != nullptr;
+            });
+        },
+        QStringLiteral("Przetworzenie tego rodzaju zostało już wprowadzone"));
     const auto layout = [=, this] {
         const int k = kind();
         const int m = method();
@@ -687,8 +711,10 @@ void TDecisionCodeProcessingFrame::SaveBean()
         if (line->method_type == 1) {
             // Outside installations the method is the decree entry's.
             line->plant = nullptr;
-            line->recycling_method = line->processing_type == 0 && line->decree ? line->decree->recycling_method : nullptr;
-            line->disposal_method = line->processing_type == 1 && line->decree ? line->decree->disposal_method : nullptr;
+            line->recycling_method =
+                line->processing_type == 0 && line->decree ? line->decree->recycling_method : nullptr;
+            line->disposal_method =
+                line->processing_type == 1 && line->decree ? line->decree->disposal_method : nullptr;
         } else {
             line->decree = nullptr;
             if (line->processing_type == 0)
@@ -718,15 +744,17 @@ TDecisionCodeWarehouseFrame::TDecisionCodeWarehouseFrame()
                               QString::number(previous->temporary_limit, 'f', 4)
                         : QString();
     });
-    AddRule(WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać magazyn"));
-    AddRule(WarehouseCombo,
-            [this] {
-                TDecisionWarehouse probe = *Bean();
-                StoreFields(probe);
-                return Unique(*this, probe, [](const TDecisionWarehouse &a, const TDecisionWarehouse &b) {
-                    return IdOf(a.warehouse) == IdOf(b.warehouse);
-                });
-            },
-            QStringLiteral("Dany magazyn został już wprowadzony"));
+    AddRule(
+        WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
+        QStringLiteral("Należy wybrać magazyn"));
+    AddRule(
+        WarehouseCombo,
+        [this] {
+            TDecisionWarehouse probe = *Bean();
+            StoreFields(probe);
+            return Unique(*this, probe, [](const TDecisionWarehouse &a, const TDecisionWarehouse &b) {
+                return IdOf(a.warehouse) == IdOf(b.warehouse);
+            });
+        },
+        QStringLiteral("Dany magazyn został już wprowadzony"));
 }
