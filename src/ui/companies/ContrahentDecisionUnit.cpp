@@ -69,18 +69,25 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
         editor->SetDirectSave(false);
         editor->UpdateButtonCaptions();
         editor->Siblings = [this] { return CodeGrid->ShownElements(); };
-        // A group's codes join the list in place of the group's element.
-        editor->AddCodes = [this, confirmed](const TDecisionElementList &codes) {
-            for (const TDecisionElementPtr &code : codes) {
-                code->Id = NextTempBeanId(CodeGrid->Elements);
-                CodeGrid->Elements.push_back(code);
+        editor->OnSaved = [this, element, confirmed] {
+            confirmed();
+            const auto &chosen = static_cast<const TDecisionElement &>(*element);
+            if (!chosen.wastecode || chosen.wastecode->level >= 2)
+                return;
+            // A chapter or group is not kept: its codes are, each with the
+            // chosen flags and methods, also codes the permit already lists.
+            TBeanList elements;
+            for (const TBeanPtr &member : CodeGrid->Elements)
+                if (member != element)
+                    elements.push_back(member);
+            for (const TDecisionElementPtr &code : ExpandContrahentGroup(chosen)) {
+                code->Id = NextTempBeanId(elements);
+                elements.push_back(code);
             }
-            CodeGrid->Changed = true;
-            CodeGrid->Show(CodeGrid->Elements);
+            CodeGrid->Show(elements);
             CodeGrid->Changed = true;
             CheckModified();
         };
-        editor->OnSaved = std::move(confirmed);
         editor->ShowBean(element);
     };
 }
@@ -113,18 +120,4 @@ TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
         collect,
         [=] { return collect->isChecked() || transport->isChecked() || recycle->isChecked() || dispose->isChecked(); },
         QStringLiteral("Należy zaznaczyć rodzaj decyzji"));
-}
-
-void TContrahentDecisionElementFrame::SaveBean()
-{
-    auto probe = std::make_shared<TDecisionElement>(*Bean());
-    StoreFields(*probe);
-    if (probe->wastecode && probe->wastecode->level < 2 && AddCodes) {
-        // The group itself is not kept: its codes are, each with these flags,
-        // also codes the permit already lists.
-        AddCodes(ExpandContrahentGroup(*probe));
-        Saved = true;
-        return;
-    }
-    TDecisionMemberFrame<TDecisionElement>::SaveBean();
 }

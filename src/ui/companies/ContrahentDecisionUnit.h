@@ -18,11 +18,6 @@ class TContrahentDecisionElementFrame : public TDecisionMemberFrame<TDecisionEle
 public:
     TContrahentDecisionElementFrame();
     QComboBox *WasteCodeCombo = nullptr;
-    // A group's element stands for the group's codes: they join the permit
-    // in its place (the permit editor sets it).
-    std::function<void(const TDecisionElementList &codes)> AddCodes;
-
-    void SaveBean() override;
 };
 
 // The group's waste codes as elements with the element's flags and methods.
