@@ -9,6 +9,7 @@
 #include "DecisionBFUnit.h"
 #include "EvidencePermissionBFUnit.h"
 
+#include <QLocale>
 #include <map>
 
 namespace {
@@ -22,9 +23,12 @@ bool CoversYear(const QDate &from, const QDate &to, int year)
     return (!from.isValid() || from.year() <= year) && (!to.isValid() || to == DecisionOpenEnd() || to.year() >= year);
 }
 
+// The general number format of the messages, with the Polish decimal comma.
 QString General(double value)
 {
-    return QString::number(value, 'g', 15);
+    QLocale polish(QLocale::Polish);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polish.toString(value, 'g', 15);
 }
 
 // Produced and received masses of kinds 1, 2, 6, 9 and 21 on the period's

@@ -6,6 +6,7 @@
 #include "BeansDictionaries.h"
 #include "DecisionBAUnit.h"
 #include "DecisionBFUnit.h"
+#include "DecisionLimitAlerts.h"
 #include "EvidencePermissionBFUnit.h"
 
 namespace {
@@ -440,4 +441,77 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
     message.clear();
     EXPECT_FALSE(checks.DenyKeoEntry(Scope(), disposal, message));
     EXPECT_TRUE(message.isEmpty());
+}
+
+// ================================================================ storage-limit alerts
+
+// A primary permit with a permit-level and a code-level storage limit, and
+// the register of 2024 holding 6.5 Mg produced and 5 Mg received of its code.
+TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatApplyInTheYear)
+{
+    const TWasteCodePtr wasteCode = WasteCodeWithId(WasteCodeId("15 01 01"));
+    CachedWasteCodeList().push_back(wasteCode); // the catalogue of the running program
+    const int warehouse = Warehouse(QStringLiteral("Plac A"));
+    const int period = Context().CurrentPeriod->Id;
+    const int card = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"department_id\", \"period_id\", "
+                                           "\"wastecode_id\", \"deleted\") VALUES ({id}, %1, %2, %3, 0)")
+                                .arg(DepartmentId)
+                                .arg(period)
+                                .arg(wasteCode->Id));
+    for (const auto &[type, column, mass, date] :
+         {std::tuple{1, "produced_mass", 6.5, "2024-03-01"}, std::tuple{9, "received_mass", 5.0, "2024-04-01"}})
+        Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", \"%1\", "
+                              "\"monthly\", \"connected_type\", \"deleted\") VALUES ({id}, %2, %3, '%4', %5, 0, 0, 0)")
+                   .arg(QLatin1String(column))
+                   .arg(card)
+                   .arg(type)
+                   .arg(QLatin1String(date))
+                   .arg(mass));
+
+    const auto limits = [&](const TDecisionPtr &decision, double permitYear, double codeYear, double codeTemporary) {
+        auto permitLimit = AddLimit(*decision, warehouse);
+        permitLimit->year_limit = permitYear;
+        auto codeLimit = std::make_shared<TDecisionWarehouse>();
+        codeLimit->warehouse = permitLimit->warehouse;
+        codeLimit->year_limit = codeYear;
+        codeLimit->temporary_limit = codeTemporary;
+        AddCode(*decision, wasteCode)->warehouses.push_back(codeLimit);
+    };
+    TDecisionPtr primary = NewPermit(D("2023-01-01"), D("2025-12-31"));
+    primary->sign = QStringLiteral("DOŚ.7244.1");
+    limits(primary, 10, 5, 2.5);
+    TDecisionList chain{primary};
+    TDecisionBA::SpreadChainCodeDates(chain);
+    TDecisionBA::SpreadChainWarehouseDates(chain);
+    DecisionBF().StoreChain(chain);
+
+    TDecisionLimitAlerts alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
+    EXPECT_EQ(alerts.YearDecision,
+              QStringList{QStringLiteral("decyzja: DOŚ.7244.1; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
+    EXPECT_EQ(alerts.YearCode,
+              QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
+    EXPECT_TRUE(alerts.TemporaryDecision.isEmpty());
+    EXPECT_EQ(alerts.TemporaryCode, QStringList{QStringLiteral(
+                                        "decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 2,5 Mg; ewidencja: 11,5 Mg")});
+    // Without the option no list is filled.
+    alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, false);
+    EXPECT_TRUE(alerts.YearDecision.isEmpty() && alerts.YearCode.isEmpty() && alerts.TemporaryCode.isEmpty());
+
+    // A changing permit governing 2024 whole (transition year 1) voids the
+    // primary's code for 2024: only its own code limits count.
+    TDecisionPtr changing = NewPermit(D("2024-06-01"), D("2025-12-31"));
+    changing->sign = QStringLiteral("DOŚ.7244.1.ZM");
+    changing->kind = 1;
+    changing->transition_year = 1;
+    changing->primary_decision = primary;
+    limits(changing, 20, 20, 20);
+    chain = {primary, changing};
+    TDecisionBA::SpreadChainCodeDates(chain);
+    TDecisionBA::SpreadChainWarehouseDates(chain);
+    DecisionBF().StoreChain(chain);
+    ReloadCachedList(clkDecisions);
+    alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
+    EXPECT_TRUE(alerts.YearDecision.isEmpty()) << alerts.YearDecision.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alerts.YearCode.isEmpty()) << alerts.YearCode.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(alerts.TemporaryCode.isEmpty()) << alerts.TemporaryCode.join(QLatin1Char('|')).toStdString();
 }
