@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "BeansCompanies.h"
+#include "BeansUtils.h"
 #include "ContrahentDecisionUnit.h"
 #include "DataUtils.h"
 #include "DecisionBFUnit.h"
@@ -140,4 +141,93 @@ TEST_F(PermitScreens, AContractorPermitsGroupCodeBecomesEveryCodeOfTheGroup)
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_element" e JOIN "decision" d ON )"
                                     R"(d."id"=e."decision_id" WHERE d."contrahent_id"=205030 AND e."collect"=-1)")),
               group);
+}
+
+// A stored permit's code: its lines and storage limits are refused twice
+// for the same key, and the permit stores the new ones with itself.
+TEST_F(PermitScreens, ACodesLinesAndLimitsAreRefusedTwiceForTheSameKey)
+{
+    AddUser(6104, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    auto *list = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+    ASSERT_NE(list, nullptr);
+    const TDecisionPtr stored = BeanWithId(list->Beans, 205010);
+    ASSERT_NE(stored, nullptr);
+    list->OpenEditor(stored, false);
+    auto *editor = TopFrameAs<TDecisionFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->CodeGrid->ShownElements().size(), 1u);
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+
+    // Production outside installations is already on the code.
+    code->ProducedGrid->AddBtn->click();
+    auto *produced = TopFrameAs<TDecisionCodeProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    produced->MethodGroup->button(1)->click();
+    produced->MassEdit->setValue(30);
+    produced->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Wytwarzanie tego rodzaju zostało już wprowadzone")))
+        << messages.last().toStdString();
+    // In the installation it is new.
+    produced->MethodGroup->button(0)->click();
+    produced->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać instalację"))) << messages.last().toStdString();
+    produced->PlantCombo->setCurrentIndex(0);
+    produced->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+
+    // Recovery R12 in the installation, twice.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        code->ProcessingGrid->AddBtn->click();
+        auto *processing = TopFrameAs<TDecisionCodeProcessingFrame>();
+        ASSERT_NE(processing, nullptr);
+        processing->KindGroup->button(0)->click();
+        processing->MethodGroup->button(0)->click();
+        processing->PlantCombo->setCurrentIndex(0);
+        processing->SaveBeanBtn->click();
+        EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać metodę odzysku")))
+            << messages.last().toStdString();
+        processing->RecyclingCombo->setCurrentIndex(processing->RecyclingCombo->findText(QStringLiteral("R12")));
+        processing->MassEdit->setValue(120);
+        processing->SaveBeanBtn->click();
+        if (attempt == 1) {
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Przetworzenie tego rodzaju zostało już wprowadzone")))
+                << messages.last().toStdString();
+            answers << mrNo;
+            processing->CloseBeanBtn->click();
+        }
+        ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+    }
+
+    // A storage limit of the permit's warehouse, twice.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        code->WarehouseGrid->AddBtn->click();
+        auto *limit = TopFrameAs<TDecisionCodeWarehouseFrame>();
+        ASSERT_NE(limit, nullptr);
+        limit->WarehouseCombo->setCurrentIndex(0);
+        limit->YearLimitEdit->setValue(90);
+        limit->TemporaryLimitEdit->setValue(15);
+        limit->SaveBeanBtn->click();
+        if (attempt == 1) {
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Dany magazyn został już wprowadzony")))
+                << messages.last().toStdString();
+            answers << mrNo;
+            limit->CloseBeanBtn->click();
+        }
+        ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+    }
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->SaveBeanBtn->click();
+
+    const QString lines =
+        QStringLiteral(R"(SELECT COUNT(*) FROM "decision_code_element" WHERE "decision_code_id"=205012 AND "deleted"=0 )");
+    EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=0)")), 2);
+    EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=1 AND "plant_id"=205040 AND "mass"=120)")), 1);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_warehouse" WHERE "decision_code_id"=205012 AND )"
+                                    R"("warehouse_id"=205001 AND "temporary_limit"=15 AND "deleted"=0)")),
+              1);
 }
