@@ -231,3 +231,50 @@ TEST_F(PermitScreens, ACodesLinesAndLimitsAreRefusedTwiceForTheSameKey)
                                     R"("warehouse_id"=205001 AND "temporary_limit"=15 AND "deleted"=0)")),
               1);
 }
+
+// A changing permit: its rules in order, then its save rewrites the dates of
+// the primary permit's code.
+TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
+{
+    AddUser(6105, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    SetTextEditText(editor->SignEdit, QStringLiteral("DOŚ-II.7244.15.2024.ZM"));
+    editor->KindGroup->button(1)->click();
+    EXPECT_TRUE(editor->PrimaryCombo->isVisibleTo(editor));
+    EXPECT_FALSE(editor->ExpireDateEdit->isEnabled());
+    SetDateEditValue(editor->FromDateEdit, QDate(2020, 5, 1));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać decyzję pierwotną"))) << messages.last().toStdString();
+    editor->PrimaryCombo->setCurrentIndex(editor->PrimaryCombo->findText(QStringLiteral("DOŚ-II.7244.15.2021")));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Data \"Ważne od\" decyzji musi być późniejsza niż data decyzji zmienianej")))
+        << messages.last().toStdString();
+    SetDateEditValue(editor->FromDateEdit, QDate(2024, 7, 1));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zadecydować o kontroli ewidencji w roku przejściowym")))
+        << messages.last().toStdString();
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    editor->TransitionGroup->button(0)->click();
+
+    editor->CodeGrid->AddBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01 01")));
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->SaveBeanBtn->click();
+    EXPECT_GT(editor->Bean()->Id, 0);
+
+    // Transition year 0: the primary's code still governs 2024; the new one from 2025.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "date_to" FROM "decision_code" WHERE "id"=205012)")),
+              QStringLiteral("31.12.2024"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT dc."date_from" FROM "decision_code" dc JOIN "decision" d ON )"
+                                  R"(d."id"=dc."decision_id" WHERE d."sign"='DOŚ-II.7244.15.2024.ZM')")),
+              QStringLiteral("01.01.2025"));
+    // Its end of validity is the primary's.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "expire_date" FROM "decision" WHERE "sign"='DOŚ-II.7244.15.2024.ZM')")),
+              QStringLiteral("28.02.2031"));
+}
