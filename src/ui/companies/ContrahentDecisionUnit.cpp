@@ -32,6 +32,7 @@ TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element)
 
 TContrahentDecisionFrame::TContrahentDecisionFrame()
 {
+    resize(700, 610);
     SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
     AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
     AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
@@ -96,6 +97,7 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
 
 TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
 {
+    resize(540, 360);
     WasteCodeCombo = AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), &TDecisionElement::wastecode, [] {
         TWasteCodeList codes;
         for (const TWasteCodePtr &code : CachedWasteCodeList())

@@ -199,6 +199,7 @@ void TDecisionListFrame::CheckLimitBtnClick()
 
 TDecisionFrame::TDecisionFrame()
 {
+    resize(760, 640);
     SetDirectSave(true);
     KeepOpen = true;
     SavedMessage = QStringLiteral("Decyzja została zapisana");
@@ -410,6 +411,7 @@ void TDecisionFrame::ApplyKindLayout()
 
 TDecisionWarehouseFrame::TDecisionWarehouseFrame()
 {
+    resize(540, 300);
     WarehouseCombo = AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse,
                                                    [] { return DepartmentWarehouses(); });
     YearLimitEdit = AddNumberField(QStringLiteral("Maksymalna masa odpadów\nw ciągu roku [Mg]"),
@@ -438,6 +440,7 @@ TDecisionWarehouseFrame::TDecisionWarehouseFrame()
 
 TDecisionCodeFrame::TDecisionCodeFrame()
 {
+    resize(700, 610);
     WasteCodeCombo = AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), &TDecisionCode::wastecode, [] {
         TWasteCodeList codes;
         for (const TWasteCodePtr &code : CachedWasteCodeList())
@@ -580,6 +583,7 @@ void TDecisionCodeFrame::ShowBean(const TBeanPtr &bean)
 
 TDecisionCodeProducedFrame::TDecisionCodeProducedFrame()
 {
+    resize(540, 300);
     MethodGroup = AddRadioField(QStringLiteral("Wytwarzanie"), &TDecisionCodeElement::method_type,
                                 {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")});
     PlantCombo = AddReferenceField<TPlant>(QStringLiteral("Instalacja"), &TDecisionCodeElement::plant, [] {
@@ -626,6 +630,7 @@ void TDecisionCodeProducedFrame::SaveBean()
 
 TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
 {
+    resize(560, 400);
     KindGroup = AddRadioField(QStringLiteral("Rodzaj przetwarzania"), &TDecisionCodeElement::processing_type,
                               {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")});
     MethodGroup = AddRadioField(QStringLiteral("Przetwarzanie"), &TDecisionCodeElement::method_type,
@@ -729,6 +734,7 @@ void TDecisionCodeProcessingFrame::SaveBean()
 
 TDecisionCodeWarehouseFrame::TDecisionCodeWarehouseFrame()
 {
+    resize(540, 300);
     WarehouseCombo = AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse,
                                                    [this] { return UsableWarehouses; });
     YearLimitEdit =

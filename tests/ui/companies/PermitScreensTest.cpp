@@ -223,8 +223,8 @@ TEST_F(PermitScreens, ACodesLinesAndLimitsAreRefusedTwiceForTheSameKey)
     ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
     editor->SaveBeanBtn->click();
 
-    const QString lines =
-        QStringLiteral(R"(SELECT COUNT(*) FROM "decision_code_element" WHERE "decision_code_id"=205012 AND "deleted"=0 )");
+    const QString lines = QStringLiteral(
+        R"(SELECT COUNT(*) FROM "decision_code_element" WHERE "decision_code_id"=205012 AND "deleted"=0 )");
     EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=0)")), 2);
     EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=1 AND "plant_id"=205040 AND "mass"=120)")), 1);
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_warehouse" WHERE "decision_code_id"=205012 AND )"
@@ -246,7 +246,8 @@ TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
     EXPECT_FALSE(editor->ExpireDateEdit->isEnabled());
     SetDateEditValue(editor->FromDateEdit, QDate(2020, 5, 1));
     editor->SaveBeanBtn->click();
-    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać decyzję pierwotną"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać decyzję pierwotną")))
+        << messages.last().toStdString();
     editor->PrimaryCombo->setCurrentIndex(editor->PrimaryCombo->findText(QStringLiteral("DOŚ-II.7244.15.2021")));
     editor->SaveBeanBtn->click();
     EXPECT_TRUE(messages.last().endsWith(
