@@ -302,6 +302,8 @@ TWasteCodeList CodesOfGroup(const TWasteCodeList &catalogue, const TWasteCode &g
 void ExpandGroupCodes(TDecision &decision)
 {
     TDecisionCodeList expanded;
+    // New codes take temporary ids below every id of the list.
+    int nextId = NextTempBeanId(decision.codes);
     for (const TDecisionCodePtr &code : decision.codes) {
         if (code->Deleted || !code->wastecode || code->wastecode->level >= 2) {
             expanded.push_back(code);
@@ -316,7 +318,7 @@ void ExpandGroupCodes(TDecision &decision)
             if (listed(decision.codes) || listed(expanded))
                 continue;
             auto added = std::make_shared<TDecisionCode>();
-            added->Id = NextTempBeanId(expanded);
+            added->Id = nextId--;
             added->wastecode = wasteCode;
             added->collect = code->collect;
             added->transport = code->transport;

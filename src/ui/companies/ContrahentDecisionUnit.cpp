@@ -115,6 +115,13 @@ TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
     AddReferenceField<TDisposalMethod>(
         QStringLiteral("Metoda"), &TDecisionElement::disposal_method, [] { return CachedDisposalMethodList(); },
         TFirstItem::Brak);
+    QObject::connect(WasteCodeCombo, &QComboBox::activated, WasteCodeCombo, [this] {
+        TDecisionElement probe = *Bean();
+        StoreFields(probe);
+        if (probe.wastecode && probe.wastecode->level < 2)
+            MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
+                                    probe.wastecode->code.text());
+    });
     AddRule(
         WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać kod odpadu"));

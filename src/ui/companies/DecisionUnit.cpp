@@ -1,5 +1,6 @@
 #include "DecisionUnit.h"
 
+#include "AppErrors.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -280,6 +281,20 @@ TDecisionFrame::TDecisionFrame()
         }
         editor.Previous = nullptr;
         editor.PreviousSearch = [search] { return search; };
+        // A chapter or group is not kept: its codes not yet listed join with its flags.
+        editor.OnSaved = [this, confirmed = editor.OnSaved, &editor] {
+            const auto code = std::static_pointer_cast<TDecisionCode>(editor.ListBean);
+            confirmed();
+            if (!code || !code->wastecode || code->wastecode->level >= 2)
+                return;
+            TDecision holder;
+            for (const TBeanPtr &member : CodeGrid->Elements)
+                holder.codes.push_back(std::static_pointer_cast<TDecisionCode>(member));
+            ExpandGroupCodes(holder);
+            CodeGrid->Show(TBeanList(holder.codes.begin(), holder.codes.end()));
+            CodeGrid->Changed = true;
+            CheckModified();
+        };
     });
 
     AddRule(
@@ -323,6 +338,8 @@ TDecisionFrame::TDecisionFrame()
     });
 
     Store = [this](TDecision &edited) {
+        if (!HasCompanyPermission())
+            throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać decyzje."));
         auto decision = std::make_shared<TDecision>(edited);
         decision->department = WorkingContext().CurrentDepartment;
         decision->sign = decision->sign.text().trimmed();
@@ -373,6 +390,31 @@ void TDecisionFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TDecision>::ShowBean(bean);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
     ApplyKindLayout();
+}
+
+bool TDecisionFrame::ValidateInput()
+{
+    bool valid = TBeanEditFrameOf<TDecision>::ValidateInput();
+    // Also after a failure above: every storage limit of a code must use a
+    // warehouse the permit may use, each one that does not named on its own.
+    TWarehouseList usable = DecisionBA().ListChainWarehouses(Search());
+    for (const TBeanPtr &member : WarehouseGrid->ShownElements()) {
+        const auto &limit = static_cast<const TDecisionWarehouse &>(*member);
+        if (limit.warehouse && !BeanWithId(usable, limit.warehouse->Id))
+            usable.push_back(limit.warehouse);
+    }
+    for (const TBeanPtr &member : CodeGrid->ShownElements()) {
+        const auto &code = static_cast<const TDecisionCode &>(*member);
+        for (const TDecisionWarehousePtr &limit : code.warehouses) {
+            if (limit->Deleted || !limit->warehouse || BeanWithId(usable, limit->warehouse->Id))
+                continue;
+            MainServices().ShowInfo(QStringLiteral("Magazyn: ") + limit->warehouse->name +
+                                    QStringLiteral(" wskazany w kodzie ") + CodeText(code) +
+                                    QStringLiteral(" jest niedostępny w decyzji."));
+            valid = false;
+        }
+    }
+    return valid;
 }
 
 TDecisionSearch TDecisionFrame::Search() const
@@ -539,6 +581,13 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         WarehouseGrid->AddElement();
     });
 
+    QObject::connect(WasteCodeCombo, &QComboBox::activated, WasteCodeCombo, [this] {
+        TDecisionCode probe = *Bean();
+        StoreFields(probe);
+        if (probe.wastecode && probe.wastecode->level < 2)
+            MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
+                                    probe.wastecode->code.text());
+    });
     AddRule(
         WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać kod odpadu"));
@@ -552,18 +601,6 @@ TDecisionCodeFrame::TDecisionCodeFrame()
             });
         },
         QStringLiteral("Wybrany kod jest już na liście"));
-    // Each code's storage limits may only use the warehouses the permit may use.
-    AddRule(
-        WarehouseGrid,
-        [this] {
-            for (const TBeanPtr &member : WarehouseGrid->ShownElements()) {
-                const auto &limit = static_cast<const TDecisionWarehouse &>(*member);
-                if (limit.warehouse && !BeanWithId(UsableWarehouses, limit.warehouse->Id))
-                    return false;
-            }
-            return true;
-        },
-        QStringLiteral("Wskazany magazyn jest niedostępny w decyzji."));
 }
 
 void TDecisionCodeFrame::ShowBean(const TBeanPtr &bean)

@@ -55,6 +55,7 @@ public:
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    bool ValidateInput() override;
     // The chain search of the edited permit as the inputs stand.
     TDecisionSearch Search() const;
 

@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
 #include "ContrahentDecisionUnit.h"
@@ -278,4 +279,101 @@ TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
     // Its end of validity is the primary's.
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "expire_date" FROM "decision" WHERE "sign"='DOŚ-II.7244.15.2024.ZM')")),
               QStringLiteral("28.02.2031"));
+}
+
+// A group chosen for a permit becomes the group's codes with its flags; a
+// code's storage limit whose warehouse left the permit is refused at save,
+// after the rule that failed before it.
+TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePermit)
+{
+    AddUser(6106, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    SetDateEditValue(editor->FromDateEdit, QDate(2024, 2, 1));
+    SetDateEditValue(editor->ExpireDateEdit, QDate());
+
+    editor->CodeGrid->AddBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    const int group = code->WasteCodeCombo->findText(QStringLiteral("15 01"));
+    ASSERT_GE(group, 0);
+    code->WasteCodeCombo->setCurrentIndex(group);
+    Q_EMIT code->WasteCodeCombo->activated(group);
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
+        << messages.last().toStdString();
+    code->findChildren<QCheckBox *>().value(0)->setChecked(true); // "Zbieranie"
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    const TBeanList codes = editor->CodeGrid->ShownElements();
+    ASSERT_GT(codes.size(), 5u);
+    for (const TBeanPtr &member : codes) {
+        const auto &listed = static_cast<const TDecisionCode &>(*member);
+        EXPECT_TRUE(listed.wastecode->code.text().startsWith(QStringLiteral("15 01 ")));
+        EXPECT_TRUE(listed.collect);
+    }
+
+    // No warehouse on the permit: a code cannot have a storage limit.
+    editor->CodeGrid->SelectElement(codes[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->AddBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazny w decyzji")))
+        << messages.last().toStdString();
+    code->SaveBeanBtn->click();
+
+    // With the permit's warehouse the code's limit is taken; the warehouse
+    // then leaves the permit.
+    editor->WarehouseGrid->AddBtn->click();
+    auto *permitLimit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(permitLimit, nullptr);
+    permitLimit->WarehouseCombo->setCurrentIndex(0);
+    permitLimit->SaveBeanBtn->click();
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->AddBtn->click();
+    auto *codeLimit = TopFrameAs<TDecisionCodeWarehouseFrame>();
+    ASSERT_NE(codeLimit, nullptr);
+    codeLimit->WarehouseCombo->setCurrentIndex(0);
+    codeLimit->YearLimitEdit->setValue(40);
+    codeLimit->SaveBeanBtn->click();
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->WarehouseGrid->SelectElement(editor->WarehouseGrid->ShownElements()[0]);
+    answers << mrYes;
+    editor->WarehouseGrid->DeleteBtn->click();
+    EXPECT_TRUE(editor->WarehouseGrid->ShownElements().empty());
+
+    const int before = int(messages.size());
+    editor->SaveBeanBtn->click();
+    ASSERT_EQ(int(messages.size()), before + 2);
+    EXPECT_TRUE(messages[before].endsWith(QStringLiteral("Należy wprowadzić znak decyzji")));
+    EXPECT_TRUE(messages[before + 1].endsWith(QStringLiteral(" wskazany w kodzie ") +
+                                              static_cast<const TDecisionCode &>(*codes[0]).wastecode->code.text() +
+                                              QStringLiteral(" jest niedostępny w decyzji.")))
+        << messages[before + 1].toStdString();
+    EXPECT_TRUE(messages[before + 1].contains(QStringLiteral("Magazyn: Plac magazynowy A")) ||
+                messages[before + 1].contains(QStringLiteral("Magazyn: Wiata B")))
+        << messages[before + 1].toStdString();
+
+    // Without the code's limit the permit is stored with the group's codes.
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->SelectElement(code->WarehouseGrid->ShownElements()[0]);
+    answers << mrYes;
+    code->WarehouseGrid->DeleteBtn->click();
+    code->SaveBeanBtn->click();
+    SetTextEditText(editor->SignEdit, QStringLiteral("OŚ-IV.6233.9.2024"));
+    editor->SaveBeanBtn->click();
+    EXPECT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_code" dc JOIN "decision" d ON )"
+                                    R"(d."id"=dc."decision_id" WHERE d."sign"='OŚ-IV.6233.9.2024' AND dc."collect"=-1 )"
+                                    R"(AND dc."deleted"=0)")),
+              qint64(codes.size()));
 }
