@@ -161,26 +161,22 @@ void TDecisionBA::CopyPreviousCode(TDecisionCode &code, const TDecisionCode *pre
         code.transport = previous->transport;
         code.community = previous->community;
     }
-    for (const TDecisionCodeElementPtr &line : previous->produced) {
-        if (line->Deleted || FindSameProducedCode(code.produced, *line))
-            continue;
-        auto copy = std::make_shared<TDecisionCodeElement>(*line);
-        copy->Id = NextTempBeanId(code.produced);
-        copy->element_type = 0;
-        copy->decision_code_id = code.Id;
-        copy->Modified = true;
-        code.produced.push_back(copy);
-    }
-    for (const TDecisionCodeElementPtr &line : previous->processing) {
-        if (line->Deleted || FindSameProcessingCode(code.processing, *line))
-            continue;
-        auto copy = std::make_shared<TDecisionCodeElement>(*line);
-        copy->Id = NextTempBeanId(code.processing);
-        copy->element_type = 1;
-        copy->decision_code_id = code.Id;
-        copy->Modified = true;
-        code.processing.push_back(copy);
-    }
+    // The lines the code lacks by key, as new lines of the code.
+    const auto copyLines = [&code](const TDecisionCodeElementList &from, TDecisionCodeElementList &to, int type,
+                                   auto findSame) {
+        for (const TDecisionCodeElementPtr &line : from) {
+            if (line->Deleted || findSame(to, *line))
+                continue;
+            auto copy = std::make_shared<TDecisionCodeElement>(*line);
+            copy->Id = NextTempBeanId(to);
+            copy->element_type = type;
+            copy->decision_code_id = code.Id;
+            copy->Modified = true;
+            to.push_back(copy);
+        }
+    };
+    copyLines(previous->produced, code.produced, 0, &TDecisionBA::FindSameProducedCode);
+    copyLines(previous->processing, code.processing, 1, &TDecisionBA::FindSameProcessingCode);
     for (const TDecisionWarehousePtr &limit : previous->warehouses) {
         if (limit->Deleted || FindDecisionWarehouse(code.warehouses, limit->warehouse.get()))
             continue;

@@ -199,6 +199,27 @@ protected:
         decision->department = Context().CurrentDepartment;
         return decision;
     }
+    // A live KEO card of the waste code in the department and the working period.
+    int Card(int wasteCodeId)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"department_id\", \"period_id\", "
+                                     "\"wastecode_id\", \"deleted\") VALUES ({id}, %1, %2, %3, 0)")
+                          .arg(DepartmentId)
+                          .arg(Context().CurrentPeriod->Id)
+                          .arg(wasteCodeId));
+    }
+    // A live entry of the card with one mass column set.
+    int Entry(int card, int type, const char *date, const char *column, double mass)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", "
+                                     "\"produced_type\", \"date\", \"%1\", \"monthly\", \"connected_type\", "
+                                     "\"deleted\") VALUES ({id}, %2, %3, 0, '%4', %5, 0, 0, 0)")
+                          .arg(QLatin1String(column))
+                          .arg(card)
+                          .arg(type)
+                          .arg(QLatin1String(date))
+                          .arg(mass, 0, 'f', 6));
+    }
     TPermitCheckScope Scope()
     {
         TPermitCheckScope scope;
@@ -350,23 +371,9 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
     AddCode(*decision, wasteCode)->produced.push_back(line);
     DecisionBF().StoreDecision(decision);
 
-    const int period = Context().CurrentPeriod->Id;
-    const int card = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"department_id\", \"period_id\", "
-                                           "\"wastecode_id\", \"deleted\") VALUES ({id}, %1, %2, %3, 0)")
-                                .arg(DepartmentId)
-                                .arg(period)
-                                .arg(wasteCode->Id));
+    const int card = Card(wasteCode->Id);
     const auto entry = [&](int type, const char *date, const char *column, double mass) {
-        return Insert(
-            QStringLiteral(
-                "INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"produced_type\", "
-                "\"date\", \"%1\", \"monthly\", \"connected_type\", \"deleted\") VALUES ({id}, %2, %3, 0, '%4', %5, "
-                "0, 0, 0)")
-                .arg(QLatin1String(column))
-                .arg(card)
-                .arg(type)
-                .arg(QLatin1String(date))
-                .arg(mass, 0, 'f', 6));
+        return Entry(card, type, date, column, mass);
     };
     const int stored = entry(1, "2024-02-01 10:00:00", "produced_mass", 7);
 
@@ -391,10 +398,11 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
         checked.produced_mass = c.mass;
         QString message;
         EXPECT_EQ(checks.DenyKeoEntry(Scope(), checked, message), c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(message, QStringLiteral("Nie można wytworzyć odpadu o kodzie <sel>15 01 01</sel> ze względu na "
                                               "brak limitu w decyzji.\r\nW celu zmiany decyzji należy skontaktować "
                                               "się z administratorem."));
+        }
     }
 
     // Transfers: the stock is 7 produced minus what has left, after the
@@ -413,8 +421,9 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
         checked.given_mass = c.given;
         QString message;
         EXPECT_EQ(checks.DenyKeoEntry(Scope(), checked, message), c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(message, QStringLiteral("Nie można przekazać odpadu, którego nie ma na stanie magazynowym."));
+        }
     }
     Insert(QStringLiteral("INSERT INTO \"balance\" (\"id\", \"department_id\", \"wastecode_id\", \"opening_balance\", "
                           "\"date\") VALUES ({id}, %1, %2, 4.9, '2024-03-01')")
@@ -452,21 +461,9 @@ TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatAp
     const TWasteCodePtr wasteCode = WasteCodeWithId(WasteCodeId("15 01 01"));
     CachedWasteCodeList().push_back(wasteCode); // the catalogue of the running program
     const int warehouse = Warehouse(QStringLiteral("Plac A"));
-    const int period = Context().CurrentPeriod->Id;
-    const int card = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"department_id\", \"period_id\", "
-                                           "\"wastecode_id\", \"deleted\") VALUES ({id}, %1, %2, %3, 0)")
-                                .arg(DepartmentId)
-                                .arg(period)
-                                .arg(wasteCode->Id));
-    for (const auto &[type, column, mass, date] :
-         {std::tuple{1, "produced_mass", 6.5, "2024-03-01"}, std::tuple{9, "received_mass", 5.0, "2024-04-01"}})
-        Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", \"%1\", "
-                              "\"monthly\", \"connected_type\", \"deleted\") VALUES ({id}, %2, %3, '%4', %5, 0, 0, 0)")
-                   .arg(QLatin1String(column))
-                   .arg(card)
-                   .arg(type)
-                   .arg(QLatin1String(date))
-                   .arg(mass));
+    const int card = Card(wasteCode->Id);
+    Entry(card, 1, "2024-03-01", "produced_mass", 6.5);
+    Entry(card, 9, "2024-04-01", "received_mass", 5.0);
 
     const auto limits = [&](const TDecisionPtr &decision, double permitYear, double codeYear, double codeTemporary) {
         auto permitLimit = AddLimit(*decision, warehouse);
@@ -488,11 +485,12 @@ TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatAp
     TDecisionLimitAlerts alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
     EXPECT_EQ(alerts.YearDecision,
               QStringList{QStringLiteral("decyzja: DOŚ.7244.1; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
-    EXPECT_EQ(alerts.YearCode,
-              QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
+    EXPECT_EQ(alerts.YearCode, QStringList{QStringLiteral(
+                                   "decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
     EXPECT_TRUE(alerts.TemporaryDecision.isEmpty());
-    EXPECT_EQ(alerts.TemporaryCode, QStringList{QStringLiteral(
-                                        "decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 2,5 Mg; ewidencja: 11,5 Mg")});
+    EXPECT_EQ(
+        alerts.TemporaryCode,
+        QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 2,5 Mg; ewidencja: 11,5 Mg")});
     // Without the option no list is filled.
     alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, false);
     EXPECT_TRUE(alerts.YearDecision.isEmpty() && alerts.YearCode.isEmpty() && alerts.TemporaryCode.isEmpty());

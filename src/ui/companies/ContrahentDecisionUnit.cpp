@@ -33,18 +33,9 @@ TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element)
 TContrahentDecisionFrame::TContrahentDecisionFrame()
 {
     resize(700, 610);
-    SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
-    AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
-    AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
-    AddDateField(QStringLiteral("Ważna od"), &TDecision::from_date);
-    AddDateField(QStringLiteral("Ważna do"), &TDecision::expire_date);
+    AddPermitFields(QStringLiteral("Ważna od"), QStringLiteral("Ważna do"));
     AddTextField(QStringLiteral("Link do decyzji"), &TDecision::cf_as_decision_location);
-    AddFlagField(QStringLiteral("W"), &TDecision::produce);
-    AddFlagField(QStringLiteral("Zb"), &TDecision::collect);
-    AddFlagField(QStringLiteral("T"), &TDecision::transport);
-    AddFlagField(QStringLiteral("Od"), &TDecision::recycle);
-    AddFlagField(QStringLiteral("Un"), &TDecision::dispose);
-    AddFlagField(QStringLiteral("Ok"), &TDecision::community);
+    AddActivityFlags(true);
     CodeGrid = AddElementGrid<TDecisionElement>(
         QStringLiteral("Kody odpadów"), &TDecision::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
@@ -62,35 +53,27 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
         return QStringLiteral("Czy na pewno usunąć kod <sel>") +
                (element.wastecode ? element.wastecode->code.text() : QString()) + QStringLiteral("</sel>?");
     };
-    CodeGrid->OpenEditor = [this](const TBeanPtr &element, std::function<void()> confirmed) {
-        MainServices().OpenChildFrame(fnContrahentDecisionElementFrame);
-        auto *editor = dynamic_cast<TContrahentDecisionElementFrame *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        editor->SetDirectSave(false);
-        editor->UpdateButtonCaptions();
-        editor->Siblings = [this] { return CodeGrid->ShownElements(); };
-        editor->OnSaved = [this, element, confirmed] {
-            confirmed();
-            const auto &chosen = static_cast<const TDecisionElement &>(*element);
-            if (!chosen.wastecode || chosen.wastecode->level >= 2)
-                return;
+    OpenMembersIn<TContrahentDecisionElementFrame>(
+        CodeGrid, fnContrahentDecisionElementFrame, [this](TContrahentDecisionElementFrame &editor) {
             // A chapter or group is not kept: its codes are, each with the
             // chosen flags and methods, also codes the permit already lists.
-            TBeanList elements;
-            for (const TBeanPtr &member : CodeGrid->Elements)
-                if (member != element)
-                    elements.push_back(member);
-            for (const TDecisionElementPtr &code : ExpandContrahentGroup(chosen)) {
-                code->Id = NextTempBeanId(elements);
-                elements.push_back(code);
-            }
-            CodeGrid->Show(elements);
-            CodeGrid->Changed = true;
-            CheckModified();
-        };
-        editor->ShowBean(element);
-    };
+            ExpandGroupOnConfirm<TContrahentDecisionElementFrame>(
+                CodeGrid, editor,
+                [](const TBeanPtr &chosen, const TBeanList &members, TBeanList &result) {
+                    const auto *element = static_cast<const TDecisionElement *>(chosen.get());
+                    if (!element || !element->wastecode || element->wastecode->level >= 2)
+                        return false;
+                    for (const TBeanPtr &member : members)
+                        if (member != chosen)
+                            result.push_back(member);
+                    for (const TDecisionElementPtr &code : ExpandContrahentGroup(*element)) {
+                        code->Id = NextTempBeanId(result);
+                        result.push_back(code);
+                    }
+                    return true;
+                },
+                [this] { CheckModified(); });
+        });
 }
 
 // ================================================================ waste code (frame 389)

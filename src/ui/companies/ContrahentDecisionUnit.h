@@ -5,11 +5,10 @@
 
 #include "DecisionUnit.h"
 
-class TContrahentDecisionFrame : public TBeanEditFrameOf<TDecision>
+class TContrahentDecisionFrame : public TPermitEditFrame
 {
 public:
     TContrahentDecisionFrame();
-    QLineEdit *SignEdit = nullptr;
     TElementGrid *CodeGrid = nullptr;
 };
 

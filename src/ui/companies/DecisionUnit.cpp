@@ -33,25 +33,6 @@ bool HasCompanyPermission()
     return user && (user->admin || user->company_permission);
 }
 
-// The element grid opens its member editor as the child frame of that
-// number; `prepare` hands the editor what it needs besides the member.
-template <typename Editor> void OpenMembersIn(TElementGrid *grid, int frame, std::function<void(Editor &)> prepare = {})
-{
-    grid->OpenEditor = [grid, frame, prepare](const TBeanPtr &element, std::function<void()> confirmed) {
-        MainServices().OpenChildFrame(frame);
-        auto *editor = dynamic_cast<Editor *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        editor->SetDirectSave(false);
-        editor->UpdateButtonCaptions();
-        editor->OnSaved = std::move(confirmed);
-        editor->Siblings = [grid] { return grid->ShownElements(); };
-        if (prepare)
-            prepare(*editor);
-        editor->ShowBean(element);
-    };
-}
-
 // True when no other live member of the list has the key of the edited one.
 template <typename E, typename Same> bool Unique(const TDecisionMemberFrame<E> &frame, const E &probe, Same same)
 {
@@ -198,6 +179,26 @@ void TDecisionListFrame::CheckLimitBtnClick()
 
 // ================================================================ editor (frame 118)
 
+void TPermitEditFrame::AddPermitFields(const QString &fromCaption, const QString &toCaption)
+{
+    SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
+    OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
+    CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
+    FromDateEdit = AddDateField(fromCaption, &TDecision::from_date);
+    ExpireDateEdit = AddDateField(toCaption, &TDecision::expire_date);
+}
+
+void TPermitEditFrame::AddActivityFlags(bool withTransport)
+{
+    AddFlagField(QStringLiteral("W"), &TDecision::produce);
+    AddFlagField(QStringLiteral("Zb"), &TDecision::collect);
+    if (withTransport)
+        AddFlagField(QStringLiteral("T"), &TDecision::transport);
+    AddFlagField(QStringLiteral("Od"), &TDecision::recycle);
+    AddFlagField(QStringLiteral("Un"), &TDecision::dispose);
+    AddFlagField(QStringLiteral("Ok"), &TDecision::community);
+}
+
 TDecisionFrame::TDecisionFrame()
 {
     resize(760, 640);
@@ -216,17 +217,9 @@ TDecisionFrame::TDecisionFrame()
     TransitionGroup =
         AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
                       {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
-    SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
-    OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
+    AddPermitFields(QStringLiteral("Ważne od"), QStringLiteral("Ważne do"));
     OrganizationEdit->setMaxLength(50);
-    CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
-    FromDateEdit = AddDateField(QStringLiteral("Ważne od"), &TDecision::from_date);
-    ExpireDateEdit = AddDateField(QStringLiteral("Ważne do"), &TDecision::expire_date);
-    AddFlagField(QStringLiteral("W"), &TDecision::produce);
-    AddFlagField(QStringLiteral("Zb"), &TDecision::collect);
-    AddFlagField(QStringLiteral("Od"), &TDecision::recycle);
-    AddFlagField(QStringLiteral("Un"), &TDecision::dispose);
-    AddFlagField(QStringLiteral("Ok"), &TDecision::community);
+    AddActivityFlags(false);
     AddFlagField(QStringLiteral("Zawiera limity magazynowania"), &TDecision::has_warehouse_limit);
 
     WarehouseGrid = AddElementGrid<TDecisionWarehouse>(
@@ -282,19 +275,20 @@ TDecisionFrame::TDecisionFrame()
         editor.Previous = nullptr;
         editor.PreviousSearch = [search] { return search; };
         // A chapter or group is not kept: its codes not yet listed join with its flags.
-        editor.OnSaved = [this, confirmed = editor.OnSaved, &editor] {
-            const auto code = std::static_pointer_cast<TDecisionCode>(editor.ListBean);
-            confirmed();
-            if (!code || !code->wastecode || code->wastecode->level >= 2)
-                return;
-            TDecision holder;
-            for (const TBeanPtr &member : CodeGrid->Elements)
-                holder.codes.push_back(std::static_pointer_cast<TDecisionCode>(member));
-            ExpandGroupCodes(holder);
-            CodeGrid->Show(TBeanList(holder.codes.begin(), holder.codes.end()));
-            CodeGrid->Changed = true;
-            CheckModified();
-        };
+        ExpandGroupOnConfirm<TDecisionCodeFrame>(
+            CodeGrid, editor,
+            [](const TBeanPtr &chosen, const TBeanList &members, TBeanList &result) {
+                const auto *code = static_cast<const TDecisionCode *>(chosen.get());
+                if (!code || !code->wastecode || code->wastecode->level >= 2)
+                    return false;
+                TDecision holder;
+                for (const TBeanPtr &member : members)
+                    holder.codes.push_back(std::static_pointer_cast<TDecisionCode>(member));
+                ExpandGroupCodes(holder);
+                result.assign(holder.codes.begin(), holder.codes.end());
+                return true;
+            },
+            [this] { CheckModified(); });
     });
 
     AddRule(
@@ -377,7 +371,7 @@ TDecisionFrame::TDecisionFrame()
 
 void TDecisionFrame::ResetFrame()
 {
-    TBeanEditFrameOf<TDecision>::ResetFrame();
+    TPermitEditFrame::ResetFrame();
     ReloadCachedList(clkPlants);
     ReloadCachedList(clkDecisions);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
@@ -387,14 +381,14 @@ void TDecisionFrame::ShowBean(const TBeanPtr &bean)
 {
     if (bean && bean->Id > 0)
         DecisionBF().LoadDecision(static_cast<TDecision &>(*bean));
-    TBeanEditFrameOf<TDecision>::ShowBean(bean);
+    TPermitEditFrame::ShowBean(bean);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
     ApplyKindLayout();
 }
 
 bool TDecisionFrame::ValidateInput()
 {
-    bool valid = TBeanEditFrameOf<TDecision>::ValidateInput();
+    bool valid = TPermitEditFrame::ValidateInput();
     // Also after a failure above: every storage limit of a code must use a
     // warehouse the permit may use, each one that does not named on its own.
     TWarehouseList usable = DecisionBA().ListChainWarehouses(Search());
@@ -451,16 +445,13 @@ void TDecisionFrame::ApplyKindLayout()
 
 // ================================================================ storage limit (frame 422)
 
-TDecisionWarehouseFrame::TDecisionWarehouseFrame()
+TDecisionLimitFrame::TDecisionLimitFrame(std::function<TWarehouseList()> warehouses, const QString &yearCaption,
+                                         const QString &temporaryCaption)
 {
-    resize(540, 300);
-    WarehouseCombo = AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse,
-                                                   [] { return DepartmentWarehouses(); });
-    YearLimitEdit = AddNumberField(QStringLiteral("Maksymalna masa odpadów\nw ciągu roku [Mg]"),
-                                   &TDecisionWarehouse::year_limit, 4);
-    TemporaryLimitEdit =
-        AddNumberField(QStringLiteral("Maksymalna łączna masa wszystkich\nodpadów w tym samym czasie [Mg]"),
-                       &TDecisionWarehouse::temporary_limit, 4);
+    WarehouseCombo =
+        AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse, std::move(warehouses));
+    YearLimitEdit = AddNumberField(yearCaption, &TDecisionWarehouse::year_limit, 4);
+    TemporaryLimitEdit = AddNumberField(temporaryCaption, &TDecisionWarehouse::temporary_limit, 4);
     for (QDoubleSpinBox *edit : {YearLimitEdit, TemporaryLimitEdit})
         edit->setMinimum(0);
     AddRule(
@@ -476,6 +467,13 @@ TDecisionWarehouseFrame::TDecisionWarehouseFrame()
             });
         },
         QStringLiteral("Dany magazyn został już wprowadzony"));
+}
+
+TDecisionWarehouseFrame::TDecisionWarehouseFrame()
+    : TDecisionLimitFrame(DepartmentWarehouses, QStringLiteral("Maksymalna masa odpadów\nw ciągu roku [Mg]"),
+                          QStringLiteral("Maksymalna łączna masa wszystkich\nodpadów w tym samym czasie [Mg]"))
+{
+    resize(540, 300);
 }
 
 // ================================================================ waste code (frame 432)
@@ -770,16 +768,11 @@ void TDecisionCodeProcessingFrame::SaveBean()
 // ================================================================ code storage limit (frame 425)
 
 TDecisionCodeWarehouseFrame::TDecisionCodeWarehouseFrame()
+    : TDecisionLimitFrame([this] { return UsableWarehouses; },
+                          QStringLiteral("Maksymalna masa odpadu\nw ciągu roku [Mg]"),
+                          QStringLiteral("Maksymalna masa odpadu\nw tym samym czasie [Mg]"))
 {
     resize(540, 300);
-    WarehouseCombo = AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse,
-                                                   [this] { return UsableWarehouses; });
-    YearLimitEdit =
-        AddNumberField(QStringLiteral("Maksymalna masa odpadu\nw ciągu roku [Mg]"), &TDecisionWarehouse::year_limit, 4);
-    TemporaryLimitEdit = AddNumberField(QStringLiteral("Maksymalna masa odpadu\nw tym samym czasie [Mg]"),
-                                        &TDecisionWarehouse::temporary_limit, 4);
-    for (QDoubleSpinBox *edit : {YearLimitEdit, TemporaryLimitEdit})
-        edit->setMinimum(0);
     AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionWarehouse &limit) {
         const TDecisionWarehousePtr previous =
             Previous ? TDecisionBA::FindDecisionWarehouse(Previous->warehouses, limit.warehouse.get()) : nullptr;
@@ -787,17 +780,4 @@ TDecisionCodeWarehouseFrame::TDecisionCodeWarehouseFrame()
                               QString::number(previous->temporary_limit, 'f', 4)
                         : QString();
     });
-    AddRule(
-        WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
-        QStringLiteral("Należy wybrać magazyn"));
-    AddRule(
-        WarehouseCombo,
-        [this] {
-            TDecisionWarehouse probe = *Bean();
-            StoreFields(probe);
-            return Unique(*this, probe, [](const TDecisionWarehouse &a, const TDecisionWarehouse &b) {
-                return IdOf(a.warehouse) == IdOf(b.warehouse);
-            });
-        },
-        QStringLiteral("Dany magazyn został już wprowadzony"));
 }

@@ -6,6 +6,7 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanListUnit.h"
+#include "MainServicesUnit.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -19,6 +20,57 @@ template <typename E> class TDecisionMemberFrame : public TBeanEditFrameOf<E>
 {
 public:
     std::function<TBeanList()> Siblings;
+};
+
+// The element grid opens its member editor as the child frame of that
+// number; `prepare` hands the editor what it needs besides the member (it
+// may wrap the editor's OnSaved, the grid's confirmation).
+template <typename Editor> void OpenMembersIn(TElementGrid *grid, int frame, std::function<void(Editor &)> prepare = {})
+{
+    grid->OpenEditor = [grid, frame, prepare](const TBeanPtr &element, std::function<void()> confirmed) {
+        MainServices().OpenChildFrame(frame);
+        auto *editor = dynamic_cast<Editor *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        editor->SetDirectSave(false);
+        editor->UpdateButtonCaptions();
+        editor->OnSaved = std::move(confirmed);
+        editor->Siblings = [grid] { return grid->ShownElements(); };
+        if (prepare)
+            prepare(*editor);
+        editor->ShowBean(element);
+    };
+}
+
+// After the editor confirmed a member, `expand` may answer the grid's new
+// members in place of a chapter or group chosen as its waste code.
+template <typename Editor>
+void ExpandGroupOnConfirm(
+    TElementGrid *grid, Editor &editor,
+    std::function<bool(const TBeanPtr &chosen, const TBeanList &members, TBeanList &result)> expand,
+    std::function<void()> changed)
+{
+    editor.OnSaved = [grid, &editor, confirmed = editor.OnSaved, expand, changed] {
+        const TBeanPtr chosen = editor.ListBean;
+        confirmed();
+        TBeanList members;
+        if (!expand(chosen, grid->Elements, members))
+            return;
+        grid->Show(members);
+        grid->Changed = true;
+        changed();
+    };
+}
+
+// A storage limit: its warehouse and its two masses, one limit per warehouse.
+class TDecisionLimitFrame : public TDecisionMemberFrame<TDecisionWarehouse>
+{
+public:
+    TDecisionLimitFrame(std::function<TWarehouseList()> warehouses, const QString &yearCaption,
+                        const QString &temporaryCaption);
+    QComboBox *WarehouseCombo = nullptr;
+    QDoubleSpinBox *YearLimitEdit = nullptr;
+    QDoubleSpinBox *TemporaryLimitEdit = nullptr;
 };
 
 class TDecisionListFrame : public TBeanListFrameOf<TDecision>
@@ -38,18 +90,30 @@ public:
     void CheckLimitBtnClick();
 };
 
-class TDecisionFrame : public TBeanEditFrameOf<TDecision>
+// What the editors of a department's and of a contractor's permit share.
+class TPermitEditFrame : public TBeanEditFrameOf<TDecision>
+{
+public:
+    QLineEdit *SignEdit = nullptr;
+    QLineEdit *OrganizationEdit = nullptr;
+    QDateEdit *CreateDateEdit = nullptr;
+    QDateEdit *FromDateEdit = nullptr;
+    QDateEdit *ExpireDateEdit = nullptr;
+
+protected:
+    // Sign, authority and the three dates ("Ważne od"/"Ważna od" and so on).
+    void AddPermitFields(const QString &fromCaption, const QString &toCaption);
+    // "W", "Zb", ("T"), "Od", "Un", "Ok".
+    void AddActivityFlags(bool withTransport);
+};
+
+class TDecisionFrame : public TPermitEditFrame
 {
 public:
     TDecisionFrame();
     QButtonGroup *KindGroup = nullptr;
     QComboBox *PrimaryCombo = nullptr;
     QButtonGroup *TransitionGroup = nullptr;
-    QLineEdit *SignEdit = nullptr;
-    QLineEdit *OrganizationEdit = nullptr;
-    QDateEdit *CreateDateEdit = nullptr;
-    QDateEdit *FromDateEdit = nullptr;
-    QDateEdit *ExpireDateEdit = nullptr;
     TElementGrid *WarehouseGrid = nullptr;
     TElementGrid *CodeGrid = nullptr;
 
@@ -63,13 +127,10 @@ private:
     void ApplyKindLayout();
 };
 
-class TDecisionWarehouseFrame : public TDecisionMemberFrame<TDecisionWarehouse>
+class TDecisionWarehouseFrame : public TDecisionLimitFrame
 {
 public:
     TDecisionWarehouseFrame();
-    QComboBox *WarehouseCombo = nullptr;
-    QDoubleSpinBox *YearLimitEdit = nullptr;
-    QDoubleSpinBox *TemporaryLimitEdit = nullptr;
 };
 
 class TDecisionCodeFrame : public TDecisionMemberFrame<TDecisionCode>
@@ -117,13 +178,10 @@ public:
     void SaveBean() override;
 };
 
-class TDecisionCodeWarehouseFrame : public TDecisionMemberFrame<TDecisionWarehouse>
+class TDecisionCodeWarehouseFrame : public TDecisionLimitFrame
 {
 public:
     TDecisionCodeWarehouseFrame();
-    QComboBox *WarehouseCombo = nullptr;
-    QDoubleSpinBox *YearLimitEdit = nullptr;
-    QDoubleSpinBox *TemporaryLimitEdit = nullptr;
     TWarehouseList UsableWarehouses;
     TDecisionCodePtr Previous;
 };
