@@ -513,3 +513,23 @@ TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatAp
     EXPECT_TRUE(alerts.YearCode.isEmpty()) << alerts.YearCode.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(alerts.TemporaryCode.isEmpty()) << alerts.TemporaryCode.join(QLatin1Char('|')).toStdString();
 }
+
+// A permit without an end of validity is in force to the period's end: its
+// entries count (not none).
+TEST_F(DecisionStore, AnOpenEndedPermitCountsTheEntriesOfThePeriod)
+{
+    const TWasteCodePtr wasteCode = WasteCodeWithId(WasteCodeId("15 01 01"));
+    const int card = Card(wasteCode->Id);
+    Entry(card, 1, "2024-03-01", "produced_mass", 6.5);
+    Entry(card, 9, "2024-11-30", "received_mass", 5.0);
+    TDecisionPtr primary = NewPermit(D("2023-01-01"), QDate());
+    primary->sign = QStringLiteral("DOŚ.7244.2");
+    AddLimit(*primary, Warehouse(QStringLiteral("Plac A")))->year_limit = 10;
+    TDecisionList chain{primary};
+    TDecisionBA::SpreadChainWarehouseDates(chain);
+    DecisionBF().StoreChain(chain);
+    const TDecisionLimitAlerts alerts =
+        CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
+    EXPECT_EQ(alerts.YearDecision,
+              QStringList{QStringLiteral("decyzja: DOŚ.7244.2; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
+}

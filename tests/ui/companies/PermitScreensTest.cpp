@@ -50,6 +50,31 @@ TEST_F(PermitScreens, AUserWithoutTheCompanyRightCannotAddOrSavePermits)
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Nie masz uprawnień aby dodawać decyzje.")))
         << messages.last().toStdString();
     EXPECT_EQ(TopFrameAs<TDecisionFrame>(), nullptr);
+    // Nor may the user delete one.
+    EXPECT_FALSE(list->DeleteBeanBtn->isEnabled());
+    list->SelectedId = 205020;
+    list->DeleteBeanBtnClick();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Nie masz uprawnień aby usuwać decyzje.")))
+        << messages.last().toStdString();
+    Stop();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "decision" WHERE "id"=205020)")), 0);
+}
+
+TEST_F(PermitScreens, APermitIsDeletedFromTheListAfterTheQuestion)
+{
+    AddUser(6107, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    auto *list = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+    ASSERT_NE(list, nullptr);
+    list->SelectedId = 205020;
+    answers << mrYes;
+    list->DeleteBeanBtnClick();
+    EXPECT_TRUE(
+        messages.last().endsWith(QStringLiteral("Czy na pewno usunąć decyzję: <sel>DOŚ-II.7244.15.2023.ZM</sel>?")))
+        << messages.last().toStdString();
+    EXPECT_EQ(BeanWithId(list->Beans, 205020), nullptr);
+    Stop();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "decision" WHERE "id"=205020)")), -1);
 }
 
 TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)
