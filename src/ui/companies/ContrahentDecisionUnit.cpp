@@ -81,13 +81,7 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
 TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
 {
     resize(540, 360);
-    WasteCodeCombo = AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), &TDecisionElement::wastecode, [] {
-        TWasteCodeList codes;
-        for (const TWasteCodePtr &code : CachedWasteCodeList())
-            if (code->level <= 2)
-                codes.push_back(code);
-        return codes;
-    });
+    WasteCodeCombo = AddWasteCodeField(&TDecisionElement::wastecode);
     QCheckBox *collect = AddFlagField(QStringLiteral("Zbieranie"), &TDecisionElement::collect);
     QCheckBox *transport = AddFlagField(QStringLiteral("Transport"), &TDecisionElement::transport);
     QCheckBox *recycle = AddFlagField(QStringLiteral("Odzysk"), &TDecisionElement::recycle);
@@ -98,16 +92,6 @@ TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
     AddReferenceField<TDisposalMethod>(
         QStringLiteral("Metoda"), &TDecisionElement::disposal_method, [] { return CachedDisposalMethodList(); },
         TFirstItem::Brak);
-    QObject::connect(WasteCodeCombo, &QComboBox::activated, WasteCodeCombo, [this] {
-        TDecisionElement probe = *Bean();
-        StoreFields(probe);
-        if (probe.wastecode && probe.wastecode->level < 2)
-            MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
-                                    probe.wastecode->code.text());
-    });
-    AddRule(
-        WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
-        QStringLiteral("Należy wybrać kod odpadu"));
     AddRule(
         collect,
         [=] { return collect->isChecked() || transport->isChecked() || recycle->isChecked() || dispose->isChecked(); },

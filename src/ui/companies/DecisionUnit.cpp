@@ -74,6 +74,22 @@ QString PreviousMassText(const TDecisionCodeElementPtr &line)
 
 } // namespace
 
+TWasteCodeList PermitWasteCodeChoices()
+{
+    TWasteCodeList codes;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->level <= 2)
+            codes.push_back(code);
+    return codes;
+}
+
+void TellGroupChoice(const TWasteCodePtr &wasteCode)
+{
+    if (wasteCode && wasteCode->level < 2)
+        MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
+                                wasteCode->code.text());
+}
+
 // ================================================================ list (frame 4)
 
 TDecisionListFrame::TDecisionListFrame()
@@ -481,13 +497,7 @@ TDecisionWarehouseFrame::TDecisionWarehouseFrame()
 TDecisionCodeFrame::TDecisionCodeFrame()
 {
     resize(700, 610);
-    WasteCodeCombo = AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), &TDecisionCode::wastecode, [] {
-        TWasteCodeList codes;
-        for (const TWasteCodePtr &code : CachedWasteCodeList())
-            if (code->level <= 2)
-                codes.push_back(code);
-        return codes;
-    });
+    WasteCodeCombo = AddWasteCodeField(&TDecisionCode::wastecode);
     AddFlagField(QStringLiteral("Zbieranie"), &TDecisionCode::collect);
     AddFlagField(QStringLiteral("Odbiór komunalnych"), &TDecisionCode::community);
     AddFlagField(QStringLiteral("Transport"), &TDecisionCode::transport);
@@ -579,16 +589,6 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         WarehouseGrid->AddElement();
     });
 
-    QObject::connect(WasteCodeCombo, &QComboBox::activated, WasteCodeCombo, [this] {
-        TDecisionCode probe = *Bean();
-        StoreFields(probe);
-        if (probe.wastecode && probe.wastecode->level < 2)
-            MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
-                                    probe.wastecode->code.text());
-    });
-    AddRule(
-        WasteCodeCombo, [this] { return ReferenceComboPosition(WasteCodeCombo, TFirstItem::None) >= 0; },
-        QStringLiteral("Należy wybrać kod odpadu"));
     AddRule(
         WasteCodeCombo,
         [this] {

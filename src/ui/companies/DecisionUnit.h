@@ -6,20 +6,43 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanListUnit.h"
+
 #include "MainServicesUnit.h"
+#include <QComboBox>
 
 class QButtonGroup;
-class QComboBox;
 class QDateEdit;
 class QLineEdit;
 struct TDecisionSearch;
 
 // An editor of a member of a permit's list: confirms into the bean, never
 // stores; `Siblings` are the other members of its list (for the duplicate rules).
+// The catalogue entries a permit's waste code is chosen from (chapters,
+// groups and codes) and the notice that a group stands for its codes.
+TWasteCodeList PermitWasteCodeChoices();
+void TellGroupChoice(const TWasteCodePtr &wasteCode);
+
 template <typename E> class TDecisionMemberFrame : public TBeanEditFrameOf<E>
 {
 public:
     std::function<TBeanList()> Siblings;
+
+protected:
+    // "Kod odpadu", required; choosing a chapter or group says it stands for its codes.
+    QComboBox *AddWasteCodeField(TWasteCodePtr E::*member)
+    {
+        QComboBox *combo =
+            this->template AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), member, PermitWasteCodeChoices);
+        QObject::connect(combo, &QComboBox::activated, combo, [this, member] {
+            E probe = *this->Bean();
+            this->StoreFields(probe);
+            TellGroupChoice(probe.*member);
+        });
+        this->AddRule(
+            combo, [combo] { return ReferenceComboPosition(combo, TFirstItem::None) >= 0; },
+            QStringLiteral("Należy wybrać kod odpadu"));
+        return combo;
+    }
 };
 
 // The element grid opens its member editor as the child frame of that
