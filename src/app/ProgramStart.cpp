@@ -4,6 +4,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
 #include "CompanyServicesUnit.h"
+#include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -106,6 +107,8 @@ void InstallProgramLayers()
     InstallBdoAuthStore();
     // Warehouses of the current department (cached list 43).
     AttachWarehouseServices();
+    // Permits and their cached list (kind 2).
+    InstallDecisionServices();
 }
 
 TStartServices TStartServices::Default()

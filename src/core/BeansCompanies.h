@@ -314,34 +314,104 @@ public:
     int OwnerDataTypeForKpoType(int kpoType, int flag, int year) const;
 };
 
+// A permit (decision) of a department or of a contractor. Dates: an invalid
+// QDate is "none"; an open end of validity is stored as 25 August 2091.
 class TDecision : public TBean
 {
 public:
     TFixedText<100> sign;
+    TFixedText<255> organization;
+    QDate create_date;
+    QDate expire_date;
+    QDate from_date;
+    TDepartmentPtr department; // own permits; written on insert only
+    TContrahentPtr contrahent; // contractors' permits; written on insert only
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool transport = false;
+    bool community = false;
+    int period_year_from = 0;
+    int period_year_to = 0;
+    TFixedText<250> cf_as_decision_location;
+    int kind = 0;             // 0 primary, 1 changing
+    int transition_year = -1; // changing: 0 the earlier permit governs its year, 1 this one does; -1 none
+    bool has_warehouse_limit = false;
+    TDecisionPtr primary_decision; // a changing permit's primary permit (cached list, kind 2)
+    TDecisionWarehouseList warehouses;
+    TDecisionCodeList codes;
+    TDecisionElementList elements; // contractors' permits
+    TPeriodList periods;
 
     QString GetDisplayName() const override { return sign; }
 };
-TAVORIN_BEAN_TYPES(TDecision)
 
-class TDecisionCode : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TDecisionCode)
-
-class TDecisionCodeElement : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TDecisionCodeElement)
-
-class TDecisionElement : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TDecisionElement)
-
+// A storage limit: of a permit (decision) or of one of its waste codes.
 class TDecisionWarehouse : public TBean
 {
+public:
+    int decision_id = 0;
+    int decision_code_id = 0;
+    TWarehousePtr warehouse;
+    double year_limit = 0;
+    double temporary_limit = 0;
+    QDate date_from;
+    QDate date_to;
 };
-TAVORIN_BEAN_TYPES(TDecisionWarehouse)
+
+// A waste code of a department's permit with its lines and storage limits.
+class TDecisionCode : public TBean
+{
+public:
+    int decision_id = 0;
+    TWasteCodePtr wastecode;
+    bool collect = false;
+    bool transport = false;
+    bool community = false;
+    QDate date_from; // from when this permit governs the code along its chain
+    QDate date_to;
+    TDecisionCodeElementList produced;
+    TDecisionCodeElementList processing;
+    TDecisionWarehouseList warehouses;
+};
+
+// The yearly mass a permit allows for one of its codes.
+class TDecisionCodeElement : public TBean
+{
+public:
+    int decision_code_id = 0;
+    int element_type = 0;    // 0 production, 1 processing
+    int method_type = 0;     // 0 in an installation, 1 outside installations
+    int processing_type = 0; // 0 recovery, 1 disposal
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TDecreePtr decree;
+    double mass = 0;
+};
+
+// A waste code of a contractor's permit (the older form, without masses).
+class TDecisionElement : public TBean
+{
+public:
+    int decision_id = 0;
+    TWasteCodePtr wastecode;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool collect = false;
+    bool transport = false;
+    bool recycle = false;
+    bool dispose = false;
+};
+
+// What a chain search of the permit editor asks for.
+struct TDecisionSearch
+{
+    int PrimaryDecisionId = 0; // the chain: the primary permit's id, 0 none
+    int CurrentId = 0;         // the edited permit, left out of every answer
+    QDate FromDate;            // its start of validity
+};
 
 class TReportPerson : public TBean
 {

@@ -5,7 +5,9 @@
 #include "CompanyListUnit.h"
 #include "CompanyUnit.h"
 #include "ContrahentBdoSearchUnit.h"
+#include "ContrahentDecisionUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
+#include "DecisionUnit.h"
 #include "DepartmentListUnit.h"
 #include "DepartmentUnit.h"
 #include "FrameNumbers.h"
@@ -35,6 +37,16 @@ QList<TAreaFrame> CompanyFrames()
         {fnContrahentBdoSearchFrame, [] { return new TContrahentBdoSearchFrame; }},
         {fnContrahentDepBdoSearchFrame, [] { return new TContrahentDepBdoSearchFrame; }},
     };
+    // Permits.
+    frames << TAreaFrame{fnDecisionListFrame, [] { return new TDecisionListFrame; }}
+           << TAreaFrame{fnDecisionFrame, [] { return new TDecisionFrame; }}
+           << TAreaFrame{fnDecisionWarehouseFrame, [] { return new TDecisionWarehouseFrame; }}
+           << TAreaFrame{fnDecisionCodeFrame, [] { return new TDecisionCodeFrame; }}
+           << TAreaFrame{fnDecisionCodeProducedFrame, [] { return new TDecisionCodeProducedFrame; }}
+           << TAreaFrame{fnDecisionCodeProcessingFrame, [] { return new TDecisionCodeProcessingFrame; }}
+           << TAreaFrame{fnDecisionCodeWarehouseFrame, [] { return new TDecisionCodeWarehouseFrame; }}
+           << TAreaFrame{fnContrahentDecisionFrame, [] { return new TContrahentDecisionFrame; }}
+           << TAreaFrame{fnContrahentDecisionElementFrame, [] { return new TContrahentDecisionElementFrame; }};
     // Catalogues, the waste-code chooser, installations and warehouses.
     frames += CatalogueFrames();
     return frames;

@@ -1,0 +1,99 @@
+#include "ContrahentDecisionUnit.h"
+
+#include "BeanGridModel.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "DataUnit.h"
+#include "DecisionBAUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element)
+{
+    TDecisionElementList elements;
+    if (!element.wastecode)
+        return elements;
+    for (const TWasteCodePtr &wasteCode : CodesOfGroup(CachedWasteCodeList(), *element.wastecode)) {
+        auto added = std::make_shared<TDecisionElement>(element);
+        added->Id = 0;
+        added->wastecode = wasteCode;
+        added->Modified = true;
+        elements.push_back(added);
+    }
+    return elements;
+}
+
+// ================================================================ permit (frame 121)
+
+TContrahentDecisionFrame::TContrahentDecisionFrame()
+{
+    resize(700, 610);
+    AddPermitFields(QStringLiteral("Ważna od"), QStringLiteral("Ważna do"));
+    AddTextField(QStringLiteral("Link do decyzji"), &TDecision::cf_as_decision_location);
+    AddActivityFlags(true);
+    CodeGrid = AddElementGrid<TDecisionElement>(
+        QStringLiteral("Kody odpadów"), &TDecision::elements,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TDecisionElement>(
+             QStringLiteral("Kod odpadu"), 70,
+             [](const TDecisionElement &e) { return e.wastecode ? e.wastecode->code.text() : QString(); }),
+         FlagColumn<TDecisionElement>(QStringLiteral("Z"), 30, [](const TDecisionElement &e) { return e.collect; }),
+         FlagColumn<TDecisionElement>(QStringLiteral("T"), 30, [](const TDecisionElement &e) { return e.transport; }),
+         FlagColumn<TDecisionElement>(QStringLiteral("Od"), 30, [](const TDecisionElement &e) { return e.recycle; }),
+         FlagColumn<TDecisionElement>(QStringLiteral("Un"), 30, [](const TDecisionElement &e) { return e.dispose; })},
+        nullptr, fnContrahentDecisionElementFrame);
+    CodeGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
+    CodeGrid->DeleteQuestion = [](const TBean &bean) {
+        const auto &element = static_cast<const TDecisionElement &>(bean);
+        return QStringLiteral("Czy na pewno usunąć kod <sel>") +
+               (element.wastecode ? element.wastecode->code.text() : QString()) + QStringLiteral("</sel>?");
+    };
+    OpenMembersIn<TContrahentDecisionElementFrame>(
+        CodeGrid, fnContrahentDecisionElementFrame, [this](TContrahentDecisionElementFrame &editor) {
+            // A chapter or group is not kept: its codes are, each with the
+            // chosen flags and methods, also codes the permit already lists.
+            ExpandGroupOnConfirm<TContrahentDecisionElementFrame>(
+                CodeGrid, editor,
+                [](const TBeanPtr &chosen, const TBeanList &members, TBeanList &result) {
+                    const auto *element = static_cast<const TDecisionElement *>(chosen.get());
+                    if (!element || !element->wastecode || element->wastecode->level >= 2)
+                        return false;
+                    for (const TBeanPtr &member : members)
+                        if (member != chosen)
+                            result.push_back(member);
+                    for (const TDecisionElementPtr &code : ExpandContrahentGroup(*element)) {
+                        code->Id = NextTempBeanId(result);
+                        result.push_back(code);
+                    }
+                    return true;
+                },
+                [this] { CheckModified(); });
+        });
+}
+
+// ================================================================ waste code (frame 389)
+
+TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
+{
+    resize(540, 360);
+    WasteCodeCombo = AddWasteCodeField(&TDecisionElement::wastecode);
+    QCheckBox *collect = AddFlagField(QStringLiteral("Zbieranie"), &TDecisionElement::collect);
+    QCheckBox *transport = AddFlagField(QStringLiteral("Transport"), &TDecisionElement::transport);
+    QCheckBox *recycle = AddFlagField(QStringLiteral("Odzysk"), &TDecisionElement::recycle);
+    QCheckBox *dispose = AddFlagField(QStringLiteral("Unieszkodliwianie"), &TDecisionElement::dispose);
+    AddReferenceField<TRecyclingMethod>(
+        QStringLiteral("Metoda"), &TDecisionElement::recycling_method, [] { return CachedRecyclingMethodList(); },
+        TFirstItem::Brak);
+    AddReferenceField<TDisposalMethod>(
+        QStringLiteral("Metoda"), &TDecisionElement::disposal_method, [] { return CachedDisposalMethodList(); },
+        TFirstItem::Brak);
+    AddRule(
+        collect,
+        [=] { return collect->isChecked() || transport->isChecked() || recycle->isChecked() || dispose->isChecked(); },
+        QStringLiteral("Należy zaznaczyć rodzaj decyzji"));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// A contractor's permit (frame 121) and one of its waste codes (frame 389):
+// both confirm into the contractor editor's beans; its save stores them.
+
+#include "DecisionUnit.h"
+
+class TContrahentDecisionFrame : public TPermitEditFrame
+{
+public:
+    TContrahentDecisionFrame();
+    TElementGrid *CodeGrid = nullptr;
+};
+
+class TContrahentDecisionElementFrame : public TDecisionMemberFrame<TDecisionElement>
+{
+public:
+    TContrahentDecisionElementFrame();
+    QComboBox *WasteCodeCombo = nullptr;
+};
+
+// The group's waste codes as elements with the element's flags and methods.
+TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element);

@@ -1,0 +1,67 @@
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansUtils.h"
+#include "ContrahentDecisionUnit.h"
+#include "DataUnit.h"
+#include "DecisionUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+#include "MenuClicks.h"
+#include "Scenes.h"
+
+namespace {
+
+TDecisionListFrame *OpenPermitList(TMainForm &form)
+{
+    return dynamic_cast<TDecisionListFrame *>(OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+}
+
+// The sample primary permit in its editor.
+TDecisionFrame *OpenSamplePermit(TMainForm &form)
+{
+    TDecisionListFrame *list = OpenPermitList(form);
+    if (!list)
+        return nullptr;
+    if (const TDecisionPtr permit = BeanWithId(list->Beans, 205010))
+        list->OpenEditor(permit, false);
+    return dynamic_cast<TDecisionFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene permitList{QStringLiteral("permit-list"), [](TMainForm &form) { OpenPermitList(form); }};
+
+TAddScene permitEditor{QStringLiteral("permit-editor"), [](TMainForm &form) { OpenSamplePermit(form); }};
+
+TAddScene permitCode{QStringLiteral("permit-code"), [](TMainForm &form) {
+                         TDecisionFrame *editor = OpenSamplePermit(form);
+                         if (!editor || editor->CodeGrid->ShownElements().empty())
+                             return;
+                         editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+                         editor->CodeGrid->EditBtn->click();
+                     }};
+
+TAddScene contractorPermit{QStringLiteral("contractor-permit"), [](TMainForm &form) {
+                               OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje"));
+                               auto permit = std::make_shared<TDecision>();
+                               permit->sign = QStringLiteral("GO.6233.12.2022");
+                               permit->organization = QStringLiteral("Prezydent Miasta Poznania");
+                               permit->create_date = QDate(2022, 4, 11);
+                               permit->from_date = QDate(2022, 4, 15);
+                               permit->collect = true;
+                               permit->recycle = true;
+                               for (const TWasteCodePtr &wasteCode : CachedWasteCodeList())
+                                   if (wasteCode->code == QStringLiteral("15 01 01") ||
+                                       wasteCode->code == QStringLiteral("15 01 02") ||
+                                       wasteCode->code == QStringLiteral("16 01 03")) {
+                                       auto element = std::make_shared<TDecisionElement>();
+                                       element->Id = NextTempBeanId(permit->elements);
+                                       element->wastecode = wasteCode;
+                                       element->collect = true;
+                                       element->recycle = wasteCode->code != QStringLiteral("16 01 03");
+                                       permit->elements.push_back(element);
+                                   }
+                               MainServices().OpenChildFrame(fnContrahentDecisionFrame);
+                               if (auto *frame = dynamic_cast<TContrahentDecisionFrame *>(form.Navigator().TopFrame()))
+                                   frame->ShowBean(permit);
+                           }};
+
+} // namespace

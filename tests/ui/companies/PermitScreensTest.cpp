@@ -1,0 +1,415 @@
+#include "ScreenFixture.h"
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansUtils.h"
+#include "ContrahentDecisionUnit.h"
+#include "DataUtils.h"
+#include "DecisionBFUnit.h"
+#include "DecisionUnit.h"
+#include "DialogCodes.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Chooses the first entry whose caption holds the text, as a user picks by name.
+void ChooseContaining(QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).contains(text)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    ADD_FAILURE() << "no entry holding " << text.toStdString();
+}
+
+class PermitScreens : public ScreenTest
+{
+protected:
+    TDecisionFrame *OpenNewPermit()
+    {
+        auto *list =
+            dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        list->AddBeanBtn->click();
+        return TopFrameAs<TDecisionFrame>();
+    }
+};
+
+} // namespace
+
+TEST_F(PermitScreens, AUserWithoutTheCompanyRightCannotAddOrSavePermits)
+{
+    AddUser(6102, QStringLiteral("jan"), QStringLiteral("Jan!2024"), false,
+            QStringLiteral(R"("company_permission"=0)"));
+    StartAs(QStringLiteral("jan"), QStringLiteral("Jan!2024"));
+    auto *list = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->AddBeanBtn->isEnabled());
+    // Called anyway, the action refuses.
+    list->AddBeanBtnClick();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Nie masz uprawnień aby dodawać decyzje.")))
+        << messages.last().toStdString();
+    EXPECT_EQ(TopFrameAs<TDecisionFrame>(), nullptr);
+    // Nor may the user delete one.
+    EXPECT_FALSE(list->DeleteBeanBtn->isEnabled());
+    list->SelectedId = 205020;
+    list->DeleteBeanBtnClick();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Nie masz uprawnień aby usuwać decyzje.")))
+        << messages.last().toStdString();
+    Stop();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "decision" WHERE "id"=205020)")), 0);
+}
+
+TEST_F(PermitScreens, APermitIsDeletedFromTheListAfterTheQuestion)
+{
+    AddUser(6107, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    auto *list = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+    ASSERT_NE(list, nullptr);
+    list->SelectedId = 205020;
+    answers << mrYes;
+    list->DeleteBeanBtnClick();
+    EXPECT_TRUE(
+        messages.last().endsWith(QStringLiteral("Czy na pewno usunąć decyzję: <sel>DOŚ-II.7244.15.2023.ZM</sel>?")))
+        << messages.last().toStdString();
+    EXPECT_EQ(BeanWithId(list->Beans, 205020), nullptr);
+    Stop();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "decision" WHERE "id"=205020)")), -1);
+}
+
+TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)
+{
+    AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+
+    // The rules in their order: the sign first, then the start of validity.
+    editor->SaveBeanBtn->click();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wprowadzić znak decyzji")))
+        << messages.last().toStdString();
+    SetTextEditText(editor->SignEdit, QStringLiteral("OŚ-IV.6233.7.2024"));
+    SetDateEditValue(editor->FromDateEdit, QDate());
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać datę początku obowiązywania decyzji")))
+        << messages.last().toStdString();
+    SetDateEditValue(editor->FromDateEdit, QDate(2024, 1, 15));
+    SetDateEditValue(editor->ExpireDateEdit, QDate(2024, 1, 10));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Data końca ważności decyzji musi być późniejsza niż data początku ważności")))
+        << messages.last().toStdString();
+    // Refused: nothing stored (the database is read only after the last action).
+    EXPECT_EQ(editor->Bean()->Id, 0);
+
+    SetDateEditValue(editor->ExpireDateEdit, QDate(2034, 1, 14));
+    // A storage limit of a warehouse; a second one for the same warehouse is refused.
+    editor->WarehouseGrid->AddBtn->click();
+    auto *limit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(limit, nullptr);
+    ChooseContaining(limit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+    limit->YearLimitEdit->setValue(800);
+    limit->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->WarehouseGrid->AddBtn->click();
+    limit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(limit, nullptr);
+    ChooseContaining(limit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+    limit->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Dany magazyn został już wprowadzony")))
+        << messages.last().toStdString();
+    answers << mrNo; // leave the refused limit unsaved
+    limit->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision" WHERE "sign"='OŚ-IV.6233.7.2024' AND )"
+                                    R"("department_id"=199999 AND "from_date"='2024-01-15' AND "kind"=0)")),
+              1);
+    EXPECT_EQ(
+        Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_warehouse" w JOIN "decision" d ON )"
+                              R"(d."id"=w."decision_id" WHERE d."sign"='OŚ-IV.6233.7.2024' AND w."year_limit"=800 )"
+                              R"(AND w."date_from"='2024-01-15')")),
+        1);
+}
+
+// The contractor editor opens a contractor's permit by number; a group chosen
+// in the code editor becomes the group's codes.
+TEST_F(PermitScreens, AContractorPermitsGroupCodeBecomesEveryCodeOfTheGroup)
+{
+    AddUser(6103, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    auto decision = std::make_shared<TDecision>();
+    decision->contrahent = std::make_shared<TContrahent>();
+    decision->contrahent->Id = 205030;
+    MainServices().OpenChildFrame(fnContrahentDecisionFrame);
+    auto *permit = TopFrameAs<TContrahentDecisionFrame>();
+    ASSERT_NE(permit, nullptr);
+    permit->ShowBean(decision);
+    SetTextEditText(permit->SignEdit, QStringLiteral("GO.6233.12.2022"));
+    permit->CodeGrid->AddBtn->click();
+    auto *code = TopFrameAs<TContrahentDecisionElementFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01")));
+    code->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zaznaczyć rodzaj decyzji")))
+        << messages.last().toStdString();
+    code->findChildren<QCheckBox *>().value(0)->setChecked(true);
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TContrahentDecisionFrame>(), permit);
+    permit->SaveBeanBtn->click();
+    // The contractor's save stores the permit with its codes.
+    RunInWriteTransaction([&] { TDecisionDB().StoreDecision(decision); });
+    const qint64 group = Number(QStringLiteral(R"(SELECT COUNT(*) FROM "wastecode" w WHERE w."level"=2 AND )"
+                                               R"(w."code" STARTING WITH '15 01 ')"));
+    EXPECT_GT(group, 5);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_element" e JOIN "decision" d ON )"
+                                    R"(d."id"=e."decision_id" WHERE d."contrahent_id"=205030 AND e."collect"=-1)")),
+              group);
+}
+
+// A stored permit's code: its lines and storage limits are refused twice
+// for the same key, and the permit stores the new ones with itself.
+TEST_F(PermitScreens, ACodesLinesAndLimitsAreRefusedTwiceForTheSameKey)
+{
+    AddUser(6104, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    auto *list = dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+    ASSERT_NE(list, nullptr);
+    const TDecisionPtr stored = BeanWithId(list->Beans, 205010);
+    ASSERT_NE(stored, nullptr);
+    list->OpenEditor(stored, false);
+    auto *editor = TopFrameAs<TDecisionFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->CodeGrid->ShownElements().size(), 1u);
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+
+    // Production outside installations is already on the code.
+    code->ProducedGrid->AddBtn->click();
+    auto *produced = TopFrameAs<TDecisionCodeProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    produced->MethodGroup->button(1)->click();
+    produced->MassEdit->setValue(30);
+    produced->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Wytwarzanie tego rodzaju zostało już wprowadzone")))
+        << messages.last().toStdString();
+    // In the installation it is new.
+    produced->MethodGroup->button(0)->click();
+    produced->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać instalację"))) << messages.last().toStdString();
+    ChooseContaining(produced->PlantCombo, QStringLiteral("Sortownia"));
+    produced->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+
+    // Recovery R12 in the installation, twice.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        code->ProcessingGrid->AddBtn->click();
+        auto *processing = TopFrameAs<TDecisionCodeProcessingFrame>();
+        ASSERT_NE(processing, nullptr);
+        processing->KindGroup->button(0)->click();
+        processing->MethodGroup->button(0)->click();
+        ChooseContaining(processing->PlantCombo, QStringLiteral("Sortownia"));
+        processing->SaveBeanBtn->click();
+        EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać metodę odzysku")))
+            << messages.last().toStdString();
+        processing->RecyclingCombo->setCurrentIndex(processing->RecyclingCombo->findText(QStringLiteral("R12")));
+        processing->MassEdit->setValue(120);
+        processing->SaveBeanBtn->click();
+        if (attempt == 1) {
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Przetworzenie tego rodzaju zostało już wprowadzone")))
+                << messages.last().toStdString();
+            answers << mrNo;
+            processing->CloseBeanBtn->click();
+        }
+        ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+    }
+
+    // A storage limit of the permit's warehouse, twice.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        code->WarehouseGrid->AddBtn->click();
+        auto *limit = TopFrameAs<TDecisionCodeWarehouseFrame>();
+        ASSERT_NE(limit, nullptr);
+        ChooseContaining(limit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+        limit->YearLimitEdit->setValue(90);
+        limit->TemporaryLimitEdit->setValue(15);
+        limit->SaveBeanBtn->click();
+        if (attempt == 1) {
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Dany magazyn został już wprowadzony")))
+                << messages.last().toStdString();
+            answers << mrNo;
+            limit->CloseBeanBtn->click();
+        }
+        ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+    }
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->SaveBeanBtn->click();
+
+    const QString lines = QStringLiteral(
+        R"(SELECT COUNT(*) FROM "decision_code_element" WHERE "decision_code_id"=205012 AND "deleted"=0 )");
+    EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=0)")), 2);
+    EXPECT_EQ(Number(lines + QStringLiteral(R"(AND "element_type"=1 AND "plant_id"=200102 AND "mass"=120)")), 1);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_warehouse" WHERE "decision_code_id"=205012 AND )"
+                                    R"("warehouse_id"=200111 AND "temporary_limit"=15 AND "deleted"=0)")),
+              1);
+}
+
+// A changing permit: its rules in order, then its save rewrites the dates of
+// the primary permit's code.
+TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
+{
+    AddUser(6105, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    SetTextEditText(editor->SignEdit, QStringLiteral("DOŚ-II.7244.15.2024.ZM"));
+    editor->KindGroup->button(1)->click();
+    EXPECT_TRUE(editor->PrimaryCombo->isVisibleTo(editor));
+    EXPECT_FALSE(editor->ExpireDateEdit->isEnabled());
+    SetDateEditValue(editor->FromDateEdit, QDate(2020, 5, 1));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy wybrać decyzję pierwotną")))
+        << messages.last().toStdString();
+    editor->PrimaryCombo->setCurrentIndex(editor->PrimaryCombo->findText(QStringLiteral("DOŚ-II.7244.15.2021")));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Data \"Ważne od\" decyzji musi być późniejsza niż data decyzji zmienianej")))
+        << messages.last().toStdString();
+    SetDateEditValue(editor->FromDateEdit, QDate(2024, 7, 1));
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zadecydować o kontroli ewidencji w roku przejściowym")))
+        << messages.last().toStdString();
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    editor->TransitionGroup->button(0)->click();
+
+    editor->CodeGrid->AddBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01 01")));
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->SaveBeanBtn->click();
+    EXPECT_GT(editor->Bean()->Id, 0);
+
+    // Transition year 0: the primary's code still governs 2024; the new one from 2025.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "date_to" FROM "decision_code" WHERE "id"=205012)")),
+              QStringLiteral("31.12.2024"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT dc."date_from" FROM "decision_code" dc JOIN "decision" d ON )"
+                                  R"(d."id"=dc."decision_id" WHERE d."sign"='DOŚ-II.7244.15.2024.ZM')")),
+              QStringLiteral("01.01.2025"));
+    // Its end of validity is the primary's.
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "expire_date" FROM "decision" WHERE "sign"='DOŚ-II.7244.15.2024.ZM')")),
+              QStringLiteral("28.02.2031"));
+}
+
+// A group chosen for a permit becomes the group's codes with its flags; a
+// code's storage limit whose warehouse left the permit is refused at save,
+// after the rule that failed before it.
+TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePermit)
+{
+    AddUser(6106, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    SetDateEditValue(editor->FromDateEdit, QDate(2024, 2, 1));
+    SetDateEditValue(editor->ExpireDateEdit, QDate());
+
+    editor->CodeGrid->AddBtn->click();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    const int group = code->WasteCodeCombo->findText(QStringLiteral("15 01"));
+    ASSERT_GE(group, 0);
+    code->WasteCodeCombo->setCurrentIndex(group);
+    Q_EMIT code->WasteCodeCombo->activated(group);
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
+        << messages.last().toStdString();
+    code->findChildren<QCheckBox *>().value(0)->setChecked(true); // "Zbieranie"
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    const TBeanList codes = editor->CodeGrid->ShownElements();
+    ASSERT_GT(codes.size(), 5u);
+    for (const TBeanPtr &member : codes) {
+        const auto &listed = static_cast<const TDecisionCode &>(*member);
+        EXPECT_TRUE(listed.wastecode->code.text().startsWith(QStringLiteral("15 01 ")));
+        EXPECT_TRUE(listed.collect);
+    }
+
+    // No warehouse on the permit: a code cannot have a storage limit.
+    editor->CodeGrid->SelectElement(codes[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->AddBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(
+        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazny w decyzji")))
+        << messages.last().toStdString();
+    code->SaveBeanBtn->click();
+
+    // With the permit's warehouse the code's limit is taken; the warehouse
+    // then leaves the permit.
+    editor->WarehouseGrid->AddBtn->click();
+    auto *permitLimit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(permitLimit, nullptr);
+    ChooseContaining(permitLimit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+    permitLimit->SaveBeanBtn->click();
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->AddBtn->click();
+    auto *codeLimit = TopFrameAs<TDecisionCodeWarehouseFrame>();
+    ASSERT_NE(codeLimit, nullptr);
+    ChooseContaining(codeLimit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+    codeLimit->YearLimitEdit->setValue(40);
+    codeLimit->SaveBeanBtn->click();
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+    editor->WarehouseGrid->SelectElement(editor->WarehouseGrid->ShownElements()[0]);
+    answers << mrYes;
+    editor->WarehouseGrid->DeleteBtn->click();
+    EXPECT_TRUE(editor->WarehouseGrid->ShownElements().empty());
+
+    const int before = int(messages.size());
+    editor->SaveBeanBtn->click();
+    ASSERT_EQ(int(messages.size()), before + 2);
+    EXPECT_TRUE(messages[before].endsWith(QStringLiteral("Należy wprowadzić znak decyzji")));
+    EXPECT_TRUE(messages[before + 1].endsWith(QStringLiteral(" wskazany w kodzie ") +
+                                              static_cast<const TDecisionCode &>(*codes[0]).wastecode->code.text() +
+                                              QStringLiteral(" jest niedostępny w decyzji.")))
+        << messages[before + 1].toStdString();
+    EXPECT_TRUE(messages[before + 1].contains(QStringLiteral("Magazyn: Plac magazynowy A")) ||
+                messages[before + 1].contains(QStringLiteral("Magazyn: Wiata na odpady niebezpieczne")))
+        << messages[before + 1].toStdString();
+
+    // Without the code's limit the permit is stored with the group's codes.
+    editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+    editor->CodeGrid->EditBtn->click();
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    code->WarehouseGrid->SelectElement(code->WarehouseGrid->ShownElements()[0]);
+    answers << mrYes;
+    code->WarehouseGrid->DeleteBtn->click();
+    code->SaveBeanBtn->click();
+    SetTextEditText(editor->SignEdit, QStringLiteral("OŚ-IV.6233.9.2024"));
+    editor->SaveBeanBtn->click();
+    EXPECT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision_code" dc JOIN "decision" d ON )"
+                                    R"(d."id"=dc."decision_id" WHERE d."sign"='OŚ-IV.6233.9.2024' AND dc."collect"=-1 )"
+                                    R"(AND dc."deleted"=0)")),
+              qint64(codes.size()));
+}
