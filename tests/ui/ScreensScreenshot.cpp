@@ -47,10 +47,11 @@ bool PrepareData(const QTemporaryDir &data)
     QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
     if (!ini.open(QIODevice::WriteOnly))
         return false;
-    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
-                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1200\r\nHeight=760\r\n[Options]\r\nShowTutorialN=0\r\n")
-                  .arg(database)
-                  .toUtf8());
+    ini.write(
+        QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
+                       "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=1200\r\nHeight=760\r\n[Options]\r\nShowTutorialN=0\r\n")
+            .arg(database)
+            .toUtf8());
     ini.close();
     CreateSettings().DataFolder = data.path() + QLatin1Char('/');
     return true;
