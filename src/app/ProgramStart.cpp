@@ -4,6 +4,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
 #include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
 #include "KnownFolders.h"
@@ -102,6 +103,7 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
 void InstallProgramLayers()
 {
     InstallCompanyServices();
+    InstallContrahentServices();
     InstallBdoAuthStore();
 }
 
