@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -263,6 +264,22 @@ void TBeanEditFrame::MarkBdoField(QWidget *control)
         mark->move(control->width() - 19, 10);
     }
     mark->show();
+}
+
+QWidget *TBeanEditFrame::AddPage(const QString &caption)
+{
+    if (!Pager) {
+        auto *layout = static_cast<QVBoxLayout *>(MainPanel->layout());
+        Pager = new QTabWidget(MainPanel);
+        SetTag(Pager, 1);
+        layout->replaceWidget(FieldsPanel, Pager);
+        FieldsPanel->hide();
+    }
+    auto *page = new QWidget(Pager);
+    Pager->addTab(page, caption);
+    FieldsPanel = page;
+    FieldsLayout = new QFormLayout(page);
+    return page;
 }
 
 QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bool required)

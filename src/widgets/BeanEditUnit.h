@@ -36,6 +36,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QToolButton;
 class TBeanListFrame;
 class TElementGrid;
@@ -125,6 +126,11 @@ public:
     void MarkBdoField(QWidget *control);
     // 1 normal, 2 highlighted (there is something to save).
     int SaveButtonStyle() const { return m_saveButtonStyle; }
+
+    // Pages: the fields added after AddPage go onto a new page of a pager
+    // that stands where the fields panel stood. Answers the page.
+    QWidget *AddPage(const QString &caption);
+    QTabWidget *Pager = nullptr;
 
     // Validation rules, checked in order; the first that fails is shown.
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
@@ -261,8 +267,9 @@ protected:
                                   bool required = false);
     // The document's elements in a grid with "Dodaj", "Edytuj" and "Usuń".
     // They are edited in memory by `elementEditor` (opened as child frame
-    // `elementFrame`, confirming without storing) and stored with the
-    // document by its Store. Defined in BeanElementsUnit.h.
+    // `elementFrame`, confirming without storing; nullptr: the frame that
+    // number opens) and stored with the document by its Store. Defined in
+    // BeanElementsUnit.h.
     template <typename E>
     TElementGrid *AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
                                  std::vector<TColumnConfig> columns, TBeanEditFrameOf<E> *elementEditor,

@@ -69,11 +69,15 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
     grid->NewElement = [] { return std::make_shared<E>(); };
     grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
     grid->OpenEditor = [elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
-        elementEditor->SetDirectSave(false);
-        elementEditor->UpdateButtonCaptions();
-        elementEditor->OnSaved = std::move(confirmed);
         MainServices().OpenChildFrame(elementFrame);
-        elementEditor->ShowBean(element);
+        // Without an editor given, the frame the number opened is the editor.
+        auto *editor = elementEditor ? elementEditor : dynamic_cast<TBeanEditFrameOf<E> *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        editor->SetDirectSave(false);
+        editor->UpdateButtonCaptions();
+        editor->OnSaved = std::move(confirmed);
+        editor->ShowBean(element);
     };
     Fields.push_back({grid,
                       [grid, member](const TBean &bean) {

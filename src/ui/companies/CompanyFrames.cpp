@@ -2,7 +2,24 @@
 
 #include "FrameNumbers.h"
 
+// Contractors.
+#include "ContrahentDepartmentListUnit.h"
+#include "ContrahentDepartmentUnit.h"
+#include "ContrahentListUnit.h"
+#include "ContrahentPlantUnit.h"
+#include "ContrahentTypeListUnit.h"
+#include "ContrahentUnit.h"
+
 QList<TAreaFrame> CompanyFrames()
 {
-    return {};
+    return {
+        // Contractors.
+        {fnContrahentListFrame, [] { return new TContrahentListFrame; }},
+        {fnContrahentFrame, [] { return new TContrahentFrame; }},
+        {fnContrahentDepartmentListFrame, [] { return new TContrahentDepartmentListFrame; }},
+        {fnContrahentDepartmentFrame, [] { return new TContrahentDepartmentFrame; }},
+        {fnContrahentPlantFrame, [] { return new TContrahentPlantFrame; }},
+        {fnContrahentTypeListFrame, [] { return new TContrahentTypeListFrame; }},
+        {fnContrahentTypeFrame, [] { return new TContrahentTypeFrame; }},
+    };
 }
