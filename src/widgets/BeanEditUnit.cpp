@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -273,10 +274,20 @@ QWidget *TBeanEditFrame::AddPage(const QString &caption)
         Pager = new QTabWidget(MainPanel);
         SetTag(Pager, 1);
         layout->replaceWidget(FieldsPanel, Pager);
+        // The pager takes the height the fields left to the stretch below them.
+        const int index = layout->indexOf(Pager);
+        if (QLayoutItem *below = layout->itemAt(index + 1); below && below->spacerItem())
+            delete layout->takeAt(index + 1);
+        layout->setStretchFactor(Pager, 1);
         FieldsPanel->hide();
     }
-    auto *page = new QWidget(Pager);
-    Pager->addTab(page, caption);
+    // A page taller than the editor scrolls instead of squeezing its fields.
+    auto *scroll = new QScrollArea(Pager);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    scroll->setWidget(page);
+    Pager->addTab(scroll, caption);
     FieldsPanel = page;
     FieldsLayout = new QFormLayout(page);
     return page;

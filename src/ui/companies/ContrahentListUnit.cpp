@@ -97,10 +97,10 @@ void TContrahentListFrame::InitColumns()
     SetCaption(QStringLiteral("Kontrahenci"));
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
                 Text(QStringLiteral("Nazwa"), 180, [](const TContrahent &c) { return c.short_name.text(); }),
-                Text(QStringLiteral("Kod"), 45, [](const TContrahent &c) { return c.code.text(); }),
-                Text(QStringLiteral("NIP / PESEL"), 93,
+                Text(QStringLiteral("Kod"), 55, [](const TContrahent &c) { return c.code.text(); }),
+                Text(QStringLiteral("NIP / PESEL"), 100,
                      [](const TContrahent &c) { return c.kind == 0 ? c.nip.text() : c.pesel.text(); }),
-                Text(QStringLiteral("Nr BDO"), 75, [](const TContrahent &c) { return c.bdo_number.text(); }),
+                Text(QStringLiteral("Nr BDO"), 85, [](const TContrahent &c) { return c.bdo_number.text(); }),
                 Text(QStringLiteral("REGON"), 80, [](const TContrahent &c) { return c.regon.text(); }).Hide(),
                 Text(QStringLiteral("Województwo"), 100,
                      [](const TContrahent &c) { return c.voivodship ? c.voivodship->name.text() : QString(); }),

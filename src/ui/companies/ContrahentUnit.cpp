@@ -64,6 +64,9 @@ TContrahentFrame::TContrahentFrame()
     FKind = AddRadioField(
         QStringLiteral("Rodzaj kontrahenta"), &TContrahent::kind,
         {QStringLiteral("Firma krajowa"), QStringLiteral("Osoba fizyczna"), QStringLiteral("Firma zagraniczna")});
+    // The three kinds side by side: the page has room for one line only.
+    if (auto *kinds = qobject_cast<QBoxLayout *>(RadioGroupBox(FKind)->layout()))
+        kinds->setDirection(QBoxLayout::LeftToRight);
     FName = AddMemoField(QStringLiteral("Nazwa *"), &TContrahent::longname);
     FShortName = AddTextField(QStringLiteral("Nazwa skrócona *"), &TContrahent::short_name);
     FCode = AddTextField(QStringLiteral("Kod"), &TContrahent::code);
@@ -136,7 +139,9 @@ TContrahentFrame::TContrahentFrame()
     Departments->PlacementMode = PlacementStandalone;
     FieldsLayout->addRow(Departments);
     SetupFrame(*Departments);
-    departmentsPage->setMinimumHeight(320);
+    // A frame places its controls itself: inside the page it needs its size.
+    Departments->setMinimumSize(580, 380);
+    departmentsPage->setMinimumHeight(380);
 
     AddPage(QStringLiteral("Dane\ndodatkowe"));
     TypePanel = new QWidget(FieldsPanel);
@@ -204,7 +209,7 @@ TContrahentFrame::TContrahentFrame()
             SetTextEditText(FNationality, QStringLiteral("polskie"));
         CheckModified();
     });
-    resize(620, 640);
+    resize(640, 640);
 }
 
 void TContrahentFrame::ResetFrame()
@@ -325,8 +330,13 @@ void TContrahentFrame::PageChanging(int index)
         return;
     }
     m_page = index;
-    if (index == 1)
+    if (index == 1) {
         Departments->SetContrahent(Bean());
+        // Placed inside the page as the navigator places a frame in the window.
+        Departments->AdjustWidth();
+        Departments->AdjustHeight();
+        Departments->LayoutGrid();
+    }
 }
 
 void TContrahentFrame::ContrahentTypesChanged()
