@@ -136,6 +136,28 @@ void WriteDepNumbers(TFbQuery &q, const TContrahentDep &department)
     ExecSQLExpectingRow(q);
 }
 
+// The write of a row the contractor owns: a bean flagged Deleted marks its
+// row deleted (a new one has none), else an update or an insert. False for a
+// deleted bean.
+template <typename Bean> bool StoreOwnedRow(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &bean)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (bean->Deleted) {
+        if (bean->Id > 0) {
+            q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\"=-1 WHERE \"id\"=:id").arg(table.Table()));
+            q.ParamByName("id").SetInteger(bean->Id);
+            q.ExecSQL();
+        }
+        return false;
+    }
+    if (bean->Id > 0)
+        UpdateBean(table, q, *bean);
+    else
+        InsertBean(table, q, bean);
+    bean->Modified = false;
+    return true;
+}
+
 QString DepNumberText(const TFbField &field)
 {
     return field.IsNull() ? QString() : QString::number(field.AsInteger());
@@ -199,22 +221,13 @@ void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
         StoreContrahentDepartment(department);
     }
     for (const TPersonPtr &person : contrahent->persons) {
-        if (person->Deleted) {
-            if (person->Id > 0) {
-                q.SetSQL(QStringLiteral("UPDATE \"person\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-                q.ParamByName("id").SetInteger(person->Id);
-                q.ExecSQL();
-            }
-        } else if (person->Id > 0) {
-            UpdateBean(ContrahentPersonTable(), q, *person);
-        } else {
-            InsertBean(ContrahentPersonTable(), q, person);
+        const bool inserted = person->Id <= 0;
+        if (StoreOwnedRow(ContrahentPersonTable(), person) && inserted) {
             q.SetSQL(QStringLiteral("UPDATE \"person\" SET \"contrahent_id\"=:contrahent_id WHERE \"id\"=:id"));
             q.ParamByName("contrahent_id").SetInteger(contrahent->Id);
             q.ParamByName("id").SetInteger(person->Id);
             q.ExecSQL();
         }
-        person->Modified = false;
     }
     for (const TContrahentPlantPtr &plant : contrahent->plants) {
         plant->contrahent = contrahent;
@@ -224,42 +237,16 @@ void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
 
 void TContrahentDB::StoreContrahentDepartment(const TContrahentDepPtr &department)
 {
-    TFbQuery &q = *UpdateQuery();
-    if (department->Deleted) {
-        if (department->Id > 0) {
-            q.SetSQL(QStringLiteral("UPDATE \"contrah_dep\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-            q.ParamByName("id").SetInteger(department->Id);
-            q.ExecSQL();
-        }
-        return;
-    }
-    if (department->Id > 0)
-        UpdateBean(ContrahentDepTable(), q, *department);
-    else
-        InsertBean(ContrahentDepTable(), q, department);
-    WriteDepNumbers(q, *department);
-    department->Modified = false;
+    if (StoreOwnedRow(ContrahentDepTable(), department))
+        WriteDepNumbers(*UpdateQuery(), *department);
 }
 
 void TContrahentDB::StoreContrahentPlant(const TContrahentPlantPtr &plant)
 {
-    TFbQuery &q = *UpdateQuery();
-    if (plant->Deleted) {
-        if (plant->Id > 0) {
-            q.SetSQL(QStringLiteral("UPDATE \"contrahent_plant\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-            q.ParamByName("id").SetInteger(plant->Id);
-            q.ExecSQL();
-        }
-        return;
-    }
     // A department not stored (removed, or never saved) cannot be pointed at.
     if (plant->contrahent_dep && (plant->contrahent_dep->Id <= 0 || plant->contrahent_dep->Deleted))
         plant->contrahent_dep = nullptr;
-    if (plant->Id > 0)
-        UpdateBean(ContrahentPlantTable(), q, *plant);
-    else
-        InsertBean(ContrahentPlantTable(), q, plant);
-    plant->Modified = false;
+    StoreOwnedRow(ContrahentPlantTable(), plant);
 }
 
 void TContrahentDB::StoreContrahentDictLinks(const TContrahent &contrahent)

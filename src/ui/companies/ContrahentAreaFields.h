@@ -50,3 +50,26 @@ template <typename T> bool AreaCombosDiffer(const TAreaCombos &combos, const T &
            id(ChosenPoviat(combos.Voivodship, combos.Poviat)) != id(bean.poviat) ||
            id(ChosenCommune(combos.Voivodship, combos.Poviat, combos.Commune)) != id(bean.commune);
 }
+
+// An editor with the three combos among its fields.
+template <typename T> class TAreaEditFrameOf : public TBeanEditFrameOf<T>
+{
+protected:
+    using Base = TBeanEditFrameOf<T>;
+
+    TAreaCombos AddAreaFields()
+    {
+        const TAreaCombos combos = BindAreaCombos(
+            [this](const QString &caption) {
+                auto *combo = new QComboBox(this->FieldsPanel);
+                this->AddFieldRow(caption, combo, false);
+                return combo;
+            },
+            [this] { this->CheckModified(); });
+        this->Fields.push_back({combos.Voivodship,
+                                [combos](const TBean &bean) { ShowAreaCombos(combos, Base::Of(bean)); },
+                                [combos](TBean &bean) { StoreAreaCombos(combos, Base::Of(bean)); },
+                                [combos](const TBean &bean) { return AreaCombosDiffer(combos, Base::Of(bean)); }});
+        return combos;
+    }
+};

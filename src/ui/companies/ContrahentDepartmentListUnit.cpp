@@ -102,12 +102,7 @@ QString TContrahentDepartmentListFrame::GetListMessage(int kind)
 
 bool TContrahentDepartmentListFrame::CanAdd()
 {
-    if (!m_contrahent || m_contrahent->Id <= 0)
-        return false;
-    if (MayEditContrahents())
-        return true;
-    MainServices().ShowInfo(QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów."));
-    return false;
+    return m_contrahent && m_contrahent->Id > 0 && !RefusedWithoutRight(kNoRightToAdd);
 }
 
 void TContrahentDepartmentListFrame::BeforeAdd()
@@ -137,12 +132,8 @@ void TContrahentDepartmentListFrame::DeleteBeanBtnClick()
 {
     TBeanListFrame::DeleteBeanBtnClick();
     const auto department = std::static_pointer_cast<TContrahentDep>(SelectedBean);
-    if (!department)
+    if (!department || RefusedWithoutRight(kNoRightToDelete))
         return;
-    if (!MayEditContrahents()) {
-        MainServices().ShowInfo(QStringLiteral("Nie masz uprawnień aby usuwać kontrahentów."));
-        return;
-    }
     if (!ConnectedDao().CountContrahentDepUses(department->Id)) {
         MainServices().ShowInfo(QStringLiteral("Nie można usunąć oddziału kontrahenta użytego w dokumentach"));
         return;

@@ -21,16 +21,7 @@ TContrahentDepartmentFrame::TContrahentDepartmentFrame()
     AddTextField(QStringLiteral("Ulica"), &TContrahentDep::street);
     AddTextField(QStringLiteral("Nr domu"), &TContrahentDep::house_nr);
     AddTextField(QStringLiteral("Nr lokalu"), &TContrahentDep::flat_nr);
-    Area = BindAreaCombos(
-        [this](const QString &caption) {
-            auto *combo = new QComboBox(FieldsPanel);
-            AddFieldRow(caption, combo, false);
-            return combo;
-        },
-        [this] { CheckModified(); });
-    Fields.push_back({Area.Voivodship, [this](const TBean &bean) { ShowAreaCombos(Area, Of(bean)); },
-                      [this](TBean &bean) { StoreAreaCombos(Area, Of(bean)); },
-                      [this](const TBean &bean) { return AreaCombosDiffer(Area, Of(bean)); }});
+    Area = AddAreaFields();
     FBdoNumber = AddTextField(QStringLiteral("Numer MPD"), &TContrahentDep::bdo_number);
     auto *synchronize = new QPushButton(QStringLiteral("Synchronizacja z BDO"), FieldsPanel);
     SetTag(synchronize, 1);
@@ -50,8 +41,7 @@ TContrahentDepartmentFrame::TContrahentDepartmentFrame()
         FShortName, [this] { return !TextEditText(FShortName).trimmed().isEmpty(); },
         QStringLiteral("Należy wprowadzić skróconą nazwę"));
     Store = [](TContrahentDep &department) {
-        if (!MayEditContrahents())
-            throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać kontrahentów."));
+        RequireRight(kNoRightToSave);
         department.longname = QString(department.longname.text()).remove(QLatin1Char('\n')).trimmed();
         department.bdo_number = department.bdo_number.text().trimmed();
         auto stored = std::make_shared<TContrahentDep>(department);

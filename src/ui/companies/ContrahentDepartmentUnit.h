@@ -5,7 +5,7 @@
 #include "ContrahentAreaFields.h"
 
 // The contractor's department editor (frame 122): stores the department at once.
-class TContrahentDepartmentFrame : public TBeanEditFrameOf<TContrahentDep>
+class TContrahentDepartmentFrame : public TAreaEditFrameOf<TContrahentDep>
 {
 public:
     TContrahentDepartmentFrame();

@@ -1,5 +1,6 @@
 #include "ContrahentListUnit.h"
 
+#include "AppErrors.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansDictionaries.h"
@@ -69,6 +70,20 @@ bool MayEditContrahents()
 {
     const TUserPtr &user = CurrentUser();
     return user && (user->admin || user->company_permission);
+}
+
+bool RefusedWithoutRight(const QString &refusal)
+{
+    if (MayEditContrahents())
+        return false;
+    MainServices().ShowInfo(refusal);
+    return true;
+}
+
+void RequireRight(const QString &refusal)
+{
+    if (!MayEditContrahents())
+        throw EAppError(refusal);
 }
 
 TContrahentListFrame::TContrahentListFrame()
@@ -177,10 +192,7 @@ TExtraSearchColumns TContrahentListFrame::GetExtraSearchColumns()
 
 bool TContrahentListFrame::CanAdd()
 {
-    if (MayEditContrahents())
-        return true;
-    MainServices().ShowInfo(QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów."));
-    return false;
+    return !RefusedWithoutRight(kNoRightToAdd);
 }
 
 void TContrahentListFrame::BeforeAdd()
@@ -195,12 +207,8 @@ void TContrahentListFrame::BeforeAdd()
 void TContrahentListFrame::DeleteBeanBtnClick()
 {
     TBeanListFrame::DeleteBeanBtnClick();
-    if (!SelectedBean)
+    if (!SelectedBean || RefusedWithoutRight(kNoRightToDelete))
         return;
-    if (!MayEditContrahents()) {
-        MainServices().ShowInfo(QStringLiteral("Nie masz uprawnień aby usuwać kontrahentów."));
-        return;
-    }
     if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
         return;
     if (!ContrahentBF().DeleteContrahentIfUnused(SelectedBean->Id)) {
@@ -234,10 +242,8 @@ void TContrahentListFrame::ChoseContrahentBtnClick()
 
 void TContrahentListFrame::ImportBtnClick()
 {
-    if (!MayEditContrahents()) {
-        MainServices().ShowInfo(QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów."));
+    if (RefusedWithoutRight(kNoRightToAdd))
         return;
-    }
     const QString file = ContrahentSheetFileChooser()(false);
     if (file.isEmpty())
         return;

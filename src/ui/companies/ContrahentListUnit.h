@@ -48,3 +48,10 @@ std::function<QString(bool save)> &ContrahentSheetFileChooser();
 
 // The current user may add, change and delete contractors.
 bool MayEditContrahents();
+// Without that right: tells the user so and answers true.
+bool RefusedWithoutRight(const QString &refusal);
+inline const QString kNoRightToAdd = QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów.");
+inline const QString kNoRightToDelete = QStringLiteral("Nie masz uprawnień aby usuwać kontrahentów.");
+inline const QString kNoRightToSave = QStringLiteral("Nie masz uprawnień aby zapisywać kontrahentów.");
+// Without that right: raises the refusal (a store called past its disabled button).
+void RequireRight(const QString &refusal);

@@ -36,8 +36,7 @@ TContrahentTypeListFrame::TContrahentTypeListFrame()
         });
     });
     Delete = [](TDictionaryElement &type) {
-        if (!MayEditContrahents())
-            throw EAppError(QStringLiteral("Nie masz uprawnień aby usuwać kontrahentów."));
+        RequireRight(kNoRightToDelete);
         ConnectedDao().DeleteDictionaryElement(type.Id);
         TDictionaryElementList &elements = TypeElements();
         elements.erase(std::remove_if(elements.begin(), elements.end(),
@@ -117,8 +116,7 @@ TContrahentTypeFrame::TContrahentTypeFrame()
         FName, [this] { return !TextEditText(FName).trimmed().isEmpty(); },
         QStringLiteral("Należy wprowadzić nazwę typu kontrahenta"));
     Store = [this](TDictionaryElement &type) {
-        if (!MayEditContrahents())
-            throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać kontrahentów."));
+        RequireRight(kNoRightToSave);
         // The list's element itself joins the dictionary, so the list shows it.
         const TDictionaryElementPtr element = ListBean ? ListBean : std::make_shared<TDictionaryElement>();
         const TDictionaryElement before = *element;

@@ -87,16 +87,7 @@ TContrahentFrame::TContrahentFrame()
     AddTextField(QStringLiteral("Ulica"), &TContrahent::street);
     AddTextField(QStringLiteral("Nr domu"), &TContrahent::house_nr);
     AddTextField(QStringLiteral("Nr lokalu"), &TContrahent::flat_nr);
-    Area = BindAreaCombos(
-        [this](const QString &caption) {
-            auto *combo = new QComboBox(FieldsPanel);
-            AddFieldRow(caption, combo, false);
-            return combo;
-        },
-        [this] { CheckModified(); });
-    Fields.push_back({Area.Voivodship, [this](const TBean &bean) { ShowAreaCombos(Area, Of(bean)); },
-                      [this](TBean &bean) { StoreAreaCombos(Area, Of(bean)); },
-                      [this](const TBean &bean) { return AreaCombosDiffer(Area, Of(bean)); }});
+    Area = AddAreaFields();
     for (QWidget *combo : {AsWidget(Area.Voivodship), AsWidget(Area.Poviat), AsWidget(Area.Commune)})
         kindRow(combo, {0, 1});
     kindRow(AddTextField(QStringLiteral("Państwo"), &TContrahent::foreign_country), {2});
@@ -286,8 +277,7 @@ bool TContrahentFrame::ValidateInput()
 
 void TContrahentFrame::StoreBean(TContrahent &bean)
 {
-    if (!MayEditContrahents())
-        throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać kontrahentów."));
+    RequireRight(kNoRightToSave);
     bean.longname = QString(bean.longname.text()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).trimmed();
     bean.short_name = bean.short_name.text().trimmed();
     bean.code = bean.code.text().trimmed();

@@ -13,7 +13,7 @@ class TElementGrid;
 // departments (stored on their own), types, payment type, persons and
 // installations; the contractor and its sub-lists are stored in one
 // transaction at "Zapisz".
-class TContrahentFrame : public TBeanEditFrameOf<TContrahent>
+class TContrahentFrame : public TAreaEditFrameOf<TContrahent>
 {
 public:
     TContrahentFrame();
