@@ -250,6 +250,7 @@ public:
     // The owner: exactly one of them.
     TCompanyPtr company;
     TDepartmentPtr department;
+    TContrahentPtr contrahent;
 
     // First name and surname run together, case-sensitive in the Polish locale.
     static int Compare(const TPerson &a, const TPerson &b);
@@ -259,8 +260,11 @@ TAVORIN_BEAN_TYPES(TPerson)
 class TCarNumber : public TBean
 {
 public:
+    // The registration number, or a vehicle name and the number in parentheses.
     TFixedText<25> number;
+    // The owner: one of them.
     TDepartmentPtr department;
+    TContrahentPtr contrahent;
 };
 TAVORIN_BEAN_TYPES(TCarNumber)
 

@@ -723,6 +723,20 @@ void StepB47()
                          .arg(TemplateKey("")));
 }
 
+// The vehicle numbers of departments and contractors: the program's own
+// table, absent from the supplied database.
+void StepB48()
+{
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE TABLE "car_number" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "department_id" INTEGER,
+  "contrahent_id" INTEGER,
+  "number" VARCHAR(25)
+);)"));
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE INDEX IDX_CAR_NUMBER_DEPARTMENT ON "car_number" ("department_id");)"));
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE INDEX IDX_CAR_NUMBER_CONTRAHENT ON "car_number" ("contrahent_id");)"));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -893,6 +907,7 @@ const TStepEntry kSteps[] = {
     {"B.44", "B.45", 3, StepB45},
     {"B.45", "B.46", 3, StepB46},
     {"B.46", "B.47", 3, StepB47},
+    {"B.47", "B.48", 3, StepB48},
 };
 // clang-format on
 

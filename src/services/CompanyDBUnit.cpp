@@ -1,6 +1,7 @@
 #include "CompanyDBUnit.h"
 
 #include "AdmDBUnit.h"
+#include "AppErrors.h"
 #include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -107,6 +108,100 @@ const TBeanTable<TPerson> &PersonTable()
     return table;
 }
 
+const TBeanTable<TCarNumber> &CarNumberTable()
+{
+    using T = TBeanTable<TCarNumber>;
+    static const T table("car_number", {
+                                           T::Key<&TCarNumber::Id>("id"),
+                                           T::Column<&TCarNumber::number>("number"),
+                                       });
+    return table;
+}
+
+// A bean held by the caller as a reference, for the writes that take a
+// shared pointer: nothing is owned, and a rolled-back insert leaves its id.
+template <typename Bean> std::shared_ptr<Bean> Unowned(Bean &bean)
+{
+    return std::shared_ptr<Bean>(std::shared_ptr<Bean>(), &bean);
+}
+
+// The owner column of a person or vehicle number and its id.
+struct TOwner
+{
+    const char *column = nullptr;
+    int id = 0;
+};
+
+template <typename Bean> TOwner OwnerOf(const Bean &bean)
+{
+    if constexpr (requires { bean.company; })
+        if (bean.company)
+            return {"company_id", bean.company->Id};
+    if (bean.department)
+        return {"department_id", bean.department->Id};
+    if (bean.contrahent)
+        return {"contrahent_id", bean.contrahent->Id};
+    return {};
+}
+
+// The owner's column names a constant of this file, never outside text.
+void InsertOwned(const TBeanTableBase &table, const std::shared_ptr<TBean> &bean, void *row, TOwner owner,
+                 const QString &columns, const QString &values)
+{
+    if (!owner.column)
+        throw EAppError(QStringLiteral("Brak właściciela zapisywanego rekordu."));
+    TFbQuery &q = *UpdateQuery();
+    AssignNewId(bean);
+    q.SetSQL(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"%2\", %3) VALUES (:id, :owner_id, %4)")
+                 .arg(table.Table(), QLatin1String(owner.column), columns, values));
+    table.BindRow(q, row);
+    q.ParamByName("owner_id").SetInteger(owner.id);
+    q.ExecSQL();
+}
+
+void StoreOwnedPerson(const TPersonPtr &person, TOwner owner)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (person->Deleted) {
+        if (person->Id > 0) {
+            q.SetSQL(QStringLiteral(R"(UPDATE "person" SET "deleted"=-1 WHERE "id"=:id)"));
+            q.ParamByName("id").SetInteger(person->Id);
+            q.ExecSQL();
+        }
+    } else if (person->Id > 0) {
+        UpdateBean(PersonTable(), q, *person);
+    } else {
+        InsertOwned(PersonTable(), person, person.get(), owner,
+                    QStringLiteral(R"("name", "surname", "phone", "fax", "email", "deleted")"),
+                    QStringLiteral(":name, :surname, :phone, :fax, :email, 0"));
+    }
+    person->Modified = false;
+}
+
+void StoreOwnedCarNumber(const TCarNumberPtr &carNumber, TOwner owner)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (carNumber->Deleted) {
+        if (carNumber->Id > 0) {
+            q.SetSQL(QStringLiteral(R"(DELETE FROM "car_number" WHERE "id"=:id)"));
+            q.ParamByName("id").SetInteger(carNumber->Id);
+            q.ExecSQL();
+        }
+    } else if (carNumber->Id > 0) {
+        UpdateBean(CarNumberTable(), q, *carNumber);
+    } else {
+        InsertOwned(CarNumberTable(), carNumber, carNumber.get(), owner, QStringLiteral(R"("number")"),
+                    QStringLiteral(":number"));
+    }
+    carNumber->Modified = false;
+}
+
+// The list as it stands after a store: removed entries gone.
+template <typename Bean> void DropDeleted(std::vector<std::shared_ptr<Bean>> &list)
+{
+    std::erase_if(list, [](const std::shared_ptr<Bean> &bean) { return bean->Deleted; });
+}
+
 // The live persons of one owner only: a company's persons are not those of
 // its departments nor of contractors.
 TPersonList ReadPersons(const char *ownerColumn, const char *otherOwner, int ownerId)
@@ -128,8 +223,14 @@ TPersonList ReadPersons(const char *ownerColumn, const char *otherOwner, int own
 // commune still loads the level above it, so that choosers can list it.
 template <typename Bean> void ResolveUnits(Bean &bean, int voivodshipId, int poviatId, int communeId)
 {
-    if (voivodshipId == 0)
+    // No voivodship stored: none shown, so a save does not write back units
+    // of an earlier load that another workstation has since cleared.
+    if (voivodshipId == 0) {
+        bean.voivodship = nullptr;
+        bean.poviat = nullptr;
+        bean.commune = nullptr;
         return;
+    }
     TAdmDB adm;
     bean.voivodship = adm.VoivodshipById(voivodshipId);
     bean.poviat = adm.PoviatById(poviatId, bean.voivodship);
@@ -213,6 +314,14 @@ void TCompanyDB::LoadDepartment(TDepartment &department)
         if (rzgwId != 0 && rzgw->rzgw_id == rzgwId)
             department.rzgw = rzgw;
     department.persons = ReadPersons("department_id", "company_id", department.Id);
+    department.car_numbers.clear();
+    {
+        TPooledQuery q;
+        q->SetSQL(CarNumberTable().SelectSql() + QStringLiteral(R"( WHERE "department_id"=:id ORDER BY "id")"));
+        q->ParamByName("id").SetInteger(department.Id);
+        q->Open();
+        CarNumberTable().ReadAll(*q, department.car_numbers);
+    }
     ResolveUnits(department, units.voivodship, units.poviat, units.commune);
 }
 
@@ -260,4 +369,100 @@ void TCompanyDB::ListDepartments(const TCompany &company, bool merge, const TDep
             bean.cf_fc_modification_allowed_from = row.cf_fc_modification_allowed_from;
             bean.start_date = row.start_date;
         });
+}
+
+void TCompanyDB::StorePerson(const TPersonPtr &person)
+{
+    StoreOwnedPerson(person, OwnerOf(*person));
+}
+
+void TCompanyDB::StoreCarNumber(const TCarNumberPtr &carNumber)
+{
+    StoreOwnedCarNumber(carNumber, OwnerOf(*carNumber));
+}
+
+TDepartmentPtr TCompanyDB::NewMainDepartment(const TCompany &company)
+{
+    auto department = std::make_shared<TDepartment>();
+    department->company = Unowned(const_cast<TCompany &>(company));
+    department->name = QStringLiteral("Siedziba główna");
+    department->city = company.city;
+    department->street = company.street;
+    department->flat_nr = company.flat_nr;
+    department->house_nr = company.house_nr;
+    department->postal_code = company.postal_code;
+    department->voivodship = company.voivodship;
+    department->poviat = company.poviat;
+    department->commune = company.commune;
+    department->phone = company.phone;
+    department->fax = company.fax;
+    department->email = company.email;
+    department->start_date = company.start_date;
+    department->end_date = company.end_date;
+    department->default_ = true;
+    department->cf_fc_modification_allowed_from = QDate(2008, 1, 1);
+    return department;
+}
+
+void TCompanyDB::StoreCompany(TCompany &company)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (company.Id != 0) {
+        UpdateBean(CompanyTable(), q, company);
+    } else {
+        InsertBean(CompanyTable(), q, Unowned(company));
+        TDepartmentPtr main = NewMainDepartment(company);
+        StoreDepartment(*main);
+    }
+    for (const TPersonPtr &person : company.persons)
+        StoreOwnedPerson(person, {"company_id", company.Id});
+    DropDeleted(company.persons);
+}
+
+void TCompanyDB::StoreDepartment(TDepartment &department)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (department.Id != 0)
+        UpdateBean(DepartmentTable(), q, department);
+    else
+        InsertBean(DepartmentTable(), q, Unowned(department));
+    // The authority by its dictionary id, whatever its place in the list.
+    q.SetSQL(QStringLiteral(R"(UPDATE "department" SET "rzgw_id"=:rzgw_id WHERE "id"=:id)"));
+    if (department.rzgw && department.rzgw->rzgw_id != 0)
+        q.ParamByName("rzgw_id").SetInteger(department.rzgw->rzgw_id);
+    else
+        q.ParamByName("rzgw_id").SetNull();
+    q.ParamByName("id").SetInteger(department.Id);
+    q.ExecSQL();
+    const TOwner owner{"department_id", department.Id};
+    for (const TPersonPtr &person : department.persons)
+        StoreOwnedPerson(person, owner);
+    for (const TCarNumberPtr &carNumber : department.car_numbers)
+        StoreOwnedCarNumber(carNumber, owner);
+    DropDeleted(department.persons);
+    DropDeleted(department.car_numbers);
+}
+
+void TCompanyDB::DeleteCompany(const TCompany &company)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(UPDATE "company" SET "deleted"=-1 WHERE "id"=:id)"));
+    q.ParamByName("id").SetInteger(company.Id);
+    ExecSQLExpectingRow(q);
+}
+
+void TCompanyDB::DeleteDepartment(const TDepartment &department)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(UPDATE "department" SET "deleted"=-1 WHERE "id"=:id)"));
+    q.ParamByName("id").SetInteger(department.Id);
+    ExecSQLExpectingRow(q);
+    // The weighings put on entries of its cards are free to be put elsewhere.
+    q.SetSQL(QStringLiteral(
+        R"(UPDATE "weights" AS w SET w."company_id"=NULL, w."action"=0, w."kpo_id"=NULL, w."kpo_element_id"=NULL, )"
+        R"(w."keo_element_id"=NULL WHERE w."keo_element_id" IN (SELECT k_e."id" FROM "keo_element" AS k_e )"
+        R"(LEFT JOIN "keo" AS keo ON k_e."keo_id"=keo."id" WHERE k_e."id"=w."keo_element_id" AND )"
+        R"(keo."department_id"=:dep_id))"));
+    q.ParamByName("dep_id").SetInteger(department.Id);
+    q.ExecSQL();
 }

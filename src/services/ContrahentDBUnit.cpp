@@ -7,6 +7,7 @@
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
 #include "BeansUtils.h"
+#include "CompanyDBUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "ServicesDao.h"
@@ -220,14 +221,14 @@ void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
         department->contrahent = contrahent;
         StoreContrahentDepartment(department);
     }
+    TCompanyDB owned;
+    for (const TCarNumberPtr &carNumber : contrahent->car_numbers) {
+        carNumber->contrahent = contrahent;
+        owned.StoreCarNumber(carNumber);
+    }
     for (const TPersonPtr &person : contrahent->persons) {
-        const bool inserted = person->Id <= 0;
-        if (StoreOwnedRow(ContrahentPersonTable(), person) && inserted) {
-            q.SetSQL(QStringLiteral("UPDATE \"person\" SET \"contrahent_id\"=:contrahent_id WHERE \"id\"=:id"));
-            q.ParamByName("contrahent_id").SetInteger(contrahent->Id);
-            q.ParamByName("id").SetInteger(person->Id);
-            q.ExecSQL();
-        }
+        person->contrahent = contrahent;
+        owned.StorePerson(person);
     }
     for (const TContrahentPlantPtr &plant : contrahent->plants) {
         plant->contrahent = contrahent;
@@ -459,12 +460,31 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             person.phone = read.phone;
             person.fax = read.fax;
             person.email = read.email;
+            person.contrahent = contrahent;
             person.Deleted = false;
             person.Modified = false;
         }
         std::stable_sort(persons.begin(), persons.end(),
                          [](const TPersonPtr &a, const TPersonPtr &b) { return TPerson::Compare(*a, *b) < 0; });
         bean.persons = std::move(persons);
+    }
+
+    // Vehicle numbers, all of them (the table keeps no deleted ones).
+    {
+        TCarNumberList carNumbers;
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+            "SELECT \"id\", \"number\" FROM \"car_number\" WHERE \"contrahent_id\"=:id ORDER BY \"id\""));
+        q->ParamByName("id").SetInteger(bean.Id);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            auto carNumber = std::make_shared<TCarNumber>();
+            carNumber->Id = q->FieldByName("id").AsInteger();
+            carNumber->number = q->FieldByName("number").AsString();
+            carNumber->contrahent = contrahent;
+            carNumbers.push_back(std::move(carNumber));
+        }
+        bean.car_numbers = std::move(carNumbers);
     }
 
     // Departments: the cached department list holds the one object of each id.

@@ -61,6 +61,11 @@ TBeanEditFrame::TBeanEditFrame(QWidget *parent) : TBaseFrame(parent)
 {
     auto *layout = new QVBoxLayout(MainPanel);
     auto *top = new QHBoxLayout;
+    CaptionLabel = new QLabel(MainPanel);
+    CaptionLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
+    TitleLabel = new QLabel(MainPanel);
+    top->addWidget(CaptionLabel);
+    top->addWidget(TitleLabel);
     top->addStretch(1);
     IconCloseBtn = new QPushButton(MainPanel);
     SetTag(IconCloseBtn, 2);
@@ -300,6 +305,15 @@ QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bo
     label->setTextFormat(Qt::RichText);
     label->setBuddy(control);
     FieldsLayout->addRow(label, control);
+    return label;
+}
+
+QLabel *TBeanEditFrame::AddCustomField(const QString &caption, QWidget *control, bool required,
+                                       std::function<void(const TBean &)> show, std::function<void(TBean &)> store,
+                                       std::function<bool(const TBean &)> differs)
+{
+    QLabel *label = AddFieldRow(caption, control, required);
+    Fields.push_back({control, std::move(show), std::move(store), std::move(differs)});
     return label;
 }
 

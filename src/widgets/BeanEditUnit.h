@@ -74,6 +74,9 @@ public:
     ~TBeanEditFrame() override;
 
     QPushButton *IconCloseBtn = nullptr;
+    // The editor's caption ("Firma") and the title of the bean shown ("Nowa firma").
+    QLabel *CaptionLabel = nullptr;
+    QLabel *TitleLabel = nullptr;
     QPushButton *SaveBeanBtn = nullptr;
     QPushButton *CloseBeanBtn = nullptr;
     // The editor's inputs (the screen builder puts its fields here).
@@ -136,6 +139,13 @@ public:
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
     // The control the last failed rule marked (nullptr: none).
     QWidget *ErrorControl() const { return m_errorControl; }
+
+    // A field that helpers outside the builder bind (the address area):
+    // `show` fills the control from the bean, `store` copies it back,
+    // `differs` tells a change. Answers the caption's label.
+    QLabel *AddCustomField(const QString &caption, QWidget *control, bool required,
+                           std::function<void(const TBean &)> show, std::function<void(TBean &)> store,
+                           std::function<bool(const TBean &)> differs);
 
 protected:
     void SetSaveButtonStyle(int style);

@@ -141,3 +141,10 @@ void TElementGrid::Refill()
     Grid->Model->SetSelectedId(m_selectedId != 0 ? m_selectedId : -1);
     Grid->UpdateStrips();
 }
+
+void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirmed)
+{
+    editor.SetDirectSave(false);
+    editor.UpdateButtonCaptions();
+    editor.OnSaved = std::move(confirmed);
+}

@@ -57,6 +57,9 @@ private:
     int m_selectedId = 0;
 };
 
+// Confirm mode ("Zatwierdź", "Anuluj"); `confirmed` runs after a confirmation.
+void PrepareElementEditor(TBeanEditFrame &editor, std::function<void()> confirmed);
+
 template <typename T>
 template <typename E>
 TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
@@ -68,15 +71,18 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
     grid->OnChanged = [this] { CheckModified(); };
     grid->NewElement = [] { return std::make_shared<E>(); };
     grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
+    // Without an editor given, the one the main window opens as `elementFrame` edits.
     grid->OpenEditor = [elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
+        TBeanEditFrameOf<E> *editor = elementEditor;
+        if (editor)
+            PrepareElementEditor(*editor, std::move(confirmed));
         MainServices().OpenChildFrame(elementFrame);
-        // Without an editor given, the frame the number opened is the editor.
-        auto *editor = elementEditor ? elementEditor : dynamic_cast<TBeanEditFrameOf<E> *>(MainServices().TopFrame());
-        if (!editor)
-            return;
-        editor->SetDirectSave(false);
-        editor->UpdateButtonCaptions();
-        editor->OnSaved = std::move(confirmed);
+        if (!editor) {
+            editor = dynamic_cast<TBeanEditFrameOf<E> *>(MainServices().TopFrame());
+            if (!editor)
+                return;
+            PrepareElementEditor(*editor, std::move(confirmed));
+        }
         editor->ShowBean(element);
     };
     Fields.push_back({grid,

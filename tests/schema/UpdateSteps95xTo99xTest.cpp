@@ -381,7 +381,7 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
                 .arg(QLatin1StringView(row)));
 
     UpgradeDatabaseSchema();
-    EXPECT_EQ(Version(), "B.47");
+    EXPECT_EQ(Version(), kLastSchemaVersion);
     EXPECT_EQ(
         Text(QStringLiteral(
             R"(SELECT LIST("id" || ':' || COALESCE("actual_number", 0), ' ') FROM (SELECT * FROM "card_number" ORDER BY "id"))")),

@@ -88,6 +88,9 @@ TEST_F(ContrahentServices, AContractorIsStoredWithAllItsRowsAndReadBack)
     person->name = QStringLiteral("Jan");
     person->surname = QStringLiteral("Kowalski");
     contrahent->persons.push_back(person);
+    auto truck = std::make_shared<TCarNumber>();
+    truck->number = QStringLiteral("PO 12345");
+    contrahent->car_numbers.push_back(truck);
     // A row left over from an older program: saving clears what no screen uses any more.
     BF().StoreContrahent(contrahent);
     ASSERT_GT(contrahent->Id, 0);
@@ -118,6 +121,8 @@ TEST_F(ContrahentServices, AContractorIsStoredWithAllItsRowsAndReadBack)
     EXPECT_EQ(read->plants[0]->contrahent_dep, read->departments[0]);
     ASSERT_EQ(read->types.size(), 1u);
     EXPECT_EQ(read->types[0], recycler);
+    ASSERT_EQ(read->car_numbers.size(), 1u);
+    EXPECT_EQ(read->car_numbers[0]->number.text(), QStringLiteral("PO 12345"));
     ASSERT_EQ(read->persons.size(), 1u);
     EXPECT_EQ(read->persons[0]->surname.text(), QStringLiteral("Kowalski"));
 }

@@ -1,6 +1,8 @@
 #include "CompanyFrames.h"
 
+#include "CarNumberUnit.h"
 #include "FrameNumbers.h"
+#include "PersonUnit.h"
 
 // Contractors.
 #include "ContrahentDepartmentListUnit.h"
@@ -13,6 +15,9 @@
 QList<TAreaFrame> CompanyFrames()
 {
     return {
+        // Companies and departments.
+        {fnPersonFrame, [] { return new TPersonFrame; }},
+        {fnCarNumberFrame, [] { return new TCarNumberFrame; }},
         // Contractors.
         {fnContrahentListFrame, [] { return new TContrahentListFrame; }},
         {fnContrahentFrame, [] { return new TContrahentFrame; }},

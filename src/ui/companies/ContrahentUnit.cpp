@@ -134,6 +134,13 @@ TContrahentFrame::TContrahentFrame()
     Departments->setMinimumSize(580, 380);
     departmentsPage->setMinimumHeight(380);
 
+    AddPage(QStringLiteral("Pojazdy"));
+    AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
+                               {RowNumberColumn(QStringLiteral("Lp."), 25),
+                                TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
+                                                       [](const TCarNumber &c) { return c.number.text(); })},
+                               nullptr, fnCarNumberFrame);
+
     AddPage(QStringLiteral("Dane\ndodatkowe"));
     TypePanel = new QWidget(FieldsPanel);
     m_typeLayout = new QVBoxLayout(TypePanel);
