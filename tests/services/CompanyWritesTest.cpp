@@ -64,10 +64,11 @@ TEST_F(CompanyWrites, ANewCompanyGetsItsMainDepartmentAndPersonsWhichLaterSavesL
 
     const QString main = QStringLiteral(R"(FROM "department" WHERE "company_id"=%1)").arg(company.Id);
     EXPECT_EQ(Count("SELECT COUNT(*) " + main), 1);
-    EXPECT_EQ(Text(R"(SELECT "name" || '|' || "city" || '|' || "street" || '|' || "house_nr" || '|' || "postal_code" )"
-                   R"(|| '|' || "phone" || '|' || "default" || '|' || CAST("cf_fc_modification_allowed_from" AS DATE) )" +
-                   main),
-              QStringLiteral("Siedziba główna|Gniezno|Leśna|7|62-200|61 426 00 00|-1|2008-01-01"));
+    EXPECT_EQ(
+        Text(R"(SELECT "name" || '|' || "city" || '|' || "street" || '|' || "house_nr" || '|' || "postal_code" )"
+             R"(|| '|' || "phone" || '|' || "default" || '|' || CAST("cf_fc_modification_allowed_from" AS DATE) )" +
+             main),
+        QStringLiteral("Siedziba główna|Gniezno|Leśna|7|62-200|61 426 00 00|-1|2008-01-01"));
     EXPECT_EQ(Count(QStringLiteral(R"(SELECT COUNT(*) FROM "person" WHERE "company_id"=%1 AND "surname"='Lis' AND )"
                                    R"("department_id" IS NULL AND "contrahent_id" IS NULL)")
                         .arg(company.Id)),
@@ -160,9 +161,10 @@ TEST_F(CompanyWrites, DeletingADepartmentReleasesTheWeighingsOnItsCardsOnly)
         const int keo = Insert(QStringLiteral(R"(INSERT INTO "keo" ("id", "department_id", "deleted") )"
                                               R"(VALUES ({id}, %1, 0))")
                                    .arg(department));
-        const int entry = Insert(QStringLiteral(R"(INSERT INTO "keo_element" ("id", "keo_id", "connected_type", "deleted") )"
-                                                R"(VALUES ({id}, %1, 0, 0))")
-                                     .arg(keo));
+        const int entry =
+            Insert(QStringLiteral(R"(INSERT INTO "keo_element" ("id", "keo_id", "connected_type", "deleted") )"
+                                  R"(VALUES ({id}, %1, 0, 0))")
+                       .arg(keo));
         return Insert(QStringLiteral(R"(INSERT INTO "weights" ("id", "company_id", "action", "kpo_id", )"
                                      R"("kpo_element_id", "keo_element_id", "deleted") VALUES ({id}, %1, 2, 77, 78, )"
                                      R"(%2, 0))")
