@@ -336,6 +336,46 @@ TEST_F(ContrahentServices, AContractorInUseIsNotDeleted)
     }
 }
 
+// ================================================================ from BDO
+
+TEST_F(ContrahentServices, ABdoCompanyBecomesAnUnstoredContractorOfItsKind)
+{
+    ContrahentRow(QStringLiteral("Stary"), QStringLiteral("00041"));
+    const struct
+    {
+        const char *nip, *pesel;
+        int kind;
+    } cases[] = {{"7781234567", "", 0}, {"", "78031512345", 1}, {"", "", 2}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto company = std::make_shared<TBdoCompany>();
+        company->company_id = QStringLiteral("a7f3c2e1-0000-4000-8000-00000000000%1").arg(++n);
+        company->registration_number = QStringLiteral("00012345%1").arg(n);
+        company->name = QStringLiteral("Przedsiębiorstwo Komunalne w Luboniu");
+        company->nip = QString::fromUtf8(c.nip);
+        company->pesel = QString::fromUtf8(c.pesel);
+        company->building_number = QStringLiteral("5");
+        company->address =
+            QStringLiteral("Województwo: WIELKOPOLSKIE, Powiat: poznański, Gmina: Luboń (gmina miejska), "
+                           "Miejscowość: Luboń, Ulica: Ogrodowa 5, Kod pocztowy: 62-030");
+        const TContrahentPtr contrahent = NewContrahentFromBdoCompany(company);
+        EXPECT_EQ(contrahent->Id, 0);
+        EXPECT_EQ(contrahent->kind, c.kind);
+        EXPECT_EQ(contrahent->code.text(), QStringLiteral("00042")) << "the next free code";
+        EXPECT_EQ(contrahent->longname.text(), company->name);
+        EXPECT_TRUE(contrahent->short_name.text().isEmpty());
+        ASSERT_NE(contrahent->voivodship, nullptr);
+        EXPECT_EQ(contrahent->voivodship->name.text(), QStringLiteral("wielkopolskie"));
+        ASSERT_NE(contrahent->poviat, nullptr);
+        EXPECT_EQ(contrahent->city.text(), QStringLiteral("Luboń"));
+        EXPECT_TRUE(contrahent->bdo_synchronized);
+        EXPECT_EQ(contrahent->bdo_id, company->company_id);
+        ASSERT_NE(contrahent->bdo_company, nullptr);
+        EXPECT_GT(contrahent->bdo_company->Id, 0) << "the BDO company is kept locally";
+    }
+}
+
 // ================================================================ spreadsheet import
 
 // A workbook of the contractor layout: rows of sheet 1 from row 3, rows of
