@@ -349,6 +349,8 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     Execute(QStringLiteral("DROP INDEX IDX_CARD_NUMBER_KEY"));
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
+    // The later steps run again too: what they make goes first.
+    Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
