@@ -4,6 +4,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
 #include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
 #include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
@@ -104,6 +105,7 @@ QString StartFailureMessage(const QString &errorMessage, int helpContext)
 void InstallProgramLayers()
 {
     InstallCompanyServices();
+    InstallContrahentServices();
     InstallBdoAuthStore();
     // Warehouses of the current department (cached list 43).
     AttachWarehouseServices();

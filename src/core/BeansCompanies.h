@@ -163,12 +163,16 @@ public:
     TFixedText<6> postal_code;
     TFixedText<50> bdo_number;
     QString bdo_id;
-    // The BDO link and the area (the linking frames).
-    std::shared_ptr<class TContrahent> contrahent; // owner
+    // Contractors' departments and installations.
     bool bdo_synchronized = false;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<60> email;
     TVoivodshipPtr voivodship;
     TPoviatPtr poviat;
     TCommunePtr commune;
+    TContrahentPtr contrahent; // the owner
+    QString bdo_company_id;    // the owner's BDO id while it is synchronised; no column
 
     QString GetDisplayName() const override;
     QString GetLookupText() const override;
@@ -181,7 +185,7 @@ public:
     int kind = 0; // 0 domestic firm, 1 natural person, 2 foreign firm
     TFixedText<20> short_name;
     TFixedText<200> longname;
-    TFixedText<10> code;
+    TFixedText<5> code;
     TFixedText<20> nip;
     TFixedText<50> street;
     TFixedText<10> house_nr;
@@ -193,11 +197,28 @@ public:
     TFixedText<200> foreign_address;
     int external_id = 0; // the contractor's id in a weighbridge program
     TContrahentDepList departments;
-    // The BDO link and the area (the linking frames).
+    // Contractors' data, editor and import.
+    TFixedText<200> dest;
+    TFixedText<14> regon;
+    TFixedText<20> nip_ue;
+    TFixedText<60> email;
+    TFixedText<40> phone;
+    TFixedText<40> fax;
+    TFixedText<11> pesel;
+    TFixedText<20> doc_number;
+    TFixedText<100> foreign_country;
+    TFixedText<50> nationality;
     bool bdo_synchronized = false;
+    TCompanyPtr company;
+    TBdoCompanyPtr bdo_company;
+    TInvoicePaymentTypePtr default_invoice_payment_type;
     TVoivodshipPtr voivodship;
     TPoviatPtr poviat;
     TCommunePtr commune;
+    TDictionaryElementList types; // linked elements of the contractor-type dictionary
+    TContrahentPlantList plants;
+    std::vector<std::shared_ptr<class TPerson>> persons;
+    std::vector<std::shared_ptr<class TCarNumber>> car_numbers;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return short_name; }
@@ -209,6 +230,12 @@ public:
 
 class TContrahentPlant : public TBean
 {
+public:
+    TFixedText<150> name;
+    TContrahentPtr contrahent;        // the owner
+    TContrahentDepPtr contrahent_dep; // its department, none when empty
+
+    QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TContrahentPlant)
 

@@ -275,3 +275,37 @@ TCommuneInfoPtr CommuneInfoOfCommune(const TCommune *commune)
     const int index = CommuneInfoIndexOfCommune(commune);
     return index < 0 ? nullptr : CachedList<TCommuneInfo>(clkCommuneInfos)[std::size_t(index)];
 }
+
+// ================================================================ units by name
+
+namespace {
+
+template <typename List> typename List::value_type FirstNamed(const QString &text, const List &units)
+{
+    for (const auto &unit : units)
+        if (QString(unit->name).compare(text, Qt::CaseInsensitive) == 0)
+            return unit;
+    return nullptr;
+}
+
+} // namespace
+
+TVoivodshipPtr MatchVoivodshipName(const QString &text)
+{
+    return FirstNamed(text, CachedVoivodshipList());
+}
+
+TPoviatPtr MatchPoviatName(const QString &text, const TPoviatList &poviats)
+{
+    return FirstNamed(text, poviats);
+}
+
+TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes)
+{
+    for (const auto &commune : communes) {
+        const QString name = commune->name;
+        if (name.compare(text, Qt::CaseInsensitive) == 0 || name.contains(text))
+            return commune;
+    }
+    return nullptr;
+}

@@ -65,6 +65,13 @@ TAdministrativeLoaders &AdministrativeLoaders();
 void LoadPoviats(TVoivodship &voivodship);
 void LoadCommunes(TPoviat &poviat);
 
+// Units by name (the screens' cascade and the imports): a voivodship or poviat
+// whose name equals the text ignoring case, the first commune whose name
+// equals it ignoring case or contains it.
+TVoivodshipPtr MatchVoivodshipName(const QString &text);
+TPoviatPtr MatchPoviatName(const QString &text, const TPoviatList &poviats);
+TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes);
+
 // Lookups in the start-up dictionaries by id: no database access, nil when
 // the id is not there (and for id 0).
 TWasteCodePtr CachedWasteCode(int id);

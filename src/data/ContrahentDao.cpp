@@ -138,6 +138,52 @@ bool TContrahentDao::ExistsContrahentCode(int contrahentId, const QString &code)
     return q->Eof();
 }
 
+bool TContrahentDao::IsContrahentUsed(int contrahentId)
+{
+    // Every test counts only live rows of live owners, except the carrier
+    // links of transfer cards, which count whatever their card.
+    return AnyCounted(
+        {
+            "SELECT COUNT(*) AS n FROM \"keo_element\" AS el JOIN \"keo\" AS k ON el.\"keo_id\" = k.\"id\" WHERE "
+            "el.\"contrahent_id\" = :contrahent_id AND el.\"deleted\" = 0 AND k.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"kpo\" WHERE (\"contrahent_id\" = :contrahent_id OR \"receiver_id\" = "
+            ":contrahent_id OR \"producer_id\" = :contrahent_id) AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"contrah_to_kpo\" WHERE \"contrahent_id\" = :contrahent_id",
+            "SELECT COUNT(*) AS n FROM \"invoice\" WHERE (\"contrahent_id\" = :contrahent_id OR \"receiver_id\" = "
+            ":contrahent_id) AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"dpo\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"dpu\" WHERE (\"producer_id\" = :contrahent_id OR \"recycler_id\" = "
+            ":contrahent_id OR \"collector_id\" = :contrahent_id) AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"waste_moving\" WHERE (\"organizer_id\" = :contrahent_id OR \"importer_id\" "
+            "= :contrahent_id OR \"producer_id\" = :contrahent_id OR \"receiver_id\" = :contrahent_id) AND "
+            "\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"waste_moving_to_contrahent\" AS wc JOIN \"waste_moving\" AS wm ON "
+            "wc.\"waste_moving_id\" = wm.\"id\" WHERE wc.\"contrahent_id\" = :contrahent_id AND wm.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"fpom\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"communal_report_element\" AS el" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND el.\"contrahent_id\" = :contrahent_id",
+            "SELECT COUNT(*) AS n FROM \"communal_report_evidence_elem\" AS ev JOIN \"communal_report_evidence\" AS "
+            "cre ON ev.\"communal_report_ev_id\" = cre.\"id\" JOIN \"communal_report\" AS cr ON "
+            "cre.\"communal_report_id\" = cr.\"id\" JOIN \"department\" AS dep ON cr.\"department_id\" = dep.\"id\" "
+            "WHERE ev.\"contrahent_id\" = :contrahent_id AND ev.\"deleted\" = 0 AND cr.\"deleted\" = 0 AND "
+            "dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"communal_report_sorting_rest\" AS el JOIN \"contrahent_plant\" AS cp ON "
+            "el.\"contrahent_plant_id\" = cp.\"id\"" TAVORIN_COMMUNAL_REPORT_LIVE
+            " AND cp.\"contrahent_id\" = :contrahent_id",
+            "SELECT COUNT(*) AS n FROM \"weights\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"contract\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"ozb_element\" AS el JOIN \"ozb\" AS o ON el.\"ozb_id\" = o.\"id\" JOIN "
+            "\"department\" AS dep ON o.\"department_id\" = dep.\"id\" WHERE el.\"contrahent_id\" = :contrahent_id "
+            "AND el.\"deleted\" = 0 AND o.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"soil\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"car_person\" AS p JOIN \"car\" AS c ON p.\"car_id\" = c.\"id\" JOIN "
+            "\"department\" AS dep ON c.\"department_id\" = dep.\"id\" WHERE p.\"contrahent_id\" = :contrahent_id "
+            "AND p.\"deleted\" = 0 AND c.\"deleted\" = 0 AND dep.\"deleted\" = 0",
+            "SELECT COUNT(*) AS n FROM \"pszok_collect\" WHERE \"contrahent_id\" = :contrahent_id AND \"deleted\" = 0",
+        },
+        QLatin1StringView("contrahent_id"), contrahentId);
+}
+
 // ================================================================ soils
 
 TSoilPtr TContrahentDao::SaveSoil(const TSoilPtr &soil)

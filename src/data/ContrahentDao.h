@@ -13,6 +13,8 @@ public:
     bool CountContrahentDepUses(int contrahentDepId);
     bool CountContrahentPlantUses(const TContrahentPlant &plant);
     bool ExistsContrahentCode(int contrahentId, const QString &code);
+    // Any of the fourteen uses that keep a contractor from being deleted.
+    bool IsContrahentUsed(int contrahentId);
     TSoilPtr SaveSoil(const TSoilPtr &soil);
     QString CanDeleteSoil(const TSoil &soil);
     void DeleteSoil(const TSoil &soil);

@@ -50,6 +50,9 @@ public:
     // True when no other live contractor has the code (of the current company
     // unless contractors are shared by all companies).
     virtual bool ExistsContrahentCode(int contrahentId, const QString &code) = 0;
+    // True when a live card entry, transfer card, invoice, document, shipment,
+    // report, weighing, contract, field or receipt names the contractor.
+    virtual bool IsContrahentUsed(int contrahentId) = 0;
     // Stores the soil, then each of its tests in a write of its own.
     virtual TSoilPtr SaveSoil(const TSoilPtr &soil) = 0;
     // Empty when the soil may be deleted, else the refusal.

@@ -52,6 +52,7 @@ public:
     TAVORIN_FORWARD(ContrahentDao, bool, CountContrahentPlantUses, (const TContrahentPlant &plant), plant)
     TAVORIN_FORWARD(ContrahentDao, bool, ExistsContrahentCode, (int contrahentId, const QString &code), contrahentId,
                     code)
+    TAVORIN_FORWARD(ContrahentDao, bool, IsContrahentUsed, (int contrahentId), contrahentId)
     TAVORIN_FORWARD(ContrahentDao, TSoilPtr, SaveSoil, (const TSoilPtr &soil), soil)
     TAVORIN_FORWARD(ContrahentDao, QString, CanDeleteSoil, (const TSoil &soil), soil)
     TAVORIN_FORWARD(ContrahentDao, void, DeleteSoil, (const TSoil &soil), soil)

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -271,6 +272,32 @@ void TBeanEditFrame::MarkBdoField(QWidget *control)
     mark->show();
 }
 
+QWidget *TBeanEditFrame::AddPage(const QString &caption)
+{
+    if (!Pager) {
+        auto *layout = static_cast<QVBoxLayout *>(MainPanel->layout());
+        Pager = new QTabWidget(MainPanel);
+        SetTag(Pager, 1);
+        layout->replaceWidget(FieldsPanel, Pager);
+        // The pager takes the height the fields left to the stretch below them.
+        const int index = layout->indexOf(Pager);
+        if (QLayoutItem *below = layout->itemAt(index + 1); below && below->spacerItem())
+            delete layout->takeAt(index + 1);
+        layout->setStretchFactor(Pager, 1);
+        FieldsPanel->hide();
+    }
+    // A page taller than the editor scrolls instead of squeezing its fields.
+    auto *scroll = new QScrollArea(Pager);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    scroll->setWidget(page);
+    Pager->addTab(scroll, caption);
+    FieldsPanel = page;
+    FieldsLayout = new QFormLayout(page);
+    return page;
+}
+
 QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bool required)
 {
     auto *label = new QLabel(required ? caption + QStringLiteral(" <span style=\"color:#d0021b\">*</span>") : caption,
@@ -285,19 +312,6 @@ void TBeanEditFrame::MarkRequired(QWidget *control)
 {
     if (auto *label = qobject_cast<QLabel *>(FieldsLayout->labelForField(control)))
         label->setText(label->text() + QStringLiteral(" <span style=\"color:#d0021b\">*</span>"));
-}
-
-QWidget *TBeanEditFrame::AddPage(const QString &caption)
-{
-    if (!Pages) {
-        Pages = new QTabWidget(FieldsPanel);
-        SetTag(Pages, 1);
-        FieldsLayout->addRow(Pages);
-    }
-    auto *page = new QWidget(Pages);
-    FieldsLayout = new QFormLayout(page);
-    Pages->addTab(page, caption);
-    return page;
 }
 
 QLabel *TBeanEditFrame::AddCustomField(const QString &caption, QWidget *control, bool required,

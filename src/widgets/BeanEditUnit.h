@@ -130,6 +130,11 @@ public:
     // 1 normal, 2 highlighted (there is something to save).
     int SaveButtonStyle() const { return m_saveButtonStyle; }
 
+    // Pages: the fields added after AddPage go onto a new page of a pager
+    // that stands where the fields panel stood. Answers the page.
+    QWidget *AddPage(const QString &caption);
+    QTabWidget *Pager = nullptr;
+
     // Validation rules, checked in order; the first that fails is shown.
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
     // The control the last failed rule marked (nullptr: none).
@@ -137,9 +142,6 @@ public:
 
     // Marks the field's label as required (the rule is the editor's own).
     void MarkRequired(QWidget *control);
-    // Starts a page of fields: the fields added after it go onto a new tab.
-    QWidget *AddPage(const QString &caption);
-    QTabWidget *Pages = nullptr;
 
     // A field that helpers outside the builder bind (the address area):
     // `show` fills the control from the bean, `store` copies it back,
@@ -280,8 +282,9 @@ public:
                                   bool required = false);
     // The document's elements in a grid with "Dodaj", "Edytuj" and "Usuń".
     // They are edited in memory by `elementEditor` (opened as child frame
-    // `elementFrame`, confirming without storing) and stored with the
-    // document by its Store. Defined in BeanElementsUnit.h.
+    // `elementFrame`, confirming without storing; nullptr: the frame that
+    // number opens) and stored with the document by its Store. Defined in
+    // BeanElementsUnit.h.
     template <typename E>
     TElementGrid *AddElementGrid(const QString &caption, std::vector<std::shared_ptr<E>> T::*member,
                                  std::vector<TColumnConfig> columns, TBeanEditFrameOf<E> *elementEditor,

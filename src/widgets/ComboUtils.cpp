@@ -683,38 +683,6 @@ TCommunePtr ChosenCommune(const QComboBox *voivodshipCombo, const QComboBox *pov
     return poviat ? ComboBean(communeCombo, poviat->communes) : nullptr;
 }
 
-namespace {
-
-template <typename List> typename List::value_type FirstNamed(const QString &text, const List &units)
-{
-    for (const auto &unit : units)
-        if (QString(unit->name).compare(text, Qt::CaseInsensitive) == 0)
-            return unit;
-    return nullptr;
-}
-
-} // namespace
-
-TVoivodshipPtr MatchVoivodshipName(const QString &text)
-{
-    return FirstNamed(text, CachedVoivodshipList());
-}
-
-TPoviatPtr MatchPoviatName(const QString &text, const TPoviatList &poviats)
-{
-    return FirstNamed(text, poviats);
-}
-
-TCommunePtr MatchCommuneName(const QString &text, const TCommuneList &communes)
-{
-    for (const auto &commune : communes) {
-        const QString name = commune->name;
-        if (name.compare(text, Qt::CaseInsensitive) == 0 || name.contains(text))
-            return commune;
-    }
-    return nullptr;
-}
-
 // ================================================================ trees
 
 void BuildWasteCodeTree(QTreeWidget &tree)

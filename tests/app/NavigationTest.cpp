@@ -79,7 +79,7 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
         int panel;
     };
     const Case cases[] = {
-        {2024, 0, QStringLiteral("Kontrahenci"), 6},
+        {2024, 0, QStringLiteral("Schematy przetwarzania"), 55},
         {2024, 1, QStringLiteral("Karty ewidencji odpadów"), 462},
         {2019, 1, QStringLiteral("Karty ewidencji odpadów"), 9},
         {2019, 1, QStringLiteral("DPU"), 353},
@@ -142,11 +142,11 @@ TEST_F(ShellTest, ChoosingTheShownPanelAgainDoesNothing)
 
 TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
 {
-    form->SwitchMainPanel(6);
+    form->SwitchMainPanel(55);
     TBaseFrame *main = Nav().TopFrame();
-    Nav().OpenChildFrame(120);
+    Nav().OpenChildFrame(92);
     TBaseFrame *first = Nav().TopFrame();
-    Nav().OpenChildFrame(121);
+    Nav().OpenChildFrame(112);
     TBaseFrame *second = Nav().TopFrame();
 
     ASSERT_EQ(Nav().FrameStack(), (QList<TBaseFrame *>{main, first, second}));
@@ -160,7 +160,7 @@ TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
     EXPECT_TRUE(Nav().OverlayPanels()[0]->isVisible());
     EXPECT_EQ(Nav().OverlayPanels()[0]->geometry(), main->geometry()) << "the picture covers the main panel";
     EXPECT_TRUE(Nav().OverlayPanels()[1]->isVisible());
-    EXPECT_FALSE(form->IsMainPanelAlone(6));
+    EXPECT_FALSE(form->IsMainPanelAlone(55));
 
     Nav().CloseChildFrame();
     EXPECT_EQ(Nav().FrameStack(), (QList<TBaseFrame *>{main, first}));
@@ -169,7 +169,7 @@ TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
     EXPECT_FALSE(Nav().OverlayPanels()[1]->isVisible());
     EXPECT_TRUE(Nav().OverlayPanels()[0]->isVisible());
 
-    Nav().OpenChildFrame(121);
+    Nav().OpenChildFrame(112);
     form->CloseAllChildFrames();
     EXPECT_EQ(Nav().FrameStack(), QList<TBaseFrame *>{main});
     EXPECT_TRUE(main->isVisible() && main->isEnabled());
@@ -177,21 +177,21 @@ TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
         EXPECT_TRUE(!child->isVisible() && child->isEnabled());
     for (QLabel *overlay : Nav().OverlayPanels())
         EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(form->IsMainPanelAlone(6));
+    EXPECT_TRUE(form->IsMainPanelAlone(55));
     EXPECT_FALSE(form->IsMainPanelAlone(7));
 
-    Nav().OpenChildFrame(120);
-    Nav().ReplaceChildFrame(122);
+    Nav().OpenChildFrame(92);
+    Nav().ReplaceChildFrame(113);
     EXPECT_EQ(Nav().FrameStack().size(), 2);
-    EXPECT_EQ(dynamic_cast<TUnavailableFrame *>(Nav().TopFrame())->Number, 122);
+    EXPECT_EQ(dynamic_cast<TUnavailableFrame *>(Nav().TopFrame())->Number, 113);
     EXPECT_FALSE(first->isVisible());
-    Nav().ReplaceChildFrame(122); // already on top
+    Nav().ReplaceChildFrame(113); // already on top
     EXPECT_EQ(Nav().FrameStack().size(), 2);
 
     // A new main panel closes the child panels first.
     form->SwitchMainPanel(7);
     EXPECT_EQ(Nav().FrameStack().size(), 1);
-    EXPECT_EQ(NavigationHistory(), QStringLiteral("6,120,121,H,121,A,120,R,R,7,A"));
+    EXPECT_EQ(NavigationHistory(), QStringLiteral("55,92,112,H,112,A,92,R,R,7,A"));
 }
 
 TEST_F(ShellTest, ServicesOfTheMainWindowReachTheStack)
@@ -231,10 +231,10 @@ TEST_F(ShellTest, NewsMessageIsReplacedNotCovered)
         return news;
     });
     Nav().OpenChildFrame(513);
-    Nav().OpenChildFrame(120);
+    Nav().OpenChildFrame(92);
     EXPECT_EQ(Nav().FrameStack().size(), 2);
-    EXPECT_EQ(dynamic_cast<TUnavailableFrame *>(Nav().TopFrame())->Number, 120);
-    EXPECT_EQ(NavigationHistory(), QStringLiteral("513,120,R"));
+    EXPECT_EQ(dynamic_cast<TUnavailableFrame *>(Nav().TopFrame())->Number, 92);
+    EXPECT_EQ(NavigationHistory(), QStringLiteral("513,92,R"));
 }
 
 TEST_F(ShellTest, LeavingAModifiedEditorFollowsTheAnswer)

@@ -7,6 +7,12 @@
 #include "ContrahentBdoSearchUnit.h"
 #include "ContrahentDecisionUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
+#include "ContrahentDepartmentListUnit.h"
+#include "ContrahentDepartmentUnit.h"
+#include "ContrahentListUnit.h"
+#include "ContrahentPlantUnit.h"
+#include "ContrahentTypeListUnit.h"
+#include "ContrahentUnit.h"
 #include "DecisionUnit.h"
 #include "DepartmentListUnit.h"
 #include "DepartmentUnit.h"
@@ -29,6 +35,14 @@ QList<TAreaFrame> CompanyFrames()
         {fnDepartmentFrame, [] { return new TDepartmentFrame; }},
         {fnPersonFrame, [] { return new TPersonFrame; }},
         {fnCarNumberFrame, [] { return new TCarNumberFrame; }},
+        // Contractors.
+        {fnContrahentListFrame, [] { return new TContrahentListFrame; }},
+        {fnContrahentFrame, [] { return new TContrahentFrame; }},
+        {fnContrahentDepartmentListFrame, [] { return new TContrahentDepartmentListFrame; }},
+        {fnContrahentDepartmentFrame, [] { return new TContrahentDepartmentFrame; }},
+        {fnContrahentPlantFrame, [] { return new TContrahentPlantFrame; }},
+        {fnContrahentTypeListFrame, [] { return new TContrahentTypeListFrame; }},
+        {fnContrahentTypeFrame, [] { return new TContrahentTypeFrame; }},
         // BDO linking of companies, departments and contractors.
         {fnSynchronizeCompanyWithBdoFrame, [] { return new TSynchronizeCompanyWithBdoFrame; }},
         {fnSynchronizeDepartmentWithBdoFrame, [] { return new TSynchronizeDepartmentWithBdoFrame; }},

@@ -172,7 +172,7 @@ QString TCompanyFrame::ComposeAccount() const
 void TCompanyFrame::ResetFrame()
 {
     TBeanEditFrameOf<TCompany>::ResetFrame();
-    Pages->setCurrentIndex(0);
+    Pager->setCurrentIndex(0);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
 }
 

@@ -2,33 +2,7 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
-
-namespace {
-
-TContrahentPtr ContrahentStandIn(const TBdoCompanyPtr &company)
-{
-    auto contrahent = std::make_shared<TContrahent>();
-    contrahent->bdo_number = company->registration_number;
-    contrahent->nip = company->nip;
-    contrahent->longname = company->name;
-    contrahent->house_nr = company->building_number;
-    contrahent->flat_nr = company->local_number;
-    contrahent->postal_code = company->postal_code;
-    contrahent->city = company->AddressCity();
-    contrahent->street = company->AddressStreet();
-    contrahent->kind = !company->nip.isEmpty() ? 0 : !company->pesel.isEmpty() ? 1 : 2;
-    contrahent->bdo_id = company->company_id;
-    contrahent->bdo_synchronized = true;
-    return contrahent;
-}
-
-} // namespace
-
-TContrahentFromBdoCompany &NewContrahentFromBdoCompany()
-{
-    static TContrahentFromBdoCompany make = ContrahentStandIn;
-    return make;
-}
+#include "ContrahentBFUnit.h"
 
 TContrahentBdoSearchFrame::TContrahentBdoSearchFrame()
     : TBdoSearchFrameOf<TBdoCompany>(QStringLiteral("Należy zaznaczyć firmę na liście."),
@@ -80,7 +54,7 @@ void TContrahentBdoSearchFrame::Search()
 
 void TContrahentBdoSearchFrame::Choose(std::shared_ptr<TBdoCompany> chosen)
 {
-    const TContrahentPtr contrahent = NewContrahentFromBdoCompany()(chosen);
+    const TContrahentPtr contrahent = NewContrahentFromBdoCompany(chosen);
     if (OnChosen)
         OnChosen(contrahent);
 }

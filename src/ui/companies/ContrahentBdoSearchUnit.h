@@ -25,9 +25,3 @@ public:
     void Search() override;
     void Choose(std::shared_ptr<TBdoCompany> chosen) override;
 };
-
-// The new, unsaved contractor made from a BDO company: the contractors'
-// business action, installed by the contractors' layer; until then the
-// stand-in copies the company's numbers, name, address and link.
-using TContrahentFromBdoCompany = std::function<TContrahentPtr(const TBdoCompanyPtr &)>;
-TContrahentFromBdoCompany &NewContrahentFromBdoCompany();

@@ -157,7 +157,7 @@ bool TDepartmentFrame::IsShortNameFree(const QString &name, int ownId) const
 void TDepartmentFrame::ResetFrame()
 {
     TBeanEditFrameOf<TDepartment>::ResetFrame();
-    Pages->setCurrentIndex(0);
+    Pager->setCurrentIndex(0);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "BeanListUnit.h"
+#include "BeansCompanies.h"
+
+#include <functional>
+
+// The contractors (frame 6): manager as a main panel, the program's
+// contractor chooser as a child panel.
+class TContrahentListFrame : public TBeanListFrameOf<TContrahent>
+{
+public:
+    TContrahentListFrame();
+
+    QPushButton *ImportBtn = nullptr;
+    QPushButton *ExportBtn = nullptr;
+    QPushButton *ChoseContrahentBtn = nullptr;
+    QPushButton *BackBtn = nullptr;
+
+    void InitColumns() override;
+    void FetchBeans() override;
+    void ResetFrame() override;
+    void PlaceButtons() override;
+    QString GetListMessage(int kind) override;
+    TExtraSearchColumns GetExtraSearchColumns() override;
+    void BeforeAdd() override;
+    bool CanAdd() override;
+    void DeleteBeanBtnClick() override;
+    void BeanGridDblClickCell(int row, int column) override;
+
+    void ChoseContrahentBtnClick();
+    void ImportBtnClick();
+    void ExportBtnClick();
+
+private:
+    bool IsChooser() const;
+};
+
+// The chooser protocol: the caller sets the routine, opens child panel 6; the
+// list runs it with the chosen contractor (the routine closes the chooser).
+TContrahentPtr &ChosenContrahent();
+std::function<void()> &OnContrahentChosen();
+void OpenContrahentChooser(std::function<void(TContrahentPtr)> take);
+
+// The file of a spreadsheet import (save false) or export (save true); empty
+// when the user cancels. Tests put their own in place of the file dialog.
+std::function<QString(bool save)> &ContrahentSheetFileChooser();
+
+// The current user may add, change and delete contractors.
+bool MayEditContrahents();
+// Without that right: tells the user so and answers true.
+bool RefusedWithoutRight(const QString &refusal);
+inline const QString kNoRightToAddContrahent = QStringLiteral("Nie masz uprawnień aby dodawać kontrahentów.");
+inline const QString kNoRightToDeleteContrahent = QStringLiteral("Nie masz uprawnień aby usuwać kontrahentów.");
+inline const QString kNoRightToSaveContrahent = QStringLiteral("Nie masz uprawnień aby zapisywać kontrahentów.");
+// Without that right: raises the refusal (a store called past its disabled button).
+void RequireRight(const QString &refusal);

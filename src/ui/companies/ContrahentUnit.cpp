@@ -1,0 +1,344 @@
+#include "ContrahentUnit.h"
+
+#include "AppErrors.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansDictionaries.h"
+#include "BeansInvoices.h"
+#include "BusinessServices.h"
+#include "ContrahentBFUnit.h"
+#include "ContrahentDepartmentListUnit.h"
+#include "ContrahentListUnit.h"
+#include "ContrahentPlantUnit.h"
+#include "DataUnit.h"
+#include "FrameNumbers.h"
+#include "ServicesDao.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+TContrahentBF &ContrahentBF()
+{
+    return *ServiceInstance<TContrahentBF>();
+}
+
+// The editor the contractor-type list reports to when it closes.
+TContrahentFrame *&TypesEditor()
+{
+    static TContrahentFrame *editor = nullptr;
+    return editor;
+}
+
+TDictionaryElementList ContrahentTypes()
+{
+    const TDictionaryPtr &dictionary = CachedContrahentTypeDictionary();
+    return dictionary ? dictionary->elements : TDictionaryElementList{};
+}
+
+} // namespace
+
+void ContrahentTypeListClosed()
+{
+    if (TContrahentFrame *editor = TypesEditor())
+        editor->ContrahentTypesChanged();
+}
+
+TContrahentFrame::TContrahentFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    SavedMessage = QStringLiteral("Kontrahent został zapisany");
+    TypesEditor() = this;
+    const auto kindRow = [this](QWidget *field, QList<int> kinds) { m_kindRows.emplace_back(field, std::move(kinds)); };
+
+    AddPage(QStringLiteral("Dane\npodstawowe"));
+    FKind = AddRadioField(
+        QStringLiteral("Rodzaj kontrahenta"), &TContrahent::kind,
+        {QStringLiteral("Firma krajowa"), QStringLiteral("Osoba fizyczna"), QStringLiteral("Firma zagraniczna")});
+    // The three kinds side by side: the page has room for one line only.
+    if (auto *kinds = qobject_cast<QBoxLayout *>(RadioGroupBox(FKind)->layout()))
+        kinds->setDirection(QBoxLayout::LeftToRight);
+    FName = AddMemoField(QStringLiteral("Nazwa *"), &TContrahent::longname);
+    FShortName = AddTextField(QStringLiteral("Nazwa skrócona *"), &TContrahent::short_name);
+    FCode = AddTextField(QStringLiteral("Kod"), &TContrahent::code);
+    AddTextField(QStringLiteral("NIP"), &TContrahent::nip);
+    kindRow(AddTextField(QStringLiteral("NIP-UE"), &TContrahent::nip_ue), {0, 2});
+    kindRow(AddTextField(QStringLiteral("REGON"), &TContrahent::regon), {0, 2});
+    kindRow(AddTextField(QStringLiteral("Numer rejestrowy (BDO)"), &TContrahent::bdo_number), {0, 2});
+    kindRow(AddTextField(QStringLiteral("PESEL"), &TContrahent::pesel), {1});
+    QLineEdit *document = AddTextField(QStringLiteral("Numer dokumentu"), &TContrahent::doc_number);
+    document->setToolTip(QStringLiteral("Numer dowodu osobistego lub innego dokumentu tożsamości."));
+    kindRow(document, {1});
+    FNationality = AddTextField(QStringLiteral("Obywatelstwo"), &TContrahent::nationality);
+    kindRow(FNationality, {1});
+    AddTextField(QStringLiteral("Telefon"), &TContrahent::phone);
+    AddTextField(QStringLiteral("Email"), &TContrahent::email);
+    AddTextField(QStringLiteral("Kod pocztowy"), &TContrahent::postal_code);
+    AddTextField(QStringLiteral("Miejscowość"), &TContrahent::city);
+    AddTextField(QStringLiteral("Ulica"), &TContrahent::street);
+    AddTextField(QStringLiteral("Nr domu"), &TContrahent::house_nr);
+    AddTextField(QStringLiteral("Nr lokalu"), &TContrahent::flat_nr);
+    Area = AddAreaFields();
+    for (QWidget *combo : {AsWidget(Area.Voivodship), AsWidget(Area.Poviat), AsWidget(Area.Commune)})
+        kindRow(combo, {0, 1});
+    kindRow(AddTextField(QStringLiteral("Państwo"), &TContrahent::foreign_country), {2});
+    QPlainTextEdit *foreignAddress = AddMemoField(QStringLiteral("Adres"), &TContrahent::foreign_address);
+    foreignAddress->setReadOnly(true);
+    kindRow(AsWidget(foreignAddress), {2});
+    SynchronizeBdoBtn = new QPushButton(QStringLiteral("Synchronizacja z BDO"), FieldsPanel);
+    SetTag(SynchronizeBdoBtn, 1);
+    FieldsLayout->addRow(QString(), SynchronizeBdoBtn);
+    connect(SynchronizeBdoBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            if (HasChanges()) {
+                MainServices().ShowInfo(QStringLiteral("Należy zapisać firmę przed synchronizacją"));
+                return;
+            }
+            MainServices().OpenChildFrame(fnSynchronizeContrahentWithBdoFrame);
+        });
+    });
+
+    // The rules, in the order the user is told of them.
+    AddRule(
+        AsWidget(FName), [this] { return !MemoEditText(FName).section(QLatin1Char('\n'), 0, 0).trimmed().isEmpty(); },
+        QStringLiteral("Należy wprowadzić nazwę kontrahenta"));
+    AddRule(
+        FShortName, [this] { return !TextEditText(FShortName).trimmed().isEmpty(); },
+        QStringLiteral("Należy wprowadzić skróconą nazwę kontrahenta"));
+    AddRule(
+        FShortName, [this] { return IsShortNameFree(); },
+        QStringLiteral("Istnieje już kontrahent dla tej firmy o podanej nazwie skróconej"));
+    AddRule(
+        FCode,
+        [this] {
+            const QString code = TextEditText(FCode).trimmed();
+            return code.isEmpty() || ConnectedDao().ExistsContrahentCode(Bean() ? Bean()->Id : 0, code);
+        },
+        QStringLiteral("Kontrahent z podanym kodem już istnieje"));
+
+    QWidget *departmentsPage = AddPage(QStringLiteral("Oddziały"));
+    Departments = new TContrahentDepartmentListFrame;
+    Departments->PlacementMode = PlacementStandalone;
+    FieldsLayout->addRow(Departments);
+    SetupFrame(*Departments);
+    // A frame places its controls itself: inside the page it needs its size.
+    Departments->setMinimumSize(580, 380);
+    departmentsPage->setMinimumHeight(380);
+
+    AddPage(QStringLiteral("Pojazdy"));
+    AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
+                               {RowNumberColumn(QStringLiteral("Lp."), 25),
+                                TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
+                                                       [](const TCarNumber &c) { return c.number.text(); })},
+                               nullptr, fnCarNumberFrame);
+
+    AddPage(QStringLiteral("Dane\ndodatkowe"));
+    TypePanel = new QWidget(FieldsPanel);
+    m_typeLayout = new QVBoxLayout(TypePanel);
+    m_typeLayout->setContentsMargins(0, 0, 0, 0);
+    EditContrahentTypesBtn = new QPushButton(QStringLiteral("Edytuj"), FieldsPanel);
+    SetTag(EditContrahentTypesBtn, 1);
+    AddFieldRow(QStringLiteral("Typy kontrahenta"), TypePanel, false);
+    FieldsLayout->addRow(QString(), EditContrahentTypesBtn);
+    Fields.push_back({TypePanel, [this](const TBean &) { FillTypeListBox(); },
+                      [this](TBean &bean) {
+                          const QList<int> ticked = TickedTypeIds();
+                          Of(bean).types.clear();
+                          for (const TDictionaryElementPtr &type : ContrahentTypes())
+                              if (ticked.contains(type->Id))
+                                  Of(bean).types.push_back(type);
+                      },
+                      [this](const TBean &bean) {
+                          QSet<int> linked;
+                          for (const TDictionaryElementPtr &type : Of(bean).types)
+                              linked << type->Id;
+                          const QList<int> ticked = TickedTypeIds();
+                          return linked != QSet<int>(ticked.begin(), ticked.end());
+                      }});
+    connect(EditContrahentTypesBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            if (HasChanges()) {
+                MainServices().ShowInfo(QStringLiteral("Należy zapisać dane kontrahenta przed edycją typów"));
+                return;
+            }
+            MainServices().OpenChildFrame(fnContrahentTypeListFrame);
+        });
+    });
+    AddReferenceField<TInvoicePaymentType>(
+        QStringLiteral("Domyślny sposób płatności"), &TContrahent::default_invoice_payment_type,
+        [] { return CachedList<TInvoicePaymentType>(clkPaymentTypes); }, TFirstItem::Brak);
+    PersonGrid = AddElementGrid<TPerson>(
+        QStringLiteral("Osoby kontaktowe"), &TContrahent::persons,
+        {RowNumberColumn(QStringLiteral("Lp."), 25),
+         TextColumn<TPerson>(QStringLiteral("Osoba kontaktowa"), 144,
+                             [](const TPerson &p) { return p.name.text() + QLatin1Char(' ') + p.surname.text(); })},
+        nullptr, fnPersonFrame);
+    PlantGrid = AddElementGrid<TContrahentPlant>(
+        QStringLiteral("Instalacje"), &TContrahent::plants,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TContrahentPlant>(QStringLiteral("Instalacja"), 159,
+                                      [](const TContrahentPlant &p) { return p.name.text(); }),
+         TextColumn<TContrahentPlant>(QStringLiteral("Oddział"), 125,
+                                      [](const TContrahentPlant &p) {
+                                          return p.contrahent_dep ? p.contrahent_dep->name.text()
+                                                                  : QStringLiteral("Brak");
+                                      })},
+        nullptr, fnContrahentPlantFrame);
+    // The installation editor offers the departments of the contractor being edited.
+    PlantGrid->OpenEditor = [this, open = PlantGrid->OpenEditor](const TBeanPtr &plant,
+                                                                 std::function<void()> confirmed) {
+        PlantEditorContrahent() = Bean();
+        open(plant, std::move(confirmed));
+    };
+
+    connect(Pager, &QTabWidget::currentChanged, this, [this](int index) { PageChanging(index); });
+    connect(FKind, &QButtonGroup::idClicked, this, [this](int) {
+        ApplyKindVisibility();
+        if (Bean() && Bean()->Id == 0 && RadioGroupValue(FKind) == 1 && TextEditText(FNationality).trimmed().isEmpty())
+            SetTextEditText(FNationality, QStringLiteral("polskie"));
+        CheckModified();
+    });
+    resize(640, 640);
+}
+
+void TContrahentFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TContrahent>::ResetFrame();
+    SaveBeanBtn->setEnabled(MayEditContrahents());
+    m_page = 0;
+    Pager->setCurrentIndex(0);
+}
+
+void TContrahentFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto contrahent = std::static_pointer_cast<TContrahent>(bean);
+    if (contrahent && contrahent->Id != 0)
+        ContrahentBF().LoadContrahent(contrahent);
+    TBeanEditFrameOf<TContrahent>::ShowBean(bean);
+    ApplyKindVisibility();
+    Departments->SetContrahent(Bean());
+}
+
+void TContrahentFrame::ApplyKindVisibility()
+{
+    const int kind = std::max(0, RadioGroupValue(FKind));
+    for (const auto &[field, kinds] : m_kindRows)
+        if (auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()))
+            form->setRowVisible(field, kinds.contains(kind));
+}
+
+QList<int> TContrahentFrame::TickedTypeIds() const
+{
+    QList<int> ids;
+    for (QCheckBox *box : TypePanel->findChildren<QCheckBox *>())
+        if (box->isChecked())
+            ids << box->property("typeId").toInt();
+    return ids;
+}
+
+void TContrahentFrame::FillTypeListBox()
+{
+    for (QCheckBox *box : TypePanel->findChildren<QCheckBox *>())
+        delete box;
+    QList<int> linked;
+    if (Bean())
+        for (const TDictionaryElementPtr &type : Bean()->types)
+            linked << type->Id;
+    for (const TDictionaryElementPtr &type : ContrahentTypes()) {
+        auto *box = new QCheckBox(type->content.text(), TypePanel);
+        box->setProperty("typeId", type->Id);
+        box->setChecked(linked.contains(type->Id));
+        connect(box, &QCheckBox::toggled, this, [this] { CheckModified(); });
+        m_typeLayout->addWidget(box);
+    }
+}
+
+bool TContrahentFrame::HasChanges()
+{
+    return TBeanEditFrameOf<TContrahent>::HasChanges();
+}
+
+bool TContrahentFrame::IsShortNameFree() const
+{
+    const QString key = ContrahentNameKey(TextEditText(FShortName).trimmed());
+    const int id = Bean() ? Bean()->Id : 0;
+    for (const TContrahentPtr &other : CachedContrahentList())
+        if (other->Id != id && ContrahentNameKey(other->short_name.text().trimmed()) == key)
+            return false;
+    return true;
+}
+
+bool TContrahentFrame::ValidateInput()
+{
+    return TBeanEditFrameOf<TContrahent>::ValidateInput();
+}
+
+void TContrahentFrame::StoreBean(TContrahent &bean)
+{
+    RequireRight(kNoRightToSaveContrahent);
+    bean.longname = QString(bean.longname.text()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).trimmed();
+    bean.short_name = bean.short_name.text().trimmed();
+    bean.code = bean.code.text().trimmed();
+    // Only the kind's own data is kept.
+    if (bean.kind == 2) {
+        bean.voivodship = nullptr;
+        bean.poviat = nullptr;
+        bean.commune = nullptr;
+    } else {
+        bean.foreign_address = QString();
+        bean.foreign_country = QString();
+    }
+    if (bean.kind != 1) {
+        bean.pesel = QString();
+        bean.doc_number = QString();
+    } else {
+        bean.regon = QString();
+        bean.bdo_number = QString();
+    }
+    if (!bean.company)
+        bean.company = WorkingContext().CurrentCompany;
+    auto stored = std::make_shared<TContrahent>(bean);
+    ContrahentBF().StoreContrahent(stored);
+    bean = *stored;
+    // The sub-lists show what is stored: removed stored beans are gone.
+    const auto live = [](auto &list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto &b) { return b->Deleted; }), list.end());
+    };
+    live(bean.persons);
+    live(bean.plants);
+    live(bean.departments);
+}
+
+void TContrahentFrame::PageChanging(int index)
+{
+    if (index == 1 && (HasChanges() || !Bean() || Bean()->Id <= 0)) {
+        MainServices().ShowInfo(QStringLiteral("Przed przejściem do edycji oddziałów należy zapisać zmiany."));
+        const QSignalBlocker blocker(Pager);
+        Pager->setCurrentIndex(m_page);
+        return;
+    }
+    m_page = index;
+    if (index == 1) {
+        Departments->SetContrahent(Bean());
+        // Placed inside the page as the navigator places a frame in the window.
+        Departments->AdjustWidth();
+        Departments->AdjustHeight();
+        Departments->LayoutGrid();
+    }
+}
+
+void TContrahentFrame::ContrahentTypesChanged()
+{
+    ContrahentBF().LoadContrahentDictLinks(CachedContrahentList());
+    if (ListBean)
+        ShowBean(ListBean);
+}
