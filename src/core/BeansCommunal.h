@@ -6,13 +6,44 @@
 
 // ================================================================ communal services
 
+// The recovery or disposal split of a processed communal entry.
 class TCommunalElement : public TBean
 {
+public:
+    TKeoElementPtr keo_element; // fixed at the insert
+    double mass = 0;
+    double dry_mass = 0;
+    int method_type = 0; // 0 recovery, 1 disposal
+    int manage_type = 0;
+    double recycling_mass = 0;
+    double reuse_mass = 0;
+    double other_mass = 0;
+    bool bio = false;
+    bool landfill = false;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    int commune_type = 0;
+    int commune_kind = 0;
+    bool is_ex = false;
+    bool previous_quarter = false;
+    bool has_warehouse_document_element = false;
+    bool car_battery = false;
+    bool battery_from_owner = false;
 };
 TAVORIN_BEAN_TYPES(TCommunalElement)
 
+// A fraction obtained by sorting a communal entry.
 class TCommunalSorting : public TBean
 {
+public:
+    TKeoElementPtr keo_element; // fixed at the insert, like the two below
+    TKeoElementPtr produced;    // the fraction entered as a produced entry of its own
+    TWasteCodePtr wastecode;
+    double mass = 0;
+    int commune_kind = 0;
+    double recycling_mass = 0;
+    double reuse_mass = 0;
+    double other_mass = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalSorting)
 
