@@ -49,11 +49,22 @@ TAVORIN_BEAN_TYPES(TCommunalSorting)
 
 class TCommunalReport : public TBean
 {
+public:
+    TCommuneInfoPtr commune_info; // its commune is the report's
+    int contract_kind = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReport)
 
 class TCommunalReportEvidence : public TBean
 {
+public:
+    TCommunalReportPtr report;
+    double collected_mass = 0;
+    double construction_mass = 0;
+    double stored_mass = 0;
+    double remaining_mass = 0; // derived, not stored
+    TWasteCodePtr wastecode;
+    TCommunalReportEvidenceElementList elements;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportEvidence)
 
@@ -64,6 +75,16 @@ TAVORIN_BEAN_TYPES(TCommunalReportElement)
 
 class TCommunalReportEvidenceElement : public TBean
 {
+public:
+    std::weak_ptr<TCommunalReportEvidence> evidence;
+    double mass = 0;
+    double from_store_mass = 0;
+    TDepartmentPtr department;
+    TPlantPtr plant;
+    double max_mass = 0; // the register's summed mass
+    int source_kind = 0; // 1 processed, 2 received, 3 given to others, 4 and 5 transferred
+    TBdoCompanyPtr bdo_company;
+    TBdoDepartmentPtr bdo_department;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportEvidenceElement)
 

@@ -149,6 +149,55 @@ public:
     double community_mass = 0; // collected communal waste
     int car_processing_id = 0; // processing entry of a dismantled vehicle
 
+    // The columns the BDO register screens write (the register screens write
+    // the same row through TKeoElement).
+    TKeoPtr keo;
+    int produced_type = 0; // 3 made by processing in an installation, 4 outside one
+    int collected_exempt_type = 0;
+    int management_type = 0;
+    double produced_mass = 0;
+    double dry_produced_mass = 0;
+    double dry_received_mass = 0;
+    double dry_given_mass = 0;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+    double percent = 0;
+    double dry_percent = 0;
+    bool loss_of_waste_status = false;
+    double loss_of_waste_status_mass = 0;
+    TFixedText<255> loss_of_waste_status_type;
+    TFixedText<255> comment;
+    TFixedText<255> plant_name;
+    TFixedText<100> waste_origin;
+    double waste_value = 0;
+    int entry_status = 0;
+    bool bdo_synchronized = false;
+    bool connected = false; // written at the insert only, like connected_type
+    int connected_type = 0;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TDecreePtr decree;
+    TProcessingSchemePtr scheme;
+    TNewPartNrPtr part_nr;
+    TCommunePtr commune;
+    TVoivodshipPtr pgo_voivodship;
+    TPoviatPtr pgo_poviat;
+    TCommunePtr pgo_commune;
+    TZseiePtr zseie;
+    TPszokCollectPtr pszok_collect;
+    TFpomPtr fpom;             // written at the insert only, like the two below
+    TDepartmentPtr department; // the other department of a move
+    TNewKeoElementPtr moved_to;
+    TContrahentPtr contrahent;
+    TContrahentDepPtr contrahent_dep;
+    TBdoKeoElementPtr bdo_keo_element;
+    TBdoKeokElementPtr bdo_keok_element;
+    TNewKeoElementAbroadPtr abroad;
+    TWarehouseDocumentElementPtr warehouse_element;
+    // The other produced entries of its part number, stored with it.
+    TNewKeoElementList produced_entries;
+
     // Keeps the mass in the field that the entry's type uses.
     void SetTypeMass(double mass);
     // Oldest first by whole days of the entry date.
@@ -159,6 +208,15 @@ public:
 
 class TNewKeoElementAbroad : public TBean
 {
+public:
+    TBdoCountryPtr country;
+    TFixedText<255> city;
+    TFixedText<255> postal_code;
+    TFixedText<255> street;
+    TFixedText<255> house_nr;
+    TFixedText<255> flat_nr;
+    int transport_type = 0;
+    bool is_recycling = false;
 };
 TAVORIN_BEAN_TYPES(TNewKeoElementAbroad)
 
@@ -233,6 +291,12 @@ class TNewPartNr : public TBean
 {
 public:
     QString name;
+    QDateTime date;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int method_type = 0; // 0 in an installation, else outside installations
+    int processing_type = 0;
+    TDecreePtr decree;
     TPlantPtr plant;
     TRecyclingMethodPtr recycling_method;
     TDisposalMethodPtr disposal_method;
