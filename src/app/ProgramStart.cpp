@@ -6,6 +6,7 @@
 #include "CompanyServicesUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
+#include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
 #include "ProgramUtils.h"
@@ -103,6 +104,7 @@ void InstallProgramLayers()
 {
     InstallCompanyServices();
     InstallBdoAuthStore();
+    InstallKeoServices();
 }
 
 TStartServices TStartServices::Default()
