@@ -1,6 +1,7 @@
 #include "../data/BasicsFixture.h"
 
 #include "BeansBdo.h"
+#include "BeansCatalogues.h"
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -291,6 +292,69 @@ TEST_F(KeoServices, DeletedEntryIsOnlyMarked)
 
     EXPECT_EQ(Column(id, "deleted"), QStringLiteral("-1"));
     EXPECT_EQ(Column(id, "given_mass"), QStringLiteral("3.000000000000000"));
+}
+
+TEST_F(KeoServices, CardSaveWritesMissingReferencesAsNullAndKeepsDepartmentAndPeriod)
+{
+    auto card = Card(0);
+    card->number = QStringLiteral("K/1");
+    card->wastecode = std::make_shared<TWasteCode>();
+    card->wastecode->Id = WasteCode();
+    card->bdo_keo = std::make_shared<TBdoKeo>();
+    card->bdo_keo->Id = Insert(QStringLiteral("INSERT INTO \"bdo_keo\" (\"id\") VALUES ({id})"));
+
+    KeoBFInstance()->StoreKeo(card);
+
+    ASSERT_GT(card->Id, 0);
+    EXPECT_EQ(Column(card->Id, "deleted", "keo"), QStringLiteral("0"));
+    EXPECT_EQ(Column(card->Id, "commune_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "bdo_keok_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "bdo_keo_id", "keo"), QString::number(card->bdo_keo->Id));
+
+    const TKeoPtr read = KeoDBInstance()->LoadKeo(card->Id);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->number.text(), QStringLiteral("K/1"));
+    ASSERT_TRUE(read->bdo_keo); // not cached: a bean holding the id
+    EXPECT_EQ(read->bdo_keo->Id, card->bdo_keo->Id);
+
+    card->bdo_keo = nullptr;
+    card->department = nullptr;
+    card->period = nullptr;
+    card->initial_mass = 2.5;
+    KeoBFInstance()->StoreKeo(card);
+    EXPECT_EQ(Column(card->Id, "bdo_keo_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "department_id", "keo"), QString::number(DepartmentId));
+    EXPECT_EQ(Column(card->Id, "period_id", "keo"), QString::number(PeriodId()));
+
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(card->Id));
+    EXPECT_FALSE(KeoDBInstance()->KeoById(card->Id));
+    auto cached = std::make_shared<TKeo>();
+    cached->Id = card->Id;
+    CachedList<TKeo>(clkCommunalKeoCards2).push_back(cached);
+    EXPECT_EQ(KeoDBInstance()->KeoById(card->Id), cached);
+}
+
+// An entry linked to a BDO entry of a transfer card takes the card's day of
+// transport; one without a transport date keeps its own.
+TEST_F(KeoServices, EntryDatesFollowTheTransportDatesOfTheirTransferCards)
+{
+    const int card = CardRow();
+    const QString kpo = QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\", \"company_id\", \"transport_date\") "
+                                       "VALUES ({id}, %1, %2)");
+    const int transported = Insert(kpo.arg(CompanyId).arg(QStringLiteral("'2024-03-05 14:30:00'")));
+    const int notYet = Insert(kpo.arg(CompanyId).arg(QStringLiteral("NULL")));
+    const QString bdoEntry =
+        QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_kpo_id\") VALUES ({id}, %1)");
+    const int moved =
+        EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(transported)))});
+    const int kept = EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(notYet)))});
+    const int unlinked = EntryRow(card, 7);
+
+    KeoBFInstance()->SetEntryDatesFromTransportDates();
+
+    EXPECT_EQ(Column(moved, "date"), QStringLiteral("2024-03-05 00:00:00.0000"));
+    EXPECT_EQ(Column(kept, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
+    EXPECT_EQ(Column(unlinked, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
 }
 
 TEST_F(KeoServices, StartUpQuestionsAskTheCurrentDepartmentAndPeriod)
