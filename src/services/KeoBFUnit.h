@@ -33,6 +33,39 @@ public:
     }
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
+    // Without a department: the current one.
+    TNewKeoElementList FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department = {})
+    {
+        return m_db.FindTransferEntriesOfKpo(bdoCardId, department);
+    }
+    TNewKeoElementList FindCollectedEntriesOfKpo(const QString &bdoCardId)
+    {
+        return m_db.FindCollectedEntriesOfKpo(bdoCardId);
+    }
+    TNewKeoElementList FindTransferEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindTransferEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindCollectedEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindCollectedEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindGeneratedEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindGeneratedEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror)
+    {
+        return m_db.FindGeneratedEntriesOfKpoRow(mirror);
+    }
+    TNewKeoElementList FindEntriesByBdoKeoEntry(const QString &bdoEntryId)
+    {
+        return m_db.FindEntriesByBdoKeoEntry(bdoEntryId);
+    }
+    TNewKeoElementList FindEntriesByBdoKeokEntry(const QString &bdoEntryId)
+    {
+        return m_db.FindEntriesByBdoKeokEntry(bdoEntryId);
+    }
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
     // The register's figures of the record's card, for the comparison with

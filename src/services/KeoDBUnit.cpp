@@ -475,6 +475,10 @@ void TKeoDB::LoadKeoElement(TNewKeoElement &entry)
     entry.CreatedBy = q->FieldByName("created_login").AsString();
     entry.ModifiedBy = q->FieldByName("modified_login").AsString();
     entry.Loaded = true;
+    q->Close();
+    if (entry.keo)
+        if (TKeoPtr card = KeoById(entry.keo->Id))
+            entry.keo = card;
 }
 
 void TKeoDB::StorePartNumber(const TNewPartNrPtr &partNr)
@@ -541,6 +545,111 @@ void TKeoDB::StoreKeoElementAbroad(const TNewKeoElementAbroadPtr &abroad)
         q.ExecSQL();
     else
         ExecSQLExpectingRow(q);
+}
+
+namespace {
+
+// The ids of the live entries of the department's live cards that the
+// condition (on e, and the BDO entries bk of KEO and bkk of KEOK) selects.
+TNewKeoElementList EntryIdsWhere(const QString &condition, const QString &bdoId, int departmentId)
+{
+    TNewKeoElementList result;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT e.\"id\" FROM \"keo_element\" e JOIN \"keo\" k ON k.\"id\"=e.\"keo_id\" "
+                             "LEFT JOIN \"bdo_keo_element\" bk ON bk.\"id\"=e.\"bdo_keo_element_id\" "
+                             "LEFT JOIN \"bdo_keok_element\" bkk ON bkk.\"id\"=e.\"bdo_keok_element_id\" "
+                             "WHERE e.\"deleted\"=0 AND k.\"deleted\"=0 AND k.\"department_id\"=:department_id AND (") +
+              condition + QStringLiteral(") ORDER BY e.\"id\""));
+    q->ParamByName("department_id").SetInteger(departmentId);
+    if (condition.contains(QStringLiteral(":bdo_id")))
+        q->ParamByName("bdo_id").SetString(bdoId);
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto entry = std::make_shared<TNewKeoElement>();
+        entry->Id = q->FieldByName("id").AsInteger();
+        result.push_back(entry);
+    }
+    return result;
+}
+
+int CurrentDepartmentId()
+{
+    return CurrentId(WorkingContext().CurrentDepartment);
+}
+
+QString LinkedToCard(const char *keoCardColumn, const char *keokCardColumn, int elementType)
+{
+    QStringList parts;
+    if (keoCardColumn)
+        parts << QStringLiteral("(bk.\"element_type\"=%1 AND bk.\"%2\"=:bdo_id)")
+                     .arg(elementType)
+                     .arg(QLatin1StringView(keoCardColumn));
+    if (keokCardColumn)
+        parts << QStringLiteral("(bkk.\"element_type\"=%1 AND bkk.\"%2\"=:bdo_id)")
+                     .arg(elementType)
+                     .arg(QLatin1StringView(keokCardColumn));
+    return parts.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+TNewKeoElementList TKeoDB::FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department)
+{
+    auto list = EntryIdsWhere(LinkedToCard("kpo_id", "kpo_id", 1), bdoCardId,
+                              department ? department->Id : CurrentDepartmentId());
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpo(const QString &bdoCardId)
+{
+    auto list = EntryIdsWhere(LinkedToCard("kpo_id", "kpo_id", 3), bdoCardId, CurrentDepartmentId());
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindTransferEntriesOfKpok(const QString &bdoCardId)
+{
+    auto list = EntryIdsWhere(LinkedToCard("kpok_id", "kpok_id", 1), bdoCardId, CurrentDepartmentId());
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpok(const QString &bdoCardId)
+{
+    auto list = EntryIdsWhere(LinkedToCard("kpok_id", "kpok_id", 3), bdoCardId, CurrentDepartmentId());
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpok(const QString &bdoCardId)
+{
+    auto list = EntryIdsWhere(LinkedToCard(nullptr, "kpok_id", 0), bdoCardId, CurrentDepartmentId());
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror)
+{
+    return EntryIdsWhere(QStringLiteral("bk.\"element_type\"=0 AND bk.\"bdo_kpo_id\"=%1").arg(mirror.Id), {},
+                         mirror.department ? mirror.department->Id : CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindEntriesByBdoKeoEntry(const QString &bdoEntryId)
+{
+    return EntryIdsWhere(QStringLiteral("e.\"bdo_keo_element_id\">0 AND bk.\"bdo_id\"=:bdo_id"), bdoEntryId,
+                         CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindEntriesByBdoKeokEntry(const QString &bdoEntryId)
+{
+    return EntryIdsWhere(QStringLiteral("e.\"bdo_keok_element_id\">0 AND bkk.\"bdo_id\"=:bdo_id"), bdoEntryId,
+                         CurrentDepartmentId());
 }
 
 void TKeoDB::SetEntryDatesFromTransportDates()

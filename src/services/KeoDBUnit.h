@@ -63,6 +63,21 @@ public:
     // date takes that day as its date (all departments and periods).
     void SetEntryDatesFromTransportDates();
 
+    // Searches behind a BDO card (by its BDO id): the live entries of live
+    // cards, in id order, each loaded. Transferred (element type 1) and
+    // collected (3) entries of a KPO card through a BDO KEO or KEOK entry;
+    // without a department the current one.
+    TNewKeoElementList FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department = {});
+    TNewKeoElementList FindCollectedEntriesOfKpo(const QString &bdoCardId);
+    TNewKeoElementList FindTransferEntriesOfKpok(const QString &bdoCardId);
+    TNewKeoElementList FindCollectedEntriesOfKpok(const QString &bdoCardId);
+    TNewKeoElementList FindGeneratedEntriesOfKpok(const QString &bdoCardId);
+    // Ids only: generated entries of the local KPO mirror (in its department,
+    // else the current one), and the entries linked to a BDO register entry.
+    TNewKeoElementList FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror);
+    TNewKeoElementList FindEntriesByBdoKeoEntry(const QString &bdoEntryId);
+    TNewKeoElementList FindEntriesByBdoKeokEntry(const QString &bdoEntryId);
+
     // ---------------------------------------------------------------- communal report evidence
 
     // The ids joined by ",": the report's commune, and for an urban-rural one

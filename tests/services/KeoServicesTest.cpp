@@ -27,12 +27,12 @@ protected:
             db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
     }
     // A card of the department; with a commune, the KEOK card of that commune.
-    int CardRow(int wastecode = 0, int keokCommune = 0)
+    int CardRow(int wastecode = 0, int keokCommune = 0, int department = DepartmentId)
     {
         return Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
                                      "\"wastecode_id\", \"communal\", \"communal_keo_type\", \"commune_id\", "
                                      "\"is_ex\", \"deleted\") VALUES ({id}, 'K/{id}', %1, %2, %3, %4, %5, %6, 0, 0)")
-                          .arg(DepartmentId)
+                          .arg(department)
                           .arg(PeriodId())
                           .arg(wastecode ? wastecode : WasteCode())
                           .arg(keokCommune ? -1 : 0)
@@ -355,6 +355,50 @@ TEST_F(KeoServices, EntryDatesFollowTheTransportDatesOfTheirTransferCards)
     EXPECT_EQ(Column(moved, "date"), QStringLiteral("2024-03-05 00:00:00.0000"));
     EXPECT_EQ(Column(kept, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
     EXPECT_EQ(Column(unlinked, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
+}
+
+// The local entries behind a BDO transfer card: through a BDO KEO or KEOK
+// entry of the right kind, live, of the department's live cards.
+TEST_F(KeoServices, EntriesBehindTransferCardsAreFoundThroughTheirBdoEntries)
+{
+    const auto bdoEntry = [this](const char *table, int elementType, const char *cardColumn, const QString &card,
+                                 const QString &bdoId = {}) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"element_type\", \"%2\", \"bdo_id\") VALUES "
+                                     "({id}, %3, '%4', '%5')")
+                          .arg(QLatin1StringView(table), QLatin1StringView(cardColumn))
+                          .arg(elementType)
+                          .arg(card, bdoId));
+    };
+    const int card = CardRow();
+    const int transferred = EntryRow(
+        card, 7,
+        {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1", "E-1"))});
+    const int transferredKeok = EntryRow(
+        card, 7, {QStringLiteral("bdo_keok_element_id=%1").arg(bdoEntry("bdo_keok_element", 1, "kpo_id", "KPO-1"))});
+    const int collected = EntryRow(
+        card, 9, {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 3, "kpo_id", "KPO-1"))});
+    EntryRow(
+        card, 7,
+        {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1")), "deleted=-1"});
+    const int kpok = EntryRow(
+        card, 7, {QStringLiteral("bdo_keok_element_id=%1").arg(bdoEntry("bdo_keok_element", 1, "kpok_id", "KPOK-1"))});
+    const int otherDepartment = DepartmentRow();
+    const int elsewhere =
+        EntryRow(CardRow(0, 0, otherDepartment), 7,
+                 {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1"))});
+
+    TKeoBF &keo = *KeoBFInstance();
+    const TNewKeoElementList found = keo.FindTransferEntriesOfKpo(QStringLiteral("KPO-1"));
+    EXPECT_EQ(IdsOf(found), (std::vector<int>{transferred, transferredKeok}));
+    ASSERT_TRUE(found[0]->keo);
+    EXPECT_EQ(found[0]->keo->Id, card);
+    EXPECT_EQ(found[0]->type, 7);
+    EXPECT_EQ(IdsOf(keo.FindCollectedEntriesOfKpo(QStringLiteral("KPO-1"))), std::vector<int>{collected});
+    EXPECT_EQ(IdsOf(keo.FindTransferEntriesOfKpok(QStringLiteral("KPOK-1"))), std::vector<int>{kpok});
+    EXPECT_EQ(IdsOf(keo.FindEntriesByBdoKeoEntry(QStringLiteral("E-1"))), std::vector<int>{transferred});
+    auto department = std::make_shared<TDepartment>();
+    department->Id = otherDepartment;
+    EXPECT_EQ(IdsOf(keo.FindTransferEntriesOfKpo(QStringLiteral("KPO-1"), department)), std::vector<int>{elsewhere});
 }
 
 TEST_F(KeoServices, StartUpQuestionsAskTheCurrentDepartmentAndPeriod)
