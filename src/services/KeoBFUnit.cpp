@@ -12,51 +12,44 @@ TKeoBF *KeoBFInstance()
 
 namespace {
 
-void FillStatusCounts(TKeoDB &db, TKeoVerify &verify)
+// The figures of a KEO card, or of a KEOK card (its group 0 is the communal
+// collection, and it has no by-products nor entries needing a BDO card).
+void FillVerification(TKeoDB &db, TKeoVerify &verify, bool keok)
 {
+    if (!verify.keo)
+        return;
     const TKeo &card = *verify.keo;
+    const auto count = keok ? &TKeoDB::CountSynchronizedKeokEntries : &TKeoDB::CountSynchronizedKeoEntries;
+    const auto sum = keok ? &TKeoDB::SumSynchronizedKeokMass : &TKeoDB::SumSynchronizedKeoMass;
+    verify.collected_count = (db.*count)(card, TKeoDB::egReceived);
+    verify.given_count = (db.*count)(card, TKeoDB::egTransferred);
+    verify.processed_count = (db.*count)(card, TKeoDB::egProcessed);
+    (keok ? verify.communal_collected_count : verify.produced_count) = (db.*count)(card, TKeoDB::egGenerated);
+    verify.collected_mass = (db.*sum)(card, TKeoDB::egReceived);
+    verify.given_mass = (db.*sum)(card, TKeoDB::egTransferred);
+    verify.processed_mass = (db.*sum)(card, TKeoDB::egProcessed);
+    (keok ? verify.communal_collected_mass : verify.produced_mass) = (db.*sum)(card, TKeoDB::egGenerated);
+    if (!keok)
+        verify.produced_services_mass = db.SumSynchronizedByproductMass(card);
+    verify.initial_mass = card.initial_mass;
     verify.add_errors = db.CountEntriesWithStatus(card, 3);
     verify.edit_errors = db.CountEntriesWithStatus(card, 4);
     verify.delete_errors = db.CountEntriesWithStatus(card, 5);
     verify.to_send = db.CountEntriesWithStatus(card, 1);
+    if (!keok)
+        verify.cannot_be_sent = db.CountEntriesNeedingBdoCard(card);
 }
 
 } // namespace
 
 void TKeoBF::FillKeoVerification(TKeoVerify &verify)
 {
-    if (!verify.keo)
-        return;
-    const TKeo &card = *verify.keo;
-    verify.collected_count = m_db.CountSynchronizedKeoEntries(card, TKeoDB::egReceived);
-    verify.given_count = m_db.CountSynchronizedKeoEntries(card, TKeoDB::egTransferred);
-    verify.processed_count = m_db.CountSynchronizedKeoEntries(card, TKeoDB::egProcessed);
-    verify.produced_count = m_db.CountSynchronizedKeoEntries(card, TKeoDB::egGenerated);
-    verify.collected_mass = m_db.SumSynchronizedKeoMass(card, TKeoDB::egReceived);
-    verify.given_mass = m_db.SumSynchronizedKeoMass(card, TKeoDB::egTransferred);
-    verify.processed_mass = m_db.SumSynchronizedKeoMass(card, TKeoDB::egProcessed);
-    verify.produced_mass = m_db.SumSynchronizedKeoMass(card, TKeoDB::egGenerated);
-    verify.produced_services_mass = m_db.SumSynchronizedByproductMass(card);
-    verify.initial_mass = card.initial_mass;
-    FillStatusCounts(m_db, verify);
-    verify.cannot_be_sent = m_db.CountEntriesNeedingBdoCard(card);
+    FillVerification(m_db, verify, false);
 }
 
 void TKeoBF::FillKeokVerification(TKeoVerify &verify)
 {
-    if (!verify.keo)
-        return;
-    const TKeo &card = *verify.keo;
-    verify.collected_count = m_db.CountSynchronizedKeokEntries(card, TKeoDB::egReceived);
-    verify.given_count = m_db.CountSynchronizedKeokEntries(card, TKeoDB::egTransferred);
-    verify.processed_count = m_db.CountSynchronizedKeokEntries(card, TKeoDB::egProcessed);
-    verify.communal_collected_count = m_db.CountSynchronizedKeokEntries(card, TKeoDB::egGenerated);
-    verify.collected_mass = m_db.SumSynchronizedKeokMass(card, TKeoDB::egReceived);
-    verify.given_mass = m_db.SumSynchronizedKeokMass(card, TKeoDB::egTransferred);
-    verify.processed_mass = m_db.SumSynchronizedKeokMass(card, TKeoDB::egProcessed);
-    verify.communal_collected_mass = m_db.SumSynchronizedKeokMass(card, TKeoDB::egGenerated);
-    verify.initial_mass = card.initial_mass;
-    FillStatusCounts(m_db, verify);
+    FillVerification(m_db, verify, true);
 }
 
 TKeoPtr TKeoBF::CopyKeoHeader(const TKeo &source)

@@ -593,45 +593,38 @@ QString LinkedToCard(const char *keoCardColumn, const char *keokCardColumn, int 
 
 } // namespace
 
-TNewKeoElementList TKeoDB::FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department)
+TNewKeoElementList TKeoDB::LoadedEntriesOfCard(const char *keoColumn, const char *keokColumn, int elementType,
+                                               const QString &bdoCardId, int departmentId)
 {
-    auto list = EntryIdsWhere(LinkedToCard("kpo_id", "kpo_id", 1), bdoCardId,
-                              department ? department->Id : CurrentDepartmentId());
+    auto list = EntryIdsWhere(LinkedToCard(keoColumn, keokColumn, elementType), bdoCardId, departmentId);
     for (const auto &entry : list)
         LoadKeoElement(*entry);
     return list;
+}
+
+TNewKeoElementList TKeoDB::FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department)
+{
+    return LoadedEntriesOfCard("kpo_id", "kpo_id", 1, bdoCardId, department ? department->Id : CurrentDepartmentId());
 }
 
 TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpo(const QString &bdoCardId)
 {
-    auto list = EntryIdsWhere(LinkedToCard("kpo_id", "kpo_id", 3), bdoCardId, CurrentDepartmentId());
-    for (const auto &entry : list)
-        LoadKeoElement(*entry);
-    return list;
+    return LoadedEntriesOfCard("kpo_id", "kpo_id", 3, bdoCardId, CurrentDepartmentId());
 }
 
 TNewKeoElementList TKeoDB::FindTransferEntriesOfKpok(const QString &bdoCardId)
 {
-    auto list = EntryIdsWhere(LinkedToCard("kpok_id", "kpok_id", 1), bdoCardId, CurrentDepartmentId());
-    for (const auto &entry : list)
-        LoadKeoElement(*entry);
-    return list;
+    return LoadedEntriesOfCard("kpok_id", "kpok_id", 1, bdoCardId, CurrentDepartmentId());
 }
 
 TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpok(const QString &bdoCardId)
 {
-    auto list = EntryIdsWhere(LinkedToCard("kpok_id", "kpok_id", 3), bdoCardId, CurrentDepartmentId());
-    for (const auto &entry : list)
-        LoadKeoElement(*entry);
-    return list;
+    return LoadedEntriesOfCard("kpok_id", "kpok_id", 3, bdoCardId, CurrentDepartmentId());
 }
 
 TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpok(const QString &bdoCardId)
 {
-    auto list = EntryIdsWhere(LinkedToCard(nullptr, "kpok_id", 0), bdoCardId, CurrentDepartmentId());
-    for (const auto &entry : list)
-        LoadKeoElement(*entry);
-    return list;
+    return LoadedEntriesOfCard(nullptr, "kpok_id", 0, bdoCardId, CurrentDepartmentId());
 }
 
 TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror)

@@ -90,6 +90,12 @@ public:
     void AddCommunalTransferred(TCommunalReportEvidenceList &list, const TCommunalReportPtr &report);
     void AddTransferredWithoutCommune(TCommunalReportEvidenceList &list, const TCommunalReportPtr &report);
     void AddProcessedInPlants(TCommunalReportEvidenceList &list, const TCommunalReportPtr &report);
+
+private:
+    // The entries linked through BDO entries of that element type whose
+    // card column (of the BDO KEO or KEOK entry; nil: none) names the card.
+    TNewKeoElementList LoadedEntriesOfCard(const char *keoColumn, const char *keokColumn, int elementType,
+                                           const QString &bdoCardId, int departmentId);
 };
 
 TKeoDB *KeoDBInstance();
