@@ -296,6 +296,13 @@ private:
     TFbQuery *m_updateQuery;
 };
 
+// Frees the weighings bound to a row (the column naming it: "kpo_id",
+// "kpo_element_id" or "keo_element_id"), inside the running write.
+void FreeWeighings(TFbQuery &q, const char *column, int id);
+
+// The statement of a register card's entry list (parameter keo_id).
+const char *KeoCardEntryListSql();
+
 // The legal acts of the resource text: one act per line, "id;parent id;level;
 // title;link". A line that does not read so raises EConvertError.
 TLegalActList ParseLegalActs(const QString &text);

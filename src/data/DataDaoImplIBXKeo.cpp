@@ -16,6 +16,16 @@
 
 // ================================================================ register entries: writes
 
+void FreeWeighings(TFbQuery &q, const char *column, int id)
+{
+    // The column is the caller's own text, never outside input.
+    q.SetSQL(QStringLiteral("UPDATE \"weights\" SET \"company_id\" = NULL, \"action\" = 0, \"kpo_id\" = NULL, "
+                            "\"kpo_element_id\" = NULL, \"keo_element_id\" = NULL WHERE \"%1\" = :id")
+                 .arg(QLatin1String(column)));
+    q.ParamByName("id").SetInteger(id);
+    q.ExecSQL();
+}
+
 namespace {
 
 // The INSERT of a described table with the literal 0 in "deleted".
@@ -53,16 +63,6 @@ void BindUser(TFbParam &param, int userId)
         param.SetInteger(userId);
     else
         param.SetNull();
-}
-
-// The weighings taken into a row become free again.
-void FreeWeighings(TFbQuery &q, const char *column, int id)
-{
-    q.SetSQL(QStringLiteral("UPDATE \"weights\" SET \"company_id\" = NULL, \"action\" = 0, \"kpo_id\" = NULL, "
-                            "\"kpo_element_id\" = NULL, \"keo_element_id\" = NULL WHERE \"%1\" = :id")
-                 .arg(QLatin1String(column)));
-    q.ParamByName("id").SetInteger(id);
-    q.ExecSQL();
 }
 
 void DeleteRow(TFbQuery &q, const char *table, int id)

@@ -13,6 +13,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 
+#include <algorithm>
 #include <array>
 
 // ================================================================ register cards: content, balance, lists
@@ -55,7 +56,8 @@ const char *ActivitySql(int mode)
                "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
                "AS dispose, "
                "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
-               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON keoel.\"id\"=ce.\"keo_element_id\" "
+               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
+               "keoel.\"id\"=ce.\"keo_element_id\" "
                "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
     default:
         return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
@@ -64,42 +66,107 @@ const char *ActivitySql(int mode)
 
 // The columns of the card's entry list.
 constexpr std::array EntryListColumns{
-    QLatin1StringView("id"),             QLatin1StringView("date"),
-    QLatin1StringView("type"),           QLatin1StringView("produced_type"),
-    QLatin1StringView("produced_mass"),  QLatin1StringView("community_mass"),
-    QLatin1StringView("manage_mass"),    QLatin1StringView("parts_mass"),
-    QLatin1StringView("bdo_synchronized"), QLatin1StringView("bdo_keo_element_id"),
-    QLatin1StringView("bdo_keok_element_id"), QLatin1StringView("given_mass"),
-    QLatin1StringView("received_mass"),  QLatin1StringView("monthly"),
-    QLatin1StringView("month"),          QLatin1StringView("comment"),
-    QLatin1StringView("connected"),      QLatin1StringView("connected_type"),
-    QLatin1StringView("department_id"),  QLatin1StringView("part"),
-    QLatin1StringView("recycling_method_id"), QLatin1StringView("disposal_method_id"),
-    QLatin1StringView("plant_id"),       QLatin1StringView("entry_status"),
-    QLatin1StringView("kpo_id"),         QLatin1StringView("k_mass"),
-    QLatin1StringView("k_number"),       QLatin1StringView("k_month"),
-    QLatin1StringView("k_monthly"),      QLatin1StringView("k_comment"),
-    QLatin1StringView("k_contrahent"),   QLatin1StringView("bke_bdo_id"),
-    QLatin1StringView("bke_mass"),       QLatin1StringView("bke_card"),
-    QLatin1StringView("bkk_bdo_id"),     QLatin1StringView("bkk_mass"),
-    QLatin1StringView("bkk_card"),       QLatin1StringView("fpom_id"),
-    QLatin1StringView("f_number"),       QLatin1StringView("f_comment"),
-    QLatin1StringView("f_contrahent"),   QLatin1StringView("e_contrahent"),
-    QLatin1StringView("managing_commune"), QLatin1StringView("pgo_commune_name"),
-    QLatin1StringView("commune_name"),   QLatin1StringView("commune_kind_code"),
+    QLatin1StringView("id"),
+    QLatin1StringView("date"),
+    QLatin1StringView("type"),
+    QLatin1StringView("produced_type"),
+    QLatin1StringView("produced_mass"),
+    QLatin1StringView("community_mass"),
+    QLatin1StringView("manage_mass"),
+    QLatin1StringView("parts_mass"),
+    QLatin1StringView("bdo_synchronized"),
+    QLatin1StringView("bdo_keo_element_id"),
+    QLatin1StringView("bdo_keok_element_id"),
+    QLatin1StringView("given_mass"),
+    QLatin1StringView("received_mass"),
+    QLatin1StringView("monthly"),
+    QLatin1StringView("month"),
+    QLatin1StringView("comment"),
+    QLatin1StringView("connected"),
+    QLatin1StringView("connected_type"),
+    QLatin1StringView("department_id"),
+    QLatin1StringView("part"),
+    QLatin1StringView("recycling_method_id"),
+    QLatin1StringView("disposal_method_id"),
+    QLatin1StringView("plant_id"),
+    QLatin1StringView("entry_status"),
+    QLatin1StringView("kpo_id"),
+    QLatin1StringView("k_mass"),
+    QLatin1StringView("k_number"),
+    QLatin1StringView("k_month"),
+    QLatin1StringView("k_monthly"),
+    QLatin1StringView("k_comment"),
+    QLatin1StringView("k_contrahent"),
+    QLatin1StringView("bke_bdo_id"),
+    QLatin1StringView("bke_mass"),
+    QLatin1StringView("bke_card"),
+    QLatin1StringView("bkk_bdo_id"),
+    QLatin1StringView("bkk_mass"),
+    QLatin1StringView("bkk_card"),
+    QLatin1StringView("fpom_id"),
+    QLatin1StringView("f_number"),
+    QLatin1StringView("f_comment"),
+    QLatin1StringView("f_contrahent"),
+    QLatin1StringView("e_contrahent"),
+    QLatin1StringView("managing_commune"),
+    QLatin1StringView("pgo_commune_name"),
+    QLatin1StringView("commune_name"),
+    QLatin1StringView("commune_kind_code"),
     QLatin1StringView("processing_plant_id"),
 };
 enum TEntryListColumn {
-    elId, elDate, elType, elProducedType, elProducedMass, elCommunityMass, elManageMass, elPartsMass,
-    elBdoSynchronized, elBdoKeoElementId, elBdoKeokElementId, elGivenMass, elReceivedMass, elMonthly, elMonth,
-    elComment, elConnected, elConnectedType, elDepartmentId, elPart, elRecyclingMethodId, elDisposalMethodId,
-    elPlantId, elEntryStatus, elKpoId, elKpoMass, elKpoNumber, elKpoMonth, elKpoMonthly, elKpoComment,
-    elKpoContrahent, elBkeBdoId, elBkeMass, elBkeCard, elBkkBdoId, elBkkMass, elBkkCard, elFpomId, elFpomNumber,
-    elFpomComment, elFpomContrahent, elContrahent, elManagingCommune, elPgoCommuneName, elCommuneName,
-    elCommuneKind, elProcessingPlantId,
+    elId,
+    elDate,
+    elType,
+    elProducedType,
+    elProducedMass,
+    elCommunityMass,
+    elManageMass,
+    elPartsMass,
+    elBdoSynchronized,
+    elBdoKeoElementId,
+    elBdoKeokElementId,
+    elGivenMass,
+    elReceivedMass,
+    elMonthly,
+    elMonth,
+    elComment,
+    elConnected,
+    elConnectedType,
+    elDepartmentId,
+    elPart,
+    elRecyclingMethodId,
+    elDisposalMethodId,
+    elPlantId,
+    elEntryStatus,
+    elKpoId,
+    elKpoMass,
+    elKpoNumber,
+    elKpoMonth,
+    elKpoMonthly,
+    elKpoComment,
+    elKpoContrahent,
+    elBkeBdoId,
+    elBkeMass,
+    elBkeCard,
+    elBkkBdoId,
+    elBkkMass,
+    elBkkCard,
+    elFpomId,
+    elFpomNumber,
+    elFpomComment,
+    elFpomContrahent,
+    elContrahent,
+    elManagingCommune,
+    elPgoCommuneName,
+    elCommuneName,
+    elCommuneKind,
+    elProcessingPlantId,
 };
 
-const char *EntryListSql()
+} // namespace
+
+const char *KeoCardEntryListSql()
 {
     return "SELECT ke.\"id\", ke.\"date\", ke.\"type\", ke.\"produced_type\", ke.\"produced_mass\", "
            "ke.\"community_mass\", ke.\"manage_mass\", ke.\"parts_mass\", ke.\"bdo_synchronized\", "
@@ -131,8 +198,10 @@ const char *EntryListSql()
            "LEFT JOIN \"contrahent\" AS c ON c.\"id\"=ke.\"contrahent_id\" "
            "LEFT JOIN \"adm_commune\" AS pc ON pc.\"id\"=ke.\"pgo_commune_id\" "
            "LEFT JOIN \"adm_commune\" AS ec ON ec.\"id\"=ke.\"commune_id\" "
-           "WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0 ORDER BY ke.\"date\", ke.\"id\"";
+           "WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
 }
+
+namespace {
 
 QString CommuneKindSuffix(int kind)
 {
@@ -203,8 +272,8 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at)
         }
     }
     // A BDO communal entry wins over a BDO register entry.
-    for (const auto &[bdoId, mass, card] : {std::array{elBkeBdoId, elBkeMass, elBkeCard},
-                                            std::array{elBkkBdoId, elBkkMass, elBkkCard}}) {
+    for (const auto &[bdoId, mass, card] :
+         {std::array{elBkeBdoId, elBkeMass, elBkeCard}, std::array{elBkkBdoId, elBkkMass, elBkkCard}}) {
         if (f(bdoId).IsNull())
             continue;
         e->given_mass = e->received_mass = f(mass).AsDouble();
@@ -265,13 +334,21 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
             ReadActivityFlags(*q, *card);
         if (!withEntries)
             return;
-        q->SetSQL(QLatin1StringView(EntryListSql()));
+        q->SetSQL(QLatin1StringView(KeoCardEntryListSql()));
         q->ParamByName("keo_id").SetInteger(card->Id);
         q->Open();
-        const std::vector<int> &at = q->ColumnPositions(EntryListSql(), EntryListColumns);
+        const std::vector<int> &at = q->ColumnPositions(KeoCardEntryListSql(), EntryListColumns);
         for (; !q->Eof(); q->Next())
             listed.push_back(ReadListedEntry(*q, at));
     }
+    // By date and id. The server would sort the wide joined rows, several
+    // times slower than sorting the entries here.
+    std::sort(listed.begin(), listed.end(), [](const TListedEntry &a, const TListedEntry &b) {
+        const TKeoElement &x = *a.entry, &y = *b.entry;
+        if (x.date != y.date)
+            return !x.date.isValid() || (y.date.isValid() && x.date < y.date);
+        return x.Id < y.Id;
+    });
     // References from the caches, after the query is given back.
     TKeoElementList entries;
     entries.reserve(listed.size());
@@ -304,8 +381,7 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
     card->entries = std::move(entries);
 }
 
-void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to,
-                                       TKeoBilansData &result)
+void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
 {
     // One pass over the card's entries of the range gives all six sums.
     TPooledQuery q;
@@ -440,9 +516,10 @@ void TDataDaoImplIBX::GetKeoCardsForWasteCode(const TDepartment &department, con
     TKeoList rows;
     {
         TPooledQuery q;
-        q->SetSQL(KeoTable().SelectSql() +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
-                                 "\"wastecode_id\"=:wastecode_id AND \"deleted\"=0 AND \"communal\"=0 ORDER BY \"id\""));
+        q->SetSQL(
+            KeoTable().SelectSql() +
+            QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
+                           "\"wastecode_id\"=:wastecode_id AND \"deleted\"=0 AND \"communal\"=0 ORDER BY \"id\""));
         q->ParamByName("department_id").SetInteger(department.Id);
         q->ParamByName("period_id").SetInteger(period.Id);
         q->ParamByName("wastecode_id").SetInteger(wastecode.Id);
@@ -545,8 +622,7 @@ void TDataDaoImplIBX::GetKeoCardsToCarryOver(const TDepartment &department, cons
             rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("wastecode_id").AsInteger(),
                             q->FieldByName("commune_id").AsInteger(), q->FieldByName("number").AsString(),
                             q->FieldByName("is_ex").AsBoolean(), flag("first_flag", "b_first"),
-                            flag("collect", "b_collect"), flag("recycle", "b_recycle"),
-                            flag("dispose", "b_dispose")});
+                            flag("collect", "b_collect"), flag("recycle", "b_recycle"), flag("dispose", "b_dispose")});
         }
     }
     for (const TRow &row : rows) {

@@ -42,15 +42,16 @@ void TDataDaoImplIBX::LoadKeoElementDetails(const TKeoElementPtr &entry, bool fu
     int voivodshipId = 0, poviatId = 0, communeId = 0, carId = 0;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT ") + KeoElementTable().SelectList() +
-                  QStringLiteral(", \"zseie_id\", \"movement_status\", \"bdo_keo_element_id\", "
-                                 "\"bdo_keok_element_id\", \"created_at\", \"modified_at\", "
-                                 "(SELECT FIRST 1 c.\"id\" FROM \"car\" c WHERE c.\"keo_element_id\"=\"keo_element\".\"id\") "
-                                 "AS car_id, "
-                                 "(SELECT u.\"login\" FROM \"user\" u WHERE u.\"id\"=\"keo_element\".\"created_by\") "
-                                 "AS loginc, "
-                                 "(SELECT u.\"login\" FROM \"user\" u WHERE u.\"id\"=\"keo_element\".\"modified_by\") "
-                                 "AS loginm FROM \"keo_element\" WHERE \"id\"=:id"));
+        q->SetSQL(
+            QStringLiteral("SELECT ") + KeoElementTable().SelectList() +
+            QStringLiteral(", \"zseie_id\", \"movement_status\", \"bdo_keo_element_id\", "
+                           "\"bdo_keok_element_id\", \"created_at\", \"modified_at\", "
+                           "(SELECT FIRST 1 c.\"id\" FROM \"car\" c WHERE c.\"keo_element_id\"=\"keo_element\".\"id\") "
+                           "AS car_id, "
+                           "(SELECT u.\"login\" FROM \"user\" u WHERE u.\"id\"=\"keo_element\".\"created_by\") "
+                           "AS loginc, "
+                           "(SELECT u.\"login\" FROM \"user\" u WHERE u.\"id\"=\"keo_element\".\"modified_by\") "
+                           "AS loginm FROM \"keo_element\" WHERE \"id\"=:id"));
         q->ParamByName("id").SetInteger(e.Id);
         q->Open();
         if (q->Eof())

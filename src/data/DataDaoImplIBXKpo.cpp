@@ -17,20 +17,11 @@
 
 namespace {
 
-void FreeWeighingsOf(TFbQuery &q, const char *column, int id)
-{
-    q.SetSQL(QStringLiteral("UPDATE \"weights\" SET \"company_id\" = NULL, \"action\" = 0, \"kpo_id\" = NULL, "
-                            "\"kpo_element_id\" = NULL, \"keo_element_id\" = NULL WHERE \"%1\" = :id")
-                 .arg(QLatin1String(column)));
-    q.ParamByName("id").SetInteger(id);
-    q.ExecSQL();
-}
-
 void WriteKpoElement(TFbQuery &q, const TKpoPtr &card, const TKpoElementPtr &element)
 {
     if (element->Deleted) {
         if (element->Id > 0) {
-            FreeWeighingsOf(q, "kpo_element_id", element->Id);
+            FreeWeighings(q, "kpo_element_id", element->Id);
             q.SetSQL(QStringLiteral("DELETE FROM \"kpo_element\" WHERE \"id\" = :id"));
             q.ParamByName("id").SetInteger(element->Id);
             q.ExecSQL();
@@ -114,7 +105,7 @@ void TDataDaoImplIBX::DeleteKpo(int cardId)
         q.SetSQL(QStringLiteral("UPDATE \"kpo\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
         q.ParamByName("id").SetInteger(cardId);
         ExecSQLExpectingRow(q);
-        FreeWeighingsOf(q, "kpo_id", cardId);
+        FreeWeighings(q, "kpo_id", cardId);
     });
 }
 
@@ -183,7 +174,8 @@ void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &p
             "k.\"signature_date\", k.\"month\", k.\"monthly\", con.\"short_name\", k.\"kpo_type\", k.\"commited\", "
             "k.\"kpo_origin\", k.\"commune_info_id\", k.\"contrahent_id\", con_dep.\"name\" AS con_dep_name, "
             "k.\"transport_type\", k.\"owner_data_type\" FROM \"kpo\" AS k LEFT JOIN \"contrahent\" AS con ON "
-            "k.\"contrahent_id\"=con.\"id\" LEFT JOIN \"contrah_dep\" AS con_dep ON k.\"contrah_dep_id\"=con_dep.\"id\" "
+            "k.\"contrahent_id\"=con.\"id\" LEFT JOIN \"contrah_dep\" AS con_dep ON "
+            "k.\"contrah_dep_id\"=con_dep.\"id\" "
             "WHERE k.\"department_id\"=:department_id AND k.\"period_id\"=:period_id AND k.\"deleted\"=0 AND "
             "(k.\"kpo_type\" = 0 OR k.\"kpo_type\" = 1) ORDER BY k.\"id\""));
         q->ParamByName("department_id").SetInteger(department.Id);
@@ -328,8 +320,9 @@ void TDataDaoImplIBX::GetKpo(const TKpoPtr &card)
         contractor(target->dpu_producer);
         department(target->dpu_producer, target->dpu_producer_dep);
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TKpoElementPtr &a, const TKpoElementPtr &b) { return CompareByDay(a->date, b->date) < 0; });
+    std::stable_sort(list.begin(), list.end(), [](const TKpoElementPtr &a, const TKpoElementPtr &b) {
+        return CompareByDay(a->date, b->date) < 0;
+    });
     k.elements = std::move(list);
     k.Loaded = true;
 }

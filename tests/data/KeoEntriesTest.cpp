@@ -135,7 +135,7 @@ TEST_F(KeoEntries, NewEntryIsStoredInOrderWithItsTransferCardPartNumberAndChildr
     Dao().StoreKeoElement(entry);
 
     // The generator counts up: each row got its key after the ones it refers to.
-    const std::vector<int> order = {entry->kpo->Id, entry->part_nr->Id, entry->Id,     line->Id,
+    const std::vector<int> order = {entry->kpo->Id, entry->part_nr->Id, entry->Id,    line->Id,
                                     communal->Id,   sorting->Id,        produced->Id, entry->car->Id};
     for (std::size_t i = 1; i < order.size(); ++i)
         EXPECT_LT(order[i - 1], order[i]) << i;
@@ -253,7 +253,8 @@ TEST_F(KeoEntries, AnUpdateKeepsTheColumnsFixedAtTheInsertAndRefusesAnEntryReadF
     Dao().StoreKeoElement(entry);
     EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"connected\" || '|' || \"connected_type\" || '|' || "
                                            "\"moved_to_id\" || '|' || \"received_mass\" || '|' || \"received_card\" || "
-                                           "'|' || CASE WHEN \"modified_at\" IS NULL THEN 'nil' ELSE 'set' END FROM \"keo_element\" WHERE \"id\"=%1")
+                                           "'|' || CASE WHEN \"modified_at\" IS NULL THEN 'nil' ELSE 'set' END FROM "
+                                           "\"keo_element\" WHERE \"id\"=%1")
                                 .arg(id)),
               QStringLiteral("-1|1|%1|2.000000000000000|X|set").arg(moved));
 
@@ -438,7 +439,7 @@ TEST_F(KeoEntries, BalanceMassesWithTheDateBound)
                  QStringLiteral(", ") + masses);
     };
     entry(1, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("1, 1, 0, 0, 0, 0, 0"));
-    entry(1, QStringLiteral("2024-03-31 18:30:00"), QStringLiteral("4, 2, 0, 0, 0, 0, 0")); // the last day, late
+    entry(1, QStringLiteral("2024-03-31 18:30:00"), QStringLiteral("4, 2, 0, 0, 0, 0, 0"));       // the last day, late
     entry(1, QStringLiteral("2024-03-15 10:00:00"), QStringLiteral("0, 100, 0, 0, 0, 0, 0"), -1); // deleted
     entry(1, QStringLiteral("2024-04-01 00:00:00"), QStringLiteral("1, 100, 0, 0, 0, 0, 0"));     // after
     entry(1, QStringLiteral("2024-02-29 23:59:00"), QStringLiteral("1, 100, 0, 0, 0, 0, 0"));     // before
@@ -601,19 +602,19 @@ TEST_F(KeoEntries, MovingTransferCardEntriesGoesToTheTableOfTheCardsOrigin)
             db.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t.table)));
             for (const auto &[card, deleted] : {std::pair{kpo, 0}, std::pair{kpo, -1}, std::pair{otherKpo, 0}})
                 Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"kpo_id\", \"deleted\"%2) VALUES ({id}, %3, %4%5)")
-                           .arg(QLatin1String(t.table),
-                                QLatin1String(t.table) == QLatin1String("keo_element") ? QStringLiteral(", \"connected_type\"")
-                                                                                      : QString())
+                           .arg(QLatin1String(t.table), QLatin1String(t.table) == QLatin1String("keo_element")
+                                                            ? QStringLiteral(", \"connected_type\"")
+                                                            : QString())
                            .arg(card)
                            .arg(deleted)
                            .arg(QLatin1String(t.table) == QLatin1String("keo_element") ? QStringLiteral(", 0")
-                                                                                     : QString()));
+                                                                                       : QString()));
         }
     };
     const std::pair<int, const char *> origins[] = {
-        {0, "keo_element"},        {5, "keo_element"},       {13, "keo_element"},     {15, "keo_element"},
-        {8, "kekos_element"},      {9, "kezseie_collected"}, {10, "kezseie_collected"}, {11, "kezseie_managed"},
-        {12, "kep_managed"},
+        {0, "keo_element"},        {5, "keo_element"},      {13, "keo_element"},
+        {15, "keo_element"},       {8, "kekos_element"},    {9, "kezseie_collected"},
+        {10, "kezseie_collected"}, {11, "kezseie_managed"}, {12, "kep_managed"},
     };
     for (const auto &[origin, expected] : origins) {
         fill();
@@ -639,8 +640,9 @@ TEST_F(KeoEntries, FlagDeletesByLinkAndPartNumberQueries)
                                  QStringLiteral(", %1").arg(target));
     const int inBatch = EntryRow(keo, 1, QStringLiteral("2024-05-10 12:00:00"), 0, QStringLiteral(", \"part_nr_id\""),
                                  QStringLiteral(", %1").arg(part));
-    const int assigned = EntryRow(keo, 2, QStringLiteral("2024-05-10 12:00:00"), 0,
-                                  QStringLiteral(", \"cfsg_processing_element_id\""), QStringLiteral(", %1").arg(target));
+    const int assigned =
+        EntryRow(keo, 2, QStringLiteral("2024-05-10 12:00:00"), 0, QStringLiteral(", \"cfsg_processing_element_id\""),
+                 QStringLiteral(", %1").arg(target));
 
     auto batchEntry = Loaded(inBatch);
     EXPECT_TRUE(Dao().IsPartNrFree(*batchEntry)); // only itself uses it
