@@ -8,6 +8,7 @@
 #include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
+#include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
 #include "ProgramUtils.h"
@@ -111,6 +112,8 @@ void InstallProgramLayers()
     AttachWarehouseServices();
     // Permits and their cached list (kind 2).
     InstallDecisionServices();
+    // Register cards and the start-up questions of the menus.
+    InstallKeoServices();
 }
 
 TStartServices TStartServices::Default()

@@ -29,8 +29,24 @@ class TWasteMovingCatalogSearchFilter
 class TZseieSearchFilter
 {
 };
+// The balance masses of a register card over a date range.
 class TKeoBilansData
 {
+public:
+    double produced_mass = 0;       // kind 1 with produced_type 1 or 3
+    double produced_other_mass = 0; // kind 1 with produced_type 0, 2 or 4
+    double community_mass = 0;
+    double received_mass = 0;
+    double managed_mass = 0;
+    double given_mass = 0;
+    double other_mass = 0; // always 0
+
+    // What the card screens show: the first four and the seventh less the managed and given.
+    double Balance() const
+    {
+        return produced_mass + produced_other_mass + community_mass + received_mass + other_mass - managed_mass -
+               given_mass;
+    }
 };
 class TKezseieBilansData
 {

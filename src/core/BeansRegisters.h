@@ -28,6 +28,9 @@ public:
     bool is_ex = false;
     QString ex_description;
     double initial_mass = 0;
+    TCommuneInfoPtr commune_info;
+    int activity_mode = 0;   // where the activity flags came from (0..3)
+    TKeoElementList entries; // the live entries, filled by the card's content load
 
     QString GetDescription() const override;
     QString GetDisplayName() const override;
@@ -43,6 +46,95 @@ public:
 
 class TKeoElement : public TBean
 {
+public:
+    // Columns of "keo_element"; a reference the entry lacks is stored as NULL.
+    QDateTime date;
+    double produced_mass = 0;
+    double dry_produced_mass = 0;
+    double community_mass = 0;
+    double dry_community_mass = 0;
+    double given_mass = 0;
+    double dry_given_mass = 0;
+    TKpoPtr kpo;
+    TFpomPtr fpom;                  // written at the insert only
+    TPszokCollectPtr pszok_collect; // written at the insert only
+    TKeoPtr keo;
+    TRecyclingMethodPtr recycling_method;
+    TPlantPtr plant;
+    TDisposalMethodPtr disposal_method;
+    TPartNrPtr part_nr;
+    double received_mass = 0;
+    double dry_received_mass = 0;
+    TFixedText<255> received_card;
+    double parts_mass = 0;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+    int type = 0;        // entry kind 1..22
+    int method_type = 0; // processing: 0 recovery, else disposal
+    TDecreePtr decree;
+    int purpose = 0;
+    TCommunePtr commune;
+    int commune_type = 0;
+    TCommunePtr pgo_commune;
+    TPoviatPtr pgo_poviat;
+    TVoivodshipPtr pgo_voivodship;
+    bool pgo = false;
+    TContrahentPtr contrahent;
+    TContrahentDepPtr contrahent_dep;
+    bool bio = false;
+    bool include_in_ook = false;
+    TDepartmentPtr department; // the other department of a move
+    TKeoElementPtr moved_to;   // written at the insert only, like the two below
+    TKezseieElementPtr moved_to_kezseie_coll;
+    bool moved_to_zseie = false;
+    double waste_value = 0;
+    TFixedText<100> waste_origin;
+    TFixedText<255> comment;
+    int commune_kind = 0;
+    TFixedText<15> month;
+    bool monthly = false;
+    TFixedText<30> part;
+    TKeoElementPtr communal_managed;
+    bool connected = false; // written at the insert only
+    int connected_type = 0; // written at the insert only; 1 a communal card
+    double percent = 0;
+    double dry_percent = 0;
+    TProcessingSchemePtr scheme;
+    bool communal_stored = false;
+    int collected_from = 0;
+    int produced_type = 0; // 3 made by a recovery, 4 by a disposal processing entry
+    double unit_price = 0;
+    bool own_processing = false;
+    TKeoElementPtr cfsg_processing_element;
+    bool car_battery = false;
+    bool battery_from_owner = false;
+    TKeoElementPtr car_processing;
+    TUserPtr created_by; // written at the insert only
+    bool has_warehouse_document_element = false;
+    bool bdo_synchronized = false;
+    int entry_status = 0;
+    // Read only.
+    int movement_status = 0;
+    int bdo_keo_element_id = 0;
+    int bdo_keok_element_id = 0;
+    TZseiePtr zseie;
+    int car_id = 0; // the vehicle accepted on the entry
+
+    // What hangs on the entry, stored with it.
+    TZseieElementList zseie_elements;
+    TCommunalElementList communal_elements;
+    TCommunalSortingList communal_sortings;
+    TCommunalSortingPtr produced_from_sorting; // the sorting result the entry was made from
+    TKeoElementList produced_entries;          // kind-1 entries of its part number
+    TCarPtr car;
+
+    // Texts of the card's list.
+    QString commune_text;
+    QString contrahent_text;
+    QString plant_text;
+    TFixedText<30> given_card;
+    QString bdo_ids;
+    bool has_disposal_method = false;
 };
 TAVORIN_BEAN_TYPES(TKeoElement)
 
@@ -57,6 +149,55 @@ public:
     double community_mass = 0; // collected communal waste
     int car_processing_id = 0; // processing entry of a dismantled vehicle
 
+    // The columns the BDO register screens write (the register screens write
+    // the same row through TKeoElement).
+    TKeoPtr keo;
+    int produced_type = 0; // 3 made by processing in an installation, 4 outside one
+    int collected_exempt_type = 0;
+    int management_type = 0;
+    double produced_mass = 0;
+    double dry_produced_mass = 0;
+    double dry_received_mass = 0;
+    double dry_given_mass = 0;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+    double percent = 0;
+    double dry_percent = 0;
+    bool loss_of_waste_status = false;
+    double loss_of_waste_status_mass = 0;
+    TFixedText<255> loss_of_waste_status_type;
+    TFixedText<255> comment;
+    TFixedText<255> plant_name;
+    TFixedText<100> waste_origin;
+    double waste_value = 0;
+    int entry_status = 0;
+    bool bdo_synchronized = false;
+    bool connected = false; // written at the insert only, like connected_type
+    int connected_type = 0;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TDecreePtr decree;
+    TProcessingSchemePtr scheme;
+    TNewPartNrPtr part_nr;
+    TCommunePtr commune;
+    TVoivodshipPtr pgo_voivodship;
+    TPoviatPtr pgo_poviat;
+    TCommunePtr pgo_commune;
+    TZseiePtr zseie;
+    TPszokCollectPtr pszok_collect;
+    TFpomPtr fpom;             // written at the insert only, like the two below
+    TDepartmentPtr department; // the other department of a move
+    TNewKeoElementPtr moved_to;
+    TContrahentPtr contrahent;
+    TContrahentDepPtr contrahent_dep;
+    TBdoKeoElementPtr bdo_keo_element;
+    TBdoKeokElementPtr bdo_keok_element;
+    TNewKeoElementAbroadPtr abroad;
+    TWarehouseDocumentElementPtr warehouse_element;
+    // The other produced entries of its part number, stored with it.
+    TNewKeoElementList produced_entries;
+
     // Keeps the mass in the field that the entry's type uses.
     void SetTypeMass(double mass);
     // Oldest first by whole days of the entry date.
@@ -67,6 +208,15 @@ public:
 
 class TNewKeoElementAbroad : public TBean
 {
+public:
+    TBdoCountryPtr country;
+    TFixedText<255> city;
+    TFixedText<255> postal_code;
+    TFixedText<255> street;
+    TFixedText<255> house_nr;
+    TFixedText<255> flat_nr;
+    int transport_type = 0;
+    bool is_recycling = false;
 };
 TAVORIN_BEAN_TYPES(TNewKeoElementAbroad)
 
@@ -141,6 +291,12 @@ class TNewPartNr : public TBean
 {
 public:
     QString name;
+    QDateTime date;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int method_type = 0; // 0 in an installation, else outside installations
+    int processing_type = 0;
+    TDecreePtr decree;
     TPlantPtr plant;
     TRecyclingMethodPtr recycling_method;
     TDisposalMethodPtr disposal_method;
@@ -224,8 +380,36 @@ class TCar : public TBean
 {
 public:
     bool dismantled = false;
-    TKepManagedList parts;         // parts and produced entries of its dismantling
-    TNewKeoElementPtr keo_element; // the KEO entry the vehicle was accepted on
+    TKepManagedList parts;      // parts and produced entries of its dismantling
+    TKeoElementPtr keo_element; // the KEO entry the vehicle was accepted on
+    TKepCollectedPtr kep_collected;
+    TFixedText<255> vin_number;
+    double mass = 0;
+    double own_mass = 0;
+    TFixedText<20> reg_number;
+    TFixedText<30> reg_document;
+    TFixedText<30> mark;
+    TFixedText<30> mark_type;
+    TFixedText<30> model;
+    TFixedText<5> sign;
+    TFixedText<30> car_document;
+    int license_count = 0;
+    int produced = 0;
+    bool complete = false;
+    TFixedText<30> doc_number;
+    int car_from = 0;
+    int car_type = 0;
+    bool invalidate_reg_document = false;
+    bool invalidate_car_document = false;
+    bool dry = false;
+    TFixedText<255> comment;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    QDateTime date;
+    TDepartmentPtr department; // fixed at the insert, like the three below
+    TPeriodPtr period;
+    bool parts_only = false;
+    bool persons_as_contrahent = false;
 
     bool DismantlingStarted() const;
 };
@@ -341,8 +525,18 @@ class TOzbElement : public TBean
 };
 TAVORIN_BEAN_TYPES(TOzbElement)
 
+// An equipment line of a register entry (or of a KEZSEiE entry).
 class TZseieElement : public TBean
 {
+public:
+    TKeoElementPtr keo_element; // fixed at the insert, like kezseie_collected
+    TBeanPtr kezseie_collected;
+    TZseiePtr zseie;
+    int zseie_type = 0; // 0 from households, 1 from other users
+    double mass = 0;
+    int proceeding = 0; // 0 own processing, 1 handed to another plant
+    bool has_warehouse_document_element = false;
+    bool has_warehouse_document_elem_to = false;
 };
 TAVORIN_BEAN_TYPES(TZseieElement)
 

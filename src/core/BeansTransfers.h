@@ -26,6 +26,43 @@ public:
     bool commited = false;
     TContrahentPtr receiver;
     TContrahentPtr producer;
+    TFixedText<200> dest;
+    TFixedText<50> car_number;
+    TFixedText<100> car_number_names;
+    TDepartmentPtr department; // fixed at the insert, like period, kpo_type and kpo_origin
+    TPeriodPtr period;
+    bool receipt = false;
+    bool dpu_receipt = false;
+    TFixedText<200> comment;
+    bool print_comment = false;
+    bool zseie = false;
+    bool communal = false;
+    TRecyclingMethodPtr recycling_method;
+    bool print_sum = false;
+    TContrahentDepPtr contrah_dep;
+    TContrahentDepPtr producer_dep;
+    TContrahentDepPtr receiver_dep;
+    TDisposalMethodPtr disposal_method;
+    QDateTime signature_date;
+    bool has_warehouse_document_element = false;
+    bool no_obligation = false;
+    bool custom_owner = false;
+    TFixedText<255> custom_owner_address;
+    QDateTime dpu_bag_date;
+    TContrahentPtr dpu_producer;
+    TContrahentDepPtr dpu_producer_dep;
+    bool received_from_dpu_collector = false;
+    bool car_battery = false;
+    bool battery_from_owner = false;
+    double cf_price = 0;
+    // The carriers (transport_type or kpo_type 2) with their vehicle numbers, side by side.
+    TContrahentList carriers;
+    std::vector<QString> carrier_car_numbers;
+    TKpoElementList elements; // the partial transfers of a monthly card
+    // Texts of the list.
+    TFixedText<30> contrahent_short_name;
+    TFixedText<30> contrah_dep_name;
+    bool has_contrahent = false;
 
     bool ContrahentChosen() const;
     bool CarrierChosen() const;
@@ -39,6 +76,17 @@ class TKpoElement : public TBean
 {
 public:
     QDateTime date;
+    TKpoPtr kpo;
+    double mass = 0;
+    double dry_mass = 0;
+    TFixedText<50> car_number;
+    TFixedText<100> car_number_name;
+    bool has_warehouse_document_element = false;
+    QDateTime dpu_bag_date;
+    TContrahentPtr dpu_producer;
+    TContrahentDepPtr dpu_producer_dep;
+    bool car_battery = false;
+    bool battery_from_owner = false;
 
     static int Compare(const TKpoElement &a, const TKpoElement &b);
 };

@@ -824,7 +824,7 @@ QString TKezseie::BdoGroupId(const TZseie &equipment) const
 
 bool TCar::DismantlingStarted() const
 {
-    return dismantled || !parts.empty() || (keo_element && keo_element->car_processing_id != 0);
+    return dismantled || !parts.empty() || (keo_element && keo_element->car_processing);
 }
 
 int TCarPerson::Compare(const TCarPerson &a, const TCarPerson &b)

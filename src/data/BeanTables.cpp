@@ -1,9 +1,12 @@
 #include "BeanTables.h"
 
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BeansTransfers.h"
 
 const TBeanTable<TPeriod> &PeriodTable()
 {
@@ -312,5 +315,293 @@ const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable()
                              T::Column<&TProcessingSchemeElement::dry_percent>("dry_percent"),
                              T::Column<&TProcessingSchemeElement::product>("product_id"),
                          });
+    return table;
+}
+
+// ================================================================ register entries and transfer cards
+
+const TBeanTable<TKeoElement> &KeoElementTable()
+{
+    using T = TBeanTable<TKeoElement>;
+    static const T table("keo_element",
+                         {
+                             T::Key<&TKeoElement::Id>("id"),
+                             T::Column<&TKeoElement::date>("date"),
+                             T::Column<&TKeoElement::produced_mass>("produced_mass"),
+                             T::Column<&TKeoElement::dry_produced_mass>("dry_produced_mass"),
+                             T::Column<&TKeoElement::community_mass>("community_mass"),
+                             T::Column<&TKeoElement::dry_community_mass>("dry_community_mass"),
+                             T::Column<&TKeoElement::given_mass>("given_mass"),
+                             T::Column<&TKeoElement::dry_given_mass>("dry_given_mass"),
+                             T::Column<&TKeoElement::kpo>("kpo_id"),
+                             T::Column<&TKeoElement::fpom>("fpom_id", bcfInsertOnly),
+                             T::Column<&TKeoElement::pszok_collect>("pszok_collect_id", bcfInsertOnly),
+                             T::Column<&TKeoElement::keo>("keo_id"),
+                             T::Column<&TKeoElement::recycling_method>("recycling_method_id"),
+                             T::Column<&TKeoElement::plant>("plant_id"),
+                             T::Column<&TKeoElement::disposal_method>("disposal_method_id"),
+                             T::Column<&TKeoElement::part_nr>("part_nr_id"),
+                             T::Column<&TKeoElement::received_mass>("received_mass"),
+                             T::Column<&TKeoElement::dry_received_mass>("dry_received_mass"),
+                             T::Column<&TKeoElement::received_card>("received_card"),
+                             T::Column<&TKeoElement::parts_mass>("parts_mass"),
+                             T::Column<&TKeoElement::manage_mass>("manage_mass"),
+                             T::Column<&TKeoElement::dry_manage_mass>("dry_manage_mass"),
+                             T::Column<&TKeoElement::type>("type"),
+                             T::Column<&TKeoElement::method_type>("method_type"),
+                             T::Column<&TKeoElement::decree>("decree_id"),
+                             T::Column<&TKeoElement::purpose>("purpose"),
+                             T::Column<&TKeoElement::commune>("commune_id"),
+                             T::Column<&TKeoElement::commune_type>("commune_type"),
+                             T::Column<&TKeoElement::pgo_commune>("pgo_commune_id"),
+                             T::Column<&TKeoElement::pgo_poviat>("pgo_poviat_id"),
+                             T::Column<&TKeoElement::pgo_voivodship>("pgo_voivodship_id"),
+                             T::Column<&TKeoElement::pgo>("pgo"),
+                             T::Column<&TKeoElement::contrahent>("contrahent_id"),
+                             T::Column<&TKeoElement::contrahent_dep>("contrahent_dep_id"),
+                             T::Column<&TKeoElement::bio>("bio"),
+                             T::Column<&TKeoElement::include_in_ook>("include_in_ook"),
+                             T::Column<&TKeoElement::department>("department_id"),
+                             T::Column<&TKeoElement::moved_to>("moved_to_id", bcfInsertOnly),
+                             T::Column<&TKeoElement::moved_to_kezseie_coll>("moved_to_kezseie_coll_id", bcfInsertOnly),
+                             T::Column<&TKeoElement::moved_to_zseie>("moved_to_zseie", bcfInsertOnly),
+                             T::Column<&TKeoElement::waste_value>("waste_value"),
+                             T::Column<&TKeoElement::waste_origin>("waste_origin"),
+                             T::Column<&TKeoElement::comment>("comment"),
+                             T::Column<&TKeoElement::commune_kind>("commune_kind"),
+                             T::Column<&TKeoElement::month>("month"),
+                             T::Column<&TKeoElement::monthly>("monthly"),
+                             T::Column<&TKeoElement::part>("part"),
+                             T::Column<&TKeoElement::communal_managed>("communal_managed_id"),
+                             T::Column<&TKeoElement::connected>("connected", bcfInsertOnly),
+                             T::Column<&TKeoElement::connected_type>("connected_type", bcfInsertOnly),
+                             T::Column<&TKeoElement::percent>("percent"),
+                             T::Column<&TKeoElement::dry_percent>("dry_percent"),
+                             T::Column<&TKeoElement::scheme>("scheme_id"),
+                             T::Column<&TKeoElement::communal_stored>("communal_stored"),
+                             T::Column<&TKeoElement::collected_from>("collected_from"),
+                             T::Column<&TKeoElement::produced_type>("produced_type"),
+                             T::Column<&TKeoElement::unit_price>("unit_price"),
+                             T::Column<&TKeoElement::has_warehouse_document_element>("has_warehouse_document_element"),
+                             T::Column<&TKeoElement::own_processing>("own_processing"),
+                             T::Column<&TKeoElement::cfsg_processing_element>("cfsg_processing_element_id"),
+                             T::Column<&TKeoElement::car_battery>("car_battery"),
+                             T::Column<&TKeoElement::battery_from_owner>("battery_from_owner"),
+                             T::Column<&TKeoElement::car_processing>("car_processing_id"),
+                             T::Column<&TKeoElement::created_by>("created_by", bcfInsertOnly),
+                             T::Column<&TKeoElement::bdo_synchronized>("bdo_synchronized"),
+                             T::Column<&TKeoElement::entry_status>("entry_status"),
+                         });
+    return table;
+}
+
+const TBeanTable<TKeo> &KeoTable()
+{
+    using T = TBeanTable<TKeo>;
+    static const T table("keo", {
+                                    T::Key<&TKeo::Id>("id"),
+                                    T::Column<&TKeo::number>("number"),
+                                    T::Column<&TKeo::department>("department_id", bcfInsertOnly),
+                                    T::Column<&TKeo::period>("period_id", bcfInsertOnly),
+                                    T::Column<&TKeo::wastecode>("wastecode_id", bcfInsertOnly),
+                                    T::Column<&TKeo::communal>("communal"),
+                                    T::Column<&TKeo::commune>("commune_id"),
+                                    T::Column<&TKeo::communal_keo_type>("communal_keo_type"),
+                                    T::Column<&TKeo::produce>("produce"),
+                                    T::Column<&TKeo::collect>("collect"),
+                                    T::Column<&TKeo::recycle>("recycle"),
+                                    T::Column<&TKeo::dispose>("dispose"),
+                                    T::Column<&TKeo::community>("community"),
+                                    T::Column<&TKeo::bdo_id>("bdo_id"),
+                                    T::Column<&TKeo::bdo_keo>("bdo_keo_id"),
+                                    T::Column<&TKeo::bdo_keok>("bdo_keok_id"),
+                                    T::Column<&TKeo::bdo_synchronized>("bdo_synchronized"),
+                                    T::Column<&TKeo::is_ex>("is_ex"),
+                                    T::Column<&TKeo::ex_description>("ex_description"),
+                                    T::Column<&TKeo::initial_mass>("initial_mass"),
+                                });
+    return table;
+}
+
+const TBeanTable<TKpo> &KpoTable()
+{
+    using T = TBeanTable<TKpo>;
+    static const T table("kpo", {
+                                    T::Key<&TKpo::Id>("id"),
+                                    T::Column<&TKpo::number>("number"),
+                                    T::Column<&TKpo::own_number>("own_number"),
+                                    T::Column<&TKpo::dest>("dest"),
+                                    T::Column<&TKpo::date>("date"),
+                                    T::Column<&TKpo::mass>("mass"),
+                                    T::Column<&TKpo::dry_mass>("dry_mass"),
+                                    T::Column<&TKpo::car_number>("car_number"),
+                                    T::Column<&TKpo::car_number_names>("car_number_names"),
+                                    T::Column<&TKpo::contrahent>("contrahent_id"),
+                                    T::Column<&TKpo::department>("department_id", bcfInsertOnly),
+                                    T::Column<&TKpo::wastecode>("wastecode_id"),
+                                    T::Column<&TKpo::transport_type>("transport_type"),
+                                    T::Column<&TKpo::period>("period_id", bcfInsertOnly),
+                                    T::Column<&TKpo::kpo_type>("kpo_type", bcfInsertOnly),
+                                    T::Column<&TKpo::kpo_origin>("kpo_origin", bcfInsertOnly),
+                                    T::Column<&TKpo::receipt>("receipt"),
+                                    T::Column<&TKpo::dpu_receipt>("dpu_receipt"),
+                                    T::Column<&TKpo::commited>("commited"),
+                                    T::Column<&TKpo::comment>("comment"),
+                                    T::Column<&TKpo::print_comment>("print_comment"),
+                                    T::Column<&TKpo::zseie>("zseie"),
+                                    T::Column<&TKpo::communal>("communal"),
+                                    T::Column<&TKpo::recycling_method>("recycling_method_id"),
+                                    T::Column<&TKpo::monthly>("monthly"),
+                                    T::Column<&TKpo::print_sum>("print_sum"),
+                                    T::Column<&TKpo::month>("month"),
+                                    T::Column<&TKpo::receiver>("receiver_id"),
+                                    T::Column<&TKpo::producer>("producer_id"),
+                                    T::Column<&TKpo::contrah_dep>("contrah_dep_id"),
+                                    T::Column<&TKpo::commune_info>("commune_info_id"),
+                                    T::Column<&TKpo::producer_dep>("producer_dep_id"),
+                                    T::Column<&TKpo::receiver_dep>("receiver_dep_id"),
+                                    T::Column<&TKpo::disposal_method>("disposal_method_id"),
+                                    T::Column<&TKpo::signature_date>("signature_date"),
+                                    T::Column<&TKpo::has_warehouse_document_element>("has_warehouse_document_element"),
+                                    T::Column<&TKpo::no_obligation>("no_obligation"),
+                                    T::Column<&TKpo::custom_owner>("custom_owner"),
+                                    T::Column<&TKpo::custom_owner_address>("custom_owner_address"),
+                                    T::Column<&TKpo::dpu_bag_date>("dpu_bag_date"),
+                                    T::Column<&TKpo::dpu_producer>("dpu_producer_id"),
+                                    T::Column<&TKpo::dpu_producer_dep>("dpu_producer_dep_id"),
+                                    T::Column<&TKpo::received_from_dpu_collector>("received_from_dpu_collector"),
+                                    T::Column<&TKpo::car_battery>("car_battery"),
+                                    T::Column<&TKpo::battery_from_owner>("battery_from_owner"),
+                                    T::Column<&TKpo::owner_data_type>("owner_data_type"),
+                                    T::Column<&TKpo::cf_price>("cf_price"),
+                                });
+    return table;
+}
+
+const TBeanTable<TKpoElement> &KpoElementTable()
+{
+    using T = TBeanTable<TKpoElement>;
+    static const T table("kpo_element",
+                         {
+                             T::Key<&TKpoElement::Id>("id"),
+                             T::Column<&TKpoElement::kpo>("kpo_id"),
+                             T::Column<&TKpoElement::mass>("mass"),
+                             T::Column<&TKpoElement::dry_mass>("dry_mass"),
+                             T::Column<&TKpoElement::date>("date"),
+                             T::Column<&TKpoElement::car_number>("car_number"),
+                             T::Column<&TKpoElement::car_number_name>("car_number_name"),
+                             T::Column<&TKpoElement::has_warehouse_document_element>("has_warehouse_document_element"),
+                             T::Column<&TKpoElement::dpu_bag_date>("dpu_bag_date"),
+                             T::Column<&TKpoElement::dpu_producer>("dpu_producer_id"),
+                             T::Column<&TKpoElement::dpu_producer_dep>("dpu_producer_dep_id"),
+                             T::Column<&TKpoElement::car_battery>("car_battery"),
+                             T::Column<&TKpoElement::battery_from_owner>("battery_from_owner"),
+                         });
+    return table;
+}
+
+const TBeanTable<TCommunalElement> &CommunalElementTable()
+{
+    using T = TBeanTable<TCommunalElement>;
+    static const T table(
+        "communal_element",
+        {
+            T::Key<&TCommunalElement::Id>("id"),
+            T::Column<&TCommunalElement::keo_element>("keo_element_id", bcfInsertOnly),
+            T::Column<&TCommunalElement::mass>("mass"),
+            T::Column<&TCommunalElement::dry_mass>("dry_mass"),
+            T::Column<&TCommunalElement::method_type>("method_type"),
+            T::Column<&TCommunalElement::manage_type>("manage_type"),
+            T::Column<&TCommunalElement::recycling_mass>("recycling_mass"),
+            T::Column<&TCommunalElement::reuse_mass>("reuse_mass"),
+            T::Column<&TCommunalElement::other_mass>("other_mass"),
+            T::Column<&TCommunalElement::bio>("bio"),
+            T::Column<&TCommunalElement::landfill>("landfill"),
+            T::Column<&TCommunalElement::recycling_method>("recycling_method_id"),
+            T::Column<&TCommunalElement::disposal_method>("disposal_method_id"),
+            T::Column<&TCommunalElement::commune_type>("commune_type"),
+            T::Column<&TCommunalElement::commune_kind>("commune_kind"),
+            T::Column<&TCommunalElement::is_ex>("is_ex"),
+            T::Column<&TCommunalElement::previous_quarter>("previous_quarter"),
+            T::Column<&TCommunalElement::has_warehouse_document_element>("has_warehouse_document_element"),
+            T::Column<&TCommunalElement::car_battery>("car_battery"),
+            T::Column<&TCommunalElement::battery_from_owner>("battery_from_owner"),
+        });
+    return table;
+}
+
+const TBeanTable<TCommunalSorting> &CommunalSortingTable()
+{
+    using T = TBeanTable<TCommunalSorting>;
+    static const T table("communal_sorting",
+                         {
+                             T::Key<&TCommunalSorting::Id>("id"),
+                             T::Column<&TCommunalSorting::keo_element>("keo_element_id", bcfInsertOnly),
+                             T::Column<&TCommunalSorting::produced>("produced_id", bcfInsertOnly),
+                             T::Column<&TCommunalSorting::wastecode>("wastecode_id", bcfInsertOnly),
+                             T::Column<&TCommunalSorting::mass>("mass"),
+                             T::Column<&TCommunalSorting::commune_kind>("commune_kind"),
+                             T::Column<&TCommunalSorting::recycling_mass>("recycling_mass"),
+                             T::Column<&TCommunalSorting::reuse_mass>("reuse_mass"),
+                             T::Column<&TCommunalSorting::other_mass>("other_mass"),
+                         });
+    return table;
+}
+
+const TBeanTable<TZseieElement> &ZseieElementTable()
+{
+    using T = TBeanTable<TZseieElement>;
+    static const T table(
+        "zseie_element",
+        {
+            T::Key<&TZseieElement::Id>("id"),
+            T::Column<&TZseieElement::keo_element>("keo_element_id", bcfInsertOnly),
+            T::Column<&TZseieElement::zseie>("zseie_id"),
+            T::Column<&TZseieElement::zseie_type>("zseie_type"),
+            T::Column<&TZseieElement::mass>("mass"),
+            T::Column<&TZseieElement::kezseie_collected>("kezseie_collected_id", bcfInsertOnly),
+            T::Column<&TZseieElement::proceeding>("proceeding"),
+            T::Column<&TZseieElement::has_warehouse_document_element>("has_warehouse_document_element"),
+            T::Column<&TZseieElement::has_warehouse_document_elem_to>("has_warehouse_document_elem_to"),
+        });
+    return table;
+}
+
+const TBeanTable<TCar> &CarTable()
+{
+    using T = TBeanTable<TCar>;
+    static const T table("car", {
+                                    T::Key<&TCar::Id>("id"),
+                                    T::Column<&TCar::vin_number>("vin_number"),
+                                    T::Column<&TCar::mass>("mass"),
+                                    T::Column<&TCar::own_mass>("own_mass"),
+                                    T::Column<&TCar::reg_number>("reg_number"),
+                                    T::Column<&TCar::reg_document>("reg_document"),
+                                    T::Column<&TCar::mark>("mark"),
+                                    T::Column<&TCar::mark_type>("mark_type"),
+                                    T::Column<&TCar::model>("model"),
+                                    T::Column<&TCar::sign>("sign"),
+                                    T::Column<&TCar::car_document>("car_document"),
+                                    T::Column<&TCar::license_count>("license_count"),
+                                    T::Column<&TCar::produced>("produced"),
+                                    T::Column<&TCar::complete>("complete"),
+                                    T::Column<&TCar::doc_number>("doc_number"),
+                                    T::Column<&TCar::car_from>("car_from"),
+                                    T::Column<&TCar::car_type>("car_type"),
+                                    T::Column<&TCar::invalidate_reg_document>("invalidate_reg_document"),
+                                    T::Column<&TCar::invalidate_car_document>("invalidate_car_document"),
+                                    T::Column<&TCar::dry>("dry"),
+                                    T::Column<&TCar::comment>("comment"),
+                                    T::Column<&TCar::keo_element>("keo_element_id"),
+                                    T::Column<&TCar::kep_collected>("kep_collected_id"),
+                                    T::Column<&TCar::department>("department_id", bcfInsertOnly),
+                                    T::Column<&TCar::period>("period_id", bcfInsertOnly),
+                                    T::Column<&TCar::parts_only>("parts_only", bcfInsertOnly),
+                                    T::Column<&TCar::persons_as_contrahent>("persons_as_contrahent", bcfInsertOnly),
+                                    T::Column<&TCar::plant>("plant_id"),
+                                    T::Column<&TCar::recycling_method>("recycling_method_id"),
+                                    T::Column<&TCar::date>("date"),
+                                    T::Column<&TCar::dismantled>("dismantled"),
+                                });
     return table;
 }

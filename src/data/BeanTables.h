@@ -59,3 +59,29 @@ const TBeanTable<TPlant> &PlantTable();
 // Company, waste code, equipment group, scheme type and processing type are insert-only.
 const TBeanTable<TProcessingScheme> &ProcessingSchemeTable();
 const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable();
+
+// ---------------------------------------------------------------- register entries and transfer cards
+
+class TCar;
+class TCommunalElement;
+class TCommunalSorting;
+class TKeo;
+class TKeoElement;
+class TKpo;
+class TKpoElement;
+class TZseieElement;
+
+// The columns the entry writes, in the order of its insert; "deleted" is the
+// insert's literal 0, "landfill" is never written.
+const TBeanTable<TKeoElement> &KeoElementTable();
+// The card as the lists read it; its row is written by the register services.
+const TBeanTable<TKeo> &KeoTable();
+// Department, period, kind and origin are fixed at the insert.
+const TBeanTable<TKpo> &KpoTable();
+const TBeanTable<TKpoElement> &KpoElementTable();
+const TBeanTable<TCommunalElement> &CommunalElementTable();
+// The entry, the produced entry and the waste code are fixed at the insert.
+const TBeanTable<TCommunalSorting> &CommunalSortingTable();
+const TBeanTable<TZseieElement> &ZseieElementTable();
+// Department, period, parts_only and persons_as_contrahent are fixed at the insert.
+const TBeanTable<TCar> &CarTable();

@@ -194,6 +194,44 @@ public:
     virtual void GetPartNrPage(const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
                                const QDateTime &date, TPartNrList &result) = 0;
 
+    // ------------------------------------------------ register entries, cards and transfer cards
+    // (DataDaoImplIBX.h says what each does.)
+
+    virtual void DeleteKeo(const TKeo &card) = 0;
+    virtual QString CheckKeoDeletable(const TKeo &card) = 0;
+    virtual void StoreKeoElement(const TKeoElementPtr &entry) = 0;
+    virtual void DeleteKeoElement(int entryId) = 0;
+    virtual void DeleteKeoElementsMovedTo(int entryId) = 0;
+    virtual void DeleteKeoElementsMovedToKezseie(int kezseieEntryId) = 0;
+    virtual void DeleteKeoElementsOfPartNr(int partNrId) = 0;
+    virtual void ClearCfsgProcessingLinks(int processingEntryId) = 0;
+    virtual bool IsPartNrFree(const TKeoElement &entry) = 0;
+    virtual QString GetMovedFromKeoNumber(const TKeoElement &entry) = 0;
+    virtual void LoadKeoElementDetails(const TKeoElementPtr &entry, bool full) = 0;
+    virtual void LoadKeoCardContent(const TKeoPtr &card, bool withEntries) = 0;
+    virtual void GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result) = 0;
+    virtual void GetKeoCards(const TDepartment &department, const TPeriod &period, bool communal, int communalKeoType,
+                             TKeoList &result) = 0;
+    virtual void GetNonCommunalKeoCards(const TDepartment &department, const TPeriod &period, TKeoList &result) = 0;
+    virtual void GetKeoCardsForWasteCode(const TDepartment &department, const TPeriod &period,
+                                         const TWasteCode &wastecode, TKeoList &result) = 0;
+    virtual void GetKeoCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                               const TWasteCode &wastecode, TKeoList &result) = 0;
+    virtual void GetKezseieCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                                   const TWasteCode &wastecode, TKezseieList &result) = 0;
+    virtual void GetKeoCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                        const TPeriod &newPeriod, bool communal, int communalKeoType,
+                                        TKeoList &result) = 0;
+    virtual void GetKezseieCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                            const TPeriod &newPeriod, TKezseieList &result) = 0;
+    virtual void GetKpoList(const TDepartment &department, const TPeriod &period, TKpoList &result) = 0;
+    virtual void GetKpo(const TKpoPtr &card) = 0;
+    virtual bool SaveKpo(const TKpoPtr &card) = 0;
+    virtual void DeleteKpo(int cardId) = 0;
+    virtual void MoveKpoEntriesToCard(const TKpo &card, int registerCardId) = 0;
+    virtual void SetKpoCommitted(const TKpoList &cards, bool committed) = 0;
+    virtual void SaveCar(const TCarPtr &car) = 0;
+
     // ------------------------------------------------ installations and processing schemes
 
     virtual TPlantPtr SavePlant(const TPlantPtr &plant) = 0;

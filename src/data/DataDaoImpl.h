@@ -125,6 +125,57 @@ public:
     TAVORIN_FORWARD(General, int, PeriodIdByName, (const QString &periodName), periodName)
     TAVORIN_FORWARD(General, TPeriodPtr, GetPeriodByName, (const QString &periodName), periodName)
     TAVORIN_FORWARD(General, bool, CountPersonUses, (const TPerson &person), person)
+    // register entries, cards and transfer cards
+    TAVORIN_FORWARD(General, void, DeleteKeo, (const TKeo &card), card)
+    TAVORIN_FORWARD(General, QString, CheckKeoDeletable, (const TKeo &card), card)
+    TAVORIN_FORWARD(General, void, StoreKeoElement, (const TKeoElementPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, DeleteKeoElement, (int entryId), entryId)
+    TAVORIN_FORWARD(General, void, DeleteKeoElementsMovedTo, (int entryId), entryId)
+    TAVORIN_FORWARD(General, void, DeleteKeoElementsMovedToKezseie, (int kezseieEntryId), kezseieEntryId)
+    TAVORIN_FORWARD(General, void, DeleteKeoElementsOfPartNr, (int partNrId), partNrId)
+    TAVORIN_FORWARD(General, void, ClearCfsgProcessingLinks, (int processingEntryId), processingEntryId)
+    TAVORIN_FORWARD(General, bool, IsPartNrFree, (const TKeoElement &entry), entry)
+    TAVORIN_FORWARD(General, QString, GetMovedFromKeoNumber, (const TKeoElement &entry), entry)
+    TAVORIN_FORWARD(General, void, LoadKeoElementDetails, (const TKeoElementPtr &entry, bool full), entry, full)
+    TAVORIN_FORWARD(General, void, LoadKeoCardContent, (const TKeoPtr &card, bool withEntries), card, withEntries)
+    TAVORIN_FORWARD(General, void, GetKeoBilansData,
+                    (const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result), card, from, to,
+                    result)
+    TAVORIN_FORWARD(General, void, GetKeoCards,
+                    (const TDepartment &department, const TPeriod &period, bool communal, int communalKeoType,
+                     TKeoList &result),
+                    department, period, communal, communalKeoType, result)
+    TAVORIN_FORWARD(General, void, GetNonCommunalKeoCards,
+                    (const TDepartment &department, const TPeriod &period, TKeoList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, GetKeoCardsForWasteCode,
+                    (const TDepartment &department, const TPeriod &period, const TWasteCode &wastecode,
+                     TKeoList &result),
+                    department, period, wastecode, result)
+    TAVORIN_FORWARD(General, void, GetKeoCardNumbersForWasteCode,
+                    (const TDepartment &department, const TPeriod &period, const TWasteCode &wastecode,
+                     TKeoList &result),
+                    department, period, wastecode, result)
+    TAVORIN_FORWARD(General, void, GetKezseieCardNumbersForWasteCode,
+                    (const TDepartment &department, const TPeriod &period, const TWasteCode &wastecode,
+                     TKezseieList &result),
+                    department, period, wastecode, result)
+    TAVORIN_FORWARD(General, void, GetKeoCardsToCarryOver,
+                    (const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod, bool communal,
+                     int communalKeoType, TKeoList &result),
+                    department, oldPeriod, newPeriod, communal, communalKeoType, result)
+    TAVORIN_FORWARD(General, void, GetKezseieCardsToCarryOver,
+                    (const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                     TKezseieList &result),
+                    department, oldPeriod, newPeriod, result)
+    TAVORIN_FORWARD(General, void, GetKpoList, (const TDepartment &department, const TPeriod &period, TKpoList &result),
+                    department, period, result)
+    TAVORIN_FORWARD(General, void, GetKpo, (const TKpoPtr &card), card)
+    TAVORIN_FORWARD(General, bool, SaveKpo, (const TKpoPtr &card), card)
+    TAVORIN_FORWARD(General, void, DeleteKpo, (int cardId), cardId)
+    TAVORIN_FORWARD(General, void, MoveKpoEntriesToCard, (const TKpo &card, int registerCardId), card, registerCardId)
+    TAVORIN_FORWARD(General, void, SetKpoCommitted, (const TKpoList &cards, bool committed), cards, committed)
+    TAVORIN_FORWARD(General, void, SaveCar, (const TCarPtr &car), car)
     TAVORIN_FORWARD(General, void, GetPartNrs,
                     (const TDepartment &department, const TPeriod &period, TPartNrList &result), department, period,
                     result)

@@ -206,6 +206,69 @@ public:
     void InsertPlantType(const TPlantTypePtr &type);
     void UpdatePlantType(const TPlantType &type);
 
+    // ------------------------------------------------ register entries and transfer cards
+    // A save writes the entry with its transfer card, part number, detail
+    // rows, produced entries and vehicle in one write: all of it or nothing.
+    // Inside a running write (a facade's) it joins that write.
+
+    void DeleteKeo(const TKeo &card);
+    // Empty when the card may be deleted, else the refusal.
+    QString CheckKeoDeletable(const TKeo &card);
+    // Deleted flag: the flag delete (and the sorting row it was made from);
+    // id 0 or below: insert; else update, refused for an entry not loaded whole.
+    void StoreKeoElement(const TKeoElementPtr &entry);
+    // The flag delete; the weighings taken into the entry become free.
+    void DeleteKeoElement(int entryId);
+    void DeleteKeoElementsMovedTo(int entryId);
+    void DeleteKeoElementsMovedToKezseie(int kezseieEntryId);
+    void DeleteKeoElementsOfPartNr(int partNrId);
+    void ClearCfsgProcessingLinks(int processingEntryId);
+    // True without a part number or when no other live entry uses it.
+    bool IsPartNrFree(const TKeoElement &entry);
+    QString GetMovedFromKeoNumber(const TKeoElement &entry);
+    // The whole row with its references; full: also the links, detail rows
+    // and produced entries. Sets the Loaded flag.
+    void LoadKeoElementDetails(const TKeoElementPtr &entry, bool full);
+
+    // The activity mode and flags; with entries, the card's live entries.
+    void LoadKeoCardContent(const TKeoPtr &card, bool withEntries);
+    // Live entries dated from..to, both days included.
+    void GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result);
+    // Cards already cached (their kind's list) are refilled in place.
+    void GetKeoCards(const TDepartment &department, const TPeriod &period, bool communal, int communalKeoType,
+                     TKeoList &result);
+    void GetNonCommunalKeoCards(const TDepartment &department, const TPeriod &period, TKeoList &result);
+    void GetKeoCardsForWasteCode(const TDepartment &department, const TPeriod &period, const TWasteCode &wastecode,
+                                 TKeoList &result);
+    // Id and number, by number.
+    void GetKeoCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                       const TWasteCode &wastecode, TKeoList &result);
+    void GetKezseieCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                           const TWasteCode &wastecode, TKezseieList &result);
+    // New cards for the new period of the old period's cards it lacks; a
+    // deleted card of the new period counts as present.
+    void GetKeoCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                                bool communal, int communalKeoType, TKeoList &result);
+    // Here only a live card of the new period counts.
+    void GetKezseieCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                                    TKezseieList &result);
+
+    // The live transfer and receipt cards (kinds 0 and 1), by date; cached ones refilled in place.
+    void GetKpoList(const TDepartment &department, const TPeriod &period, TKpoList &result);
+    // The whole card with its carriers and partial transfers.
+    void GetKpo(const TKpoPtr &card);
+    // Id 0 or below inserts. A card that is not monthly loses its partial
+    // transfers. Answers whether the card has a contractor.
+    bool SaveKpo(const TKpoPtr &card);
+    // The flag delete; the weighings bound to the card become free.
+    void DeleteKpo(int cardId);
+    // Every entry made from the card (deleted ones too) to the register card of its origin's kind.
+    void MoveKpoEntriesToCard(const TKpo &card, int registerCardId);
+    void SetKpoCommitted(const TKpoList &cards, bool committed);
+
+    // The vehicle row (its persons and dismantling entries are stored by their own operations).
+    void SaveCar(const TCarPtr &car);
+
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.
     void DeleteByFlag(const char *table, int id);
@@ -216,8 +279,29 @@ private:
     bool ReadSettingFlag(const char *column);
     void WriteSetting(const char *column, const std::function<void(TFbParam &)> &bind);
 
+    // The register writes inside the running write.
+    void WriteKeoElement(const TKeoElementPtr &entry);
+    void InsertKeoElement(const TKeoElementPtr &entry);
+    void UpdateKeoElement(const TKeoElementPtr &entry);
+    void WriteKeoElementChildren(const TKeoElementPtr &entry);
+    void WritePartNr(const TPartNrPtr &partNr, const TKeoElement &entry);
+    void WriteKpo(const TKpoPtr &card);
+    void WriteCar(const TCarPtr &car);
+    void DeleteKeoElementRow(int entryId);
+    void FlagDeleteKeoElementsBy(const char *column, int id);
+    // The logged-in user's id when login is required, else 0 (NULL).
+    int ModifyingUserId();
+    void RefreshKeoElementTexts(TKeoElement &entry);
+
     TFbQuery *m_updateQuery;
 };
+
+// Frees the weighings bound to a row (the column naming it: "kpo_id",
+// "kpo_element_id" or "keo_element_id"), inside the running write.
+void FreeWeighings(TFbQuery &q, const char *column, int id);
+
+// The statement of a register card's entry list (parameter keo_id).
+const char *KeoCardEntryListSql();
 
 // The legal acts of the resource text: one act per line, "id;parent id;level;
 // title;link". A line that does not read so raises EConvertError.

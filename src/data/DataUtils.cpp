@@ -119,6 +119,11 @@ void OnWriteRollback(std::function<void()> undo)
         g_write->undo.push_back(std::move(undo));
 }
 
+bool WriteRunning()
+{
+    return g_write != nullptr;
+}
+
 QString WriteErrorText(const QString &message, int helpContext)
 {
     return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);

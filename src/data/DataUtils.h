@@ -132,6 +132,19 @@ template <typename F> auto RunInWriteTransaction(F &&body, TWriteStart start = T
 // after it; on any exception rolled back, undone and passed on unchanged.
 void RunWritePassingErrors(const std::function<void()> &body);
 
+// True while the body of a write runs.
+bool WriteRunning();
+
+// A write that a facade may also run inside its own: the body joins the
+// running write, else it runs in a write of its own (started before the guard).
+template <typename F> void RunInRunningOrOwnWrite(F &&body)
+{
+    if (WriteRunning())
+        body();
+    else
+        RunInWriteTransaction(std::forward<F>(body), TWriteStart::BeforeGuard);
+}
+
 // Runs an UPDATE or DELETE of one row by its key; a statement that changed no
 // row is an error, not a silent success.
 void ExecSQLExpectingRow(TFbQuery &query);

@@ -631,9 +631,9 @@ TEST(Entities, SmallRulesOfRecords)
 
     TCar car;
     EXPECT_FALSE(car.DismantlingStarted());
-    car.keo_element = std::make_shared<TNewKeoElement>();
+    car.keo_element = std::make_shared<TKeoElement>();
     EXPECT_FALSE(car.DismantlingStarted());
-    car.keo_element->car_processing_id = 77;
+    car.keo_element->car_processing = std::make_shared<TKeoElement>();
     EXPECT_TRUE(car.DismantlingStarted());
     TCar withParts;
     withParts.parts.push_back(std::make_shared<TKepManaged>());

@@ -1,0 +1,361 @@
+#include "AppErrors.h"
+#include "BeanTables.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "BeansUtils.h"
+#include "DataDaoImplIBX.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbClient.h"
+#include "UserSessionUnit.h"
+
+// ================================================================ register entries: writes
+
+void FreeWeighings(TFbQuery &q, const char *column, int id)
+{
+    // The column is the caller's own text, never outside input.
+    q.SetSQL(QStringLiteral("UPDATE \"weights\" SET \"company_id\" = NULL, \"action\" = 0, \"kpo_id\" = NULL, "
+                            "\"kpo_element_id\" = NULL, \"keo_element_id\" = NULL WHERE \"%1\" = :id")
+                 .arg(QLatin1String(column)));
+    q.ParamByName("id").SetInteger(id);
+    q.ExecSQL();
+}
+
+namespace {
+
+// The INSERT of a described table with the literal 0 in "deleted".
+QString InsertSqlWithLiveFlag(const TBeanTableBase &table)
+{
+    QString sql = table.InsertSql();
+    const qsizetype columnsEnd = sql.indexOf(QLatin1Char(')'));
+    sql.insert(columnsEnd, QStringLiteral(", \"deleted\""));
+    sql.insert(sql.lastIndexOf(QLatin1Char(')')), QStringLiteral(", 0"));
+    return sql;
+}
+
+// The entry's UPDATE: every written column but the insert-only ones, the card
+// only when the entry holds one, and the stamp of the change.
+QString KeoElementUpdateSql(bool withCard)
+{
+    QString sql = QStringLiteral("UPDATE \"keo_element\" SET ");
+    bool first = true;
+    for (const TBeanColumn &column : KeoElementTable().Columns()) {
+        if (column.flags & (bcfKey | bcfInsertOnly))
+            continue;
+        if (!withCard && column.name == QLatin1StringView("keo_id"))
+            continue;
+        if (!first)
+            sql += QStringLiteral(", ");
+        first = false;
+        sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
+    }
+    return sql + QStringLiteral(", \"modified_at\"=current_timestamp, \"modified_by\"=:modified_by WHERE \"id\"=:id");
+}
+
+void BindUser(TFbParam &param, int userId)
+{
+    if (userId > 0)
+        param.SetInteger(userId);
+    else
+        param.SetNull();
+}
+
+void DeleteRow(TFbQuery &q, const char *table, int id)
+{
+    q.SetSQL(QStringLiteral("DELETE FROM \"%1\" WHERE \"id\" = :id").arg(QLatin1String(table)));
+    q.ParamByName("id").SetInteger(id);
+    q.ExecSQL();
+}
+
+// Delete, insert or update of one detail row by its state.
+template <typename Bean>
+void StoreDetailRow(TFbQuery &q, const TBeanTable<Bean> &table, const char *name, const std::shared_ptr<Bean> &row)
+{
+    if (row->Deleted) {
+        if (row->Id > 0)
+            DeleteRow(q, name, row->Id);
+        return;
+    }
+    if (row->Id <= 0)
+        InsertBean(table, q, row);
+    else
+        UpdateBean(table, q, *row);
+    row->Modified = false;
+}
+
+} // namespace
+
+int TDataDaoImplIBX::ModifyingUserId()
+{
+    if (!GetRequireLogin())
+        return 0;
+    const TUserPtr &user = CurrentUser();
+    return user ? user->Id : 0;
+}
+
+void TDataDaoImplIBX::StoreKeoElement(const TKeoElementPtr &entry)
+{
+    RunInRunningOrOwnWrite([&] { WriteKeoElement(entry); });
+    RefreshKeoElementTexts(*entry);
+}
+
+void TDataDaoImplIBX::WriteKeoElement(const TKeoElementPtr &entry)
+{
+    if (entry->Deleted) {
+        if (entry->produced_from_sorting && entry->produced_from_sorting->Id > 0)
+            DeleteRow(*m_updateQuery, "communal_sorting", entry->produced_from_sorting->Id);
+        if (entry->Id > 0)
+            DeleteKeoElementRow(entry->Id);
+        return;
+    }
+    if (entry->Id <= 0)
+        InsertKeoElement(entry);
+    else
+        UpdateKeoElement(entry);
+    WriteKeoElementChildren(entry);
+    const bool wasModified = entry->Modified;
+    entry->Modified = false;
+    OnWriteRollback([weak = std::weak_ptr<TKeoElement>(entry), wasModified] {
+        if (const auto held = weak.lock())
+            held->Modified = wasModified;
+    });
+}
+
+void TDataDaoImplIBX::WritePartNr(const TPartNrPtr &partNr, const TKeoElement &entry)
+{
+    TFbQuery &q = *m_updateQuery;
+    if (partNr->Id >= 1) {
+        UpdateBean(PartNrTable(), q, *partNr);
+        return;
+    }
+    // A new batch belongs where its entry's card is.
+    if (!partNr->department && entry.keo)
+        partNr->department = entry.keo->department;
+    if (!partNr->period && entry.keo)
+        partNr->period = entry.keo->period;
+    InsertBean(PartNrTable(), q, partNr);
+    TPartNrList &cached = CachedList<TPartNr>(clkPartNrs);
+    AppendBean(cached, partNr);
+    OnWriteRollback([partNr] {
+        TPartNrList &list = CachedList<TPartNr>(clkPartNrs);
+        std::erase(list, partNr);
+    });
+}
+
+void TDataDaoImplIBX::InsertKeoElement(const TKeoElementPtr &entry)
+{
+    if (entry->kpo)
+        WriteKpo(entry->kpo);
+    if (entry->part_nr)
+        WritePartNr(entry->part_nr, *entry);
+    const int userId = ModifyingUserId();
+    if (userId > 0) {
+        entry->created_by = std::make_shared<TUser>();
+        entry->created_by->Id = userId;
+    } else {
+        entry->created_by = nullptr;
+    }
+    TFbQuery &q = *m_updateQuery;
+    const int previous = entry->Id;
+    entry->Id = NewId();
+    OnWriteRollback([weak = std::weak_ptr<TKeoElement>(entry), previous] {
+        if (const auto held = weak.lock())
+            held->Id = previous;
+    });
+    static const QString sql = InsertSqlWithLiveFlag(KeoElementTable());
+    q.SetSQL(sql);
+    KeoElementTable().Bind(q, *entry);
+    q.ExecSQL();
+}
+
+void TDataDaoImplIBX::UpdateKeoElement(const TKeoElementPtr &entry)
+{
+    // Every reference the entry lacks is written as NULL: an entry read for a
+    // list only would lose its transfer card, contractor, installation...
+    if (!entry->Loaded)
+        throw EAppError(QStringLiteral("Wpis nie został wczytany w całości, więc nie może zostać zapisany. "
+                                       "Otwórz go ponownie i zapisz jeszcze raz."));
+    if (entry->kpo)
+        WriteKpo(entry->kpo);
+    if (entry->part_nr)
+        WritePartNr(entry->part_nr, *entry);
+    TFbQuery &q = *m_updateQuery;
+    static const QString withCard = KeoElementUpdateSql(true);
+    static const QString withoutCard = KeoElementUpdateSql(false);
+    q.SetSQL(entry->keo ? withCard : withoutCard);
+    KeoElementTable().Bind(q, *entry);
+    q.ParamByName("id").SetInteger(entry->Id);
+    BindUser(q.ParamByName("modified_by"), ModifyingUserId());
+    ExecSQLExpectingRow(q);
+}
+
+void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
+{
+    TFbQuery &q = *m_updateQuery;
+    for (const auto &line : entry->zseie_elements) {
+        line->keo_element = entry;
+        StoreDetailRow(q, ZseieElementTable(), "zseie_element", line);
+    }
+    std::erase_if(entry->zseie_elements, [](const TZseieElementPtr &line) { return line->Deleted; });
+    for (const auto &row : entry->communal_elements) {
+        row->keo_element = entry;
+        StoreDetailRow(q, CommunalElementTable(), "communal_element", row);
+    }
+    std::erase_if(entry->communal_elements, [](const TCommunalElementPtr &row) { return row->Deleted; });
+    for (const auto &sorting : entry->communal_sortings) {
+        sorting->keo_element = entry;
+        StoreDetailRow(q, CommunalSortingTable(), "communal_sorting", sorting);
+    }
+    std::erase_if(entry->communal_sortings, [](const TCommunalSortingPtr &sorting) { return sorting->Deleted; });
+    if (const auto &sorting = entry->produced_from_sorting) {
+        sorting->produced = entry;
+        StoreDetailRow(q, CommunalSortingTable(), "communal_sorting", sorting);
+    }
+    // The entries made from this one's batch follow its method and batch.
+    const int producedType = entry->method_type != 0 ? 4 : 3;
+    for (const auto &produced : entry->produced_entries) {
+        produced->produced_type = producedType;
+        produced->part_nr = entry->part_nr;
+        WriteKeoElement(produced);
+    }
+    if (entry->car) {
+        entry->car->keo_element = entry;
+        WriteCar(entry->car);
+    }
+}
+
+void TDataDaoImplIBX::DeleteKeoElementRow(int entryId)
+{
+    TFbQuery &q = *m_updateQuery;
+    q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
+                            "\"modified_by\"=:modified_by WHERE \"id\"=:id"));
+    BindUser(q.ParamByName("modified_by"), ModifyingUserId());
+    q.ParamByName("id").SetInteger(entryId);
+    q.ExecSQL();
+    FreeWeighings(q, "keo_element_id", entryId);
+}
+
+void TDataDaoImplIBX::DeleteKeoElement(int entryId)
+{
+    RunInRunningOrOwnWrite([&] { DeleteKeoElementRow(entryId); });
+}
+
+void TDataDaoImplIBX::FlagDeleteKeoElementsBy(const char *column, int id)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *m_updateQuery;
+        // The column is this file's own text, never outside input.
+        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
+                                "\"modified_by\"=:modified_by WHERE \"%1\"=:id")
+                     .arg(QLatin1String(column)));
+        BindUser(q.ParamByName("modified_by"), ModifyingUserId());
+        q.ParamByName("id").SetInteger(id);
+        q.ExecSQL();
+    });
+}
+
+void TDataDaoImplIBX::DeleteKeoElementsMovedTo(int entryId)
+{
+    FlagDeleteKeoElementsBy("moved_to_id", entryId);
+}
+
+void TDataDaoImplIBX::DeleteKeoElementsMovedToKezseie(int kezseieEntryId)
+{
+    FlagDeleteKeoElementsBy("moved_to_kezseie_coll_id", kezseieEntryId);
+}
+
+void TDataDaoImplIBX::DeleteKeoElementsOfPartNr(int partNrId)
+{
+    FlagDeleteKeoElementsBy("part_nr_id", partNrId);
+}
+
+void TDataDaoImplIBX::ClearCfsgProcessingLinks(int processingEntryId)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *m_updateQuery;
+        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"cfsg_processing_element_id\"=NULL "
+                                "WHERE \"cfsg_processing_element_id\"=:processing_element_id"));
+        q.ParamByName("processing_element_id").SetInteger(processingEntryId);
+        q.ExecSQL();
+    });
+}
+
+void TDataDaoImplIBX::DeleteKeo(const TKeo &card)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *m_updateQuery;
+        q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+        q.ParamByName("id").SetInteger(card.Id);
+        ExecSQLExpectingRow(q);
+    });
+}
+
+QString TDataDaoImplIBX::CheckKeoDeletable(const TKeo &card)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 "
+                             "AND (\"type\" IN (6, 15, 16, 17, 18, 20) OR (\"type\"=1 AND \"part_nr_id\" IS NOT NULL) "
+                             "OR \"connected\"=-1)"));
+    q->ParamByName("keo_id").SetInteger(card.Id);
+    q->Open();
+    if (q->FieldByName("n").AsInteger() < 1)
+        return {};
+    return QStringLiteral("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                          "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+                          "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
+}
+
+bool TDataDaoImplIBX::IsPartNrFree(const TKeoElement &entry)
+{
+    if (!entry.part_nr)
+        return true;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT COUNT(*) AS count1 FROM \"keo_element\" AS keoel WHERE "
+                             "keoel.\"part_nr_id\"=:part_nr AND keoel.\"deleted\"=0 AND NOT (keoel.\"id\"=:keoel_id)"));
+    q->ParamByName("part_nr").SetInteger(entry.part_nr->Id);
+    q->ParamByName("keoel_id").SetInteger(entry.Id);
+    q->Open();
+    return q->FieldByName("count1").AsInteger() < 1;
+}
+
+QString TDataDaoImplIBX::GetMovedFromKeoNumber(const TKeoElement &entry)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT keo.\"number\" AS number FROM \"keo_element\" AS keo_el LEFT JOIN \"keo\" AS keo "
+                             "ON keo_el.\"keo_id\" = keo.\"id\" WHERE keo_el.\"moved_to_id\" = :moved_to_id"));
+    q->ParamByName("moved_to_id").SetInteger(entry.Id);
+    q->Open();
+    return q->Eof() ? QString() : q->FieldByName("number").AsString();
+}
+
+void TDataDaoImplIBX::RefreshKeoElementTexts(TKeoElement &entry)
+{
+    const auto communeName = [](const TCommunePtr &commune) { return commune ? commune->name.text() : QString(); };
+    const auto communeDisplay = [](const TCommunePtr &commune) {
+        return commune ? commune->GetDisplayName() : QString();
+    };
+    entry.commune_text.clear();
+    const int kind = entry.type;
+    if ((kind == 1 && entry.produced_type == 2) || kind == 7 || kind == 8) {
+        entry.commune_text = communeName(entry.pgo_commune);
+    } else if (kind == 9) {
+        entry.commune_text = entry.pgo_commune ? communeDisplay(entry.pgo_commune) : communeDisplay(entry.commune);
+    } else if ((kind >= 2 && kind <= 4 && !entry.connected) || kind == 15 || kind == 20) {
+        entry.commune_text = communeDisplay(entry.commune);
+    }
+    if (entry.kpo)
+        entry.contrahent_text = entry.kpo->contrahent ? entry.kpo->contrahent->short_name.text() : QString();
+    else
+        entry.contrahent_text = entry.contrahent ? entry.contrahent->short_name.text() : QString();
+    entry.plant_text = entry.plant ? entry.plant->shortname.text() : QString();
+    if ((kind == 3 || kind == 4) && entry.keo) {
+        for (const auto &produced : entry.produced_entries)
+            if (const auto listed = BeanWithId(entry.keo->entries, produced->Id))
+                listed->plant_text = entry.plant_text;
+    }
+}

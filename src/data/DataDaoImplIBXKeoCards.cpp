@@ -1,0 +1,670 @@
+#include "BeanTables.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "BeansUtils.h"
+#include "DataDaoImplIBX.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbClient.h"
+
+#include <algorithm>
+#include <array>
+
+// ================================================================ register cards: content, balance, lists
+
+namespace {
+
+// The five flags of the activity queries: set when the number read is below 0.
+void ReadActivityFlags(const TFbQuery &q, TKeo &card)
+{
+    card.produce = q.FieldByName("produce").AsInteger() < 0;
+    card.collect = q.FieldByName("collect").AsInteger() < 0;
+    card.recycle = q.FieldByName("recycle").AsInteger() < 0;
+    card.dispose = q.FieldByName("dispose").AsInteger() < 0;
+    card.community = q.FieldByName("community").AsInteger() < 0;
+}
+
+const char *ActivitySql(int mode)
+{
+    switch (mode) {
+    case 0:
+        return "SELECT SUM(dcs.\"produce\") AS produce, SUM(dcs.\"collect\") AS collect, SUM(dcs.\"recycle\") AS "
+               "recycle, SUM(dcs.\"dispose\") AS dispose, SUM(dcs.\"community\") AS community FROM \"department\" AS "
+               "dep LEFT JOIN \"decision\" AS dcs ON dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER "
+               "JOIN \"decision_to_period\" AS dcp ON (dcp.\"decision_id\"=dcs.\"id\" AND "
+               "dcp.\"period_id\"=:period_id) WHERE dep.\"id\" =:department_id";
+    case 1:
+        return "SELECT SUM(decel.\"pgo\"-decel.\"produced_count\") AS produce, SUM(decel.\"collect\") AS collect, "
+               "SUM(decel.\"recycled_count\"*-1) AS recycle, SUM(decel.\"disposed_count\"*-1) AS dispose, "
+               "SUM(decel.\"community\") AS community FROM \"department\" AS dep LEFT JOIN \"decision\" AS dcs ON "
+               "dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER JOIN \"decision_to_period\" AS dcp ON "
+               "(dcp.\"decision_id\"=dcs.\"id\" AND dcp.\"period_id\"=:period_id) LEFT JOIN \"decision_element\" AS "
+               "decel ON decel.\"decision_id\" = dcs.\"id\" AND decel.\"deleted\"=0 AND "
+               "decel.\"wastecode_id\"=:wastecode_id WHERE dep.\"id\" =:department_id";
+    case 2:
+        return "SELECT "
+               "-SUM(CASE WHEN keoel.\"type\"=1 THEN 1 ELSE 0 END) AS produce, "
+               "-SUM(CASE WHEN keoel.\"type\" IN (2,6,9,11,12,15) THEN 1 ELSE 0 END) AS collect, "
+               "-SUM(CASE WHEN keoel.\"type\"=4 OR (keoel.\"type\"=16 AND ce.\"method_type\"=0) THEN 1 ELSE 0 END) "
+               "AS recycle, "
+               "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
+               "AS dispose, "
+               "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
+               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
+               "keoel.\"id\"=ce.\"keo_element_id\" "
+               "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
+    default:
+        return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
+    }
+}
+
+// The columns of the card's entry list.
+constexpr std::array EntryListColumns{
+    QLatin1StringView("id"),
+    QLatin1StringView("date"),
+    QLatin1StringView("type"),
+    QLatin1StringView("produced_type"),
+    QLatin1StringView("produced_mass"),
+    QLatin1StringView("community_mass"),
+    QLatin1StringView("manage_mass"),
+    QLatin1StringView("parts_mass"),
+    QLatin1StringView("bdo_synchronized"),
+    QLatin1StringView("bdo_keo_element_id"),
+    QLatin1StringView("bdo_keok_element_id"),
+    QLatin1StringView("given_mass"),
+    QLatin1StringView("received_mass"),
+    QLatin1StringView("monthly"),
+    QLatin1StringView("month"),
+    QLatin1StringView("comment"),
+    QLatin1StringView("connected"),
+    QLatin1StringView("connected_type"),
+    QLatin1StringView("department_id"),
+    QLatin1StringView("part"),
+    QLatin1StringView("recycling_method_id"),
+    QLatin1StringView("disposal_method_id"),
+    QLatin1StringView("plant_id"),
+    QLatin1StringView("entry_status"),
+    QLatin1StringView("kpo_id"),
+    QLatin1StringView("k_mass"),
+    QLatin1StringView("k_number"),
+    QLatin1StringView("k_month"),
+    QLatin1StringView("k_monthly"),
+    QLatin1StringView("k_comment"),
+    QLatin1StringView("k_contrahent"),
+    QLatin1StringView("bke_bdo_id"),
+    QLatin1StringView("bke_mass"),
+    QLatin1StringView("bke_card"),
+    QLatin1StringView("bkk_bdo_id"),
+    QLatin1StringView("bkk_mass"),
+    QLatin1StringView("bkk_card"),
+    QLatin1StringView("fpom_id"),
+    QLatin1StringView("f_number"),
+    QLatin1StringView("f_comment"),
+    QLatin1StringView("f_contrahent"),
+    QLatin1StringView("e_contrahent"),
+    QLatin1StringView("managing_commune"),
+    QLatin1StringView("pgo_commune_name"),
+    QLatin1StringView("commune_name"),
+    QLatin1StringView("commune_kind_code"),
+    QLatin1StringView("processing_plant_id"),
+};
+enum TEntryListColumn {
+    elId,
+    elDate,
+    elType,
+    elProducedType,
+    elProducedMass,
+    elCommunityMass,
+    elManageMass,
+    elPartsMass,
+    elBdoSynchronized,
+    elBdoKeoElementId,
+    elBdoKeokElementId,
+    elGivenMass,
+    elReceivedMass,
+    elMonthly,
+    elMonth,
+    elComment,
+    elConnected,
+    elConnectedType,
+    elDepartmentId,
+    elPart,
+    elRecyclingMethodId,
+    elDisposalMethodId,
+    elPlantId,
+    elEntryStatus,
+    elKpoId,
+    elKpoMass,
+    elKpoNumber,
+    elKpoMonth,
+    elKpoMonthly,
+    elKpoComment,
+    elKpoContrahent,
+    elBkeBdoId,
+    elBkeMass,
+    elBkeCard,
+    elBkkBdoId,
+    elBkkMass,
+    elBkkCard,
+    elFpomId,
+    elFpomNumber,
+    elFpomComment,
+    elFpomContrahent,
+    elContrahent,
+    elManagingCommune,
+    elPgoCommuneName,
+    elCommuneName,
+    elCommuneKind,
+    elProcessingPlantId,
+};
+
+} // namespace
+
+const char *KeoCardEntryListSql()
+{
+    return "SELECT ke.\"id\", ke.\"date\", ke.\"type\", ke.\"produced_type\", ke.\"produced_mass\", "
+           "ke.\"community_mass\", ke.\"manage_mass\", ke.\"parts_mass\", ke.\"bdo_synchronized\", "
+           "ke.\"bdo_keo_element_id\", ke.\"bdo_keok_element_id\", ke.\"given_mass\", ke.\"received_mass\", "
+           "ke.\"monthly\", ke.\"month\", ke.\"comment\", ke.\"connected\", ke.\"connected_type\", "
+           "ke.\"department_id\", ke.\"part\", ke.\"recycling_method_id\", ke.\"disposal_method_id\", "
+           "ke.\"plant_id\", ke.\"entry_status\", ke.\"kpo_id\", "
+           "kpo.\"mass\" AS k_mass, kpo.\"number\" AS k_number, kpo.\"month\" AS k_month, "
+           "kpo.\"monthly\" AS k_monthly, kpo.\"comment\" AS k_comment, kc.\"short_name\" AS k_contrahent, "
+           "bke.\"bdo_id\" AS bke_bdo_id, bke.\"mass\" AS bke_mass, bke.\"card_number\" AS bke_card, "
+           "bkk.\"bdo_id\" AS bkk_bdo_id, bkk.\"mass\" AS bkk_mass, bkk.\"card_number\" AS bkk_card, "
+           "ke.\"fpom_id\", fp.\"number\" AS f_number, fp.\"comment\" AS f_comment, "
+           "fc.\"short_name\" AS f_contrahent, c.\"short_name\" AS e_contrahent, "
+           "CASE WHEN ke.\"type\" IN (3, 4) AND ke.\"connected\"<>0 AND ke.\"connected_type\"=1 THEN "
+           "(SELECT FIRST 1 mc.\"name\" FROM \"keo_element\" AS m JOIN \"keo\" AS mk ON mk.\"id\"=m.\"keo_id\" "
+           "JOIN \"adm_commune\" AS mc ON mc.\"id\"=mk.\"commune_id\" WHERE m.\"communal_managed_id\"=ke.\"id\") "
+           "END AS managing_commune, "
+           "pc.\"name\" AS pgo_commune_name, ec.\"name\" AS commune_name, ec.\"kind\" AS commune_kind_code, "
+           "CASE WHEN ke.\"type\"=1 AND ke.\"produced_type\" IN (3, 4) AND ke.\"part_nr_id\" IS NOT NULL THEN "
+           "(SELECT FIRST 1 pr.\"plant_id\" FROM \"keo_element\" AS pr WHERE pr.\"part_nr_id\"=ke.\"part_nr_id\" "
+           "AND pr.\"type\" IN (3, 4) AND pr.\"deleted\"=0) END AS processing_plant_id "
+           "FROM \"keo_element\" AS ke "
+           "LEFT JOIN \"kpo\" AS kpo ON kpo.\"id\"=ke.\"kpo_id\" "
+           "LEFT JOIN \"contrahent\" AS kc ON kc.\"id\"=kpo.\"contrahent_id\" "
+           "LEFT JOIN \"bdo_keo_element\" AS bke ON bke.\"id\"=ke.\"bdo_keo_element_id\" "
+           "LEFT JOIN \"bdo_keok_element\" AS bkk ON bkk.\"id\"=ke.\"bdo_keok_element_id\" "
+           "LEFT JOIN \"fpom\" AS fp ON fp.\"id\"=ke.\"fpom_id\" "
+           "LEFT JOIN \"contrahent\" AS fc ON fc.\"id\"=fp.\"contrahent_id\" "
+           "LEFT JOIN \"contrahent\" AS c ON c.\"id\"=ke.\"contrahent_id\" "
+           "LEFT JOIN \"adm_commune\" AS pc ON pc.\"id\"=ke.\"pgo_commune_id\" "
+           "LEFT JOIN \"adm_commune\" AS ec ON ec.\"id\"=ke.\"commune_id\" "
+           "WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
+}
+
+namespace {
+
+QString CommuneKindSuffix(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral(" (miejska)");
+    case 2:
+        return QStringLiteral(" (wiejska)");
+    case 3:
+        return QStringLiteral(" (miejsko-wiejska)");
+    case 4:
+        return QStringLiteral(" (miasto)");
+    case 5:
+        return QStringLiteral(" (obszar wiejski)");
+    default:
+        return {};
+    }
+}
+
+// One row of the entry list into a new entry; the ids of the cached
+// references are kept for after the query is given back.
+struct TListedEntry
+{
+    TKeoElementPtr entry;
+    int departmentId = 0;
+    int recyclingMethodId = 0;
+    int disposalMethodId = 0;
+    int plantId = 0;
+    int processingPlantId = 0;
+};
+
+TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at)
+{
+    const auto f = [&](TEntryListColumn column) { return q.Fields(at[column]); };
+    auto e = std::make_shared<TKeoElement>();
+    e->Id = f(elId).AsInteger();
+    e->date = f(elDate).AsDateTime();
+    e->type = f(elType).AsInteger();
+    e->produced_type = f(elProducedType).AsInteger();
+    e->produced_mass = f(elProducedMass).AsDouble();
+    e->community_mass = f(elCommunityMass).AsDouble();
+    e->manage_mass = f(elManageMass).AsDouble();
+    e->parts_mass = f(elPartsMass).AsDouble();
+    e->bdo_synchronized = f(elBdoSynchronized).AsBoolean();
+    e->bdo_keo_element_id = f(elBdoKeoElementId).AsInteger();
+    e->bdo_keok_element_id = f(elBdoKeokElementId).AsInteger();
+    e->bdo_ids = f(elBkeBdoId).AsString() + f(elBkkBdoId).AsString();
+    if (!f(elKpoId).IsNull() && f(elKpoId).AsInteger() > 0) {
+        e->comment = f(elKpoComment).AsString();
+        e->monthly = f(elKpoMonthly).AsBoolean();
+        e->month = f(elKpoMonth).AsString();
+        e->given_mass = e->received_mass = f(elKpoMass).AsDouble();
+        e->given_card = f(elKpoNumber).AsString();
+        e->received_card = e->given_card.text();
+        e->contrahent_text = f(elKpoContrahent).AsString();
+    } else {
+        e->monthly = f(elMonthly).AsBoolean();
+        e->month = f(elMonth).AsString();
+        e->given_mass = f(elGivenMass).AsDouble();
+        e->received_mass = f(elReceivedMass).AsDouble();
+        if (f(elFpomId).AsInteger() > 0) {
+            e->comment = f(elFpomComment).AsString();
+            e->received_card = f(elFpomNumber).AsString();
+            e->contrahent_text = f(elFpomContrahent).AsString();
+        } else {
+            e->comment = f(elComment).AsString();
+            e->contrahent_text = f(elContrahent).AsString();
+        }
+    }
+    // A BDO communal entry wins over a BDO register entry.
+    for (const auto &[bdoId, mass, card] :
+         {std::array{elBkeBdoId, elBkeMass, elBkeCard}, std::array{elBkkBdoId, elBkkMass, elBkkCard}}) {
+        if (f(bdoId).IsNull())
+            continue;
+        e->given_mass = e->received_mass = f(mass).AsDouble();
+        e->given_card = f(card).AsString();
+        e->received_card = e->given_card.text();
+    }
+    e->connected = f(elConnected).AsBoolean();
+    e->connected_type = f(elConnectedType).AsInteger();
+    e->part = f(elPart).AsString();
+    const int kind = e->type;
+    const bool linkedToCommunal = (kind == 3 || kind == 4) && e->connected && e->connected_type == 1;
+    if (linkedToCommunal)
+        e->received_card = f(elManagingCommune).AsString().left(30);
+    const QString pgoCommune = f(elPgoCommuneName).AsString();
+    if ((kind == 1 && e->produced_type == 2) || kind == 7 || kind == 8) {
+        e->commune_text = pgoCommune;
+    } else if (kind == 2 || kind == 9) {
+        e->commune_text = pgoCommune;
+        if (e->commune_text.isEmpty() && !f(elCommuneName).IsNull())
+            e->commune_text = f(elCommuneName).AsString() + CommuneKindSuffix(f(elCommuneKind).AsInteger());
+    } else if (linkedToCommunal) {
+        e->commune_text = f(elManagingCommune).AsString();
+    } else if (kind == 3 || kind == 4 || kind == 15 || kind == 20) {
+        e->commune_text = f(elCommuneName).AsString();
+    }
+    e->entry_status = f(elEntryStatus).AsInteger();
+    return {e,
+            f(elDepartmentId).AsInteger(),
+            f(elRecyclingMethodId).AsInteger(),
+            f(elDisposalMethodId).AsInteger(),
+            f(elPlantId).AsInteger(),
+            f(elProcessingPlantId).AsInteger()};
+}
+
+} // namespace
+
+void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
+{
+    int mode = GetKeoActivityMode();
+    const TPeriodPtr &current = WorkingContext().CurrentPeriod;
+    if (current && current->date_from.year() > 2019)
+        mode = 3;
+    card->activity_mode = mode;
+    std::vector<TListedEntry> listed;
+    {
+        TPooledQuery q;
+        q->SetSQL(QLatin1StringView(ActivitySql(mode)));
+        if (mode <= 1) {
+            q->ParamByName("department_id").SetInteger(card->department ? card->department->Id : 0);
+            q->ParamByName("period_id").SetInteger(card->period ? card->period->Id : 0);
+        }
+        if (mode == 1)
+            q->ParamByName("wastecode_id").SetInteger(card->wastecode ? card->wastecode->Id : 0);
+        if (mode >= 2)
+            q->ParamByName("keo_id").SetInteger(card->Id);
+        q->Open();
+        if (!q->Eof())
+            ReadActivityFlags(*q, *card);
+        if (!withEntries)
+            return;
+        q->SetSQL(QLatin1StringView(KeoCardEntryListSql()));
+        q->ParamByName("keo_id").SetInteger(card->Id);
+        q->Open();
+        const std::vector<int> &at = q->ColumnPositions(KeoCardEntryListSql(), EntryListColumns);
+        for (; !q->Eof(); q->Next())
+            listed.push_back(ReadListedEntry(*q, at));
+    }
+    // By date and id. The server would sort the wide joined rows, several
+    // times slower than sorting the entries here.
+    std::sort(listed.begin(), listed.end(), [](const TListedEntry &a, const TListedEntry &b) {
+        const TKeoElement &x = *a.entry, &y = *b.entry;
+        if (x.date != y.date)
+            return !x.date.isValid() || (y.date.isValid() && x.date < y.date);
+        return x.Id < y.Id;
+    });
+    // References from the caches, after the query is given back.
+    TKeoElementList entries;
+    entries.reserve(listed.size());
+    for (TListedEntry &row : listed) {
+        TKeoElement &e = *row.entry;
+        e.keo = card;
+        if (row.departmentId > 0) {
+            if (!e.part.isEmpty()) {
+                e.given_card = e.part.text();
+            } else if (const auto department = FindCachedDepartment(row.departmentId)) {
+                e.given_card = department->name.text();
+            }
+            e.received_card = e.given_card.text();
+        }
+        e.recycling_method = CachedRecyclingMethod(row.recyclingMethodId);
+        e.disposal_method = CachedDisposalMethod(row.disposalMethodId);
+        e.has_disposal_method = e.disposal_method != nullptr;
+        if (row.plantId > 0) {
+            e.plant = LookupPlant(row.plantId);
+            if (!e.plant && e.type == 16)
+                e.plant = LookupCompanyPlant(row.plantId);
+        }
+        e.plant_text = e.plant ? e.plant->shortname.text() : QString();
+        if (e.type == 1 && (e.produced_type == 3 || e.produced_type == 4)) {
+            const auto plant = row.processingPlantId > 0 ? LookupPlant(row.processingPlantId) : nullptr;
+            e.plant_text = plant ? plant->shortname.text() : QString();
+        }
+        entries.push_back(std::move(row.entry));
+    }
+    card->entries = std::move(entries);
+}
+
+void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
+{
+    // One pass over the card's entries of the range gives all six sums.
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(
+        "SELECT "
+        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
+        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS produced_other, "
+        "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
+        "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
+        "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
+        "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
+        "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS given "
+        "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
+        "\"date\" < :date_after"));
+    q->ParamByName("keo_id").SetInteger(card.Id);
+    // The last day counts whole, whatever time its entries carry.
+    q->ParamByName("date_from").SetDateTime(from.startOfDay());
+    q->ParamByName("date_after").SetDateTime(to.addDays(1).startOfDay());
+    q->Open();
+    TKeoBilansData &data = result;
+    data = {};
+    data.produced_mass = q->FieldByName("produced").AsDouble();
+    data.produced_other_mass = q->FieldByName("produced_other").AsDouble();
+    data.community_mass = q->FieldByName("community").AsDouble();
+    data.received_mass = q->FieldByName("received").AsDouble();
+    data.managed_mass = q->FieldByName("managed").AsDouble();
+    data.given_mass = q->FieldByName("given").AsDouble();
+}
+
+namespace {
+
+int CardListKind(bool communal, int communalKeoType)
+{
+    if (!communal)
+        return clkKeoCards;
+    switch (communalKeoType) {
+    case 0:
+        return clkCommunalKeoCards0;
+    case 1:
+        return clkCommunalKeoCards1;
+    default:
+        return clkCommunalKeoCards2;
+    }
+}
+
+// The values of a card read into another bean: everything but the entries.
+void CopyCardRow(const TKeo &row, TKeo &card)
+{
+    card.number = row.number;
+    card.wastecode = CachedWasteCode(row.wastecode ? row.wastecode->Id : 0);
+    card.communal = row.communal;
+    card.communal_keo_type = row.communal_keo_type;
+    card.produce = row.produce;
+    card.collect = row.collect;
+    card.recycle = row.recycle;
+    card.dispose = row.dispose;
+    card.community = row.community;
+    card.is_ex = row.is_ex;
+    card.ex_description = row.ex_description;
+    card.initial_mass = row.initial_mass;
+    card.bdo_synchronized = row.bdo_synchronized;
+    card.bdo_id = row.bdo_id;
+}
+
+} // namespace
+
+void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &period, bool communal,
+                                  int communalKeoType, TKeoList &result)
+{
+    TKeoList rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(KeoTable().SelectSql() +
+                  QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
+                                 "\"deleted\"=0 AND \"communal\"=:communal") +
+                  (communal ? QStringLiteral(" AND \"communal_keo_type\"=:communal_keo_type") : QString()) +
+                  QStringLiteral(" ORDER BY \"id\""));
+        q->ParamByName("department_id").SetInteger(department.Id);
+        q->ParamByName("period_id").SetInteger(period.Id);
+        q->ParamByName("communal").SetInteger(communal ? -1 : 0);
+        if (communal)
+            q->ParamByName("communal_keo_type").SetInteger(communalKeoType);
+        q->Open();
+        KeoTable().ReadAll(*q, rows);
+    }
+    TKeoList list = ReuseCachedBeans(rows, CachedList<TKeo>(CardListKind(communal, communalKeoType)));
+    const auto departmentPtr = FindCachedDepartment(department.Id);
+    const auto periodPtr = BeanWithId(CachedPeriodList(), period.Id);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        TKeo &card = *list[i];
+        const TKeo &row = *rows[i];
+        CopyCardRow(row, card);
+        card.department = departmentPtr;
+        card.period = periodPtr;
+        card.bdo_keo = row.bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), row.bdo_keo->Id) : nullptr;
+        card.bdo_keok = row.bdo_keok ? BeanWithId(CachedList<TBdoKeok>(clkBdoKeoks), row.bdo_keok->Id) : nullptr;
+        card.commune = row.commune ? LookupCommuneOfCommuneInfos(row.commune->Id) : nullptr;
+        card.commune_info = nullptr;
+        if (card.commune)
+            for (const auto &info : CachedList<TCommuneInfo>(clkCommuneInfos))
+                if (info->commune && info->commune->Id == card.commune->Id)
+                    card.commune_info = info;
+    }
+    result = std::move(list);
+}
+
+void TDataDaoImplIBX::GetNonCommunalKeoCards(const TDepartment &department, const TPeriod &period, TKeoList &result)
+{
+    TKeoList rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(KeoTable().SelectSql() + QStringLiteral(" WHERE \"department_id\"=:department_id AND "
+                                                          "\"period_id\"=:period_id AND \"deleted\"=0 AND "
+                                                          "\"communal\"=0 ORDER BY \"id\""));
+        q->ParamByName("department_id").SetInteger(department.Id);
+        q->ParamByName("period_id").SetInteger(period.Id);
+        q->Open();
+        KeoTable().ReadAll(*q, rows);
+    }
+    for (const auto &card : rows) {
+        card->wastecode = CachedWasteCode(card->wastecode ? card->wastecode->Id : 0);
+        card->department = FindCachedDepartment(department.Id);
+        card->period = BeanWithId(CachedPeriodList(), period.Id);
+        card->commune = card->commune ? LookupCommuneOfCommuneInfos(card->commune->Id) : nullptr;
+    }
+    AppendBeanList(result, rows);
+}
+
+void TDataDaoImplIBX::GetKeoCardsForWasteCode(const TDepartment &department, const TPeriod &period,
+                                              const TWasteCode &wastecode, TKeoList &result)
+{
+    TKeoList rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(
+            KeoTable().SelectSql() +
+            QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
+                           "\"wastecode_id\"=:wastecode_id AND \"deleted\"=0 AND \"communal\"=0 ORDER BY \"id\""));
+        q->ParamByName("department_id").SetInteger(department.Id);
+        q->ParamByName("period_id").SetInteger(period.Id);
+        q->ParamByName("wastecode_id").SetInteger(wastecode.Id);
+        q->Open();
+        KeoTable().ReadAll(*q, rows);
+    }
+    for (const auto &card : rows) {
+        card->wastecode = CachedWasteCode(wastecode.Id);
+        card->department = FindCachedDepartment(department.Id);
+        card->period = BeanWithId(CachedPeriodList(), period.Id);
+        card->bdo_keo = card->bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), card->bdo_keo->Id) : nullptr;
+        card->bdo_keok = nullptr;
+        card->commune = nullptr;
+    }
+    AppendBeanList(result, rows);
+}
+
+void TDataDaoImplIBX::GetKeoCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                                    const TWasteCode &wastecode, TKeoList &result)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"id\", \"number\" FROM \"keo\" WHERE \"wastecode_id\"=:wastecode_id AND "
+                             "\"department_id\"=:department_id AND \"period_id\"=:period_id AND \"deleted\"=0 AND "
+                             "((\"commune_id\" IS NULL) OR (\"commune_id\" IS NOT NULL AND \"communal_keo_type\" = 1)) "
+                             "ORDER BY \"number\""));
+    q->ParamByName("wastecode_id").SetInteger(wastecode.Id);
+    q->ParamByName("department_id").SetInteger(department.Id);
+    q->ParamByName("period_id").SetInteger(period.Id);
+    q->Open();
+    KeoTable().ReadAll(*q, result);
+}
+
+void TDataDaoImplIBX::GetKezseieCardNumbersForWasteCode(const TDepartment &department, const TPeriod &period,
+                                                        const TWasteCode &wastecode, TKezseieList &result)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"id\", \"number\" FROM \"kezseie\" WHERE \"wastecode_id\"=:wastecode_id AND "
+                             "\"department_id\"=:department_id AND \"period_id\"=:period_id AND \"deleted\"=0"));
+    q->ParamByName("wastecode_id").SetInteger(wastecode.Id);
+    q->ParamByName("department_id").SetInteger(department.Id);
+    q->ParamByName("period_id").SetInteger(period.Id);
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto card = std::make_shared<TKezseie>();
+        card->Id = q->FieldByName("id").AsInteger();
+        card->number = q->FieldByName("number").AsString();
+        result.push_back(card);
+    }
+}
+
+void TDataDaoImplIBX::GetKeoCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                             const TPeriod &newPeriod, bool communal, int communalKeoType,
+                                             TKeoList &result)
+{
+    ReloadCachedList(clkCommuneInfos);
+    struct TRow
+    {
+        int id, wastecode, commune;
+        QString number;
+        bool isEx, produceOrCommunity, collect, recycle, dispose;
+    };
+    std::vector<TRow> rows;
+    {
+        TPooledQuery q;
+        if (communal)
+            q->SetSQL(QStringLiteral(
+                "SELECT k.\"id\", k.\"number\", k.\"wastecode_id\", k.\"is_ex\", k.\"commune_id\", "
+                "k.\"bdo_keok_id\" AS mirror, k.\"community\" AS first_flag, k.\"collect\", k.\"recycle\", "
+                "k.\"dispose\", bk.\"community\" AS b_first, bk.\"collect\" AS b_collect, bk.\"recycle\" AS b_recycle, "
+                "bk.\"dispose\" AS b_dispose FROM \"keo\" k LEFT JOIN \"keo\" k2 ON "
+                "k.\"wastecode_id\"=k2.\"wastecode_id\" AND k.\"is_ex\"=k2.\"is_ex\" AND k2.\"period_id\"=:new_id AND "
+                "k.\"department_id\"=k2.\"department_id\" AND k2.\"communal\"=-1 AND "
+                "k2.\"communal_keo_type\"=:communal_keo_type AND k.\"commune_id\"=k2.\"commune_id\" LEFT JOIN "
+                "\"bdo_keok\" bk ON k.\"bdo_keok_id\"=bk.\"id\" WHERE k.\"communal\"=-1 AND k.\"period_id\"=:old_id "
+                "AND k.\"department_id\"=:department_id AND k.\"communal_keo_type\"=:communal_keo_type AND "
+                "k.\"deleted\"=0 AND k2.\"id\" IS NULL ORDER BY k.\"id\""));
+        else
+            q->SetSQL(QStringLiteral(
+                "SELECT k.\"id\", k.\"number\", k.\"wastecode_id\", k.\"is_ex\", k.\"commune_id\", "
+                "k.\"bdo_keo_id\" AS mirror, k.\"produce\" AS first_flag, k.\"collect\", k.\"recycle\", "
+                "k.\"dispose\", bk.\"produce\" AS b_first, bk.\"collect\" AS b_collect, bk.\"recycle\" AS b_recycle, "
+                "bk.\"dispose\" AS b_dispose FROM \"keo\" k LEFT JOIN \"keo\" k2 ON "
+                "k.\"wastecode_id\"=k2.\"wastecode_id\" AND k.\"is_ex\"=k2.\"is_ex\" AND k2.\"period_id\"=:new_id AND "
+                "k.\"department_id\"=k2.\"department_id\" AND k2.\"communal\"=0 LEFT JOIN \"bdo_keo\" bk ON "
+                "k.\"bdo_keo_id\"=bk.\"id\" WHERE k.\"communal\"=0 AND k.\"period_id\"=:old_id AND "
+                "k.\"department_id\"=:department_id AND k.\"deleted\"=0 AND k2.\"id\" IS NULL ORDER BY k.\"id\""));
+        q->ParamByName("new_id").SetInteger(newPeriod.Id);
+        q->ParamByName("old_id").SetInteger(oldPeriod.Id);
+        q->ParamByName("department_id").SetInteger(department.Id);
+        if (communal)
+            q->ParamByName("communal_keo_type").SetInteger(communalKeoType);
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            // The flags of the BDO card where the card has one.
+            const bool mirrored = q->FieldByName("mirror").AsInteger() > 0;
+            const auto flag = [&](const char *own, const char *mirror) {
+                return (mirrored ? q->FieldByName(QLatin1StringView(mirror)) : q->FieldByName(QLatin1StringView(own)))
+                           .AsInteger() != 0;
+            };
+            rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("wastecode_id").AsInteger(),
+                            q->FieldByName("commune_id").AsInteger(), q->FieldByName("number").AsString(),
+                            q->FieldByName("is_ex").AsBoolean(), flag("first_flag", "b_first"),
+                            flag("collect", "b_collect"), flag("recycle", "b_recycle"), flag("dispose", "b_dispose")});
+        }
+    }
+    for (const TRow &row : rows) {
+        auto card = std::make_shared<TKeo>();
+        card->Id = row.id;
+        card->number = row.number;
+        card->wastecode = CachedWasteCode(row.wastecode);
+        card->is_ex = row.isEx;
+        card->communal = communal;
+        (communal ? card->community : card->produce) = row.produceOrCommunity;
+        card->collect = row.collect;
+        card->recycle = row.recycle;
+        card->dispose = row.dispose;
+        if (communal) {
+            card->commune = LookupCommuneOfCommuneInfos(row.commune);
+            card->communal_keo_type = communalKeoType;
+            for (const auto &info : CachedList<TCommuneInfo>(clkCommuneInfos))
+                if (info->commune && info->commune->Id == row.commune)
+                    card->commune_info = info;
+        }
+        result.push_back(card);
+    }
+}
+
+void TDataDaoImplIBX::GetKezseieCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                                 const TPeriod &newPeriod, TKezseieList &result)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(
+        "SELECT * FROM (SELECT \"id\" AS id1, \"number\" AS num1, \"wastecode_id\" AS wsc1 FROM \"kezseie\" WHERE "
+        "\"department_id\"=:department_id AND \"period_id\"=:old_id AND \"deleted\"=0) LEFT JOIN (SELECT \"id\" AS "
+        "id2, \"number\" AS num2, \"wastecode_id\" AS wsc2 FROM \"kezseie\" WHERE \"department_id\"=:department_id "
+        "AND \"period_id\"=:new_id AND \"deleted\"=0) ON wsc1=wsc2 WHERE id2 IS NULL"));
+    q->ParamByName("department_id").SetInteger(department.Id);
+    q->ParamByName("old_id").SetInteger(oldPeriod.Id);
+    q->ParamByName("new_id").SetInteger(newPeriod.Id);
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto card = std::make_shared<TKezseie>();
+        card->Id = q->FieldByName("id1").AsInteger();
+        card->number = q->FieldByName("num1").AsString();
+        card->wastecode = CachedWasteCode(q->FieldByName("wsc1").AsInteger());
+        result.push_back(card);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "BusinessFacade.h"
+#include "KeoDBUnit.h"
+
+// The facade through which screens and the BDO services save and read KEO
+// and KEOK cards and their entries. Each write is one transaction of the
+// shared update query; reads go to the data class without one.
+class TKeoBF : public TBusinessFacade
+{
+public:
+    void StoreKeo(const TKeoPtr &card)
+    {
+        Write([&] { m_db.StoreKeo(card); });
+    }
+    void MoveKeoToPeriod(const TKeo &card)
+    {
+        Write([&] { m_db.MoveKeoToPeriod(card); });
+    }
+    // The entry with its part number, abroad row and the produced entries of
+    // its part number: all of them or none.
+    void StoreKeoElement(const TNewKeoElementPtr &entry)
+    {
+        Write([&] { m_db.StoreKeoElement(entry); });
+    }
+    void DeleteKeoElement(const TNewKeoElement &entry)
+    {
+        Write([&] { m_db.DeleteKeoElement(entry); });
+    }
+    void SetEntryDatesFromTransportDates()
+    {
+        Write([&] { m_db.SetEntryDatesFromTransportDates(); });
+    }
+
+    void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
+    // Without a department: the current one.
+    TNewKeoElementList FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department = {})
+    {
+        return m_db.FindTransferEntriesOfKpo(bdoCardId, department);
+    }
+    TNewKeoElementList FindCollectedEntriesOfKpo(const QString &bdoCardId)
+    {
+        return m_db.FindCollectedEntriesOfKpo(bdoCardId);
+    }
+    TNewKeoElementList FindTransferEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindTransferEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindCollectedEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindCollectedEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindGeneratedEntriesOfKpok(const QString &bdoCardId)
+    {
+        return m_db.FindGeneratedEntriesOfKpok(bdoCardId);
+    }
+    TNewKeoElementList FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror)
+    {
+        return m_db.FindGeneratedEntriesOfKpoRow(mirror);
+    }
+    TNewKeoElementList FindEntriesByBdoKeoEntry(const QString &bdoEntryId)
+    {
+        return m_db.FindEntriesByBdoKeoEntry(bdoEntryId);
+    }
+    TNewKeoElementList FindEntriesByBdoKeokEntry(const QString &bdoEntryId)
+    {
+        return m_db.FindEntriesByBdoKeokEntry(bdoEntryId);
+    }
+    double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
+    int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
+    // The register's figures of the record's card, for the comparison with
+    // its BDO card; a KEOK card leaves the generated and by-product figures
+    // and the count of entries needing a BDO card as they were.
+    void FillKeoVerification(TKeoVerify &verify);
+    void FillKeokVerification(TKeoVerify &verify);
+    // A new card (id 0) with the source's header; nothing is stored.
+    TKeoPtr CopyKeoHeader(const TKeo &source);
+    // The evidence rows of the report's commune, numbered with temporary ids.
+    TCommunalReportEvidenceList ListCommunalReportEvidence(const TCommunalReportPtr &report);
+
+private:
+    TKeoDB m_db;
+};
+
+TKeoBF *KeoBFInstance();

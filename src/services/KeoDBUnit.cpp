@@ -1,0 +1,662 @@
+#include "KeoDBUnit.h"
+
+#include "BeanTable.h"
+#include "BeanTables.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "BeansUtils.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "UserSessionUnit.h"
+
+TKeoDB *KeoDBInstance()
+{
+    return ServiceInstance<TKeoDB>();
+}
+
+namespace {
+
+// ================================================================ helpers
+
+// The cached bean of the id, else a bean holding only the id, so that a card
+// read and saved again writes its references back; nil for no id.
+template <typename T> std::shared_ptr<T> CachedOrPlaceholder(const std::vector<std::shared_ptr<T>> &list, int id)
+{
+    if (id <= 0)
+        return nullptr;
+    if (auto bean = BeanWithId(list, id))
+        return bean;
+    auto bean = std::make_shared<T>();
+    bean->Id = id;
+    return bean;
+}
+
+int CurrentId(const auto &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+void BindUser(TFbParam &param)
+{
+    const TUserPtr &user = CurrentUser();
+    if (user && user->Id > 0)
+        param.SetInteger(user->Id);
+    else
+        param.SetNull();
+}
+
+// The first column of the one row of a read by the card's id.
+double CardScalar(const QString &sql, const TKeo &card, const std::function<void(TFbQuery &)> &bind = {})
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("keo_id").SetInteger(card.Id);
+    if (bind)
+        bind(*q);
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName("n").AsDouble();
+}
+
+struct TGroup
+{
+    const char *types;
+    const char *mass;
+};
+
+TGroup KeoGroup(int group, bool keok)
+{
+    switch (group) {
+    case TKeoDB::egGenerated:
+        return keok ? TGroup{"10", "community_mass"} : TGroup{"1", "produced_mass"};
+    case TKeoDB::egTransferred:
+        return {"7, 8, 18, 22", "given_mass"};
+    case TKeoDB::egProcessed:
+        return {"3, 4", "manage_mass"};
+    default:
+        return {"2, 6, 9, 21", "received_mass"};
+    }
+}
+
+const char *const SynchronizedOfCard = " FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND "
+                                       "\"bdo_synchronized\"=-1 AND \"type\" IN (";
+
+double SumSynchronized(const TKeo &card, int group, bool keok)
+{
+    const TGroup g = KeoGroup(group, keok);
+    return CardScalar(QStringLiteral("SELECT COALESCE(SUM(\"%1\"), 0) AS n").arg(QLatin1StringView(g.mass)) +
+                          QLatin1StringView(SynchronizedOfCard) + QLatin1StringView(g.types) + QLatin1Char(')'),
+                      card);
+}
+
+int CountSynchronized(const TKeo &card, int group, bool keok)
+{
+    const TGroup g = KeoGroup(group, keok);
+    return int(CardScalar(QStringLiteral("SELECT COUNT(*) AS n") + QLatin1StringView(SynchronizedOfCard) +
+                              QLatin1StringView(g.types) + QLatin1Char(')'),
+                          card));
+}
+
+// A count over the current department and period.
+int CountInCurrentContext(const QString &sql)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentDepartment || !context.CurrentPeriod)
+        return 0;
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("department_id").SetInteger(context.CurrentDepartment->Id);
+    q->ParamByName("period_id").SetInteger(context.CurrentPeriod->Id);
+    q->Open();
+    return q->Eof() ? 0 : q->FieldByName("n").AsInteger();
+}
+
+// ================================================================ entry columns
+
+// The columns of "keo_element" that the BDO register screens write. Left out
+// on purpose: "method_type", "dry_community_mass" and "landfill", which only
+// the register screens fill (an update here must not clear them).
+const TBeanTable<TNewKeoElement> &NewKeoElementTable()
+{
+    using T = TBeanTable<TNewKeoElement>;
+    using E = TNewKeoElement;
+    static const T table("keo_element", {
+                                            T::Key<&E::Id>("id"),
+                                            T::Column<&E::keo>("keo_id", bcfInsertOnly),
+                                            T::Column<&E::date>("date"),
+                                            T::Column<&E::type>("type"),
+                                            T::Column<&E::produced_mass>("produced_mass"),
+                                            T::Column<&E::dry_produced_mass>("dry_produced_mass"),
+                                            T::Column<&E::received_mass>("received_mass"),
+                                            T::Column<&E::dry_received_mass>("dry_received_mass"),
+                                            T::Column<&E::given_mass>("given_mass"),
+                                            T::Column<&E::dry_given_mass>("dry_given_mass"),
+                                            T::Column<&E::manage_mass>("manage_mass"),
+                                            T::Column<&E::dry_manage_mass>("dry_manage_mass"),
+                                            T::Column<&E::community_mass>("community_mass"),
+                                            T::Column<&E::produced_type>("produced_type"),
+                                            T::Column<&E::collected_exempt_type>("collected_exempt_type"),
+                                            T::Column<&E::management_type>("management_type"),
+                                            T::Column<&E::bdo_synchronized>("bdo_synchronized"),
+                                            T::Column<&E::entry_status>("entry_status"),
+                                            T::Column<&E::comment>("comment"),
+                                            T::Column<&E::connected>("connected", bcfInsertOnly),
+                                            T::Column<&E::connected_type>("connected_type", bcfInsertOnly),
+                                            T::Column<&E::percent>("percent"),
+                                            T::Column<&E::dry_percent>("dry_percent"),
+                                            T::Column<&E::loss_of_waste_status>("loss_of_waste_status"),
+                                            T::Column<&E::loss_of_waste_status_mass>("loss_of_waste_status_mass"),
+                                            T::Column<&E::loss_of_waste_status_type>("loss_of_waste_status_type"),
+                                            T::Column<&E::plant_name>("plant_name"),
+                                            T::Column<&E::waste_origin>("waste_origin"),
+                                            T::Column<&E::waste_value>("waste_value"),
+                                            T::Column<&E::plant>("plant_id"),
+                                            T::Column<&E::recycling_method>("recycling_method_id"),
+                                            T::Column<&E::disposal_method>("disposal_method_id"),
+                                            T::Column<&E::decree>("decree_id"),
+                                            T::Column<&E::part_nr>("part_nr_id"),
+                                            T::Column<&E::scheme>("scheme_id"),
+                                            T::Column<&E::commune>("commune_id"),
+                                            T::Column<&E::zseie>("zseie_id"),
+                                            T::Column<&E::fpom>("fpom_id", bcfInsertOnly),
+                                            T::Column<&E::pszok_collect>("pszok_collect_id"),
+                                            T::Column<&E::pgo_voivodship>("pgo_voivodship_id"),
+                                            T::Column<&E::pgo_poviat>("pgo_poviat_id"),
+                                            T::Column<&E::pgo_commune>("pgo_commune_id"),
+                                            T::Column<&E::contrahent>("contrahent_id"),
+                                            T::Column<&E::contrahent_dep>("contrahent_dep_id"),
+                                            T::Column<&E::moved_to>("moved_to_id", bcfInsertOnly),
+                                            T::Column<&E::department>("department_id", bcfInsertOnly),
+                                            T::Column<&E::bdo_keo_element>("bdo_keo_element_id"),
+                                            T::Column<&E::bdo_keok_element>("bdo_keok_element_id"),
+                                            T::Column<&E::abroad>("keo_element_abroad_id"),
+                                        });
+    return table;
+}
+
+// Columns that these screens do not edit and write with fixed values; an
+// update writes them again, "moved_to_zseie" only at the insert.
+struct TFixedColumn
+{
+    const char *name;
+    const char *value;
+};
+constexpr TFixedColumn FixedColumns[] = {
+    {"purpose", "0"},
+    {"pgo", "0"},
+    {"commune_type", "0"},
+    {"commune_kind", "0"},
+    {"communal_stored", "0"},
+    {"include_in_ook", "0"},
+    {"bio", "0"},
+    {"collected_from", "0"},
+    {"received_card", "''"},
+    {"parts_mass", "0"},
+    {"monthly", "0"},
+    {"month", "''"},
+    {"part", "''"},
+    {"own_processing", "0"},
+    {"car_battery", "0"},
+    {"battery_from_owner", "0"},
+};
+
+QString NewKeoElementInsertSql()
+{
+    QStringList names;
+    QStringList values;
+    for (const TBeanColumn &column : NewKeoElementTable().Columns()) {
+        names << QLatin1Char('"') + column.name + QLatin1Char('"');
+        values << QLatin1Char(':') + column.name;
+    }
+    names << QStringLiteral("\"has_warehouse_document_element\"") << QStringLiteral("\"created_by\"")
+          << QStringLiteral("\"deleted\"") << QStringLiteral("\"moved_to_zseie\"");
+    values << QStringLiteral(":has_warehouse_document_element") << QStringLiteral(":created_by") << QStringLiteral("0")
+           << QStringLiteral("0");
+    for (const TFixedColumn &column : FixedColumns) {
+        names << QLatin1Char('"') + QLatin1StringView(column.name) + QLatin1Char('"');
+        values << QLatin1StringView(column.value);
+    }
+    return QStringLiteral("INSERT INTO \"keo_element\" (") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString NewKeoElementUpdateSql()
+{
+    QStringList sets;
+    for (const TBeanColumn &column : NewKeoElementTable().Columns())
+        if (!(column.flags & (bcfKey | bcfInsertOnly)))
+            sets << QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
+    sets << QStringLiteral("\"has_warehouse_document_element\"=:has_warehouse_document_element")
+         << QStringLiteral("\"modified_at\"=CURRENT_TIMESTAMP") << QStringLiteral("\"modified_by\"=:modified_by");
+    for (const TFixedColumn &column : FixedColumns)
+        sets << QLatin1Char('"') + QLatin1StringView(column.name) + QStringLiteral("\"=") +
+                    QLatin1StringView(column.value);
+    return QStringLiteral("UPDATE \"keo_element\" SET ") + sets.join(QStringLiteral(", ")) +
+           QStringLiteral(" WHERE \"id\"=:id");
+}
+
+// Undoes the change of a bean's field when the running write is rolled back.
+template <typename B, typename F, typename V> void SetUndoable(const std::shared_ptr<B> &bean, F field, V value)
+{
+    OnWriteRollback([weak = std::weak_ptr<B>(bean), field, previous = (*bean).*field] {
+        if (const auto held = weak.lock())
+            (*held).*field = previous;
+    });
+    (*bean).*field = std::move(value);
+}
+
+} // namespace
+
+// ================================================================ cards
+
+void TKeoDB::StoreKeo(const TKeoPtr &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (card->Id == 0) {
+        InsertBean(KeoTable(), q, card);
+        return;
+    }
+    q.SetSQL(QStringLiteral(
+        "UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, \"produce\"=:produce, "
+        "\"collect\"=:collect, \"recycle\"=:recycle, \"dispose\"=:dispose, \"community\"=:community, "
+        "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
+        "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
+        "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE \"id\"=:id"));
+    KeoTable().Bind(q, *card);
+    ExecSQLExpectingRow(q);
+}
+
+void TKeoDB::MoveKeoToPeriod(const TKeo &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"period_id\"=:period_id WHERE \"id\"=:id"));
+    q.ParamByName("period_id").SetInteger(CurrentId(card.period));
+    q.ParamByName("id").SetInteger(card.Id);
+    ExecSQLExpectingRow(q);
+}
+
+TKeoPtr TKeoDB::KeoById(int id)
+{
+    if (auto card = BeanWithId(CachedList<TKeo>(clkKeoCards), id))
+        return card;
+    if (auto card = BeanWithId(CachedList<TKeo>(clkCommunalKeoCards2), id))
+        return card;
+    return LoadKeo(id);
+}
+
+TKeoPtr TKeoDB::LoadKeo(int id)
+{
+    int departmentId = 0, periodId = 0, wastecodeId = 0, bdoKeoId = 0, bdoKeokId = 0;
+    TKeoPtr card;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"bdo_id\", \"number\", \"department_id\", \"wastecode_id\", "
+                                 "\"is_ex\", \"ex_description\", \"produce\", \"collect\", \"recycle\", \"dispose\", "
+                                 "\"period_id\", \"bdo_synchronized\", \"bdo_keo_id\", \"bdo_keok_id\" FROM \"keo\" "
+                                 "WHERE \"id\"=:id AND \"deleted\"=0"));
+        q->ParamByName("id").SetInteger(id);
+        q->Open();
+        if (q->Eof())
+            return nullptr;
+        card = std::make_shared<TKeo>();
+        card->Id = q->FieldByName("id").AsInteger();
+        card->bdo_id = q->FieldByName("bdo_id").AsString();
+        card->number = q->FieldByName("number").AsString();
+        card->is_ex = q->FieldByName("is_ex").AsBoolean();
+        card->ex_description = q->FieldByName("ex_description").AsString();
+        card->produce = q->FieldByName("produce").AsBoolean();
+        card->collect = q->FieldByName("collect").AsBoolean();
+        card->recycle = q->FieldByName("recycle").AsBoolean();
+        card->dispose = q->FieldByName("dispose").AsBoolean();
+        card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
+        departmentId = q->FieldByName("department_id").AsInteger();
+        periodId = q->FieldByName("period_id").AsInteger();
+        wastecodeId = q->FieldByName("wastecode_id").AsInteger();
+        bdoKeoId = q->FieldByName("bdo_keo_id").AsInteger();
+        bdoKeokId = q->FieldByName("bdo_keok_id").AsInteger();
+    }
+    card->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), departmentId);
+    card->period = CachedOrPlaceholder(CachedPeriodList(), periodId);
+    card->wastecode = CachedOrPlaceholder(CachedWasteCodeList(), wastecodeId);
+    card->bdo_keo = CachedOrPlaceholder(CachedList<TBdoKeo>(clkBdoKeos), bdoKeoId);
+    card->bdo_keok = CachedOrPlaceholder(CachedList<TBdoKeok>(clkBdoKeoks), bdoKeokId);
+    return card;
+}
+
+double TKeoDB::CardBalance(const TKeo &card)
+{
+    // A mass column left empty by an older program counts as 0.
+    return CardScalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(\"produced_mass\", 0) + "
+                                     "COALESCE(\"received_mass\", 0) - COALESCE(\"manage_mass\", 0) - "
+                                     "COALESCE(\"given_mass\", 0)), 0) AS n FROM \"keo_element\" "
+                                     "WHERE \"keo_id\"=:keo_id AND \"deleted\"=0"),
+                      card);
+}
+
+double TKeoDB::SumSynchronizedKeoMass(const TKeo &card, int group)
+{
+    return SumSynchronized(card, group, false);
+}
+
+double TKeoDB::SumSynchronizedKeokMass(const TKeo &card, int group)
+{
+    return SumSynchronized(card, group, true);
+}
+
+double TKeoDB::SumSynchronizedByproductMass(const TKeo &card)
+{
+    return CardScalar(QStringLiteral("SELECT COALESCE(SUM(\"produced_mass\"), 0) AS n") +
+                          QLatin1StringView(SynchronizedOfCard) + QStringLiteral("1) AND \"produced_type\" IN (2, 5)"),
+                      card);
+}
+
+int TKeoDB::CountSynchronizedKeoEntries(const TKeo &card, int group)
+{
+    return CountSynchronized(card, group, false);
+}
+
+int TKeoDB::CountSynchronizedKeokEntries(const TKeo &card, int group)
+{
+    return CountSynchronized(card, group, true);
+}
+
+int TKeoDB::CountEntriesWithStatus(const TKeo &card, int status)
+{
+    return int(CardScalar(QStringLiteral("SELECT COUNT(*) AS n FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND "
+                                         "\"deleted\"=0 AND \"entry_status\"=:status"),
+                          card, [status](TFbQuery &q) { q.ParamByName("status").SetInteger(status); }));
+}
+
+int TKeoDB::CountEntriesNeedingBdoCard(const TKeo &card)
+{
+    return int(CardScalar(
+        QStringLiteral("SELECT COUNT(*) AS n FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND "
+                       "(\"type\" IN (11, 12, 13, 17, 20) OR (\"type\" IN (7, 8, 9) AND \"kpo_id\">0) OR "
+                       "(\"type\" IN (18, 21) AND \"keo_element_abroad_id\" IS NULL))"),
+        card));
+}
+
+int TKeoDB::CountCommunalKeoCards()
+{
+    return CountInCurrentContext(QStringLiteral(
+        "SELECT COUNT(*) AS n FROM \"keo\" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
+        "\"deleted\"=0 AND \"communal_keo_type\"<2 AND \"communal\"=-1"));
+}
+
+bool TKeoDB::HasKpoCards()
+{
+    return CountInCurrentContext(
+               QStringLiteral("SELECT COUNT(*) AS n FROM \"kpo\" WHERE \"department_id\"=:department_id AND "
+                              "\"period_id\"=:period_id AND \"deleted\"=0 AND \"kpo_type\"<2")) > 0;
+}
+
+bool TKeoDB::HasTransportKpoCards()
+{
+    return CountInCurrentContext(
+               QStringLiteral("SELECT COUNT(*) AS n FROM \"kpo\" WHERE \"department_id\"=:department_id AND "
+                              "\"period_id\"=:period_id AND \"deleted\"=0 AND \"kpo_type\"=2")) > 0;
+}
+
+// ================================================================ entries
+
+void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
+{
+    if (entry->Deleted) {
+        DeleteKeoElement(*entry);
+        return;
+    }
+    if (entry->part_nr)
+        StorePartNumber(entry->part_nr);
+    if (entry->abroad)
+        StoreKeoElementAbroad(entry->abroad);
+
+    TFbQuery &q = *UpdateQuery();
+    const bool insert = entry->Id <= 0;
+    if (insert) {
+        AssignNewId(entry);
+        q.SetSQL(NewKeoElementInsertSql());
+        BindUser(q.ParamByName("created_by"));
+    } else {
+        q.SetSQL(NewKeoElementUpdateSql());
+        BindUser(q.ParamByName("modified_by"));
+    }
+    NewKeoElementTable().Bind(q, *entry);
+    q.ParamByName("has_warehouse_document_element")
+        .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
+    if (insert) {
+        q.ExecSQL();
+        SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
+    } else {
+        ExecSQLExpectingRow(q);
+        SetUndoable(entry, &TNewKeoElement::ModifiedAt, QDateTime::currentDateTime());
+    }
+
+    // What the part number's processing produced follows it.
+    const int producedType = entry->part_nr && entry->part_nr->method_type != 0 ? 4 : 3;
+    for (const TNewKeoElementPtr &produced : entry->produced_entries) {
+        if (!produced || produced == entry)
+            continue;
+        SetUndoable(produced, &TNewKeoElement::produced_type, producedType);
+        SetUndoable(produced, &TNewKeoElement::part_nr, entry->part_nr);
+        StoreKeoElement(produced);
+    }
+    SetUndoable(entry, &TNewKeoElement::Modified, false);
+}
+
+void TKeoDB::DeleteKeoElement(const TNewKeoElement &entry)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+    q.ParamByName("id").SetInteger(entry.Id);
+    ExecSQLExpectingRow(q);
+}
+
+void TKeoDB::LoadKeoElement(TNewKeoElement &entry)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT ") + NewKeoElementTable().SelectList(QLatin1StringView("e")) +
+              QStringLiteral(", e.\"created_at\", e.\"modified_at\", cu.\"login\" AS created_login, "
+                             "mu.\"login\" AS modified_login FROM \"keo_element\" e "
+                             "LEFT JOIN \"user\" cu ON cu.\"id\"=e.\"created_by\" "
+                             "LEFT JOIN \"user\" mu ON mu.\"id\"=e.\"modified_by\" WHERE e.\"id\"=:id"));
+    q->ParamByName("id").SetInteger(entry.Id);
+    q->Open();
+    if (q->Eof())
+        return;
+    NewKeoElementTable().Read(*q, entry);
+    entry.CreatedAt = q->FieldByName("created_at").AsDateTime();
+    entry.ModifiedAt = q->FieldByName("modified_at").AsDateTime();
+    entry.CreatedBy = q->FieldByName("created_login").AsString();
+    entry.ModifiedBy = q->FieldByName("modified_login").AsString();
+    entry.Loaded = true;
+    q->Close();
+    if (entry.keo)
+        if (TKeoPtr card = KeoById(entry.keo->Id))
+            entry.keo = card;
+}
+
+void TKeoDB::StorePartNumber(const TNewPartNrPtr &partNr)
+{
+    TFbQuery &q = *UpdateQuery();
+    const bool insert = partNr->Id <= 0;
+    if (insert) {
+        AssignNewId(partNr);
+        q.SetSQL(QStringLiteral(
+            "INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", \"period_id\", "
+            "\"method_type\", \"processing_type\", \"plant_id\", \"recycling_method_id\", \"disposal_method_id\", "
+            "\"decree_id\") VALUES (:id, :name, :date, :department_id, :period_id, :method_type, :processing_type, "
+            ":plant_id, :recycling_method_id, :disposal_method_id, :decree_id)"));
+    } else {
+        q.SetSQL(QStringLiteral(
+            "UPDATE \"part_nr\" SET \"name\"=:name, \"date\"=:date, \"department_id\"=:department_id, "
+            "\"period_id\"=:period_id, \"method_type\"=:method_type, \"processing_type\"=:processing_type, "
+            "\"plant_id\"=:plant_id, \"recycling_method_id\"=:recycling_method_id, "
+            "\"disposal_method_id\"=:disposal_method_id, \"decree_id\"=:decree_id WHERE \"id\"=:id"));
+    }
+    q.ParamByName("id").SetInteger(partNr->Id);
+    q.ParamByName("name").SetString(partNr->name.left(50));
+    BindValue(q.ParamByName("date"), partNr->date);
+    BindValue(q.ParamByName("department_id"), partNr->department);
+    BindValue(q.ParamByName("period_id"), partNr->period);
+    q.ParamByName("method_type").SetInteger(partNr->method_type);
+    q.ParamByName("processing_type").SetInteger(partNr->processing_type);
+    BindValue(q.ParamByName("plant_id"), partNr->plant);
+    BindValue(q.ParamByName("recycling_method_id"), partNr->recycling_method);
+    BindValue(q.ParamByName("disposal_method_id"), partNr->disposal_method);
+    BindValue(q.ParamByName("decree_id"), partNr->decree);
+    if (insert)
+        q.ExecSQL();
+    else
+        ExecSQLExpectingRow(q);
+}
+
+void TKeoDB::StoreKeoElementAbroad(const TNewKeoElementAbroadPtr &abroad)
+{
+    TFbQuery &q = *UpdateQuery();
+    const bool insert = abroad->Id <= 0;
+    if (insert) {
+        AssignNewId(abroad);
+        q.SetSQL(QStringLiteral("INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\", \"city\", "
+                                "\"postal_code\", \"street\", \"house_nr\", \"flt_nr\", \"transport_type\", "
+                                "\"is_recycling\") VALUES (:id, :bdo_country_id, :city, :postal_code, :street, "
+                                ":house_nr, :flat_nr, :transport_type, :is_recycling)"));
+    } else {
+        q.SetSQL(QStringLiteral(
+            "UPDATE \"keo_element_abroad\" SET \"bdo_country_id\"=:bdo_country_id, \"city\"=:city, "
+            "\"postal_code\"=:postal_code, \"street\"=:street, \"house_nr\"=:house_nr, \"flt_nr\"=:flat_nr, "
+            "\"transport_type\"=:transport_type, \"is_recycling\"=:is_recycling WHERE \"id\"=:id"));
+    }
+    q.ParamByName("id").SetInteger(abroad->Id);
+    BindValue(q.ParamByName("bdo_country_id"), abroad->country);
+    BindValue(q.ParamByName("city"), abroad->city);
+    BindValue(q.ParamByName("postal_code"), abroad->postal_code);
+    BindValue(q.ParamByName("street"), abroad->street);
+    BindValue(q.ParamByName("house_nr"), abroad->house_nr);
+    BindValue(q.ParamByName("flat_nr"), abroad->flat_nr);
+    q.ParamByName("transport_type").SetInteger(abroad->transport_type);
+    q.ParamByName("is_recycling").SetBoolean(abroad->is_recycling);
+    if (insert)
+        q.ExecSQL();
+    else
+        ExecSQLExpectingRow(q);
+}
+
+namespace {
+
+// The ids of the live entries of the department's live cards that the
+// condition (on e, and the BDO entries bk of KEO and bkk of KEOK) selects.
+TNewKeoElementList EntryIdsWhere(const QString &condition, const QString &bdoId, int departmentId)
+{
+    TNewKeoElementList result;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT e.\"id\" FROM \"keo_element\" e JOIN \"keo\" k ON k.\"id\"=e.\"keo_id\" "
+                             "LEFT JOIN \"bdo_keo_element\" bk ON bk.\"id\"=e.\"bdo_keo_element_id\" "
+                             "LEFT JOIN \"bdo_keok_element\" bkk ON bkk.\"id\"=e.\"bdo_keok_element_id\" "
+                             "WHERE e.\"deleted\"=0 AND k.\"deleted\"=0 AND k.\"department_id\"=:department_id AND (") +
+              condition + QStringLiteral(") ORDER BY e.\"id\""));
+    q->ParamByName("department_id").SetInteger(departmentId);
+    if (condition.contains(QStringLiteral(":bdo_id")))
+        q->ParamByName("bdo_id").SetString(bdoId);
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto entry = std::make_shared<TNewKeoElement>();
+        entry->Id = q->FieldByName("id").AsInteger();
+        result.push_back(entry);
+    }
+    return result;
+}
+
+int CurrentDepartmentId()
+{
+    return CurrentId(WorkingContext().CurrentDepartment);
+}
+
+QString LinkedToCard(const char *keoCardColumn, const char *keokCardColumn, int elementType)
+{
+    QStringList parts;
+    if (keoCardColumn)
+        parts << QStringLiteral("(bk.\"element_type\"=%1 AND bk.\"%2\"=:bdo_id)")
+                     .arg(elementType)
+                     .arg(QLatin1StringView(keoCardColumn));
+    if (keokCardColumn)
+        parts << QStringLiteral("(bkk.\"element_type\"=%1 AND bkk.\"%2\"=:bdo_id)")
+                     .arg(elementType)
+                     .arg(QLatin1StringView(keokCardColumn));
+    return parts.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+TNewKeoElementList TKeoDB::LoadedEntriesOfCard(const char *keoColumn, const char *keokColumn, int elementType,
+                                               const QString &bdoCardId, int departmentId)
+{
+    auto list = EntryIdsWhere(LinkedToCard(keoColumn, keokColumn, elementType), bdoCardId, departmentId);
+    for (const auto &entry : list)
+        LoadKeoElement(*entry);
+    return list;
+}
+
+TNewKeoElementList TKeoDB::FindTransferEntriesOfKpo(const QString &bdoCardId, const TDepartmentPtr &department)
+{
+    return LoadedEntriesOfCard("kpo_id", "kpo_id", 1, bdoCardId, department ? department->Id : CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpo(const QString &bdoCardId)
+{
+    return LoadedEntriesOfCard("kpo_id", "kpo_id", 3, bdoCardId, CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindTransferEntriesOfKpok(const QString &bdoCardId)
+{
+    return LoadedEntriesOfCard("kpok_id", "kpok_id", 1, bdoCardId, CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindCollectedEntriesOfKpok(const QString &bdoCardId)
+{
+    return LoadedEntriesOfCard("kpok_id", "kpok_id", 3, bdoCardId, CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpok(const QString &bdoCardId)
+{
+    return LoadedEntriesOfCard(nullptr, "kpok_id", 0, bdoCardId, CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindGeneratedEntriesOfKpoRow(const TBdoKpo &mirror)
+{
+    return EntryIdsWhere(QStringLiteral("bk.\"element_type\"=0 AND bk.\"bdo_kpo_id\"=%1").arg(mirror.Id), {},
+                         mirror.department ? mirror.department->Id : CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindEntriesByBdoKeoEntry(const QString &bdoEntryId)
+{
+    return EntryIdsWhere(QStringLiteral("e.\"bdo_keo_element_id\">0 AND bk.\"bdo_id\"=:bdo_id"), bdoEntryId,
+                         CurrentDepartmentId());
+}
+
+TNewKeoElementList TKeoDB::FindEntriesByBdoKeokEntry(const QString &bdoEntryId)
+{
+    return EntryIdsWhere(QStringLiteral("e.\"bdo_keok_element_id\">0 AND bkk.\"bdo_id\"=:bdo_id"), bdoEntryId,
+                         CurrentDepartmentId());
+}
+
+void TKeoDB::SetEntryDatesFromTransportDates()
+{
+    TFbQuery &q = *UpdateQuery();
+    // A transport date counts when it is set (after the zero date).
+    for (const char *link : {"\"bdo_keo_element\" b JOIN \"bdo_kpo\" p ON p.\"id\"=b.\"bdo_kpo_id\" "
+                             "WHERE b.\"id\"=e.\"bdo_keo_element_id\"",
+                             "\"bdo_keok_element\" b JOIN \"bdo_kpok\" p ON p.\"id\"=b.\"bdo_kpok_id\" "
+                             "WHERE b.\"id\"=e.\"bdo_keok_element_id\""}) {
+        const QString from = QLatin1StringView(link) + QStringLiteral(" AND p.\"transport_date\">'1900-01-01'");
+        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" e SET e.\"date\"=(SELECT FIRST 1 "
+                                "CAST(CAST(p.\"transport_date\" AS DATE) AS TIMESTAMP) FROM ") +
+                 from + QStringLiteral(") WHERE EXISTS (SELECT 1 FROM ") + from + QLatin1Char(')'));
+        q.ExecSQL();
+    }
+}

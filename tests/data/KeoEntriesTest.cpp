@@ -1,0 +1,696 @@
+#include "BasicsFixture.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "TestText.h"
+
+namespace {
+
+// The register of the sample department in 2024: cards, entries, transfer
+// cards and weighings as the program stores them.
+class KeoEntries : public BasicsTest
+{
+protected:
+    int PeriodId() const { return WorkingContext().CurrentPeriod->Id; }
+    TPeriodPtr Period(const char *name)
+    {
+        TPeriodList periods;
+        Dao().LoadPeriods(periods);
+        for (const auto &period : periods)
+            if (period->period_name == QLatin1String(name))
+                return period;
+        return nullptr;
+    }
+    int WasteCodeId() { return int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""))); }
+
+    int KeoRow(int period = 0, int deleted = 0, int wastecode = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                                     "\"wastecode_id\", \"communal\", \"is_ex\", \"deleted\") "
+                                     "VALUES ({id}, 'K/{id}', %1, %2, %3, 0, 0, %4)")
+                          .arg(DepartmentId)
+                          .arg(period ? period : PeriodId())
+                          .arg(wastecode ? QString::number(wastecode) : QStringLiteral("NULL"))
+                          .arg(deleted));
+    }
+    TKeoPtr Card(int id)
+    {
+        auto card = std::make_shared<TKeo>();
+        card->Id = id;
+        card->department = Context().CurrentDepartment;
+        card->period = Context().CurrentPeriod;
+        return card;
+    }
+    // An entry row of the card; `more` adds columns as ", "col"=value" pairs.
+    int EntryRow(int keo, int type, const QString &date = QStringLiteral("2024-05-10 12:00:00"), int deleted = 0,
+                 const QString &columns = {}, const QString &values = {})
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\", \"deleted\"%1) VALUES ({id}, %2, %3, '%4', 0, %5%6)")
+                          .arg(columns)
+                          .arg(keo)
+                          .arg(type)
+                          .arg(date)
+                          .arg(deleted)
+                          .arg(values));
+    }
+    int WeighingRow(const char *column, int id)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"weights\" (\"id\", \"company_id\", \"action\", \"%1\", "
+                                     "\"deleted\") VALUES ({id}, %2, 1, %3, 0)")
+                          .arg(QLatin1String(column))
+                          .arg(CompanyId)
+                          .arg(id));
+    }
+    // "company|action|kpo|kpo element|entry" of a weighing, NULLs as "-".
+    QString Weighing(int id)
+    {
+        return db.ScalarText(QStringLiteral("SELECT COALESCE(\"company_id\", '-') || '|' || \"action\" || '|' || "
+                                            "COALESCE(\"kpo_id\", '-') || '|' || COALESCE(\"kpo_element_id\", '-') || "
+                                            "'|' || COALESCE(\"keo_element_id\", '-') FROM \"weights\" WHERE \"id\"=%1")
+                                 .arg(id));
+    }
+    qint64 Count(const QString &table, const QString &where)
+    {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, where));
+    }
+    int ContrahentRow()
+    {
+        return Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"company_id\", "
+                                     "\"deleted\") VALUES ({id}, 'Odbiorca', %1, 0)")
+                          .arg(CompanyId));
+    }
+    TKeoElementPtr NewEntry(const TKeoPtr &card, int type)
+    {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->keo = card;
+        entry->type = type;
+        entry->date = QDateTime(QDate(2024, 5, 10), QTime(12, 0));
+        return entry;
+    }
+    TKeoElementPtr Loaded(int id, bool full = true)
+    {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->Id = id;
+        Dao().LoadKeoElementDetails(entry, full);
+        return entry;
+    }
+};
+
+TEST_F(KeoEntries, NewEntryIsStoredInOrderWithItsTransferCardPartNumberAndChildren)
+{
+    const auto card = Card(KeoRow());
+    auto entry = NewEntry(card, 4);
+    entry->manage_mass = 1.5;
+    entry->kpo = std::make_shared<TKpo>();
+    entry->kpo->number = S("KPO/1");
+    entry->kpo->department = Context().CurrentDepartment;
+    entry->kpo->period = Context().CurrentPeriod;
+    entry->part_nr = std::make_shared<TPartNr>();
+    entry->part_nr->name = S("Partia 7");
+    auto line = std::make_shared<TZseieElement>();
+    line->mass = 0.25;
+    entry->zseie_elements.push_back(line);
+    auto communal = std::make_shared<TCommunalElement>();
+    communal->mass = 0.5;
+    communal->method_type = 1;
+    entry->communal_elements.push_back(communal);
+    auto sorting = std::make_shared<TCommunalSorting>();
+    sorting->mass = 0.75;
+    sorting->wastecode = std::make_shared<TWasteCode>();
+    sorting->wastecode->Id = WasteCodeId();
+    entry->communal_sortings.push_back(sorting);
+    auto produced = NewEntry(card, 1);
+    produced->produced_mass = 0.4;
+    entry->produced_entries.push_back(produced);
+    entry->car = std::make_shared<TCar>();
+    entry->car->vin_number = S("VIN123");
+    entry->car->department = Context().CurrentDepartment;
+    entry->car->period = Context().CurrentPeriod;
+
+    Dao().StoreKeoElement(entry);
+
+    // The generator counts up: each row got its key after the ones it refers to.
+    const std::vector<int> order = {entry->kpo->Id, entry->part_nr->Id, entry->Id,    line->Id,
+                                    communal->Id,   sorting->Id,        produced->Id, entry->car->Id};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_LT(order[i - 1], order[i]) << i;
+    EXPECT_GT(order.front(), 0);
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"kpo_id\" || '|' || \"part_nr_id\" || '|' || \"deleted\" || '|' "
+                                           "|| \"own_processing\" FROM \"keo_element\" WHERE \"id\"=%1")
+                                .arg(entry->Id)),
+              QStringLiteral("%1|%2|0|0").arg(entry->kpo->Id).arg(entry->part_nr->Id));
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"name\" || '|' || \"department_id\" || '|' || \"period_id\" FROM "
+                                           "\"part_nr\" WHERE \"id\"=%1")
+                                .arg(entry->part_nr->Id)),
+              QStringLiteral("Partia 7|%1|%2").arg(DepartmentId).arg(PeriodId()));
+    for (const char *table : {"zseie_element", "communal_element", "communal_sorting"})
+        EXPECT_EQ(Count(QLatin1String(table), QStringLiteral("\"keo_element_id\"=%1").arg(entry->Id)), 1) << table;
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"keo_element_id\" FROM \"car\" WHERE \"id\"=%1").arg(entry->car->Id)),
+              entry->Id);
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"part_nr_id\" || '|' || \"produced_type\" FROM \"keo_element\" "
+                                           "WHERE \"id\"=%1")
+                                .arg(produced->Id)),
+              QStringLiteral("%1|3").arg(entry->part_nr->Id));
+    // The new batch is offered at once.
+    EXPECT_TRUE(BeanWithId(CachedList<TPartNr>(clkPartNrs), entry->part_nr->Id));
+    EXPECT_FALSE(entry->Modified);
+}
+
+TEST_F(KeoEntries, FailureInTheMiddleOfASaveLeavesTheDatabaseAsBefore)
+{
+    const auto card = Card(KeoRow());
+    auto entry = NewEntry(card, 4);
+    entry->kpo = std::make_shared<TKpo>();
+    entry->kpo->department = Context().CurrentDepartment;
+    entry->part_nr = std::make_shared<TPartNr>();
+    entry->part_nr->name = S("P");
+    auto communal = std::make_shared<TCommunalElement>();
+    entry->communal_elements.push_back(communal);
+    entry->car = std::make_shared<TCar>();
+    // The vehicle, stored last, cannot be written: its comment has a
+    // character the database's code page lacks.
+    entry->car->comment = S("zły znak ✓");
+    const qint64 rows = Count(QStringLiteral("keo_element"), QStringLiteral("1=1")) +
+                        Count(QStringLiteral("kpo"), QStringLiteral("1=1")) +
+                        Count(QStringLiteral("part_nr"), QStringLiteral("1=1")) +
+                        Count(QStringLiteral("communal_element"), QStringLiteral("1=1")) +
+                        Count(QStringLiteral("car"), QStringLiteral("1=1"));
+
+    const QString error = ErrorOf([&] { Dao().StoreKeoElement(entry); });
+
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd zapisu danych: "))) << error.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("1=1")) +
+                  Count(QStringLiteral("kpo"), QStringLiteral("1=1")) +
+                  Count(QStringLiteral("part_nr"), QStringLiteral("1=1")) +
+                  Count(QStringLiteral("communal_element"), QStringLiteral("1=1")) +
+                  Count(QStringLiteral("car"), QStringLiteral("1=1")),
+              rows);
+    // Every bean is new again, so the next save inserts instead of updating nothing.
+    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, entry->kpo, entry->part_nr, communal, entry->car}),
+              (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(BeanWithId(CachedList<TPartNr>(clkPartNrs), 0));
+    EXPECT_TRUE(CachedList<TPartNr>(clkPartNrs).empty());
+
+    entry->car->comment = S("dobry");
+    Dao().StoreKeoElement(entry);
+    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"id\"=%1").arg(entry->Id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("communal_element"), QStringLiteral("\"keo_element_id\"=%1").arg(entry->Id)), 1);
+}
+
+TEST_F(KeoEntries, ProducedEntriesFollowTheProcessingMethodAndKeepWhatTheyHold)
+{
+    const int keo = KeoRow();
+    const int contrahent = ContrahentRow();
+    for (const auto &[methodType, producedType] : {std::pair{1, 4}, std::pair{0, 3}}) {
+        const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\", \"department_id\", "
+                                               "\"period_id\") VALUES ({id}, 'B', %1, %2)")
+                                    .arg(DepartmentId)
+                                    .arg(PeriodId()));
+        const int processing = EntryRow(keo, 4, QStringLiteral("2024-05-10 12:00:00"), 0,
+                                        QStringLiteral(", \"part_nr_id\""), QStringLiteral(", %1").arg(part));
+        const int stored = EntryRow(keo, 1, QStringLiteral("2024-05-11 12:00:00"), 0,
+                                    QStringLiteral(", \"part_nr_id\", \"contrahent_id\", \"comment\""),
+                                    QStringLiteral(", %1, %2, 'uwaga'").arg(part).arg(contrahent));
+        auto entry = Loaded(processing);
+        ASSERT_EQ(IdsOf(entry->produced_entries), std::vector<int>{stored});
+        entry->method_type = methodType;
+        entry->produced_entries.push_back(NewEntry(Card(keo), 1));
+
+        Dao().StoreKeoElement(entry);
+
+        for (const auto &produced : entry->produced_entries)
+            EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"produced_type\" || '|' || \"part_nr_id\" FROM "
+                                                   "\"keo_element\" WHERE \"id\"=%1")
+                                        .arg(produced->Id)),
+                      QStringLiteral("%1|%2").arg(producedType).arg(part))
+                << methodType;
+        // The entry read as a produced one lacked its contractor and comment: they stay.
+        EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"contrahent_id\" || '|' || \"comment\" FROM \"keo_element\" "
+                                               "WHERE \"id\"=%1")
+                                    .arg(stored)),
+                  QStringLiteral("%1|uwaga").arg(contrahent));
+    }
+}
+
+TEST_F(KeoEntries, AnUpdateKeepsTheColumnsFixedAtTheInsertAndRefusesAnEntryReadForTheListOnly)
+{
+    const int keo = KeoRow();
+    const int moved = EntryRow(keo, 2);
+    const int id = EntryRow(keo, 15, QStringLiteral("2024-05-10 12:00:00"), 0,
+                            QStringLiteral(", \"connected\", \"moved_to_id\", \"received_card\""),
+                            QStringLiteral(", -1, %1, 'X'").arg(moved));
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"connected_type\"=1 WHERE \"id\"=%1").arg(id));
+    auto entry = Loaded(id);
+    entry->connected = false;
+    entry->connected_type = 0;
+    entry->moved_to = nullptr;
+    entry->received_mass = 2;
+    Dao().StoreKeoElement(entry);
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"connected\" || '|' || \"connected_type\" || '|' || "
+                                           "\"moved_to_id\" || '|' || \"received_mass\" || '|' || \"received_card\" || "
+                                           "'|' || CASE WHEN \"modified_at\" IS NULL THEN 'nil' ELSE 'set' END FROM "
+                                           "\"keo_element\" WHERE \"id\"=%1")
+                                .arg(id)),
+              QStringLiteral("-1|1|%1|2.000000000000000|X|set").arg(moved));
+
+    // An entry of the card's list holds only what the list shows.
+    auto card = Card(keo);
+    Dao().LoadKeoCardContent(card, true);
+    ASSERT_EQ(card->entries.size(), 2u);
+    const QString error = ErrorOf([&] { Dao().StoreKeoElement(card->entries.back()); });
+    EXPECT_TRUE(error.contains(QStringLiteral("nie został wczytany w całości"))) << error.toStdString();
+    EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"received_card\" FROM \"keo_element\" WHERE \"id\"=%1").arg(id)),
+              QStringLiteral("X"));
+}
+
+TEST_F(KeoEntries, DeletingAnEntryFreesItsWeighingsAndItsSortingRow)
+{
+    const int keo = KeoRow();
+    const int id = EntryRow(keo, 2);
+    const int other = EntryRow(keo, 2);
+    const int weighing = WeighingRow("keo_element_id", id);
+    const int otherWeighing = WeighingRow("keo_element_id", other);
+    const int sorting = Insert(QStringLiteral("INSERT INTO \"communal_sorting\" (\"id\", \"produced_id\", \"mass\", "
+                                              "\"deleted\") VALUES ({id}, %1, 1, 0)")
+                                   .arg(id));
+    auto entry = Loaded(id);
+    ASSERT_TRUE(entry->produced_from_sorting);
+    entry->Deleted = true;
+
+    Dao().StoreKeoElement(entry);
+
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo_element\" WHERE \"id\"=%1").arg(id)), -1);
+    EXPECT_EQ(Weighing(weighing), QStringLiteral("-|0|-|-|-"));
+    EXPECT_EQ(Weighing(otherWeighing), QStringLiteral("%1|1|-|-|%2").arg(CompanyId).arg(other));
+    EXPECT_EQ(Count(QStringLiteral("communal_sorting"), QStringLiteral("\"id\"=%1").arg(sorting)), 0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo_element\" WHERE \"id\"=%1").arg(other)), 0);
+}
+
+TEST_F(KeoEntries, CardDeletability)
+{
+    const QString refusal = S("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                              "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+                              "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
+    const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\") VALUES ({id}, 'B')"));
+    struct TCase
+    {
+        const char *name;
+        int type;
+        int deleted;
+        QString columns, values;
+        bool deletable;
+    };
+    const TCase cases[] = {
+        {"unlinked received", 2, 0, {}, {}, true},
+        {"unlinked given", 7, 0, {}, {}, true},
+        {"vehicle", 17, 0, {}, {}, false},
+        {"deleted vehicle", 17, -1, {}, {}, true},
+        {"metal form", 6, 0, {}, {}, false},
+        {"produced in a batch", 1, 0, QStringLiteral(", \"part_nr_id\""), QStringLiteral(", %1").arg(part), false},
+        {"produced", 1, 0, {}, {}, true},
+        {"linked", 2, 0, QStringLiteral(", \"connected\""), QStringLiteral(", -1"), false},
+    };
+    for (const TCase &c : cases) {
+        const int keo = KeoRow();
+        EntryRow(keo, 2);
+        EntryRow(keo, c.type, QStringLiteral("2024-05-10 12:00:00"), c.deleted, c.columns, c.values);
+        EXPECT_EQ(Dao().CheckKeoDeletable(*Card(keo)), c.deletable ? QString() : refusal) << c.name;
+    }
+    const auto card = Card(KeoRow());
+    Dao().DeleteKeo(*card);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo\" WHERE \"id\"=%1").arg(card->Id)), -1);
+}
+
+TEST_F(KeoEntries, FullAndPartialDetailLoad)
+{
+    const int keo = KeoRow();
+    const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\") VALUES ({id}, 'B')"));
+    const int moved = EntryRow(keo, 2);
+    const int id = EntryRow(keo, 14, QStringLiteral("2024-05-10 12:00:00"), 0,
+                            QStringLiteral(", \"part_nr_id\", \"moved_to_id\", \"car_battery\", \"comment\""),
+                            QStringLiteral(", %1, %2, -1, 'opis'").arg(part).arg(moved));
+    const int produced = EntryRow(keo, 1, QStringLiteral("2024-05-12 12:00:00"), 0, QStringLiteral(", \"part_nr_id\""),
+                                  QStringLiteral(", %1").arg(part));
+    EntryRow(keo, 1, QStringLiteral("2024-05-12 12:00:00"), -1, QStringLiteral(", \"part_nr_id\""),
+             QStringLiteral(", %1").arg(part));
+    Insert(QStringLiteral("INSERT INTO \"communal_element\" (\"id\", \"keo_element_id\", \"mass\", \"method_type\", "
+                          "\"deleted\") VALUES ({id}, %1, 2, 1, 0)")
+               .arg(id));
+    Insert(QStringLiteral("INSERT INTO \"zseie_element\" (\"id\", \"keo_element_id\", \"mass\") VALUES ({id}, %1, 3)")
+               .arg(id));
+
+    const auto full = Loaded(id, true);
+    EXPECT_TRUE(full->Loaded);
+    EXPECT_EQ(full->comment, QStringLiteral("opis"));
+    EXPECT_TRUE(full->car_battery);
+    ASSERT_TRUE(full->moved_to);
+    EXPECT_EQ(full->moved_to->Id, moved);
+    EXPECT_EQ(IdsOf(full->produced_entries), std::vector<int>{produced});
+    EXPECT_TRUE(full->produced_entries.front()->Loaded);
+    ASSERT_EQ(full->communal_elements.size(), 1u);
+    EXPECT_EQ(full->communal_elements.front()->method_type, 1);
+    EXPECT_EQ(full->communal_elements.front()->keo_element, full);
+    ASSERT_EQ(full->zseie_elements.size(), 1u);
+    EXPECT_EQ(full->zseie_elements.front()->mass, 3);
+
+    const auto partial = Loaded(id, false);
+    EXPECT_TRUE(partial->Loaded);
+    EXPECT_EQ(partial->comment, QStringLiteral("opis"));
+    // The row's own links stay, so saving the entry keeps them.
+    ASSERT_TRUE(partial->moved_to);
+    EXPECT_EQ(partial->moved_to->Id, moved);
+    EXPECT_TRUE(partial->produced_entries.empty());
+    EXPECT_TRUE(partial->communal_elements.empty());
+    EXPECT_TRUE(partial->zseie_elements.empty());
+
+    // The same battery column on another kind reads as no battery.
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"type\"=7 WHERE \"id\"=%1").arg(id));
+    EXPECT_FALSE(Loaded(id)->car_battery);
+}
+
+TEST_F(KeoEntries, ActivityModesByYear)
+{
+    const auto year2019 = Period("2019");
+    ASSERT_TRUE(year2019);
+    const int wastecode = WasteCodeId();
+    const int decision = Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"department_id\", \"produce\", "
+                                               "\"collect\", \"recycle\", \"dispose\", \"community\", \"deleted\") "
+                                               "VALUES ({id}, %1, -1, 0, 0, -1, 0, 0)")
+                                    .arg(DepartmentId));
+    db.Execute(QStringLiteral("INSERT INTO \"decision_to_period\" (\"decision_id\", \"period_id\") VALUES (%1, %2)")
+                   .arg(decision)
+                   .arg(year2019->Id));
+    Insert(QStringLiteral("INSERT INTO \"decision_element\" (\"id\", \"decision_id\", \"wastecode_id\", \"pgo\", "
+                          "\"produced_count\", \"collect\", \"recycled_count\", \"disposed_count\", \"community\", "
+                          "\"deleted\") VALUES ({id}, %1, %2, 0, 0, -1, 1, 0, 0, 0)")
+               .arg(decision)
+               .arg(wastecode));
+    const int keo = KeoRow(year2019->Id, 0, wastecode);
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"community\"=-1 WHERE \"id\"=%1").arg(keo));
+    const int processed = EntryRow(keo, 16);
+    Insert(QStringLiteral("INSERT INTO \"communal_element\" (\"id\", \"keo_element_id\", \"method_type\", "
+                          "\"deleted\") VALUES ({id}, %1, 1, 0)")
+               .arg(processed));
+    EntryRow(keo, 9);
+
+    // produce, collect, recycle, dispose, community
+    struct TCase
+    {
+        const char *year;
+        int setting, used;
+        const char *flags;
+    };
+    const TCase cases[] = {
+        {"2019", 0, 0, "10010"}, // the department's permits of the year
+        {"2019", 1, 1, "01100"}, // the permit elements of the card's waste code
+        {"2019", 2, 2, "01010"}, // the entries: a receipt, a communal disposal
+        {"2019", 3, 3, "00001"}, // the card's own columns
+        {"2024", 0, 3, "00001"}, // from 2020 on the card's columns, whatever the setting
+    };
+    for (const TCase &c : cases) {
+        Dao().SetKeoActivityMode(c.setting);
+        Context().CurrentPeriod = Period(c.year);
+        auto card = Card(keo);
+        card->period = year2019;
+        card->wastecode = std::make_shared<TWasteCode>();
+        card->wastecode->Id = wastecode;
+        Dao().LoadKeoCardContent(card, false);
+        const QString flags = QString::number(card->produce) + QString::number(card->collect) +
+                              QString::number(card->recycle) + QString::number(card->dispose) +
+                              QString::number(card->community);
+        EXPECT_EQ(card->activity_mode, c.used) << c.year << " " << c.setting;
+        EXPECT_EQ(flags, QLatin1String(c.flags)) << c.year << " " << c.setting;
+        EXPECT_TRUE(card->entries.empty());
+    }
+}
+
+TEST_F(KeoEntries, BalanceMassesWithTheDateBound)
+{
+    const int keo = KeoRow();
+    const auto entry = [&](int type, const QString &date, const QString &masses, int deleted = 0) {
+        EntryRow(keo, type, date, deleted,
+                 QStringLiteral(", \"produced_type\", \"produced_mass\", \"community_mass\", \"received_mass\", "
+                                "\"manage_mass\", \"given_mass\", \"connected\""),
+                 QStringLiteral(", ") + masses);
+    };
+    entry(1, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("1, 1, 0, 0, 0, 0, 0"));
+    entry(1, QStringLiteral("2024-03-31 18:30:00"), QStringLiteral("4, 2, 0, 0, 0, 0, 0"));       // the last day, late
+    entry(1, QStringLiteral("2024-03-15 10:00:00"), QStringLiteral("0, 100, 0, 0, 0, 0, 0"), -1); // deleted
+    entry(1, QStringLiteral("2024-04-01 00:00:00"), QStringLiteral("1, 100, 0, 0, 0, 0, 0"));     // after
+    entry(1, QStringLiteral("2024-02-29 23:59:00"), QStringLiteral("1, 100, 0, 0, 0, 0, 0"));     // before
+    entry(10, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 8, 0, 0, 0, 0"));
+    entry(2, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 16, 0.5, 0, 0"));
+    entry(3, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 0, 32, 0, -1")); // linked to a card
+    entry(4, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 0, 64, 0, 0"));
+    entry(7, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 0, 0.25, 128, 0"));
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"connected_type\"=1 WHERE \"type\"=3"));
+
+    TKeoBilansData data;
+    Dao().GetKeoBilansData(*Card(keo), QDate(2024, 3, 1), QDate(2024, 3, 31), data);
+
+    EXPECT_EQ(data.produced_mass, 1);
+    EXPECT_EQ(data.produced_other_mass, 2);
+    EXPECT_EQ(data.community_mass, 8);
+    EXPECT_EQ(data.received_mass, 16.5 + 32);
+    EXPECT_EQ(data.managed_mass, 32 + 64);
+    EXPECT_EQ(data.given_mass, 128.25);
+    EXPECT_EQ(data.other_mass, 0);
+    EXPECT_EQ(data.Balance(), 1 + 2 + 8 + 48.5 - 96 - 128.25);
+}
+
+TEST_F(KeoEntries, CarryOver)
+{
+    const auto year2023 = Period("2023");
+    ASSERT_TRUE(year2023);
+    const int oldPeriod = year2023->Id;
+    const auto wastecodes = [&](int n) {
+        return int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\" WHERE \"id\" > %1").arg(n)));
+    };
+    const int code1 = WasteCodeId(), code2 = wastecodes(code1), code3 = wastecodes(code2), code4 = wastecodes(code3);
+    const int missing = KeoRow(oldPeriod, 0, code1);
+    const int present = KeoRow(oldPeriod, 0, code2);
+    KeoRow(PeriodId(), 0, code2);
+    const int deletedInNew = KeoRow(oldPeriod, 0, code3);
+    KeoRow(PeriodId(), -1, code3);
+    KeoRow(oldPeriod, -1, code4); // deleted in the old year: not carried
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"collect\"=-1 WHERE \"id\"=%1").arg(missing));
+
+    TKeoList cards;
+    Dao().GetKeoCardsToCarryOver(*Context().CurrentDepartment, *year2023, *Context().CurrentPeriod, false, 0, cards);
+    EXPECT_EQ(IdsOf(cards), std::vector<int>{missing});
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_TRUE(cards.front()->collect);
+    EXPECT_FALSE(cards.front()->produce);
+    EXPECT_EQ(cards.front()->number, QStringLiteral("K/%1").arg(missing));
+    (void)present;
+    (void)deletedInNew;
+
+    // The KEZSEiE twin lets a deleted card of the new year through.
+    const auto kezseie = [&](int period, int code, int deleted) {
+        return Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                                     "\"wastecode_id\", \"deleted\") VALUES ({id}, 'Z', %1, %2, %3, %4)")
+                          .arg(DepartmentId)
+                          .arg(period)
+                          .arg(code)
+                          .arg(deleted));
+    };
+    const int zMissing = kezseie(oldPeriod, code1, 0);
+    kezseie(oldPeriod, code2, 0);
+    kezseie(PeriodId(), code2, 0);
+    const int zDeletedInNew = kezseie(oldPeriod, code3, 0);
+    kezseie(PeriodId(), code3, -1);
+    TKezseieList twins;
+    Dao().GetKezseieCardsToCarryOver(*Context().CurrentDepartment, *year2023, *Context().CurrentPeriod, twins);
+    std::vector<int> ids = IdsOf(twins);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{zMissing, zDeletedInNew}));
+}
+
+TEST_F(KeoEntries, NonMonthlyCardSaveDeletesPartialTransfersAndFreesTheirWeighings)
+{
+    auto card = std::make_shared<TKpo>();
+    card->department = Context().CurrentDepartment;
+    card->period = Context().CurrentPeriod;
+    card->monthly = true;
+    for (int i = 0; i < 2; ++i) {
+        auto element = std::make_shared<TKpoElement>();
+        element->mass = i + 1;
+        card->elements.push_back(element);
+    }
+    // A temporary id of a new card in a list is a card still to be inserted.
+    card->Id = -2;
+    Dao().SaveKpo(card);
+    ASSERT_GT(card->Id, 0);
+    ASSERT_EQ(Count(QStringLiteral("kpo_element"), QStringLiteral("\"kpo_id\"=%1").arg(card->Id)), 2);
+    const int weighing = WeighingRow("kpo_element_id", card->elements.front()->Id);
+    const int cardWeighing = WeighingRow("kpo_id", card->Id);
+
+    card->monthly = false;
+    Dao().SaveKpo(card);
+
+    EXPECT_EQ(Count(QStringLiteral("kpo_element"), QStringLiteral("\"kpo_id\"=%1").arg(card->Id)), 0);
+    EXPECT_TRUE(card->elements.empty());
+    EXPECT_EQ(Weighing(weighing), QStringLiteral("-|0|-|-|-"));
+    EXPECT_EQ(Weighing(cardWeighing), QStringLiteral("%1|1|%2|-|-").arg(CompanyId).arg(card->Id));
+
+    Dao().DeleteKpo(card->Id);
+    EXPECT_EQ(Weighing(cardWeighing), QStringLiteral("-|0|-|-|-"));
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"kpo\" WHERE \"id\"=%1").arg(card->Id)), -1);
+}
+
+TEST_F(KeoEntries, TransferCardReadsBackWithCarriersAndPartialTransfers)
+{
+    const int carrier = ContrahentRow();
+    auto card = std::make_shared<TKpo>();
+    card->department = Context().CurrentDepartment;
+    card->period = Context().CurrentPeriod;
+    card->number = S("KPO/7");
+    card->date = QDateTime(QDate(2024, 6, 1), QTime(8, 0));
+    card->transport_type = 2;
+    card->monthly = true;
+    card->month = S("czerwiec");
+    card->carriers.push_back(std::make_shared<TContrahent>());
+    card->carriers.back()->Id = carrier;
+    card->carrier_car_numbers.push_back(S("WX 1234"));
+    auto element = std::make_shared<TKpoElement>();
+    element->mass = 0.5;
+    element->date = QDateTime(QDate(2024, 6, 2), QTime(8, 0));
+    card->elements.push_back(element);
+    Dao().SaveKpo(card);
+    Dao().SaveKpo(card); // the carriers are written again, not twice
+    EXPECT_EQ(Count(QStringLiteral("contrah_to_kpo"), QStringLiteral("\"kpo_id\"=%1").arg(card->Id)), 1);
+
+    auto read = std::make_shared<TKpo>();
+    read->Id = card->Id;
+    Dao().GetKpo(read);
+    EXPECT_EQ(read->number, QStringLiteral("KPO/7"));
+    EXPECT_EQ(read->month, S("czerwiec"));
+    EXPECT_EQ(IdsOf(read->carriers), std::vector<int>{carrier});
+    EXPECT_EQ(read->carrier_car_numbers, std::vector<QString>{QStringLiteral("WX 1234")});
+    ASSERT_EQ(IdsOf(read->elements), std::vector<int>{element->Id});
+    EXPECT_EQ(read->elements.front()->mass, 0.5);
+    EXPECT_EQ(read->elements.front()->kpo, read);
+
+    TKpoList list;
+    Dao().GetKpoList(*Context().CurrentDepartment, *Context().CurrentPeriod, list);
+    EXPECT_EQ(IdsOf(list), std::vector<int>{card->Id});
+    Dao().SetKpoCommitted(list, true);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"commited\" FROM \"kpo\" WHERE \"id\"=%1").arg(card->Id)), -1);
+}
+
+TEST_F(KeoEntries, MovingTransferCardEntriesGoesToTheTableOfTheCardsOrigin)
+{
+    const int kpo = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"deleted\") VALUES ({id}, 0)"));
+    const int otherKpo = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"deleted\") VALUES ({id}, 0)"));
+    struct TTable
+    {
+        const char *table, *card;
+    };
+    const TTable tables[] = {{"keo_element", "keo_id"},
+                             {"kekos_element", "kekos_id"},
+                             {"kezseie_collected", "kezseie_id"},
+                             {"kezseie_managed", "kezseie_id"},
+                             {"kep_managed", "kep_id"}};
+    // Rows of each table: one of the card (a deleted one too for the register), one of another card.
+    const auto fill = [&] {
+        for (const TTable &t : tables) {
+            db.Execute(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t.table)));
+            for (const auto &[card, deleted] : {std::pair{kpo, 0}, std::pair{kpo, -1}, std::pair{otherKpo, 0}})
+                Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"kpo_id\", \"deleted\"%2) VALUES ({id}, %3, %4%5)")
+                           .arg(QLatin1String(t.table), QLatin1String(t.table) == QLatin1String("keo_element")
+                                                            ? QStringLiteral(", \"connected_type\"")
+                                                            : QString())
+                           .arg(card)
+                           .arg(deleted)
+                           .arg(QLatin1String(t.table) == QLatin1String("keo_element") ? QStringLiteral(", 0")
+                                                                                       : QString()));
+        }
+    };
+    const std::pair<int, const char *> origins[] = {
+        {0, "keo_element"},        {5, "keo_element"},      {13, "keo_element"},
+        {15, "keo_element"},       {8, "kekos_element"},    {9, "kezseie_collected"},
+        {10, "kezseie_collected"}, {11, "kezseie_managed"}, {12, "kep_managed"},
+    };
+    for (const auto &[origin, expected] : origins) {
+        fill();
+        TKpo card;
+        card.Id = kpo;
+        card.kpo_origin = origin;
+        Dao().MoveKpoEntriesToCard(card, 777);
+        for (const TTable &t : tables) {
+            const bool moved = QLatin1String(t.table) == QLatin1String(expected);
+            EXPECT_EQ(Count(QLatin1String(t.table), QStringLiteral("\"%1\"=777").arg(QLatin1String(t.card))),
+                      moved ? 2 : 0)
+                << origin << " " << t.table;
+        }
+    }
+}
+
+TEST_F(KeoEntries, FlagDeletesByLinkAndPartNumberQueries)
+{
+    const int keo = KeoRow();
+    const int target = EntryRow(keo, 15);
+    const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\") VALUES ({id}, 'B')"));
+    const int movedIn = EntryRow(keo, 14, QStringLiteral("2024-05-10 12:00:00"), 0, QStringLiteral(", \"moved_to_id\""),
+                                 QStringLiteral(", %1").arg(target));
+    const int inBatch = EntryRow(keo, 1, QStringLiteral("2024-05-10 12:00:00"), 0, QStringLiteral(", \"part_nr_id\""),
+                                 QStringLiteral(", %1").arg(part));
+    const int assigned =
+        EntryRow(keo, 2, QStringLiteral("2024-05-10 12:00:00"), 0, QStringLiteral(", \"cfsg_processing_element_id\""),
+                 QStringLiteral(", %1").arg(target));
+
+    auto batchEntry = Loaded(inBatch);
+    EXPECT_TRUE(Dao().IsPartNrFree(*batchEntry)); // only itself uses it
+    const int deletedUser = EntryRow(keo, 1, QStringLiteral("2024-05-10 12:00:00"), -1,
+                                     QStringLiteral(", \"part_nr_id\""), QStringLiteral(", %1").arg(part));
+    EXPECT_TRUE(Dao().IsPartNrFree(*batchEntry));
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=0 WHERE \"id\"=%1").arg(deletedUser));
+    EXPECT_FALSE(Dao().IsPartNrFree(*batchEntry));
+    EXPECT_TRUE(Dao().IsPartNrFree(*NewEntry(Card(keo), 1)));
+
+    EXPECT_EQ(Dao().GetMovedFromKeoNumber(*Loaded(target)), QStringLiteral("K/%1").arg(keo));
+    Dao().DeleteKeoElementsMovedTo(target);
+    Dao().DeleteKeoElementsOfPartNr(part);
+    Dao().ClearCfsgProcessingLinks(target);
+    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"deleted\"=-1 AND \"modified_at\" IS NOT NULL")),
+              3);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo_element\" WHERE \"id\"=%1").arg(movedIn)), -1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(\"cfsg_processing_element_id\") FROM \"keo_element\" WHERE "
+                                       "\"id\"=%1")
+                            .arg(assigned)),
+              0);
+}
+
+TEST_F(KeoEntries, CardListShowsTheValuesOfTheTransferCard)
+{
+    const int keo = KeoRow();
+    const int kpo = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"number\", \"mass\", \"month\", \"monthly\", "
+                                          "\"comment\", \"deleted\") VALUES ({id}, 'KPO/9', 3.5, 'maj', -1, 'z karty', "
+                                          "0)"));
+    const int viaKpo = EntryRow(keo, 7, QStringLiteral("2024-05-02 00:00:00"), 0,
+                                QStringLiteral(", \"kpo_id\", \"given_mass\", \"comment\""),
+                                QStringLiteral(", %1, 1, 'z wpisu'").arg(kpo));
+    const int own = EntryRow(keo, 2, QStringLiteral("2024-05-01 00:00:00"), 0,
+                             QStringLiteral(", \"received_mass\", \"comment\""), QStringLiteral(", 2, 'własny'"));
+    EntryRow(keo, 2, QStringLiteral("2024-04-01 00:00:00"), -1);
+
+    auto card = Card(keo);
+    Dao().LoadKeoCardContent(card, true);
+    ASSERT_EQ(IdsOf(card->entries), (std::vector<int>{own, viaKpo}));
+    const TKeoElement &fromKpo = *card->entries.back();
+    EXPECT_EQ(fromKpo.given_mass, 3.5);
+    EXPECT_EQ(fromKpo.given_card, QStringLiteral("KPO/9"));
+    EXPECT_EQ(fromKpo.comment, QStringLiteral("z karty"));
+    EXPECT_TRUE(fromKpo.monthly);
+    EXPECT_FALSE(fromKpo.Loaded);
+    EXPECT_EQ(fromKpo.keo, card);
+    EXPECT_EQ(card->entries.front()->received_mass, 2);
+    EXPECT_EQ(card->entries.front()->comment, S("własny"));
+}
+
+} // namespace

@@ -1,0 +1,512 @@
+#include "../data/BasicsFixture.h"
+
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "ContextServicesUnit.h"
+#include "KeoBFUnit.h"
+#include "KeoServicesUnit.h"
+#include "LockKeoBAUnit.h"
+#include "MainServicesUnit.h"
+
+#include <QDate>
+
+namespace {
+
+// The register of the sample department in 2024, reached through the KEO facade.
+class KeoServices : public BasicsTest
+{
+protected:
+    int PeriodId() const { return WorkingContext().CurrentPeriod->Id; }
+    int WasteCode(int nth = 0)
+    {
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
+    }
+    // A card of the department; with a commune, the KEOK card of that commune.
+    int CardRow(int wastecode = 0, int keokCommune = 0, int department = DepartmentId)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                                     "\"wastecode_id\", \"communal\", \"communal_keo_type\", \"commune_id\", "
+                                     "\"is_ex\", \"deleted\") VALUES ({id}, 'K/{id}', %1, %2, %3, %4, %5, %6, 0, 0)")
+                          .arg(department)
+                          .arg(PeriodId())
+                          .arg(wastecode ? wastecode : WasteCode())
+                          .arg(keokCommune ? -1 : 0)
+                          .arg(keokCommune ? 2 : 0)
+                          .arg(keokCommune ? QString::number(keokCommune) : QStringLiteral("NULL")));
+    }
+    TKeoPtr Card(int id)
+    {
+        auto card = std::make_shared<TKeo>();
+        card->Id = id;
+        card->department = Context().CurrentDepartment;
+        card->period = Context().CurrentPeriod;
+        return card;
+    }
+    // An entry row of the card; `pairs` are further "column=value" pairs.
+    int EntryRow(int card, int type, const QStringList &pairs = {})
+    {
+        QString columns, values;
+        for (const QString &pair : pairs) {
+            columns += QStringLiteral(", \"") + pair.section(QLatin1Char('='), 0, 0) + QLatin1Char('"');
+            values += QStringLiteral(", ") + pair.section(QLatin1Char('='), 1);
+        }
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\"%1) VALUES ({id}, %2, %3, '2024-05-10', 0%4)")
+                          .arg(columns)
+                          .arg(card)
+                          .arg(type)
+                          .arg(values));
+    }
+    // A column of an entry row as text, "NULL" for none.
+    QString Column(int entry, const char *column, const char *table = "keo_element")
+    {
+        return db.ScalarText(
+            QStringLiteral("SELECT COALESCE(CAST(\"%1\" AS VARCHAR(60)), 'NULL') FROM \"%2\" WHERE \"id\"=%3")
+                .arg(QLatin1StringView(column), QLatin1StringView(table))
+                .arg(entry));
+    }
+    TNewKeoElementPtr NewEntry(int card, int type)
+    {
+        auto entry = std::make_shared<TNewKeoElement>();
+        entry->keo = Card(card);
+        entry->type = type;
+        entry->date = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+        return entry;
+    }
+    TNewPartNrPtr NewPartNr(const QString &name, int methodType)
+    {
+        auto part = std::make_shared<TNewPartNr>();
+        part->name = name;
+        part->method_type = methodType;
+        part->date = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+        part->department = Context().CurrentDepartment;
+        part->period = Context().CurrentPeriod;
+        return part;
+    }
+};
+
+TEST_F(KeoServices, BalanceIsProducedAndReceivedLessProcessedAndTransferred)
+{
+    const int card = CardRow();
+    EntryRow(card, 1, {"produced_mass=5"});
+    EntryRow(card, 9, {"received_mass=2"});
+    EntryRow(card, 4, {"manage_mass=3"});
+    EntryRow(card, 7, {"given_mass=1"});
+    EntryRow(card, 1, {"produced_mass=100", "deleted=-1"});
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"initial_mass\"=50 WHERE \"id\"=%1").arg(card));
+
+    EXPECT_DOUBLE_EQ(KeoBFInstance()->CardBalance(*Card(card)), 3.0);
+    EXPECT_DOUBLE_EQ(KeoBFInstance()->CardBalance(*Card(CardRow())), 0.0);
+}
+
+// One entry of 4 Mg per case: the group it falls into on a KEO or a KEOK
+// card, and nothing in the other groups.
+TEST_F(KeoServices, SynchronisedEntriesCountInTheGroupOfTheirType)
+{
+    struct Case
+    {
+        bool keok;
+        int type;
+        const char *mass;
+        QStringList more;
+        int group; // -1: none
+    };
+    const Case cases[] = {
+        {false, 9, "received_mass", {}, TKeoDB::egReceived},
+        {false, 21, "received_mass", {}, TKeoDB::egReceived},
+        {false, 1, "produced_mass", {}, TKeoDB::egGenerated},
+        {false, 22, "given_mass", {}, TKeoDB::egTransferred},
+        {false, 3, "manage_mass", {}, TKeoDB::egProcessed},
+        {false, 10, "community_mass", {}, -1},
+        {true, 10, "community_mass", {}, TKeoDB::egGenerated},
+        {true, 1, "produced_mass", {}, -1},
+        {true, 8, "given_mass", {}, TKeoDB::egTransferred},
+        {false, 9, "received_mass", {"bdo_synchronized=0"}, -1},
+        {false, 9, "received_mass", {"bdo_synchronized=-1", "deleted=-1"}, -1},
+    };
+    TKeoDB keoDb;
+    for (const Case &c : cases) {
+        const TKeoPtr card = Card(CardRow());
+        QStringList pairs{QLatin1StringView(c.mass) + QStringLiteral("=4")};
+        pairs << (c.more.isEmpty() ? QStringList{"bdo_synchronized=-1"} : c.more);
+        EntryRow(card->Id, c.type, pairs);
+        for (int group = 0; group < 4; ++group) {
+            SCOPED_TRACE(QStringLiteral("keok %1, type %2 %3, group %4")
+                             .arg(c.keok)
+                             .arg(c.type)
+                             .arg(c.more.join(QLatin1Char(' ')))
+                             .arg(group)
+                             .toStdString());
+            const double mass =
+                c.keok ? keoDb.SumSynchronizedKeokMass(*card, group) : keoDb.SumSynchronizedKeoMass(*card, group);
+            const int count = c.keok ? keoDb.CountSynchronizedKeokEntries(*card, group)
+                                     : keoDb.CountSynchronizedKeoEntries(*card, group);
+            EXPECT_DOUBLE_EQ(mass, group == c.group ? 4.0 : 0.0);
+            EXPECT_EQ(count, group == c.group ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(KeoServices, VerificationOfKeokCardLeavesTheGeneratedFigures)
+{
+    const TKeoPtr card = Card(CardRow());
+    card->initial_mass = 7;
+    EntryRow(card->Id, 10, {"community_mass=6", "bdo_synchronized=-1", "entry_status=3"});
+    EntryRow(card->Id, 1, {"produced_mass=2", "produced_type=2", "bdo_synchronized=-1", "entry_status=1"});
+    EntryRow(card->Id, 7, {"given_mass=1", "bdo_synchronized=-1"}); // no local transfer card
+    EntryRow(card->Id, 12, {"received_mass=1"});
+
+    TKeoVerify keo;
+    keo.keo = card;
+    KeoBFInstance()->FillKeoVerification(keo);
+    EXPECT_EQ(keo.produced_count, 1);
+    EXPECT_DOUBLE_EQ(keo.produced_mass, 2);
+    EXPECT_DOUBLE_EQ(keo.produced_services_mass, 2);
+    EXPECT_EQ(keo.given_count, 1);
+    EXPECT_EQ(keo.communal_collected_count, 0);
+    EXPECT_EQ(keo.cannot_be_sent, 1); // the type-12 entry only
+    EXPECT_EQ(keo.add_errors, 1);
+    EXPECT_EQ(keo.to_send, 1);
+    EXPECT_DOUBLE_EQ(keo.initial_mass, 7);
+
+    TKeoVerify keok;
+    keok.keo = card;
+    keok.produced_count = 99;
+    keok.produced_mass = 99;
+    keok.produced_services_mass = 99;
+    keok.cannot_be_sent = 99;
+    KeoBFInstance()->FillKeokVerification(keok);
+    EXPECT_EQ(keok.communal_collected_count, 1);
+    EXPECT_DOUBLE_EQ(keok.communal_collected_mass, 6);
+    EXPECT_EQ(keok.produced_count, 99);
+    EXPECT_DOUBLE_EQ(keok.produced_mass, 99);
+    EXPECT_DOUBLE_EQ(keok.produced_services_mass, 99);
+    EXPECT_EQ(keok.cannot_be_sent, 99);
+}
+
+// A processing entry with a new part number: the part number is stored first
+// and the produced entries of the batch follow it, of type 3 when processed
+// in an installation and 4 outside one.
+TEST_F(KeoServices, NewEntryStoresItsNewPartNumberAndTheProducedEntriesFollowIt)
+{
+    for (const int methodType : {0, 1}) {
+        SCOPED_TRACE(methodType);
+        const int card = CardRow();
+        const int storedProduced = EntryRow(card, 1, {"produced_mass=2", "produced_type=1"});
+        auto stored = NewEntry(card, 1);
+        stored->Id = storedProduced;
+        stored->produced_mass = 2;
+        auto fresh = NewEntry(card, 1);
+        fresh->produced_mass = 1;
+        auto entry = NewEntry(card, 4);
+        entry->manage_mass = 3;
+        entry->part_nr = NewPartNr(QStringLiteral("Partia 00%1").arg(methodType + 1), methodType);
+        entry->produced_entries = {stored, fresh};
+        entry->Modified = true;
+
+        KeoBFInstance()->StoreKeoElement(entry);
+
+        const int part = entry->part_nr->Id;
+        ASSERT_GT(part, 0);
+        ASSERT_GT(entry->Id, 0);
+        ASSERT_GT(fresh->Id, 0);
+        EXPECT_EQ(Column(part, "name", "part_nr"), QStringLiteral("Partia 00%1").arg(methodType + 1));
+        EXPECT_EQ(Column(entry->Id, "part_nr_id"), QString::number(part));
+        EXPECT_EQ(Column(entry->Id, "manage_mass"), QStringLiteral("3.000000000000000"));
+        const QString producedType = methodType ? QStringLiteral("4") : QStringLiteral("3");
+        for (const int produced : {storedProduced, fresh->Id}) {
+            EXPECT_EQ(Column(produced, "part_nr_id"), QString::number(part));
+            EXPECT_EQ(Column(produced, "produced_type"), producedType);
+        }
+        EXPECT_EQ(fresh->produced_type, producedType.toInt());
+        EXPECT_FALSE(entry->Modified);
+        EXPECT_EQ(Column(fresh->Id, "deleted"), QStringLiteral("0"));
+    }
+}
+
+// When one produced entry cannot be stored, nothing of the save stays: no
+// part number, no entry, and the beans keep the ids they had, so the next
+// save inserts them again.
+TEST_F(KeoServices, FailedProducedEntryLeavesNothingOfTheSave)
+{
+    const int card = CardRow();
+    auto missing = NewEntry(card, 1);
+    missing->Id = 999999; // no such row
+    auto fresh = NewEntry(card, 1);
+    auto entry = NewEntry(card, 4);
+    entry->part_nr = NewPartNr(QStringLiteral("Partia 009"), 0);
+    entry->produced_entries = {fresh, missing};
+    const qint64 entriesBefore = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\""));
+
+    EXPECT_EQ(ErrorOf([&] { KeoBFInstance()->StoreKeoElement(entry); }),
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"part_nr\" WHERE \"name\"='Partia 009'")), 0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\"")), entriesBefore);
+    EXPECT_EQ(entry->Id, 0);
+    EXPECT_EQ(entry->part_nr->Id, 0);
+    EXPECT_EQ(fresh->Id, 0);
+    EXPECT_EQ(fresh->produced_type, 0);
+}
+
+// The register screens keep the processing method type, the landfill flag and
+// the dry communal mass in the row; a save from the BDO screens leaves them.
+TEST_F(KeoServices, UpdateKeepsWhatOnlyTheRegisterScreensWrite)
+{
+    const int card = CardRow();
+    const int id =
+        EntryRow(card, 4, {"manage_mass=3", "method_type=1", "landfill=-1", "dry_community_mass=2.5", "connected=-1"});
+    auto entry = std::make_shared<TNewKeoElement>();
+    entry->Id = id;
+    KeoBFInstance()->LoadKeoElement(*entry);
+    ASSERT_TRUE(entry->keo);
+    EXPECT_EQ(entry->keo->Id, card);
+    entry->manage_mass = 4;
+
+    KeoBFInstance()->StoreKeoElement(entry);
+
+    EXPECT_EQ(Column(id, "manage_mass"), QStringLiteral("4.000000000000000"));
+    EXPECT_EQ(Column(id, "method_type"), QStringLiteral("1"));
+    EXPECT_EQ(Column(id, "landfill"), QStringLiteral("-1"));
+    EXPECT_EQ(Column(id, "dry_community_mass"), QStringLiteral("2.500000000000000"));
+    EXPECT_EQ(Column(id, "connected"), QStringLiteral("-1"));
+    EXPECT_EQ(Column(id, "keo_id"), QString::number(card));
+    EXPECT_NE(Column(id, "modified_at"), QStringLiteral("NULL"));
+}
+
+TEST_F(KeoServices, DeletedEntryIsOnlyMarked)
+{
+    const int card = CardRow();
+    const int id = EntryRow(card, 7, {"given_mass=3"});
+    auto entry = NewEntry(card, 7);
+    entry->Id = id;
+    entry->given_mass = 8;
+    entry->Deleted = true;
+
+    KeoBFInstance()->StoreKeoElement(entry);
+
+    EXPECT_EQ(Column(id, "deleted"), QStringLiteral("-1"));
+    EXPECT_EQ(Column(id, "given_mass"), QStringLiteral("3.000000000000000"));
+}
+
+TEST_F(KeoServices, CardSaveWritesMissingReferencesAsNullAndKeepsDepartmentAndPeriod)
+{
+    auto card = Card(0);
+    card->number = QStringLiteral("K/1");
+    card->wastecode = std::make_shared<TWasteCode>();
+    card->wastecode->Id = WasteCode();
+    card->bdo_keo = std::make_shared<TBdoKeo>();
+    card->bdo_keo->Id = Insert(QStringLiteral("INSERT INTO \"bdo_keo\" (\"id\") VALUES ({id})"));
+
+    KeoBFInstance()->StoreKeo(card);
+
+    ASSERT_GT(card->Id, 0);
+    EXPECT_EQ(Column(card->Id, "deleted", "keo"), QStringLiteral("0"));
+    EXPECT_EQ(Column(card->Id, "commune_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "bdo_keok_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "bdo_keo_id", "keo"), QString::number(card->bdo_keo->Id));
+
+    const TKeoPtr read = KeoDBInstance()->LoadKeo(card->Id);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->number.text(), QStringLiteral("K/1"));
+    ASSERT_TRUE(read->bdo_keo); // not cached: a bean holding the id
+    EXPECT_EQ(read->bdo_keo->Id, card->bdo_keo->Id);
+
+    card->bdo_keo = nullptr;
+    card->department = nullptr;
+    card->period = nullptr;
+    card->initial_mass = 2.5;
+    KeoBFInstance()->StoreKeo(card);
+    EXPECT_EQ(Column(card->Id, "bdo_keo_id", "keo"), QStringLiteral("NULL"));
+    EXPECT_EQ(Column(card->Id, "department_id", "keo"), QString::number(DepartmentId));
+    EXPECT_EQ(Column(card->Id, "period_id", "keo"), QString::number(PeriodId()));
+
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(card->Id));
+    EXPECT_FALSE(KeoDBInstance()->KeoById(card->Id));
+    auto cached = std::make_shared<TKeo>();
+    cached->Id = card->Id;
+    CachedList<TKeo>(clkCommunalKeoCards2).push_back(cached);
+    EXPECT_EQ(KeoDBInstance()->KeoById(card->Id), cached);
+}
+
+// An entry linked to a BDO entry of a transfer card takes the card's day of
+// transport; one without a transport date keeps its own.
+TEST_F(KeoServices, EntryDatesFollowTheTransportDatesOfTheirTransferCards)
+{
+    const int card = CardRow();
+    const QString kpo = QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\", \"company_id\", \"transport_date\") "
+                                       "VALUES ({id}, %1, %2)");
+    const int transported = Insert(kpo.arg(CompanyId).arg(QStringLiteral("'2024-03-05 14:30:00'")));
+    const int notYet = Insert(kpo.arg(CompanyId).arg(QStringLiteral("NULL")));
+    const QString bdoEntry =
+        QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_kpo_id\") VALUES ({id}, %1)");
+    const int moved =
+        EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(transported)))});
+    const int kept = EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(notYet)))});
+    const int unlinked = EntryRow(card, 7);
+
+    KeoBFInstance()->SetEntryDatesFromTransportDates();
+
+    EXPECT_EQ(Column(moved, "date"), QStringLiteral("2024-03-05 00:00:00.0000"));
+    EXPECT_EQ(Column(kept, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
+    EXPECT_EQ(Column(unlinked, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
+}
+
+// The local entries behind a BDO transfer card: through a BDO KEO or KEOK
+// entry of the right kind, live, of the department's live cards.
+TEST_F(KeoServices, EntriesBehindTransferCardsAreFoundThroughTheirBdoEntries)
+{
+    const auto bdoEntry = [this](const char *table, int elementType, const char *cardColumn, const QString &card,
+                                 const QString &bdoId = {}) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"element_type\", \"%2\", \"bdo_id\") VALUES "
+                                     "({id}, %3, '%4', '%5')")
+                          .arg(QLatin1StringView(table), QLatin1StringView(cardColumn))
+                          .arg(elementType)
+                          .arg(card, bdoId));
+    };
+    const int card = CardRow();
+    const int transferred = EntryRow(
+        card, 7,
+        {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1", "E-1"))});
+    const int transferredKeok = EntryRow(
+        card, 7, {QStringLiteral("bdo_keok_element_id=%1").arg(bdoEntry("bdo_keok_element", 1, "kpo_id", "KPO-1"))});
+    const int collected = EntryRow(
+        card, 9, {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 3, "kpo_id", "KPO-1"))});
+    EntryRow(
+        card, 7,
+        {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1")), "deleted=-1"});
+    const int kpok = EntryRow(
+        card, 7, {QStringLiteral("bdo_keok_element_id=%1").arg(bdoEntry("bdo_keok_element", 1, "kpok_id", "KPOK-1"))});
+    const int otherDepartment = DepartmentRow();
+    const int elsewhere =
+        EntryRow(CardRow(0, 0, otherDepartment), 7,
+                 {QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", 1, "kpo_id", "KPO-1"))});
+
+    TKeoBF &keo = *KeoBFInstance();
+    const TNewKeoElementList found = keo.FindTransferEntriesOfKpo(QStringLiteral("KPO-1"));
+    EXPECT_EQ(IdsOf(found), (std::vector<int>{transferred, transferredKeok}));
+    ASSERT_TRUE(found[0]->keo);
+    EXPECT_EQ(found[0]->keo->Id, card);
+    EXPECT_EQ(found[0]->type, 7);
+    EXPECT_EQ(IdsOf(keo.FindCollectedEntriesOfKpo(QStringLiteral("KPO-1"))), std::vector<int>{collected});
+    EXPECT_EQ(IdsOf(keo.FindTransferEntriesOfKpok(QStringLiteral("KPOK-1"))), std::vector<int>{kpok});
+    EXPECT_EQ(IdsOf(keo.FindEntriesByBdoKeoEntry(QStringLiteral("E-1"))), std::vector<int>{transferred});
+    auto department = std::make_shared<TDepartment>();
+    department->Id = otherDepartment;
+    EXPECT_EQ(IdsOf(keo.FindTransferEntriesOfKpo(QStringLiteral("KPO-1"), department)), std::vector<int>{elsewhere});
+}
+
+TEST_F(KeoServices, StartUpQuestionsAskTheCurrentDepartmentAndPeriod)
+{
+    InstallKeoServices();
+    EXPECT_FALSE(ContextServices().HasLocalKpoCards());
+    EXPECT_FALSE(ContextServices().HasTransportKpoCards());
+    EXPECT_EQ(ContextServices().CountLocalCommunalCards(), 0);
+
+    const QString kpo = QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"department_id\", \"period_id\", \"kpo_type\", "
+                                       "\"deleted\") VALUES ({id}, %1, %2, %3, 0)");
+    Insert(kpo.arg(DepartmentId).arg(PeriodId()).arg(2));
+    EXPECT_FALSE(ContextServices().HasLocalKpoCards());
+    EXPECT_TRUE(ContextServices().HasTransportKpoCards());
+    Insert(kpo.arg(DepartmentId).arg(PeriodId()).arg(1));
+    EXPECT_TRUE(ContextServices().HasLocalKpoCards());
+
+    const int communal = CardRow();
+    db.Execute(
+        QStringLiteral("UPDATE \"keo\" SET \"communal\"=-1, \"communal_keo_type\"=1 WHERE \"id\"=%1").arg(communal));
+    CardRow(0, 501); // a KEOK card is not a local communal card
+    EXPECT_EQ(ContextServices().CountLocalCommunalCards(), 1);
+    UninstallKeoServices();
+}
+
+TEST_F(KeoServices, CopiedHeaderTakesTheExFlagOfTheBdoCard)
+{
+    TKeo source;
+    source.Id = 77;
+    source.number = QStringLiteral("K/1");
+    source.department = Context().CurrentDepartment;
+    source.period = Context().CurrentPeriod;
+    source.produce = true;
+    source.communal_keo_type = 2;
+    source.is_ex = false;
+    source.ex_description = QStringLiteral("own");
+    source.bdo_keo = std::make_shared<TBdoKeo>();
+    source.bdo_keo->is_ex = true;
+    source.bdo_keo->ex_description = QStringLiteral("bdo");
+
+    const TKeoPtr copy = KeoBFInstance()->CopyKeoHeader(source);
+
+    EXPECT_EQ(copy->Id, 0);
+    EXPECT_EQ(copy->number.text(), QStringLiteral("K/1"));
+    EXPECT_EQ(copy->department, source.department);
+    EXPECT_TRUE(copy->produce);
+    EXPECT_EQ(copy->communal_keo_type, 2);
+    EXPECT_TRUE(copy->is_ex);
+    EXPECT_EQ(copy->ex_description, QStringLiteral("bdo"));
+    EXPECT_FALSE(copy->bdo_keo);
+}
+
+// ---------------------------------------------------------------- register lock
+
+class KeoLock : public ::testing::Test
+{
+protected:
+    KeoLock()
+    {
+        auto department = std::make_shared<TDepartment>();
+        department->cf_fc_modification_allowed_from = QDate(2024, 3, 1);
+        WorkingContext().CurrentDepartment = department;
+        MainServices().ShowInfo = [this](const QString &text) { shown << text; };
+    }
+    ~KeoLock() override
+    {
+        WorkingContext() = TWorkingContext{};
+        ResetMainServices();
+    }
+    QStringList shown;
+};
+
+TEST_F(KeoLock, EntriesBeforeTheLockDateCanNeitherBeMadeNorChanged)
+{
+    struct Case
+    {
+        int id;
+        QDate stored;
+        QDate chosen;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, {}, {2024, 2, 28}, false},
+        {0, {}, {2024, 3, 1}, true},
+        {-2, {}, {2024, 3, 1}, true},
+        {5, {2024, 2, 15}, {2024, 3, 10}, false},
+        {5, {2024, 3, 5}, {2024, 2, 29}, false},
+        {5, {2024, 3, 1}, {2024, 3, 10}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 -> %3").arg(c.id).arg(c.stored.toString(), c.chosen.toString()).toStdString());
+        shown.clear();
+        EXPECT_EQ(LockKeoBAInstance()->AllowEntryDate(c.id, c.stored, c.chosen), c.allowed);
+        if (c.allowed)
+            EXPECT_TRUE(shown.isEmpty());
+        else
+            EXPECT_EQ(shown, QStringList{QStringLiteral(
+                                 "Wprowadzanie danych w ewidencji jest dostępne od dnia 01.03.2024.<br>Aby móc "
+                                 "wporwadzić dane sprzed tej daty, należy skontaktować się z administratorem.")});
+    }
+}
+
+TEST_F(KeoLock, DepartmentWithoutLockDateTakesAnyDate)
+{
+    WorkingContext().CurrentDepartment->cf_fc_modification_allowed_from = QDate();
+    EXPECT_TRUE(LockKeoBAInstance()->AllowEntryDate(5, QDate(2001, 1, 1), QDate(2001, 1, 1)));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+} // namespace
