@@ -11,6 +11,7 @@
 //   against the bare client's statements prepared once and reused.
 
 #include "BeanTable.h"
+#include "BenchSession.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
@@ -45,26 +46,7 @@ constexpr double kInsertBound = 1.5;
 
 // ---------------------------------------------------------------- databases
 
-// The same connection the program makes, on a fresh copy of the database.
-struct TSession
-{
-    QTemporaryDir folder;
-    std::unique_ptr<TDbConnection> connection;
-
-    explicit TSession(const TDatabaseTemplate &source)
-    {
-        const QString file = source.CopyTo(folder.path());
-        connection = std::make_unique<TDbConnection>();
-        connection->ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection->IBDatabase1.Open();
-        FillQueryPool(*connection);
-    }
-    ~TSession()
-    {
-        ClearQueryPool();
-        connection->IBDatabase1.Close();
-    }
-};
+using TSession = TBenchSession;
 
 // The shipped database after the schema update with 100 000 entries, built
 // once per build tree.

@@ -16,6 +16,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BenchBounds.h"
+#include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -51,27 +52,14 @@ constexpr double kContentBound = 1.5;
 constexpr double kContentLimitMs = 1000;
 constexpr double kStoredPerSecond = 1000;
 
-struct TSession
+// The bench's connection with the data-access object the register uses.
+struct TSession : TBenchSession
 {
-    QTemporaryDir folder;
-    std::unique_ptr<TDbConnection> connection;
     std::unique_ptr<TDataDaoImplIBX> dao;
 
     explicit TSession(const TDatabaseTemplate &source)
-    {
-        const QString file = source.CopyTo(folder.path());
-        connection = std::make_unique<TDbConnection>();
-        connection->ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection->IBDatabase1.Open();
-        FillQueryPool(*connection);
-        dao = std::make_unique<TDataDaoImplIBX>(UpdateQuery());
-    }
-    ~TSession()
-    {
-        dao.reset();
-        ClearQueryPool();
-        connection->IBDatabase1.Close();
-    }
+        : TBenchSession(source), dao(std::make_unique<TDataDaoImplIBX>(UpdateQuery()))
+    {}
 };
 
 void Execute(const QString &sql)
