@@ -219,6 +219,7 @@ public:
     TContrahentPlantList plants;
     std::vector<std::shared_ptr<class TPerson>> persons;
     std::vector<std::shared_ptr<class TCarNumber>> car_numbers;
+    TDecisionList decisions; // its permits, stored with it
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return short_name; }

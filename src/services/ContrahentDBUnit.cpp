@@ -10,6 +10,7 @@
 #include "CompanyDBUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DecisionDBUnit.h"
 #include "ServicesDao.h"
 
 #include <QHash>
@@ -234,6 +235,16 @@ void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
         plant->contrahent = contrahent;
         StoreContrahentPlant(plant);
     }
+    TDecisionDB permits;
+    for (const TDecisionPtr &decision : contrahent->decisions) {
+        decision->contrahent = contrahent;
+        if (decision->Deleted) {
+            if (decision->Id > 0)
+                permits.DeleteDecision(decision->Id);
+        } else if (decision->Id <= 0 || decision->Modified) {
+            permits.StoreDecision(decision);
+        }
+    }
 }
 
 void TContrahentDB::StoreContrahentDepartment(const TContrahentDepPtr &department)
@@ -422,6 +433,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
     row.plants = std::move(bean.plants);
     row.persons = std::move(bean.persons);
     row.car_numbers = std::move(bean.car_numbers);
+    row.decisions.clear();
     row.company = bean.company && bean.company->Id == companyId
                       ? bean.company
                       : BeanWithId(CachedList<TCompany>(clkCompanies), companyId);
@@ -468,6 +480,11 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
                          [](const TPersonPtr &a, const TPersonPtr &b) { return TPerson::Compare(*a, *b) < 0; });
         bean.persons = std::move(persons);
     }
+
+    // Permits, each with its waste codes.
+    TDecisionDB().ListContrahentDecisions(bean.Id, bean.decisions);
+    for (const TDecisionPtr &decision : bean.decisions)
+        decision->contrahent = contrahent;
 
     // Vehicle numbers, all of them (the table keeps no deleted ones).
     {

@@ -380,6 +380,25 @@ void TDecisionDB::ListDecisions(const TDepartment &department, const TDecisionLi
         FillDecision(*result[i], rows[i], result);
 }
 
+void TDecisionDB::ListContrahentDecisions(int contrahentId, TDecisionList &result)
+{
+    std::vector<int> ids;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT "id" FROM "decision" WHERE "contrahent_id"=:contrahent_id AND "deleted"=0 ORDER BY "id")"));
+        q->ParamByName("contrahent_id").SetInteger(contrahentId);
+        for (q->Open(); !q->Eof(); q->Next())
+            ids.push_back(q->FieldByName("id").AsInteger());
+    }
+    for (int id : ids) {
+        auto decision = std::make_shared<TDecision>();
+        decision->Id = id;
+        LoadDecision(*decision);
+        result.push_back(decision);
+    }
+}
+
 void TDecisionDB::LoadDecision(TDecision &decision)
 {
     ReloadCachedList(clkDecisions);

@@ -16,6 +16,8 @@ public:
     void DeleteDecision(int id);
     // The department's live permits by id, reusing the beans of `cached`.
     void ListDecisions(const TDepartment &department, const TDecisionList &cached, TDecisionList &result);
+    // The contractor's live permits, each loaded with its waste codes.
+    void ListContrahentDecisions(int contrahentId, TDecisionList &result);
     // Fills the permit (its Id set) with its row, limits, codes and, for a
     // contractor's permit, its waste lines.
     void LoadDecision(TDecision &decision);

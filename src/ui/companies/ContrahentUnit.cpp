@@ -141,6 +141,16 @@ TContrahentFrame::TContrahentFrame()
                                                        [](const TCarNumber &c) { return c.number.text(); })},
                                nullptr, fnCarNumberFrame);
 
+    AddPage(QStringLiteral("Decyzje"));
+    DecisionGrid = AddElementGrid<TDecision>(
+        QStringLiteral("Decyzje"), &TContrahent::decisions,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TDecision>(QStringLiteral("Znak decyzji"), 200, [](const TDecision &d) { return d.sign.text(); }),
+         TextColumn<TDecision>(QStringLiteral("Organ wydający"), 220,
+                               [](const TDecision &d) { return d.organization.text(); }),
+         DateColumn<TDecision>(QStringLiteral("Ważna do"), 80, [](const TDecision &d) { return d.expire_date; })},
+        nullptr, fnContrahentDecisionFrame);
+    DecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
     AddPage(QStringLiteral("Dane\ndodatkowe"));
     TypePanel = new QWidget(FieldsPanel);
     m_typeLayout = new QVBoxLayout(TypePanel);
@@ -316,6 +326,7 @@ void TContrahentFrame::StoreBean(TContrahent &bean)
     live(bean.persons);
     live(bean.plants);
     live(bean.departments);
+    live(bean.decisions);
 }
 
 void TContrahentFrame::PageChanging(int index)

@@ -28,6 +28,7 @@ public:
     QPushButton *EditContrahentTypesBtn = nullptr;
     TElementGrid *PersonGrid = nullptr;
     TElementGrid *PlantGrid = nullptr;
+    TElementGrid *DecisionGrid = nullptr;
     TContrahentDepartmentListFrame *Departments = nullptr;
     QPushButton *SynchronizeBdoBtn = nullptr;
 

@@ -31,6 +31,6 @@ TAddScene contrahentList{QStringLiteral("contractor-list"), [](TMainForm &form) 
 TAddScene contrahentEditor{QStringLiteral("contractor-editor"), [](TMainForm &form) { OpenMpoEditor(form, 0); }};
 TAddScene contrahentDepartments{QStringLiteral("contractor-departments"),
                                 [](TMainForm &form) { OpenMpoEditor(form, 1); }};
-TAddScene contrahentMore{QStringLiteral("contractor-more"), [](TMainForm &form) { OpenMpoEditor(form, 3); }};
+TAddScene contrahentMore{QStringLiteral("contractor-more"), [](TMainForm &form) { OpenMpoEditor(form, 4); }};
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
+#include "ContrahentDecisionUnit.h"
 #include "ContrahentDepartmentListUnit.h"
 #include "ContrahentDepartmentUnit.h"
 #include "ContrahentListUnit.h"
@@ -13,6 +14,7 @@
 #include "GridUtils.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -250,6 +252,40 @@ TEST_F(ContrahentScreens, ADepartmentIsAddedInTheEditorAndStoredAtOnce)
               1);
     department->CloseBeanBtn->click();
     EXPECT_EQ(editor->Departments->ListBeanCount(), 3);
+}
+
+TEST_F(ContrahentScreens, APermitIsStoredWithTheContractorAndRemovedWithIt)
+{
+    LogIn();
+    TContrahentListFrame *list = OpenList();
+    TContrahentFrame *editor = OpenEditor(*list, kMpo);
+    ASSERT_NE(editor, nullptr);
+    const QString live = QStringLiteral(
+        R"(SELECT COUNT(*) FROM "decision" WHERE "contrahent_id"=300010 AND "sign"='WOŚ.6233.12.2024' AND "deleted"=0)");
+
+    editor->DecisionGrid->AddBtn->click();
+    auto *permit = TopFrameAs<TContrahentDecisionFrame>();
+    ASSERT_NE(permit, nullptr);
+    permit->SignEdit->setText(QStringLiteral("WOŚ.6233.12.2024"));
+    permit->OrganizationEdit->setText(QStringLiteral("Starosta Poznański"));
+    permit->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TContrahentFrame>(), editor) << "\"Zatwierdź\" goes back to the contractor";
+    EXPECT_EQ(StoredNumber(live), 0) << "nothing is written before the contractor is saved";
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(StoredNumber(live), 1);
+    editor->CloseBeanBtn->click();
+
+    // Opened again, the permit is on its page; removed and saved, it is gone.
+    list = OpenList();
+    editor = OpenEditor(*list, kMpo);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
+    editor->DecisionGrid->SelectElement(editor->DecisionGrid->ShownElements()[0]);
+    answers = {mrYes};
+    editor->DecisionGrid->DeleteBtn->click();
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(StoredNumber(live), 0);
+    EXPECT_TRUE(editor->DecisionGrid->ShownElements().empty());
 }
 
 TEST_F(ContrahentScreens, TheSeventhTypeIsRefusedAndDeletedTypesLeaveTheContractors)
