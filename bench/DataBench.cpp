@@ -16,6 +16,7 @@
 #include "DbConnection.h"
 #include "FbInternal.h"
 #include "KeoElementRow.h"
+#include "RawClient.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -66,18 +67,6 @@ TDatabaseTemplate FilledDatabase()
         ClearQueryPool();
         connection.IBDatabase1.Close();
     });
-}
-
-void Check(TFbStatus &status)
-{
-    status.Check();
-}
-
-template <typename T> T Load(const unsigned char *p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
 }
 
 // ---------------------------------------------------------------- reads

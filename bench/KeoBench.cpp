@@ -22,6 +22,7 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
+#include "RawClient.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -129,18 +130,6 @@ TDatabaseTemplate FilledDatabase()
         ClearQueryPool();
         connection.IBDatabase1.Close();
     });
-}
-
-void Check(TFbStatus &status)
-{
-    status.Check();
-}
-
-template <typename T> T Load(const unsigned char *p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
 }
 
 // ---------------------------------------------------------------- the card's content
