@@ -4,6 +4,8 @@
 
 #include "BeanBase.h"
 
+#include <QDateTime>
+
 // ================================================================ BDO mirrors
 
 // What the local copies of BDO transfer cards share.
@@ -37,6 +39,45 @@ public:
     TBdoCompanyPtr receiver_bdo_company;
     TBdoDepartmentPtr receiver_bdo_eup;
 
+    // ---- the card as BDO holds it (read from its details)
+    int previous_status = 0;
+    int version = 0; // 2: built from BDO's full card details
+    QString sender_company_id;
+    QString sender_eup_id;
+    QString carrier_company_id;
+    QString receiver_company_id;
+    QString receiver_eup_id;
+    QString car_number;
+    TWasteCodePtr wastecode;
+    TWasteCodePtr revised_wastecode;
+    bool is_ex = false;
+    QString ex_description;
+    bool is_revised = false;
+    int revision_number = 0;
+    double revised_mass = 0;
+    bool canceled = false;
+    TFixedText<255> comment;
+    TFixedText<255> additional_info;
+    QString remarks;
+    TCommunePtr commune;
+    QDateTime planned_date;
+    QDateTime approved_date;
+    QDateTime transport_date;
+    QDateTime confirmation_date;
+    QDateTime accepted_date;
+    QDateTime transport_confiration_date;
+    QDateTime revised_at;
+    QDateTime rejection_date;
+    QDateTime withdrowal_date;
+    QDateTime last_modification_time;
+    QString approval_user;
+    QString confirmation_user;
+    QString acceptance_user;
+    QString transport_confiration_user;
+    QString revised_by;
+    QString rejected_user;
+    QString withdrown_user;
+
     double EffectiveMass() const { return use_fixed_mass ? fixed_mass : corrected_mass; }
 };
 TAVORIN_BEAN_TYPES(TBdoKpoBase)
@@ -46,11 +87,27 @@ class TBdoKpo : public TBdoKpoBase
 public:
     // True when the card's links to local parties must be made again.
     bool PartyLinksStale() const;
+
+    // ---- KPO only
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool service_produced = false; // the waste arose from a service (place of generation below)
+    TFixedText<100> service_comment;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    QString certificate_number;
+    bool issue_dpr = false;
 };
 TAVORIN_BEAN_TYPES(TBdoKpo)
 
 class TBdoKpok : public TBdoKpoBase
 {
+public:
+    int mode = 0; // 0 "Odbiór" (RECEIVE), 1 "Przekazanie" (TRANSFER)
+    TFixedText<100> commune_area;
+    QDateTime receipt_ending_time;
+    int contract_kind = 0;
+    int settled_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoKpok)
 
