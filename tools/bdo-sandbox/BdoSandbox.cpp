@@ -1,4 +1,5 @@
 #include "BdoSandbox.h"
+#include "BdoSandboxReplies.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -136,8 +137,22 @@ QByteArray AllowedMethod(const QString &endpoint)
     const QString search = QStringLiteral("wasteregister/v1/search/");
     if (endpoint.startsWith(search) && searches.contains(endpoint.mid(search.size())))
         return "GET";
-    return {};
+    return TBdoSandbox::KpoAllowedMethod(endpoint);
 }
+
+} // namespace
+
+TSandboxReply SandboxJsonReply(const QJsonDocument &document, int status)
+{
+    return JsonReply(document, status);
+}
+
+TSandboxReply SandboxTextReply(int status, const QByteArray &text)
+{
+    return TextReply(status, text);
+}
+
+namespace {
 
 bool Matches(const QJsonObject &object, const QStringList &keys, const QString &query)
 {
@@ -360,6 +375,8 @@ void TBdoSandbox::LoadState(const QJsonObject &state)
         AddCompany(company.toObject());
     for (const QJsonValue &eup : state.value(QStringLiteral("eups")).toArray())
         AddEup(eup.toObject());
+    for (const QJsonValue &card : state.value(QStringLiteral("kpoCards")).toArray())
+        AddKpoCard(card.toObject());
 }
 
 QJsonObject TBdoSandbox::DemoState()
@@ -605,6 +622,9 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
         return EupList(request);
     if (endpoint == QLatin1String("wasteregister/v1/auth/generateeupaccesstoken"))
         return AccessToken(request);
+    if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpo/")) ||
+        endpoint.startsWith(QLatin1String("wasteregister/documentservice/v1/")))
+        return KpoAnswer(request);
     if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
         return TextReply(404, "Not found\n");
     if (!Authorised(request))

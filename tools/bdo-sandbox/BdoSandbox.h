@@ -116,6 +116,17 @@ public:
     void SetTokenLifetime(int seconds);
     int TokensIssued() const;
 
+    // ---- transfer cards (KPO): the cards BDO holds, with their life cycle
+    // (planned, approved, confirmation generated, receipt and transport
+    // confirmed, rejected, revised, withdrawn). A card is BDO's card object:
+    // "kpoId", "cardStatusId" and the other members of the card details.
+    void AddKpoCard(const QJsonObject &card);
+    // The card as the sandbox holds it; empty when there is none.
+    QJsonObject KpoCard(const QString &kpoId) const;
+    QList<QJsonObject> KpoCards() const;
+    // The one method a transfer-card or document endpoint answers; empty for others.
+    static QByteArray KpoAllowedMethod(const QString &endpoint);
+
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
@@ -174,6 +185,16 @@ private:
     TSandboxReply SearchCompanies(const TSandboxRequest &request) const;
     TSandboxReply SearchEups(const TSandboxRequest &request) const;
 
+    // Transfer cards and documents (BdoSandboxKpo.cpp).
+    // The place of business and company of a valid token; empty when invalid.
+    QPair<QString, QString> TokenParty(const TSandboxRequest &request) const;
+    TSandboxReply KpoAnswer(const TSandboxRequest &request);
+    TSandboxReply KpoAction(const TSandboxRequest &request, const QString &action,
+                            const QPair<QString, QString> &party);
+    TSandboxReply KpoSearch(const TSandboxRequest &request, const QString &role, const QPair<QString, QString> &party);
+    TSandboxReply KpoDetails(const TSandboxRequest &request, const QString &word, const QPair<QString, QString> &party);
+    TSandboxReply DocumentAnswer(const TSandboxRequest &request);
+
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
@@ -183,6 +204,8 @@ private:
     int m_tokensIssued = 0;
     QHash<QString, QList<TScripted>> m_scripts;
     QList<TSandboxRequest> m_requests;
+    QList<QJsonObject> m_kpoCards;
+    int m_kpoNumbers = 0;
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;

@@ -1,0 +1,406 @@
+#include "BdoRestKpoUnit.h"
+
+#include "BdoJsonWriter.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+
+#include <QUrl>
+
+namespace {
+
+const QString kKpo = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/");
+
+template <typename Bean> QString BdoIdOf(const std::shared_ptr<Bean> &bean)
+{
+    return bean ? bean->bdo_id : QString();
+}
+
+// BDO's ids are GUIDs, which this leaves as they are; anything else cannot
+// add parameters to the address.
+QString IdInUrl(const QString &id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString WasteCodeNumber(const TBdoKpo &card)
+{
+    return card.wastecode ? QString::number(card.wastecode->bdo_id) : QString();
+}
+
+QString IdBody(const QString &kpoId)
+{
+    TBdoJsonWriter body;
+    body.BeginObject().Text(u"kpoId", kpoId).End();
+    return body.Json();
+}
+
+QString CommentBody(const QString &kpoId, const QString &comment)
+{
+    TBdoJsonWriter body;
+    body.BeginObject().Text(u"kpoId", kpoId).Text(u"remarks", comment).End();
+    return body.Json();
+}
+
+// The members from "certificateNumberAndBoxNumbers" to the end, shared by
+// the planned and the approved card.
+void WriteCardTail(TBdoJsonWriter &body, const TBdoKpo &card)
+{
+    body.Text(u"certificateNumberAndBoxNumbers", QString())
+        .Text(u"additionalInfo", card.additional_info)
+        .Boolean(u"wasteCodeExtended", card.is_ex)
+        .Text(u"wasteCodeExtendedDescription", card.ex_description)
+        .Boolean(u"hazardousWasteReclassification", false)
+        .Text(u"hazardousWasteReclassificationDescription", QString())
+        .Boolean(u"isWasteGenerating", card.service_produced);
+    if (card.service_produced)
+        body.Text(u"wasteGeneratedTeryt", QString())
+            .Text(u"wasteGeneratingAdditionalInfo", card.service_comment)
+            .Text(u"wasteGeneratedTerytPk", card.commune ? card.commune->teryt.text() : QString());
+}
+
+void LogBody(const QString &path, const QString &body)
+{
+    AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body);
+}
+
+const char *CompanyTypeName(int companyType)
+{
+    switch (companyType) {
+    case 0:
+        return "Sender";
+    case 1:
+        return "Carrier";
+    case 2:
+        return "Receiver";
+    default:
+        return "";
+    }
+}
+
+const char *RolePath(int role)
+{
+    switch (role) {
+    case 0:
+        return "sender/search";
+    case 1:
+        return "carrier/search";
+    case 2:
+        return "receiver/search";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+// ================================================================ bodies
+
+QString TBdoRestKpo::ReceiverCompanyId(const TBdoKpo &card)
+{
+    switch (card.receiver_type) {
+    case 0:
+        return BdoIdOf(card.contrahent);
+    case 1:
+        return BdoIdOf(card.company);
+    default:
+        return {};
+    }
+}
+
+QString TBdoRestKpo::ReceiverEupId(const TBdoKpo &card)
+{
+    switch (card.receiver_type) {
+    case 0:
+        return BdoIdOf(card.contrahent_department);
+    case 1:
+        return BdoIdOf(card.receiver_department);
+    default:
+        return {};
+    }
+}
+
+QString TBdoRestKpo::CarrierCompanyId(const TBdoKpo &card)
+{
+    switch (card.transport_type) {
+    case 0:
+        return BdoIdOf(card.company);
+    case 1:
+        return BdoIdOf(card.contrahent);
+    case 2:
+        return BdoIdOf(card.carrier);
+    default:
+        return {};
+    }
+}
+
+QString TBdoRestKpo::PlannedCardBody(const TBdoKpo &card)
+{
+    TBdoJsonWriter body;
+    body.BeginObject();
+    // A card BDO already has is updated under its id; a new one gets one.
+    if (card.Id > 0)
+        body.Text(u"kpoId", card.bdo_id);
+    body.Text(u"carrierCompanyId", CarrierCompanyId(card))
+        .Text(u"receiverCompanyId", ReceiverCompanyId(card))
+        .Text(u"receiverEupId", ReceiverEupId(card))
+        .Text(u"wasteCodeId", WasteCodeNumber(card))
+        .Text(u"vehicleRegNumber", card.car_number)
+        .Number(u"wasteMass", card.mass)
+        .Text(u"plannedTransportTime", FormatBdoUtcDateTime(card.planned_date));
+    if (card.recycling_method)
+        body.Integer(u"wasteProcessId", card.recycling_method->Id - kRecyclingProcessOffset);
+    else if (card.disposal_method)
+        body.Integer(u"wasteProcessId", card.disposal_method->Id - kDisposalProcessOffset);
+    else
+        body.Null(u"wasteProcessId");
+    WriteCardTail(body, card);
+    body.End();
+    return body.Json();
+}
+
+QString TBdoRestKpo::ApprovedCardBody(const TBdoKpo &card)
+{
+    TBdoJsonWriter body;
+    body.BeginObject()
+        .Text(u"kpoId", card.bdo_id)
+        .Text(u"wasteCodeId", WasteCodeNumber(card))
+        .Text(u"vehicleRegNumber", card.car_number)
+        .Number(u"wasteMass", card.mass)
+        .Text(u"plannedTransportTime", FormatBdoUtcDateTime(card.planned_date))
+        .Text(u"realTransportTime", FormatBdoUtcDateTime(card.transport_date))
+        .Null(u"wasteProcessId");
+    WriteCardTail(body, card);
+    body.End();
+    return body.Json();
+}
+
+QString TBdoRestKpo::ReviseBody(const TBdoKpo &card)
+{
+    TBdoJsonWriter body;
+    body.BeginObject().Text(u"kpoId", card.bdo_id);
+    // Here BDO takes the waste code as a number.
+    if (card.wastecode)
+        body.Integer(u"wasteCodeId", card.wastecode->bdo_id);
+    else
+        body.Null(u"wasteCodeId");
+    body.Number(u"wasteMass", card.mass)
+        .Boolean(u"wasteCodeExtended", card.is_ex)
+        .Text(u"wasteCodeExtendedDescription", card.ex_description)
+        .Boolean(u"hazardousWasteReclassification", false)
+        .End();
+    return body.Json();
+}
+
+QString TBdoRestKpo::SearchBody(const TKpoSearchParam &param)
+{
+    TBdoJsonWriter body;
+    body.BeginObject()
+        .BeginObject(u"paginationParameters")
+        .BeginObject(u"order")
+        .Boolean(u"isAscending", false)
+        .Text(u"orderColumn",
+              param.OrderColumn == 1 ? QStringLiteral("kpoLastModifiedAt") : QStringLiteral("Kpo_CardNumber"))
+        .End()
+        .BeginObject(u"page")
+        .Integer(u"index", param.PageIndex)
+        // BDO's largest page, whatever the caller set.
+        .Integer(u"size", 50)
+        .End()
+        .End();
+    // Cards where the own party meets either of the other two.
+    switch (param.Role) {
+    case 0:
+        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInReceivers", true);
+        break;
+    case 1:
+        body.Boolean(u"searchInReceivers", true).Boolean(u"searchInSenders", true);
+        break;
+    case 2:
+        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInSenders", true);
+        break;
+    default:
+        break;
+    }
+    QString statusCode;
+    if (param.UseStatus)
+        statusCode = BdoCodeFromKpoStatus(param.Status);
+    else if (param.PlannedOnly)
+        statusCode = QStringLiteral("PLANNED");
+    body.Text(u"vehicleRegNumber", QString())
+        .Text(u"identificationNumber", QString())
+        .Boolean(u"transportDateRange", param.UseDateRange)
+        .Text(u"transportDateFrom", FormatBdoUtcDateTime(param.DateFrom))
+        .Text(u"transportDateTo", FormatBdoUtcDateTime(param.DateTo))
+        .Boolean(u"receiveConfirmationDateRange", false)
+        .Text(u"cardStatusCodeNames", statusCode)
+        .End();
+    return body.Json();
+}
+
+// ================================================================ card and status requests
+
+TBdoResponse TBdoRestKpo::SendCardRequest(const QByteArray &verb, const QString &path, const QString &body,
+                                          const QString &token, const std::function<void(const QJsonObject &)> &read)
+{
+    TBdoResponse response;
+    LogBody(path, body);
+    RunRequest(response, [&] {
+        const QString reply = BdoReplyText(Send(verb, path, body, token));
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        const QJsonObject object = BdoJsonObject(reply);
+        if (read)
+            read(object);
+        response.Status = bsDone;
+    });
+    return response;
+}
+
+TBdoResponse TBdoRestKpo::CreatePlannedCard(TBdoKpo &card, const QString &token)
+{
+    return SendCardRequest("POST", kKpo + QStringLiteral("create/plannedcard"), PlannedCardBody(card), token,
+                           [&card](const QJsonObject &reply) {
+                               const QString id = BdoJsonText(reply, QStringLiteral("kpoId"));
+                               // Without the id the card could never be found in BDO again.
+                               if (id.trimmed().isEmpty())
+                                   throw EBdoReplyError(
+                                       QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora karty."));
+                               card.bdo_id = id;
+                           });
+}
+
+TBdoResponse TBdoRestKpo::UpdatePlannedCard(const TBdoKpo &card, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("update/plannedcard"), PlannedCardBody(card), token);
+}
+
+TBdoResponse TBdoRestKpo::UpdateApprovedCard(const TBdoKpo &card, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("update/approvedcard"), ApprovedCardBody(card), token);
+}
+
+TBdoResponse TBdoRestKpo::DeleteCard(const TBdoKpo &card, const QString &token)
+{
+    TBdoResponse response;
+    RunRequest(response, [&] {
+        Send("DELETE", kKpo + QStringLiteral("delete"), IdBody(card.bdo_id), token);
+        response.Status = bsDone;
+    });
+    return response;
+}
+
+TBdoResponse TBdoRestKpo::ApproveCard(const QString &kpoId, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("approve"), IdBody(kpoId), token);
+}
+
+TBdoResponse TBdoRestKpo::GenerateConfirmation(const QString &kpoId, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("generateconfirmation"), IdBody(kpoId), token);
+}
+
+TBdoResponse TBdoRestKpo::CarrierGenerateConfirmation(const QString &kpoId, const QString &vehicleRegNumber,
+                                                      const QDateTime &realTransport, const QString &token)
+{
+    TBdoJsonWriter body;
+    body.BeginObject()
+        .Text(u"kpoId", kpoId)
+        .Text(u"vehicleRegNumber", vehicleRegNumber)
+        .Text(u"realTransportTime", realTransport.time().toString(QStringLiteral("HH:mm")))
+        .Text(u"realTransportDate", realTransport.date().toString(QStringLiteral("yyyy-MM-dd")))
+        .End();
+    return SendCardRequest("PUT",
+                           QLatin1Char('/') + kKpo + QStringLiteral("carrier/update/approved/generateconfirmation"),
+                           body.Json(), token);
+}
+
+TBdoResponse TBdoRestKpo::ConfirmTransport(const QString &kpoId, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("status/transportconfirmation"), IdBody(kpoId), token);
+}
+
+TBdoResponse TBdoRestKpo::ConfirmReceive(const QString &kpoId, const QString &comment, double correctedMass,
+                                         const QString &token)
+{
+    TBdoJsonWriter body;
+    body.BeginObject()
+        .Text(u"kpoId", kpoId)
+        .Number(u"correctedWasteMass", correctedMass)
+        .Text(u"remarks", comment)
+        .End();
+    return SendCardRequest("PUT", kKpo + QStringLiteral("assign/receiveconfirmation"), body.Json(), token);
+}
+
+TBdoResponse TBdoRestKpo::RejectCard(const QString &kpoId, const QString &comment, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("reject"), CommentBody(kpoId, comment), token);
+}
+
+TBdoResponse TBdoRestKpo::WithdrawCard(const QString &kpoId, const QString &comment, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("withdrawn"), CommentBody(kpoId, comment), token);
+}
+
+TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
+{
+    return SendCardRequest("PUT", kKpo + QStringLiteral("revise"), ReviseBody(card), token);
+}
+
+// ================================================================ search and queries
+
+std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &param, const QString &token)
+{
+    auto page = std::make_unique<TKpoSearchDTO>();
+    const QString path = kKpo + QLatin1String(RolePath(param.Role));
+    const QString body = SearchBody(param);
+    LogBody(path, body);
+    RunRequest(page->Response, [&] {
+        const QString reply = BdoReplyText(Send("POST", path, body, token));
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        ReadBdoPage<TBdoKpoSearchDTO>(BdoJsonObject(reply), *page, KpoSearchItemFromJson);
+        page->Response.Status = bsDone;
+    });
+    page->Error = page->Response.Status == bsDone ? 0 : 1;
+    return page;
+}
+
+std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
+{
+    auto response = std::make_unique<TBdoKpoResponse>();
+    const QString path = kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
+                         QStringLiteral("&CompanyType=") + QLatin1String(CompanyTypeName(param.CompanyType));
+    AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
+    RunRequest(*response, [&] {
+        const QString reply = BdoReplyText(Send("GET", path, {}, token));
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        if (reply.trimmed().isEmpty()) {
+            response->Status = bsNotFound;
+            AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
+            return;
+        }
+        response->Card = KpoCardDtoFromJson(BdoJsonObject(reply), param.Status);
+        response->Status = bsDone;
+    });
+    return response;
+}
+
+std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpo::GetCardStatus(const TKpoParam &param, const QString &token)
+{
+    auto response = std::make_unique<TBdoKpoStatusResponse>();
+    const QString path = kKpo + QStringLiteral("printingpage/?KpoId=") + IdInUrl(param.KpoId);
+    AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
+    RunRequest(*response, [&] {
+        const QString reply = BdoReplyText(Send("GET", path, {}, token));
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        if (reply.trimmed().isEmpty()) {
+            response->Status = bsNotFound;
+            AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
+            return;
+        }
+        response->Value = LfToCrLf(BdoJsonText(BdoJsonObject(reply), QStringLiteral("cardStatus")));
+        response->CardStatus = KpoStatusFromBdoName(response->Value);
+        response->Status = bsDone;
+    });
+    return response;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "BdoApiRestDTOUnit.h"
+#include "BdoKpoDTOUnit.h"
+#include "BdoRestBaseUnit.h"
+
+#include <memory>
+
+// A page of the KPO search; Response tells how the request ended.
+class TKpoSearchDTO : public TBdoPageDTO<TBdoKpoSearchDTO>
+{
+public:
+    TBdoResponse Response;
+};
+
+class TBdoKpoResponse : public TBdoResponse
+{
+public:
+    std::shared_ptr<TBdoKpoDTO> Card;
+};
+
+// Value holds BDO's display name of the status, CardStatus its byte.
+class TBdoKpoStatusResponse : public TBdoResponse
+{
+public:
+    int CardStatus = 0;
+};
+
+// The requests of the KPO cards: planning and editing, the status actions of
+// sender, carrier and receiver, the card search and the two card queries.
+// Keeps no state and never resends: tokens, resends and storage belong to
+// the services.
+class TBdoRestKpo : public TBdoRestBase
+{
+public:
+    // A done request writes BDO's new id into the card's bdo_id.
+    TBdoResponse CreatePlannedCard(TBdoKpo &card, const QString &token);
+    TBdoResponse UpdatePlannedCard(const TBdoKpo &card, const QString &token);
+    TBdoResponse UpdateApprovedCard(const TBdoKpo &card, const QString &token);
+    TBdoResponse DeleteCard(const TBdoKpo &card, const QString &token);
+    TBdoResponse ApproveCard(const QString &kpoId, const QString &token);
+    TBdoResponse GenerateConfirmation(const QString &kpoId, const QString &token);
+    TBdoResponse CarrierGenerateConfirmation(const QString &kpoId, const QString &vehicleRegNumber,
+                                             const QDateTime &realTransport, const QString &token);
+    TBdoResponse ConfirmTransport(const QString &kpoId, const QString &token);
+    TBdoResponse ConfirmReceive(const QString &kpoId, const QString &comment, double correctedMass,
+                                const QString &token);
+    TBdoResponse RejectCard(const QString &kpoId, const QString &comment, const QString &token);
+    TBdoResponse WithdrawCard(const QString &kpoId, const QString &comment, const QString &token);
+    TBdoResponse ReviseCard(const TBdoKpo &card, const QString &token);
+    // A failure sets the page's error flag; the items read before it stay.
+    std::unique_ptr<TKpoSearchDTO> SearchCards(const TKpoSearchParam &param, const QString &token);
+    // An empty reply gives code 5, as an unknown card does.
+    std::unique_ptr<TBdoKpoResponse> GetCardDetails(const TKpoParam &param, const QString &token);
+    std::unique_ptr<TBdoKpoStatusResponse> GetCardStatus(const TKpoParam &param, const QString &token);
+
+    // The bodies, member by member in BDO's order.
+    static QString PlannedCardBody(const TBdoKpo &card);
+    static QString ApprovedCardBody(const TBdoKpo &card);
+    static QString ReviseBody(const TBdoKpo &card);
+    static QString SearchBody(const TKpoSearchParam &param);
+
+    // The parties' BDO ids, taken from the linked local records.
+    static QString ReceiverCompanyId(const TBdoKpo &card);
+    static QString ReceiverEupId(const TBdoKpo &card);
+    static QString CarrierCompanyId(const TBdoKpo &card);
+
+private:
+    // Sends a body, logs it and its reply, and checks that the reply is a
+    // JSON object; `read` takes what the caller needs of it.
+    TBdoResponse SendCardRequest(const QByteArray &verb, const QString &path, const QString &body, const QString &token,
+                                 const std::function<void(const QJsonObject &)> &read = {});
+};

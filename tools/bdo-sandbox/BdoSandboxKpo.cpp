@@ -1,0 +1,716 @@
+// The transfer cards (KPO) and the documents of the sandbox: the card
+// requests answered from the cards held in memory, with the life cycle BDO
+// keeps and the refusals it gives.
+
+#include "BdoSandbox.h"
+#include "BdoSandboxReplies.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kKpo = QStringLiteral("wasteregister/wastetransfercard/v1/kpo/");
+const QString kDocuments = QStringLiteral("wasteregister/documentservice/v1/");
+
+struct TStatus
+{
+    const char *code;
+    const char16_t *name;
+    const char *word;
+};
+
+// By cardStatusId 1 .. 7.
+const TStatus kStatuses[] = {
+    {"PLANNED", u"Planowana", "planned"},
+    {"APPROVED", u"Zatwierdzona", "approved"},
+    {"WITHDRAWN", u"Wycofana", "withdrawn"},
+    {"TRANSPORT_CONFIRMATION", u"Potwierdzenie transportu", "transportconfirmation"},
+    {"CONFIRMATION_GENERATED", u"Potwierdzenie wygenerowane", "confirmationgenerated"},
+    {"REJECTED", u"Odrzucona", "rejected"},
+    {"RECEIVE_CONFIRMATION", u"Potwierdzenie przejęcia", "receiveconfirmed"},
+};
+
+enum { Planned = 1, Approved, Withdrawn, TransportConfirmed, ConfirmationGenerated, Rejected, ReceiveConfirmed };
+
+int StatusOfWord(const QString &word)
+{
+    for (int i = 0; i < 7; ++i)
+        if (word == QLatin1String(kStatuses[i].word))
+            return i + 1;
+    return 0;
+}
+
+void SetStatus(QJsonObject &card, int status)
+{
+    card[QStringLiteral("cardStatusId")] = status;
+    card[QStringLiteral("cardStatusCodeName")] = QString::fromLatin1(kStatuses[status - 1].code);
+    card[QStringLiteral("cardStatus")] = QString::fromUtf16(kStatuses[status - 1].name);
+}
+
+int StatusOf(const QJsonObject &card)
+{
+    return card.value(QStringLiteral("cardStatusId")).toInt();
+}
+
+QString Now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+}
+
+const QString kUser = QStringLiteral("Jan Próbny");
+
+// The members every card shows, then those of each status (keys of the
+// groups a status does not show are left out of the details).
+const QStringList kCommonKeys = {QStringLiteral("kpoId"),
+                                 QStringLiteral("year"),
+                                 QStringLiteral("cardNumber"),
+                                 QStringLiteral("cardStatusId"),
+                                 QStringLiteral("cardStatus"),
+                                 QStringLiteral("cardStatusCodeName"),
+                                 QStringLiteral("senderCompanyId"),
+                                 QStringLiteral("senderEupId"),
+                                 QStringLiteral("carrierCompanyId"),
+                                 QStringLiteral("receiverCompanyId"),
+                                 QStringLiteral("receiverEupId"),
+                                 QStringLiteral("wasteCodeId"),
+                                 QStringLiteral("vehicleRegNumber"),
+                                 QStringLiteral("plannedTransportTime"),
+                                 QStringLiteral("wasteMass"),
+                                 QStringLiteral("additionalInfo"),
+                                 QStringLiteral("wasteCodeExtended"),
+                                 QStringLiteral("wasteCodeExtendedDescription"),
+                                 QStringLiteral("hazardousWasteReclassification"),
+                                 QStringLiteral("hazardousWasteReclassificationDescription"),
+                                 QStringLiteral("wasteProcessId"),
+                                 QStringLiteral("certificateNumberAndBoxNumbers"),
+                                 QStringLiteral("isWasteGenerating"),
+                                 QStringLiteral("wasteGeneratedTeryt"),
+                                 QStringLiteral("wasteGeneratingAdditionalInfo"),
+                                 QStringLiteral("wasteGeneratedTerytPk")};
+
+QStringList KeysOfStatus(int status)
+{
+    QStringList keys = kCommonKeys;
+    if (status != Planned)
+        keys << QStringLiteral("cardApprovalTime") << QStringLiteral("approvalUser")
+             << QStringLiteral("realTransportTime");
+    if (status >= Withdrawn)
+        keys << QStringLiteral("generatingConfirmationUser") << QStringLiteral("generatingConfirmationTime");
+    if (status == TransportConfirmed || status == ReceiveConfirmed)
+        keys << QStringLiteral("receiveConfirmationUser") << QStringLiteral("receiveConfirmationTime")
+             << QStringLiteral("correctedWasteMass");
+    if (status == TransportConfirmed)
+        keys << QStringLiteral("transportConfirmationUser") << QStringLiteral("transportConfirmationTime");
+    if (status >= TransportConfirmed)
+        keys << QStringLiteral("isRevised") << QStringLiteral("revisedAt") << QStringLiteral("revisedBy")
+             << QStringLiteral("revisedWasteMass") << QStringLiteral("revisedWasteCodeId");
+    if (status == Withdrawn || status == TransportConfirmed || status == Rejected || status == ReceiveConfirmed)
+        keys << QStringLiteral("remarks");
+    if (status == Withdrawn || status == Rejected)
+        keys << QStringLiteral("previousStatusCodeName");
+    if (status == Withdrawn)
+        keys << QStringLiteral("cardWithdrawalTime") << QStringLiteral("withdrawnByUser");
+    if (status == Rejected)
+        keys << QStringLiteral("cardRejectionTime") << QStringLiteral("rejectedByUser");
+    return keys;
+}
+
+// A member the request must carry, of one JSON type: 's' text, 'n' number,
+// 'N' number or null, 'b' Boolean, 'd' date-time text.
+struct TMember
+{
+    const char *key;
+    char type;
+};
+
+std::optional<TSandboxReply> Refuse(int status, const QString &text)
+{
+    return SandboxTextReply(status, text.toUtf8());
+}
+
+bool IsDateTime(const QJsonValue &value)
+{
+    return value.isString() && QDateTime::fromString(value.toString(), Qt::ISODateWithMs).isValid();
+}
+
+std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initializer_list<TMember> members)
+{
+    for (const TMember &m : members) {
+        const QString key = QString::fromLatin1(m.key);
+        const QJsonValue v = body.value(key);
+        bool ok = false;
+        switch (m.type) {
+        case 's':
+            ok = v.isString();
+            break;
+        case 'n':
+            ok = v.isDouble();
+            break;
+        case 'N':
+            ok = v.isDouble() || v.isNull();
+            break;
+        case 'b':
+            ok = v.isBool();
+            break;
+        case 'd':
+            ok = IsDateTime(v);
+            break;
+        }
+        if (!ok)
+            return Refuse(400, QStringLiteral("Nieprawidłowe dane: pole %1").arg(key));
+    }
+    return std::nullopt;
+}
+
+// BDO's masses: at most 9 digits before the decimal point and 4 after it.
+std::optional<TSandboxReply> CheckMass(const QJsonValue &mass)
+{
+    const double m = mass.toDouble();
+    const double scaled = m * 10000;
+    if (m <= 0 || m >= 1e9 || std::fabs(scaled - std::round(scaled)) > 1e-6)
+        return Refuse(400, QStringLiteral("Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed"));
+    return std::nullopt;
+}
+
+// The members of a planned card, or with `approved` those of an approved
+// card, which names no parties and adds the real transport time.
+std::optional<TSandboxReply> CheckCardBody(const QJsonObject &body, bool approved)
+{
+    if (approved) {
+        if (auto refusal = CheckMembers(body, {{"realTransportTime", 'd'}}))
+            return refusal;
+    } else if (auto refusal = CheckMembers(
+                   body, {{"carrierCompanyId", 's'}, {"receiverCompanyId", 's'}, {"receiverEupId", 's'}})) {
+        return refusal;
+    }
+    if (auto refusal = CheckMembers(body, {{"wasteCodeId", 's'},
+                                           {"vehicleRegNumber", 's'},
+                                           {"wasteMass", 'n'},
+                                           {"plannedTransportTime", 'd'},
+                                           {"wasteProcessId", 'N'},
+                                           {"certificateNumberAndBoxNumbers", 's'},
+                                           {"additionalInfo", 's'},
+                                           {"wasteCodeExtended", 'b'},
+                                           {"wasteCodeExtendedDescription", 's'},
+                                           {"hazardousWasteReclassification", 'b'},
+                                           {"hazardousWasteReclassificationDescription", 's'},
+                                           {"isWasteGenerating", 'b'}}))
+        return refusal;
+    bool number = false;
+    body.value(QStringLiteral("wasteCodeId")).toString().toInt(&number);
+    if (!number)
+        return Refuse(400, QStringLiteral("Nieprawidłowe dane: pole wasteCodeId"));
+    if (body.value(QStringLiteral("isWasteGenerating")).toBool()) {
+        if (auto refusal = CheckMembers(
+                body,
+                {{"wasteGeneratedTeryt", 's'}, {"wasteGeneratingAdditionalInfo", 's'}, {"wasteGeneratedTerytPk", 's'}}))
+            return refusal;
+    }
+    return CheckMass(body.value(QStringLiteral("wasteMass")));
+}
+
+// Copies what a card body sets into the card.
+void TakeCardMembers(QJsonObject &card, const QJsonObject &body)
+{
+    static const QStringList kept = {QStringLiteral("carrierCompanyId"),
+                                     QStringLiteral("receiverCompanyId"),
+                                     QStringLiteral("receiverEupId"),
+                                     QStringLiteral("vehicleRegNumber"),
+                                     QStringLiteral("wasteMass"),
+                                     QStringLiteral("plannedTransportTime"),
+                                     QStringLiteral("realTransportTime"),
+                                     QStringLiteral("certificateNumberAndBoxNumbers"),
+                                     QStringLiteral("additionalInfo"),
+                                     QStringLiteral("wasteCodeExtended"),
+                                     QStringLiteral("wasteCodeExtendedDescription"),
+                                     QStringLiteral("hazardousWasteReclassification"),
+                                     QStringLiteral("hazardousWasteReclassificationDescription"),
+                                     QStringLiteral("isWasteGenerating"),
+                                     QStringLiteral("wasteGeneratedTeryt"),
+                                     QStringLiteral("wasteGeneratingAdditionalInfo"),
+                                     QStringLiteral("wasteGeneratedTerytPk")};
+    for (const QString &key : kept)
+        if (body.contains(key))
+            card[key] = body.value(key);
+    card[QStringLiteral("wasteCodeId")] = body.value(QStringLiteral("wasteCodeId")).toString().toInt();
+    if (body.value(QStringLiteral("wasteProcessId")).isDouble() || !card.contains(QStringLiteral("wasteProcessId")))
+        card[QStringLiteral("wasteProcessId")] = body.value(QStringLiteral("wasteProcessId"));
+    card[QStringLiteral("year")] = body.value(QStringLiteral("plannedTransportTime")).toString().left(4).toInt();
+}
+
+QJsonObject NewCard(const QString &kpoId)
+{
+    QJsonObject card;
+    static const QStringList texts = {QStringLiteral("cardNumber"),
+                                      QStringLiteral("approvalUser"),
+                                      QStringLiteral("generatingConfirmationUser"),
+                                      QStringLiteral("receiveConfirmationUser"),
+                                      QStringLiteral("transportConfirmationUser"),
+                                      QStringLiteral("revisedBy"),
+                                      QStringLiteral("remarks"),
+                                      QStringLiteral("previousStatusCodeName"),
+                                      QStringLiteral("withdrawnByUser"),
+                                      QStringLiteral("rejectedByUser"),
+                                      QStringLiteral("wasteGeneratedTeryt"),
+                                      QStringLiteral("wasteGeneratingAdditionalInfo"),
+                                      QStringLiteral("wasteGeneratedTerytPk")};
+    for (const QString &key : texts)
+        card[key] = QString();
+    static const QStringList nulls = {
+        QStringLiteral("cardApprovalTime"),           QStringLiteral("realTransportTime"),
+        QStringLiteral("generatingConfirmationTime"), QStringLiteral("receiveConfirmationTime"),
+        QStringLiteral("transportConfirmationTime"),  QStringLiteral("revisedAt"),
+        QStringLiteral("revisedWasteMass"),           QStringLiteral("revisedWasteCodeId"),
+        QStringLiteral("correctedWasteMass"),         QStringLiteral("cardWithdrawalTime"),
+        QStringLiteral("cardRejectionTime")};
+    for (const QString &key : nulls)
+        card[key] = QJsonValue::Null;
+    card[QStringLiteral("isRevised")] = false;
+    card[QStringLiteral("revisionNumber")] = 0;
+    card[QStringLiteral("kpoId")] = kpoId;
+    return card;
+}
+
+// Which party of the card the token acts for.
+bool IsSender(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return card.value(QStringLiteral("senderEupId")).toString() == party.first;
+}
+
+bool IsReceiver(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return card.value(QStringLiteral("receiverEupId")).toString() == party.first;
+}
+
+bool IsCarrier(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return card.value(QStringLiteral("carrierCompanyId")).toString() == party.second;
+}
+
+// A status action: the statuses it starts from, the one it leads to and the
+// party that may take it.
+struct TTransition
+{
+    const char *action;
+    QList<int> from;
+    int to;
+    bool (*party)(const QJsonObject &, const QPair<QString, QString> &);
+};
+
+const QList<TTransition> &Transitions()
+{
+    static const QList<TTransition> transitions = {
+        {"approve", {Planned}, Approved, IsSender},
+        {"generateconfirmation", {Approved}, ConfirmationGenerated, IsSender},
+        {"carrier/update/approved/generateconfirmation", {Approved}, ConfirmationGenerated, IsCarrier},
+        {"assign/receiveconfirmation", {ConfirmationGenerated}, ReceiveConfirmed, IsReceiver},
+        {"status/transportconfirmation", {ReceiveConfirmed}, TransportConfirmed, IsCarrier},
+        {"reject", {ConfirmationGenerated}, Rejected, IsReceiver},
+        {"withdrawn", {Approved, ConfirmationGenerated}, Withdrawn, IsSender},
+        {"revise", {Rejected}, ConfirmationGenerated, IsSender},
+        {"update/plannedcard", {Planned}, Planned, IsSender},
+        {"update/approvedcard", {Approved}, Approved, IsSender},
+        {"delete", {Planned}, Planned, IsSender},
+    };
+    return transitions;
+}
+
+QJsonObject SearchItem(const QJsonObject &card, const QString &senderName, const QString &receiverName)
+{
+    return {{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))},
+            {QStringLiteral("plannedTransportTime"), card.value(QStringLiteral("plannedTransportTime"))},
+            {QStringLiteral("realTransportTime"), card.value(QStringLiteral("realTransportTime"))},
+            {QStringLiteral("wasteCode"), QString::number(card.value(QStringLiteral("wasteCodeId")).toInt())},
+            {QStringLiteral("wasteCodeDescription"), QString()},
+            {QStringLiteral("vehicleRegNumber"), card.value(QStringLiteral("vehicleRegNumber"))},
+            {QStringLiteral("cardStatus"), card.value(QStringLiteral("cardStatus"))},
+            {QStringLiteral("cardNumber"), card.value(QStringLiteral("cardNumber"))},
+            {QStringLiteral("cardStatusCodeName"), card.value(QStringLiteral("cardStatusCodeName"))},
+            {QStringLiteral("senderName"), senderName},
+            {QStringLiteral("receiverName"), receiverName},
+            {QStringLiteral("senderFirstNameAndLastName"), QString()},
+            {QStringLiteral("receiverFirstAndLastName"), QString()},
+            {QStringLiteral("revisionNumber"), card.value(QStringLiteral("revisionNumber"))},
+            {QStringLiteral("cardRejectionTime"), card.value(QStringLiteral("cardRejectionTime"))},
+            {QStringLiteral("wasteCodeExtended"), card.value(QStringLiteral("wasteCodeExtended"))},
+            {QStringLiteral("hazardousWasteReclassification"),
+             card.value(QStringLiteral("hazardousWasteReclassification"))},
+            {QStringLiteral("kpoLastModifiedAt"), card.value(QStringLiteral("kpoLastModifiedAt"))}};
+}
+
+// A small PDF naming the document, in Base64 as BDO sends it.
+QByteArray DocumentBody(const QString &title)
+{
+    const QByteArray text = title.toUtf8();
+    const QByteArray pdf =
+        "%PDF-1.4\n% " + text + "\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    return pdf.toBase64();
+}
+
+} // namespace
+
+// ================================================================ data
+
+void TBdoSandbox::AddKpoCard(const QJsonObject &card)
+{
+    QMutexLocker lock(&m_mutex);
+    QJsonObject stored = NewCard(card.value(QStringLiteral("kpoId")).toString());
+    for (auto it = card.constBegin(); it != card.constEnd(); ++it)
+        stored[it.key()] = it.value();
+    if (StatusOf(stored) >= Planned && StatusOf(stored) <= ReceiveConfirmed)
+        SetStatus(stored, StatusOf(stored));
+    if (!stored.contains(QStringLiteral("kpoLastModifiedAt")))
+        stored[QStringLiteral("kpoLastModifiedAt")] = Now();
+    // A card of the same id is replaced.
+    for (QJsonObject &held : m_kpoCards)
+        if (held.value(QStringLiteral("kpoId")) == stored.value(QStringLiteral("kpoId"))) {
+            held = stored;
+            return;
+        }
+    m_kpoCards.append(stored);
+}
+
+QJsonObject TBdoSandbox::KpoCard(const QString &kpoId) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const QJsonObject &card : m_kpoCards)
+        if (card.value(QStringLiteral("kpoId")).toString() == kpoId)
+            return card;
+    return {};
+}
+
+QList<QJsonObject> TBdoSandbox::KpoCards() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_kpoCards;
+}
+
+// ================================================================ requests
+
+QByteArray TBdoSandbox::KpoAllowedMethod(const QString &endpoint)
+{
+    if (endpoint.startsWith(kDocuments))
+        return "GET";
+    if (!endpoint.startsWith(kKpo))
+        return {};
+    const QString action = endpoint.mid(kKpo.size());
+    if (action == QLatin1String("create/plannedcard") || action.endsWith(QLatin1String("/search")))
+        return "POST";
+    if (action == QLatin1String("delete"))
+        return "DELETE";
+    if (action == QLatin1String("card") || action.endsWith(QLatin1String("/card")) ||
+        action.startsWith(QLatin1String("printingpage")))
+        return "GET";
+    for (const TTransition &t : Transitions())
+        if (action == QLatin1String(t.action))
+            return "PUT";
+    return {};
+}
+
+QPair<QString, QString> TBdoSandbox::TokenParty(const TSandboxRequest &request) const
+{
+    if (!Authorised(request))
+        return {};
+    const QByteArray header = request.Header("authorization").trimmed();
+    const QString token = QString::fromUtf8(header.mid(header.indexOf(' ') + 1).trimmed());
+    const QString eupId = m_tokens.value(token).eupId;
+    for (const QJsonObject &eup : m_eups)
+        if (eup.value(QStringLiteral("eupId")).toString() == eupId)
+            return {eupId, eup.value(QStringLiteral("companyId")).toString()};
+    return {eupId, QString()};
+}
+
+TSandboxReply TBdoSandbox::KpoAnswer(const TSandboxRequest &request)
+{
+    const QPair<QString, QString> party = TokenParty(request);
+    if (party.first.isEmpty())
+        return SandboxTextReply(401, "Unauthorized");
+    const QString endpoint = request.endpoint.toLower();
+    if (endpoint.startsWith(kDocuments))
+        return DocumentAnswer(request);
+    const QString action = endpoint.mid(kKpo.size());
+    if (action.endsWith(QLatin1String("/search")))
+        return KpoSearch(request, action.section(QLatin1Char('/'), 0, 0), party);
+    if (action == QLatin1String("card") || action.endsWith(QLatin1String("/card")))
+        return KpoDetails(request, action.section(QLatin1Char('/'), 0, 0), party);
+    if (action.startsWith(QLatin1String("printingpage"))) {
+        for (const QJsonObject &card : m_kpoCards)
+            if (card.value(QStringLiteral("kpoId")).toString() == request.Query(QStringLiteral("KpoId")))
+                return SandboxJsonReply(QJsonDocument(
+                    QJsonObject{{QStringLiteral("cardStatus"), card.value(QStringLiteral("cardStatus"))}}));
+        return SandboxTextReply(404, "Not found\n");
+    }
+    return KpoAction(request, action, party);
+}
+
+TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QString &action,
+                                     const QPair<QString, QString> &party)
+{
+    if (!request.BodyIsValidJson() || !request.Json().size())
+        return SandboxTextReply(400, "Nieprawidłowy format danych");
+    const QJsonObject body = request.Json();
+    if (action == QLatin1String("create/plannedcard")) {
+        if (const auto refusal = CheckCardBody(body, false))
+            return *refusal;
+        QJsonObject card = NewCard(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        TakeCardMembers(card, body);
+        card[QStringLiteral("senderEupId")] = party.first;
+        card[QStringLiteral("senderCompanyId")] = party.second;
+        SetStatus(card, Planned);
+        card[QStringLiteral("kpoLastModifiedAt")] = Now();
+        m_kpoCards.append(card);
+        return SandboxJsonReply(
+            QJsonDocument(QJsonObject{{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))}}));
+    }
+    const auto transition = std::find_if(Transitions().cbegin(), Transitions().cend(),
+                                         [&](const TTransition &t) { return action == QLatin1String(t.action); });
+    if (transition == Transitions().cend())
+        return SandboxTextReply(404, "Not found\n");
+    if (const auto refusal = CheckMembers(body, {{"kpoId", 's'}}))
+        return *refusal;
+    const QString kpoId = body.value(QStringLiteral("kpoId")).toString();
+    const auto found = std::find_if(m_kpoCards.begin(), m_kpoCards.end(), [&](const QJsonObject &card) {
+        return card.value(QStringLiteral("kpoId")).toString() == kpoId;
+    });
+    if (found == m_kpoCards.end())
+        return SandboxTextReply(404, "Nie znaleziono karty KPO o podanym identyfikatorze");
+    QJsonObject &card = *found;
+    if (!transition->party(card, party))
+        return SandboxTextReply(403, "Brak uprawnień do wykonania operacji na karcie KPO");
+    const int status = StatusOf(card);
+    if (!transition->from.contains(status))
+        return SandboxTextReply(403, QStringLiteral("Operacja niedozwolona dla karty o statusie: %1")
+                                         .arg(card.value(QStringLiteral("cardStatus")).toString())
+                                         .toUtf8());
+
+    // The members each action carries.
+    std::optional<TSandboxReply> refusal;
+    if (action == QLatin1String("update/plannedcard"))
+        refusal = CheckCardBody(body, false);
+    else if (action == QLatin1String("update/approvedcard"))
+        refusal = CheckCardBody(body, true);
+    else if (action == QLatin1String("carrier/update/approved/generateconfirmation"))
+        refusal =
+            CheckMembers(body, {{"vehicleRegNumber", 's'}, {"realTransportTime", 's'}, {"realTransportDate", 's'}});
+    else if (action == QLatin1String("assign/receiveconfirmation")) {
+        refusal = CheckMembers(body, {{"correctedWasteMass", 'n'}, {"remarks", 's'}});
+        if (!refusal)
+            refusal = CheckMass(body.value(QStringLiteral("correctedWasteMass")));
+    } else if (action == QLatin1String("reject") || action == QLatin1String("withdrawn"))
+        refusal = CheckMembers(body, {{"remarks", 's'}});
+    else if (action == QLatin1String("revise")) {
+        refusal = CheckMembers(body, {{"wasteCodeId", 'n'},
+                                      {"wasteMass", 'n'},
+                                      {"wasteCodeExtended", 'b'},
+                                      {"wasteCodeExtendedDescription", 's'},
+                                      {"hazardousWasteReclassification", 'b'}});
+        if (!refusal)
+            refusal = CheckMass(body.value(QStringLiteral("wasteMass")));
+    }
+    if (refusal)
+        return *refusal;
+
+    const QString now = Now();
+    if (action == QLatin1String("delete")) {
+        m_kpoCards.erase(found);
+        return SandboxTextReply(200, QByteArray());
+    }
+    if (action.startsWith(QLatin1String("update/")))
+        TakeCardMembers(card, body);
+    if (action == QLatin1String("approve")) {
+        const QString year = card.value(QStringLiteral("plannedTransportTime")).toString().left(4);
+        card[QStringLiteral("cardNumber")] =
+            QStringLiteral("KPO/%1/%2").arg(year).arg(++m_kpoNumbers, 6, 10, QLatin1Char('0'));
+        card[QStringLiteral("cardApprovalTime")] = now;
+        card[QStringLiteral("approvalUser")] = kUser;
+        card[QStringLiteral("realTransportTime")] = card.value(QStringLiteral("plannedTransportTime"));
+    } else if (action.endsWith(QLatin1String("generateconfirmation"))) {
+        card[QStringLiteral("generatingConfirmationTime")] = now;
+        card[QStringLiteral("generatingConfirmationUser")] = kUser;
+        if (action.startsWith(QLatin1String("carrier/"))) {
+            card[QStringLiteral("vehicleRegNumber")] = body.value(QStringLiteral("vehicleRegNumber"));
+            card[QStringLiteral("realTransportTime")] =
+                body.value(QStringLiteral("realTransportDate")).toString() + QLatin1Char('T') +
+                body.value(QStringLiteral("realTransportTime")).toString() + QStringLiteral(":00");
+        }
+    } else if (action == QLatin1String("assign/receiveconfirmation")) {
+        card[QStringLiteral("receiveConfirmationTime")] = now;
+        card[QStringLiteral("receiveConfirmationUser")] = kUser;
+        card[QStringLiteral("correctedWasteMass")] = body.value(QStringLiteral("correctedWasteMass"));
+        card[QStringLiteral("remarks")] = body.value(QStringLiteral("remarks"));
+    } else if (action == QLatin1String("status/transportconfirmation")) {
+        card[QStringLiteral("transportConfirmationTime")] = now;
+        card[QStringLiteral("transportConfirmationUser")] = kUser;
+    } else if (action == QLatin1String("reject")) {
+        card[QStringLiteral("cardRejectionTime")] = now;
+        card[QStringLiteral("rejectedByUser")] = kUser;
+        card[QStringLiteral("remarks")] = body.value(QStringLiteral("remarks"));
+        card[QStringLiteral("previousStatusCodeName")] = card.value(QStringLiteral("cardStatusCodeName"));
+    } else if (action == QLatin1String("withdrawn")) {
+        card[QStringLiteral("cardWithdrawalTime")] = now;
+        card[QStringLiteral("withdrawnByUser")] = kUser;
+        card[QStringLiteral("remarks")] = body.value(QStringLiteral("remarks"));
+        card[QStringLiteral("previousStatusCodeName")] = card.value(QStringLiteral("cardStatusCodeName"));
+    } else if (action == QLatin1String("revise")) {
+        card[QStringLiteral("isRevised")] = true;
+        card[QStringLiteral("revisedAt")] = now;
+        card[QStringLiteral("revisedBy")] = kUser;
+        card[QStringLiteral("revisedWasteMass")] = body.value(QStringLiteral("wasteMass"));
+        card[QStringLiteral("revisedWasteCodeId")] = body.value(QStringLiteral("wasteCodeId"));
+        card[QStringLiteral("revisionNumber")] = card.value(QStringLiteral("revisionNumber")).toInt() + 1;
+    }
+    SetStatus(card, transition->to);
+    card[QStringLiteral("kpoLastModifiedAt")] = now;
+    return SandboxJsonReply(QJsonDocument(QJsonObject{}));
+}
+
+TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QString &role,
+                                     const QPair<QString, QString> &party)
+{
+    if (!request.BodyIsValidJson())
+        return SandboxTextReply(400, "Nieprawidłowy format danych");
+    const QJsonObject body = request.Json();
+    const QJsonObject pagination = body.value(QStringLiteral("paginationParameters")).toObject();
+    const QJsonObject page = pagination.value(QStringLiteral("page")).toObject();
+    const QJsonValue indexValue = page.value(QStringLiteral("index"));
+    const QJsonValue sizeValue = page.value(QStringLiteral("size"));
+    const int index = indexValue.toInt(0);
+    const int size = sizeValue.toInt(0);
+    if (!indexValue.isDouble() || !sizeValue.isDouble() || index < 1 || size < 1 || size > 50)
+        return SandboxTextReply(400, "Nieprawidłowe parametry stronicowania");
+    if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
+                                                 {"receiveConfirmationDateRange", 'b'},
+                                                 {"cardStatusCodeNames", 's'},
+                                                 {"vehicleRegNumber", 's'},
+                                                 {"identificationNumber", 's'}}))
+        return *refusal;
+    bool (*inRole)(const QJsonObject &, const QPair<QString, QString> &) = nullptr;
+    if (role == QLatin1String("sender"))
+        inRole = IsSender;
+    else if (role == QLatin1String("receiver"))
+        inRole = IsReceiver;
+    else if (role == QLatin1String("carrier"))
+        inRole = IsCarrier;
+    else
+        return SandboxTextReply(404, "Not found\n");
+    const QString code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
+    const bool dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
+    const QDateTime from =
+        QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
+    const QDateTime to =
+        QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
+    if (dateRange && (!from.isValid() || !to.isValid()))
+        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
+    QList<QJsonObject> found;
+    for (const QJsonObject &card : m_kpoCards) {
+        if (!inRole(card, party))
+            continue;
+        if (!code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != code)
+            continue;
+        if (dateRange) {
+            // Zones are ignored on both sides: BDO's times are local.
+            const QDateTime planned = QDateTime::fromString(
+                card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
+            if (planned < QDateTime(from.date(), from.time()) || planned > QDateTime(to.date(), to.time()))
+                continue;
+        }
+        found << card;
+    }
+    const QString order =
+        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("orderColumn")).toString();
+    const QString orderKey = order == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpoLastModifiedAt")
+                                                                         : QStringLiteral("cardNumber");
+    const bool ascending =
+        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("isAscending")).toBool();
+    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        const QString x = a.value(orderKey).toString();
+        const QString y = b.value(orderKey).toString();
+        return ascending ? x < y : y < x;
+    });
+    const auto companyName = [this](const QString &companyId) {
+        for (const QJsonObject &company : m_companies)
+            if (company.value(QStringLiteral("companyId")).toString() == companyId)
+                return company.value(QStringLiteral("name")).toString();
+        return QString();
+    };
+    const int total = int(found.size());
+    const int pages = (total + size - 1) / size;
+    QJsonArray items;
+    for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
+        items.append(SearchItem(found[i], companyName(found[i].value(QStringLiteral("senderCompanyId")).toString()),
+                                companyName(found[i].value(QStringLiteral("receiverCompanyId")).toString())));
+    return SandboxJsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
+                                                      {QStringLiteral("pageSize"), size},
+                                                      {QStringLiteral("pageNumber"), index},
+                                                      {QStringLiteral("totalPagesNumber"), pages},
+                                                      {QStringLiteral("totalResultNumber"), total},
+                                                      {QStringLiteral("hasPreviousPage"), index > 1},
+                                                      {QStringLiteral("hasNextPage"), index < pages}}));
+}
+
+TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QString &word,
+                                      const QPair<QString, QString> &party)
+{
+    const QString kpoId = request.Query(QStringLiteral("KpoId"));
+    const QString companyType = request.Query(QStringLiteral("CompanyType"));
+    for (const QJsonObject &card : m_kpoCards) {
+        if (card.value(QStringLiteral("kpoId")).toString() != kpoId)
+            continue;
+        // The card is found under the path word of its status only.
+        const int status = StatusOf(card);
+        if (StatusOfWord(word) != status)
+            return SandboxTextReply(404, "Not found\n");
+        bool allowed = false;
+        if (companyType == QLatin1String("Sender"))
+            allowed = IsSender(card, party);
+        else if (companyType == QLatin1String("Carrier"))
+            allowed = IsCarrier(card, party);
+        else if (companyType == QLatin1String("Receiver"))
+            allowed = IsReceiver(card, party);
+        else
+            return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
+        if (!allowed)
+            return SandboxTextReply(403, "Brak uprawnień do karty KPO");
+        QJsonObject details;
+        for (const QString &key : KeysOfStatus(status))
+            details.insert(key, card.value(key));
+        return SandboxJsonReply(QJsonDocument(details));
+    }
+    return SandboxTextReply(404, "Not found\n");
+}
+
+TSandboxReply TBdoSandbox::DocumentAnswer(const TSandboxRequest &request)
+{
+    const QString document = request.endpoint.toLower().mid(kDocuments.size());
+    if (document.startsWith(QLatin1String("kpo/"))) {
+        const QString kpoId = request.Query(QStringLiteral("KpoId"));
+        for (const QJsonObject &card : m_kpoCards) {
+            if (card.value(QStringLiteral("kpoId")).toString() != kpoId)
+                continue;
+            const int status = StatusOf(card);
+            // A confirmation exists once it was generated.
+            if (document == QLatin1String("kpo/confirmation") &&
+                !(status == ConfirmationGenerated || status == ReceiveConfirmed || status == TransportConfirmed ||
+                  status == Rejected))
+                return SandboxTextReply(404, "Not found\n");
+            return SandboxTextReply(
+                200, DocumentBody(document + QLatin1Char(' ') + card.value(QStringLiteral("cardNumber")).toString()));
+        }
+        return SandboxTextReply(404, "Not found\n");
+    }
+    static const QStringList others = {
+        QStringLiteral("kpok/confirmation"),          QStringLiteral("kpok/receive/printingpage"),
+        QStringLiteral("kpok/transfer/printingpage"), QStringLiteral("keo/printingpage"),
+        QStringLiteral("keok/printingpage"),          QStringLiteral("kezs/printingpage")};
+    if (!others.contains(document))
+        return SandboxTextReply(404, "Not found\n");
+    // The register cards and KPOK cards are not held here: any id names a document.
+    const QString id = request.target.mid(request.target.indexOf('=') + 1);
+    if (id.isEmpty())
+        return SandboxTextReply(400, "Nieprawidłowe dane: brak identyfikatora");
+    return SandboxTextReply(200, DocumentBody(document + QLatin1Char(' ') + id));
+}
