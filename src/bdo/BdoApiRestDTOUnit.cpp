@@ -313,21 +313,13 @@ void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &cont
 
 namespace {
 
-// One member of a transfer object: its JSON key, its field and whether line
-// feeds become CR LF.
-template <typename T> struct TJsonMember
-{
-    const char *key;
-    QString T::*field;
-    bool lf = false;
-};
+template <typename T> using TJsonMember = TBdoJsonMember<T>;
 
 template <typename T, std::size_t N>
 std::shared_ptr<T> ReadJsonObject(const QJsonObject &object, const TJsonMember<T> (&members)[N])
 {
     auto result = std::make_shared<T>();
-    for (const TJsonMember<T> &m : members)
-        (*result).*m.field = BdoJsonText(object, QString::fromLatin1(m.key), m.lf);
+    ReadBdoJsonMembers(object, *result, members);
     return result;
 }
 

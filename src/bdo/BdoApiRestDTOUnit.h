@@ -65,6 +65,23 @@ QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = fal
 // The member as a whole number (paging members).
 int BdoJsonInteger(const QJsonObject &object, const QString &key);
 
+// One member of a transfer object: its JSON key, its field and whether line
+// feeds become CR LF.
+template <typename T> struct TBdoJsonMember
+{
+    const char *key;
+    QString T::*field;
+    bool lf = false;
+};
+
+// Reads the members in the order given; a missing one throws EBdoReplyError.
+template <typename T, std::size_t N>
+void ReadBdoJsonMembers(const QJsonObject &object, T &target, const TBdoJsonMember<T> (&members)[N])
+{
+    for (const TBdoJsonMember<T> &m : members)
+        target.*m.field = BdoJsonText(object, QString::fromLatin1(m.key), m.lf);
+}
+
 // ================================================================ tokens
 
 // The reply of a token request. BDO's published model spells the members

@@ -71,17 +71,11 @@ QString KpoStatusPath(int status)
 
 namespace {
 
-template <typename Dto> struct TKey
-{
-    const char *key;
-    QString Dto::*field;
-    bool lf = false;
-};
+template <typename Dto> using TKey = TBdoJsonMember<Dto>;
 
 template <typename Dto, std::size_t N> void ReadKeys(const QJsonObject &object, Dto &dto, const TKey<Dto> (&keys)[N])
 {
-    for (const TKey<Dto> &k : keys)
-        dto.*k.field = BdoJsonText(object, QString::fromLatin1(k.key), k.lf);
+    ReadBdoJsonMembers(object, dto, keys);
 }
 
 using B = TBdoBaseKpoDTO;

@@ -65,32 +65,21 @@ void LogBody(const QString &path, const QString &body)
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body);
 }
 
-const char *CompanyTypeName(int companyType)
+// The text of a kind counted from 0; empty for any other value.
+QString ByIndex(int index, std::initializer_list<QString> texts)
 {
-    switch (companyType) {
-    case 0:
-        return "Sender";
-    case 1:
-        return "Carrier";
-    case 2:
-        return "Receiver";
-    default:
-        return "";
-    }
+    return index >= 0 && index < int(texts.size()) ? *(texts.begin() + index) : QString();
 }
 
-const char *RolePath(int role)
+QString CompanyTypeName(int companyType)
 {
-    switch (role) {
-    case 0:
-        return "sender/search";
-    case 1:
-        return "carrier/search";
-    case 2:
-        return "receiver/search";
-    default:
-        return "";
-    }
+    return ByIndex(companyType, {QStringLiteral("Sender"), QStringLiteral("Carrier"), QStringLiteral("Receiver")});
+}
+
+QString RolePath(int role)
+{
+    return ByIndex(
+        role, {QStringLiteral("sender/search"), QStringLiteral("carrier/search"), QStringLiteral("receiver/search")});
 }
 
 } // namespace
@@ -99,40 +88,19 @@ const char *RolePath(int role)
 
 QString TBdoRestKpo::ReceiverCompanyId(const TBdoKpo &card)
 {
-    switch (card.receiver_type) {
-    case 0:
-        return BdoIdOf(card.contrahent);
-    case 1:
-        return BdoIdOf(card.company);
-    default:
-        return {};
-    }
+    // 0 a contractor, 1 the own company.
+    return ByIndex(card.receiver_type, {BdoIdOf(card.contrahent), BdoIdOf(card.company)});
 }
 
 QString TBdoRestKpo::ReceiverEupId(const TBdoKpo &card)
 {
-    switch (card.receiver_type) {
-    case 0:
-        return BdoIdOf(card.contrahent_department);
-    case 1:
-        return BdoIdOf(card.receiver_department);
-    default:
-        return {};
-    }
+    return ByIndex(card.receiver_type, {BdoIdOf(card.contrahent_department), BdoIdOf(card.receiver_department)});
 }
 
 QString TBdoRestKpo::CarrierCompanyId(const TBdoKpo &card)
 {
-    switch (card.transport_type) {
-    case 0:
-        return BdoIdOf(card.company);
-    case 1:
-        return BdoIdOf(card.contrahent);
-    case 2:
-        return BdoIdOf(card.carrier);
-    default:
-        return {};
-    }
+    // 0 own transport, 1 the receiver's, 2 an outside carrier.
+    return ByIndex(card.transport_type, {BdoIdOf(card.company), BdoIdOf(card.contrahent), BdoIdOf(card.carrier)});
 }
 
 QString TBdoRestKpo::PlannedCardBody(const TBdoKpo &card)
@@ -352,7 +320,7 @@ TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpoSearchDTO>();
-    const QString path = kKpo + QLatin1String(RolePath(param.Role));
+    const QString path = kKpo + RolePath(param.Role);
     const QString body = SearchBody(param);
     LogBody(path, body);
     RunRequest(page->Response, [&] {
@@ -365,42 +333,41 @@ std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &p
     return page;
 }
 
-std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
+void TBdoRestKpo::QueryCard(TBdoResponse &response, const QString &path, const QString &token,
+                            const std::function<void(const QJsonObject &)> &read)
 {
-    auto response = std::make_unique<TBdoKpoResponse>();
-    const QString path = kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
-                         QStringLiteral("&CompanyType=") + QLatin1String(CompanyTypeName(param.CompanyType));
     AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
-    RunRequest(*response, [&] {
+    RunRequest(response, [&] {
         const QString reply = BdoReplyText(Send("GET", path, {}, token));
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        // BDO answers a card it does not show with nothing.
         if (reply.trimmed().isEmpty()) {
-            response->Status = bsNotFound;
+            response.Status = bsNotFound;
             AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
             return;
         }
-        response->Card = KpoCardDtoFromJson(BdoJsonObject(reply), param.Status);
-        response->Status = bsDone;
+        read(BdoJsonObject(reply));
+        response.Status = bsDone;
     });
+}
+
+std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
+{
+    auto response = std::make_unique<TBdoKpoResponse>();
+    QueryCard(*response,
+              kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
+                  QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType),
+              token, [&](const QJsonObject &reply) { response->Card = KpoCardDtoFromJson(reply, param.Status); });
     return response;
 }
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpo::GetCardStatus(const TKpoParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpoStatusResponse>();
-    const QString path = kKpo + QStringLiteral("printingpage/?KpoId=") + IdInUrl(param.KpoId);
-    AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
-    RunRequest(*response, [&] {
-        const QString reply = BdoReplyText(Send("GET", path, {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        if (reply.trimmed().isEmpty()) {
-            response->Status = bsNotFound;
-            AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
-            return;
-        }
-        response->Value = LfToCrLf(BdoJsonText(BdoJsonObject(reply), QStringLiteral("cardStatus")));
-        response->CardStatus = KpoStatusFromBdoName(response->Value);
-        response->Status = bsDone;
-    });
+    QueryCard(*response, kKpo + QStringLiteral("printingpage/?KpoId=") + IdInUrl(param.KpoId), token,
+              [&](const QJsonObject &reply) {
+                  response->Value = LfToCrLf(BdoJsonText(reply, QStringLiteral("cardStatus")));
+                  response->CardStatus = KpoStatusFromBdoName(response->Value);
+              });
     return response;
 }

@@ -70,4 +70,7 @@ private:
     // JSON object; `read` takes what the caller needs of it.
     TBdoResponse SendCardRequest(const QByteArray &verb, const QString &path, const QString &body, const QString &token,
                                  const std::function<void(const QJsonObject &)> &read = {});
+    // Sends a card query and reads its reply; an empty reply gives code 5.
+    void QueryCard(TBdoResponse &response, const QString &path, const QString &token,
+                   const std::function<void(const QJsonObject &)> &read);
 };

@@ -152,6 +152,36 @@ TSandboxReply SandboxTextReply(int status, const QByteArray &text)
     return TextReply(status, text);
 }
 
+std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &index, int &size)
+{
+    const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
+    const QJsonValue indexValue = page.value(QStringLiteral("index"));
+    const QJsonValue sizeValue = page.value(QStringLiteral("size"));
+    index = indexValue.toInt(0);
+    size = sizeValue.toInt(0);
+    // BDO pages hold 1 to 50 items and are counted from 1.
+    if (!indexValue.isDouble() || !sizeValue.isDouble() || index < 1 || size < 1 || size > 50)
+        return TextReply(400, "Nieprawidłowe parametry stronicowania");
+    return std::nullopt;
+}
+
+TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
+                          const std::function<QJsonObject(const QJsonObject &)> &item)
+{
+    const int total = int(rows.size());
+    const int pages = (total + size - 1) / size;
+    QJsonArray items;
+    for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
+        items.append(item(rows[i]));
+    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
+                                               {QStringLiteral("pageSize"), size},
+                                               {QStringLiteral("pageNumber"), index},
+                                               {QStringLiteral("totalPagesNumber"), pages},
+                                               {QStringLiteral("totalResultNumber"), total},
+                                               {QStringLiteral("hasPreviousPage"), index > 1},
+                                               {QStringLiteral("hasNextPage"), index < pages}}));
+}
+
 namespace {
 
 bool Matches(const QJsonObject &object, const QStringList &keys, const QString &query)
@@ -677,30 +707,15 @@ TSandboxReply TBdoSandbox::EupList(const TSandboxRequest &request)
     const TAccount *account = nullptr;
     if (const auto refusal = CheckAccount(request, account))
         return *refusal;
-    const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
-    const QJsonValue indexValue = page.value(QStringLiteral("index"));
-    const QJsonValue sizeValue = page.value(QStringLiteral("size"));
-    const int index = indexValue.toInt(0);
-    const int size = sizeValue.toInt(0);
-    // BDO pages hold 1 to 50 items and are counted from 1.
-    if (!indexValue.isDouble() || !sizeValue.isDouble() || index < 1 || size < 1 || size > 50)
-        return TextReply(400, "Nieprawidłowe parametry stronicowania");
+    int index = 0;
+    int size = 0;
+    if (const auto refusal = SandboxPageRequest(body, index, size))
+        return *refusal;
     QList<QJsonObject> places;
     for (const QJsonObject &eup : m_eups)
         if (account->eupIds.contains(eup.value(QStringLiteral("eupId")).toString()))
             places << eup;
-    const int total = int(places.size());
-    const int pages = (total + size - 1) / size;
-    QJsonArray items;
-    for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
-        items.append(EupListItem(places[i]));
-    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
-                                               {QStringLiteral("pageSize"), size},
-                                               {QStringLiteral("pageNumber"), index},
-                                               {QStringLiteral("totalPagesNumber"), pages},
-                                               {QStringLiteral("totalResultNumber"), total},
-                                               {QStringLiteral("hasPreviousPage"), index > 1},
-                                               {QStringLiteral("hasNextPage"), index < pages}}));
+    return SandboxPage(places, index, size, EupListItem);
 }
 
 TSandboxReply TBdoSandbox::AccessToken(const TSandboxRequest &request)

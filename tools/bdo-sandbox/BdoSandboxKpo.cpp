@@ -575,13 +575,10 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
         return SandboxTextReply(400, "Nieprawidłowy format danych");
     const QJsonObject body = request.Json();
     const QJsonObject pagination = body.value(QStringLiteral("paginationParameters")).toObject();
-    const QJsonObject page = pagination.value(QStringLiteral("page")).toObject();
-    const QJsonValue indexValue = page.value(QStringLiteral("index"));
-    const QJsonValue sizeValue = page.value(QStringLiteral("size"));
-    const int index = indexValue.toInt(0);
-    const int size = sizeValue.toInt(0);
-    if (!indexValue.isDouble() || !sizeValue.isDouble() || index < 1 || size < 1 || size > 50)
-        return SandboxTextReply(400, "Nieprawidłowe parametry stronicowania");
+    int index = 0;
+    int size = 0;
+    if (const auto refusal = SandboxPageRequest(body, index, size))
+        return *refusal;
     if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
                                                  {"receiveConfirmationDateRange", 'b'},
                                                  {"cardStatusCodeNames", 's'},
@@ -637,19 +634,10 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
                 return company.value(QStringLiteral("name")).toString();
         return QString();
     };
-    const int total = int(found.size());
-    const int pages = (total + size - 1) / size;
-    QJsonArray items;
-    for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
-        items.append(SearchItem(found[i], companyName(found[i].value(QStringLiteral("senderCompanyId")).toString()),
-                                companyName(found[i].value(QStringLiteral("receiverCompanyId")).toString())));
-    return SandboxJsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
-                                                      {QStringLiteral("pageSize"), size},
-                                                      {QStringLiteral("pageNumber"), index},
-                                                      {QStringLiteral("totalPagesNumber"), pages},
-                                                      {QStringLiteral("totalResultNumber"), total},
-                                                      {QStringLiteral("hasPreviousPage"), index > 1},
-                                                      {QStringLiteral("hasNextPage"), index < pages}}));
+    return SandboxPage(found, index, size, [&](const QJsonObject &card) {
+        return SearchItem(card, companyName(card.value(QStringLiteral("senderCompanyId")).toString()),
+                          companyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
+    });
 }
 
 TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QString &word,
