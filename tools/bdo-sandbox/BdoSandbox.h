@@ -77,7 +77,8 @@ enum class TSandboxFault {
 };
 
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
-// authorisation and register-search endpoints answer from in-memory data,
+// authorisation, register-search, transfer-card (KPO) and document endpoints
+// answer from in-memory data,
 // scripted replies and faults replace answers per endpoint, and every
 // request is recorded. Like BDO it refuses a wrong method (405), paging
 // outside its bounds (400) and a missing, foreign or expired token (401).

@@ -28,7 +28,10 @@ Without --state the sandbox holds one demo account:
 with the company "Przykładowa Firma Odpadowa Sp. z o.o." and two places of
 business. A state file is JSON of the form
     {"accounts": [{"clientId": "...", "clientSecret": "...", "eupIds": ["..."]}],
-     "companies": [{BDO company object}], "eups": [{BDO place object}]}
+     "companies": [{BDO company object}], "eups": [{BDO place object}],
+     "kpoCards": [{BDO KPO card object with "kpoId" and "cardStatusId"}]}
+Transfer cards planned through the sandbox live in memory with their life
+cycle (approve, confirm, receive, reject, revise, withdraw) until it stops.
 
 Faults can be scripted while it runs:
     curl -d '{"endpoint": "WasteRegister/v1/Search/searchcompany",
