@@ -21,8 +21,14 @@ struct TThrowStack
 
 thread_local TThrowStack t_lastThrow;
 
-// The compiler's own declaration takes the type as void *.
-using TCxaThrow = void (*)(void *, void *, void (*)(void *));
+// The thrown type as the compiler declares it: GCC's built-in declaration takes
+// void *, clang keeps the one of <cxxabi.h>.
+#ifdef __clang__
+using TThrownType = std::type_info;
+#else
+using TThrownType = void;
+#endif
+using TCxaThrow = void (*)(void *, TThrownType *, void (*)(void *));
 
 TCxaThrow RuntimeThrow()
 {
@@ -70,7 +76,7 @@ QStringList FrameLines(void *const *frames, int from, int count)
 
 // Every throw of the program passes here first: the stack is recorded for
 // the error report, then the C++ runtime throws as usual.
-extern "C" void __cxa_throw(void *object, void *type, void (*destructor)(void *))
+extern "C" void __cxa_throw(void *object, TThrownType *type, void (*destructor)(void *))
 {
     t_lastThrow.count = backtrace(t_lastThrow.frames, kMaxFrames);
     if (const TCxaThrow runtime = RuntimeThrow())
