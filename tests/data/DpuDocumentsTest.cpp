@@ -278,4 +278,57 @@ TEST_F(DpuDocuments, ACoveredCardIsProposedOnlyToItsOwnDocument)
     EXPECT_EQ(CardsOf(Proposals(0, TDpu())), std::vector<int>{direct});
 }
 
+TEST_F(DpuDocuments, HospitalListProposesTheLinesOfReceiptsLinkedToProcessing)
+{
+    const int keo = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                                          "\"wastecode_id\", \"communal\", \"is_ex\", \"deleted\") VALUES ({id}, "
+                                          "'K/{id}', %1, %2, %3, 0, 0, 0)")
+                               .arg(DepartmentId)
+                               .arg(PeriodId())
+                               .arg(wastecode));
+    auto entry = [&](int type, const char *date, const QString &kpo, const QString &processing) {
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\", \"deleted\", \"kpo_id\", \"cfsg_processing_element_id\") "
+                                     "VALUES ({id}, %1, %2, '%3', 0, 0, %4, %5)")
+                          .arg(keo)
+                          .arg(type)
+                          .arg(QLatin1String(date))
+                          .arg(kpo, processing));
+    };
+    const QString processing = QString::number(entry(4, "2024-05-20", QStringLiteral("NULL"), QStringLiteral("NULL")));
+    entry(9, "2024-05-03", QString::number(direct), processing);
+    entry(9, "2024-05-05", QString::number(monthly), processing);
+    // A receipt not linked to processing brings nothing.
+    entry(9, "2024-05-04", QString::number(fromCollector), QStringLiteral("NULL"));
+
+    TDpuToBeSetccSzpitalList list;
+    Dao().GetDpuToBeSetSzpitalList(5, list);
+
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->producer->Id, producer);
+    EXPECT_EQ(list[0]->collector, nullptr);
+    EXPECT_EQ(list[0]->voivodship->Id, voivodship);
+    ASSERT_EQ(list[0]->elements.size(), 1u);
+    const TDpuElement &line = *list[0]->elements[0];
+    EXPECT_EQ(line.kpo->Id, direct);
+    EXPECT_EQ(line.kpo_el, nullptr);
+    EXPECT_EQ(line.kpo_number.text(), S("KPO/%1").arg(direct));
+    EXPECT_EQ(line.kpo_date, QDate(2024, 5, 3));
+    EXPECT_EQ(line.disposal_date, QDate(2024, 5, 20));
+    EXPECT_EQ(line.mass, 1);
+    // The monthly card from the collector: one line per partial transfer.
+    EXPECT_EQ(list[1]->collector->Id, collector);
+    ASSERT_EQ(list[1]->elements.size(), 3u);
+    for (const auto &transfer : list[1]->elements) {
+        EXPECT_EQ(transfer->kpo->Id, monthly);
+        ASSERT_NE(transfer->kpo_el, nullptr);
+        EXPECT_EQ(transfer->mass, 0.5);
+    }
+
+    DocumentFor(direct);
+    Dao().GetDpuToBeSetSzpitalList(5, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->collector->Id, collector);
+}
+
 } // namespace
