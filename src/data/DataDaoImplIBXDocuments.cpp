@@ -13,6 +13,7 @@
 #include "ContrahentDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DocumentRows.h"
 #include "FbClient.h"
 
 namespace {
@@ -87,7 +88,13 @@ const TBeanTable<TBalance> &OpeningBalanceTable()
     return table;
 }
 
-// An INSERT of every column of the table plus "deleted" as the literal 0.
+QString ShortNameOf(const TContrahentPtr &contrahent)
+{
+    return contrahent ? contrahent->short_name.text() : QString();
+}
+
+} // namespace
+
 QString InsertLiveRowSql(const TBeanTableBase &table)
 {
     QString columns, values;
@@ -99,24 +106,6 @@ QString InsertLiveRowSql(const TBeanTableBase &table)
            QStringLiteral("0)");
 }
 
-// A live row: the bean gets its key first (given back on rollback).
-template <typename Bean>
-void InsertLiveRow(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &bean)
-{
-    if (bean->Id <= 0)
-        AssignNewId(bean);
-    q.SetSQL(InsertLiveRowSql(table));
-    table.Bind(q, *bean);
-    q.ExecSQL();
-}
-
-QString ShortNameOf(const TContrahentPtr &contrahent)
-{
-    return contrahent ? contrahent->short_name.text() : QString();
-}
-
-} // namespace
-
 // ================================================================ metal-scrap receipt forms
 
 TFpomPtr TDataDaoImplIBX::LookupFpom(int id)
@@ -126,17 +115,7 @@ TFpomPtr TDataDaoImplIBX::LookupFpom(int id)
 
 void TDataDaoImplIBX::GetFpomList(const TDepartment &department, const TPeriod &period, TFpomList &result)
 {
-    TFpomList rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(FpomTable().SelectSql() +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND "
-                                 "\"period_id\"=:period_id AND \"deleted\"=0 ORDER BY \"id\""));
-        q->ParamByName("department_id").SetInteger(department.Id);
-        q->ParamByName("period_id").SetInteger(period.Id);
-        q->Open();
-        FpomTable().ReadAll(*q, rows);
-    }
+    const TFpomList rows = ReadLiveRowsOf(FpomTable(), department.Id, period.Id);
     result = ReuseCachedBeans(rows, CachedList<TFpom>(clkFpoms));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TFpom &row = *rows[i];

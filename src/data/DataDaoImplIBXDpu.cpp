@@ -13,6 +13,7 @@
 #include "ContrahentDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DocumentRows.h"
 #include "FbClient.h"
 #include "ProgramUtils.h"
 
@@ -83,28 +84,6 @@ QString DpuQueryText(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         throw EAppError(QStringLiteral("Brak wbudowanego zapytania %1.").arg(QLatin1String(name)));
     return QString::fromUtf8(file.readAll());
-}
-
-// An INSERT of every column of the table plus "deleted" as the literal 0.
-QString InsertDpuRowSql(const TBeanTableBase &table)
-{
-    QString columns, values;
-    for (const TBeanColumn &column : table.Columns()) {
-        columns += QLatin1Char('"') + column.name + QLatin1String("\", ");
-        values += QLatin1Char(':') + column.name + QLatin1String(", ");
-    }
-    return QStringLiteral("INSERT INTO \"%1\" (%2\"deleted\") VALUES (%3").arg(table.Table(), columns, values) +
-           QStringLiteral("0)");
-}
-
-template <typename Bean>
-void InsertDpuRow(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &bean)
-{
-    if (bean->Id <= 0)
-        AssignNewId(bean);
-    q.SetSQL(InsertDpuRowSql(table));
-    table.Bind(q, *bean);
-    q.ExecSQL();
 }
 
 template <typename T> std::shared_ptr<T> FindById(const std::vector<std::shared_ptr<T>> &list, int id)
@@ -261,17 +240,7 @@ template <typename T> std::shared_ptr<T> OrPlaceholder(std::shared_ptr<T> found,
 
 void TDataDaoImplIBX::GetDpuList(const TDepartment &department, const TPeriod &period, TDpuList &result)
 {
-    TDpuList rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(DpuTable().SelectSql() +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND "
-                                 "\"period_id\"=:period_id AND \"deleted\"=0 ORDER BY \"id\""));
-        q->ParamByName("department_id").SetInteger(department.Id);
-        q->ParamByName("period_id").SetInteger(period.Id);
-        q->Open();
-        DpuTable().ReadAll(*q, rows);
-    }
+    const TDpuList rows = ReadLiveRowsOf(DpuTable(), department.Id, period.Id);
     result = ReuseCachedBeans(rows, CachedList<TDpu>(clkDpus));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TDpu &document = *result[i];
@@ -343,7 +312,7 @@ void TDataDaoImplIBX::SaveDpu(const TDpuPtr &document)
     RunInWriteTransaction(
         [&] {
             if (document->Id == 0)
-                InsertDpuRow(DpuTable(), q, document);
+                InsertLiveRow(DpuTable(), q, document);
             else
                 UpdateBean(DpuTable(), q, *document);
         },
@@ -358,7 +327,7 @@ void TDataDaoImplIBX::SaveDpu(const TDpuPtr &document)
                     q.ParamByName("id").SetInteger(line->Id);
                     q.ExecSQL();
                 } else if (line->Id <= 0) {
-                    InsertDpuRow(DpuElementTable(), q, line);
+                    InsertLiveRow(DpuElementTable(), q, line);
                 } else {
                     UpdateBean(DpuElementTable(), q, *line);
                 }

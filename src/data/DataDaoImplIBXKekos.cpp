@@ -14,6 +14,7 @@
 #include "ContrahentDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DocumentRows.h"
 #include "FbClient.h"
 #include "ProgramUtils.h"
 
@@ -126,18 +127,6 @@ const TBeanTable<TKekosElement> &KekosElementTable()
     return table;
 }
 
-// An INSERT of every column of the table plus "deleted" as the literal 0.
-QString InsertKekosRowSql(const TBeanTableBase &table)
-{
-    QString columns, values;
-    for (const TBeanColumn &column : table.Columns()) {
-        columns += QLatin1Char('"') + column.name + QLatin1String("\", ");
-        values += QLatin1Char(':') + column.name + QLatin1String(", ");
-    }
-    return QStringLiteral("INSERT INTO \"%1\" (%2\"deleted\") VALUES (%3").arg(table.Table(), columns, values) +
-           QStringLiteral("0)");
-}
-
 // An entry's transfer card is written only while it is not marked deleted.
 void BindKekosElement(TFbQuery &q, const TKekosElement &entry)
 {
@@ -174,17 +163,7 @@ int FirstKekosId(const QString &sql, const char *parameter, int id, const char *
 
 void TDataDaoImplIBX::GetKekosList(const TDepartment &department, const TPeriod &period, TKekosList &result)
 {
-    TKekosList rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(KekosTable().SelectSql() +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND "
-                                 "\"period_id\"=:period_id AND \"deleted\"=0 ORDER BY \"id\""));
-        q->ParamByName("department_id").SetInteger(department.Id);
-        q->ParamByName("period_id").SetInteger(period.Id);
-        q->Open();
-        KekosTable().ReadAll(*q, rows);
-    }
+    const TKekosList rows = ReadLiveRowsOf(KekosTable(), department.Id, period.Id);
     result = ReuseCachedBeans(rows, CachedList<TKekos>(clkKekosCards));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         result[i]->number = rows[i]->number.text();
@@ -249,10 +228,7 @@ void TDataDaoImplIBX::SaveKekos(const TKekosPtr &card)
     RunInWriteTransaction(
         [&] {
             if (card->Id == 0) {
-                AssignNewId(card);
-                q.SetSQL(InsertKekosRowSql(KekosTable()));
-                KekosTable().Bind(q, *card);
-                q.ExecSQL();
+                InsertLiveRow(KekosTable(), q, card);
             } else {
                 UpdateBean(KekosTable(), q, *card);
             }
@@ -324,7 +300,7 @@ void TDataDaoImplIBX::SaveKekosElement(const TKekosElementPtr &entry)
         try {
             RunInWriteTransaction(
                 [&] {
-                    q.SetSQL(InsertKekosRowSql(KekosElementTable()));
+                    q.SetSQL(InsertLiveRowSql(KekosElementTable()));
                     BindKekosElement(q, *entry);
                     q.ExecSQL();
                 },
@@ -359,10 +335,7 @@ TKekosProbePtr TDataDaoImplIBX::SaveKekosProbe(const TKekosProbePtr &probe)
     RunInWriteTransaction(
         [&] {
             if (probe->Id == 0) {
-                AssignNewId(probe);
-                q.SetSQL(InsertKekosRowSql(KekosProbeTable()));
-                KekosProbeTable().Bind(q, *probe);
-                q.ExecSQL();
+                InsertLiveRow(KekosProbeTable(), q, probe);
             } else {
                 UpdateBean(KekosProbeTable(), q, *probe);
             }
