@@ -270,8 +270,14 @@ public:
 };
 TAVORIN_BEAN_TYPES(TKeoVerify)
 
+// The opening balance of a waste code in a department at a date.
 class TBalance : public TBean
 {
+public:
+    double opening_balance = 0; // Mg
+    TDepartmentPtr department;
+    TWasteCodePtr wastecode;
+    QDate date;
 };
 TAVORIN_BEAN_TYPES(TBalance)
 
@@ -450,20 +456,87 @@ public:
 };
 TAVORIN_BEAN_TYPES(TZKepShredderData)
 
-class TKekos : public TBean
+// The composition of a sewage sludge, on its card and on each of its tests.
+class TKekosComposition
 {
+public:
+    double ph = 0;
+    double dry_mass = 0; // per cent
+    double organic_substances = 0;
+    double nitrogen_generic = 0;
+    double nitrogen_ammonium = 0;
+    double phosphorus_generic = 0;
+    double calcium = 0;
+    double magnesium = 0;
+    int parasites = 0;
+    int salmonella = 0; // 0 "wyizolowano", 1 "nie wyizolowano"
+    int waste_form = 0; // 0 "płynna", 1 "ziemista", 2 "mazista"
+    double cadmium = 0; // mg per kg of dry mass, like the other metals
+    double copper = 0;
+    double nickel = 0;
+    double lead = 0;
+    double zinc = 0;
+    double mercury = 0;
+    double chrome = 0;
+};
+
+// A sewage-sludge card of a waste code and year.
+class TKekos : public TBean, public TKekosComposition
+{
+public:
+    TFixedText<30> number;
+    TWasteCodePtr wastecode; // fixed at the insert, like department and period
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    TFixedText<255> treatment_type;
+    bool treatment_fermentation = false;
+    bool treatment_drying = false;
+    bool treatment_dehydration = false;
+    bool treatment_composting = false;
+    bool treatment_hygienisation = false;
+    bool treatment_other = false;
+    TKekosElementList elements;
+    TKekosProbeList probes;
+
+    QString GetDisplayName() const override { return number; }
 };
 TAVORIN_BEAN_TYPES(TKekos)
 
-class TKekosElement : public TBean
+// A test of the sludge of a card.
+class TKekosProbe : public TBean, public TKekosComposition
 {
-};
-TAVORIN_BEAN_TYPES(TKekosElement)
+public:
+    QDateTime date;
+    TFixedText<100> number;
+    TKekosPtr kekos;
 
-class TKekosProbe : public TBean
-{
+    QString GetDisplayName() const override { return number; }
 };
 TAVORIN_BEAN_TYPES(TKekosProbe)
+
+// An entry of a sewage-sludge card: sludge produced (type 1) or applied or
+// handed over (type 2).
+class TKekosElement : public TBean
+{
+public:
+    QDateTime date;
+    double produced_mass = 0;
+    double dry_produced_mass = 0;
+    double manage_mass = 0;
+    double dry_manage_mass = 0;
+    int purpose = 0;
+    int reclamation = 0;
+    int type = 0; // fixed at the insert, like the card
+    TKekosPtr kekos;
+    TContrahentPtr contrahent;
+    TSoilPtr soil;
+    TKekosProbePtr kekos_probe;
+    TKpoPtr kpo;
+    TSoilProbePtr soil_probe;
+    bool monthly = false;
+    TFixedText<15> month;
+};
+TAVORIN_BEAN_TYPES(TKekosElement)
 
 // One application of sewage sludge on a soil (a sewage-sludge card entry).
 class TSoilUsage : public TBean
@@ -515,13 +588,37 @@ public:
 };
 TAVORIN_BEAN_TYPES(TSoil)
 
+// A liquid-waste card of a commune, department and period.
 class TOzb : public TBean
 {
+public:
+    TFixedText<30> number;
+    TFixedText<255> comment;
+    TDepartmentPtr department;
+    TCommunePtr commune;
+    TPeriodPtr period;
+    TOzbElementList elements;
+
+    QString GetDisplayName() const override { return number; }
 };
 TAVORIN_BEAN_TYPES(TOzb)
 
+// A collection or hand-over entry of a liquid-waste card.
 class TOzbElement : public TBean
 {
+public:
+    TOzbPtr ozb;
+    TContrahentPtr contrahent;
+    TContrahentPtr catchment; // the receiving plant
+    TAgglomerationPtr agglomeration;
+    QDate date;
+    int type = 0;
+    int kind = 0;
+    double mass = 0;
+    // Texts of the list.
+    QString contrahent_name;
+    QString catchment_name;
+    QString agglomeration_name;
 };
 TAVORIN_BEAN_TYPES(TOzbElement)
 

@@ -92,8 +92,31 @@ public:
 };
 TAVORIN_BEAN_TYPES(TKpoElement)
 
+// A receipt form of metal scrap or other secondary raw material bought from
+// a person or a firm; its waste codes are register entries pointing to it.
 class TFpom : public TBean
 {
+public:
+    TFixedText<20> number;
+    TFixedText<255> comment;
+    TFixedText<100> surname;
+    TFixedText<255> address1;
+    TFixedText<255> address2;
+    double mass = 0;
+    TFixedText<50> document_number;
+    TFixedText<13> pesel;
+    QDateTime date;
+    TFixedText<255> source;
+    TFixedText<255> waste_origin;
+    double waste_value = 0;
+    TDepartmentPtr department; // fixed at the insert, like waste code and period
+    TWasteCodePtr wastecode;
+    TPeriodPtr period;
+    TContrahentPtr contrahent;
+    TFixedText<255> company_data;
+    TKeoElementList elements;
+
+    QString GetDisplayName() const override { return number; }
 };
 TAVORIN_BEAN_TYPES(TFpom)
 
@@ -107,24 +130,84 @@ class TDpoToBeSet : public TBean
 };
 TAVORIN_BEAN_TYPES(TDpoToBeSet)
 
+// A document confirming the disposal of infectious medical waste of one
+// producer, voivodship, issuer and month.
 class TDpu : public TBean
 {
+public:
+    TFixedText<255> dpu_number;
+    int dpu_type = 0; // 0 "Spalarnia", 1 "Zbierający"
+    QDate date;
+    TContrahentPtr producer;
+    TContrahentPtr recycler; // the incinerator, for dpu_type 1
+    TContrahentPtr collector;
+    int month = 0;
+    TDepartmentPtr department; // fixed at the insert, like the period
+    TPeriodPtr period;
+    TUserPtr user;
+    TVoivodshipPtr voivodship;
+    TPersonPtr person;
+    TContrahentDepPtr recycler_dep;
+    TContrahentDepPtr collector_dep;
+    TDpuElementList elements;
+
+    QString GetDisplayName() const override { return dpu_number; }
 };
 TAVORIN_BEAN_TYPES(TDpu)
 
+// A line of a DPU document: a transfer card (or a partial transfer of a
+// monthly one) with its three dates, each a day or a month.
 class TDpuElement : public TBean
 {
+public:
+    TDpuPtr dpu;
+    TKpoPtr kpo;
+    TFixedText<255> kpo_number;
+    bool bag_monthly = false;
+    QDate bag_date;
+    TFixedText<15> bag_month;
+    TWasteCodePtr wastecode;
+    bool kpo_monthly = false;
+    QDate kpo_date;
+    TFixedText<15> kpo_month;
+    double mass = 0; // Mg
+    bool disposal_monthly = false;
+    QDate disposal_date;
+    TFixedText<15> disposal_month;
+    TContrahentDepPtr contrah_dep; // the producer's department
+    TKpoElementPtr kpo_el;         // written at the insert only
 };
 TAVORIN_BEAN_TYPES(TDpuElement)
 
+// A line proposed to the document editor, with its two selection marks.
+class TAvaiableDpuElement : public TDpuElement
+{
+public:
+    bool selected = false;
+    bool added = false;
+};
+TAVORIN_BEAN_TYPES(TAvaiableDpuElement)
+
+// A producer, voivodship and collector whose cards of a month still lack a
+// DPU document (exists only in memory).
 class TDpuToBeSet : public TBean
 {
+public:
+    int month = 0;
+    TContrahentPtr producer;
+    TVoivodshipPtr voivodship;
+    TContrahentPtr collector;
+    int kpo_count = 0;
+    double mass = 0;
 };
 TAVORIN_BEAN_TYPES(TDpuToBeSet)
 
-// Rows of hospital producers.
+// The hospital variant: also the collector's department and the proposed lines.
 class TDpuToBeSetccSzpital : public TDpuToBeSet
 {
+public:
+    TContrahentDepPtr collector_dep;
+    TDpuElementList elements;
 };
 TAVORIN_BEAN_TYPES(TDpuToBeSetccSzpital)
 

@@ -81,6 +81,12 @@ void SetContrahentLoader(TContrahentLoader loader)
     ContrahentLoader() = std::move(loader);
 }
 
+void RefreshContrahent(const TContrahentPtr &contrahent)
+{
+    if (contrahent && ContrahentLoader())
+        ContrahentLoader()(contrahent);
+}
+
 // ================================================================ uses
 
 bool TContrahentDao::CountContrahentDepUses(int contrahentDepId)

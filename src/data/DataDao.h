@@ -296,6 +296,54 @@ public:
     // company and every other company and period lose the flag.
     virtual void StoreDefaultSelection(int companyId, int departmentId, int periodId) = 0;
 
+    // ------------------------------------------------ metal-scrap receipts, DPU documents,
+    // sewage-sludge cards, liquid-waste cards and opening balances
+    // (DataDaoImplIBX.h says what each does.)
+
+    virtual void GetFpomList(const TDepartment &department, const TPeriod &period, TFpomList &result) = 0;
+    virtual void GetFpom(const TFpomPtr &form) = 0;
+    virtual void SaveFpom(const TFpomPtr &form) = 0;
+    virtual void DeleteFpom(int formId) = 0;
+    virtual int GetFpomKeoElementIds(int formId) = 0;
+    virtual TFpomPtr LookupFpom(int id) = 0;
+
+    virtual void GetDpuList(const TDepartment &department, const TPeriod &period, TDpuList &result) = 0;
+    virtual void GetDpu(const TDpuPtr &document) = 0;
+    virtual void SaveDpu(const TDpuPtr &document) = 0;
+    virtual void DeleteDpu(int documentId) = 0;
+    virtual void GetDpuElementsFromKeo(int dpuType, int month, const TDpu &document,
+                                       const TContrahentDepPtr &collectorDep, const TContrahentPtr &collector,
+                                       const TVoivodshipPtr &voivodship, const TContrahentPtr &producer,
+                                       TAvaiableDpuElementList &result) = 0;
+    virtual void GetDpuToBeSetList(int month, TDpuToBeSetList &result) = 0;
+    virtual void GetDpuToBeSetSzpitalList(int month, TDpuToBeSetccSzpitalList &result) = 0;
+
+    virtual void GetKekosList(const TDepartment &department, const TPeriod &period, TKekosList &result) = 0;
+    virtual void GetKekos(const TKekosPtr &card) = 0;
+    virtual void SaveKekos(const TKekosPtr &card) = 0;
+    virtual void DeleteKekos(const TKekos &card) = 0;
+    virtual void GetKekosElement(const TKekosElementPtr &entry) = 0;
+    virtual void SaveKekosElement(const TKekosElementPtr &entry) = 0;
+    virtual void DeleteKekosElement(int entryId) = 0;
+    virtual TKekosProbePtr SaveKekosProbe(const TKekosProbePtr &probe) = 0;
+    virtual QString CanDeleteKekosProbe(const TKekosProbe &probe) = 0;
+    virtual void DeleteKekosProbe(const TKekosProbe &probe) = 0;
+    virtual void GetKekosMassTotals(const TKekos &card, TKeoBilansData &result) = 0;
+    virtual int GetKekosElementIdsByKpo(int kpoId) = 0;
+    virtual int GetKekosIdOfElement(int entryId) = 0;
+    virtual void GetKekosContrahentList(const TDepartment &department, const TPeriod &period,
+                                        TContrahentList &result) = 0;
+
+    virtual void SaveOzb(const TOzbPtr &card) = 0;
+    virtual void SaveOzbElement(const TOzbElementPtr &entry) = 0;
+    virtual void GetOzbs(const TDepartmentPtr &department, const TPeriodPtr &period, TOzbList &result) = 0;
+    virtual void GetOzbElementList(const TOzbPtr &card) = 0;
+    virtual void LoadOzbElement(TOzbElement &entry) = 0;
+    virtual void SetOzbDeleted(const TOzb &card) = 0;
+    virtual void SetOzbElementDeleted(const TOzbElement &entry) = 0;
+    virtual void SaveOpeningBalance(const TBalancePtr &balance) = 0;
+    virtual void DeleteOpeningBalance(const TBalance &balance) = 0;
+
     // ------------------------------------------------ repair
 
     // Fills the columns the schema update may have left empty and re-links

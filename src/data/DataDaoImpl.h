@@ -225,6 +225,57 @@ public:
                     departmentId, periodId)
     TAVORIN_FORWARD(CleanerDao, void, RepairDatabase, ())
 
+    TAVORIN_FORWARD(General, void, GetFpomList,
+                    (const TDepartment &department, const TPeriod &period, TFpomList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, GetFpom, (const TFpomPtr &form), form)
+    TAVORIN_FORWARD(General, void, SaveFpom, (const TFpomPtr &form), form)
+    TAVORIN_FORWARD(General, void, DeleteFpom, (int formId), formId)
+    TAVORIN_FORWARD(General, int, GetFpomKeoElementIds, (int formId), formId)
+    TAVORIN_FORWARD(General, TFpomPtr, LookupFpom, (int id), id)
+    TAVORIN_FORWARD(General, void, GetDpuList, (const TDepartment &department, const TPeriod &period, TDpuList &result),
+                    department, period, result)
+    TAVORIN_FORWARD(General, void, GetDpu, (const TDpuPtr &document), document)
+    TAVORIN_FORWARD(General, void, SaveDpu, (const TDpuPtr &document), document)
+    TAVORIN_FORWARD(General, void, DeleteDpu, (int documentId), documentId)
+    TAVORIN_FORWARD(General, void, GetDpuElementsFromKeo,
+                    (int dpuType, int month, const TDpu &document, const TContrahentDepPtr &collectorDep,
+                     const TContrahentPtr &collector, const TVoivodshipPtr &voivodship, const TContrahentPtr &producer,
+                     TAvaiableDpuElementList &result),
+                    dpuType, month, document, collectorDep, collector, voivodship, producer, result)
+    TAVORIN_FORWARD(General, void, GetDpuToBeSetList, (int month, TDpuToBeSetList &result), month, result)
+    TAVORIN_FORWARD(General, void, GetDpuToBeSetSzpitalList, (int month, TDpuToBeSetccSzpitalList &result), month,
+                    result)
+    TAVORIN_FORWARD(General, void, GetKekosList,
+                    (const TDepartment &department, const TPeriod &period, TKekosList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, GetKekos, (const TKekosPtr &card), card)
+    TAVORIN_FORWARD(General, void, SaveKekos, (const TKekosPtr &card), card)
+    TAVORIN_FORWARD(General, void, DeleteKekos, (const TKekos &card), card)
+    TAVORIN_FORWARD(General, void, GetKekosElement, (const TKekosElementPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, SaveKekosElement, (const TKekosElementPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, DeleteKekosElement, (int entryId), entryId)
+    TAVORIN_FORWARD(General, TKekosProbePtr, SaveKekosProbe, (const TKekosProbePtr &probe), probe)
+    TAVORIN_FORWARD(General, QString, CanDeleteKekosProbe, (const TKekosProbe &probe), probe)
+    TAVORIN_FORWARD(General, void, DeleteKekosProbe, (const TKekosProbe &probe), probe)
+    TAVORIN_FORWARD(General, void, GetKekosMassTotals, (const TKekos &card, TKeoBilansData &result), card, result)
+    TAVORIN_FORWARD(General, int, GetKekosElementIdsByKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(General, int, GetKekosIdOfElement, (int entryId), entryId)
+    TAVORIN_FORWARD(General, void, GetKekosContrahentList,
+                    (const TDepartment &department, const TPeriod &period, TContrahentList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, SaveOzb, (const TOzbPtr &card), card)
+    TAVORIN_FORWARD(General, void, SaveOzbElement, (const TOzbElementPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, GetOzbs,
+                    (const TDepartmentPtr &department, const TPeriodPtr &period, TOzbList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, GetOzbElementList, (const TOzbPtr &card), card)
+    TAVORIN_FORWARD(General, void, LoadOzbElement, (TOzbElement & entry), entry)
+    TAVORIN_FORWARD(General, void, SetOzbDeleted, (const TOzb &card), card)
+    TAVORIN_FORWARD(General, void, SetOzbElementDeleted, (const TOzbElement &entry), entry)
+    TAVORIN_FORWARD(General, void, SaveOpeningBalance, (const TBalancePtr &balance), balance)
+    TAVORIN_FORWARD(General, void, DeleteOpeningBalance, (const TBalance &balance), balance)
+
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }
     TStatisticsDao *StatisticsDao() const { return m_statistics.get(); }

@@ -269,6 +269,78 @@ public:
     // The vehicle row (its persons and dismantling entries are stored by their own operations).
     void SaveCar(const TCarPtr &car);
 
+    // ------------------------------------------------ metal-scrap receipts
+    // A form's register entries are stored after it, each in a write of its own.
+
+    // The live forms without entries, value or comment; cached ones (kind 18) refilled in place.
+    void GetFpomList(const TDepartment &department, const TPeriod &period, TFpomList &result);
+    // The form's row and its live entries, each loaded whole.
+    void GetFpom(const TFpomPtr &form);
+    // Id 0 inserts; department, waste code and period never change.
+    void SaveFpom(const TFpomPtr &form);
+    // The live entries first, then the form; all by flag.
+    void DeleteFpom(int formId);
+    // One entry naming the form (deleted ones count); 0 when none.
+    int GetFpomKeoElementIds(int formId);
+    TFpomPtr LookupFpom(int id);
+
+    // ------------------------------------------------ DPU documents
+    // The document, then each line in a write of its own.
+
+    void GetDpuList(const TDepartment &department, const TPeriod &period, TDpuList &result);
+    void GetDpu(const TDpuPtr &document);
+    void SaveDpu(const TDpuPtr &document);
+    // The lines keep their rows; they stop counting with their document.
+    void DeleteDpu(int documentId);
+    // Lines proposed from the department's transfer cards of the month that
+    // asked for DPU documents and that no other live document names.
+    void GetDpuElementsFromKeo(int dpuType, int month, const TDpu &document, const TContrahentDepPtr &collectorDep,
+                               const TContrahentPtr &collector, const TVoivodshipPtr &voivodship,
+                               const TContrahentPtr &producer, TAvaiableDpuElementList &result);
+    // Producer groups whose cards of the month still lack a document; empty up to 2013.
+    void GetDpuToBeSetList(int month, TDpuToBeSetList &result);
+    // The same from the receipt entries linked to a processing entry, with proposed lines.
+    void GetDpuToBeSetSzpitalList(int month, TDpuToBeSetccSzpitalList &result);
+
+    // ------------------------------------------------ sewage-sludge cards
+
+    void GetKekosList(const TDepartment &department, const TPeriod &period, TKekosList &result);
+    // Composition, treatments, live tests and entry headers by date and id.
+    void GetKekos(const TKekosPtr &card);
+    // The card's row only; entries and tests have their own saves.
+    void SaveKekos(const TKekosPtr &card);
+    void DeleteKekos(const TKekos &card);
+    void GetKekosElement(const TKekosElementPtr &entry);
+    // A transfer card the entry holds is stored first.
+    void SaveKekosElement(const TKekosElementPtr &entry);
+    void DeleteKekosElement(int entryId);
+    TKekosProbePtr SaveKekosProbe(const TKekosProbePtr &probe);
+    // Empty when the test may be deleted, else the refusal.
+    QString CanDeleteKekosProbe(const TKekosProbe &probe);
+    void DeleteKekosProbe(const TKekosProbe &probe);
+    // Produced (the second mass), applied (the fifth) and their difference (the third).
+    void GetKekosMassTotals(const TKekos &card, TKeoBilansData &result);
+    int GetKekosElementIdsByKpo(int kpoId);
+    int GetKekosIdOfElement(int entryId);
+    // The contractors of live reclamation and land-adaptation entries (purposes
+    // 2 and 3 up to 2014, 4 and 5 from 2015), new beans with id and short name.
+    void GetKekosContrahentList(const TDepartment &department, const TPeriod &period, TContrahentList &result);
+
+    // ------------------------------------------------ liquid-waste cards and opening balances
+
+    void SaveOzb(const TOzbPtr &card);
+    // Then the entry's contractor and plant names.
+    void SaveOzbElement(const TOzbElementPtr &entry);
+    void GetOzbs(const TDepartmentPtr &department, const TPeriodPtr &period, TOzbList &result);
+    // The live entries by date, with their display texts.
+    void GetOzbElementList(const TOzbPtr &card);
+    void LoadOzbElement(TOzbElement &entry);
+    void SetOzbDeleted(const TOzb &card);
+    void SetOzbElementDeleted(const TOzbElement &entry);
+    // Written as a live waste-code balance (deleted 0, element_type 0), as the stock reads want it.
+    void SaveOpeningBalance(const TBalancePtr &balance);
+    void DeleteOpeningBalance(const TBalance &balance);
+
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.
     void DeleteByFlag(const char *table, int id);

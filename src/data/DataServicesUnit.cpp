@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
 #include "DbSettingsStore.h"
+#include "DocumentServicesUnit.h"
 
 #include <memory>
 
@@ -39,10 +40,12 @@ void AttachDataServices(TDataDao &dao)
         source->GetPnaByPostalCode(postalCode, rows);
     };
     AttachCatalogueServices(dao);
+    AttachDocumentListLoaders(dao);
 }
 
 void DetachDataServices()
 {
+    DetachDocumentListLoaders();
     DetachCatalogueServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);

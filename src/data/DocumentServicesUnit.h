@@ -1,0 +1,9 @@
+#pragma once
+
+class TDataDao;
+
+// The cached lists of the current department's and period's metal-scrap
+// receipt forms (kind 18), DPU documents (22), liquid-waste cards (30) and
+// sewage-sludge cards (31); empty while no department or period is chosen.
+void AttachDocumentListLoaders(TDataDao &dao);
+void DetachDocumentListLoaders();
