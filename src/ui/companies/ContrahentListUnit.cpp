@@ -6,6 +6,7 @@
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentBdoSearchUnit.h"
 #include "ContrahentSheetUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
@@ -15,6 +16,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -105,6 +107,8 @@ TContrahentListFrame::TContrahentListFrame()
     SetTag(BackBtn, 1);
     BackBtn->resize(80, 30);
     connect(BackBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
+    connect(AddBeanMenu()->addAction(QStringLiteral("Szukaj w BDO")), &QAction::triggered, this,
+            [this] { RunButtonHandler([this] { SearchInBdoClick(); }); });
 }
 
 void TContrahentListFrame::InitColumns()
@@ -274,4 +278,22 @@ void TContrahentListFrame::ExportBtnClick()
         loaded.push_back(copy);
     }
     WriteContrahentsToXls(file, loaded, false);
+}
+
+void TContrahentListFrame::SearchInBdoClick()
+{
+    if (RefusedWithoutRight(kNoRightToAddContrahent))
+        return;
+    MainServices().OpenChildFrame(fnContrahentBdoSearchFrame);
+    auto *search = dynamic_cast<TContrahentBdoSearchFrame *>(MainServices().TopFrame());
+    if (search)
+        search->OnChosen = [this](const TContrahentPtr &contrahent) { AfterBdoContrahentSearch(contrahent); };
+}
+
+void TContrahentListFrame::AfterBdoContrahentSearch(const TContrahentPtr &contrahent)
+{
+    if (!contrahent->company)
+        contrahent->company = WorkingContext().CurrentCompany;
+    SelectedBean = contrahent;
+    OpenEditor(contrahent, true);
 }

@@ -31,6 +31,10 @@ public:
     void ChoseContrahentBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
+    // "Dodaj" > "Szukaj w BDO": the BDO search panel (499); the contractor
+    // made of the firm chosen there opens in the editor in its place.
+    void SearchInBdoClick();
+    void AfterBdoContrahentSearch(const TContrahentPtr &contrahent);
 
 private:
     bool IsChooser() const;

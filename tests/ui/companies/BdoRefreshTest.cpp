@@ -2,11 +2,20 @@
 
 #include "BaseProgressUnit.h"
 #include "BeanEditUnit.h"
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
 #include "CompanyListUnit.h"
+#include "ContrahentBFUnit.h"
+#include "ContrahentDepBdoSearchUnit.h"
+#include "ContrahentDepartmentListUnit.h"
+#include "ContrahentDepartmentUnit.h"
+#include "DialogCodes.h"
 #include "TestText.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -94,6 +103,99 @@ TEST_F(BdoNameRefresh, WithoutTheCompanyRightTheRefreshIsDisabledAndRefused)
     RunButtonHandler([list] { list->Firm1Click(); });
     EXPECT_EQ(messages, QStringList{S("4: Nie masz uprawnień aby zmieniać dane firm i oddziałów.")});
     EXPECT_EQ(TopFrameAs<TBaseProgressFrame>(), nullptr);
+}
+
+// A contractor's department list adding the places of its BDO firm.
+class ContrahentPlacesFromBdo : public BdoLinkTest
+{
+protected:
+    TContrahentDepartmentListFrame *OpenDepartments(int contrahentId)
+    {
+        StartAsAdmin();
+        auto *list = OpenPage<TContrahentDepartmentListFrame>(fnContrahentDepartmentListFrame);
+        if (list)
+            list->SetContrahent(Loaded(contrahentId));
+        return list;
+    }
+    static TContrahentPtr Loaded(int contrahentId)
+    {
+        auto contrahent = std::make_shared<TContrahent>();
+        contrahent->Id = contrahentId;
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+        return contrahent;
+    }
+    qint64 Departments(int contrahentId)
+    {
+        return Number(S(R"(SELECT COUNT(*) FROM "contrah_dep" WHERE "deleted"=0 AND "contrahent_id"=%1)")
+                          .arg(contrahentId));
+    }
+};
+
+TEST_F(ContrahentPlacesFromBdo, ThePlacesNoDepartmentHoldsAreAddedOnce)
+{
+    TContrahentDepartmentListFrame *list = OpenDepartments(240011);
+    ASSERT_NE(list, nullptr);
+    const qint64 before = Departments(240011);
+    answers = {mrYes};
+    list->GetMpdFromBdoBtn->click();
+    EXPECT_EQ(messages.value(1), S("4: Dodano 1 oddziałów")) << messages.join('\n').toStdString();
+    EXPECT_EQ(Departments(240011), before + 1);
+    EXPECT_EQ(Text(S(R"(SELECT "name" || '|' || "city" || '|' || "bdo_synchronized" FROM "contrah_dep" )"
+                     R"(WHERE "bdo_id"='%1')")
+                       .arg(BdoRows::TransSortowniaEup)),
+              S("Sortownia Pleszew|Pleszew|-1"));
+    EXPECT_EQ(list->BeanGrid->Model->ShownCount(), int(before + 1));
+
+    messages.clear();
+    answers = {mrYes};
+    list->GetMpdFromBdoBtn->click();
+    EXPECT_EQ(messages.value(1), S("4: Dodano 0 oddziałów"));
+    EXPECT_EQ(Departments(240011), before + 1);
+}
+
+TEST_F(ContrahentPlacesFromBdo, AFailedCallIsAnErrorNeverACountOfNothing)
+{
+    TContrahentDepartmentListFrame *list = OpenDepartments(240011);
+    ASSERT_NE(list, nullptr);
+    sandbox.Fault(S("WasteRegister/v1/Search/searcheupsbycompanyid"), TSandboxFault::Http500, -1);
+    const qint64 before = Departments(240011);
+    answers = {mrYes};
+    list->GetMpdFromBdoBtn->click();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(S("4: Błąd pobierania danych z BDO:"))) << messages[1].toStdString();
+    EXPECT_EQ(Departments(240011), before);
+}
+
+TEST_F(ContrahentPlacesFromBdo, SearchingInBdoNeedsALinkedContractorAndOpensTheEditorOnThePlace)
+{
+    TContrahentDepartmentListFrame *list = OpenDepartments(240010);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->AddBeanMenuBtn, nullptr);
+    QAction *search = list->AddBeanMenuBtn->menu()->actions().value(1);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), S("Szukaj w BDO"));
+    search->trigger();
+    EXPECT_EQ(messages, QStringList{S("4: Wyszukiwanie oddziałów w BDO jest dostępne tylko dla "
+                                      "zsynchronizowanych kontrahentów")});
+    EXPECT_EQ(TopFrameAs<TContrahentDepBdoSearchFrame>(), nullptr);
+
+    list->SetContrahent(Loaded(240011));
+    list->AddBeanMenuBtn->menu()->actions().value(1)->trigger();
+    auto *panel = TopFrameAs<TContrahentDepBdoSearchFrame>();
+    ASSERT_NE(panel, nullptr);
+    panel->AddBeanBtn->click();
+    ASSERT_GE(panel->BeanGrid->Model->ShownCount(), 1);
+    int row = 0;
+    while (row < panel->BeanGrid->Model->ShownCount() &&
+           dynamic_cast<const TBdoDepartment &>(*panel->BeanGrid->Model->ShownBean(row)).eup_id !=
+               BdoRows::TransSortowniaEup)
+        ++row;
+    ASSERT_LT(row, panel->BeanGrid->Model->ShownCount());
+    panel->BeanGridClickCell(row + 1, 1);
+    panel->EditBeanBtn->click();
+    auto *editor = TopFrameAs<TContrahentDepartmentFrame>();
+    ASSERT_NE(editor, nullptr) << "the editor takes the search panel's place";
+    EXPECT_EQ(editor->FBdoNumber->text(), S("000055555"));
 }
 
 } // namespace
