@@ -200,10 +200,7 @@ private:
     }
 
     QString Text(int column) const { return m_reader.CellText(m_row, column).trimmed(); }
-    QString Place(int column) const
-    {
-        return QStringLiteral("Wiersz: %1, kolumna: %2").arg(m_row).arg(column);
-    }
+    QString Place(int column) const { return QStringLiteral("Wiersz: %1, kolumna: %2").arg(m_row).arg(column); }
 
     bool YesNo(int column, QString &fault) const
     {
@@ -245,9 +242,9 @@ QString RowFault(const TRawDepartmentExcelData &data)
         return limitText(QStringLiteral("zbyt długa nazwa"), 200);
     const QString code = data.Text(dcPostalCode);
     const auto digit = [&](int i) { return code[i].isDigit() && code[i].unicode() < 128; };
-    const bool codeOk = code.isEmpty() || code == QLatin1String("-") ||
-                        (code.size() == 6 && digit(0) && digit(1) && code[2] == QLatin1Char('-') && digit(3) &&
-                         digit(4) && digit(5));
+    const bool codeOk =
+        code.isEmpty() || code == QLatin1String("-") ||
+        (code.size() == 6 && digit(0) && digit(1) && code[2] == QLatin1Char('-') && digit(3) && digit(4) && digit(5));
     if (!codeOk)
         return QStringLiteral("Błąd: kod pocztowy kontrahenta powinien być w formacie xx-xxx. Wiersz: ") + row;
     const struct
@@ -255,8 +252,8 @@ QString RowFault(const TRawDepartmentExcelData &data)
         int column, limit;
         const char *what;
     } limits[] = {{dcCity, 50, "zbyt długa nazwa miasta"}, {dcStreet, 50, "zbyt długa nazwa ulicy"},
-                  {dcHouseNr, 10, "zbyt długi nr domu"},      {dcFlatNr, 10, "zbyt długi nr lokalu"},
-                  {dcPhone, 40, "zbyt długi telefon"},        {dcFax, 40, "zbyt długi faks"},
+                  {dcHouseNr, 10, "zbyt długi nr domu"},   {dcFlatNr, 10, "zbyt długi nr lokalu"},
+                  {dcPhone, 40, "zbyt długi telefon"},     {dcFax, 40, "zbyt długi faks"},
                   {dcEmail, 60, "zbyt długi email"}};
     for (const auto &limit : limits)
         if (tooLong(limit.column, limit.limit))

@@ -48,18 +48,20 @@ protected:
             rzgw->name = S(name);
             CachedFeeRzgwList().push_back(rzgw);
         }
-        db.Execute(S(R"(UPDATE "department" SET "name"='Zakład Poznań', "longname"='Zakład przetwarzania)"
-                     "\r"
-                     R"(odpadów', "postal_code"='61-001', "city"='Poznań', "street"='Przemysłowa', "house_nr"='12', )"
-                     R"("flat_nr"='3a', "voivodship_id"=7, "poviat_id"=455, "commune_id"=2860, "phone"='61 852 40 12', )"
-                     R"("fax"='61 852 40 13', "email"='zaklad@eko-trans.pl', "start_date"='2019-03-01', )"
-                     R"("end_date"='2030-12-31', "zseie_report"=-1, "zseie_processing"=0, "rzgw_id"=3, )"
-                     R"("cert_decision_1"=2, "cert_decision_2"=1, "dis_contract_adm"='Marszałek Województwa )"
-                     R"(Wielkopolskiego', "bdo_number"='E/0012345/2019', "bdo_synchronized"=-1 WHERE "id"=199999)"));
-        second = Insert(S(R"(INSERT INTO "department" ("id", "company_id", "name", "city", "voivodship_id", )"
-                          R"("poviat_id", "commune_id", "cf_fc_modification_allowed_from", "zseie_report", "zseie_processing", )"
-                          R"("bdo_synchronized", "deleted") VALUES ({id}, 199998, 'Sortownia Swarzędz', 'Swarzędz', 7, )"
-                          R"(443, 2791, '2008-01-01', 0, 0, 0, 0))"));
+        db.Execute(
+            S(R"(UPDATE "department" SET "name"='Zakład Poznań', "longname"='Zakład przetwarzania)"
+              "\r"
+              R"(odpadów', "postal_code"='61-001', "city"='Poznań', "street"='Przemysłowa', "house_nr"='12', )"
+              R"("flat_nr"='3a', "voivodship_id"=7, "poviat_id"=455, "commune_id"=2860, "phone"='61 852 40 12', )"
+              R"("fax"='61 852 40 13', "email"='zaklad@eko-trans.pl', "start_date"='2019-03-01', )"
+              R"("end_date"='2030-12-31', "zseie_report"=-1, "zseie_processing"=0, "rzgw_id"=3, )"
+              R"("cert_decision_1"=2, "cert_decision_2"=1, "dis_contract_adm"='Marszałek Województwa )"
+              R"(Wielkopolskiego', "bdo_number"='E/0012345/2019', "bdo_synchronized"=-1 WHERE "id"=199999)"));
+        second = Insert(
+            S(R"(INSERT INTO "department" ("id", "company_id", "name", "city", "voivodship_id", )"
+              R"("poviat_id", "commune_id", "cf_fc_modification_allowed_from", "zseie_report", "zseie_processing", )"
+              R"("bdo_synchronized", "deleted") VALUES ({id}, 199998, 'Sortownia Swarzędz', 'Swarzędz', 7, )"
+              R"(443, 2791, '2008-01-01', 0, 0, 0, 0))"));
         ReloadCachedList(clkDepartments);
     }
     ~DepartmentSheet() override
@@ -203,22 +205,23 @@ TEST_F(DepartmentSheet, ASheetWithAFaultImportsNothingAndNamesTheRow)
 
 TEST_F(DepartmentSheet, RowsAddNewDepartmentsAndUpdateTheNamedOnes)
 {
-    const QString file = Sheet({Cells(S("  zakład POZNAŃ "), {{5, "Poznań-Łacina"}, {17, "TAK"}}), {},
-                                Cells(S("Punkt zbiórki odpadów Kórnik"),
-                                      {{4, "62-035"},
-                                       {9, "Wielkopolskie"},
-                                       {10, "poznański"},
-                                       {11, "Kórnik"},
-                                       {15, "01.02.2024"},
-                                       {19, "poznań"},
-                                       {20, "Pozwolenie Zintegrowane"},
-                                       {21, "GOSPODAROWANIE ODPADAMI"}})});
+    const QString file = Sheet({Cells(S("  zakład POZNAŃ "), {{5, "Poznań-Łacina"}, {17, "TAK"}}),
+                                {},
+                                Cells(S("Punkt zbiórki odpadów Kórnik"), {{4, "62-035"},
+                                                                          {9, "Wielkopolskie"},
+                                                                          {10, "poznański"},
+                                                                          {11, "Kórnik"},
+                                                                          {15, "01.02.2024"},
+                                                                          {19, "poznań"},
+                                                                          {20, "Pozwolenie Zintegrowane"},
+                                                                          {21, "GOSPODAROWANIE ODPADAMI"}})});
     const int departments = Departments();
     EXPECT_EQ(Import(file), S("Zapisano dane 2 oddziałów z pliku <sel>oddzialy.xlsx</sel>."));
     EXPECT_EQ(Departments(), departments + 1);
-    EXPECT_EQ(db.ScalarText(S(R"(SELECT "city" || '|' || "zseie_report" || '|' || CAST("start_date" AS DATE) )"
-                              R"(|| '|' || "name" || '|' || COALESCE("rzgw_id", 0) FROM "department" WHERE "id"=199999)")),
-              S("Poznań-Łacina|-1|2019-03-01|zakład POZNAŃ|0"))
+    EXPECT_EQ(
+        db.ScalarText(S(R"(SELECT "city" || '|' || "zseie_report" || '|' || CAST("start_date" AS DATE) )"
+                        R"(|| '|' || "name" || '|' || COALESCE("rzgw_id", 0) FROM "department" WHERE "id"=199999)")),
+        S("Poznań-Łacina|-1|2019-03-01|zakład POZNAŃ|0"))
         << "an empty date keeps the stored one; an empty authority clears it";
     EXPECT_EQ(db.ScalarText(S(R"(SELECT "name" || '|' || "company_id" || '|' || "commune_id" || '|' || )"
                               R"(CAST("start_date" AS DATE) || '|' || "rzgw_id" || '|' || "cert_decision_1" || '|' || )"

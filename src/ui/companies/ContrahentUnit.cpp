@@ -12,6 +12,7 @@
 #include "ContrahentPlantUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "PersonElements.h"
 #include "ServicesDao.h"
 
 #include <QButtonGroup>
@@ -135,11 +136,13 @@ TContrahentFrame::TContrahentFrame()
     departmentsPage->setMinimumHeight(380);
 
     AddPage(QStringLiteral("Pojazdy"));
-    AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
-                               {RowNumberColumn(QStringLiteral("Lp."), 25),
-                                TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
-                                                       [](const TCarNumber &c) { return c.number.text(); })},
-                               nullptr, fnCarNumberFrame);
+    TElementGrid *carNumbers =
+        AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
+                                   {RowNumberColumn(QStringLiteral("Lp."), 25),
+                                    TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
+                                                           [](const TCarNumber &c) { return c.number.text(); })},
+                                   nullptr, fnCarNumberFrame);
+    carNumbers->DeleteQuestion = CarNumberDeleteQuestion;
 
     AddPage(QStringLiteral("Decyzje"));
     DecisionGrid = AddElementGrid<TDecision>(
@@ -203,6 +206,23 @@ TContrahentFrame::TContrahentFrame()
                                                                   : QStringLiteral("Brak");
                                       })},
         nullptr, fnContrahentPlantFrame);
+    // A person or an installation that documents name stays.
+    PersonGrid->DeleteRefusal = [](const TBean &person) {
+        return PersonDeleteRefusal(person).isEmpty()
+                   ? QString()
+                   : QStringLiteral("Nie można usunąć osoby, która występuje w DPU lub załączniku nr 7.");
+    };
+    PersonGrid->DeleteQuestion = PersonDeleteQuestion;
+    PlantGrid->DeleteRefusal = [](const TBean &bean) {
+        const auto &plant = static_cast<const TContrahentPlant &>(bean);
+        if (plant.Id <= 0 || ConnectedDao().CountContrahentPlantUses(plant))
+            return QString();
+        return QStringLiteral("Nie można usunąć instalacji kontrahenta użytej w sprawozdaniu");
+    };
+    PlantGrid->DeleteQuestion = [](const TBean &bean) {
+        return QStringLiteral("Czy na pewno usunąć instalację: <sel>") +
+               static_cast<const TContrahentPlant &>(bean).name.text() + QStringLiteral("</sel>?");
+    };
     // The installation editor offers the departments of the contractor being edited.
     PlantGrid->OpenEditor = [this, open = PlantGrid->OpenEditor](const TBeanPtr &plant,
                                                                  std::function<void()> confirmed) {

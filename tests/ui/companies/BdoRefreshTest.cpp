@@ -71,7 +71,8 @@ TEST_F(BdoNameRefresh, AFailedCallIsLoggedAsAnErrorAndChangesNothing)
     progress->SaveBeanBtn->click();
     EXPECT_EQ(Text(S(R"(SELECT "name" FROM "bdo_department" WHERE "id"=250011)")), S("Kalisz (dawna nazwa)"));
     ASSERT_EQ(progress->LogLines().size(), 2);
-    EXPECT_TRUE(progress->LogLines()[0].startsWith(S("Błąd pobierania danych MPD 000098765: Błąd pobierania danych z BDO:")))
+    EXPECT_TRUE(
+        progress->LogLines()[0].startsWith(S("Błąd pobierania danych MPD 000098765: Błąd pobierania danych z BDO:")))
         << progress->LogLines()[0].toStdString();
 
     // Run again without a failure, the place takes BDO's name.
@@ -126,8 +127,8 @@ protected:
     }
     qint64 Departments(int contrahentId)
     {
-        return Number(S(R"(SELECT COUNT(*) FROM "contrah_dep" WHERE "deleted"=0 AND "contrahent_id"=%1)")
-                          .arg(contrahentId));
+        return Number(
+            S(R"(SELECT COUNT(*) FROM "contrah_dep" WHERE "deleted"=0 AND "contrahent_id"=%1)").arg(contrahentId));
     }
 };
 

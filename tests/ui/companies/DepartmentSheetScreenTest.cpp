@@ -1,12 +1,12 @@
 #include "ScreenFixture.h"
 
 #include "BeanEditUnit.h"
+#include "BeansCompanies.h"
 #include "CompanyScreenHelpers.h"
 #include "DepartmentListUnit.h"
+#include "DepartmentSheetUnit.h"
 #include "DialogCodes.h"
 #include "TestText.h"
-#include "BeansCompanies.h"
-#include "DepartmentSheetUnit.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,8 +97,7 @@ TEST_F(DepartmentSheetScreens, ASheetWithABadRowImportsNothing)
     const QString before = Departments();
 
     list->ImportBtn->click();
-    EXPECT_EQ(messages,
-              QStringList{S("4: Błąd: kod pocztowy kontrahenta powinien być w formacie xx-xxx. Wiersz: 3")});
+    EXPECT_EQ(messages, QStringList{S("4: Błąd: kod pocztowy kontrahenta powinien być w formacie xx-xxx. Wiersz: 3")});
     EXPECT_EQ(Departments(), before);
 }
 
