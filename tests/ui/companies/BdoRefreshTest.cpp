@@ -6,14 +6,18 @@
 #include "BeanGridUnit.h"
 #include "CompanyListUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentBdoSearchUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
 #include "ContrahentDepartmentListUnit.h"
 #include "ContrahentDepartmentUnit.h"
+#include "ContrahentListUnit.h"
+#include "ContrahentUnit.h"
 #include "DialogCodes.h"
 #include "TestText.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -197,6 +201,30 @@ TEST_F(ContrahentPlacesFromBdo, SearchingInBdoNeedsALinkedContractorAndOpensTheE
     auto *editor = TopFrameAs<TContrahentDepartmentFrame>();
     ASSERT_NE(editor, nullptr) << "the editor takes the search panel's place";
     EXPECT_EQ(editor->FBdoNumber->text(), S("000055555"));
+}
+
+TEST_F(ContrahentPlacesFromBdo, AFirmFoundInBdoOpensInTheContractorEditor)
+{
+    StartAsAdmin();
+    OpenFromMenu(S("Firma"), S("Kontrahenci"));
+    auto *list = TopFrameAs<TContrahentListFrame>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->AddBeanMenuBtn, nullptr);
+    QAction *search = list->AddBeanMenuBtn->menu()->actions().value(1);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), S("Szukaj w BDO"));
+    search->trigger();
+    auto *panel = TopFrameAs<TContrahentBdoSearchFrame>();
+    ASSERT_NE(panel, nullptr);
+    panel->FSearchNumber->setText(S("000077777"));
+    panel->AddBeanBtn->click();
+    ASSERT_EQ(panel->BeanGrid->Model->ShownCount(), 1);
+    panel->BeanGridClickCell(1, 1);
+    panel->EditBeanBtn->click();
+    auto *editor = TopFrameAs<TContrahentFrame>();
+    ASSERT_NE(editor, nullptr) << "the editor takes the search panel's place";
+    EXPECT_EQ(editor->FName->toPlainText(), S("EKO-SKUP Skup Złomu Jan Kowalczyk"));
+    EXPECT_TRUE(editor->SaveBeanBtn->isEnabled());
 }
 
 } // namespace
