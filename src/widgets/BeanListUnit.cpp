@@ -682,6 +682,8 @@ QMenu *TBeanListFrame::AddBeanMenu()
     AddBeanMenuBtn = new QToolButton(AddBeanBtn);
     AddBeanMenuBtn->setPopupMode(QToolButton::InstantPopup);
     AddBeanMenuBtn->setArrowType(Qt::DownArrow);
+    // The arrow alone: no second one for the menu.
+    AddBeanMenuBtn->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     AddBeanMenuBtn->setGeometry(AddBeanBtn->width() - 18, 0, 18, AddBeanBtn->height());
     auto *menu = new QMenu(AddBeanMenuBtn);
     AddBeanMenuBtn->setMenu(menu);
