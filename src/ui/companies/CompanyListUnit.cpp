@@ -236,19 +236,21 @@ void TCompanyListFrame::LdCheckKeoMenuClick()
     RunNameRefresh<TBdoDepartment>(QStringLiteral("Aktualizuj dane MPD z BDO"), mirrors, &UpdateBdoEup);
 }
 
-TActionResult TCompanyListFrame::UpdateBdoCompany(const std::shared_ptr<TBdoCompany> &company)
+namespace {
+
+// One mirror renamed as BDO names it now (only the name changes); a failure
+// tells the registration number and BDO's reason.
+template <typename T, typename Fetch, typename Store>
+TActionResult RenameMirror(T &mirror, const QString &failure, Fetch fetch, Store store)
 {
-    const QString failure = QStringLiteral("Błąd pobierania danych firmy ") + company->registration_number;
     try {
-        const QString token = BdoAuthBFInstance().GetGeneralToken();
-        const auto found = BdoApiSearchBFInstance().FetchCompany(company->company_id, token);
+        const auto found = fetch(BdoAuthBFInstance().GetGeneralToken());
         if (!found)
             return NameRefreshFailed(failure);
-        // Only the name changes; the mirror keeps the rest.
-        auto renamed = std::make_shared<TBdoCompany>(*company);
+        auto renamed = std::make_shared<T>(mirror);
         renamed->name = found->name;
-        ServiceInstance<TBdoCompanyBF>()->StoreBdoCompany(renamed);
-        company->name = renamed->name;
+        store(renamed);
+        mirror.name = renamed->name;
     } catch (const std::exception &e) {
         return NameRefreshFailed(failure, QString::fromUtf8(e.what()));
     }
@@ -257,24 +259,22 @@ TActionResult TCompanyListFrame::UpdateBdoCompany(const std::shared_ptr<TBdoComp
     return result;
 }
 
+} // namespace
+
+TActionResult TCompanyListFrame::UpdateBdoCompany(const std::shared_ptr<TBdoCompany> &company)
+{
+    return RenameMirror(
+        *company, QStringLiteral("Błąd pobierania danych firmy ") + company->registration_number,
+        [&](const QString &token) { return BdoApiSearchBFInstance().FetchCompany(company->company_id, token); },
+        [](const TBdoCompanyPtr &renamed) { ServiceInstance<TBdoCompanyBF>()->StoreBdoCompany(renamed); });
+}
+
 TActionResult TCompanyListFrame::UpdateBdoEup(const std::shared_ptr<TBdoDepartment> &department)
 {
-    const QString failure = QStringLiteral("Błąd pobierania danych MPD ") + department->registration_number;
-    try {
-        const QString token = BdoAuthBFInstance().GetGeneralToken();
-        const auto found = BdoApiSearchBFInstance().FetchEup(department->eup_id, token);
-        if (!found)
-            return NameRefreshFailed(failure);
-        auto renamed = std::make_shared<TBdoDepartment>(*department);
-        renamed->name = found->name;
-        ServiceInstance<TBdoCompanyBF>()->StoreBdoDepartment(renamed);
-        department->name = renamed->name;
-    } catch (const std::exception &e) {
-        return NameRefreshFailed(failure, QString::fromUtf8(e.what()));
-    }
-    TActionResult result;
-    result.Success = true;
-    return result;
+    return RenameMirror(
+        *department, QStringLiteral("Błąd pobierania danych MPD ") + department->registration_number,
+        [&](const QString &token) { return BdoApiSearchBFInstance().FetchEup(department->eup_id, token); },
+        [](const TBdoDepartmentPtr &renamed) { ServiceInstance<TBdoCompanyBF>()->StoreBdoDepartment(renamed); });
 }
 
 void TCompanyListFrame::ZvkExportBtnClick()

@@ -3,7 +3,6 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BeanEditUnit.h"
-#include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
@@ -207,27 +206,8 @@ void TContrahentDepartmentListFrame::GetMpdFromBdo()
                         [&](const TContrahentDepPtr &d) { return !d->Deleted && d->bdo_id == place->eup_id; });
         if (known)
             continue;
-        auto department = std::make_shared<TContrahentDep>();
-        department->contrahent = m_contrahent;
+        const TContrahentDepPtr department = NewContrahentDepFromBdoPlace(m_contrahent, *place);
         department->name = place->name.left(20);
-        department->longname = place->name;
-        department->bdo_number = place->registration_number;
-        department->bdo_id = place->eup_id;
-        department->bdo_synchronized = true;
-        department->house_nr = place->building_number;
-        department->flat_nr = place->local_number;
-        department->postal_code = place->postal_code;
-        department->city = place->AddressCity();
-        department->street = place->AddressStreet();
-        department->voivodship = MatchVoivodshipName(place->AddressVoivodship());
-        if (department->voivodship) {
-            LoadPoviats(*department->voivodship);
-            department->poviat = MatchPoviatName(place->AddressPoviat(), department->voivodship->poviats);
-        }
-        if (department->poviat) {
-            LoadCommunes(*department->poviat);
-            department->commune = MatchCommuneName(place->AddressCommune(), department->poviat->communes);
-        }
         contrahents.StoreContrahentDepartment(department);
         m_contrahent->departments.push_back(department);
         if (!BeanWithId(cache, department->Id))

@@ -129,6 +129,17 @@ protected:
         ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
         return contrahent;
     }
+    // "Dodaj" > the item, as the user picks it.
+    static void AddFromMenu(TBeanListFrame &list, const QString &item)
+    {
+        ASSERT_NE(list.AddBeanMenuBtn, nullptr);
+        for (QAction *action : list.AddBeanMenuBtn->menu()->actions())
+            if (action->text() == item) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no item " << item.toStdString();
+    }
     qint64 Departments(int contrahentId)
     {
         return Number(
@@ -175,17 +186,13 @@ TEST_F(ContrahentPlacesFromBdo, SearchingInBdoNeedsALinkedContractorAndOpensTheE
 {
     TContrahentDepartmentListFrame *list = OpenDepartments(240010);
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->AddBeanMenuBtn, nullptr);
-    QAction *search = list->AddBeanMenuBtn->menu()->actions().value(1);
-    ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->text(), S("Szukaj w BDO"));
-    search->trigger();
+    AddFromMenu(*list, S("Szukaj w BDO"));
     EXPECT_EQ(messages, QStringList{S("4: Wyszukiwanie oddziałów w BDO jest dostępne tylko dla "
                                       "zsynchronizowanych kontrahentów")});
     EXPECT_EQ(TopFrameAs<TContrahentDepBdoSearchFrame>(), nullptr);
 
     list->SetContrahent(Loaded(240011));
-    list->AddBeanMenuBtn->menu()->actions().value(1)->trigger();
+    AddFromMenu(*list, S("Szukaj w BDO"));
     auto *panel = TopFrameAs<TContrahentDepBdoSearchFrame>();
     ASSERT_NE(panel, nullptr);
     panel->AddBeanBtn->click();
@@ -209,11 +216,7 @@ TEST_F(ContrahentPlacesFromBdo, AFirmFoundInBdoOpensInTheContractorEditor)
     OpenFromMenu(S("Firma"), S("Kontrahenci"));
     auto *list = TopFrameAs<TContrahentListFrame>();
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->AddBeanMenuBtn, nullptr);
-    QAction *search = list->AddBeanMenuBtn->menu()->actions().value(1);
-    ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->text(), S("Szukaj w BDO"));
-    search->trigger();
+    AddFromMenu(*list, S("Szukaj w BDO"));
     auto *panel = TopFrameAs<TContrahentBdoSearchFrame>();
     ASSERT_NE(panel, nullptr);
     panel->FSearchNumber->setText(S("000077777"));
