@@ -117,6 +117,18 @@ void TBdoApiSearchBF::LoadCompanyEups(const QString &query, const QString &compa
         list.push_back(BdoDepartmentFromDto(*department));
 }
 
+void TBdoApiSearchBF::FetchCompanyEups(const QString &companyId, const QString &token,
+                                       std::vector<std::shared_ptr<TBdoDepartment>> &list)
+{
+    list.clear();
+    const auto response = Resend<TBdoDepartmentListResponse>(
+        [&](const QString &t) { return m_rest->SearchCompanyEups(QString(), companyId, t); }, token);
+    if (response->Status != bsDone)
+        throw EBdoRequestError(response->Status, BdoFetchErrorText(*response));
+    for (const auto &department : response->Departments)
+        list.push_back(BdoDepartmentFromDto(*department));
+}
+
 TBdoApiSearchBF &BdoApiSearchBFInstance()
 {
     static TBdoApiSearchBF instance;

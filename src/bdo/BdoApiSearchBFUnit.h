@@ -27,6 +27,10 @@ public:
     void SearchCompanies(const QString &query, const QString &token, std::vector<std::shared_ptr<TBdoCompany>> &list);
     void LoadCompanyEups(const QString &query, const QString &companyId, const QString &token,
                          std::vector<std::shared_ptr<TBdoDepartment>> &list);
+    // Every place of business of the company; a failure throws
+    // EBdoRequestError (never an empty list).
+    void FetchCompanyEups(const QString &companyId, const QString &token,
+                          std::vector<std::shared_ptr<TBdoDepartment>> &list);
 
     // A new token for one BDO refused (HTTP 401), empty when there is none;
     // the request is then sent once more with it.

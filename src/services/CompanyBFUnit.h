@@ -27,6 +27,14 @@ public:
     {
         Write([&] { m_db.StoreDepartment(department); });
     }
+    // Departments of a spreadsheet import: all of them or none.
+    void StoreDepartments(const TDepartmentList &departments)
+    {
+        Write([&] {
+            for (const TDepartmentPtr &department : departments)
+                m_db.StoreDepartment(*department);
+        });
+    }
     void DeleteCompany(const TCompany &company)
     {
         Write([&] { m_db.DeleteCompany(company); });

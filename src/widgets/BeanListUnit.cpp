@@ -674,10 +674,30 @@ int TBeanListFrame::ButtonsLeft()
     return BeanGrid->width() + 50;
 }
 
+QMenu *TBeanListFrame::AddBeanMenu()
+{
+    if (AddBeanMenuBtn)
+        return AddBeanMenuBtn->menu();
+    // A child of the button: it moves and hides with it.
+    AddBeanMenuBtn = new QToolButton(AddBeanBtn);
+    AddBeanMenuBtn->setPopupMode(QToolButton::InstantPopup);
+    AddBeanMenuBtn->setArrowType(Qt::DownArrow);
+    // The arrow alone: no second one for the menu.
+    AddBeanMenuBtn->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    AddBeanMenuBtn->setGeometry(AddBeanBtn->width() - 18, 0, 18, AddBeanBtn->height());
+    auto *menu = new QMenu(AddBeanMenuBtn);
+    AddBeanMenuBtn->setMenu(menu);
+    connect(menu->addAction(QStringLiteral("Wprowadź dane")), &QAction::triggered, this,
+            [this] { RunButtonHandler([this] { AddBeanBtnClick(); }); });
+    return menu;
+}
+
 void TBeanListFrame::PlaceButtons()
 {
     for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
         button->move(ButtonsLeft(), button->y());
+    if (AddBeanMenuBtn)
+        AddBeanMenuBtn->setGeometry(AddBeanBtn->width() - 18, 0, 18, AddBeanBtn->height());
 }
 
 void TBeanListFrame::LayoutGrid()

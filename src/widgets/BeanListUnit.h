@@ -57,6 +57,8 @@ public:
     QPushButton *AddBeanBtn = nullptr;
     QPushButton *EditBeanBtn = nullptr;
     QPushButton *DeleteBeanBtn = nullptr;
+    // The drop-down arrow on "Dodaj" (AddBeanMenu makes it).
+    QToolButton *AddBeanMenuBtn = nullptr;
     QFrame *BeanFilter = nullptr;
     QLabel *LFiltr = nullptr;
     QPushButton *ClearBeanFilter = nullptr;
@@ -89,6 +91,9 @@ public:
     QList<int> ChooserColumnMap;
 
     void SetCaption(const QString &caption);
+    // A drop-down on "Dodaj" whose first item, "Wprowadź dane", adds as the
+    // plain click does; a list adds its other ways of adding to it.
+    QMenu *AddBeanMenu();
 
     // Handlers of the buttons and the grid.
     virtual void BeanGridDblClickCell(int row, int column);

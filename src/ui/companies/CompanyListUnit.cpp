@@ -1,7 +1,10 @@
 #include "CompanyListUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BaseProgressUnit.h"
 #include "BdoApiAuthBFUnit.h"
+#include "BdoApiSearchBFUnit.h"
+#include "BdoCompanyBFUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
@@ -23,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -64,6 +68,13 @@ TCompanyListFrame::TCompanyListFrame()
     };
     ZvkExportBtn = new QPushButton(QStringLiteral("Eksport ZVK (beta)"), MainPanel);
     connect(ZvkExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ZvkExportBtnClick(); }); });
+    RefreshNamesBtn = new QPushButton(QStringLiteral("Odśwież nazwy"), MainPanel);
+    auto *refreshMenu = new QMenu(RefreshNamesBtn);
+    Firm1 = refreshMenu->addAction(QStringLiteral("Firm"));
+    LdCheckKeoMenu = refreshMenu->addAction(QStringLiteral("MPD"));
+    RefreshNamesBtn->setMenu(refreshMenu);
+    connect(Firm1, &QAction::triggered, this, [this] { RunButtonHandler([this] { Firm1Click(); }); });
+    connect(LdCheckKeoMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { LdCheckKeoMenuClick(); }); });
     AskExportFileName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Eksport ZVK"), QString(),
                                             QStringLiteral("Plik tekstowy (*.txt)"), nullptr,
@@ -92,6 +103,7 @@ void TCompanyListFrame::ResetFrame()
     ZvkExportBtn->setVisible(Settings().ShowZvkExport);
     AddBeanBtn->setEnabled(HasCompanyPermission());
     DeleteBeanBtn->setEnabled(HasCompanyPermission());
+    RefreshNamesBtn->setEnabled(HasCompanyPermission());
 }
 
 void TCompanyListFrame::FetchBeans()
@@ -164,8 +176,105 @@ void TCompanyListFrame::AfterEdit()
 void TCompanyListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TCompany>::PlaceButtons();
-    ZvkExportBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
+    if (!RefreshNamesBtn)
+        return;
+    const int top = DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10;
+    RefreshNamesBtn->move(ButtonsLeft(), top);
+    RefreshNamesBtn->resize(120, DeleteBeanBtn->height());
+    ZvkExportBtn->move(ButtonsLeft(), top + DeleteBeanBtn->height() + 10);
     ZvkExportBtn->resize(120, DeleteBeanBtn->height());
+}
+
+namespace {
+
+// Opens the progress panel on the mirrors with the step that renews one.
+template <typename T>
+void RunNameRefresh(const QString &header, const std::vector<std::shared_ptr<T>> &mirrors,
+                    std::function<TActionResult(const std::shared_ptr<T> &)> step)
+{
+    MainServices().OpenChildFrame(fnBaseProgressFrame);
+    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
+    if (!progress)
+        return;
+    progress->SetHeaderText(header);
+    progress->SetTaskBeans(mirrors);
+    progress->PrepareResultTaskOf<T>(std::move(step));
+    progress->SetContinueOnError(true);
+}
+
+// The failure of one mirror, with BDO's reason when there is one.
+TActionResult NameRefreshFailed(const QString &text, const QString &reason = {})
+{
+    TActionResult result;
+    result.Message = reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+    return result;
+}
+
+} // namespace
+
+void TCompanyListFrame::Firm1Click()
+{
+    RequireCompanyPermission(kNoRightToSave);
+    ReloadCachedList(clkBdoCompanies);
+    const TBdoCompanyList &mirrors = CachedList<TBdoCompany>(clkBdoCompanies);
+    if (mirrors.empty()) {
+        MainServices().ShowInfo(QStringLiteral("Brak firm do aktualizacji"));
+        return;
+    }
+    RunNameRefresh<TBdoCompany>(QStringLiteral("Aktualizuj dane firm z BDO"), mirrors, &UpdateBdoCompany);
+}
+
+void TCompanyListFrame::LdCheckKeoMenuClick()
+{
+    RequireCompanyPermission(kNoRightToSave);
+    ReloadCachedList(clkBdoDepartments);
+    const TBdoDepartmentList &mirrors = CachedList<TBdoDepartment>(clkBdoDepartments);
+    if (mirrors.empty()) {
+        MainServices().ShowInfo(QStringLiteral("Brak MPD do aktualizacji"));
+        return;
+    }
+    RunNameRefresh<TBdoDepartment>(QStringLiteral("Aktualizuj dane MPD z BDO"), mirrors, &UpdateBdoEup);
+}
+
+namespace {
+
+// One mirror renamed as BDO names it now (only the name changes); a failure
+// tells the registration number and BDO's reason.
+template <typename T, typename Fetch, typename Store>
+TActionResult RenameMirror(T &mirror, const QString &failure, Fetch fetch, Store store)
+{
+    try {
+        const auto found = fetch(BdoAuthBFInstance().GetGeneralToken());
+        if (!found)
+            return NameRefreshFailed(failure);
+        auto renamed = std::make_shared<T>(mirror);
+        renamed->name = found->name;
+        store(renamed);
+        mirror.name = renamed->name;
+    } catch (const std::exception &e) {
+        return NameRefreshFailed(failure, QString::fromUtf8(e.what()));
+    }
+    TActionResult result;
+    result.Success = true;
+    return result;
+}
+
+} // namespace
+
+TActionResult TCompanyListFrame::UpdateBdoCompany(const std::shared_ptr<TBdoCompany> &company)
+{
+    return RenameMirror(
+        *company, QStringLiteral("Błąd pobierania danych firmy ") + company->registration_number,
+        [&](const QString &token) { return BdoApiSearchBFInstance().FetchCompany(company->company_id, token); },
+        [](const TBdoCompanyPtr &renamed) { ServiceInstance<TBdoCompanyBF>()->StoreBdoCompany(renamed); });
+}
+
+TActionResult TCompanyListFrame::UpdateBdoEup(const std::shared_ptr<TBdoDepartment> &department)
+{
+    return RenameMirror(
+        *department, QStringLiteral("Błąd pobierania danych MPD ") + department->registration_number,
+        [&](const QString &token) { return BdoApiSearchBFInstance().FetchEup(department->eup_id, token); },
+        [](const TBdoDepartmentPtr &renamed) { ServiceInstance<TBdoCompanyBF>()->StoreBdoDepartment(renamed); });
 }
 
 void TCompanyListFrame::ZvkExportBtnClick()
@@ -216,7 +325,7 @@ TCompanyChooseListFrame::TCompanyChooseListFrame()
 void TCompanyChooseListFrame::ResetFrame()
 {
     TCompanyListFrame::ResetFrame();
-    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn, ZvkExportBtn})
+    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn, ZvkExportBtn, RefreshNamesBtn})
         button->hide();
     SelectCompanyButton->setStyleSheet(QString());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ActionResultUnit.h"
 #include "BeanListUnit.h"
+
+class QAction;
 
 // Frame 1: the user's own companies (the cached company list), with their
 // editor (frame 114) and the ZVK export.
@@ -10,6 +13,10 @@ public:
     TCompanyListFrame();
 
     QPushButton *ZvkExportBtn = nullptr;
+    // "Odśwież nazwy": the menu items "Firm" and "MPD".
+    QPushButton *RefreshNamesBtn = nullptr;
+    QAction *Firm1 = nullptr;
+    QAction *LdCheckKeoMenu = nullptr;
     // Asks for the file of the ZVK export (empty: cancelled).
     std::function<QString()> AskExportFileName;
 
@@ -24,6 +31,12 @@ public:
     void AfterEdit() override;
     void PlaceButtons() override;
     void ZvkExportBtnClick();
+    // The names of the BDO firms and places of business mirrored here,
+    // fetched again from BDO in the progress panel.
+    void Firm1Click();
+    void LdCheckKeoMenuClick();
+    static TActionResult UpdateBdoCompany(const std::shared_ptr<TBdoCompany> &company);
+    static TActionResult UpdateBdoEup(const std::shared_ptr<TBdoDepartment> &department);
 };
 
 // Frame 206: the same list as a chooser of the current company.

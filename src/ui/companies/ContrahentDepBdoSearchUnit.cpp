@@ -57,30 +57,36 @@ void TContrahentDepBdoSearchFrame::Choose(std::shared_ptr<TBdoDepartment> chosen
         MainServices().ShowInfo(QStringLiteral("Wybrany oddział istnieje już w bazie."));
         return;
     }
-    auto department = std::make_shared<TContrahentDep>();
-    department->contrahent = Contrahent;
-    department->bdo_number = chosen->registration_number;
-    department->longname = chosen->name;
-    department->house_nr = chosen->building_number;
-    department->flat_nr = chosen->local_number;
-    department->postal_code = chosen->postal_code;
-    department->city = chosen->AddressCity();
-    department->street = chosen->AddressStreet();
-    department->voivodship = MatchVoivodshipName(chosen->AddressVoivodship());
-    if (department->voivodship) {
-        LoadPoviats(*department->voivodship);
-        department->poviat = MatchPoviatName(chosen->AddressPoviat(), department->voivodship->poviats);
-    }
-    if (department->poviat) {
-        LoadCommunes(*department->poviat);
-        department->commune = MatchCommuneName(chosen->AddressCommune(), department->poviat->communes);
-    }
+    const TContrahentDepPtr department = NewContrahentDepFromBdoPlace(Contrahent, *chosen);
     // The local mirror of the place: the one kept already, else the chosen one stored.
     TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
     if (!mirrors.FindBdoDepartmentByEupId(chosen->eup_id))
         mirrors.StoreBdoDepartment(chosen);
-    department->bdo_id = chosen->eup_id;
-    department->bdo_synchronized = true;
     if (OnChosen)
         OnChosen(department);
+}
+
+TContrahentDepPtr NewContrahentDepFromBdoPlace(const TContrahentPtr &contrahent, const TBdoDepartment &place)
+{
+    auto department = std::make_shared<TContrahentDep>();
+    department->contrahent = contrahent;
+    department->bdo_number = place.registration_number;
+    department->longname = place.name;
+    department->house_nr = place.building_number;
+    department->flat_nr = place.local_number;
+    department->postal_code = place.postal_code;
+    department->city = place.AddressCity();
+    department->street = place.AddressStreet();
+    department->voivodship = MatchVoivodshipName(place.AddressVoivodship());
+    if (department->voivodship) {
+        LoadPoviats(*department->voivodship);
+        department->poviat = MatchPoviatName(place.AddressPoviat(), department->voivodship->poviats);
+    }
+    if (department->poviat) {
+        LoadCommunes(*department->poviat);
+        department->commune = MatchCommuneName(place.AddressCommune(), department->poviat->communes);
+    }
+    department->bdo_id = place.eup_id;
+    department->bdo_synchronized = true;
+    return department;
 }

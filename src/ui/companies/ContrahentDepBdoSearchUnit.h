@@ -25,3 +25,7 @@ public:
     void Search() override;
     void Choose(std::shared_ptr<TBdoDepartment> chosen) override;
 };
+
+// A new department of the contractor made of a place of business of its BDO
+// firm: address, area found by the names BDO writes, MPD number, linked.
+TContrahentDepPtr NewContrahentDepFromBdoPlace(const TContrahentPtr &contrahent, const TBdoDepartment &place);

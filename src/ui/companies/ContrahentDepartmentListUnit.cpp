@@ -1,14 +1,18 @@
 #include "ContrahentDepartmentListUnit.h"
 
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiSearchBFUnit.h"
 #include "BeanEditUnit.h"
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentDepBdoSearchUnit.h"
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "ServicesDao.h"
 
+#include <QMenu>
 #include <QPushButton>
 
 TContrahentDepartmentListFrame::TContrahentDepartmentListFrame()
@@ -33,6 +37,12 @@ TContrahentDepartmentListFrame::TContrahentDepartmentListFrame()
         });
     });
     connect(BackBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
+    connect(AddBeanMenu()->addAction(QStringLiteral("Szukaj w BDO")), &QAction::triggered, this,
+            [this] { RunButtonHandler([this] { SearchInBdoClick(); }); });
+    GetMpdFromBdoBtn = new QPushButton(QStringLiteral("Pobierz z BDO"), MainPanel);
+    SetTag(GetMpdFromBdoBtn, 1);
+    GetMpdFromBdoBtn->resize(115, 30);
+    connect(GetMpdFromBdoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { GetMpdFromBdo(); }); });
 }
 
 void TContrahentDepartmentListFrame::SetContrahent(const TContrahentPtr &contrahent)
@@ -71,6 +81,7 @@ void TContrahentDepartmentListFrame::ResetFrame()
     BackBtn->setVisible(chooser);
     AddBeanBtn->setEnabled(MayEditContrahents());
     DeleteBeanBtn->setEnabled(MayEditContrahents());
+    GetMpdFromBdoBtn->setEnabled(MayEditContrahents());
     PlaceButtons();
 }
 
@@ -85,6 +96,7 @@ void TContrahentDepartmentListFrame::PlaceButtons()
     AddBeanBtn->move(left, chooser ? 100 : 60);
     EditBeanBtn->move(left, chooser ? 140 : 100);
     BackBtn->move(left, height() - 45);
+    GetMpdFromBdoBtn->move(left, 180);
 }
 
 QString TContrahentDepartmentListFrame::GetListMessage(int kind)
@@ -146,4 +158,64 @@ void TContrahentDepartmentListFrame::DeleteBeanBtnClick()
     department->Deleted = true;
     MainServices().ShowToast(GetListMessage(2));
     AfterDelete();
+}
+
+bool TContrahentDepartmentListFrame::Synchronized() const
+{
+    if (m_contrahent->bdo_synchronized && !m_contrahent->bdo_id.isEmpty())
+        return true;
+    MainServices().ShowInfo(
+        QStringLiteral("Wyszukiwanie oddziałów w BDO jest dostępne tylko dla zsynchronizowanych kontrahentów"));
+    return false;
+}
+
+void TContrahentDepartmentListFrame::SearchInBdoClick()
+{
+    if (!CanAdd())
+        return;
+    if (!Synchronized())
+        return;
+    MainServices().OpenChildFrame(fnContrahentDepBdoSearchFrame);
+    auto *search = dynamic_cast<TContrahentDepBdoSearchFrame *>(MainServices().TopFrame());
+    if (!search)
+        return;
+    search->Contrahent = m_contrahent;
+    search->OnChosen = [this](const TContrahentDepPtr &department) {
+        SelectedBean = department;
+        OpenEditor(department, true);
+    };
+}
+
+void TContrahentDepartmentListFrame::GetMpdFromBdo()
+{
+    RequireRight(kNoRightToAddContrahent);
+    if (!m_contrahent || m_contrahent->Id <= 0 || !Synchronized())
+        return;
+    if (MainServices().AskYesNo(QStringLiteral("Przed dodaniem oddziałów z BDO należy zsynchronizować istniejące "
+                                               "oddział ręcznie.<br> Czy kontynuować?")) != mrYes)
+        return;
+    // A failed request raises its error: an outage is never "nothing to add".
+    std::vector<TBdoDepartmentPtr> places;
+    BdoApiSearchBFInstance().FetchCompanyEups(m_contrahent->bdo_id, BdoAuthBFInstance().GetGeneralToken(), places);
+    TContrahentBF &contrahents = *ServiceInstance<TContrahentBF>();
+    TContrahentDepList &cache = CachedList<TContrahentDep>(clkContrahentDeps);
+    int added = 0;
+    for (const TBdoDepartmentPtr &place : places) {
+        const bool known =
+            std::any_of(m_contrahent->departments.begin(), m_contrahent->departments.end(),
+                        [&](const TContrahentDepPtr &d) { return !d->Deleted && d->bdo_id == place->eup_id; });
+        if (known)
+            continue;
+        const TContrahentDepPtr department = NewContrahentDepFromBdoPlace(m_contrahent, *place);
+        department->name = place->name.left(20);
+        contrahents.StoreContrahentDepartment(department);
+        m_contrahent->departments.push_back(department);
+        if (!BeanWithId(cache, department->Id))
+            cache.push_back(department);
+        ++added;
+    }
+    OrderBeansById(cache);
+    FetchBeans();
+    FillGrid();
+    MainServices().ShowInfo(QStringLiteral("Dodano %1 oddziałów").arg(added));
 }

@@ -14,6 +14,7 @@ public:
 
     QPushButton *ChooseBtn = nullptr;
     QPushButton *BackBtn = nullptr;
+    QPushButton *GetMpdFromBdoBtn = nullptr;
 
     void SetContrahent(const TContrahentPtr &contrahent);
     // The routine "Wybierz" runs with the chosen department.
@@ -28,8 +29,16 @@ public:
     bool CanAdd() override;
     void AfterAdd() override;
     void DeleteBeanBtnClick() override;
+    // "Dodaj" > "Szukaj w BDO": a place of business of the contractor's BDO
+    // company becomes a new department in the editor.
+    void SearchInBdoClick();
+    // "Pobierz z BDO": every place of the contractor's BDO company that no
+    // department holds becomes one, stored at once.
+    void GetMpdFromBdo();
 
 private:
+    // Only a contractor linked with BDO has places there (else the user is told).
+    bool Synchronized() const;
     TContrahentPtr m_contrahent;
     std::function<void(const TContrahentDepPtr &)> m_onChoose;
 };

@@ -1,5 +1,6 @@
 #include "ContrahentDepartmentUnit.h"
 
+#include "AdministrativeSelevtionUnit.h"
 #include "AppErrors.h"
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
@@ -16,12 +17,12 @@ TContrahentDepartmentFrame::TContrahentDepartmentFrame()
     SavedMessage = QStringLiteral("Dane oddziału zostały zapisane");
     FShortName = AddTextField(QStringLiteral("Nazwa skrócona*"), &TContrahentDep::name);
     AddMemoField(QStringLiteral("Nazwa"), &TContrahentDep::longname);
-    AddTextField(QStringLiteral("Kod pocztowy"), &TContrahentDep::postal_code);
-    AddTextField(QStringLiteral("Miejscowość"), &TContrahentDep::city);
+    Area = AddPostalCodeAndCity<TContrahentDep>(*this, &TContrahentDep::postal_code, &TContrahentDep::city);
     AddTextField(QStringLiteral("Ulica"), &TContrahentDep::street);
     AddTextField(QStringLiteral("Nr domu"), &TContrahentDep::house_nr);
     AddTextField(QStringLiteral("Nr lokalu"), &TContrahentDep::flat_nr);
-    Area = AddAreaFields();
+    AddAreaCombos<TContrahentDep>(*this, *Area, &TContrahentDep::voivodship, &TContrahentDep::poviat,
+                                  &TContrahentDep::commune);
     FBdoNumber = AddTextField(QStringLiteral("Numer MPD"), &TContrahentDep::bdo_number);
     auto *synchronize = new QPushButton(QStringLiteral("Synchronizacja z BDO"), FieldsPanel);
     SetTag(synchronize, 1);

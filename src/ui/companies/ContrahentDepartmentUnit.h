@@ -5,6 +5,8 @@
 #include "ContrahentAreaFields.h"
 
 // The contractor's department editor (frame 122): stores the department at once.
+class TAdministrativeSelevtion;
+
 class TContrahentDepartmentFrame : public TAreaEditFrameOf<TContrahentDep>
 {
 public:
@@ -12,7 +14,8 @@ public:
 
     QLineEdit *FShortName = nullptr;
     QLineEdit *FBdoNumber = nullptr;
-    TAreaCombos Area;
+    // The postal code's towns and the area combos.
+    TAdministrativeSelevtion *Area = nullptr;
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;

@@ -2,20 +2,28 @@
 
 #include "AppErrors.h"
 #include "BeanEditUnit.h"
+#include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentBdoSearchUnit.h"
 #include "ContrahentSheetUnit.h"
 #include "DataUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
+#include "GridUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -105,6 +113,117 @@ TContrahentListFrame::TContrahentListFrame()
     SetTag(BackBtn, 1);
     BackBtn->resize(80, 30);
     connect(BackBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
+    connect(AddBeanMenu()->addAction(QStringLiteral("Szukaj w BDO")), &QAction::triggered, this,
+            [this] { RunButtonHandler([this] { SearchInBdoClick(); }); });
+
+    auto *bar = new QHBoxLayout(BeanFilter);
+    bar->setContentsMargins(4, 2, 4, 2);
+    const auto filterButton = [this, bar](const QString &caption) {
+        auto *button = new QToolButton(BeanFilter);
+        button->setText(caption);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(new QMenu(button));
+        bar->addWidget(button);
+        return button;
+    };
+    ContrahentKindFilter = filterButton(QStringLiteral("Rodzaj"));
+    auto *kinds = new QActionGroup(ContrahentKindFilter);
+    kinds->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const QString &kind :
+         {QStringLiteral("Firma"), QStringLiteral("Osoba fizyczna"), QStringLiteral("Zagraniczny")}) {
+        QAction *item = ContrahentKindFilter->menu()->addAction(kind);
+        item->setCheckable(true);
+        kinds->addAction(item);
+    }
+    connect(kinds, &QActionGroup::triggered, this, [this] { FilterBarChanged(); });
+    ContrahentTypeFilter = filterButton(QStringLiteral("Typ"));
+    bar->addWidget(ClearBeanFilter);
+    bar->addWidget(LFiltr);
+    bar->addStretch();
+    ClearBeanFilter->setToolTip(QStringLiteral("Wyczyść filtr"));
+    ClearBeanFilter->setText(QStringLiteral("✕"));
+    BeanFilter->resize(420, 30);
+    BeanFilter->show();
+}
+
+void TContrahentListFrame::FillTypeFilter()
+{
+    QMenu *menu = ContrahentTypeFilter->menu();
+    QList<int> ticked;
+    for (QAction *item : menu->actions())
+        if (item->isChecked())
+            ticked << item->data().toInt();
+    menu->clear();
+    const TDictionaryPtr &dictionary = CachedContrahentTypeDictionary();
+    if (!dictionary)
+        return;
+    for (const TDictionaryElementPtr &type : dictionary->elements) {
+        QAction *item = menu->addAction(type->content.text());
+        item->setCheckable(true);
+        item->setData(type->Id);
+        item->setChecked(ticked.contains(type->Id));
+        connect(item, &QAction::triggered, this, [this] { FilterBarChanged(); });
+    }
+}
+
+void TContrahentListFrame::FilterBarChanged()
+{
+    ApplyFilter(0, {});
+}
+
+void TContrahentListFrame::ApplyFilter(int column, const QString &text)
+{
+    TBeanListFrameOf<TContrahent>::ApplyFilter(column, text);
+    if (!ContrahentKindFilter)
+        return;
+    // A box is coloured while it filters.
+    for (QToolButton *button : {ContrahentKindFilter, ContrahentTypeFilter}) {
+        bool on = false;
+        for (const QAction *item : button->menu()->actions())
+            on = on || item->isChecked();
+        button->setStyleSheet(on ? QStringLiteral("background-color: #ffe9a8") : QString());
+    }
+    ClearBeanFilter->setVisible(BeanGrid->Model->FilterActive());
+}
+
+void TContrahentListFrame::FilterCallback(TGridFilter &filter, bool &active)
+{
+    if (!ContrahentKindFilter)
+        return;
+    const QList<QAction *> kinds = ContrahentKindFilter->menu()->actions();
+    for (int kind = 0; kind < kinds.size(); ++kind)
+        if (kinds[kind]->isChecked()) {
+            TGridCondition condition;
+            condition.Kind = TGridCondition::RowTest;
+            condition.Test = [kind](const TBean &bean) { return static_cast<const TContrahent &>(bean).kind == kind; };
+            filter.Conditions.push_back(std::move(condition));
+            active = true;
+        }
+    for (const QAction *item : ContrahentTypeFilter->menu()->actions())
+        if (item->isChecked()) {
+            const int typeId = item->data().toInt();
+            TGridCondition condition;
+            condition.Kind = TGridCondition::RowTest;
+            condition.Test = [typeId](const TBean &bean) {
+                const auto &types = static_cast<const TContrahent &>(bean).types;
+                return std::any_of(types.begin(), types.end(),
+                                   [typeId](const TDictionaryElementPtr &type) { return type->Id == typeId; });
+            };
+            filter.Conditions.push_back(std::move(condition));
+            active = true;
+        }
+}
+
+void TContrahentListFrame::ClearBeanFilterClick(bool fromClick)
+{
+    for (QToolButton *button : {ContrahentKindFilter, ContrahentTypeFilter}) {
+        for (QAction *item : button->menu()->actions())
+            item->setChecked(false);
+        button->setStyleSheet(QString());
+    }
+    if (fromClick)
+        ResetFilterRow(*BeanGrid);
+    TBeanListFrameOf<TContrahent>::ClearBeanFilterClick(fromClick);
 }
 
 void TContrahentListFrame::InitColumns()
@@ -131,6 +250,7 @@ void TContrahentListFrame::InitColumns()
 
 void TContrahentListFrame::FetchBeans()
 {
+    FillTypeFilter();
     ReloadCachedList(clkContrahents);
     Beans = CachedContrahentList();
 }
@@ -274,4 +394,22 @@ void TContrahentListFrame::ExportBtnClick()
         loaded.push_back(copy);
     }
     WriteContrahentsToXls(file, loaded, false);
+}
+
+void TContrahentListFrame::SearchInBdoClick()
+{
+    if (RefusedWithoutRight(kNoRightToAddContrahent))
+        return;
+    MainServices().OpenChildFrame(fnContrahentBdoSearchFrame);
+    auto *search = dynamic_cast<TContrahentBdoSearchFrame *>(MainServices().TopFrame());
+    if (search)
+        search->OnChosen = [this](const TContrahentPtr &contrahent) { AfterBdoContrahentSearch(contrahent); };
+}
+
+void TContrahentListFrame::AfterBdoContrahentSearch(const TContrahentPtr &contrahent)
+{
+    if (!contrahent->company)
+        contrahent->company = WorkingContext().CurrentCompany;
+    SelectedBean = contrahent;
+    OpenEditor(contrahent, true);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QToolButton;
+
 // The contractors (frame 6): manager as a main panel, the program's
 // contractor chooser as a child panel.
 class TContrahentListFrame : public TBeanListFrameOf<TContrahent>
@@ -16,6 +18,10 @@ public:
     QPushButton *ExportBtn = nullptr;
     QPushButton *ChoseContrahentBtn = nullptr;
     QPushButton *BackBtn = nullptr;
+    // The filter bar: one kind ("Rodzaj") and any of the types ("Typ"); a
+    // row must have every type ticked.
+    QToolButton *ContrahentKindFilter = nullptr;
+    QToolButton *ContrahentTypeFilter = nullptr;
 
     void InitColumns() override;
     void FetchBeans() override;
@@ -23,6 +29,11 @@ public:
     void PlaceButtons() override;
     QString GetListMessage(int kind) override;
     TExtraSearchColumns GetExtraSearchColumns() override;
+    void FilterCallback(TGridFilter &filter, bool &active) override;
+    void ApplyFilter(int column, const QString &text) override;
+    void ClearBeanFilterClick(bool fromClick) override;
+    // The type items from the dictionary, the ticks kept by type.
+    void FillTypeFilter();
     void BeforeAdd() override;
     bool CanAdd() override;
     void DeleteBeanBtnClick() override;
@@ -31,9 +42,14 @@ public:
     void ChoseContrahentBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
+    // "Dodaj" > "Szukaj w BDO": the BDO search panel (499); the contractor
+    // made of the firm chosen there opens in the editor in its place.
+    void SearchInBdoClick();
+    void AfterBdoContrahentSearch(const TContrahentPtr &contrahent);
 
 private:
     bool IsChooser() const;
+    void FilterBarChanged();
 };
 
 // The chooser protocol: the caller sets the routine, opens child panel 6; the

@@ -1,5 +1,6 @@
 #include "ContrahentUnit.h"
 
+#include "AdministrativeSelevtionUnit.h"
 #include "AppErrors.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -12,6 +13,7 @@
 #include "ContrahentPlantUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
+#include "PersonElements.h"
 #include "ServicesDao.h"
 
 #include <QButtonGroup>
@@ -82,13 +84,56 @@ TContrahentFrame::TContrahentFrame()
     kindRow(FNationality, {1});
     AddTextField(QStringLiteral("Telefon"), &TContrahent::phone);
     AddTextField(QStringLiteral("Email"), &TContrahent::email);
-    AddTextField(QStringLiteral("Kod pocztowy"), &TContrahent::postal_code);
-    AddTextField(QStringLiteral("Miejscowość"), &TContrahent::city);
+    // A Polish postal code offers its towns; a foreign one is typed as it is.
+    Area = new TAdministrativeSelevtion(this);
+    Area->Changed = [this] { CheckModified(); };
+    const auto foreign = [this] { return RadioGroupValue(FKind) == 2; };
+    QLineEdit *postalCode = NewPostalCodeEdit(FieldsPanel);
+    AddCustomField(
+        QStringLiteral("Kod pocztowy"), postalCode, false,
+        [postalCode](const TBean &bean) {
+            const auto &c = static_cast<const TContrahent &>(bean);
+            SetTextEditText(postalCode, c.kind == 2 ? QString() : c.postal_code.text());
+        },
+        [postalCode, foreign](TBean &bean) {
+            if (!foreign())
+                static_cast<TContrahent &>(bean).postal_code = PostalCodeText(postalCode);
+        },
+        [postalCode, foreign](const TBean &bean) {
+            return !foreign() && PostalCodeText(postalCode).trimmed() !=
+                                     static_cast<const TContrahent &>(bean).postal_code.text().trimmed();
+        });
+    kindRow(postalCode, {0, 1});
+    QLineEdit *foreignPostalCode = NewTextEdit(FieldsPanel, 6, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Kod pocztowy"), foreignPostalCode, false,
+        [foreignPostalCode](const TBean &bean) {
+            const auto &c = static_cast<const TContrahent &>(bean);
+            SetTextEditText(foreignPostalCode, c.kind == 2 ? c.postal_code.text() : QString());
+        },
+        [foreignPostalCode, foreign](TBean &bean) {
+            if (foreign())
+                static_cast<TContrahent &>(bean).postal_code = TextEditText(foreignPostalCode);
+        },
+        [foreignPostalCode, foreign](const TBean &bean) {
+            return foreign() && TextEditText(foreignPostalCode) != static_cast<const TContrahent &>(bean).postal_code;
+        });
+    kindRow(foreignPostalCode, {2});
+    QLineEdit *city = NewTextEdit(FieldsPanel, 50, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Miejscowość"), city, false,
+        [this, city](const TBean &bean) {
+            SetTextEditText(city, static_cast<const TContrahent &>(bean).city);
+            Area->FillTownLookup();
+        },
+        [city](TBean &bean) { static_cast<TContrahent &>(bean).city = TextEditText(city); },
+        [city](const TBean &bean) { return TextEditText(city) != static_cast<const TContrahent &>(bean).city; });
+    Area->Bind(nullptr, nullptr, nullptr, postalCode, city);
     AddTextField(QStringLiteral("Ulica"), &TContrahent::street);
     AddTextField(QStringLiteral("Nr domu"), &TContrahent::house_nr);
     AddTextField(QStringLiteral("Nr lokalu"), &TContrahent::flat_nr);
-    Area = AddAreaFields();
-    for (QWidget *combo : {AsWidget(Area.Voivodship), AsWidget(Area.Poviat), AsWidget(Area.Commune)})
+    AddAreaCombos<TContrahent>(*this, *Area, &TContrahent::voivodship, &TContrahent::poviat, &TContrahent::commune);
+    for (QWidget *combo : {AsWidget(Area->VoivodshipCombo), AsWidget(Area->PoviatCombo), AsWidget(Area->CommuneCombo)})
         kindRow(combo, {0, 1});
     kindRow(AddTextField(QStringLiteral("Państwo"), &TContrahent::foreign_country), {2});
     QPlainTextEdit *foreignAddress = AddMemoField(QStringLiteral("Adres"), &TContrahent::foreign_address);
@@ -135,11 +180,13 @@ TContrahentFrame::TContrahentFrame()
     departmentsPage->setMinimumHeight(380);
 
     AddPage(QStringLiteral("Pojazdy"));
-    AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
-                               {RowNumberColumn(QStringLiteral("Lp."), 25),
-                                TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
-                                                       [](const TCarNumber &c) { return c.number.text(); })},
-                               nullptr, fnCarNumberFrame);
+    TElementGrid *carNumbers =
+        AddElementGrid<TCarNumber>(QStringLiteral("Pojazdy"), &TContrahent::car_numbers,
+                                   {RowNumberColumn(QStringLiteral("Lp."), 25),
+                                    TextColumn<TCarNumber>(QStringLiteral("Numer rej."), 204,
+                                                           [](const TCarNumber &c) { return c.number.text(); })},
+                                   nullptr, fnCarNumberFrame);
+    carNumbers->DeleteQuestion = CarNumberDeleteQuestion;
 
     AddPage(QStringLiteral("Decyzje"));
     DecisionGrid = AddElementGrid<TDecision>(
@@ -203,6 +250,23 @@ TContrahentFrame::TContrahentFrame()
                                                                   : QStringLiteral("Brak");
                                       })},
         nullptr, fnContrahentPlantFrame);
+    // A person or an installation that documents name stays.
+    PersonGrid->DeleteRefusal = [](const TBean &person) {
+        return PersonDeleteRefusal(person).isEmpty()
+                   ? QString()
+                   : QStringLiteral("Nie można usunąć osoby, która występuje w DPU lub załączniku nr 7.");
+    };
+    PersonGrid->DeleteQuestion = PersonDeleteQuestion;
+    PlantGrid->DeleteRefusal = [](const TBean &bean) {
+        const auto &plant = static_cast<const TContrahentPlant &>(bean);
+        if (plant.Id <= 0 || ConnectedDao().CountContrahentPlantUses(plant))
+            return QString();
+        return QStringLiteral("Nie można usunąć instalacji kontrahenta użytej w sprawozdaniu");
+    };
+    PlantGrid->DeleteQuestion = [](const TBean &bean) {
+        return QStringLiteral("Czy na pewno usunąć instalację: <sel>") +
+               static_cast<const TContrahentPlant &>(bean).name.text() + QStringLiteral("</sel>?");
+    };
     // The installation editor offers the departments of the contractor being edited.
     PlantGrid->OpenEditor = [this, open = PlantGrid->OpenEditor](const TBeanPtr &plant,
                                                                  std::function<void()> confirmed) {

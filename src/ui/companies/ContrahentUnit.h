@@ -5,6 +5,7 @@
 #include "ContrahentAreaFields.h"
 
 class QButtonGroup;
+class TAdministrativeSelevtion;
 class QVBoxLayout;
 class TContrahentDepartmentListFrame;
 class TElementGrid;
@@ -23,7 +24,8 @@ public:
     QLineEdit *FShortName = nullptr;
     QLineEdit *FCode = nullptr;
     QLineEdit *FNationality = nullptr;
-    TAreaCombos Area;
+    // The postal code's towns and the area combos.
+    TAdministrativeSelevtion *Area = nullptr;
     QWidget *TypePanel = nullptr;
     QPushButton *EditContrahentTypesBtn = nullptr;
     TElementGrid *PersonGrid = nullptr;

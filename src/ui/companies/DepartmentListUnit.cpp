@@ -13,13 +13,17 @@
 #include "CompanyBFUnit.h"
 #include "CompanyRights.h"
 #include "DataUnit.h"
+#include "DepartmentSheetUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
+#include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -53,6 +57,24 @@ template <typename List> typename List::value_type LastNamed(const QString &text
 
 } // namespace
 
+std::function<QString(bool)> &DepartmentSheetFileChooser()
+{
+    static std::function<QString(bool)> chooser = [](bool save) {
+        const QString filter = QStringLiteral("Arkusze (*.xlsx *.xls)");
+        return save ? QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport oddziałów"),
+                                                   QStringLiteral("oddzialy.xlsx"), filter, nullptr,
+                                                   QFileDialog::DontConfirmOverwrite)
+                    : QFileDialog::getOpenFileName(nullptr, QStringLiteral("Import oddziałów"), {}, filter);
+    };
+    return chooser;
+}
+
+std::function<void(const QString &)> &OpenExportedDepartmentSheet()
+{
+    static std::function<void(const QString &)> open = [](const QString &file) { OpenInShell(file); };
+    return open;
+}
+
 TDepartmentListFrame::TDepartmentListFrame()
 {
     SetEditorPanel(fnDepartmentFrame);
@@ -67,6 +89,10 @@ TDepartmentListFrame::TDepartmentListFrame()
     GetMpdFromBdoBtn = new QPushButton(QStringLiteral("Pobierz z BDO"), MainPanel);
     connect(GetMpdFromBdoBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { GetMpdFromBdoClick(); }); });
+    ImportBtn = new QPushButton(QStringLiteral("Import"), MainPanel);
+    connect(ImportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ImportDepartmentClick(); }); });
+    ExportBtn = new QPushButton(QStringLiteral("Eksport"), MainPanel);
+    connect(ExportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ExportDepartmentClick(); }); });
 }
 
 void TDepartmentListFrame::AddDepartmentColumns(TColumnConfigArray columns)
@@ -98,6 +124,7 @@ void TDepartmentListFrame::ResetFrame()
     AddBeanBtn->setEnabled(permitted);
     DeleteBeanBtn->setEnabled(permitted);
     GetMpdFromBdoBtn->setEnabled(permitted);
+    ImportBtn->setEnabled(permitted);
 }
 
 void TDepartmentListFrame::FetchBeans()
@@ -190,8 +217,37 @@ void TDepartmentListFrame::AfterEdit()
 void TDepartmentListFrame::PlaceButtons()
 {
     TBeanListFrameOf<TDepartment>::PlaceButtons();
-    GetMpdFromBdoBtn->move(ButtonsLeft(), DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10);
-    GetMpdFromBdoBtn->resize(115, DeleteBeanBtn->height());
+    if (!ExportBtn)
+        return;
+    int top = DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10;
+    for (QPushButton *button : {ImportBtn, ExportBtn, GetMpdFromBdoBtn}) {
+        button->move(ButtonsLeft(), top);
+        button->resize(115, DeleteBeanBtn->height());
+        top += DeleteBeanBtn->height() + 10;
+    }
+}
+
+void TDepartmentListFrame::ExportDepartmentClick()
+{
+    const QString file = DepartmentSheetFileChooser()(true);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
+        return;
+    if (ExportDepartmentsToXls(file))
+        OpenExportedDepartmentSheet()(file);
+}
+
+void TDepartmentListFrame::ImportDepartmentClick()
+{
+    RequireCompanyPermission(kNoRightToAddDepartments);
+    const QString file = DepartmentSheetFileChooser()(false);
+    if (file.isEmpty())
+        return;
+    ImportDepartmentsFromXls(file);
+    ResetFrame();
+    MainServices().RefreshDepartmentComboBox(true);
 }
 
 TVoivodshipPtr TDepartmentListFrame::MatchVoivodship(const QString &name)
@@ -290,7 +346,7 @@ void TDepartmentChooseListFrame::InitColumns()
 void TDepartmentChooseListFrame::ResetFrame()
 {
     TDepartmentListFrame::ResetFrame();
-    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn, GetMpdFromBdoBtn})
+    for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn, GetMpdFromBdoBtn, ImportBtn, ExportBtn})
         button->hide();
     SelectDepartmentButton->setStyleSheet(QString());
 }

@@ -2,6 +2,8 @@
 
 #include "BeanListUnit.h"
 
+#include <functional>
+
 // Frame 2: the departments of the current company (the cached list), with
 // their editor (frame 115) and the places of business of the company's BDO
 // account added in one step.
@@ -11,6 +13,8 @@ public:
     TDepartmentListFrame();
 
     QPushButton *GetMpdFromBdoBtn = nullptr;
+    QPushButton *ImportBtn = nullptr;
+    QPushButton *ExportBtn = nullptr;
 
     void InitColumns() override;
     void ResetFrame() override;
@@ -24,6 +28,8 @@ public:
     void AfterEdit() override;
     void PlaceButtons() override;
     void GetMpdFromBdoClick();
+    void ExportDepartmentClick();
+    void ImportDepartmentClick();
 
     // The register's unit of the text (trimmed, case ignored; the last that
     // matches), nil when none.
@@ -52,3 +58,9 @@ public:
     void SelectDepartmentButtonClick();
     void ChooseDepartment(const TDepartmentPtr &department);
 };
+
+// The file of a department sheet import (save false) or export (save true);
+// empty when the user cancels. Tests put their own in place of the dialog.
+std::function<QString(bool save)> &DepartmentSheetFileChooser();
+// Opens an exported sheet (the system's program for it).
+std::function<void(const QString &)> &OpenExportedDepartmentSheet();
