@@ -4,6 +4,7 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "CatalogueServicesUnit.h"
+#include "CommunalServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -39,11 +40,13 @@ void AttachDataServices(TDataDao &dao)
         source->GetPnaByPostalCode(postalCode, rows);
     };
     AttachCatalogueServices(dao);
+    AttachCommunalServices(dao);
 }
 
 void DetachDataServices()
 {
     DetachCatalogueServices();
+    DetachCommunalServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();
