@@ -4,42 +4,26 @@
 
 #include "DataDao.h"
 #include "DataUnit.h"
-
-namespace {
-
-// A loader of a kind of the context's department (and period); a list of
-// nothing while none is chosen.
-template <typename T, typename F> void RegisterCommunalLoader(int kind, bool needsPeriod, F read)
-{
-    RegisterCachedListLoader<T>(
-        kind, [needsPeriod, read](const TWorkingContext &context, int, const std::vector<std::shared_ptr<T>> &) {
-            std::vector<std::shared_ptr<T>> list;
-            if (context.CurrentDepartment && (!needsPeriod || context.CurrentPeriod))
-                read(context, list);
-            return list;
-        });
-}
-
-} // namespace
+#include "DepartmentLoader.h"
 
 void AttachCommunalServices(TDataDao &dao)
 {
     TDataDao *source = &dao;
-    RegisterCommunalLoader<TCommuneInfo>(clkCommuneInfos, true,
-                                         [source](const TWorkingContext &context, TCommuneInfoList &list) {
-                                             source->GetCommuneInfoList(*context.CurrentDepartment, list);
-                                         });
-    RegisterCommunalLoader<TContract>(clkContracts, false,
-                                      [source](const TWorkingContext &context, TContractList &list) {
-                                          source->GetContractList(*context.CurrentDepartment, list);
-                                      });
-    RegisterCommunalLoader<TCommunalReport>(
+    RegisterDepartmentLoader<TCommuneInfo>(clkCommuneInfos, true,
+                                           [source](const TWorkingContext &context, TCommuneInfoList &list) {
+                                               source->GetCommuneInfoList(*context.CurrentDepartment, list);
+                                           });
+    RegisterDepartmentLoader<TContract>(clkContracts, false,
+                                        [source](const TWorkingContext &context, TContractList &list) {
+                                            source->GetContractList(*context.CurrentDepartment, list);
+                                        });
+    RegisterDepartmentLoader<TCommunalReport>(
         clkCommunalReports0, true,
         [source](const TWorkingContext &, TCommunalReportList &list) { source->GetCommunalReportList(0, list); });
-    RegisterCommunalLoader<TCommunalReport>(
+    RegisterDepartmentLoader<TCommunalReport>(
         clkCommunalReports1, true,
         [source](const TWorkingContext &, TCommunalReportList &list) { source->GetCommunalReportList(1, list); });
-    RegisterCommunalLoader<TContractAddress>(
+    RegisterDepartmentLoader<TContractAddress>(
         clkFreeContractAddresses, false, [source](const TWorkingContext &context, TContractAddressList &list) {
             source->GetDepartmentContractAddressList(*context.CurrentDepartment, list);
         });

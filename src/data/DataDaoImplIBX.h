@@ -68,6 +68,10 @@ public:
     // nil when absent or when the level above is.
     void ResolveUnits(int voivodshipId, int poviatId, int communeId, TVoivodshipPtr &voivodship, TPoviatPtr &poviat,
                       TCommunePtr &commune);
+    // The communes of the rows of a read (columns "voivodship_id", "poviat_id",
+    // "commune_id"), resolved once its query is given back; a row whose
+    // commune the register lacks is left out.
+    void ReadResolvedCommunes(const QString &sql, const std::function<void(TFbQuery &)> &bind, TCommuneList &result);
 
     // ------------------------------------------------ dictionaries and decrees
 

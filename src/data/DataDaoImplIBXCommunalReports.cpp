@@ -178,22 +178,11 @@ const TBeanTable<TCommunalReportSortingRest> &CommunalReportSortingRestTable()
     return table;
 }
 
-// The cached bean of a reference read as a placeholder; the placeholder stays
-// when no cache holds the id, so a later save writes the id back.
-template <typename T, typename F> std::shared_ptr<T> CachedOrKept(const std::shared_ptr<T> &placeholder, F &&lookup)
-{
-    if (!placeholder)
-        return nullptr;
-    if (auto found = lookup(placeholder->Id))
-        return found;
-    return placeholder;
-}
-
 // A contractor's department or installation among those it holds.
 template <typename T>
 std::shared_ptr<T> AmongOrKept(const std::shared_ptr<T> &placeholder, const std::vector<std::shared_ptr<T>> &list)
 {
-    return CachedOrKept(placeholder, [&list](int id) { return BeanWithId(list, id); });
+    return ResolvedReference(placeholder, [&list](int id) { return BeanWithId(list, id); });
 }
 
 TDepartmentPtr CompanyDepartment(int id)
@@ -326,8 +315,9 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     const TWorkingContext &context = WorkingContext();
     target.report_type = row.report_type;
     target.semester = row.semester;
-    target.commune_info =
-        row.commune_info ? CachedOrKept(row.commune_info, [this](int id) { return LookupCommuneInfo(id); }) : nullptr;
+    target.commune_info = row.commune_info
+                              ? ResolvedReference(row.commune_info, [this](int id) { return LookupCommuneInfo(id); })
+                              : nullptr;
     target.commune_kind = row.commune_kind;
     target.zero_report = row.zero_report;
     target.show_collectors = row.show_collectors;
@@ -342,7 +332,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     target.date = row.date;
     target.prev_communal_report =
         row.prev_communal_report
-            ? CachedOrKept(row.prev_communal_report, [this](int id) { return LookupCommunalReport(id); })
+            ? ResolvedReference(row.prev_communal_report, [this](int id) { return LookupCommunalReport(id); })
             : nullptr;
     target.calculate_recycling = row.calculate_recycling;
     target.selective_in_bio = row.selective_in_bio;
@@ -360,18 +350,18 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
         GetCommuneInfo(target.commune_info);
 
     const auto contrahent = [this](const TContrahentPtr &placeholder) {
-        return CachedOrKept(placeholder, [this](int id) { return LookupContrahent(id); });
+        return ResolvedReference(placeholder, [this](int id) { return LookupContrahent(id); });
     };
     const auto ownDepartment = [](const TDepartmentPtr &placeholder) {
-        return CachedOrKept(placeholder, CompanyDepartment);
+        return ResolvedReference(placeholder, CompanyDepartment);
     };
     const auto companyPlant = [this](const TPlantPtr &placeholder) {
-        return CachedOrKept(placeholder, [this](int id) { return LookupCompanyPlant(id); });
+        return ResolvedReference(placeholder, [this](int id) { return LookupCompanyPlant(id); });
     };
 
     for (const auto &evidence : evidences) {
         evidence->report = report;
-        evidence->wastecode = CachedOrKept(evidence->wastecode, CachedWasteCode);
+        evidence->wastecode = ResolvedReference(evidence->wastecode, CachedWasteCode);
     }
     for (const auto &element : elements) {
         element->report = report;
@@ -388,31 +378,31 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
         element->department = ownDepartment(element->department);
         if (element->department)
             element->plant = companyPlant(element->plant);
-        element->recycling_method = CachedOrKept(element->recycling_method, CachedRecyclingMethod);
-        element->disposal_method = CachedOrKept(element->disposal_method, CachedDisposalMethod);
+        element->recycling_method = ResolvedReference(element->recycling_method, CachedRecyclingMethod);
+        element->disposal_method = ResolvedReference(element->disposal_method, CachedDisposalMethod);
         for (TWasteCodePtr *code : {&element->wastecode, &element->bio_wastecode, &element->package_wastecode,
                                     &element->construction_wastecode})
-            *code = CachedOrKept(*code, CachedWasteCode);
+            *code = ResolvedReference(*code, CachedWasteCode);
         if (element->stored_period)
             element->stored_period =
-                CachedOrKept(element->stored_period, [](int id) { return BeanWithId(CachedPeriodList(), id); });
+                ResolvedReference(element->stored_period, [](int id) { return BeanWithId(CachedPeriodList(), id); });
     }
     for (const auto &sorting : sortings) {
         sorting->report = report;
-        sorting->wastecode = CachedOrKept(sorting->wastecode, CachedWasteCode);
+        sorting->wastecode = ResolvedReference(sorting->wastecode, CachedWasteCode);
     }
     for (std::size_t i = 0; i < rests.size(); ++i) {
         TCommunalReportSortingRest &rest = *rests[i];
         rest.report = report;
-        rest.wastecode = CachedOrKept(rest.wastecode, CachedWasteCode);
+        rest.wastecode = ResolvedReference(rest.wastecode, CachedWasteCode);
         if (!rest.plant) {
             // A contractor's installation, found among the owner's.
             rest.contrahent = restOwners[i] > 0 ? LookupContrahent(restOwners[i]) : nullptr;
             if (rest.contrahent)
                 rest.contrahent_plant = AmongOrKept(rest.contrahent_plant, rest.contrahent->plants);
         } else {
-            rest.plant =
-                CachedOrKept(rest.plant, [](int id) { return BeanWithId(CachedList<TPlant>(clkCompanyPlants), id); });
+            rest.plant = ResolvedReference(rest.plant,
+                                           [](int id) { return BeanWithId(CachedList<TPlant>(clkCompanyPlants), id); });
         }
     }
     target.evidences = std::move(evidences);
@@ -440,8 +430,8 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
             line->department = ownDepartment(line->department);
             if (line->department)
                 line->plant = companyPlant(line->plant);
-            line->recycling_method = CachedOrKept(line->recycling_method, CachedRecyclingMethod);
-            line->disposal_method = CachedOrKept(line->disposal_method, CachedDisposalMethod);
+            line->recycling_method = ResolvedReference(line->recycling_method, CachedRecyclingMethod);
+            line->disposal_method = ResolvedReference(line->disposal_method, CachedDisposalMethod);
             processed += line->mass - line->from_store_mass;
         }
         evidence->elements = std::move(lines);

@@ -237,12 +237,10 @@ void TDataDaoImplIBX::GetCommuneInfo(const TCommuneInfoPtr &info)
     info->agglomerations = std::move(agglomerations);
 }
 
-void TDataDaoImplIBX::GetCompanyCommuneList(TCommuneList &result)
+void TDataDaoImplIBX::ReadResolvedCommunes(const QString &sql, const std::function<void(TFbQuery &)> &bind,
+                                           TCommuneList &result)
 {
     result.clear();
-    const TCompanyPtr &company = WorkingContext().CurrentCompany;
-    if (!company)
-        return;
     struct TRow
     {
         int voivodship, poviat, commune;
@@ -250,11 +248,8 @@ void TDataDaoImplIBX::GetCompanyCommuneList(TCommuneList &result)
     std::vector<TRow> rows;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT DISTINCT ci.\"voivodship_id\", ci.\"poviat_id\", ci.\"commune_id\" FROM "
-                                 "\"commune_info\" AS ci LEFT JOIN \"department\" AS dep ON ci.\"department_id\" = "
-                                 "dep.\"id\" WHERE ci.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND dep.\"company_id\" "
-                                 "= :company_id"));
-        q->ParamByName("company_id").SetInteger(company->Id);
+        q->SetSQL(sql);
+        bind(*q);
         q->Open();
         for (; !q->Eof(); q->Next())
             rows.push_back({q->FieldByName("voivodship_id").AsInteger(), q->FieldByName("poviat_id").AsInteger(),
@@ -268,6 +263,20 @@ void TDataDaoImplIBX::GetCompanyCommuneList(TCommuneList &result)
         if (commune)
             result.push_back(commune);
     }
+}
+
+void TDataDaoImplIBX::GetCompanyCommuneList(TCommuneList &result)
+{
+    result.clear();
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    if (!company)
+        return;
+    ReadResolvedCommunes(
+        QStringLiteral("SELECT DISTINCT ci.\"voivodship_id\", ci.\"poviat_id\", ci.\"commune_id\" "
+                       "FROM \"commune_info\" AS ci LEFT JOIN \"department\" AS dep ON "
+                       "ci.\"department_id\" = dep.\"id\" WHERE ci.\"deleted\" = 0 AND "
+                       "dep.\"deleted\" = 0 AND dep.\"company_id\" = :company_id"),
+        [&company](TFbQuery &q) { q.ParamByName("company_id").SetInteger(company->Id); }, result);
 }
 
 TCommuneInfoPtr TDataDaoImplIBX::LookupCommuneInfo(int id)
@@ -415,44 +424,51 @@ QString TDataDaoImplIBX::CanRemoveCommunePlant(const TPlant &plant, const TCommu
         return DateCellText(row.dates.value(QStringLiteral("ke_date"))) + CommuneInfoText("</sel>.");
     };
     TPooledQuery q;
+    // The first use of the installation by the statement; dep_id bound when it has one.
+    const auto firstUse = [&](const QString &sql, std::initializer_list<const char *> texts, int depId = 0) {
+        q->SetSQL(sql);
+        q->ParamByName("commune_id").SetInteger(communeId);
+        q->ParamByName("plant_id").SetInteger(plant.Id);
+        if (sql.contains(QStringLiteral(":dep_id")))
+            q->ParamByName("dep_id").SetInteger(depId);
+        return FirstRow(*q, texts, {"ke_date"});
+    };
 
     // 1. The commune's own management of its waste in the installation.
-    q->SetSQL(QStringLiteral("SELECT FIRST 1 keo.\"number\" AS keo_number, ke.\"date\" AS ke_date FROM \"keo\" AS "
-                             "keo LEFT JOIN \"keo_element\" AS ke ON keo.\"id\" = ke.\"keo_id\" WHERE keo.\"communal\" "
-                             "= -1 AND keo.\"commune_id\" = :commune_id AND ke.\"plant_id\" = :plant_id AND "
-                             "ke.\"deleted\" = 0 AND keo.\"deleted\" = 0 AND ke.\"type\" = 16"));
-    q->ParamByName("commune_id").SetInteger(communeId);
-    q->ParamByName("plant_id").SetInteger(plant.Id);
-    if (const TRefusalRow row = FirstRow(*q, {"keo_number"}, {"ke_date"}); row.found)
+    if (const TRefusalRow row = firstUse(
+            QStringLiteral("SELECT FIRST 1 keo.\"number\" AS keo_number, ke.\"date\" AS ke_date FROM \"keo\" AS "
+                           "keo LEFT JOIN \"keo_element\" AS ke ON keo.\"id\" = ke.\"keo_id\" WHERE keo.\"communal\" "
+                           "= -1 AND keo.\"commune_id\" = :commune_id AND ke.\"plant_id\" = :plant_id AND "
+                           "ke.\"deleted\" = 0 AND keo.\"deleted\" = 0 AND ke.\"type\" = 16"),
+            {"keo_number"});
+        row.found)
         return CommuneInfoText("Została użyta w KEO: <sel>") + entryText(row) +
                CommuneInfoText("we własnym gospodarowaniu z dnia <sel>") + dateText(row);
 
     // 2. Processing of the commune's waste on cards of the installation's department.
-    q->SetSQL(QStringLiteral(
-        "SELECT FIRST 1 keo.\"number\" AS keo_number, k_e.\"date\" AS ke_date, dep.\"name\" AS dep_name FROM "
-        "\"keo_element\" AS k_e LEFT JOIN \"keo\" AS keo ON k_e.\"keo_id\" = keo.\"id\" LEFT JOIN \"department\" AS "
-        "dep ON k_e.\"department_id\" = dep.\"id\" WHERE k_e.\"type\" in (3,4) AND k_e.\"plant_id\" = :plant_id AND "
-        "k_e.\"commune_id\" = :commune_id AND k_e.\"deleted\" = 0 AND keo.\"department_id\" = :dep_id AND "
-        "keo.\"deleted\" = 0"));
-    q->ParamByName("commune_id").SetInteger(communeId);
-    q->ParamByName("plant_id").SetInteger(plant.Id);
-    q->ParamByName("dep_id").SetInteger(plant.department ? plant.department->Id : 0);
-    if (const TRefusalRow row = FirstRow(*q, {"keo_number", "dep_name"}, {"ke_date"}); row.found)
+    if (const TRefusalRow row = firstUse(
+            QStringLiteral(
+                "SELECT FIRST 1 keo.\"number\" AS keo_number, k_e.\"date\" AS ke_date, dep.\"name\" AS dep_name FROM "
+                "\"keo_element\" AS k_e LEFT JOIN \"keo\" AS keo ON k_e.\"keo_id\" = keo.\"id\" LEFT JOIN "
+                "\"department\" AS dep ON k_e.\"department_id\" = dep.\"id\" WHERE k_e.\"type\" in (3,4) AND "
+                "k_e.\"plant_id\" = :plant_id AND k_e.\"commune_id\" = :commune_id AND k_e.\"deleted\" = 0 AND "
+                "keo.\"department_id\" = :dep_id AND keo.\"deleted\" = 0"),
+            {"keo_number", "dep_name"}, plant.department ? plant.department->Id : 0);
+        row.found)
         return CommuneInfoText("Została użyta w oddziale <sel>") + row.texts.value(QStringLiteral("dep_name")) +
                CommuneInfoText("</sel> w KEO: <sel>") + entryText(row) +
                CommuneInfoText("w przetwarzaniu z dnia <sel>") + dateText(row);
 
     // 3. Communal waste moved to own management in the installation, on the
     //    commune's cards of the entry's department.
-    q->SetSQL(QStringLiteral("SELECT FIRST 1 keo.\"number\" AS keo_number, k_e.\"date\" AS ke_date FROM "
-                             "\"keo_element\" AS k_e JOIN \"keo\" AS keo ON k_e.\"keo_id\" = keo.\"id\" WHERE "
-                             "k_e.\"type\" = 19 AND k_e.\"plant_id\" = :plant_id AND k_e.\"deleted\" = 0 AND "
-                             "keo.\"deleted\" = 0 AND keo.\"commune_id\" = :commune_id AND keo.\"department_id\" = "
-                             ":dep_id"));
-    q->ParamByName("commune_id").SetInteger(communeId);
-    q->ParamByName("plant_id").SetInteger(plant.Id);
-    q->ParamByName("dep_id").SetInteger(departmentId);
-    if (const TRefusalRow row = FirstRow(*q, {"keo_number"}, {"ke_date"}); row.found)
+    if (const TRefusalRow row = firstUse(
+            QStringLiteral("SELECT FIRST 1 keo.\"number\" AS keo_number, k_e.\"date\" AS ke_date FROM "
+                           "\"keo_element\" AS k_e JOIN \"keo\" AS keo ON k_e.\"keo_id\" = keo.\"id\" WHERE "
+                           "k_e.\"type\" = 19 AND k_e.\"plant_id\" = :plant_id AND k_e.\"deleted\" = 0 AND "
+                           "keo.\"deleted\" = 0 AND keo.\"commune_id\" = :commune_id AND keo.\"department_id\" = "
+                           ":dep_id"),
+            {"keo_number"}, departmentId);
+        row.found)
         return CommuneInfoText("Została użyta w KEO: <sel>") + entryText(row) +
                CommuneInfoText("w przesunięciu odpadów komunalnych do własnego gospodarowania z dnia <sel>") +
                dateText(row);
