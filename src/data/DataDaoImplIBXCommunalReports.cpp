@@ -314,6 +314,11 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     TCommunalReport &target = *report;
     const TWorkingContext &context = WorkingContext();
     target.report_type = row.report_type;
+    // Fixed at the insert; read so that a report opened by id alone knows them.
+    target.department = ResolvedReference(row.department, [](int id) { return CompanyDepartment(id); });
+    target.period = ResolvedReference(row.period, [](int id) { return BeanWithId(CachedPeriodList(), id); });
+    target.report_version = row.report_version;
+    target.contract_kind = row.contract_kind;
     target.semester = row.semester;
     target.commune_info = row.commune_info
                               ? ResolvedReference(row.commune_info, [this](int id) { return LookupCommuneInfo(id); })

@@ -142,8 +142,8 @@ void TDataDaoImplIBX::GetContract(const TContractPtr &contract)
     if (!found)
         return;
     FillContract(*this, *contract, row);
-    if (row.department)
-        contract->department = FindCachedDepartment(row.department->Id);
+    // A department the cache lacks keeps its id: the update writes it back.
+    contract->department = ResolvedReference(row.department, [this](int id) { return FindCachedDepartment(id); });
     contract->addresses.clear();
     for (const TAddressRow &address : addresses) {
         address.address->commune = LookupCommuneOfCommuneInfos(address.communeId);

@@ -502,6 +502,8 @@ TEST_F(CommunalData, ContractDatesAreDaysAndAMissingOneIsNull)
     Dao().SaveContract(contract);
     EXPECT_EQ(Text(row), QStringLiteral("2024-01-31|-|2024-06-30|-1|0"));
 
+    // Opened while no cached department holds it: saved again, it keeps its department.
+    CachedList<TDepartment>(clkDepartments).clear();
     auto loaded = std::make_shared<TContract>();
     loaded->Id = contract->Id;
     Dao().GetContract(loaded);
@@ -510,6 +512,9 @@ TEST_F(CommunalData, ContractDatesAreDaysAndAMissingOneIsNull)
     EXPECT_EQ(loaded->created, QDate(2024, 1, 31));
     EXPECT_FALSE(loaded->expires.isValid());
     EXPECT_EQ(loaded->termineted, QDate(2024, 6, 30));
+    Dao().SaveContract(loaded);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"department_id\" FROM \"contract\" WHERE \"id\" = %1").arg(loaded->Id)),
+              DepartmentId);
 }
 
 TEST_F(CommunalData, ContractAddressesFollowTheirContract)
@@ -593,6 +598,7 @@ TEST_F(CommunalData, ReportWithTemporaryIdsIsInsertedWholeAndUpdatedLineByLine)
     report->date = QDateTime(QDate(2024, 7, 15), QTime(10, 0));
     report->prev_communal_report = earlier;
     report->market_share = 42.5;
+    report->report_version = 2;
     const auto wasteLine = [&](int id, double collected) {
         auto line = std::make_shared<TCommunalReportEvidence>();
         line->Id = id;
@@ -661,6 +667,8 @@ TEST_F(CommunalData, ReportWithTemporaryIdsIsInsertedWholeAndUpdatedLineByLine)
     EXPECT_DOUBLE_EQ(loaded->sorting_rests[0]->selective_mass, 1.25);
     EXPECT_EQ(loaded->date, report->date);
     EXPECT_EQ(loaded->prev_communal_report ? loaded->prev_communal_report->Id : 0, earlierId);
+    EXPECT_EQ(loaded->report_version, 2);
+    EXPECT_EQ(loaded->department, Context().CurrentDepartment);
 
     // A waste line deleted in the editor: its processing lines stay as they are.
     second->Deleted = true;
