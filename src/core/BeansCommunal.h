@@ -52,13 +52,46 @@ class TCommunalReport : public TBean
 public:
     TCommuneInfoPtr commune_info; // its commune is the report's
     int contract_kind = 0;
+    // Fixed at the insert, like commune_info and contract_kind.
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int commune_kind = 255; // 0 inhabited, 1 uninhabited, 2 all, 255 none chosen
+    bool zero_report = false;
+    int report_type = 0; // 0 the collecting company's, 1 a collection point's (PSZOK)
+    int report_version = 0;
+    // Changed by every save.
+    int semester = 0; // 0 first half-year, 1 second
+    bool show_collectors = false;
+    TPersonPtr person;
+    QDateTime date;
+    int property_nr = 0;
+    TCommunalReportPtr prev_communal_report; // the first half-year taken over
+    bool calculate_recycling = false;
+    bool selective_in_bio = false;
+    int citizens_count = 0;
+    int villagers_count = 0;
+    int inhabitant_count = 0;
+    double demography = 0;
+    double market_share = 0;
+    int recycling_type = 0;
+    int recycling_kpg = 0;
+    double recycling_fee = 0;
+    int recycling_formula = 0;
+    double communal_mass_gus = 0;
+    // Not stored: a second half-year counted over the whole year.
+    bool whole_year = false;
+    TCommunalReportEvidenceList evidences;
+    TCommunalReportElementList elements;
+    TCommunalReportSortingList sortings;
+    TCommunalReportSortingRestList sorting_rests;
 };
 TAVORIN_BEAN_TYPES(TCommunalReport)
 
 class TCommunalReportEvidence : public TBean
 {
 public:
-    TCommunalReportPtr report;
+    std::weak_ptr<TCommunalReport> report; // weak: the report holds its lines
+    int commune_type = 0;                  // for "20 03 01" only: the part of an urban-rural commune
     double collected_mass = 0;
     double construction_mass = 0;
     double stored_mass = 0;
@@ -68,8 +101,48 @@ public:
 };
 TAVORIN_BEAN_TYPES(TCommunalReportEvidence)
 
+// A processing line of the report form.
 class TCommunalReportElement : public TBean
 {
+public:
+    std::weak_ptr<TCommunalReport> report;
+    TContrahentPtr contrahent; // the collector; fixed at the insert
+    TContrahentDepPtr contrahent_dep;
+    TContrahentPlantPtr contrahent_plant;
+    TContrahentPtr processor;
+    TContrahentDepPtr processor_dep;
+    TContrahentPlantPtr processor_plant;
+    double mass = 0;
+    TWasteCodePtr bio_wastecode;
+    TWasteCodePtr package_wastecode;
+    TWasteCodePtr construction_wastecode;
+    TDepartmentPtr department; // own department and installation: fixed at the insert
+    TPlantPtr plant;
+    int processing_type = 0; // 0 recovery, 1 disposal
+    int processing_info = 0;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TWasteCodePtr wastecode; // fixed at the insert, like commune_type
+    int commune_type = 0;
+    double manage_mass = 0;
+    double other_mass = 0;
+    int manage_type = 0;
+    // The form's marks and kind of line: the shipped schema has no columns
+    // for them, so they live only while the report is edited.
+    bool bio = false;
+    bool construction = false;
+    bool package = false;
+    int type = 0; // 2: stored in an earlier period
+    bool has_processing_info = false;
+    QString plant_info;
+    int stored_semester = 0;
+    TPeriodPtr stored_period;
+    bool is_org = false;   // fixed at the insert
+    int dep_move_type = 0; // fixed at the insert
+    int evidence_kind = 0;
+    TBdoCompanyPtr bdo_company;
+    TBdoDepartmentPtr bdo_department;
+    TFixedText<50> plant_name;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportElement)
 
@@ -85,16 +158,49 @@ public:
     int source_kind = 0; // 1 processed, 2 received, 3 given to others, 4 and 5 transferred
     TBdoCompanyPtr bdo_company;
     TBdoDepartmentPtr bdo_department;
+    // The stored rest of the line.
+    TContrahentPtr contrahent;
+    TContrahentDepPtr contrahent_dep;
+    int processing_type = 0; // 0 recovery, 1 disposal
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool is_org = false;
+    int dep_move_type = 0; // 0 processed or given away, 1 moved to another own department
+    int evidence_kind = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportEvidenceElement)
 
+// The residues of sorting in one installation: a contractor's or an own one.
 class TCommunalReportSortingRest : public TBean
 {
+public:
+    std::weak_ptr<TCommunalReport> report;
+    TContrahentPtr contrahent; // the owner of contrahent_plant, not stored
+    TContrahentPlantPtr contrahent_plant;
+    TPlantPtr plant;
+    TWasteCodePtr wastecode;
+    double selective_mass = 0;
+    double mixed_mass = 0;
+    double selective_small = 0;
+    double selective_big = 0;
+    double mixed_small = 0;
+    double mixed_big = 0;
+    double rate_small = 0;
+    double rate_big = 0;
+    QString landfill; // no column in the shipped schema: kept while the report is edited
+    double at4 = 0;
+    int source_type = 0; // 0 selectively collected, 1 mixed
+    double not_bio_mass = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportSortingRest)
 
 class TCommunalReportSorting : public TBean
 {
+public:
+    std::weak_ptr<TCommunalReport> report;
+    TWasteCodePtr wastecode;
+    double mass = 0;
+    double bio_mass = 0;
 };
 TAVORIN_BEAN_TYPES(TCommunalReportSorting)
 
@@ -103,8 +209,20 @@ class TPszokCollect : public TBean
 };
 TAVORIN_BEAN_TYPES(TPszokCollect)
 
+// A contract with a property owner; an invalid date is none (NULL).
 class TContract : public TBean
 {
+public:
+    TDepartmentPtr department;
+    TContrahentPtr contrahent; // the owner
+    TFixedText<50> number;
+    QDate created;
+    QDate expires;
+    QDate termineted;
+    bool breake_rules = false;
+    bool kind_keo = false; // communal waste
+    bool kind_ozb = false; // liquid waste from cesspools
+    TContractAddressList addresses;
 };
 TAVORIN_BEAN_TYPES(TContract)
 
@@ -115,6 +233,12 @@ public:
     QString street;
     QString house_nr;
     QString flat_nr;
+    QString postal_code;
+    TDepartmentPtr department;         // fixed at the insert
+    std::weak_ptr<TContract> contract; // weak: the contract holds its addresses
+    TCommunePtr commune;
+    TAgglomerationPtr agglomeration;
+    TContrahentPtr contrahent;
 
     QString GetDisplayName() const override;
 };

@@ -313,6 +313,8 @@ class TAgglomeration : public TBean
 {
 public:
     TFixedText<100> name;
+    // The entry that lists it; weak, since the entry holds its agglomerations.
+    std::weak_ptr<class TCommuneInfo> commune_info;
 
     QString GetDisplayName() const override { return name; }
 };
@@ -335,6 +337,38 @@ public:
     int psz_given_kpo_owner_d_type = 0;
     int com_given_kpo_owner_d_type = 0;
     TAgglomerationList agglomerations;
+    // The rest of the row, filled by the full read of the entry.
+    TDepartmentPtr department; // fixed at the insert, like the period
+    TPeriodPtr period;
+    TDecisionPtr decision; // the collection permit
+    int other_nr = 0;
+    int household_nr = 0;
+    int ozb_nr = 0;
+    int commune_type = 0; // 0 urban, 1 rural, 2 urban-rural
+    TFixedText<100> register_number;
+    TFixedText<100> recipient;
+    TFixedText<100> number_ozb;
+    TFixedText<20> nip;
+    TFixedText<14> regon;
+    TFixedText<10> bdo_number;
+    int ook_calculate_properties = 0;
+    int ozb_calculate_properties = 0;
+    bool calculate_bio_mass = false;
+    bool calculate_recycling = false;
+    int recycling_type = 0;
+    int recycling_kpg = 0;
+    double recycling_fee = 0;
+    int citizens_count = 0;
+    int villagers_count = 0;
+    int recycling_type_2016 = 0;
+    int recycling_kpg_2016 = 0;
+    double recycling_fee_2016 = 0;
+    bool custom_kpo_patterns = false;
+    int pszok_keo_type = 0; // 1 KEO, 2 KEOK
+    QString pattern_pszok_received;
+    QString pattern_pszok_given;
+    QString pattern_communal_received;
+    QString pattern_communal_given;
 
     QString GetDisplayName() const override;
     QString OwnerAddressBlock() const;

@@ -93,6 +93,15 @@ template <typename T> void BindValue(TFbParam &param, const std::shared_ptr<T> &
     BindReferenceId(param, value ? value->Id : 0);
 }
 
+// A weak reference to the bean a line belongs to (its document): written as
+// that bean's id; a read leaves it alone, the reader sets the owner.
+template <typename T> void ReadValue(const TFbField &, std::weak_ptr<T> &) {}
+template <typename T> void BindValue(TFbParam &param, const std::weak_ptr<T> &value)
+{
+    const auto held = value.lock();
+    BindReferenceId(param, held ? held->Id : 0);
+}
+
 // The untyped part of a description.
 class TBeanTableBase
 {

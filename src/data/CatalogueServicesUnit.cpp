@@ -8,23 +8,7 @@
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
-
-namespace {
-
-// A loader of a kind that needs the context's department (and period); a
-// list of nothing while none is chosen.
-template <typename T, typename F> void RegisterDepartmentLoader(int kind, bool needsPeriod, F read)
-{
-    RegisterCachedListLoader<T>(
-        kind, [needsPeriod, read](const TWorkingContext &context, int, const std::vector<std::shared_ptr<T>> &) {
-            std::vector<std::shared_ptr<T>> list;
-            if (context.CurrentDepartment && (!needsPeriod || context.CurrentPeriod))
-                read(context, list);
-            return list;
-        });
-}
-
-} // namespace
+#include "DepartmentLoader.h"
 
 void AttachCatalogueServices(TDataDao &dao)
 {

@@ -343,6 +343,53 @@ public:
     virtual void SetOzbElementDeleted(const TOzbElement &entry) = 0;
     virtual void SaveOpeningBalance(const TBalancePtr &balance) = 0;
     virtual void DeleteOpeningBalance(const TBalance &balance) = 0;
+    // ------------------------------------------------ commune entries, contracts and communal reports
+
+    // The department's live entries of the current period, light (the units,
+    // the commune type, the PSZOK card kind and the owner-data choices); entries
+    // already cached (kind 19) are reused. Ordered by display name.
+    virtual void GetCommuneInfoList(const TDepartment &department, TCommuneInfoList &result) = 0;
+    // Fills the entry of that id whole, with its agglomerations.
+    virtual void GetCommuneInfo(const TCommuneInfoPtr &info) = 0;
+    // Inserts (id 0) or updates the entry, then stores each agglomeration in a
+    // write of its own.
+    virtual void SaveCommuneInfo(const TCommuneInfoPtr &info) = 0;
+    virtual void DeleteCommuneInfo(const TCommuneInfo &info) = 0;
+    // Empty when the entry may be deleted, else the first refusal.
+    virtual QString CanDeleteCommuneInfo(const TCommuneInfo &info) = 0;
+    // Empty when the installation may be taken off the entry, else the first refusal.
+    virtual QString CanRemoveCommunePlant(const TPlant &plant, const TCommuneInfo &info) = 0;
+    // The distinct communes of the current company's live entries, every period.
+    virtual void GetCompanyCommuneList(TCommuneList &result) = 0;
+
+    // The department's live contracts by id, without their addresses.
+    virtual void GetContractList(const TDepartment &department, TContractList &result) = 0;
+    // Fills the contract of that id and its live addresses.
+    virtual void GetContract(const TContractPtr &contract) = 0;
+    // The contract row, then each address in a write of its own.
+    virtual void SaveContract(const TContractPtr &contract) = 0;
+    virtual void SetContractDeleted(const TContract &contract) = 0;
+    // Deleted flag: deletion by flag; id 0 or below: insert; else update.
+    virtual void SaveContractAddress(const TContractAddressPtr &address) = 0;
+    virtual void SetContractAddressDeleted(const TContractAddress &address) = 0;
+    // The department's live addresses that belong to no contract.
+    virtual void GetDepartmentContractAddressList(const TDepartment &department, TContractAddressList &result) = 0;
+
+    // The current department's and period's live reports of the type, by id.
+    virtual void GetCommunalReportList(int reportType, TCommunalReportList &result) = 0;
+    // Fills the report of that id: header and every section.
+    virtual void GetCommunalReport(const TCommunalReportPtr &report) = 0;
+    // The header, then each section line in a write of its own.
+    virtual void SaveCommunalReport(const TCommunalReportPtr &report) = 0;
+    // True when no live report takes this one over, so it may be deleted.
+    virtual bool CountFollowingCommunalReports(const TCommunalReport &report) = 0;
+    virtual void DeleteCommunalReport(const TCommunalReport &report) = 0;
+    // The report's waste lines with their processing lines, proposed from the
+    // communal register cards; nothing is written.
+    virtual void GetCommunalReportWasteMassList(const TCommunalReportPtr &report,
+                                                TCommunalReportEvidenceList &result) = 0;
+    // The installations linked to the commune by the current company's entries.
+    virtual void GetCommunePlantList(const TCommune &commune, TPlantList &result) = 0;
 
     // ------------------------------------------------ repair
 

@@ -223,6 +223,35 @@ public:
     TAVORIN_FORWARD(CompanyDao, QString, CollectDepartmentLinks, (const TDepartment &department), department)
     TAVORIN_FORWARD(CompanyDao, void, StoreDefaultSelection, (int companyId, int departmentId, int periodId), companyId,
                     departmentId, periodId)
+    // commune entries, contracts and communal reports
+    TAVORIN_FORWARD(General, void, GetCommuneInfoList, (const TDepartment &department, TCommuneInfoList &result),
+                    department, result)
+    TAVORIN_FORWARD(General, void, GetCommuneInfo, (const TCommuneInfoPtr &info), info)
+    TAVORIN_FORWARD(General, void, SaveCommuneInfo, (const TCommuneInfoPtr &info), info)
+    TAVORIN_FORWARD(General, void, DeleteCommuneInfo, (const TCommuneInfo &info), info)
+    TAVORIN_FORWARD(General, QString, CanDeleteCommuneInfo, (const TCommuneInfo &info), info)
+    TAVORIN_FORWARD(General, QString, CanRemoveCommunePlant, (const TPlant &plant, const TCommuneInfo &info), plant,
+                    info)
+    TAVORIN_FORWARD(General, void, GetCompanyCommuneList, (TCommuneList & result), result)
+    TAVORIN_FORWARD(General, void, GetContractList, (const TDepartment &department, TContractList &result), department,
+                    result)
+    TAVORIN_FORWARD(General, void, GetContract, (const TContractPtr &contract), contract)
+    TAVORIN_FORWARD(General, void, SaveContract, (const TContractPtr &contract), contract)
+    TAVORIN_FORWARD(General, void, SetContractDeleted, (const TContract &contract), contract)
+    TAVORIN_FORWARD(General, void, SaveContractAddress, (const TContractAddressPtr &address), address)
+    TAVORIN_FORWARD(General, void, SetContractAddressDeleted, (const TContractAddress &address), address)
+    TAVORIN_FORWARD(General, void, GetDepartmentContractAddressList,
+                    (const TDepartment &department, TContractAddressList &result), department, result)
+    TAVORIN_FORWARD(General, void, GetCommunalReportList, (int reportType, TCommunalReportList &result), reportType,
+                    result)
+    TAVORIN_FORWARD(General, void, GetCommunalReport, (const TCommunalReportPtr &report), report)
+    TAVORIN_FORWARD(General, void, SaveCommunalReport, (const TCommunalReportPtr &report), report)
+    TAVORIN_FORWARD(General, bool, CountFollowingCommunalReports, (const TCommunalReport &report), report)
+    TAVORIN_FORWARD(General, void, DeleteCommunalReport, (const TCommunalReport &report), report)
+    TAVORIN_FORWARD(General, void, GetCommunalReportWasteMassList,
+                    (const TCommunalReportPtr &report, TCommunalReportEvidenceList &result), report, result)
+    TAVORIN_FORWARD(General, void, GetCommunePlantList, (const TCommune &commune, TPlantList &result), commune, result)
+
     TAVORIN_FORWARD(CleanerDao, void, RepairDatabase, ())
 
     TAVORIN_FORWARD(General, void, GetFpomList,

@@ -68,6 +68,10 @@ public:
     // nil when absent or when the level above is.
     void ResolveUnits(int voivodshipId, int poviatId, int communeId, TVoivodshipPtr &voivodship, TPoviatPtr &poviat,
                       TCommunePtr &commune);
+    // The communes of the rows of a read (columns "voivodship_id", "poviat_id",
+    // "commune_id"), resolved once its query is given back; a row whose
+    // commune the register lacks is left out.
+    void ReadResolvedCommunes(const QString &sql, const std::function<void(TFbQuery &)> &bind, TCommuneList &result);
 
     // ------------------------------------------------ dictionaries and decrees
 
@@ -340,6 +344,39 @@ public:
     // Written as a live waste-code balance (deleted 0, element_type 0), as the stock reads want it.
     void SaveOpeningBalance(const TBalancePtr &balance);
     void DeleteOpeningBalance(const TBalance &balance);
+    // ------------------------------------------------ commune entries, contracts and communal reports
+    // Documents with lines: the header is one write, then each line a write of
+    // its own, so a failing line leaves the header and the lines before it.
+
+    void GetCommuneInfoList(const TDepartment &department, TCommuneInfoList &result);
+    void GetCommuneInfo(const TCommuneInfoPtr &info);
+    void SaveCommuneInfo(const TCommuneInfoPtr &info);
+    void DeleteCommuneInfo(const TCommuneInfo &info);
+    QString CanDeleteCommuneInfo(const TCommuneInfo &info);
+    QString CanRemoveCommunePlant(const TPlant &plant, const TCommuneInfo &info);
+    void GetCompanyCommuneList(TCommuneList &result);
+    // The entry of the cached list (kind 19), reloaded once on a miss; nil for 0.
+    TCommuneInfoPtr LookupCommuneInfo(int id);
+
+    void GetContractList(const TDepartment &department, TContractList &result);
+    void GetContract(const TContractPtr &contract);
+    void SaveContract(const TContractPtr &contract);
+    void SetContractDeleted(const TContract &contract);
+    void SaveContractAddress(const TContractAddressPtr &address);
+    void SetContractAddressDeleted(const TContractAddress &address);
+    void GetDepartmentContractAddressList(const TDepartment &department, TContractAddressList &result);
+
+    void GetCommunalReportList(int reportType, TCommunalReportList &result);
+    void GetCommunalReport(const TCommunalReportPtr &report);
+    // Lines flagged Deleted are deleted by flag, lines with an id of 0 or below
+    // (new, or a temporary id) inserted, the others updated.
+    void SaveCommunalReport(const TCommunalReportPtr &report);
+    bool CountFollowingCommunalReports(const TCommunalReport &report);
+    void DeleteCommunalReport(const TCommunalReport &report);
+    void GetCommunalReportWasteMassList(const TCommunalReportPtr &report, TCommunalReportEvidenceList &result);
+    void GetCommunePlantList(const TCommune &commune, TPlantList &result);
+    // The report of the cached list (kind 46), reloaded once on a miss; nil for 0.
+    TCommunalReportPtr LookupCommunalReport(int id);
 
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.

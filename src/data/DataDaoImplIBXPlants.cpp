@@ -19,18 +19,6 @@ QString S(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The cached bean of a reference read as a placeholder; the placeholder
-// stays when no cache holds the id, so a later update writes the id back
-// instead of losing it.
-template <typename T, typename F> std::shared_ptr<T> Resolved(const std::shared_ptr<T> &placeholder, F &&lookup)
-{
-    if (!placeholder)
-        return nullptr;
-    if (auto found = lookup(placeholder->Id))
-        return found;
-    return placeholder;
-}
-
 TProductPtr LookupProduct(int id)
 {
     return LookupCachedBean<TProduct>(clkProducts, id);
@@ -147,9 +135,9 @@ void FillPlant(TDataDaoImplIBX &general, TPlant &plant, const TPlant &row)
     plant.capacity = row.capacity;
     plant.decision_limit = row.decision_limit;
     const auto type = [&general](int id) { return general.LookupPlantType(id); };
-    plant.plant_type = Resolved(row.plant_type, type);
-    plant.plant_type_2010 = Resolved(row.plant_type_2010, type);
-    plant.plant_processing_type = Resolved(row.plant_processing_type, CachedPlantProcessingType);
+    plant.plant_type = ResolvedReference(row.plant_type, type);
+    plant.plant_type_2010 = ResolvedReference(row.plant_type_2010, type);
+    plant.plant_processing_type = ResolvedReference(row.plant_processing_type, CachedPlantProcessingType);
 }
 } // namespace
 
@@ -190,7 +178,7 @@ void TDataDaoImplIBX::GetCompanyPlantList(const TCompany &company, TPlantList &r
     }
     for (const auto &plant : rows) {
         FillPlant(*this, *plant, TPlant(*plant));
-        plant->department = Resolved(plant->department, [this](int id) { return FindCachedDepartment(id); });
+        plant->department = ResolvedReference(plant->department, [this](int id) { return FindCachedDepartment(id); });
     }
     result = std::move(rows);
 }
@@ -242,41 +230,24 @@ void TDataDaoImplIBX::GetPlant(TPlant &plant)
         return;
     // Kind and types are read too: a bean filled here and saved later keeps them.
     FillPlant(*this, plant, row);
-    plant.department = Resolved(row.department, [this](int id) { return FindCachedDepartment(id); });
+    plant.department = ResolvedReference(row.department, [this](int id) { return FindCachedDepartment(id); });
     plant.Loaded = true;
 }
 
 void TDataDaoImplIBX::GetPlantCommuneList(const TPlant &plant, TCommuneList &result)
 {
-    result.clear();
     const TCompanyPtr &company = WorkingContext().CurrentCompany;
-    struct TRow
-    {
-        int voivodship, poviat, commune;
-    };
-    std::vector<TRow> rows;
-    {
-        TPooledQuery q;
-        q->SetSQL(QStringLiteral(
+    ReadResolvedCommunes(
+        QStringLiteral(
             "SELECT DISTINCT ci.\"voivodship_id\", ci.\"poviat_id\", ci.\"commune_id\" FROM \"commune_info_to_plant\" "
             "AS ctp LEFT JOIN \"commune_info\" AS ci ON ctp.\"commune_info_id\" = ci.\"id\" LEFT JOIN \"department\" "
             "AS dep ON ci.\"department_id\" = dep.\"id\" WHERE ci.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
-            "dep.\"company_id\" = :company_id AND ctp.\"plant_id\" = :plant_id"));
-        q->ParamByName("company_id").SetInteger(company ? company->Id : 0);
-        q->ParamByName("plant_id").SetInteger(plant.Id);
-        q->Open();
-        for (; !q->Eof(); q->Next())
-            rows.push_back({q->FieldByName("voivodship_id").AsInteger(), q->FieldByName("poviat_id").AsInteger(),
-                            q->FieldByName("commune_id").AsInteger()});
-    }
-    for (const TRow &row : rows) {
-        TVoivodshipPtr voivodship;
-        TPoviatPtr poviat;
-        TCommunePtr commune;
-        ResolveUnits(row.voivodship, row.poviat, row.commune, voivodship, poviat, commune);
-        if (commune)
-            result.push_back(commune);
-    }
+            "dep.\"company_id\" = :company_id AND ctp.\"plant_id\" = :plant_id"),
+        [&](TFbQuery &q) {
+            q.ParamByName("company_id").SetInteger(company ? company->Id : 0);
+            q.ParamByName("plant_id").SetInteger(plant.Id);
+        },
+        result);
 }
 
 // ================================================================ processing schemes
@@ -289,18 +260,18 @@ void FillScheme(TDataDaoImplIBX &general, TProcessingScheme &scheme, const TProc
     const TCompanyPtr &current = WorkingContext().CurrentCompany;
     scheme.company = row.company && current && current->Id == row.company->Id ? current : row.company;
     scheme.name = row.name;
-    scheme.wastecode = Resolved(row.wastecode, CachedWasteCode);
-    scheme.zseie = Resolved(row.zseie, CachedZseie);
+    scheme.wastecode = ResolvedReference(row.wastecode, CachedWasteCode);
+    scheme.zseie = ResolvedReference(row.zseie, CachedZseie);
     scheme.scheme_type = row.scheme_type;
     scheme.method_type = row.method_type;
     scheme.processing_type = row.processing_type;
-    scheme.recycling_method = Resolved(row.recycling_method, CachedRecyclingMethod);
-    scheme.disposal_method = Resolved(row.disposal_method, CachedDisposalMethod);
-    scheme.plant = Resolved(row.plant, [&general, companyPlants](int id) {
+    scheme.recycling_method = ResolvedReference(row.recycling_method, CachedRecyclingMethod);
+    scheme.disposal_method = ResolvedReference(row.disposal_method, CachedDisposalMethod);
+    scheme.plant = ResolvedReference(row.plant, [&general, companyPlants](int id) {
         return companyPlants ? general.LookupCompanyPlant(id) : general.LookupPlant(id);
     });
-    scheme.product = Resolved(row.product, LookupProduct);
-    scheme.decree = Resolved(row.decree, [&general](int id) { return general.LookupDecree(id); });
+    scheme.product = ResolvedReference(row.product, LookupProduct);
+    scheme.decree = ResolvedReference(row.decree, [&general](int id) { return general.LookupDecree(id); });
 }
 } // namespace
 
@@ -438,8 +409,8 @@ void TDataDaoImplIBX::GetProcessingSchemeElementList(TProcessingScheme &scheme)
         ProcessingSchemeElementTable().ReadAll(*q, elements);
     }
     for (const auto &element : elements) {
-        element->wastecode = Resolved(element->wastecode, CachedWasteCode);
-        element->product = Resolved(element->product, LookupProduct);
+        element->wastecode = ResolvedReference(element->wastecode, CachedWasteCode);
+        element->product = ResolvedReference(element->product, LookupProduct);
     }
     scheme.elements = std::move(elements);
 }

@@ -4,6 +4,7 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "CatalogueServicesUnit.h"
+#include "CommunalServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
@@ -41,12 +42,14 @@ void AttachDataServices(TDataDao &dao)
     };
     AttachCatalogueServices(dao);
     AttachDocumentListLoaders(dao);
+    AttachCommunalServices(dao);
 }
 
 void DetachDataServices()
 {
     DetachDocumentListLoaders();
     DetachCatalogueServices();
+    DetachCommunalServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();

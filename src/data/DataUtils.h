@@ -149,6 +149,21 @@ template <typename F> void RunInRunningOrOwnWrite(F &&body)
 // row is an error, not a silent success.
 void ExecSQLExpectingRow(TFbQuery &query);
 
+// ---------------------------------------------------------------- references read
+
+// The cached bean of a reference read as a placeholder (a bean carrying only
+// the id); the placeholder stays when no cache holds the id, so a later save
+// writes the id back instead of losing it. Nil stays nil.
+template <typename T, typename F>
+std::shared_ptr<T> ResolvedReference(const std::shared_ptr<T> &placeholder, F &&lookup)
+{
+    if (!placeholder)
+        return nullptr;
+    if (auto found = lookup(placeholder->Id))
+        return found;
+    return placeholder;
+}
+
 // ---------------------------------------------------------------- reloads
 
 // A bean for each row read: the cached bean of the row's id where there is

@@ -1,0 +1,246 @@
+// The general object: contracts with property owners and their property addresses.
+
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "DataDaoImplIBX.h"
+
+#include "BeanTable.h"
+#include "BeansUtils.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "FbClient.h"
+
+namespace {
+
+// Dates are DATE columns: only the day is stored, and an invalid date is NULL.
+const TBeanTable<TContract> &ContractTable()
+{
+    using T = TBeanTable<TContract>;
+    static const T table("contract", {
+                                         T::Key<&TContract::Id>("id"),
+                                         T::Column<&TContract::department>("department_id"),
+                                         T::Column<&TContract::number>("number"),
+                                         T::Column<&TContract::contrahent>("contrahent_id"),
+                                         T::Column<&TContract::created>("created"),
+                                         T::Column<&TContract::expires>("expires"),
+                                         T::Column<&TContract::termineted>("termineted"),
+                                         T::Column<&TContract::breake_rules>("breake_rules"),
+                                         T::Column<&TContract::kind_keo>("kind_keo"),
+                                         T::Column<&TContract::kind_ozb>("kind_ozb"),
+                                     });
+    return table;
+}
+
+// The values of a contract row; the owner from the cached contractors.
+void FillContract(TDataDaoImplIBX &general, TContract &contract, const TContract &row)
+{
+    contract.number = row.number;
+    contract.created = row.created;
+    contract.expires = row.expires;
+    contract.termineted = row.termineted;
+    contract.breake_rules = row.breake_rules;
+    contract.kind_keo = row.kind_keo;
+    contract.kind_ozb = row.kind_ozb;
+    contract.contrahent = row.contrahent ? general.LookupContrahent(row.contrahent->Id) : nullptr;
+}
+
+struct TAddressRow
+{
+    TContractAddressPtr address;
+    int communeId = 0;
+    int contrahentId = 0;
+    int agglomerationId = 0;
+};
+
+// The address columns every read has; the references are resolved after the read.
+TAddressRow ReadAddress(const TFbQuery &q, bool withLinks)
+{
+    TAddressRow row;
+    row.address = std::make_shared<TContractAddress>();
+    TContractAddress &address = *row.address;
+    address.Id = q.FieldByName("id").AsInteger();
+    address.street = q.FieldByName("street").AsString().left(50);
+    address.house_nr = q.FieldByName("house_nr").AsString().left(20);
+    address.flat_nr = q.FieldByName("flat_nr").AsString().left(20);
+    address.postal_code = q.FieldByName("postal_code").AsString().left(6);
+    address.city = q.FieldByName("city").AsString().left(50);
+    row.communeId = q.FieldByName("commune_id").AsInteger();
+    if (withLinks) {
+        row.contrahentId = q.FieldByName("contrahent_id").AsInteger();
+        row.agglomerationId = q.FieldByName("agglomeration_id").AsInteger();
+    }
+    return row;
+}
+
+void BindReference(TFbParam &param, const TBeanPtr &bean)
+{
+    if (bean && bean->Id > 0)
+        param.SetInteger(bean->Id);
+    else
+        param.SetNull();
+}
+
+void BindAddressTexts(TFbQuery &q, const TContractAddress &address)
+{
+    q.ParamByName("street").SetString(address.street.left(50));
+    q.ParamByName("house_nr").SetString(address.house_nr.left(20));
+    q.ParamByName("flat_nr").SetString(address.flat_nr.left(20));
+    q.ParamByName("postal_code").SetString(address.postal_code.left(6));
+    q.ParamByName("city").SetString(address.city.left(50));
+    BindReference(q.ParamByName("commune_id"), address.commune);
+    BindReference(q.ParamByName("contract_id"), address.contract.lock());
+    BindReference(q.ParamByName("agglomeration_id"), address.agglomeration);
+    BindReference(q.ParamByName("contrahent_id"), address.contrahent);
+}
+
+} // namespace
+
+// ================================================================ contracts
+
+void TDataDaoImplIBX::GetContractList(const TDepartment &department, TContractList &result)
+{
+    TContractList rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(ContractTable().SelectSql() +
+                  QStringLiteral(" WHERE \"department_id\"=:dep_id and \"deleted\"=0 ORDER BY \"id\" ASC"));
+        q->ParamByName("dep_id").SetInteger(department.Id);
+        q->Open();
+        ContractTable().ReadAll(*q, rows);
+    }
+    // Screens holding a cached contract keep the same object.
+    TContractList list = ReuseCachedBeans(rows, CachedList<TContract>(clkContracts));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        FillContract(*this, *list[i], *rows[i]);
+    result = std::move(list);
+}
+
+void TDataDaoImplIBX::GetContract(const TContractPtr &contract)
+{
+    TContract row;
+    bool found = false;
+    std::vector<TAddressRow> addresses;
+    {
+        TPooledQuery q;
+        q->SetSQL(ContractTable().SelectSql() + QStringLiteral(" WHERE \"id\"=:contract_id"));
+        q->ParamByName("contract_id").SetInteger(contract->Id);
+        q->Open();
+        if (!q->Eof()) {
+            ContractTable().Read(*q, row);
+            found = true;
+        }
+        q->Close();
+        q->SetSQL(QStringLiteral("SELECT \"id\",\"street\",\"house_nr\",\"flat_nr\",\"postal_code\",\"city\","
+                                 "\"contrahent_id\",\"agglomeration_id\", \"commune_id\" FROM \"address\" WHERE "
+                                 "\"contract_id\"=:contract and \"deleted\"=0"));
+        q->ParamByName("contract").SetInteger(contract->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            addresses.push_back(ReadAddress(*q, true));
+    }
+    if (!found)
+        return;
+    FillContract(*this, *contract, row);
+    // A department the cache lacks keeps its id: the update writes it back.
+    contract->department = ResolvedReference(row.department, [this](int id) { return FindCachedDepartment(id); });
+    contract->addresses.clear();
+    for (const TAddressRow &address : addresses) {
+        address.address->commune = LookupCommuneOfCommuneInfos(address.communeId);
+        address.address->contrahent = address.contrahentId > 0 ? LookupContrahent(address.contrahentId) : nullptr;
+        if (address.agglomerationId > 0) {
+            address.address->agglomeration = std::make_shared<TAgglomeration>();
+            address.address->agglomeration->Id = address.agglomerationId;
+        }
+        contract->addresses.push_back(address.address);
+    }
+    contract->Loaded = true;
+}
+
+void TDataDaoImplIBX::SaveContract(const TContractPtr &contract)
+{
+    TFbQuery &q = *m_updateQuery;
+    RunInWriteTransaction(
+        [&] {
+            if (contract->Id == 0)
+                InsertBean(ContractTable(), q, contract);
+            else
+                UpdateBean(ContractTable(), q, *contract);
+        },
+        TWriteStart::BeforeGuard);
+    contract->Modified = false;
+    // Each address in a write of its own, after the contract has its id.
+    for (const TContractAddressPtr &address : contract->addresses) {
+        address->contract = contract;
+        SaveContractAddress(address);
+    }
+}
+
+void TDataDaoImplIBX::SetContractDeleted(const TContract &contract)
+{
+    DeleteByFlag("contract", contract.Id);
+}
+
+void TDataDaoImplIBX::SaveContractAddress(const TContractAddressPtr &address)
+{
+    if (address->Deleted) {
+        // An address never stored needs nothing.
+        if (address->Id > 0)
+            SetContractAddressDeleted(*address);
+    } else {
+        TFbQuery &q = *m_updateQuery;
+        const bool inserting = address->Id <= 0;
+        RunInWriteTransaction(
+            [&] {
+                if (inserting) {
+                    AssignNewId(address);
+                    q.SetSQL(QStringLiteral(
+                        "INSERT INTO \"address\" (\"id\", \"contract_id\", \"department_id\", \"agglomeration_id\", "
+                        "\"contrahent_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", \"city\", "
+                        "\"commune_id\", \"deleted\") VALUES (:id, :contract_id, :department_id, :agglomeration_id, "
+                        ":contrahent_id, :street, :house_nr, :flat_nr, :postal_code, :city, :commune_id, 0)"));
+                    BindReference(q.ParamByName("department_id"), address->department);
+                } else {
+                    // The department never changes after the insert.
+                    q.SetSQL(QStringLiteral(
+                        "UPDATE \"address\" SET \"contract_id\"=:contract_id,\"street\"=:street ,\"house_nr\"="
+                        ":house_nr ,\"flat_nr\"=:flat_nr ,\"postal_code\"=:postal_code ,\"city\"=:city "
+                        ",\"agglomeration_id\"=:agglomeration_id ,\"contrahent_id\"=:contrahent_id ,\"commune_id\"="
+                        ":commune_id WHERE \"id\" = :id"));
+                }
+                q.ParamByName("id").SetInteger(address->Id);
+                BindAddressTexts(q, *address);
+                if (inserting)
+                    q.ExecSQL();
+                else
+                    ExecSQLExpectingRow(q);
+            },
+            TWriteStart::BeforeGuard);
+    }
+    address->Modified = false;
+}
+
+void TDataDaoImplIBX::SetContractAddressDeleted(const TContractAddress &address)
+{
+    DeleteByFlag("address", address.Id);
+}
+
+void TDataDaoImplIBX::GetDepartmentContractAddressList(const TDepartment &department, TContractAddressList &result)
+{
+    std::vector<TAddressRow> rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"id\",\"street\",\"house_nr\",\"flat_nr\",\"postal_code\",\"city\", "
+                                 "\"commune_id\" FROM \"address\" WHERE \"department_id\"=:department_id and "
+                                 "\"deleted\"=0 AND \"contract_id\" IS NULL "));
+        q->ParamByName("department_id").SetInteger(department.Id);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            rows.push_back(ReadAddress(*q, false));
+    }
+    result.clear();
+    for (const TAddressRow &row : rows) {
+        row.address->commune = LookupCommuneOfCommuneInfos(row.communeId);
+        result.push_back(row.address);
+    }
+}

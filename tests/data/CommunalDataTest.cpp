@@ -1,0 +1,856 @@
+#include "BasicsFixture.h"
+#include "BeansCatalogues.h"
+#include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "TestText.h"
+
+namespace {
+
+// A communal department of the sample company: its commune entries, register
+// cards, contracts and communal reports in the upgraded database.
+class CommunalData : public BasicsTest
+{
+protected:
+    CommunalData()
+    {
+        // Names of the company's departments come from the cached list.
+        auto own = Context().CurrentDepartment;
+        own->name = S("Oddział A");
+        auto other = std::make_shared<TDepartment>();
+        other->Id = otherDepartment;
+        other->name = S("Oddział B");
+        CachedList<TDepartment>(clkDepartments) = {own, other};
+        // The administrative register the program loads at start.
+        Dao().GetVoivodships(CachedVoivodshipList());
+    }
+
+    int PeriodId() const { return WorkingContext().CurrentPeriod->Id; }
+    int PeriodOfYear(const char *year)
+    {
+        return int(db.Scalar(
+            QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\" = '%1'").arg(QLatin1String(year))));
+    }
+    void UseYear(const char *year)
+    {
+        TPeriodList periods;
+        Dao().LoadPeriods(periods);
+        for (const auto &period : periods)
+            if (period->period_name == QLatin1String(year))
+                Context().CurrentPeriod = period;
+    }
+    int WasteCode(const char *code)
+    {
+        return int(db.Scalar(
+            QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\" WHERE \"code\" = '%1'").arg(QLatin1String(code))));
+    }
+
+    int InfoRow(int department, int commune, int commune_type = 0, int period = 0, int deleted = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"department_id\", \"period_id\", "
+                                     "\"voivodship_id\", \"poviat_id\", \"commune_id\", \"commune_type\", "
+                                     "\"deleted\") VALUES ({id}, %1, %2, %3, %4, %5, %6, %7)")
+                          .arg(department)
+                          .arg(period ? period : PeriodId())
+                          .arg(voivodship)
+                          .arg(commune == communeId ? poviat : secondPoviat)
+                          .arg(commune)
+                          .arg(commune_type)
+                          .arg(deleted));
+    }
+    TCommuneInfoPtr Info(int id, int department = DepartmentId)
+    {
+        auto info = std::make_shared<TCommuneInfo>();
+        info->Id = id;
+        info->department = std::make_shared<TDepartment>();
+        info->department->Id = department;
+        info->commune = std::make_shared<TCommune>();
+        info->commune->Id = communeId;
+        return info;
+    }
+    // A register card; `communal` -1 for a communal card.
+    int KeoRow(int department, int commune, int communal = -1, int keoType = 0, int wastecode = 0,
+               const char *number = "KEO-7", int deleted = 0)
+    {
+        return Insert(
+            QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                           "\"wastecode_id\", \"communal\", \"communal_keo_type\", \"commune_id\", \"is_ex\", "
+                           "\"deleted\") VALUES ({id}, '%1', %2, %3, %4, %5, %6, %7, 0, %8)")
+                .arg(QLatin1String(number))
+                .arg(department)
+                .arg(PeriodId())
+                .arg(wastecode ? QString::number(wastecode) : QStringLiteral("NULL"))
+                .arg(communal)
+                .arg(keoType)
+                .arg(commune ? QString::number(commune) : QStringLiteral("NULL"))
+                .arg(deleted));
+    }
+    // An entry; `columns` and `values` add columns, each list starting with ", ".
+    int EntryRow(int keo, int type, const char *date = "2024-05-10 12:00:00", const QString &columns = {},
+                 const QString &values = {}, int deleted = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\", \"deleted\"%1) VALUES ({id}, %2, %3, '%4', 0, %5%6)")
+                          .arg(columns)
+                          .arg(keo)
+                          .arg(type)
+                          .arg(QLatin1String(date))
+                          .arg(deleted)
+                          .arg(values));
+    }
+    int PlantRow(int department, const char *shortname = "Sortownia")
+    {
+        return Insert(QStringLiteral("INSERT INTO \"plant\" (\"id\", \"department_id\", \"name\", \"shortname\", "
+                                     "\"deleted\") VALUES ({id}, %1, '%2', '%2', 0)")
+                          .arg(department)
+                          .arg(QLatin1String(shortname)));
+    }
+    void LinkPlant(int info, int plant)
+    {
+        Insert(QStringLiteral("INSERT INTO \"commune_info_to_plant\" (\"id\", \"plant_id\", \"commune_info_id\", "
+                              "\"deleted\") VALUES ({id}, %1, %2, 0)")
+                   .arg(plant)
+                   .arg(info));
+    }
+    int ReportRow(int department, int info, int reportType = 0, int deleted = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"communal_report\" (\"id\", \"department_id\", \"period_id\", "
+                                     "\"commune_info_id\", \"report_type\", \"date\", \"deleted\") VALUES ({id}, %1, "
+                                     "%2, %3, %4, '2024-03-15 09:30:00', %5)")
+                          .arg(department)
+                          .arg(PeriodId())
+                          .arg(info)
+                          .arg(reportType)
+                          .arg(deleted));
+    }
+    void SortingRestRow(int report, int plant)
+    {
+        Insert(QStringLiteral("INSERT INTO \"communal_report_sorting_rest\" (\"id\", \"communal_report_id\", "
+                              "\"plant_id\", \"deleted\") VALUES ({id}, %1, %2, 0)")
+                   .arg(report)
+                   .arg(plant));
+    }
+    int ContractRow(int deleted = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"contract\" (\"id\", \"department_id\", \"number\", \"created\", "
+                                     "\"deleted\") VALUES ({id}, %1, 'U/1', '2024-01-02', %2)")
+                          .arg(otherDepartment)
+                          .arg(deleted));
+    }
+    void AddressRow(int contract, const char *flat, int deleted = 0)
+    {
+        Insert(QStringLiteral("INSERT INTO \"address\" (\"id\", \"contract_id\", \"street\", \"house_nr\", "
+                              "\"flat_nr\", \"postal_code\", \"city\", \"commune_id\", \"deleted\") VALUES ({id}, %1, "
+                              "'Polna', '5', '%2', '00-950', 'Warszawa', %3, %4)")
+                   .arg(contract)
+                   .arg(QLatin1String(flat))
+                   .arg(communeId)
+                   .arg(deleted));
+    }
+    QString Text(const QString &sql) { return db.ScalarText(sql); }
+
+    const int voivodship = int(db.Scalar(QStringLiteral(
+        "SELECT FIRST 1 p.\"voivodship_id\" FROM \"adm_poviat\" AS p JOIN \"adm_commune\" AS c ON c.\"poviat_id\" "
+        "= p.\"id\" GROUP BY p.\"voivodship_id\" HAVING COUNT(DISTINCT p.\"id\") > 1 ORDER BY p.\"voivodship_id\"")));
+    const int poviat =
+        int(db.Scalar(QStringLiteral("SELECT MIN(p.\"id\") FROM \"adm_poviat\" AS p WHERE "
+                                     "p.\"voivodship_id\" = %1 AND EXISTS (SELECT 1 FROM \"adm_commune\" "
+                                     "AS c WHERE c.\"poviat_id\" = p.\"id\")")
+                          .arg(voivodship)));
+    const int secondPoviat =
+        int(db.Scalar(QStringLiteral("SELECT MIN(p.\"id\") FROM \"adm_poviat\" AS p WHERE p.\"voivodship_id\" = %1 "
+                                     "AND p.\"id\" > %2 AND EXISTS (SELECT 1 FROM \"adm_commune\" AS c WHERE "
+                                     "c.\"poviat_id\" = p.\"id\")")
+                          .arg(voivodship)
+                          .arg(poviat)));
+    const int communeId =
+        int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"poviat_id\" = %1").arg(poviat)));
+    const int secondCommune = int(db.Scalar(
+        QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"poviat_id\" = %1").arg(secondPoviat)));
+    const int otherDepartment = DepartmentRow();
+};
+
+// ================================================================ usage checks
+
+struct TUseCase
+{
+    const char *name;
+    // Makes the rows of the case for the entry of the own department.
+    std::function<void(CommunalData &, int info)> rows;
+    const char *refusal;
+};
+
+void PrintTo(const TUseCase &useCase, std::ostream *os)
+{
+    *os << useCase.name;
+}
+
+class CommuneInfoDeletion : public CommunalData, public ::testing::WithParamInterface<TUseCase>
+{
+public:
+    using BasicsTest::CompanyId;
+    using BasicsTest::DepartmentId;
+    using BasicsTest::DepartmentRow;
+    using CommunalData::AddressRow;
+    using CommunalData::communeId;
+    using CommunalData::ContractRow;
+    using CommunalData::EntryRow;
+    using CommunalData::InfoRow;
+    using CommunalData::KeoRow;
+    using CommunalData::LinkPlant;
+    using CommunalData::otherDepartment;
+    using CommunalData::PlantRow;
+    using CommunalData::ReportRow;
+    using CommunalData::SortingRestRow;
+};
+
+TEST_P(CommuneInfoDeletion, RefusesWithTheFirstUseFound)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    GetParam().rows(*this, info);
+    EXPECT_EQ(Dao().CanDeleteCommuneInfo(*Info(info)), S(GetParam().refusal));
+}
+
+const char *const KeptRecords = "Nie można usunać gminy, dla której jest prowadzona ewidencja";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommuneInfoDeletion,
+    ::testing::Values(
+        TUseCase{"Unused", [](CommunalData &, int) {}, ""},
+        // Only a card of another department: the commune's records are kept there.
+        TUseCase{"CardInAnotherDepartment",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.KeoRow(f.otherDepartment, f.communeId);
+                 },
+                 KeptRecords},
+        TUseCase{"DeletedCardOnly",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.KeoRow(f.otherDepartment, f.communeId, -1, 0, 0, "KEO-7", -1);
+                 },
+                 ""},
+        TUseCase{"CollectionEntryOnAnOwnCard",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.EntryRow(f.KeoRow(CommuneInfoDeletion::DepartmentId, 0, 0), 10, "2024-05-10 12:00:00",
+                                QStringLiteral(", \"commune_id\""), QStringLiteral(", %1").arg(f.communeId));
+                 },
+                 KeptRecords},
+        TUseCase{"ContractAddressWithFlat",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.AddressRow(f.ContractRow(), "2");
+                 },
+                 "Nie można usunąć gminy. Została użyta w umowie <sel>U/1</sel>, adres: <sel>Polna 5 /2 00-950 "
+                 "Warszawa</sel>."},
+        TUseCase{"ContractAddressWithoutFlat",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.AddressRow(f.ContractRow(), "");
+                 },
+                 "Nie można usunąć gminy. Została użyta w umowie <sel>U/1</sel>, adres: <sel>Polna 5 00-950 "
+                 "Warszawa</sel>."},
+        TUseCase{"DeletedAddressOrDeletedContract",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.AddressRow(f.ContractRow(), "2", -1);
+                     f.AddressRow(f.ContractRow(-1), "3");
+                 },
+                 ""},
+        TUseCase{"ReportOfTheEntry",
+                 [](CommunalData &t, int info) {
+                     static_cast<CommuneInfoDeletion &>(t).ReportRow(CommuneInfoDeletion::DepartmentId, info);
+                 },
+                 "Nie można usunąć gminy, dla której sporządzono sprawozdanie."},
+        TUseCase{"ReportOfADeletedDepartment",
+                 [](CommunalData &t, int info) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     f.ReportRow(f.DepartmentRow(CommuneInfoDeletion::CompanyId, -1), info);
+                 },
+                 ""},
+        TUseCase{"InstallationUsedInProcessing",
+                 [](CommunalData &t, int info) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.LinkPlant(info, plant);
+                     f.EntryRow(f.KeoRow(CommuneInfoDeletion::DepartmentId, 0, 0, 0, 0, "KEO-9"), 4,
+                                "2024-05-10 12:00:00", QStringLiteral(", \"commune_id\", \"plant_id\""),
+                                QStringLiteral(", %1, %2").arg(f.communeId).arg(plant));
+                 },
+                 "Nie można usunąć gminy. Instalacja <sel>Sortownia</sel> została użyta w przetwarzaniu na KEO "
+                 "<sel>KEO-9</sel>."},
+        // The report of another department's entry of the commune names an
+        // installation only this entry lists.
+        TUseCase{"InstallationOnlyThisEntryListsInASortingRemainder",
+                 [](CommunalData &t, int info) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.LinkPlant(info, plant);
+                     const int otherInfo = f.InfoRow(f.otherDepartment, f.communeId);
+                     f.SortingRestRow(f.ReportRow(f.otherDepartment, otherInfo), plant);
+                 },
+                 "Nie można usunąć gminy. W sprawozdaniu półrocznym\r\no odebranych odpadach komunalnych z dnia "
+                 "<sel>15.03.2024</sel> w oddziale <sel>Oddział B</sel>\r\nwykorzystano instalację "
+                 "<sel>Sortownia</sel>."},
+        TUseCase{"InstallationAnotherEntryListsToo",
+                 [](CommunalData &t, int info) {
+                     auto &f = static_cast<CommuneInfoDeletion &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.LinkPlant(info, plant);
+                     const int otherInfo = f.InfoRow(f.otherDepartment, f.communeId);
+                     f.LinkPlant(otherInfo, plant);
+                     f.SortingRestRow(f.ReportRow(f.otherDepartment, otherInfo, 1), plant);
+                 },
+                 ""}),
+    [](const ::testing::TestParamInfo<TUseCase> &info) { return std::string(info.param.name); });
+
+class CommunePlantRemoval : public CommuneInfoDeletion
+{
+};
+
+TEST_P(CommunePlantRemoval, RefusesWithTheFirstUseFound)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    GetParam().rows(*this, info);
+    const int plant = int(db.Scalar(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) FROM \"plant\"")));
+    TPlant bean;
+    bean.Id = plant;
+    bean.department = Context().CurrentDepartment;
+    EXPECT_EQ(Dao().CanRemoveCommunePlant(bean, *Info(info)), S(GetParam().refusal));
+}
+
+// The installation of each case is the last one made.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommunePlantRemoval,
+    ::testing::Values(
+        TUseCase{"Unused",
+                 [](CommunalData &t, int) {
+                     static_cast<CommunePlantRemoval &>(t).PlantRow(CommuneInfoDeletion::DepartmentId);
+                 },
+                 ""},
+        TUseCase{"OwnManagementOnACommunalCard",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommunePlantRemoval &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.EntryRow(f.KeoRow(f.otherDepartment, f.communeId), 16, "2024-05-10 12:00:00",
+                                QStringLiteral(", \"plant_id\""), QStringLiteral(", %1").arg(plant));
+                 },
+                 "Została użyta w KEO: <sel>KEO-7</sel> we własnym gospodarowaniu z dnia <sel>10.05.2024</sel>."},
+        TUseCase{"DeletedEntry",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommunePlantRemoval &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.EntryRow(f.KeoRow(f.otherDepartment, f.communeId), 16, "2024-05-10 12:00:00",
+                                QStringLiteral(", \"plant_id\""), QStringLiteral(", %1").arg(plant), -1);
+                 },
+                 ""},
+        TUseCase{"ProcessingInTheInstallationsDepartment",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommunePlantRemoval &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.EntryRow(f.KeoRow(CommuneInfoDeletion::DepartmentId, 0, 0, 0, 0, "KEO-8"), 3,
+                                "2024-06-01 08:00:00",
+                                QStringLiteral(", \"plant_id\", \"commune_id\", \"department_id\""),
+                                QStringLiteral(", %1, %2, %3").arg(plant).arg(f.communeId).arg(f.otherDepartment));
+                 },
+                 "Została użyta w oddziale <sel>Dział</sel> w KEO: <sel>KEO-8</sel> w przetwarzaniu z dnia "
+                 "<sel>01.06.2024</sel>."},
+        TUseCase{"MovedToOwnManagement",
+                 [](CommunalData &t, int) {
+                     auto &f = static_cast<CommunePlantRemoval &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.EntryRow(f.KeoRow(CommuneInfoDeletion::DepartmentId, f.communeId, 0, 0, 0, "KEO-5"), 19,
+                                "2024-02-29 10:00:00", QStringLiteral(", \"plant_id\""),
+                                QStringLiteral(", %1").arg(plant));
+                 },
+                 "Została użyta w KEO: <sel>KEO-5</sel> w przesunięciu odpadów komunalnych do własnego gospodarowania "
+                 "z dnia <sel>29.02.2024</sel>."},
+        TUseCase{"SortingRemainderOfACollectionPointReport",
+                 [](CommunalData &t, int info) {
+                     auto &f = static_cast<CommunePlantRemoval &>(t);
+                     const int plant = f.PlantRow(CommuneInfoDeletion::DepartmentId);
+                     f.LinkPlant(info, plant);
+                     const int otherInfo = f.InfoRow(f.otherDepartment, f.communeId);
+                     f.SortingRestRow(f.ReportRow(f.otherDepartment, otherInfo, 1), plant);
+                 },
+                 "Wykorzystano ją w sprawozdaniu rocznym\r\no zebranych odpadach na PSZOK z dnia <sel>15.03.2024</sel> "
+                 "w oddziale <sel>Oddział B</sel>."}),
+    [](const ::testing::TestParamInfo<TUseCase> &info) { return std::string(info.param.name); });
+
+// ================================================================ commune entries
+
+TEST_F(CommunalData, CommuneEntryIsStoredWholeWithItsAgglomerations)
+{
+    auto info = std::make_shared<TCommuneInfo>();
+    info->department = Context().CurrentDepartment;
+    info->period = Context().CurrentPeriod;
+    info->voivodship = std::make_shared<TVoivodship>();
+    info->voivodship->Id = voivodship;
+    info->poviat = std::make_shared<TPoviat>();
+    info->poviat->Id = poviat;
+    info->commune = std::make_shared<TCommune>();
+    info->commune->Id = communeId;
+    info->commune_type = 2;
+    info->household_nr = 120;
+    info->recycling_fee_2016 = 12.5;
+    info->calculate_recycling = true;
+    info->custom_kpo_patterns = true;
+    info->pattern_communal_given = S("[L]/GM/[R]");
+    info->name = S("Urząd Gminy");
+    info->pszok_keo_type = 2;
+    auto agglomeration = std::make_shared<TAgglomeration>();
+    agglomeration->name = S("Aglomeracja Północ");
+    info->agglomerations.push_back(agglomeration);
+
+    Dao().SaveCommuneInfo(info);
+
+    ASSERT_GT(info->Id, 0);
+    ASSERT_GT(agglomeration->Id, 0);
+    EXPECT_EQ(Text(QStringLiteral("SELECT \"department_id\" || '|' || \"period_id\" || '|' || \"deleted\" || '|' || "
+                                  "\"calculate_recycling\" || '|' || \"custom_kpo_patterns\" FROM \"commune_info\" "
+                                  "WHERE \"id\" = %1")
+                       .arg(info->Id)),
+              QStringLiteral("%1|%2|0|-1|-1").arg(DepartmentId).arg(PeriodId()));
+
+    // Saved again: the agglomeration is renamed, not inserted again.
+    agglomeration->name = S("Aglomeracja Południe");
+    info->household_nr = 130;
+    Dao().SaveCommuneInfo(info);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"commune_agglomeration\" WHERE \"commune_info_id\" = %1")
+                            .arg(info->Id)),
+              1);
+
+    auto loaded = std::make_shared<TCommuneInfo>();
+    loaded->Id = info->Id;
+    Dao().GetCommuneInfo(loaded);
+    EXPECT_TRUE(loaded->Loaded);
+    EXPECT_EQ(loaded->commune ? loaded->commune->Id : 0, communeId);
+    EXPECT_EQ(loaded->poviat ? loaded->poviat->Id : 0, poviat);
+    EXPECT_EQ(loaded->department, Context().CurrentDepartment);
+    EXPECT_EQ(loaded->commune_type, 2);
+    EXPECT_EQ(loaded->household_nr, 130);
+    EXPECT_DOUBLE_EQ(loaded->recycling_fee_2016, 12.5);
+    EXPECT_TRUE(loaded->calculate_recycling);
+    EXPECT_EQ(loaded->pattern_communal_given, S("[L]/GM/[R]"));
+    EXPECT_EQ(loaded->name.text(), S("Urząd Gminy"));
+    EXPECT_EQ(loaded->pszok_keo_type, 2);
+    ASSERT_EQ(loaded->agglomerations.size(), 1u);
+    EXPECT_EQ(loaded->agglomerations[0]->name.text(), S("Aglomeracja Południe"));
+    EXPECT_EQ(loaded->agglomerations[0]->commune_info.lock(), loaded);
+
+    Dao().DeleteCommuneInfo(*loaded);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"commune_info\" WHERE \"id\" = %1").arg(info->Id)),
+              -1);
+}
+
+TEST_F(CommunalData, ListsOfEntriesAndCommunesKeepTheirPeriods)
+{
+    const int own = InfoRow(DepartmentId, communeId, 1);
+    // The second commune was served only the year before.
+    InfoRow(DepartmentId, secondCommune, 0, PeriodOfYear("2023"));
+    InfoRow(DepartmentId, communeId, 0, 0, -1);
+    // Another department serves the same commune this year.
+    InfoRow(otherDepartment, communeId);
+    // An entry the cards already hold stays the same object.
+    auto cached = std::make_shared<TCommuneInfo>();
+    cached->Id = own;
+    CachedList<TCommuneInfo>(clkCommuneInfos) = {cached};
+
+    TCommuneInfoList list;
+    Dao().GetCommuneInfoList(*Context().CurrentDepartment, list);
+    ASSERT_EQ(IdsOf(list), std::vector<int>{own});
+    EXPECT_EQ(list[0], cached);
+    EXPECT_EQ(cached->commune_type, 1);
+    EXPECT_EQ(cached->department, Context().CurrentDepartment);
+
+    TCommuneInfoList company;
+    Dao().GetCompanyCommuneInfoList(company);
+    EXPECT_EQ(IdsOf(company).size(), 1u);
+    TCommuneList communes;
+    Dao().GetCompanyCommuneList(communes);
+    std::vector<int> communeIds = IdsOf(communes);
+    std::sort(communeIds.begin(), communeIds.end());
+    EXPECT_EQ(communeIds, (std::vector<int>{communeId, secondCommune}));
+}
+
+// ================================================================ contracts
+
+TEST_F(CommunalData, ContractDatesAreDaysAndAMissingOneIsNull)
+{
+    auto contract = std::make_shared<TContract>();
+    contract->department = Context().CurrentDepartment;
+    contract->number = S("U/2024/1");
+    contract->created = QDate(2024, 1, 31);
+    contract->kind_keo = true;
+    Dao().SaveContract(contract);
+    ASSERT_GT(contract->Id, 0);
+    const QString row = QStringLiteral("SELECT COALESCE(CAST(\"created\" AS VARCHAR(10)), '-') || '|' || "
+                                       "COALESCE(CAST(\"expires\" AS VARCHAR(10)), '-') || '|' || "
+                                       "COALESCE(CAST(\"termineted\" AS VARCHAR(10)), '-') || '|' || \"kind_keo\" || "
+                                       "'|' || \"kind_ozb\" FROM \"contract\" WHERE \"id\" = %1")
+                            .arg(contract->Id);
+    EXPECT_EQ(Text(row), QStringLiteral("2024-01-31|-|-|-1|0"));
+
+    contract->expires = QDate(2025, 12, 31);
+    contract->termineted = QDate(2024, 6, 30);
+    Dao().SaveContract(contract);
+    EXPECT_EQ(Text(row), QStringLiteral("2024-01-31|2025-12-31|2024-06-30|-1|0"));
+
+    // Cleared on the screen, cleared in the row.
+    contract->expires = QDate();
+    Dao().SaveContract(contract);
+    EXPECT_EQ(Text(row), QStringLiteral("2024-01-31|-|2024-06-30|-1|0"));
+
+    // Opened while no cached department holds it: saved again, it keeps its department.
+    CachedList<TDepartment>(clkDepartments).clear();
+    auto loaded = std::make_shared<TContract>();
+    loaded->Id = contract->Id;
+    Dao().GetContract(loaded);
+    EXPECT_TRUE(loaded->Loaded);
+    EXPECT_EQ(loaded->number.text(), S("U/2024/1"));
+    EXPECT_EQ(loaded->created, QDate(2024, 1, 31));
+    EXPECT_FALSE(loaded->expires.isValid());
+    EXPECT_EQ(loaded->termineted, QDate(2024, 6, 30));
+    Dao().SaveContract(loaded);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"department_id\" FROM \"contract\" WHERE \"id\" = %1").arg(loaded->Id)),
+              DepartmentId);
+}
+
+TEST_F(CommunalData, ContractAddressesFollowTheirContract)
+{
+    InfoRow(DepartmentId, communeId);
+    // An address of the department not yet in a contract.
+    auto free = std::make_shared<TContractAddress>();
+    free->department = Context().CurrentDepartment;
+    free->street = S("Leśna");
+    free->house_nr = S("1");
+    free->city = S("Łódź");
+    free->commune = std::make_shared<TCommune>();
+    free->commune->Id = communeId;
+    Dao().SaveContractAddress(free);
+    ASSERT_GT(free->Id, 0);
+    TContractAddressList freeList;
+    Dao().GetDepartmentContractAddressList(*Context().CurrentDepartment, freeList);
+    EXPECT_EQ(IdsOf(freeList), std::vector<int>{free->Id});
+
+    auto contract = std::make_shared<TContract>();
+    contract->department = Context().CurrentDepartment;
+    contract->number = S("U/3");
+    contract->created = QDate(2024, 2, 1);
+    auto added = std::make_shared<TContractAddress>();
+    added->Id = -2; // a new address of the editor's list
+    added->Modified = true;
+    added->department = Context().CurrentDepartment;
+    added->street = S("Polna");
+    added->flat_nr = S("12345678901234567890-cut");
+    added->commune = free->commune;
+    contract->addresses = {added, free};
+    Dao().SaveContract(contract);
+
+    EXPECT_GT(added->Id, 0);
+    EXPECT_FALSE(added->Modified);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"address\" WHERE \"contract_id\" = %1 AND \"deleted\" = 0")
+                      .arg(contract->Id)),
+        2);
+    Dao().GetDepartmentContractAddressList(*Context().CurrentDepartment, freeList);
+    EXPECT_TRUE(freeList.empty());
+
+    auto loaded = std::make_shared<TContract>();
+    loaded->Id = contract->Id;
+    Dao().GetContract(loaded);
+    ASSERT_EQ(loaded->addresses.size(), 2u);
+    for (const auto &address : loaded->addresses)
+        EXPECT_EQ(address->commune ? address->commune->Id : 0, communeId);
+
+    // An address removed in the editor is deleted by flag.
+    added->Deleted = true;
+    Dao().SaveContract(contract);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"address\" WHERE \"id\" = %1").arg(added->Id)), -1);
+
+    // A deleted contract leaves the list; its addresses stay its own.
+    Dao().SetContractDeleted(*contract);
+    TContractList contracts;
+    Dao().GetContractList(*Context().CurrentDepartment, contracts);
+    EXPECT_TRUE(contracts.empty());
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"address\" WHERE \"id\" = %1").arg(free->Id)), 0);
+    Dao().GetDepartmentContractAddressList(*Context().CurrentDepartment, freeList);
+    EXPECT_TRUE(freeList.empty());
+}
+
+// ================================================================ communal reports
+
+TEST_F(CommunalData, ReportWithTemporaryIdsIsInsertedWholeAndUpdatedLineByLine)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    const int code = WasteCode("20 03 01");
+    const int earlierId = ReportRow(DepartmentId, info);
+    auto earlier = std::make_shared<TCommunalReport>();
+    earlier->Id = earlierId;
+
+    auto report = std::make_shared<TCommunalReport>();
+    report->department = Context().CurrentDepartment;
+    report->period = Context().CurrentPeriod;
+    report->commune_info = Info(info);
+    report->commune_kind = 2;
+    report->semester = 1;
+    report->date = QDateTime(QDate(2024, 7, 15), QTime(10, 0));
+    report->prev_communal_report = earlier;
+    report->market_share = 42.5;
+    report->report_version = 2;
+    const auto wasteLine = [&](int id, double collected) {
+        auto line = std::make_shared<TCommunalReportEvidence>();
+        line->Id = id;
+        line->wastecode = std::make_shared<TWasteCode>();
+        line->wastecode->Id = code;
+        line->collected_mass = collected;
+        return line;
+    };
+    const auto processingLine = [](int id, double mass) {
+        auto line = std::make_shared<TCommunalReportEvidenceElement>();
+        line->Id = id;
+        line->mass = mass;
+        return line;
+    };
+    auto first = wasteLine(-2, 10);
+    first->elements = {processingLine(-2, 4), processingLine(-3, 1.5)};
+    auto second = wasteLine(-3, 3);
+    second->elements = {processingLine(-4, 3)};
+    // A line made with id 0 is new as well.
+    auto third = wasteLine(0, 1);
+    report->evidences = {first, second, third};
+    auto element = std::make_shared<TCommunalReportElement>();
+    element->Id = -2;
+    element->mass = 2;
+    element->plant_name = S("Kompostownia");
+    report->elements = {element};
+    auto sorting = std::make_shared<TCommunalReportSorting>();
+    sorting->Id = -2;
+    sorting->mass = 0.5;
+    report->sortings = {sorting};
+    auto rest = std::make_shared<TCommunalReportSortingRest>();
+    rest->Id = -2;
+    rest->selective_mass = 1.25;
+    report->sorting_rests = {rest};
+
+    Dao().SaveCommunalReport(report);
+
+    ASSERT_GT(report->Id, 0);
+    for (const TBeanPtr &line : std::vector<TBeanPtr>{first, second, third, first->elements[0], first->elements[1],
+                                                      second->elements[0], element, sorting, rest})
+        EXPECT_GT(line->Id, 0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"communal_report_evidence\" WHERE "
+                                       "\"communal_report_id\" = %1 AND \"deleted\" = 0")
+                            .arg(report->Id)),
+              3);
+    // The processing lines carry the new id of their waste line.
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"communal_report_evidence_elem\" WHERE "
+                                       "\"communal_report_ev_id\" = %1")
+                            .arg(first->Id)),
+              2);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"prev_communal_report_id\" FROM \"communal_report\" WHERE \"id\" = %1")
+                            .arg(report->Id)),
+              earlierId);
+    EXPECT_FALSE(Dao().CountFollowingCommunalReports(*earlier));
+
+    auto loaded = std::make_shared<TCommunalReport>();
+    loaded->Id = report->Id;
+    Dao().GetCommunalReport(loaded);
+    ASSERT_EQ(loaded->evidences.size(), 3u);
+    EXPECT_EQ(loaded->evidences[0]->Id, first->Id);
+    ASSERT_EQ(loaded->evidences[0]->elements.size(), 2u);
+    EXPECT_DOUBLE_EQ(loaded->evidences[0]->remaining_mass, 10 - 4 - 1.5);
+    EXPECT_EQ(loaded->elements.size(), 1u);
+    EXPECT_EQ(loaded->sortings.size(), 1u);
+    ASSERT_EQ(loaded->sorting_rests.size(), 1u);
+    EXPECT_DOUBLE_EQ(loaded->sorting_rests[0]->selective_mass, 1.25);
+    EXPECT_EQ(loaded->date, report->date);
+    EXPECT_EQ(loaded->prev_communal_report ? loaded->prev_communal_report->Id : 0, earlierId);
+    EXPECT_EQ(loaded->report_version, 2);
+    EXPECT_EQ(loaded->department, Context().CurrentDepartment);
+
+    // A waste line deleted in the editor: its processing lines stay as they are.
+    second->Deleted = true;
+    second->elements[0]->mass = 99;
+    first->stored_mass = 2;
+    report->prev_communal_report = nullptr;
+    Dao().SaveCommunalReport(report);
+    EXPECT_EQ(
+        db.Scalar(
+            QStringLiteral("SELECT \"deleted\" FROM \"communal_report_evidence\" WHERE \"id\" = %1").arg(second->Id)),
+        -1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT CAST(\"mass\" AS INTEGER) * 10 + \"deleted\" FROM "
+                                       "\"communal_report_evidence_elem\" WHERE \"id\" = %1")
+                            .arg(second->elements[0]->Id)),
+              30);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"stored_mass\" FROM \"communal_report_evidence\" WHERE \"id\" = %1")
+                            .arg(first->Id)),
+              2);
+    EXPECT_EQ(Text(QStringLiteral("SELECT COALESCE(\"prev_communal_report_id\", -1) FROM \"communal_report\" WHERE "
+                                  "\"id\" = %1")
+                       .arg(report->Id)),
+              QStringLiteral("-1"));
+    EXPECT_TRUE(Dao().CountFollowingCommunalReports(*earlier));
+}
+
+TEST_F(CommunalData, ReportTakenOverByALiveReportCannotBeDeleted)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    auto first = std::make_shared<TCommunalReport>();
+    first->Id = ReportRow(DepartmentId, info);
+    const int annual = Insert(QStringLiteral("INSERT INTO \"communal_report\" (\"id\", \"department_id\", "
+                                             "\"period_id\", \"commune_info_id\", \"report_type\", "
+                                             "\"prev_communal_report_id\", \"deleted\") VALUES ({id}, %1, %2, %3, 0, "
+                                             "%4, 0)")
+                                  .arg(DepartmentId)
+                                  .arg(PeriodId())
+                                  .arg(info)
+                                  .arg(first->Id));
+    EXPECT_FALSE(Dao().CountFollowingCommunalReports(*first));
+    auto later = std::make_shared<TCommunalReport>();
+    later->Id = annual;
+    Dao().DeleteCommunalReport(*later);
+    EXPECT_TRUE(Dao().CountFollowingCommunalReports(*first));
+
+    TCommunalReportList list;
+    Dao().GetCommunalReportList(0, list);
+    EXPECT_EQ(IdsOf(list), std::vector<int>{first->Id});
+}
+
+// ================================================================ proposals from the register
+
+class CommunalProposals : public CommunalData
+{
+protected:
+    // The commune's own entry (urban-rural) and a report on it.
+    TCommunalReportPtr Report(int reportType, int semester, bool wholeYear = false, int communeKind = 2)
+    {
+        auto report = std::make_shared<TCommunalReport>();
+        report->department = Context().CurrentDepartment;
+        report->period = Context().CurrentPeriod;
+        report->commune_info = Info(info);
+        report->report_type = reportType;
+        report->semester = semester;
+        report->whole_year = wholeYear;
+        report->commune_kind = communeKind;
+        return report;
+    }
+    // "code:commune type=collected/remaining[mass,mass]" per waste line.
+    QString Lines(const TCommunalReportPtr &report)
+    {
+        TCommunalReportEvidenceList list;
+        Dao().GetCommunalReportWasteMassList(report, list);
+        QStringList lines;
+        for (const auto &line : list) {
+            QStringList masses;
+            for (const auto &element : line->elements)
+                masses << QString::number(element->mass);
+            const QString code = line->wastecode ? Text(QStringLiteral("SELECT \"code\" FROM \"wastecode\" WHERE "
+                                                                       "\"id\" = %1")
+                                                            .arg(line->wastecode->Id))
+                                                 : QString();
+            lines << QStringLiteral("%1:%2=%3/%4[%5]")
+                         .arg(code)
+                         .arg(line->commune_type)
+                         .arg(line->collected_mass)
+                         .arg(line->remaining_mass)
+                         .arg(masses.join(QLatin1Char(',')));
+        }
+        return lines.join(QLatin1Char(';'));
+    }
+    // A collection entry (kind 10) of the card: mass, part of the commune, properties.
+    void Collected(int card, double mass, int communeType, const char *date = "2024-03-01 08:00:00",
+                   int communeKind = 0)
+    {
+        EntryRow(card, 10, date, QStringLiteral(", \"community_mass\", \"commune_type\", \"commune_kind\""),
+                 QStringLiteral(", %1, %2, %3").arg(mass).arg(communeType).arg(communeKind));
+    }
+    // Given to a contractor on a transfer card (kind 13).
+    void Given(int card, double mass, const char *date = "2024-03-02 08:00:00")
+    {
+        const int contrahent = Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", "
+                                                     "\"company_id\", \"deleted\") VALUES ({id}, 'Odbiorca', %1, 0)")
+                                          .arg(CompanyId));
+        const int kpo = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"contrahent_id\", \"deleted\") VALUES "
+                                              "({id}, %1, 0)")
+                                   .arg(contrahent));
+        EntryRow(card, 13, date, QStringLiteral(", \"given_mass\", \"kpo_id\", \"commune_kind\""),
+                 QStringLiteral(", %1, %2, 0").arg(mass).arg(kpo));
+        lastContrahent = contrahent;
+    }
+
+    const int info = InfoRow(DepartmentId, communeId, 2);
+    const int mixed = WasteCode("20 03 01");
+    const int paper = WasteCode("20 01 01");
+    int lastContrahent = 0;
+};
+
+TEST_F(CommunalProposals, GeneralRuleSplitsMixedWasteByPartOfTheCommuneAndAddsLinesForWhatWasGivenAway)
+{
+    const int mixedCard = KeoRow(DepartmentId, communeId, -1, 0, mixed);
+    Collected(mixedCard, 5, 0);
+    Collected(mixedCard, 2, 1);
+    Collected(mixedCard, 1, 1);
+    // Outside the first half-year, and deleted: neither counts there.
+    Collected(mixedCard, 100, 0, "2024-07-01 00:00:00");
+    EntryRow(mixedCard, 10, "2024-03-01 08:00:00", QStringLiteral(", \"community_mass\""), QStringLiteral(", 50"), -1);
+    const int paperCard = KeoRow(DepartmentId, communeId, -1, 0, paper);
+    Collected(paperCard, 4, 1);
+    // Paper given away with nothing collected in the range; the contractor is
+    // not cached and keeps its id.
+    const int glassCard = KeoRow(DepartmentId, communeId, -1, 0, WasteCode("20 01 02"));
+    Given(glassCard, 1.5);
+
+    auto report = Report(0, 0);
+    TCommunalReportEvidenceList list;
+    Dao().GetCommunalReportWasteMassList(report, list);
+    EXPECT_EQ(Lines(report),
+              QStringLiteral("20 01 01:0=4/4[];20 03 01:0=5/5[];20 03 01:1=3/3[];20 01 02:0=0/-1.5[1.5]"));
+    // Temporary ids: every line is inserted by the next save.
+    EXPECT_EQ(IdsOf(list), (std::vector<int>{-2, -3, -4, -5}));
+    ASSERT_EQ(list[3]->elements.size(), 1u);
+    EXPECT_EQ(list[3]->elements[0]->Id, -2);
+    ASSERT_TRUE(list[3]->elements[0]->contrahent);
+    EXPECT_EQ(list[3]->elements[0]->contrahent->Id, lastContrahent);
+
+    // The second half-year counted over the whole year, and without it.
+    EXPECT_EQ(Lines(Report(0, 1, true)),
+              QStringLiteral("20 01 01:0=4/4[];20 03 01:0=105/105[];20 03 01:1=3/3[];20 01 02:0=0/-1.5[1.5]"));
+    EXPECT_EQ(Lines(Report(0, 1, false)), QStringLiteral("20 03 01:0=100/100[]"));
+    // Only uninhabited properties: the entries above are all of inhabited ones.
+    EXPECT_EQ(Lines(Report(0, 0, false, 1)), QString());
+}
+
+TEST_F(CommunalProposals, CollectionPointReportCountsOnlyTheOwnDepartmentWhileCompanyReportCountsAll)
+{
+    InfoRow(otherDepartment, communeId, 2);
+    Collected(KeoRow(DepartmentId, communeId, -1, 1, paper), 2, 0);
+    Collected(KeoRow(otherDepartment, communeId, -1, 1, paper), 3, 0);
+    Collected(KeoRow(otherDepartment, communeId, -1, 0, paper), 7, 0);
+    // A card that is not communal never counts.
+    Collected(KeoRow(DepartmentId, communeId, 0, 0, paper), 11, 0);
+
+    EXPECT_EQ(Lines(Report(1, 0)), QStringLiteral("20 01 01:0=2/2[]"));
+    EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 01 01:0=7/7[]"));
+}
+
+TEST_F(CommunalProposals, In2016TheSecondHalfYearIgnoresTheWholeYearChoice)
+{
+    UseYear("2016");
+    InfoRow(DepartmentId, communeId, 2, PeriodId());
+    const int card = KeoRow(DepartmentId, communeId, -1, 0, mixed);
+    Collected(card, 6, 1, "2016-02-01 08:00:00");
+    Collected(card, 4, 1, "2016-09-01 08:00:00");
+    Given(card, 1, "2016-10-01 08:00:00");
+    // Processed in an own installation (kind 16, collected from the commune).
+    const int plant = PlantRow(DepartmentId);
+    EntryRow(card, 16, "2016-11-01 08:00:00", QStringLiteral(", \"manage_mass\", \"plant_id\", \"commune_type\""),
+             QStringLiteral(", 2.5, %1, 1").arg(plant));
+
+    EXPECT_EQ(Lines(Report(0, 1, true)), QStringLiteral("20 03 01:1=4/1.5[2.5];20 03 01:0=0/-1[1]"));
+    EXPECT_EQ(Lines(Report(0, 1, false)), QStringLiteral("20 03 01:1=4/1.5[2.5];20 03 01:0=0/-1[1]"));
+    EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 03 01:1=6/6[]"));
+}
+
+} // namespace
