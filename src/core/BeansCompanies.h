@@ -469,6 +469,49 @@ class TWarehouseDocumentElement : public TBean
 };
 TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
 
+// An opening stock balance: the stock in Mg at the end of its date.
+class TInventory : public TBean
+{
+public:
+    TDepartmentPtr department;
+    TWasteCodePtr wastecode;
+    QDate date;
+    double opening_balance = 0;
+};
+
+// The balance of a waste code in a department ("balance") with its parts.
+class TWastecodeInventory : public TInventory
+{
+public:
+    int element_type = 0; // 0 for the waste-code balances
+    TZseieInventoryList zseie_balances;
+    TProductInventoryList product_balances;
+};
+
+// The part of a balance held in one electrical-equipment group.
+class TZseieInventory : public TInventory
+{
+public:
+    std::weak_ptr<TWastecodeInventory> balance; // the parent, which owns this part
+    TZseiePtr zseie;
+};
+
+// The part of a balance held as one product.
+class TProductInventory : public TInventory
+{
+public:
+    std::weak_ptr<TWastecodeInventory> balance; // the parent, which owns this part
+    TProductPtr product;
+};
+
+// One row of a department's stock list (computed; Id is the row number).
+class TWastecodeStock : public TBean
+{
+public:
+    TWasteCodePtr wastecode;
+    double mass = 0; // Mg
+};
+
 // The check records of the ZVK export: one per department and one for the company.
 class TVerifyDepartmentBdoZvk : public TBean
 {
