@@ -16,8 +16,8 @@ constexpr int OriginDepMoveInZseie = 13;
 int TWarehouseDao::ElementIdOf(QLatin1StringView ownerColumn, int ownerId, TOriginTest test, int origin)
 {
     // The column name comes from this class only; the values are bound.
-    QString sql = QStringLiteral("SELECT FIRST 1 \"id\" FROM \"warehouse_document_element\" WHERE \"") +
-                  ownerColumn + QStringLiteral("\" = :owner AND \"deleted\" = 0");
+    QString sql = QStringLiteral("SELECT FIRST 1 \"id\" FROM \"warehouse_document_element\" WHERE \"") + ownerColumn +
+                  QStringLiteral("\" = :owner AND \"deleted\" = 0");
     if (test == TOriginTest::Equal)
         sql += QStringLiteral(" AND \"origin\" = :origin");
     else if (test == TOriginTest::Other)
@@ -33,7 +33,8 @@ int TWarehouseDao::ElementIdOf(QLatin1StringView ownerColumn, int ownerId, TOrig
 
 int TWarehouseDao::GetWarehouseElementIdsOfKeoElement(int keoElementId, int origin)
 {
-    return ElementIdOf(QLatin1StringView("keo_element_id"), keoElementId, origin ? TOriginTest::Equal : TOriginTest::Any, origin);
+    return ElementIdOf(QLatin1StringView("keo_element_id"), keoElementId,
+                       origin ? TOriginTest::Equal : TOriginTest::Any, origin);
 }
 
 int TWarehouseDao::GetWarehouseElementIdsOfKpo(int kpoId)

@@ -182,7 +182,9 @@ TProductList TWarehouseDB::ListProducts(const TCompany &company, const TProductL
                                  "ORDER BY \"id\""));
         q->ParamByName("company_id").SetInteger(company.Id);
         for (q->Open(); !q->Eof(); q->Next()) {
-            const auto flag = [&q](const char *name) { return q->FieldByName(QLatin1StringView(name)).AsInteger() != 0; };
+            const auto flag = [&q](const char *name) {
+                return q->FieldByName(QLatin1StringView(name)).AsInteger() != 0;
+            };
             TRow row;
             row.wastecode = q->FieldByName("wastecode_id").AsInteger();
             row.zseie = q->FieldByName("zseie_id").AsInteger();
@@ -488,8 +490,8 @@ double TWarehouseDB::WasteCodeStockAt(const TDepartmentPtr &department, const TW
     return WasteCodeStockAt(department, wastecode, QDateTime(date, QTime(23, 59, 59, 999)));
 }
 
-double TWarehouseDB::ZseieStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
-                                  const QDateTime &at, const TZseiePtr &zseie)
+double TWarehouseDB::ZseieStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode, const QDateTime &at,
+                                  const TZseiePtr &zseie)
 {
     if (!department || !zseie)
         return 0;

@@ -43,8 +43,8 @@ protected:
     }
     TZseiePtr Group(int nth)
     {
-        const int id = int(
-            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
+        const int id =
+            int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
         if (auto cached = CachedZseie(id))
             return cached;
         auto group = std::make_shared<TZseie>();
