@@ -71,3 +71,7 @@ public:
     double SumKeoMassAfterPeriodEnd(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
                                     const TPeriodPtr &period);
 };
+
+// The statement of the stock movements of a waste code in a department
+// (":dep_id", ":wastecode_id", ":date_from", ":date_to"; one column "stock").
+const QString &WasteCodeStockStatement();

@@ -20,7 +20,7 @@ const QDate ZseieRestartDate(2019, 12, 31);
 // Movements of a waste code in a department: every kind of card, each branch
 // over the live cards and entries of the live department. Entries dated from
 // :date_from (the day after the start) up to :date_to count.
-const QString WasteCodeStockSql = QStringLiteral(R"SQL(SELECT
+const QString StockSql = QStringLiteral(R"SQL(SELECT
  COALESCE((SELECT SUM(CASE
      WHEN e."type" = 1 THEN e."produced_mass"
      WHEN e."type" IN (6, 11, 12, 15, 17, 20, 21)
@@ -158,6 +158,11 @@ TWastecodeInventoryPtr BalanceRow(TFbQuery &q, const TDepartmentPtr &department,
 }
 
 } // namespace
+
+const QString &WasteCodeStockStatement()
+{
+    return StockSql;
+}
 
 // ================================================================ products
 
@@ -476,7 +481,7 @@ double TWarehouseDB::WasteCodeStockAt(const TDepartmentPtr &department, const TW
         return 0;
     const TWastecodeInventoryPtr balance = FindLatestOpeningBalance(department, wastecode, at.date());
     TPooledQuery q;
-    q->SetSQL(WasteCodeStockSql);
+    q->SetSQL(StockSql);
     q->ParamByName("dep_id").SetInteger(department->Id);
     q->ParamByName("wastecode_id").SetInteger(wastecode->Id);
     BindStockRange(*q, balance ? balance->date : EarliestStockDate, at);
