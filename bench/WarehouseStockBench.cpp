@@ -86,8 +86,14 @@ COMMIT;
 
 QStringList IsqlArguments(const QString &script, const QString &file)
 {
-    return {QStringLiteral("-q"),    QStringLiteral("-bail"),  QStringLiteral("-ch"), QStringLiteral("UTF8"),
-            QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"),  script,
+    return {QStringLiteral("-q"),
+            QStringLiteral("-bail"),
+            QStringLiteral("-ch"),
+            QStringLiteral("UTF8"),
+            QStringLiteral("-user"),
+            QStringLiteral("SYSDBA"),
+            QStringLiteral("-i"),
+            script,
             file};
 }
 
@@ -123,7 +129,8 @@ std::vector<int> CodeIds()
 {
     std::vector<int> ids;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT DISTINCT \"wastecode_id\" FROM \"keo\" WHERE \"department_id\" = :dep ORDER BY 1"));
+    q->SetSQL(
+        QStringLiteral("SELECT DISTINCT \"wastecode_id\" FROM \"keo\" WHERE \"department_id\" = :dep ORDER BY 1"));
     q->ParamByName("dep").SetInteger(kDepartmentId);
     for (q->Open(); !q->Eof(); q->Next())
         ids.push_back(q->Fields(0).AsInteger());
@@ -174,8 +181,8 @@ QString IsqlScript(const std::vector<int> &codes)
                                  "\"id\";\n")
                       .arg(kDepartmentId)
                       .arg(code);
-        script += QString(stock).replace(QStringLiteral(":wastecode_id"), QString::number(code)) +
-                  QStringLiteral(";\n");
+        script +=
+            QString(stock).replace(QStringLiteral(":wastecode_id"), QString::number(code)) + QStringLiteral(";\n");
     }
     return script;
 }
@@ -223,8 +230,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     benchmark::RunSpecifiedBenchmarks(&bounds);
     benchmark::Shutdown();
-    const bool both = g_programSeconds < std::numeric_limits<double>::max() &&
-                      g_isqlSeconds < std::numeric_limits<double>::max();
+    const bool both =
+        g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max();
     if (both)
         std::printf("info   stock of %d codes, %d entries: program %.0f ms, isql-fb %.0f ms (wall, best round)\n",
                     kCodes, kEntries, g_programSeconds * 1e3, g_isqlSeconds * 1e3);

@@ -464,8 +464,30 @@ public:
 };
 TAVORIN_BEAN_TYPES(TWarehouse)
 
+// The warehouse side of one register record: what moved into or out of
+// which warehouse, and the kind of movement (origin).
 class TWarehouseDocumentElement : public TBean
 {
+public:
+    QDate date;
+    TProductPtr product;
+    double unit_count = 0;
+    double unit_mass = 0;
+    double mass = 0; // Mg
+    int origin = 0;
+    TWarehousePtr warehouse;
+    TPartNrPtr part_nr; // the batch of processing outputs (origins 9 and 28)
+    // The owning record holds the element; the element keeps only the
+    // owner's id (one of them is set), so the two never hold each other.
+    int keo_element_id = 0;
+    int kpo_id = 0;
+    int kpo_element_id = 0;
+    int zseie_element_id = 0;
+    int communal_element_id = 0;
+    int kep_managed_id = 0;
+    int kezseie_managed_id = 0;
+    int kezseie_collected_id = 0;
+    int car_id = 0;
 };
 TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
 

@@ -311,6 +311,18 @@ public:
     virtual int GetWarehouseElementIdsOfKepManaged(int kepManagedId) = 0;
     virtual int GetWarehouseElementIdsOfKezseieManaged(int kezseieManagedId) = 0;
     virtual int GetWarehouseElementIdsOfKezseieCollected(int kezseieCollectedId) = 0;
+    // Fills the element of that id: its fields, product and warehouse (a
+    // warehouse of another department only for the move-in origins); the
+    // owner ids are left to the owner.
+    virtual void GetWarehouseDocumentElement(TWarehouseDocumentElement &element) = 0;
+    // Inserts (the new id into the bean), updates, or marks the row deleted
+    // when the bean is flagged Deleted; joins a running write.
+    virtual void SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element) = 0;
+    virtual void SetWarehouseDocumentElementDeleted(const TWarehouseDocumentElement &element) = 0;
+    // Marks every element of the batch deleted.
+    virtual void DeleteWarehouseElementsOfPartNr(int partNrId) = 0;
+    // Sets "has_warehouse_document_element" on the element's owner row.
+    virtual void MarkHasWarehouseDocumentElement(const TWarehouseDocumentElement &element) = 0;
     // The live warehouses of a department that the pick lists offer (not
     // hidden), as new beans owned by the caller.
     virtual TWarehouseList GetDepartmentWarehouses(const TDepartmentPtr &department) = 0;

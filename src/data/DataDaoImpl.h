@@ -238,6 +238,14 @@ public:
     TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKezseieManaged, (int kezseieManagedId), kezseieManagedId)
     TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKezseieCollected, (int kezseieCollectedId),
                     kezseieCollectedId)
+    TAVORIN_FORWARD(WarehouseDao, void, GetWarehouseDocumentElement, (TWarehouseDocumentElement & element), element)
+    TAVORIN_FORWARD(WarehouseDao, void, SaveWarehouseDocumentElement, (const TWarehouseDocumentElementPtr &element),
+                    element)
+    TAVORIN_FORWARD(WarehouseDao, void, SetWarehouseDocumentElementDeleted, (const TWarehouseDocumentElement &element),
+                    element)
+    TAVORIN_FORWARD(WarehouseDao, void, DeleteWarehouseElementsOfPartNr, (int partNrId), partNrId)
+    TAVORIN_FORWARD(WarehouseDao, void, MarkHasWarehouseDocumentElement, (const TWarehouseDocumentElement &element),
+                    element)
     TAVORIN_FORWARD(WarehouseDao, TWarehouseList, GetDepartmentWarehouses, (const TDepartmentPtr &department),
                     department)
     TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProduct, (int id), id)

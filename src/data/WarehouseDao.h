@@ -18,6 +18,11 @@ public:
     int GetWarehouseElementIdsOfKepManaged(int kepManagedId);
     int GetWarehouseElementIdsOfKezseieManaged(int kezseieManagedId);
     int GetWarehouseElementIdsOfKezseieCollected(int kezseieCollectedId);
+    void GetWarehouseDocumentElement(TWarehouseDocumentElement &element);
+    void SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element);
+    void SetWarehouseDocumentElementDeleted(const TWarehouseDocumentElement &element);
+    void DeleteWarehouseElementsOfPartNr(int partNrId);
+    void MarkHasWarehouseDocumentElement(const TWarehouseDocumentElement &element);
     TWarehouseList GetDepartmentWarehouses(const TDepartmentPtr &department);
     TProductPtr LookupProduct(int id);
     TProductPtr LookupProductByExternalId(int externalId);

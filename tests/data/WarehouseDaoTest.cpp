@@ -119,4 +119,109 @@ TEST_F(WarehouseDocuments, ProductsAreFoundInTheCataloguesFirst)
     EXPECT_EQ(products.Calls(), 2);
 }
 
+// A product of the company, cached as the products list caches it.
+static TProductPtr CachedArticle(int id)
+{
+    auto product = std::make_shared<TProduct>();
+    product->Id = id;
+    CachedList<TProduct>(clkProducts).push_back(product);
+    return product;
+}
+
+TEST_F(WarehouseDocuments, SavingTwiceInsertsThenUpdatesTheSameRow)
+{
+    const int product = Insert(QStringLiteral("INSERT INTO \"product\" (\"id\", \"company_id\", \"name\", "
+                                              "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Złom', 0, 0)")
+                                   .arg(CompanyId));
+    auto element = std::make_shared<TWarehouseDocumentElement>();
+    element->product = CachedArticle(product);
+    element->warehouse = std::make_shared<TWarehouse>();
+    element->warehouse->Id = warehouse;
+    element->origin = 2;
+    element->mass = 1.5;
+    element->date = QDate(2024, 5, 10);
+    element->keo_element_id = 940001;
+    Dao().SaveWarehouseDocumentElement(element);
+    const int id = element->Id;
+    ASSERT_GT(id, 0);
+    element->mass = 2.5;
+    Dao().SaveWarehouseDocumentElement(element);
+    EXPECT_EQ(element->Id, id);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"warehouse_document_element\" WHERE "
+                                       "\"keo_element_id\" = 940001")),
+              1);
+
+    auto read = std::make_shared<TWarehouseDocumentElement>();
+    read->Id = id;
+    Dao().GetWarehouseDocumentElement(*read);
+    EXPECT_DOUBLE_EQ(read->mass, 2.5);
+    EXPECT_EQ(read->origin, 2);
+    EXPECT_EQ(read->date, QDate(2024, 5, 10));
+    EXPECT_EQ(read->product, element->product);
+    EXPECT_EQ(Dao().GetWarehouseElementIdsOfKeoElement(940001, 0), id);
+
+    // Flagged deleted: the row stays, marked, and the owner finds none.
+    element->Deleted = true;
+    Dao().SaveWarehouseDocumentElement(element);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"warehouse_document_element\" WHERE \"id\" = %1").arg(id)),
+        -1);
+    EXPECT_EQ(Dao().GetWarehouseElementIdsOfKeoElement(940001, 0), 0);
+}
+
+TEST_F(WarehouseDocuments, ElementWithoutWarehouseOrProductIsRefused)
+{
+    auto element = std::make_shared<TWarehouseDocumentElement>();
+    element->product = CachedArticle(930010);
+    EXPECT_FALSE(ErrorOf([&] { Dao().SaveWarehouseDocumentElement(element); }).isEmpty());
+    EXPECT_EQ(element->Id, 0);
+    EXPECT_FALSE(ErrorOf([&] { Dao().MarkHasWarehouseDocumentElement(*element); }).isEmpty());
+}
+
+// Moved in from another department: the element keeps that department's
+// warehouse; any other movement never shows a warehouse that is not cached.
+TEST_F(WarehouseDocuments, MoveInKeepsAnotherDepartmentsWarehouse)
+{
+    const int otherDepartment = DepartmentRow();
+    auto other = std::make_shared<TDepartment>();
+    other->Id = otherDepartment;
+    CachedCompanyDepartments().push_back(other);
+    const int theirs = Insert(QStringLiteral("INSERT INTO \"warehouse\" (\"id\", \"department_id\", \"name\", "
+                                             "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Obcy', 0, 0)")
+                                  .arg(otherDepartment));
+    TTestLoader<TWarehouse> ours(clkWarehouses, [] { return TWarehouseList{}; });
+    const auto read = [&](int origin) {
+        auto element = std::make_shared<TWarehouseDocumentElement>();
+        element->Id = Insert(QStringLiteral("INSERT INTO \"warehouse_document_element\" (\"id\", \"warehouse_id\", "
+                                            "\"origin\", \"deleted\") VALUES ({id}, %1, %2, 0)")
+                                 .arg(theirs)
+                                 .arg(origin));
+        Dao().GetWarehouseDocumentElement(*element);
+        return element;
+    };
+    const auto movedIn = read(12);
+    ASSERT_TRUE(movedIn->warehouse);
+    EXPECT_EQ(movedIn->warehouse->Id, theirs);
+    EXPECT_EQ(movedIn->warehouse->name, QStringLiteral("Obcy"));
+    EXPECT_EQ(movedIn->warehouse->department, other);
+    EXPECT_EQ(read(2)->warehouse, nullptr);
+}
+
+TEST_F(WarehouseDocuments, RemovingABatchRemovesAllItsProducts)
+{
+    const int batch = 950001;
+    Element("part_nr_id", batch, 9);
+    Element("part_nr_id", batch, 28);
+    const int otherBatch = Element("part_nr_id", 950002, 9);
+    Dao().DeleteWarehouseElementsOfPartNr(batch);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"warehouse_document_element\" WHERE \"part_nr_id\" = "
+                                       "%1 AND \"deleted\" = -1")
+                            .arg(batch)),
+              2);
+    EXPECT_EQ(
+        db.Scalar(
+            QStringLiteral("SELECT \"deleted\" FROM \"warehouse_document_element\" WHERE \"id\" = %1").arg(otherBatch)),
+        0);
+}
+
 } // namespace
