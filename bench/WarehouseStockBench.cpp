@@ -222,14 +222,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    benchmark::Shutdown();
+    RunBenchmarksInterleaved(argc, argv, bounds);
     const bool both =
         g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max();
     if (both)

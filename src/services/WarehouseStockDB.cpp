@@ -144,6 +144,18 @@ template <typename T> void BindReference(TFbQuery &q, QLatin1StringView name, co
         q.ParamByName(name).SetNull();
 }
 
+// A live warehouse document element names the id in that column (one of
+// this file's own names).
+bool UsedByLiveElement(QLatin1StringView column, int id)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"warehouse_document_element\" WHERE \"") + column +
+              QStringLiteral("\" = :id AND \"deleted\" = 0"));
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    return !q->Eof();
+}
+
 // A balance read by the finders: its department and waste code as asked.
 TWastecodeInventoryPtr BalanceRow(TFbQuery &q, const TDepartmentPtr &department, const TWasteCodePtr &wastecode)
 {
@@ -244,12 +256,17 @@ void TWarehouseDB::DeleteProduct(int id)
 
 QString TWarehouseDB::CanDeleteProduct(int id)
 {
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"warehouse_document_element\" WHERE \"product_id\" = "
-                             ":product_id AND \"deleted\" = 0"));
-    q->ParamByName("product_id").SetInteger(id);
-    q->Open();
-    return q->Eof() ? QString() : QStringLiteral("Nie można usunąć towaru, który został użyty w ewidencji");
+    return UsedByLiveElement(QLatin1StringView("product_id"), id)
+               ? QStringLiteral("Nie można usunąć towaru, który został użyty w ewidencji")
+               : QString();
+}
+
+QString TWarehouseDB::CanDeleteWarehouse(int id)
+{
+    // Any live document element counts, whatever its origin or period.
+    return UsedByLiveElement(QLatin1StringView("warehouse_id"), id)
+               ? QStringLiteral("Nie można usunąć magazynu, który został użyty w ewidencji")
+               : QString();
 }
 
 // ================================================================ opening balances
