@@ -161,6 +161,16 @@ public:
     TZseiePtr zseie;
     bool is_hidden = false; // the product standing for a waste code
     int product_type = 0;
+    // The article as the warehouse lists read it.
+    TCompanyPtr company;
+    int external_id = 0; // the product's id in the weighbridge program
+    bool to_weight = false;
+    bool to_invoice = false;
+    bool is_car_part = false;
+    bool is_metal = false;
+    bool is_material = false;
+    double unit_price = 0; // zł per kg
+    bool is_pack = false;
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return name; }

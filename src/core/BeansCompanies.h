@@ -498,10 +498,75 @@ public:
 };
 TAVORIN_BEAN_TYPES(TWarehouse)
 
+// The warehouse side of one register record: what moved into or out of
+// which warehouse, and the kind of movement (origin).
 class TWarehouseDocumentElement : public TBean
 {
+public:
+    QDate date;
+    TProductPtr product;
+    double unit_count = 0;
+    double unit_mass = 0;
+    double mass = 0; // Mg
+    int origin = 0;
+    TWarehousePtr warehouse;
+    TPartNrPtr part_nr; // the batch of processing outputs (origins 9 and 28)
+    // The owning record holds the element; the element keeps only the
+    // owner's id (one of them is set), so the two never hold each other.
+    int keo_element_id = 0;
+    int kpo_id = 0;
+    int kpo_element_id = 0;
+    int zseie_element_id = 0;
+    int communal_element_id = 0;
+    int kep_managed_id = 0;
+    int kezseie_managed_id = 0;
+    int kezseie_collected_id = 0;
+    int car_id = 0;
 };
 TAVORIN_BEAN_TYPES(TWarehouseDocumentElement)
+
+// An opening stock balance: the stock in Mg at the end of its date.
+class TInventory : public TBean
+{
+public:
+    TDepartmentPtr department;
+    TWasteCodePtr wastecode;
+    QDate date;
+    double opening_balance = 0;
+};
+
+// The balance of a waste code in a department ("balance") with its parts.
+class TWastecodeInventory : public TInventory
+{
+public:
+    int element_type = 0; // 0 for the waste-code balances
+    TZseieInventoryList zseie_balances;
+    TProductInventoryList product_balances;
+};
+
+// The part of a balance held in one electrical-equipment group.
+class TZseieInventory : public TInventory
+{
+public:
+    std::weak_ptr<TWastecodeInventory> balance; // the parent, which owns this part
+    TZseiePtr zseie;
+};
+
+// The part of a balance held as one product.
+class TProductInventory : public TInventory
+{
+public:
+    std::weak_ptr<TWastecodeInventory> balance; // the parent, which owns this part
+    TProductPtr product;
+};
+
+// One row of a department's stock list (computed; Id is the row number).
+class TWastecodeStock : public TBean
+{
+public:
+    TWasteCodePtr wastecode;
+    double mass = 0; // Mg
+};
 
 // The check records of the ZVK export: one per department and one for the company.
 class TVerifyDepartmentBdoZvk : public TBean

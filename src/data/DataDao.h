@@ -390,6 +390,42 @@ public:
                                                 TCommunalReportEvidenceList &result) = 0;
     // The installations linked to the commune by the current company's entries.
     virtual void GetCommunePlantList(const TCommune &commune, TPlantList &result) = 0;
+    // ------------------------------------------------ warehouse documents
+
+    // The id of a live warehouse document element of the owner, 0 when there
+    // is none. A KEO entry is asked with an origin (0 = any): a processing
+    // entry owns an output and an input element. A ZSEiE line owns one element
+    // of its own movement (OtherOrigin) and one of a move-in (origin 13).
+    virtual int GetWarehouseElementIdsOfKeoElement(int keoElementId, int origin) = 0;
+    virtual int GetWarehouseElementIdsOfKpo(int kpoId) = 0;
+    virtual int GetWarehouseElementIdsOfKpoElement(int kpoElementId) = 0;
+    virtual int GetWarehouseElementIdsOfZseieElementOtherOrigin(int zseieElementId) = 0;
+    virtual int GetWarehouseElementIdsOfZseieElement(int zseieElementId) = 0;
+    virtual int GetWarehouseElementIdsOfCommunalElement(int communalElementId) = 0;
+    virtual int GetWarehouseElementIdsOfKepManaged(int kepManagedId) = 0;
+    virtual int GetWarehouseElementIdsOfKezseieManaged(int kezseieManagedId) = 0;
+    virtual int GetWarehouseElementIdsOfKezseieCollected(int kezseieCollectedId) = 0;
+    // Fills the element of that id: its fields, product and warehouse (a
+    // warehouse of another department only for the move-in origins); the
+    // owner ids are left to the owner.
+    virtual void GetWarehouseDocumentElement(TWarehouseDocumentElement &element) = 0;
+    // Inserts (the new id into the bean), updates, or marks the row deleted
+    // when the bean is flagged Deleted; joins a running write.
+    virtual void SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element) = 0;
+    virtual void SetWarehouseDocumentElementDeleted(const TWarehouseDocumentElement &element) = 0;
+    // Marks every element of the batch deleted.
+    virtual void DeleteWarehouseElementsOfPartNr(int partNrId) = 0;
+    // Sets "has_warehouse_document_element" on the element's owner row.
+    virtual void MarkHasWarehouseDocumentElement(const TWarehouseDocumentElement &element) = 0;
+    // The live warehouses of a department that the pick lists offer (not
+    // hidden), as new beans owned by the caller.
+    virtual TWarehouseList GetDepartmentWarehouses(const TDepartmentPtr &department) = 0;
+    // A product by id: the hidden product of a cached waste code, else the
+    // current company's cached products (reloaded once); nil when absent.
+    virtual TProductPtr LookupProduct(int id) = 0;
+    // The current company's first cached product of that weighbridge id
+    // (the list reloaded once); nil when absent.
+    virtual TProductPtr LookupProductByExternalId(int externalId) = 0;
 
     // ------------------------------------------------ repair
 

@@ -7,6 +7,7 @@
 #include "DataDaoImplIBX.h"
 #include "FbClient.h"
 #include "UpdateDao.h"
+#include "WarehouseDao.h"
 
 #include <memory>
 
@@ -15,7 +16,6 @@ class TImportDao;
 class TPackDao;
 class TPaymentsDao;
 class TStatisticsDao;
-class TWarehouseDao;
 class TZseieDao;
 
 // An operation of TDataDao passed unchanged to the object that carries it
@@ -304,6 +304,31 @@ public:
     TAVORIN_FORWARD(General, void, SetOzbElementDeleted, (const TOzbElement &entry), entry)
     TAVORIN_FORWARD(General, void, SaveOpeningBalance, (const TBalancePtr &balance), balance)
     TAVORIN_FORWARD(General, void, DeleteOpeningBalance, (const TBalance &balance), balance)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKeoElement, (int keoElementId, int origin), keoElementId,
+                    origin)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKpoElement, (int kpoElementId), kpoElementId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfZseieElementOtherOrigin, (int zseieElementId),
+                    zseieElementId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfZseieElement, (int zseieElementId), zseieElementId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfCommunalElement, (int communalElementId),
+                    communalElementId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKepManaged, (int kepManagedId), kepManagedId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKezseieManaged, (int kezseieManagedId), kezseieManagedId)
+    TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKezseieCollected, (int kezseieCollectedId),
+                    kezseieCollectedId)
+    TAVORIN_FORWARD(WarehouseDao, void, GetWarehouseDocumentElement, (TWarehouseDocumentElement & element), element)
+    TAVORIN_FORWARD(WarehouseDao, void, SaveWarehouseDocumentElement, (const TWarehouseDocumentElementPtr &element),
+                    element)
+    TAVORIN_FORWARD(WarehouseDao, void, SetWarehouseDocumentElementDeleted, (const TWarehouseDocumentElement &element),
+                    element)
+    TAVORIN_FORWARD(WarehouseDao, void, DeleteWarehouseElementsOfPartNr, (int partNrId), partNrId)
+    TAVORIN_FORWARD(WarehouseDao, void, MarkHasWarehouseDocumentElement, (const TWarehouseDocumentElement &element),
+                    element)
+    TAVORIN_FORWARD(WarehouseDao, TWarehouseList, GetDepartmentWarehouses, (const TDepartmentPtr &department),
+                    department)
+    TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProduct, (int id), id)
+    TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProductByExternalId, (int externalId), externalId)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }

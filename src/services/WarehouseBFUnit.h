@@ -23,10 +23,68 @@ public:
     bool IsWarehouseNameTaken(const TWarehouse &warehouse, const QString &name);
     QString CanDeleteWarehouse(int id) { return m_db.CanDeleteWarehouse(id); }
 
+    // Products, opening balances and stocks.
+    TProductList ListProducts(const TCompany &company, const TProductList &cached)
+    {
+        return m_db.ListProducts(company, cached);
+    }
+    void DeleteProduct(int id)
+    {
+        Write([&] { m_db.DeleteProduct(id); });
+    }
+    QString CanDeleteProduct(int id) { return m_db.CanDeleteProduct(id); }
+    TWastecodeInventoryList ListOpeningBalances(const TDepartmentPtr &department, const TWastecodeInventoryList &cached)
+    {
+        return m_db.ListOpeningBalances(department, cached);
+    }
+    void LoadBalanceDetails(const TWastecodeInventoryPtr &balance) { m_db.LoadBalanceDetails(balance); }
+    void StoreOpeningBalance(const TWastecodeInventoryPtr &balance)
+    {
+        Write([&] { m_db.StoreOpeningBalance(balance); });
+    }
+    void DeleteOpeningBalance(int id)
+    {
+        Write([&] { m_db.DeleteOpeningBalance(id); });
+    }
+    bool IsOpeningBalanceDateTaken(const TWastecodeInventory &balance, const QDate &date)
+    {
+        return m_db.IsOpeningBalanceDateTaken(balance, date);
+    }
+    TWastecodeInventoryPtr FindOpeningBalance(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
+                                              const QDate &date)
+    {
+        return m_db.FindOpeningBalance(department, wastecode, date);
+    }
+    TWasteCodeList ListDepartmentWasteCodes(const TDepartmentPtr &department)
+    {
+        return m_db.ListDepartmentWasteCodes(department);
+    }
+    TWastecodeStockList ListWasteCodeStocks(const TDepartmentPtr &department, const QDate &date)
+    {
+        return m_db.ListWasteCodeStocks(department, date);
+    }
+    double WasteCodeStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode, const QDateTime &at)
+    {
+        return m_db.WasteCodeStockAt(department, wastecode, at);
+    }
+    double ZseieStockAt(const TDepartmentPtr &department, const TWasteCodePtr &wastecode, const QDateTime &at,
+                        const TZseiePtr &zseie)
+    {
+        return m_db.ZseieStockAt(department, wastecode, at, zseie);
+    }
+    double SumKeoMassAfterPeriodEnd(const TDepartmentPtr &department, const TWasteCodePtr &wastecode,
+                                    const TPeriodPtr &period)
+    {
+        return m_db.SumKeoMassAfterPeriodEnd(department, wastecode, period);
+    }
+    // The sum over the current company's cached departments.
+    double CompanyWasteCodeStockAt(const TWasteCodePtr &wastecode, const QDateTime &at);
+
 private:
     TWarehouseDB m_db;
 };
 
 TWarehouseBF &WarehouseBF();
-// Registers the loader of the cached warehouse list (kind 43).
+// Registers the loaders of the cached warehouses (kind 43), products (21) and
+// opening balances (61), and the stock of an equipment group for the screens.
 void AttachWarehouseServices();

@@ -77,14 +77,3 @@ bool TWarehouseDB::IsWarehouseNameTaken(const TWarehouse &warehouse, const TDepa
     q->Open();
     return q->FieldByName("name_count").AsInteger() > 0;
 }
-
-QString TWarehouseDB::CanDeleteWarehouse(int id)
-{
-    // Any live document element counts, whatever its origin or period.
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"warehouse_document_element\" WHERE \"warehouse_id\" = "
-                             ":warehouse_id AND \"deleted\" = 0"));
-    q->ParamByName("warehouse_id").SetInteger(id);
-    q->Open();
-    return q->Eof() ? QString() : QStringLiteral("Nie można usunąć magazynu, który został użyty w ewidencji");
-}

@@ -1,0 +1,235 @@
+// The stock of every waste code of a department at a date, on a department
+// whose register holds 200 000 entries, against isql-fb running the same
+// statements (the latest balance and the stock of each code) on a copy of
+// the same database. Both sides start from a fresh attachment in every round
+// and are timed by the wall clock; the program's list may take at most twice
+// as long as isql-fb (the program exits with 1 when it misses).
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "DataUnit.h"
+#include "TestDatabase.h"
+#include "WarehouseDBUnit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kEntries = 200000;
+constexpr int kCodes = 40;
+constexpr int kDepartmentId = 199999;
+constexpr double kBound = 2.0;
+const QDate kAt(2024, 12, 31);
+
+double g_programSeconds = std::numeric_limits<double>::max();
+double g_isqlSeconds = std::numeric_limits<double>::max();
+
+// The department's cards: one KEO card per code (the first codes of the
+// catalogue's level 2), each with a monthly transfer card of 12 partial
+// transfers; the entries cycle through produced, received, recycled, given
+// and received on the monthly card over 2023 and 2024; each code has a
+// balance at the end of 2023.
+const char *kFillScript = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+  DECLARE code INTEGER;
+  DECLARE card INTEGER;
+  DECLARE kpo INTEGER;
+  DECLARE t INTEGER;
+BEGIN
+  FOR SELECT FIRST %2 "id" FROM "wastecode" WHERE "level" = 2 ORDER BY "id" INTO :code DO
+  BEGIN
+    card = 900000 + n;
+    kpo = 950000 + n;
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted")
+      VALUES (:card, 'K', %3, (SELECT FIRST 1 "id" FROM "period" WHERE "period_name" = '2024'), :code, 0);
+    INSERT INTO "kpo" ("id", "kpo_origin", "deleted") VALUES (:kpo, 1, 0);
+    t = 0;
+    WHILE (t < 12) DO
+    BEGIN
+      INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (:kpo * 100 + :t, :kpo,
+        DATEADD(:t MONTH TO DATE '2024-01-15'), 0.5);
+      t = t + 1;
+    END
+    INSERT INTO "balance" ("id", "department_id", "wastecode_id", "date", "opening_balance", "element_type",
+      "deleted") VALUES (980000 + :n, %3, :code, DATE '2023-12-31', 10, 0, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %1) DO
+  BEGIN
+    t = MOD(n, 5);
+    INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "produced_mass", "received_mass", "manage_mass",
+      "given_mass", "monthly", "kpo_id", "connected_type", "deleted")
+      VALUES (1000000 + :n, 900000 + MOD(:n, %2),
+        CASE :t WHEN 0 THEN 1 WHEN 1 THEN 6 WHEN 2 THEN 4 WHEN 3 THEN 7 ELSE 2 END,
+        DATEADD(MOD(:n, 730) DAY TO DATE '2023-01-01'), 0.3, 0.2, 0.1, 0.1,
+        IIF(:t = 4, -1, 0), IIF(:t = 4, 950000 + MOD(:n, %2), NULL), 0, 0);
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+QStringList IsqlArguments(const QString &script, const QString &file)
+{
+    return {QStringLiteral("-q"),
+            QStringLiteral("-bail"),
+            QStringLiteral("-ch"),
+            QStringLiteral("UTF8"),
+            QStringLiteral("-user"),
+            QStringLiteral("SYSDBA"),
+            QStringLiteral("-i"),
+            script,
+            file};
+}
+
+void RunIsql(const QString &script, const QString &file)
+{
+    QProcess isql;
+    isql.setStandardOutputFile(QProcess::nullDevice());
+    isql.start(QStringLiteral("isql-fb"), IsqlArguments(script, file));
+    isql.waitForFinished(-1);
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+        throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().left(2000).toStdString());
+}
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-warehouse-stock"), [](const QString &file) {
+        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QTemporaryDir folder;
+        const QString script = folder.path() + QStringLiteral("/fill.sql");
+        QFile out(script);
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the fill script");
+        out.write(QString::fromLatin1(kFillScript).arg(kEntries).arg(kCodes).arg(kDepartmentId).toUtf8());
+        out.close();
+        RunIsql(script, file);
+    });
+    return source;
+}
+
+// The department's codes, read on the session's connection.
+std::vector<int> CodeIds()
+{
+    std::vector<int> ids;
+    TPooledQuery q;
+    q->SetSQL(
+        QStringLiteral("SELECT DISTINCT \"wastecode_id\" FROM \"keo\" WHERE \"department_id\" = :dep ORDER BY 1"));
+    q->ParamByName("dep").SetInteger(kDepartmentId);
+    for (q->Open(); !q->Eof(); q->Next())
+        ids.push_back(q->Fields(0).AsInteger());
+    return ids;
+}
+
+void BM_StockOfEveryCode(benchmark::State &state)
+{
+    auto department = std::make_shared<TDepartment>();
+    department->Id = kDepartmentId;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto session = std::make_unique<TBenchSession>(Filled());
+        CachedWasteCodeList().clear();
+        for (int id : CodeIds()) {
+            auto code = std::make_shared<TWasteCode>();
+            code->Id = id;
+            CachedWasteCodeList().push_back(code);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const TWastecodeStockList stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        g_programSeconds = std::min(g_programSeconds, seconds);
+        rows = stocks.size();
+        session.reset();
+    }
+    if (rows != std::size_t(kCodes))
+        state.SkipWithError("the list lacks codes");
+}
+
+// The statements the program sends, with the values written in.
+QString IsqlScript(const std::vector<int> &codes)
+{
+    QString stock = WasteCodeStockStatement();
+    stock.replace(QStringLiteral(":dep_id"), QString::number(kDepartmentId));
+    stock.replace(QStringLiteral(":date_from"), QStringLiteral("TIMESTAMP '2024-01-01 00:00:00'"));
+    stock.replace(QStringLiteral(":date_to"), QStringLiteral("TIMESTAMP '2024-12-31 23:59:59.999'"));
+    QString script = QStringLiteral("SET LIST ON;\n");
+    // The department's codes, as the list reads them first.
+    script += QStringLiteral("SELECT DISTINCT \"wastecode_id\" FROM \"keo\" WHERE \"department_id\" = %1;\n")
+                  .arg(kDepartmentId);
+    for (int code : codes) {
+        script += QStringLiteral("SELECT FIRST 1 \"id\", \"date\", \"opening_balance\" FROM \"balance\" WHERE "
+                                 "\"department_id\" = %1 AND \"wastecode_id\" = %2 AND COALESCE(\"element_type\", 0) "
+                                 "= 0 AND \"deleted\" = 0 AND \"date\" <= DATE '2024-12-31' ORDER BY \"date\" DESC, "
+                                 "\"id\";\n")
+                      .arg(kDepartmentId)
+                      .arg(code);
+        script +=
+            QString(stock).replace(QStringLiteral(":wastecode_id"), QString::number(code)) + QStringLiteral(";\n");
+    }
+    return script;
+}
+
+void BM_StockOfEveryCodeIsql(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    std::vector<int> codes;
+    {
+        TBenchSession session(Filled());
+        codes = CodeIds();
+    }
+    const QString scriptFile = folder.path() + QStringLiteral("/stock.sql");
+    {
+        QFile out(scriptFile);
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the script");
+        out.write(IsqlScript(codes).toUtf8());
+    }
+    const QString file = Filled().CopyTo(folder.path());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        RunIsql(scriptFile, file);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        g_isqlSeconds = std::min(g_isqlSeconds, seconds);
+    }
+}
+
+BENCHMARK(BM_StockOfEveryCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StockOfEveryCodeIsql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    const bool both =
+        g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max();
+    if (both)
+        std::printf("info   stock of %d codes, %d entries: program %.0f ms, isql-fb %.0f ms (wall, best round)\n",
+                    kCodes, kEntries, g_programSeconds * 1e3, g_isqlSeconds * 1e3);
+    bounds.CheckAtMost("stock of every code against isql-fb [ratio]",
+                       both ? g_programSeconds / g_isqlSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
+    return bounds.ExitCode();
+}
