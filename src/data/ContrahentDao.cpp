@@ -81,6 +81,12 @@ void SetContrahentLoader(TContrahentLoader loader)
     ContrahentLoader() = std::move(loader);
 }
 
+void LoadContrahentWhole(const TContrahentPtr &contrahent)
+{
+    if (contrahent && !contrahent->Loaded && ContrahentLoader())
+        ContrahentLoader()(contrahent);
+}
+
 // ================================================================ uses
 
 bool TContrahentDao::CountContrahentDepUses(int contrahentDepId)

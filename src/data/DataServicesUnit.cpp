@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "DbNumberingStore.h"
 #include "DbSettingsStore.h"
+#include "WeighingServicesUnit.h"
 
 #include <memory>
 
@@ -39,11 +40,13 @@ void AttachDataServices(TDataDao &dao)
         source->GetPnaByPostalCode(postalCode, rows);
     };
     AttachCatalogueServices(dao);
+    AttachWeighingServices(dao);
 }
 
 void DetachDataServices()
 {
     DetachCatalogueServices();
+    DetachWeighingServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();

@@ -7,6 +7,7 @@
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
 
@@ -362,6 +363,10 @@ void InstallContrahentServices()
             ServiceInstance<TContrahentBF>()->LoadAllContrahentDepartments(cached, list);
             return list;
         });
+    // A contractor made for a weighbridge customer.
+    NewContrahentStore() = [](const TContrahentPtr &contrahent) {
+        ServiceInstance<TContrahentBF>()->StoreContrahent(contrahent);
+    };
 }
 
 void UninstallContrahentServices()
