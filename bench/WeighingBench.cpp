@@ -26,15 +26,6 @@ namespace {
 constexpr int kWeighings = 50000;
 constexpr double kWeighingsPerSecond = 2000;
 
-struct TSession : TBenchSession
-{
-    std::unique_ptr<TDataDaoImplIBX> dao;
-
-    explicit TSession(const TDatabaseTemplate &source)
-        : TBenchSession(source), dao(std::make_unique<TDataDaoImplIBX>(UpdateQuery()))
-    {}
-};
-
 // A month of a busy weighbridge: a few hundred customers and articles.
 TWeightList WeighbridgeWeighings()
 {
@@ -68,16 +59,18 @@ void BM_ImportWeighings(benchmark::State &state)
     double wallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<TSession>(TDatabaseTemplate::Upgraded());
+        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+        auto dao = std::make_unique<TDataDaoImplIBX>(UpdateQuery());
         const TWeightList weighings = WeighbridgeWeighings();
-        const std::vector<int> unfinished = session->dao->GetUnfinishedWeightIds();
+        const std::vector<int> unfinished = dao->GetUnfinishedWeightIds();
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        session->dao->ImportExternalWeights(weighings, unfinished);
+        dao->ImportExternalWeights(weighings, unfinished);
         wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         state.PauseTiming();
-        if (session->dao->GetMaxExternalWeightId() != kWeighings)
+        if (dao->GetMaxExternalWeightId() != kWeighings)
             state.SkipWithError("not every weighing was stored");
+        dao.reset();
         session.reset();
         state.ResumeTiming();
     }

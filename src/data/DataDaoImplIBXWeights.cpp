@@ -151,6 +151,27 @@ TProductPtr ProductById(int id)
     return LookupCachedBean<TProduct>(clkProducts, id);
 }
 
+// The plain values of a row read, and its product: by the local id, else
+// (a weighing no company took over yet) by the weighbridge article. The
+// company must be set first.
+void CopyWeightValues(TWeight &target, const TWeight &row)
+{
+    target.weight_id = row.weight_id;
+    target.date = row.date;
+    target.date_out = row.date_out;
+    target.mass = row.mass;
+    target.car_number = row.car_number;
+    target.external_product_id = row.external_product_id;
+    target.product = IdOf(row.product) > 0 ? ProductById(row.product->Id) : nullptr;
+    if (!target.product && !target.company)
+        target.product = ProductByExternalId(row.external_product_id);
+    target.action = row.action;
+    target.additional_parameter_1 = row.additional_parameter_1;
+    target.additional_parameter_2 = row.additional_parameter_2;
+    target.additional_parameter_3 = row.additional_parameter_3;
+    target.autoprocessed = row.autoprocessed;
+}
+
 } // namespace
 
 int TDataDaoImplIBX::FindWeightIdByExternalId(int externalWeightId)
@@ -218,26 +239,13 @@ void TDataDaoImplIBX::GetMonthWeights(int month, TWeightList &result)
         TWeight &weight = *list[i];
         const TWeight &v = rows[i].values;
         weight.company = IdOf(v.company) > 0 ? context.CurrentCompany : nullptr;
-        weight.weight_id = v.weight_id;
-        weight.date = v.date;
-        weight.date_out = v.date_out;
+        CopyWeightValues(weight, v);
         weight.external_contrahent = rows[i].customer;
         weight.contrahent = IdOf(v.contrahent) > 0
                                 ? LookupContrahent(v.contrahent->Id)
                                 : LookupContrahentByExternalId(weight.external_contrahent->Id, false);
         withoutContrahent = withoutContrahent || !weight.contrahent;
-        weight.mass = v.mass;
-        weight.car_number = v.car_number;
-        weight.external_product_id = v.external_product_id;
-        weight.product = IdOf(v.product) > 0 ? ProductById(v.product->Id) : nullptr;
-        if (!weight.product && !weight.company)
-            weight.product = ProductByExternalId(v.external_product_id);
-        weight.action = v.action;
         weight.kpo = nullptr;
-        weight.additional_parameter_1 = v.additional_parameter_1;
-        weight.additional_parameter_2 = v.additional_parameter_2;
-        weight.additional_parameter_3 = v.additional_parameter_3;
-        weight.autoprocessed = v.autoprocessed;
         weight.unfinished = false;
     }
     if (withoutContrahent) {
@@ -267,24 +275,11 @@ void TDataDaoImplIBX::LoadWeight(const TWeightPtr &weight)
     w.company = IdOf(v.company) > 0
                     ? (IdOf(context.CurrentCompany) == v.company->Id ? context.CurrentCompany : v.company)
                     : nullptr;
-    w.weight_id = v.weight_id;
-    w.date = v.date;
-    w.date_out = v.date_out;
+    CopyWeightValues(w, v);
     w.contrahent = IdOf(v.contrahent) > 0 ? LookupContrahent(v.contrahent->Id)
                                           : LookupContrahentByExternalId(row.customer->Id, true);
     if (!w.external_contrahent)
         w.external_contrahent = row.customer;
-    w.mass = v.mass;
-    w.car_number = v.car_number;
-    w.external_product_id = v.external_product_id;
-    w.product = IdOf(v.product) > 0 ? ProductById(v.product->Id) : nullptr;
-    if (!w.product && !w.company)
-        w.product = ProductByExternalId(v.external_product_id);
-    w.action = v.action;
-    w.additional_parameter_1 = v.additional_parameter_1;
-    w.additional_parameter_2 = v.additional_parameter_2;
-    w.additional_parameter_3 = v.additional_parameter_3;
-    w.autoprocessed = v.autoprocessed;
     w.unfinished = v.unfinished;
     w.keo_element = nullptr;
     if (ActionMakesEntry(v.action) && IdOf(v.keo_element) > 0) {
