@@ -278,6 +278,10 @@ public:
     virtual void DeleteKepManaged(int entryId) = 0;
     // The card's live collected and managed entries by date.
     virtual void GetKepCardEntries(const TKepPtr &card) = 0;
+    // New cards (number and waste code) of the old period's live cards whose
+    // waste code has no live card in the new period.
+    virtual void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                        const TPeriod &newPeriod, TKepList &result) = 0;
 
     // The live vehicles (not parts only, taken in by the program), by id.
     virtual void GetCars(const TDepartment &department, const TPeriod &period, TCarList &result) = 0;

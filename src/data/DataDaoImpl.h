@@ -203,6 +203,10 @@ public:
     TAVORIN_FORWARD(General, void, LoadKepManaged, (const TKepManagedPtr &entry), entry)
     TAVORIN_FORWARD(General, void, DeleteKepManaged, (int entryId), entryId)
     TAVORIN_FORWARD(General, void, GetKepCardEntries, (const TKepPtr &card), card)
+    TAVORIN_FORWARD(General, void, GetKepCardsToCarryOver,
+                    (const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                     TKepList &result),
+                    department, oldPeriod, newPeriod, result)
     TAVORIN_FORWARD(General, void, GetCars, (const TDepartment &department, const TPeriod &period, TCarList &result),
                     department, period, result)
     TAVORIN_FORWARD(General, void, GetDismantlingCars,

@@ -301,6 +301,8 @@ public:
     void LoadKepManaged(const TKepManagedPtr &entry);
     void DeleteKepManaged(int entryId);
     void GetKepCardEntries(const TKepPtr &card);
+    void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                                TKepList &result);
     void GetCars(const TDepartment &department, const TPeriod &period, TCarList &result);
     void GetDismantlingCars(const TDepartment &department, const TPeriod &period, quint8 cardKind, TCarList &result);
     void LoadCar(const TCarPtr &car);

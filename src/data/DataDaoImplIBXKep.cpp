@@ -223,6 +223,35 @@ void TDataDaoImplIBX::GetKepCardEntries(const TKepPtr &card)
     card->managed = std::move(managed);
 }
 
+void TDataDaoImplIBX::GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                             const TPeriod &newPeriod, TKepList &result)
+{
+    result.clear();
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(
+        "select * from (SELECT \"id\" as id1, \"number\" as num1, \"wastecode_id\" as wsc1 FROM \"kep\" where "
+        "\"department_id\"=:department_id and \"period_id\"=:old_id and \"deleted\"=0) left join (SELECT \"id\" as "
+        "id2, \"number\" as num2, \"wastecode_id\" as wsc2 FROM \"kep\" where \"department_id\"=:department_id and "
+        "\"period_id\"=:new_id and \"deleted\"=0) on WSC1=wsc2 where id2 is null ORDER BY id1"));
+    q->ParamByName("department_id").SetInteger(department.Id);
+    q->ParamByName("old_id").SetInteger(oldPeriod.Id);
+    q->ParamByName("new_id").SetInteger(newPeriod.Id);
+    q->Open();
+    std::vector<int> codes;
+    for (; !q->Eof(); q->Next()) {
+        auto card = std::make_shared<TKep>();
+        card->Id = q->FieldByName("id1").AsInteger();
+        card->number = q->FieldByName("num1").AsString();
+        codes.push_back(q->FieldByName("wsc1").AsInteger());
+        result.push_back(card);
+    }
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        auto placeholder = std::make_shared<TWasteCode>();
+        placeholder->Id = codes[i];
+        result[i]->wastecode = codes[i] > 0 ? CatalogueCode(placeholder) : nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- collected entries
 
 void TDataDaoImplIBX::SaveKepCollected(const TKepCollectedPtr &entry)

@@ -112,6 +112,39 @@ TEST_F(VehicleCards, CardIsStoredListedChangedAndDeleted)
     EXPECT_TRUE(cards.empty());
 }
 
+TEST_F(VehicleCards, CarryOverOffersTheCardsWhoseWasteCodeTheNewYearLacks)
+{
+    TPeriodPtr next;
+    TPeriodList periods;
+    Dao().LoadPeriods(periods);
+    for (const auto &period : periods)
+        if (period->period_name == QLatin1String("2025"))
+            next = period;
+    ASSERT_TRUE(next);
+    const auto cardRow = [&](int period, int wastecode, int deleted = 0) {
+        return Insert(QStringLiteral("INSERT INTO \"kep\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                                     "\"wastecode_id\", \"deleted\") VALUES ({id}, 'KEP/{id}', %1, %2, %3, %4)")
+                          .arg(DepartmentId)
+                          .arg(period)
+                          .arg(wastecode)
+                          .arg(deleted));
+    };
+    const int carried = cardRow(PeriodId(), 3003);
+    cardRow(PeriodId(), 3004);
+    cardRow(next->Id, 3004);
+    const int deletedInNewYear = cardRow(PeriodId(), 3009);
+    cardRow(next->Id, 3009, -1);
+    cardRow(PeriodId(), 3011, -1);
+
+    TKepList offered;
+    Dao().GetKepCardsToCarryOver(*Context().CurrentDepartment, *Context().CurrentPeriod, *next, offered);
+
+    EXPECT_EQ(IdsOf(offered), (std::vector<int>{carried, deletedInNewYear}));
+    ASSERT_TRUE(offered.front()->wastecode);
+    EXPECT_EQ(offered.front()->wastecode->Id, 3003);
+    EXPECT_EQ(offered.front()->number.text(), QStringLiteral("KEP/%1").arg(carried));
+}
+
 TEST_F(VehicleCards, CollectedEntryIsStoredWithItsVehiclesAndTheirPersons)
 {
     auto card = NewCard(S("KEP/1"));

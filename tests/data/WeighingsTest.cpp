@@ -311,6 +311,48 @@ TEST_F(Weighings, UndoByActionWithoutCard)
     }
 }
 
+TEST_F(Weighings, CardsForAWeighingAreTheContractorsMonthlyCardsOfItsCodeAroundItsExit)
+{
+    contrahents = {Contrahent(500901, QStringLiteral("Klient"), 41), Contrahent(500902, QStringLiteral("Inny"))};
+    const auto cardRow = [&](const char *date, int contrahent = 500901, int monthly = -1, int wastecode = 3003,
+                             int origin = 1) {
+        return Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"department_id\", \"period_id\", "
+                                     "\"contrahent_id\", \"wastecode_id\", \"monthly\", \"kpo_origin\", \"kpo_type\", "
+                                     "\"date\", \"deleted\") VALUES ({id}, %1, %2, %3, %4, %5, %6, 0, '%7', 0)")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(contrahent)
+                          .arg(wastecode)
+                          .arg(monthly)
+                          .arg(origin)
+                          .arg(QLatin1String(date)));
+    };
+    const int june = cardRow("2024-06-01");
+    const int april = cardRow("2024-04-01");
+    const int may = cardRow("2024-05-01");
+    cardRow("2024-07-01");                      // two months after
+    cardRow("2024-05-02", 500902);              // another contractor
+    cardRow("2024-05-03", 500901, 0);           // not monthly
+    cardRow("2024-05-04", 500901, -1, 3004);    // another waste code
+    cardRow("2024-05-05", 500901, -1, 3003, 0); // another origin
+    auto product = std::make_shared<TProduct>();
+    product->Id = 500960;
+    product->wastecode = std::make_shared<TWasteCode>();
+    product->wastecode->Id = 3003;
+    auto weight = FromWeighbridge(60, QDateTime(QDate(2024, 5, 20), QTime(8, 0)));
+    weight->product = product;
+    weight->contrahent = contrahents.front();
+
+    TKpoList cards;
+    Dao().FindKposForWeight(*weight, 1, cards, nullptr);
+    EXPECT_EQ(IdsOf(cards), (std::vector<int>{april, may, june}));
+    EXPECT_TRUE(cards.front()->Loaded);
+
+    weight->contrahent = nullptr;
+    Dao().FindKposForWeight(*weight, 1, cards, nullptr);
+    EXPECT_TRUE(cards.empty());
+}
+
 TEST_F(Weighings, DeletingAWeighingUndoesItFirst)
 {
     const TCardWithWeighing made = MonthlyCard({2.0});
