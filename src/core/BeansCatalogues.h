@@ -147,6 +147,8 @@ public:
     int parent_id = 0;
     QString code;
     QString description;
+    QString wastecode_text;    // its waste codes joined by ", "
+    TWasteCodeList wastecodes; // read when Loaded is set
 
     QString GetDescription() const override { return description; }
     QString GetDisplayName() const override { return code; }

@@ -370,16 +370,56 @@ public:
     bool collect = false;
     bool recycle = false;
     bool dispose = false;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TKepCollectedList collected; // live entries, by date
+    TKepManagedList managed;
 };
 TAVORIN_BEAN_TYPES(TKep)
 
+// Vehicles taken in on a card.
 class TKepCollected : public TBean
 {
+public:
+    QDateTime date;
+    int type = 0; // kind of intake, fixed at the insert
+    double mass = 0;
+    int car_count = 0;
+    TFixedText<30> kpo_number; // the transfer card's or document's number
+    TKepPtr kep;
+    TKpoPtr kpo; // saved before the entry when present
+    TCarList cars;
 };
 TAVORIN_BEAN_TYPES(TKepCollected)
 
+// Waste produced, parts taken or waste given away on a card.
 class TKepManaged : public TBean
 {
+public:
+    QDateTime date;
+    double managed_mass = 0;
+    double produced_mass = 0;
+    double parts_mass = 0; // parts taken for reuse
+    TWasteCodePtr wastecode;
+    TKepPtr kep;
+    TKpoPtr kpo; // fixed at the insert
+    TRecyclingMethodPtr recycling_method;
+    int type = 0; // 4 production; a vehicle owns its kind-4 entries and one kind-7 entry
+    double produced_dry_mass = 0;
+    TDisposalMethodPtr disposal_method;
+    double mass_percent = 0;
+    double dry_mass_percent = 0;
+    TProcessingSchemePtr scheme;
+    int part_id = 0;
+    int processing_type = 0;
+    int recycling_type = 0;
+    TCarPtr car;
+    double given_mass = 0;
+    bool has_warehouse_document_element = false;
+    // Of the transfer card, for the card's list.
+    bool monthly = false;
+    QString month;
+    QString kpo_number_text;
 };
 
 class TCar : public TBean
@@ -416,6 +456,9 @@ public:
     TPeriodPtr period;
     bool parts_only = false;
     bool persons_as_contrahent = false;
+    TCarPersonList owners;           // by their position lp
+    TCarPersonPtr authorised_person; // none when the vehicle has none
+    TKepManagedPtr kind7_managed;    // at most one; `parts` holds the kind-4 entries
 
     bool DismantlingStarted() const;
 };

@@ -211,23 +211,105 @@ public:
 };
 TAVORIN_BEAN_TYPES(TDpuToBeSetccSzpital)
 
+// A transboundary shipment of waste.
 class TWasteMoving : public TBean
 {
+public:
+    TPeriodPtr period; // fixed at the insert, like the department
+    TDepartmentPtr department;
+    int element_type = 0;   // 0 export, 1 import
+    int organizer_type = 0; // 0 own company, 1 contractor (the same for the other parties)
+    TContrahentPtr organizer;
+    TPersonPtr organizer_person;
+    int importer_type = 0;
+    TContrahentPtr importer;
+    TPersonPtr importer_person;
+    double mass = 0;
+    double volume = 0;
+    QDate date;
+    TFixedText<20> number;
+    int producer_type = 0;
+    TContrahentPtr producer;
+    TPersonPtr producer_person;
+    int receiver_type = 0; // 0 recovery installation, 1 laboratory
+    TContrahentPtr receiver;
+    TPersonPtr receiver_person;
+    TPlantPtr receiver_plant;
+    int processing_type = 0; // 0 recovery, 1 disposal
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    QString waste_name;
+    TWasteMovingCatalogPtr waste_moving_catalog;
+    TFixedText<250> production_country;
+    TFixedText<250> transit_country;
+    TFixedText<250> destination_country;
+    TPersonPtr own_transport_person;
+    int transport_type = 0; // 2: the carriers apply
+    bool road = false;
+    bool rail = false;
+    bool sea = false;
+    bool air = false;
+    bool inland_waters = false;
+    TWasteMovingElementList elements;
+    TWasteMovingTransportList carriers;
 };
 TAVORIN_BEAN_TYPES(TWasteMoving)
 
+// One line of a shipment: a register entry, a vehicle-card entry or an
+// equipment-card entry of the waste shipped.
 class TWasteMovingElement : public TBean
 {
+public:
+    int waste_moving_id = 0; // the shipment's id: the shipment holds its lines
+    double mass = 0;
+    double volume = 0;
+    TWasteCodePtr wastecode;
+    TKeoElementPtr keo_element;
+    TKepManagedPtr kep_managed;
+    TKezseieManagedPtr kezseie_managed;
+    int element_type = 0; // 0 register entry, 1 equipment card, 2 vehicle card
 };
 TAVORIN_BEAN_TYPES(TWasteMovingElement)
 
+// A carrier of a shipment; its id is only its position.
 class TWasteMovingTransport : public TBean
 {
+public:
+    TContrahentPtr contrahent;
+    TPersonPtr person;
+    bool road = false;
+    bool rail = false;
+    bool sea = false;
+    bool air = false;
+    bool inland_waters = false;
 };
 TAVORIN_BEAN_TYPES(TWasteMovingTransport)
 
+// A weighing taken over from a weighbridge program.
 class TWeight : public TBean
 {
+public:
+    int weight_id = 0; // its id in the weighbridge database
+    TCompanyPtr company;
+    QDateTime date;
+    QDateTime date_out;
+    double mass = 0;
+    TContrahentPtr contrahent;
+    // The weighbridge's customer, never stored as a contractor: its id is
+    // the weighbridge's and equals its external id.
+    TContrahentPtr external_contrahent;
+    TFixedText<50> car_number;
+    TProductPtr product;
+    int external_product_id = 0;
+    int action = 0; // 0 not handled; what the weighing became
+    TKpoPtr kpo;
+    TKpoElementPtr kpo_element;
+    TKeoElementPtr keo_element;
+    QString additional_parameter_1; // commune
+    QString additional_parameter_2; // kind of property
+    QString additional_parameter_3; // kind of area
+    bool autoprocessed = false;
+    bool unfinished = false; // no exit weighing yet in the weighbridge database
 };
 TAVORIN_BEAN_TYPES(TWeight)
 

@@ -597,7 +597,7 @@ const TBeanTable<TCar> &CarTable()
                                     T::Column<&TCar::department>("department_id", bcfInsertOnly),
                                     T::Column<&TCar::period>("period_id", bcfInsertOnly),
                                     T::Column<&TCar::parts_only>("parts_only", bcfInsertOnly),
-                                    T::Column<&TCar::persons_as_contrahent>("persons_as_contrahent", bcfInsertOnly),
+                                    T::Column<&TCar::persons_as_contrahent>("persons_as_contrahent"),
                                     T::Column<&TCar::plant>("plant_id"),
                                     T::Column<&TCar::recycling_method>("recycling_method_id"),
                                     T::Column<&TCar::date>("date"),

@@ -83,5 +83,6 @@ const TBeanTable<TCommunalElement> &CommunalElementTable();
 // The entry, the produced entry and the waste code are fixed at the insert.
 const TBeanTable<TCommunalSorting> &CommunalSortingTable();
 const TBeanTable<TZseieElement> &ZseieElementTable();
-// Department, period, parts_only and persons_as_contrahent are fixed at the insert.
+// Department, period and parts_only are fixed at the insert; persons_as_contrahent
+// changes with the persons, which are stored by the same flag.
 const TBeanTable<TCar> &CarTable();

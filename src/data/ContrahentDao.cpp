@@ -81,9 +81,9 @@ void SetContrahentLoader(TContrahentLoader loader)
     ContrahentLoader() = std::move(loader);
 }
 
-void RefreshContrahent(const TContrahentPtr &contrahent)
+void LoadContrahentWhole(const TContrahentPtr &contrahent)
 {
-    if (contrahent && ContrahentLoader())
+    if (contrahent && !contrahent->Loaded && ContrahentLoader())
         ContrahentLoader()(contrahent);
 }
 

@@ -30,7 +30,6 @@ private:
 // facade of the services layer installs it).
 using TContrahentLoader = std::function<void(const TContrahentPtr &)>;
 void SetContrahentLoader(TContrahentLoader loader);
-
-// Reads the contractor whole through the installed loader; nothing without a
-// contractor or a loader.
-void RefreshContrahent(const TContrahentPtr &contrahent);
+// Reads the contractor whole (persons, departments, ...) unless it is Loaded;
+// nothing without an installed loader.
+void LoadContrahentWhole(const TContrahentPtr &contrahent);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TDbConnection;
@@ -231,6 +232,81 @@ public:
     virtual void MoveKpoEntriesToCard(const TKpo &card, int registerCardId) = 0;
     virtual void SetKpoCommitted(const TKpoList &cards, bool committed) = 0;
     virtual void SaveCar(const TCarPtr &car) = 0;
+
+    // ------------------------------------------------ weighings, vehicle cards, vehicles, shipments
+
+    // The live finished weighings of the current period's year and the month,
+    // of the current company or of none, from the current weighbridge database.
+    virtual void GetMonthWeights(int month, TWeightList &result) = 0;
+    // Fills the weighing of that id with its links.
+    virtual void LoadWeight(const TWeightPtr &weight) = 0;
+    // The highest weighbridge id stored from the current weighbridge database; 0 when none.
+    virtual int GetMaxExternalWeightId() = 0;
+    // The weighbridge ids of every weighing stored unfinished, ascending.
+    virtual std::vector<int> GetUnfinishedWeightIds() = 0;
+    // Stores the weighings read from the weighbridge; those whose ids were
+    // unfinished before update their rows.
+    virtual void ImportExternalWeights(const TWeightList &weights, const std::vector<int> &unfinishedIds) = 0;
+    // Id 0 or below inserts.
+    virtual void SaveWeight(const TWeightPtr &weight) = 0;
+    // The monthly cards of the weighing's contractor and product's waste code
+    // dated a month around its exit weighing, by date.
+    virtual void FindKposForWeight(const TWeight &weight, int kpoOrigin, TKpoList &result,
+                                   const TCommuneInfo *communeInfo) = 0;
+    // True when the weighing is not stored untouched (action 0) any more.
+    virtual bool IsWeightProcessed(const TWeight &weight) = 0;
+    // True when no live row of the weighing is left.
+    virtual bool IsWeightDeleted(const TWeight &weight) = 0;
+    // Reverses what the weighing was made into and frees it (action 0).
+    virtual void UndoWeightAction(const TWeightPtr &weight) = 0;
+    // The undo, then the flag delete.
+    virtual void DeleteWeight(const TWeightPtr &weight) = 0;
+    // Gives the weighing the contractor of its weighbridge customer, creating
+    // one with a unique short name when none is stored.
+    virtual void EnsureWeightContrahent(const TWeightPtr &weight) = 0;
+
+    virtual void SaveKep(const TKepPtr &card) = 0;
+    // The live cards, by id; cached ones (kind 35) refilled in place.
+    virtual void GetKepCards(const TDepartment &department, const TPeriod &period, TKepList &result) = 0;
+    virtual void DeleteKep(int cardId) = 0;
+    // The entry, then each of its vehicles.
+    virtual void SaveKepCollected(const TKepCollectedPtr &entry) = 0;
+    virtual void LoadKepCollected(const TKepCollectedPtr &entry) = 0;
+    virtual void DeleteKepCollected(int entryId) = 0;
+    virtual void SaveKepManaged(const TKepManagedPtr &entry) = 0;
+    virtual void LoadKepManaged(const TKepManagedPtr &entry) = 0;
+    virtual void DeleteKepManaged(int entryId) = 0;
+    // The card's live collected and managed entries by date.
+    virtual void GetKepCardEntries(const TKepPtr &card) = 0;
+    // New cards (number and waste code) of the old period's live cards whose
+    // waste code has no live card in the new period.
+    virtual void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
+                                        const TPeriod &newPeriod, TKepList &result) = 0;
+
+    // The live vehicles (not parts only, taken in by the program), by id.
+    virtual void GetCars(const TDepartment &department, const TPeriod &period, TCarList &result) = 0;
+    // Those of them on a vehicle card (kind 0) or on a register entry (kind 1).
+    virtual void GetDismantlingCars(const TDepartment &department, const TPeriod &period, quint8 cardKind,
+                                    TCarList &result) = 0;
+    // The vehicle with its persons and dismantling entries.
+    virtual void LoadCar(const TCarPtr &car) = 0;
+    virtual void DeleteCar(const TCar &car) = 0;
+    // A vehicle of the cached list (kind 36), reloaded once on a miss.
+    virtual TCarPtr FindCar(int id) = 0;
+    // The distinct comments of the current department's and period's vehicles.
+    virtual QStringList GetCarComments() = 0;
+
+    // The whole shipment catalogue, each entry with the text of its waste codes.
+    virtual void GetWasteMovingCatalogList(TWasteMovingCatalogList &result) = 0;
+    virtual void GetWasteMovingCatalogWasteCodes(TWasteMovingCatalog &entry) = 0;
+    virtual void GetWasteMovingList(const TDepartment &department, const TPeriod &period, TWasteMovingList &result) = 0;
+    virtual void GetWasteMoving(const TWasteMovingPtr &moving) = 0;
+    // The shipment with its carriers in one write, then each line in one of its own.
+    virtual void SaveWasteMoving(const TWasteMovingPtr &moving) = 0;
+    // Its lines with their register entries, then the shipment, by flag.
+    virtual void DeleteWasteMoving(const TWasteMovingPtr &moving) = 0;
+    // The shipment of the live line naming the entry; 0 when none.
+    virtual int GetWasteMovingIdOfEntry(int entryId) = 0;
 
     // ------------------------------------------------ installations and processing schemes
 

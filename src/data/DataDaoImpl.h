@@ -176,6 +176,55 @@ public:
     TAVORIN_FORWARD(General, void, MoveKpoEntriesToCard, (const TKpo &card, int registerCardId), card, registerCardId)
     TAVORIN_FORWARD(General, void, SetKpoCommitted, (const TKpoList &cards, bool committed), cards, committed)
     TAVORIN_FORWARD(General, void, SaveCar, (const TCarPtr &car), car)
+    TAVORIN_FORWARD(General, void, GetMonthWeights, (int month, TWeightList &result), month, result)
+    TAVORIN_FORWARD(General, void, LoadWeight, (const TWeightPtr &weight), weight)
+    TAVORIN_FORWARD(General, int, GetMaxExternalWeightId, ())
+    TAVORIN_FORWARD(General, std::vector<int>, GetUnfinishedWeightIds, ())
+    TAVORIN_FORWARD(General, void, ImportExternalWeights,
+                    (const TWeightList &weights, const std::vector<int> &unfinishedIds), weights, unfinishedIds)
+    TAVORIN_FORWARD(General, void, SaveWeight, (const TWeightPtr &weight), weight)
+    TAVORIN_FORWARD(General, void, FindKposForWeight,
+                    (const TWeight &weight, int kpoOrigin, TKpoList &result, const TCommuneInfo *communeInfo), weight,
+                    kpoOrigin, result, communeInfo)
+    TAVORIN_FORWARD(General, bool, IsWeightProcessed, (const TWeight &weight), weight)
+    TAVORIN_FORWARD(General, bool, IsWeightDeleted, (const TWeight &weight), weight)
+    TAVORIN_FORWARD(General, void, UndoWeightAction, (const TWeightPtr &weight), weight)
+    TAVORIN_FORWARD(General, void, DeleteWeight, (const TWeightPtr &weight), weight)
+    TAVORIN_FORWARD(General, void, EnsureWeightContrahent, (const TWeightPtr &weight), weight)
+    TAVORIN_FORWARD(General, void, SaveKep, (const TKepPtr &card), card)
+    TAVORIN_FORWARD(General, void, GetKepCards,
+                    (const TDepartment &department, const TPeriod &period, TKepList &result), department, period,
+                    result)
+    TAVORIN_FORWARD(General, void, DeleteKep, (int cardId), cardId)
+    TAVORIN_FORWARD(General, void, SaveKepCollected, (const TKepCollectedPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, LoadKepCollected, (const TKepCollectedPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, DeleteKepCollected, (int entryId), entryId)
+    TAVORIN_FORWARD(General, void, SaveKepManaged, (const TKepManagedPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, LoadKepManaged, (const TKepManagedPtr &entry), entry)
+    TAVORIN_FORWARD(General, void, DeleteKepManaged, (int entryId), entryId)
+    TAVORIN_FORWARD(General, void, GetKepCardEntries, (const TKepPtr &card), card)
+    TAVORIN_FORWARD(General, void, GetKepCardsToCarryOver,
+                    (const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                     TKepList &result),
+                    department, oldPeriod, newPeriod, result)
+    TAVORIN_FORWARD(General, void, GetCars, (const TDepartment &department, const TPeriod &period, TCarList &result),
+                    department, period, result)
+    TAVORIN_FORWARD(General, void, GetDismantlingCars,
+                    (const TDepartment &department, const TPeriod &period, quint8 cardKind, TCarList &result),
+                    department, period, cardKind, result)
+    TAVORIN_FORWARD(General, void, LoadCar, (const TCarPtr &car), car)
+    TAVORIN_FORWARD(General, void, DeleteCar, (const TCar &car), car)
+    TAVORIN_FORWARD(General, TCarPtr, FindCar, (int id), id)
+    TAVORIN_FORWARD(General, QStringList, GetCarComments, ())
+    TAVORIN_FORWARD(General, void, GetWasteMovingCatalogList, (TWasteMovingCatalogList & result), result)
+    TAVORIN_FORWARD(General, void, GetWasteMovingCatalogWasteCodes, (TWasteMovingCatalog & entry), entry)
+    TAVORIN_FORWARD(General, void, GetWasteMovingList,
+                    (const TDepartment &department, const TPeriod &period, TWasteMovingList &result), department,
+                    period, result)
+    TAVORIN_FORWARD(General, void, GetWasteMoving, (const TWasteMovingPtr &moving), moving)
+    TAVORIN_FORWARD(General, void, SaveWasteMoving, (const TWasteMovingPtr &moving), moving)
+    TAVORIN_FORWARD(General, void, DeleteWasteMoving, (const TWasteMovingPtr &moving), moving)
+    TAVORIN_FORWARD(General, int, GetWasteMovingIdOfEntry, (int entryId), entryId)
     TAVORIN_FORWARD(General, void, GetPartNrs,
                     (const TDepartment &department, const TPeriod &period, TPartNrList &result), department, period,
                     result)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -270,7 +271,7 @@ public:
     void MoveKpoEntriesToCard(const TKpo &card, int registerCardId);
     void SetKpoCommitted(const TKpoList &cards, bool committed);
 
-    // The vehicle row (its persons and dismantling entries are stored by their own operations).
+    // The vehicle row, then (an update) its dismantling entries and its persons, in one write.
     void SaveCar(const TCarPtr &car);
 
     // ------------------------------------------------ metal-scrap receipts
@@ -377,6 +378,57 @@ public:
     void GetCommunePlantList(const TCommune &commune, TPlantList &result);
     // The report of the cached list (kind 46), reloaded once on a miss; nil for 0.
     TCommunalReportPtr LookupCommunalReport(int id);
+    // ------------------------------------------------ weighings
+
+    void GetMonthWeights(int month, TWeightList &result);
+    void LoadWeight(const TWeightPtr &weight);
+    int GetMaxExternalWeightId();
+    std::vector<int> GetUnfinishedWeightIds();
+    void ImportExternalWeights(const TWeightList &weights, const std::vector<int> &unfinishedIds);
+    void SaveWeight(const TWeightPtr &weight);
+    void FindKposForWeight(const TWeight &weight, int kpoOrigin, TKpoList &result, const TCommuneInfo *communeInfo);
+    bool IsWeightProcessed(const TWeight &weight);
+    bool IsWeightDeleted(const TWeight &weight);
+    void UndoWeightAction(const TWeightPtr &weight);
+    void DeleteWeight(const TWeightPtr &weight);
+    void EnsureWeightContrahent(const TWeightPtr &weight);
+    // The local id of a weighbridge id of the current weighbridge database; 0 when none.
+    int FindWeightIdByExternalId(int externalWeightId);
+    // "ABC" taken: "ABC_1", "ABC_2", ... (upper and lower case alike), cut to 20 characters.
+    void MakeContrahentShortNameUnique(TContrahent &contrahent);
+
+    // ------------------------------------------------ vehicle cards and vehicles
+
+    void SaveKep(const TKepPtr &card);
+    void GetKepCards(const TDepartment &department, const TPeriod &period, TKepList &result);
+    void DeleteKep(int cardId);
+    void SaveKepCollected(const TKepCollectedPtr &entry);
+    void LoadKepCollected(const TKepCollectedPtr &entry);
+    void DeleteKepCollected(int entryId);
+    void SaveKepManaged(const TKepManagedPtr &entry);
+    void LoadKepManaged(const TKepManagedPtr &entry);
+    void DeleteKepManaged(int entryId);
+    void GetKepCardEntries(const TKepPtr &card);
+    void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
+                                TKepList &result);
+    void GetCars(const TDepartment &department, const TPeriod &period, TCarList &result);
+    void GetDismantlingCars(const TDepartment &department, const TPeriod &period, quint8 cardKind, TCarList &result);
+    void LoadCar(const TCarPtr &car);
+    void DeleteCar(const TCar &car);
+    TCarPtr FindCar(int id);
+    QStringList GetCarComments();
+
+    // ------------------------------------------------ shipments
+
+    void GetWasteMovingCatalogList(TWasteMovingCatalogList &result);
+    void GetWasteMovingCatalogWasteCodes(TWasteMovingCatalog &entry);
+    void GetWasteMovingList(const TDepartment &department, const TPeriod &period, TWasteMovingList &result);
+    void GetWasteMoving(const TWasteMovingPtr &moving);
+    void SaveWasteMoving(const TWasteMovingPtr &moving);
+    void DeleteWasteMoving(const TWasteMovingPtr &moving);
+    int GetWasteMovingIdOfEntry(int entryId);
+    TWasteMovingCatalogPtr LookupWasteMovingCatalog(int id);
+    void StoreWasteMovingElement(const TWasteMovingElementPtr &element);
 
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.
@@ -408,6 +460,16 @@ private:
 // Frees the weighings bound to a row (the column naming it: "kpo_id",
 // "kpo_element_id" or "keo_element_id"), inside the running write.
 void FreeWeighings(TFbQuery &q, const char *column, int id);
+
+// How a contractor made for a weighbridge customer is stored (id 0 in, its
+// new id out); the contractor facade of the services layer installs it.
+using TNewContrahentStore = std::function<void(const TContrahentPtr &)>;
+TNewContrahentStore &NewContrahentStore();
+// Takes the register entry of a metal-scrap receipt weighing off its form:
+// the form goes when it held only that entry, else its mass is recomputed.
+// The form's data access installs it; without it the entry alone is deleted.
+using TFpomEntryUndo = std::function<void(const TKeoElementPtr &)>;
+TFpomEntryUndo &WeightFpomEntryUndo();
 
 // The statement of a register card's entry list (parameter keo_id).
 const char *KeoCardEntryListSql();

@@ -256,35 +256,34 @@ void TDataDaoImplIBX::GetZKepShredderData(TZKepShredderDataList &result)
 void TDataDaoImplIBX::StoreCarPerson(const TCarPersonPtr &person)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (person->Deleted) {
-                q.SetSQL(QStringLiteral("UPDATE \"car_person\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
-                q.ParamByName("id").SetInteger(person->Id);
-                q.ExecSQL();
-                return;
-            }
-            const auto clearOtherSide = [&] {
-                // Either the contractor or the texts: the other side is NULL, so
-                // a person switched between them keeps nothing of the old one.
-                if (person->contrahent)
-                    for (const char *text : {"name", "address", "nationality"})
-                        q.ParamByName(QLatin1StringView(text)).SetNull();
-            };
-            if (person->Id > 0) {
-                q.SetSQL(CarPersonTable().UpdateSql());
-                CarPersonTable().Bind(q, *person);
-                clearOtherSide();
-                ExecSQLExpectingRow(q);
-            } else {
-                AssignNewId(person);
-                q.SetSQL(CarPersonTable().InsertSql());
-                CarPersonTable().Bind(q, *person);
-                clearOtherSide();
-                q.ExecSQL();
-            }
-        },
-        TWriteStart::BeforeGuard);
+    // Joins the vehicle's write when it stores its persons.
+    RunInRunningOrOwnWrite([&] {
+        if (person->Deleted) {
+            q.SetSQL(QStringLiteral("UPDATE \"car_person\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
+            q.ParamByName("id").SetInteger(person->Id);
+            q.ExecSQL();
+            return;
+        }
+        const auto clearOtherSide = [&] {
+            // Either the contractor or the texts: the other side is NULL, so
+            // a person switched between them keeps nothing of the old one.
+            if (person->contrahent)
+                for (const char *text : {"name", "address", "nationality"})
+                    q.ParamByName(QLatin1StringView(text)).SetNull();
+        };
+        if (person->Id > 0) {
+            q.SetSQL(CarPersonTable().UpdateSql());
+            CarPersonTable().Bind(q, *person);
+            clearOtherSide();
+            ExecSQLExpectingRow(q);
+        } else {
+            AssignNewId(person);
+            q.SetSQL(CarPersonTable().InsertSql());
+            CarPersonTable().Bind(q, *person);
+            clearOtherSide();
+            q.ExecSQL();
+        }
+    });
     person->Modified = false;
 }
 

@@ -176,7 +176,7 @@ void TDataDaoImplIBX::GetFpom(const TFpomPtr &form)
     if (!form->contrahent && row.contrahent)
         form->contrahent = row.contrahent; // no cache holds it: the id is kept
     else
-        RefreshContrahent(form->contrahent);
+        LoadContrahentWhole(form->contrahent);
     // A form read by id alone takes its fixed references from its row.
     if (!form->department && row.department) {
         form->department = FindCachedDepartment(row.department->Id);

@@ -103,7 +103,7 @@ TContrahentPtr LoadedContrahent(TDataDaoImplIBX &dao, int id)
         return nullptr;
     TContrahentPtr contrahent = dao.LookupContrahent(id);
     if (contrahent && !contrahent->Loaded)
-        RefreshContrahent(contrahent);
+        LoadContrahentWhole(contrahent);
     return contrahent;
 }
 

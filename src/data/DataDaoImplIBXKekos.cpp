@@ -219,7 +219,7 @@ void TDataDaoImplIBX::GetKekos(const TKekosPtr &card)
     card->elements = std::move(entries);
     for (const auto &entry : card->elements)
         if (entry->contrahent && !entry->contrahent->Loaded)
-            RefreshContrahent(entry->contrahent);
+            LoadContrahentWhole(entry->contrahent);
 }
 
 void TDataDaoImplIBX::SaveKekos(const TKekosPtr &card)
@@ -278,7 +278,7 @@ void TDataDaoImplIBX::GetKekosElement(const TKekosElementPtr &entry)
         entry->contrahent = entry->soil->contrahent;
         if (TDataDao *dao = DataDao())
             dao->GetSoil(entry->soil);
-        RefreshContrahent(entry->contrahent);
+        LoadContrahentWhole(entry->contrahent);
     }
     const int probeId = row.kekos_probe ? row.kekos_probe->Id : 0;
     entry->kekos_probe = entry->kekos && probeId > 0 ? BeanWithId(entry->kekos->probes, probeId) : nullptr;

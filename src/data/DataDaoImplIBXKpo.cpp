@@ -339,8 +339,3 @@ void TDataDaoImplIBX::WriteCar(const TCarPtr &car)
         UpdateBean(CarTable(), q, *car);
     }
 }
-
-void TDataDaoImplIBX::SaveCar(const TCarPtr &car)
-{
-    RunInRunningOrOwnWrite([&] { WriteCar(car); });
-}

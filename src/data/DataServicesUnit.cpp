@@ -10,6 +10,7 @@
 #include "DbNumberingStore.h"
 #include "DbSettingsStore.h"
 #include "DocumentServicesUnit.h"
+#include "WeighingServicesUnit.h"
 
 #include <memory>
 
@@ -43,6 +44,7 @@ void AttachDataServices(TDataDao &dao)
     AttachCatalogueServices(dao);
     AttachDocumentListLoaders(dao);
     AttachCommunalServices(dao);
+    AttachWeighingServices(dao);
 }
 
 void DetachDataServices()
@@ -50,6 +52,7 @@ void DetachDataServices()
     DetachDocumentListLoaders();
     DetachCatalogueServices();
     DetachCommunalServices();
+    DetachWeighingServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();

@@ -7,6 +7,7 @@
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
 
@@ -362,10 +363,18 @@ void InstallContrahentServices()
             ServiceInstance<TContrahentBF>()->LoadAllContrahentDepartments(cached, list);
             return list;
         });
+    // A contractor made for a weighbridge customer.
+    NewContrahentStore() = [](const TContrahentPtr &contrahent) {
+        ServiceInstance<TContrahentBF>()->StoreContrahent(contrahent);
+    };
+    // Documents of the data layer name contractors they need whole.
+    SetContrahentLoader(
+        [](const TContrahentPtr &contrahent) { ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent); });
 }
 
 void UninstallContrahentServices()
 {
     RegisterCachedListLoader<TContrahent>(clkContrahents, nullptr);
     RegisterCachedListLoader<TContrahentDep>(clkContrahentDeps, nullptr);
+    SetContrahentLoader(nullptr);
 }
