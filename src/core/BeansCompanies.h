@@ -335,6 +335,11 @@ public:
     int psz_given_kpo_owner_d_type = 0;
     int com_given_kpo_owner_d_type = 0;
     TAgglomerationList agglomerations;
+    // The register's reads of a department's communes.
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int commune_type = 0;
+    int pszok_keo_type = 0;
 
     QString GetDisplayName() const override;
     QString OwnerAddressBlock() const;
