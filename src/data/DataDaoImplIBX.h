@@ -300,8 +300,11 @@ private:
 // "kpo_element_id" or "keo_element_id"), inside the running write.
 void FreeWeighings(TFbQuery &q, const char *column, int id);
 
-// The statement of a register card's entry list (parameter keo_id).
+// The statements of a register card's entry list (parameter keo_id): the
+// entries' own rows, and the rows of what their references add (only for the
+// entries that have any).
 const char *KeoCardEntryListSql();
+const char *KeoCardEntryReferencesSql();
 
 // The legal acts of the resource text: one act per line, "id;parent id;level;
 // title;link". A line that does not read so raises EConvertError.
