@@ -305,6 +305,9 @@ void FreeWeighings(TFbQuery &q, const char *column, int id);
 // entries that have any).
 const char *KeoCardEntryListSql();
 const char *KeoCardEntryReferencesSql();
+// The TERYT kind of a commune as the lists add it to its name: " (miejska)"
+// for 1 up to " (obszar wiejski)" for 5; nothing for other kinds.
+QString CommuneKindSuffix(int kind);
 
 // The legal acts of the resource text: one act per line, "id;parent id;level;
 // title;link". A line that does not read so raises EConvertError.

@@ -233,8 +233,6 @@ const char *KeoCardEntryReferencesSql()
            "ke.\"part_nr_id\" IS NOT NULL))";
 }
 
-namespace {
-
 QString CommuneKindSuffix(int kind)
 {
     switch (kind) {
@@ -252,6 +250,8 @@ QString CommuneKindSuffix(int kind)
         return {};
     }
 }
+
+namespace {
 
 // The entries of one card read come from a few big blocks instead of one
 // allocation each: a hundred thousand allocations of a kilobyte each cost

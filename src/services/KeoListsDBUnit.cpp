@@ -9,6 +9,7 @@
 #include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
+#include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "KeoDBUnit.h"
@@ -36,24 +37,6 @@ private:
     int m_kind;
     std::map<int, std::shared_ptr<T>> m_seen;
 };
-
-QString CommuneKindSuffix(int kind)
-{
-    switch (kind) {
-    case 1:
-        return QStringLiteral(" (miejska)");
-    case 2:
-        return QStringLiteral(" (wiejska)");
-    case 3:
-        return QStringLiteral(" (miejsko-wiejska)");
-    case 4:
-        return QStringLiteral(" (miasto)");
-    case 5:
-        return QStringLiteral(" (obszar wiejski)");
-    default:
-        return {};
-    }
-}
 
 // A transfer card's transport date counts when it is after the zero date.
 bool IsSetDate(const QDateTime &date)
