@@ -3,7 +3,7 @@
 // - a card of 100 000 entries: its content (activity flags and the entry list
 //   with its transfer cards, communes and contractors) and its balance of the
 //   year, against the bare client fetching the same rows with the same
-//   statement; well under a second and at most 1.5 times the bare fetch;
+//   statements; well under a second and at most 1.5 times the bare fetch;
 // - 10 000 new entries stored one by one, each in a transaction of its own
 //   as the entry editor saves them: at least 1 000 entries a second. The
 //   shipped database has forced writes on, so there every commit waits for
@@ -150,8 +150,8 @@ std::size_t LoadCard(TDataDaoImplIBX &dao)
     return card->entries.size();
 }
 
-// The bare client: the same statement prepared once, each row's values
-// decoded by the types the server described into plain values.
+// The bare client: one of the same statements prepared once, each row's
+// values decoded by the types the server described into plain values.
 struct TRawReader
 {
     struct TValue
@@ -168,11 +168,11 @@ struct TRawReader
     std::vector<unsigned> offsets, nulls, types;
     std::vector<unsigned char> row, parameters;
 
-    explicit TRawReader(TDbConnection &c) : connection(c)
+    TRawReader(TDbConnection &c, const char *text) : connection(c)
     {
         TFbStatus status;
         QStringList names;
-        const QByteArray sql = ParseNamedParams(QString::fromLatin1(KeoCardEntryListSql()), names).toUtf8();
+        const QByteArray sql = ParseNamedParams(QString::fromLatin1(text), names).toUtf8();
         statement = connection.IBDatabase1.Handle()->prepare(&status, connection.IBTransaction1.Handle(), 0,
                                                              sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         Check(status);
@@ -263,13 +263,18 @@ void BM_CardContent(benchmark::State &state)
         CheckCount(state, LoadCard(*session.dao));
 }
 
+// Both statements of the entry list: the entries' rows and their references.
 void BM_CardContentRaw(benchmark::State &state)
 {
     TSession session(FilledDatabase());
-    TRawReader reader(*session.connection);
-    reader.Read();
-    for (auto _ : state)
-        CheckCount(state, reader.Read());
+    TRawReader entries(*session.connection, KeoCardEntryListSql());
+    TRawReader references(*session.connection, KeoCardEntryReferencesSql());
+    entries.Read();
+    references.Read();
+    for (auto _ : state) {
+        CheckCount(state, entries.Read());
+        references.Read();
+    }
 }
 
 // ---------------------------------------------------------------- storing entries

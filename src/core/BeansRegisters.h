@@ -198,6 +198,17 @@ public:
     // The other produced entries of its part number, stored with it.
     TNewKeoElementList produced_entries;
 
+    // Filled by the list reads (the card's entries, export and import lists).
+    QString bdo_ids; // the BDO KEO entry's id followed by the BDO KEOK entry's
+    TFixedText<50> given_card;
+    TFixedText<50> received_card;
+    TFixedText<50> bdo_card_number; // the card of a BDO KEOK entry
+    bool bdo_kpo_is_ex = false;
+    QString commune_text;
+    QString plant_shortname;
+    bool has_kpo = false;
+    bool has_abroad = false;
+
     // Keeps the mass in the field that the entry's type uses.
     void SetTypeMass(double mass);
     // Oldest first by whole days of the entry date.

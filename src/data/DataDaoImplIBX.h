@@ -471,8 +471,14 @@ TNewContrahentStore &NewContrahentStore();
 using TFpomEntryUndo = std::function<void(const TKeoElementPtr &)>;
 TFpomEntryUndo &WeightFpomEntryUndo();
 
-// The statement of a register card's entry list (parameter keo_id).
+// The statements of a register card's entry list (parameter keo_id): the
+// entries' own rows, and the rows of what their references add (only for the
+// entries that have any).
 const char *KeoCardEntryListSql();
+const char *KeoCardEntryReferencesSql();
+// The TERYT kind of a commune as the lists add it to its name: " (miejska)"
+// for 1 up to " (obszar wiejski)" for 5; nothing for other kinds.
+QString CommuneKindSuffix(int kind);
 
 // The legal acts of the resource text: one act per line, "id;parent id;level;
 // title;link". A line that does not read so raises EConvertError.

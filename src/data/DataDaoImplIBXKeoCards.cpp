@@ -15,6 +15,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 // ================================================================ register cards: content, balance, lists
 
@@ -64,7 +73,7 @@ const char *ActivitySql(int mode)
     }
 }
 
-// The columns of the card's entry list.
+// The columns of the card's entry list: the entry's own row.
 constexpr std::array EntryListColumns{
     QLatin1StringView("id"),
     QLatin1StringView("date"),
@@ -91,28 +100,7 @@ constexpr std::array EntryListColumns{
     QLatin1StringView("plant_id"),
     QLatin1StringView("entry_status"),
     QLatin1StringView("kpo_id"),
-    QLatin1StringView("k_mass"),
-    QLatin1StringView("k_number"),
-    QLatin1StringView("k_month"),
-    QLatin1StringView("k_monthly"),
-    QLatin1StringView("k_comment"),
-    QLatin1StringView("k_contrahent"),
-    QLatin1StringView("bke_bdo_id"),
-    QLatin1StringView("bke_mass"),
-    QLatin1StringView("bke_card"),
-    QLatin1StringView("bkk_bdo_id"),
-    QLatin1StringView("bkk_mass"),
-    QLatin1StringView("bkk_card"),
     QLatin1StringView("fpom_id"),
-    QLatin1StringView("f_number"),
-    QLatin1StringView("f_comment"),
-    QLatin1StringView("f_contrahent"),
-    QLatin1StringView("e_contrahent"),
-    QLatin1StringView("managing_commune"),
-    QLatin1StringView("pgo_commune_name"),
-    QLatin1StringView("commune_name"),
-    QLatin1StringView("commune_kind_code"),
-    QLatin1StringView("processing_plant_id"),
 };
 enum TEntryListColumn {
     elId,
@@ -140,29 +128,60 @@ enum TEntryListColumn {
     elPlantId,
     elEntryStatus,
     elKpoId,
-    elKpoMass,
-    elKpoNumber,
-    elKpoMonth,
-    elKpoMonthly,
-    elKpoComment,
-    elKpoContrahent,
-    elBkeBdoId,
-    elBkeMass,
-    elBkeCard,
-    elBkkBdoId,
-    elBkkMass,
-    elBkkCard,
     elFpomId,
-    elFpomNumber,
-    elFpomComment,
-    elFpomContrahent,
-    elContrahent,
-    elManagingCommune,
-    elPgoCommuneName,
-    elCommuneName,
-    elCommuneKind,
-    elProcessingPlantId,
 };
+
+// The columns of the rows the entries' references add.
+constexpr std::array EntryReferenceColumns{
+    QLatin1StringView("id"),
+    QLatin1StringView("k_mass"),
+    QLatin1StringView("k_number"),
+    QLatin1StringView("k_month"),
+    QLatin1StringView("k_monthly"),
+    QLatin1StringView("k_comment"),
+    QLatin1StringView("k_contrahent"),
+    QLatin1StringView("bke_bdo_id"),
+    QLatin1StringView("bke_mass"),
+    QLatin1StringView("bke_card"),
+    QLatin1StringView("bkk_bdo_id"),
+    QLatin1StringView("bkk_mass"),
+    QLatin1StringView("bkk_card"),
+    QLatin1StringView("f_number"),
+    QLatin1StringView("f_comment"),
+    QLatin1StringView("f_contrahent"),
+    QLatin1StringView("e_contrahent"),
+    QLatin1StringView("managing_commune"),
+    QLatin1StringView("pgo_commune_name"),
+    QLatin1StringView("commune_name"),
+    QLatin1StringView("commune_kind_code"),
+    QLatin1StringView("processing_plant_id"),
+};
+enum TEntryReferenceColumn {
+    erId,
+    erKpoMass,
+    erKpoNumber,
+    erKpoMonth,
+    erKpoMonthly,
+    erKpoComment,
+    erKpoContrahent,
+    erBkeBdoId,
+    erBkeMass,
+    erBkeCard,
+    erBkkBdoId,
+    erBkkMass,
+    erBkkCard,
+    erFpomNumber,
+    erFpomComment,
+    erFpomContrahent,
+    erContrahent,
+    erManagingCommune,
+    erPgoCommuneName,
+    erCommuneName,
+    erCommuneKind,
+    erProcessingPlantId,
+};
+
+const char *const EntryListWhere = " WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
 
 } // namespace
 
@@ -173,12 +192,20 @@ const char *KeoCardEntryListSql()
            "ke.\"bdo_keo_element_id\", ke.\"bdo_keok_element_id\", ke.\"given_mass\", ke.\"received_mass\", "
            "ke.\"monthly\", ke.\"month\", ke.\"comment\", ke.\"connected\", ke.\"connected_type\", "
            "ke.\"department_id\", ke.\"part\", ke.\"recycling_method_id\", ke.\"disposal_method_id\", "
-           "ke.\"plant_id\", ke.\"entry_status\", ke.\"kpo_id\", "
+           "ke.\"plant_id\", ke.\"entry_status\", ke.\"kpo_id\", ke.\"fpom_id\" "
+           "FROM \"keo_element\" AS ke WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
+}
+
+const char *KeoCardEntryReferencesSql()
+{
+    // Only the entries that have something to join: most entries of a big
+    // card have none, and joining every row costs the server most of the read.
+    return "SELECT ke.\"id\", "
            "kpo.\"mass\" AS k_mass, kpo.\"number\" AS k_number, kpo.\"month\" AS k_month, "
            "kpo.\"monthly\" AS k_monthly, kpo.\"comment\" AS k_comment, kc.\"short_name\" AS k_contrahent, "
            "bke.\"bdo_id\" AS bke_bdo_id, bke.\"mass\" AS bke_mass, bke.\"card_number\" AS bke_card, "
            "bkk.\"bdo_id\" AS bkk_bdo_id, bkk.\"mass\" AS bkk_mass, bkk.\"card_number\" AS bkk_card, "
-           "ke.\"fpom_id\", fp.\"number\" AS f_number, fp.\"comment\" AS f_comment, "
+           "fp.\"number\" AS f_number, fp.\"comment\" AS f_comment, "
            "fc.\"short_name\" AS f_contrahent, c.\"short_name\" AS e_contrahent, "
            "CASE WHEN ke.\"type\" IN (3, 4) AND ke.\"connected\"<>0 AND ke.\"connected_type\"=1 THEN "
            "(SELECT FIRST 1 mc.\"name\" FROM \"keo_element\" AS m JOIN \"keo\" AS mk ON mk.\"id\"=m.\"keo_id\" "
@@ -198,10 +225,13 @@ const char *KeoCardEntryListSql()
            "LEFT JOIN \"contrahent\" AS c ON c.\"id\"=ke.\"contrahent_id\" "
            "LEFT JOIN \"adm_commune\" AS pc ON pc.\"id\"=ke.\"pgo_commune_id\" "
            "LEFT JOIN \"adm_commune\" AS ec ON ec.\"id\"=ke.\"commune_id\" "
-           "WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
+           "WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0 AND (ke.\"kpo_id\" IS NOT NULL OR "
+           "ke.\"bdo_keo_element_id\" IS NOT NULL OR ke.\"bdo_keok_element_id\" IS NOT NULL OR "
+           "ke.\"fpom_id\" IS NOT NULL OR ke.\"contrahent_id\" IS NOT NULL OR ke.\"pgo_commune_id\" IS NOT NULL OR "
+           "ke.\"commune_id\" IS NOT NULL OR (ke.\"type\" IN (3, 4) AND ke.\"connected\"<>0 AND "
+           "ke.\"connected_type\"=1) OR (ke.\"type\"=1 AND ke.\"produced_type\" IN (3, 4) AND "
+           "ke.\"part_nr_id\" IS NOT NULL))";
 }
-
-namespace {
 
 QString CommuneKindSuffix(int kind)
 {
@@ -221,8 +251,129 @@ QString CommuneKindSuffix(int kind)
     }
 }
 
+namespace {
+
+// The entries of one card read come from a few big blocks instead of one
+// allocation each: a hundred thousand allocations of a kilobyte each cost
+// more than the rest of the read. A block is freed when the last entry in it
+// (of any block of the read) is gone.
+class TEntryArena
+{
+public:
+    TEntryArena() = default;
+    TEntryArena(const TEntryArena &) = delete;
+    TEntryArena &operator=(const TEntryArena &) = delete;
+    ~TEntryArena()
+    {
+        for (void *block : m_blocks)
+            FreeBlock(block);
+    }
+
+    void *Allocate(std::size_t size, std::size_t align)
+    {
+        std::size_t at = (m_used + align - 1) / align * align;
+        if (m_blocks.empty() || at + size > BlockSize) {
+            if (size > BlockSize)
+                throw std::bad_alloc();
+            m_blocks.push_back(NewBlock());
+            at = 0;
+        }
+        m_used = at + size;
+        return static_cast<std::byte *>(m_blocks.back()) + at;
+    }
+
+private:
+    // Every page of a block is written, so the system may give it as one
+    // huge page: far fewer page faults for a big card.
+    static constexpr std::size_t BlockSize = std::size_t(2) << 20;
+    static void *NewBlock()
+    {
+#ifdef __linux__
+        void *block = std::aligned_alloc(BlockSize, BlockSize);
+        if (!block)
+            throw std::bad_alloc();
+        madvise(block, BlockSize, MADV_HUGEPAGE);
+        return block;
+#else
+        return ::operator new(BlockSize);
+#endif
+    }
+    static void FreeBlock(void *block)
+    {
+#ifdef __linux__
+        std::free(block);
+#else
+        ::operator delete(block);
+#endif
+    }
+    std::vector<void *> m_blocks;
+    std::size_t m_used = 0;
+};
+
+template <typename T> struct TEntryArenaAllocator
+{
+    using value_type = T;
+    std::shared_ptr<TEntryArena> arena;
+
+    explicit TEntryArenaAllocator(std::shared_ptr<TEntryArena> a) : arena(std::move(a)) {}
+    template <typename U> TEntryArenaAllocator(const TEntryArenaAllocator<U> &other) : arena(other.arena) {}
+    T *allocate(std::size_t n) { return static_cast<T *>(arena->Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T *, std::size_t) {}
+    template <typename U> bool operator==(const TEntryArenaAllocator<U> &other) const { return arena == other.arena; }
+};
+
+// What an entry's references add to its row; an entry without a row of
+// references reads as all of them empty (NULL).
+struct TEntryReferences
+{
+    double kpoMass = 0;
+    QString kpoNumber, kpoMonth, kpoComment, kpoContrahent;
+    bool kpoMonthly = false;
+    bool bkeNull = true, bkkNull = true;
+    QString bkeBdoId, bkeCard, bkkBdoId, bkkCard;
+    double bkeMass = 0, bkkMass = 0;
+    QString fpomNumber, fpomComment, fpomContrahent, contrahent;
+    QString managingCommune, pgoCommuneName;
+    bool communeNull = true;
+    QString communeName;
+    int communeKind = 0;
+    int processingPlantId = 0;
+};
+
+TEntryReferences ReadEntryReferences(const TFbQuery &q, const std::vector<int> &at)
+{
+    const auto f = [&](TEntryReferenceColumn column) { return q.Fields(at[column]); };
+    TEntryReferences r;
+    r.kpoMass = f(erKpoMass).AsDouble();
+    r.kpoNumber = f(erKpoNumber).AsString();
+    r.kpoMonth = f(erKpoMonth).AsString();
+    r.kpoMonthly = f(erKpoMonthly).AsBoolean();
+    r.kpoComment = f(erKpoComment).AsString();
+    r.kpoContrahent = f(erKpoContrahent).AsString();
+    r.bkeNull = f(erBkeBdoId).IsNull();
+    r.bkeBdoId = f(erBkeBdoId).AsString();
+    r.bkeMass = f(erBkeMass).AsDouble();
+    r.bkeCard = f(erBkeCard).AsString();
+    r.bkkNull = f(erBkkBdoId).IsNull();
+    r.bkkBdoId = f(erBkkBdoId).AsString();
+    r.bkkMass = f(erBkkMass).AsDouble();
+    r.bkkCard = f(erBkkCard).AsString();
+    r.fpomNumber = f(erFpomNumber).AsString();
+    r.fpomComment = f(erFpomComment).AsString();
+    r.fpomContrahent = f(erFpomContrahent).AsString();
+    r.contrahent = f(erContrahent).AsString();
+    r.managingCommune = f(erManagingCommune).AsString();
+    r.pgoCommuneName = f(erPgoCommuneName).AsString();
+    r.communeNull = f(erCommuneName).IsNull();
+    r.communeName = f(erCommuneName).AsString();
+    r.communeKind = f(erCommuneKind).AsInteger();
+    r.processingPlantId = f(erProcessingPlantId).AsInteger();
+    return r;
+}
+
 // One row of the entry list into a new entry; the ids of the cached
-// references are kept for after the query is given back.
+// references are kept for after the query is given back, and the entry's own
+// values that its references may replace until they are read.
 struct TListedEntry
 {
     TKeoElementPtr entry;
@@ -231,12 +382,21 @@ struct TListedEntry
     int disposalMethodId = 0;
     int plantId = 0;
     int processingPlantId = 0;
+    int kpoId = 0;
+    int fpomId = 0;
+    bool ownMonthly = false;
+    double ownGivenMass = 0;
+    double ownReceivedMass = 0;
+    QString ownMonth;
+    QString ownComment;
 };
 
-TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at)
+TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, const std::shared_ptr<TEntryArena> &arena)
 {
     const auto f = [&](TEntryListColumn column) { return q.Fields(at[column]); };
-    auto e = std::make_shared<TKeoElement>();
+    TListedEntry row;
+    auto e = std::allocate_shared<TKeoElement>(TEntryArenaAllocator<TKeoElement>(arena));
+    row.entry = e;
     e->Id = f(elId).AsInteger();
     e->date = f(elDate).AsDateTime();
     e->type = f(elType).AsInteger();
@@ -248,64 +408,81 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at)
     e->bdo_synchronized = f(elBdoSynchronized).AsBoolean();
     e->bdo_keo_element_id = f(elBdoKeoElementId).AsInteger();
     e->bdo_keok_element_id = f(elBdoKeokElementId).AsInteger();
-    e->bdo_ids = f(elBkeBdoId).AsString() + f(elBkkBdoId).AsString();
-    if (!f(elKpoId).IsNull() && f(elKpoId).AsInteger() > 0) {
-        e->comment = f(elKpoComment).AsString();
-        e->monthly = f(elKpoMonthly).AsBoolean();
-        e->month = f(elKpoMonth).AsString();
-        e->given_mass = e->received_mass = f(elKpoMass).AsDouble();
-        e->given_card = f(elKpoNumber).AsString();
-        e->received_card = e->given_card.text();
-        e->contrahent_text = f(elKpoContrahent).AsString();
-    } else {
-        e->monthly = f(elMonthly).AsBoolean();
-        e->month = f(elMonth).AsString();
-        e->given_mass = f(elGivenMass).AsDouble();
-        e->received_mass = f(elReceivedMass).AsDouble();
-        if (f(elFpomId).AsInteger() > 0) {
-            e->comment = f(elFpomComment).AsString();
-            e->received_card = f(elFpomNumber).AsString();
-            e->contrahent_text = f(elFpomContrahent).AsString();
-        } else {
-            e->comment = f(elComment).AsString();
-            e->contrahent_text = f(elContrahent).AsString();
-        }
-    }
-    // A BDO communal entry wins over a BDO register entry.
-    for (const auto &[bdoId, mass, card] :
-         {std::array{elBkeBdoId, elBkeMass, elBkeCard}, std::array{elBkkBdoId, elBkkMass, elBkkCard}}) {
-        if (f(bdoId).IsNull())
-            continue;
-        e->given_mass = e->received_mass = f(mass).AsDouble();
-        e->given_card = f(card).AsString();
-        e->received_card = e->given_card.text();
-    }
     e->connected = f(elConnected).AsBoolean();
     e->connected_type = f(elConnectedType).AsInteger();
     e->part = f(elPart).AsString();
-    const int kind = e->type;
-    const bool linkedToCommunal = (kind == 3 || kind == 4) && e->connected && e->connected_type == 1;
-    if (linkedToCommunal)
-        e->received_card = f(elManagingCommune).AsString().left(30);
-    const QString pgoCommune = f(elPgoCommuneName).AsString();
-    if ((kind == 1 && e->produced_type == 2) || kind == 7 || kind == 8) {
-        e->commune_text = pgoCommune;
-    } else if (kind == 2 || kind == 9) {
-        e->commune_text = pgoCommune;
-        if (e->commune_text.isEmpty() && !f(elCommuneName).IsNull())
-            e->commune_text = f(elCommuneName).AsString() + CommuneKindSuffix(f(elCommuneKind).AsInteger());
-    } else if (linkedToCommunal) {
-        e->commune_text = f(elManagingCommune).AsString();
-    } else if (kind == 3 || kind == 4 || kind == 15 || kind == 20) {
-        e->commune_text = f(elCommuneName).AsString();
-    }
     e->entry_status = f(elEntryStatus).AsInteger();
-    return {e,
-            f(elDepartmentId).AsInteger(),
-            f(elRecyclingMethodId).AsInteger(),
-            f(elDisposalMethodId).AsInteger(),
-            f(elPlantId).AsInteger(),
-            f(elProcessingPlantId).AsInteger()};
+    row.kpoId = f(elKpoId).AsInteger();
+    row.fpomId = f(elFpomId).AsInteger();
+    row.ownMonthly = f(elMonthly).AsBoolean();
+    row.ownMonth = f(elMonth).AsString();
+    row.ownGivenMass = f(elGivenMass).AsDouble();
+    row.ownReceivedMass = f(elReceivedMass).AsDouble();
+    row.ownComment = f(elComment).AsString();
+    row.departmentId = f(elDepartmentId).AsInteger();
+    row.recyclingMethodId = f(elRecyclingMethodId).AsInteger();
+    row.disposalMethodId = f(elDisposalMethodId).AsInteger();
+    row.plantId = f(elPlantId).AsInteger();
+    return row;
+}
+
+// The values that the entry's transfer card, metal-scrap form, BDO entries,
+// contractor and communes give it.
+void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
+{
+    TKeoElement &e = *row.entry;
+    e.bdo_ids = r.bkeBdoId + r.bkkBdoId;
+    if (row.kpoId > 0) {
+        e.comment = r.kpoComment;
+        e.monthly = r.kpoMonthly;
+        e.month = r.kpoMonth;
+        e.given_mass = e.received_mass = r.kpoMass;
+        e.given_card = r.kpoNumber;
+        e.received_card = e.given_card.text();
+        e.contrahent_text = r.kpoContrahent;
+    } else {
+        e.monthly = row.ownMonthly;
+        e.month = row.ownMonth;
+        e.given_mass = row.ownGivenMass;
+        e.received_mass = row.ownReceivedMass;
+        if (row.fpomId > 0) {
+            e.comment = r.fpomComment;
+            e.received_card = r.fpomNumber;
+            e.contrahent_text = r.fpomContrahent;
+        } else {
+            e.comment = row.ownComment;
+            e.contrahent_text = r.contrahent;
+        }
+    }
+    // A BDO communal entry wins over a BDO register entry.
+    if (!r.bkeNull) {
+        e.given_mass = e.received_mass = r.bkeMass;
+        e.given_card = r.bkeCard;
+        e.received_card = e.given_card.text();
+    }
+    if (!r.bkkNull) {
+        e.given_mass = e.received_mass = r.bkkMass;
+        e.given_card = r.bkkCard;
+        e.received_card = e.given_card.text();
+    }
+    const int kind = e.type;
+    const bool linkedToCommunal = (kind == 3 || kind == 4) && e.connected && e.connected_type == 1;
+    if (linkedToCommunal)
+        e.received_card = r.managingCommune.left(30);
+    if ((kind == 1 && e.produced_type == 2) || kind == 7 || kind == 8) {
+        e.commune_text = r.pgoCommuneName;
+    } else if (kind == 2 || kind == 9) {
+        e.commune_text = r.pgoCommuneName;
+        if (e.commune_text.isEmpty() && !r.communeNull)
+            e.commune_text = r.communeName + CommuneKindSuffix(r.communeKind);
+    } else if (linkedToCommunal) {
+        e.commune_text = r.managingCommune;
+    } else if (kind == 3 || kind == 4 || kind == 15 || kind == 20) {
+        e.commune_text = r.communeName;
+    }
+    row.processingPlantId = r.processingPlantId;
+    row.ownMonth.clear();
+    row.ownComment.clear();
 }
 
 } // namespace
@@ -338,8 +515,30 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
         q->ParamByName("keo_id").SetInteger(card->Id);
         q->Open();
         const std::vector<int> &at = q->ColumnPositions(KeoCardEntryListSql(), EntryListColumns);
+        const auto arena = std::make_shared<TEntryArena>();
         for (; !q->Eof(); q->Next())
-            listed.push_back(ReadListedEntry(*q, at));
+            listed.push_back(ReadListedEntry(*q, at, arena));
+        // By id, to find each entry's row of references.
+        std::sort(listed.begin(), listed.end(),
+                  [](const TListedEntry &a, const TListedEntry &b) { return a.entry->Id < b.entry->Id; });
+        std::vector<bool> referenced(listed.size());
+        q->SetSQL(QLatin1StringView(KeoCardEntryReferencesSql()));
+        q->ParamByName("keo_id").SetInteger(card->Id);
+        q->Open();
+        const std::vector<int> &refAt = q->ColumnPositions(KeoCardEntryReferencesSql(), EntryReferenceColumns);
+        for (; !q->Eof(); q->Next()) {
+            const int id = q->Fields(refAt[erId]).AsInteger();
+            const auto it = std::lower_bound(listed.begin(), listed.end(), id,
+                                             [](const TListedEntry &a, int b) { return a.entry->Id < b; });
+            if (it == listed.end() || it->entry->Id != id)
+                continue;
+            ApplyEntryReferences(*it, ReadEntryReferences(*q, refAt));
+            referenced[std::size_t(it - listed.begin())] = true;
+        }
+        const TEntryReferences none;
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (!referenced[i])
+                ApplyEntryReferences(listed[i], none);
     }
     // By date and id. The server would sort the wide joined rows, several
     // times slower than sorting the entries here.

@@ -4,6 +4,7 @@
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "DataUnit.h"
 
 TKeoBF *KeoBFInstance()
 {
@@ -92,4 +93,35 @@ TCommunalReportEvidenceList TKeoBF::ListCommunalReportEvidence(const TCommunalRe
             element->Id = nextElementId--;
     }
     return list;
+}
+
+namespace {
+
+// The linked entries of the type on the current department's cards of the
+// current period; none without a department or period.
+TNewKeoElementList LinkedEntriesOfCurrentContext(TKeoDB &db, int type, bool withKeok)
+{
+    TNewKeoElementList list;
+    const TWorkingContext &context = WorkingContext();
+    if (!context.CurrentDepartment || !context.CurrentPeriod)
+        return list;
+    db.ListBdoKeoLinkedEntriesByType(*context.CurrentDepartment, *context.CurrentPeriod, list, type);
+    if (withKeok) {
+        TNewKeoElementList keok;
+        db.ListBdoKeokLinkedEntriesByType(*context.CurrentDepartment, *context.CurrentPeriod, keok, type);
+        AppendBeanList(list, keok);
+    }
+    return list;
+}
+
+} // namespace
+
+TNewKeoElementList TKeoBF::ListExportEntries()
+{
+    return LinkedEntriesOfCurrentContext(m_db, 18, true);
+}
+
+TNewKeoElementList TKeoBF::ListImportEntries()
+{
+    return LinkedEntriesOfCurrentContext(m_db, 21, false);
 }

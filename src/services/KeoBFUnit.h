@@ -68,6 +68,37 @@ public:
     }
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
+    TNewKeoElementList ListCardEntries(const TKeo &card) { return m_db.ListCardEntries(card); }
+    // Exports (type 18) of the current department and period: those linked
+    // to BDO KEO entries, then those linked to BDO KEOK entries.
+    TNewKeoElementList ListExportEntries();
+    // Imports (type 21) of the current department and period linked to BDO KEO entries.
+    TNewKeoElementList ListImportEntries();
+    TNewKeoElementList ListKpoProducedEntriesWithoutPgo(const TDepartment &department, const TPeriod &period)
+    {
+        return m_db.ListKpoProducedEntriesWithoutPgo(department, period);
+    }
+    TNewPartNrList ListPartNumbers(const TDepartment &department, const TPeriod &period)
+    {
+        return m_db.ListPartNumbers(department, period);
+    }
+    TNewPartNrList ListPartNumbersOfDay(const TDepartment &department, int methodType, const QDate &date)
+    {
+        return m_db.ListPartNumbersOfDay(department, methodType, date);
+    }
+    TCommuneInfoList ListCommuneInfo(const TDepartmentPtr &department, const TPeriodPtr &period)
+    {
+        TCommuneInfoList list;
+        m_db.ListCommuneInfo(department, period, list);
+        return list;
+    }
+    TKeoList ListCommuneKeokCards(const TDepartmentPtr &department, const TPeriodPtr &period,
+                                  const TCommunePtr &commune, const TWasteCodePtr &wastecode)
+    {
+        TKeoList list;
+        m_db.ListCommuneKeokCards(department, period, list, commune, wastecode);
+        return list;
+    }
     // The register's figures of the record's card, for the comparison with
     // its BDO card; a KEOK card leaves the generated and by-product figures
     // and the count of entries needing a BDO card as they were.

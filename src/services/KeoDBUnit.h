@@ -78,6 +78,31 @@ public:
     TNewKeoElementList FindEntriesByBdoKeoEntry(const QString &bdoEntryId);
     TNewKeoElementList FindEntriesByBdoKeokEntry(const QString &bdoEntryId);
 
+    // ---------------------------------------------------------------- lists
+
+    // The card's live entries by date and id, with their BDO figures: a
+    // linked BDO entry's mass, card number and transfer card's transport
+    // date, the commune text and the installation's short name.
+    TNewKeoElementList ListCardEntries(const TKeo &card);
+    // Live entries of the type on the department's live cards of the period
+    // that are linked to a BDO KEO (KEOK) entry, by date and id.
+    void ListBdoKeoLinkedEntriesByType(const TDepartment &department, const TPeriod &period, TNewKeoElementList &list,
+                                       int type);
+    void ListBdoKeokLinkedEntriesByType(const TDepartment &department, const TPeriod &period, TNewKeoElementList &list,
+                                        int type);
+    // Generated entries taken over from BDO transfer cards (produced type 2
+    // or 5) that lack a PGO commune, each loaded.
+    TNewKeoElementList ListKpoProducedEntriesWithoutPgo(const TDepartment &department, const TPeriod &period);
+    // The part numbers of the department and period by id; the cached part
+    // numbers of those ids become the beans read.
+    TNewPartNrList ListPartNumbers(const TDepartment &department, const TPeriod &period);
+    TNewPartNrList ListPartNumbersOfDay(const TDepartment &department, int methodType, const QDate &date);
+    // The commune records of the department and period by display name.
+    void ListCommuneInfo(const TDepartmentPtr &department, const TPeriodPtr &period, TCommuneInfoList &list);
+    // The KEOK cards of one commune and waste code, by id.
+    void ListCommuneKeokCards(const TDepartmentPtr &department, const TPeriodPtr &period, TKeoList &list,
+                              const TCommunePtr &commune, const TWasteCodePtr &wastecode);
+
     // ---------------------------------------------------------------- communal report evidence
 
     // The ids joined by ",": the report's commune, and for an urban-rural one

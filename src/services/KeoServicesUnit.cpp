@@ -1,6 +1,8 @@
 #include "KeoServicesUnit.h"
 
+#include "BeansRegisters.h"
 #include "ContextServicesUnit.h"
+#include "DataUnit.h"
 #include "KeoBFUnit.h"
 
 void InstallKeoServices()
@@ -9,6 +11,12 @@ void InstallKeoServices()
     services.HasLocalKpoCards = [] { return KeoDBInstance()->HasKpoCards(); };
     services.HasTransportKpoCards = [] { return KeoDBInstance()->HasTransportKpoCards(); };
     services.CountLocalCommunalCards = [] { return KeoBFInstance()->CountCommunalKeoCards(); };
+    RegisterCachedListLoader<TNewPartNr>(
+        clkNewPartNrs, [](const TWorkingContext &context, int, const TNewPartNrList &) {
+            if (!context.CurrentDepartment || !context.CurrentPeriod)
+                return TNewPartNrList();
+            return KeoBFInstance()->ListPartNumbers(*context.CurrentDepartment, *context.CurrentPeriod);
+        });
 }
 
 void UninstallKeoServices()
@@ -18,4 +26,5 @@ void UninstallKeoServices()
     services.HasLocalKpoCards = defaults.HasLocalKpoCards;
     services.HasTransportKpoCards = defaults.HasTransportKpoCards;
     services.CountLocalCommunalCards = defaults.CountLocalCommunalCards;
+    RegisterCachedListLoader<TNewPartNr>(clkNewPartNrs, nullptr);
 }

@@ -693,4 +693,94 @@ TEST_F(KeoEntries, CardListShowsTheValuesOfTheTransferCard)
     EXPECT_EQ(card->entries.front()->comment, S("własny"));
 }
 
+// Each entry of the list takes the texts and masses of what it references
+// (metal-scrap form, contractor, BDO entries, communes, the communal entry
+// managing it) and nothing of its neighbours'.
+TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
+{
+    const int keo = KeoRow();
+    const int contrahent = ContrahentRow();
+    const int fpom = Insert(QStringLiteral("INSERT INTO \"fpom\" (\"id\", \"number\", \"comment\", \"contrahent_id\") "
+                                           "VALUES ({id}, 'FP/1', 'z formularza', %1)")
+                                .arg(contrahent));
+    const auto bdoEntry = [this](const char *table, const char *bdoId, double mass, const char *number) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"mass\", \"card_number\") VALUES "
+                                     "({id}, '%2', %3, '%4')")
+                          .arg(QLatin1StringView(table), QLatin1StringView(bdoId))
+                          .arg(mass)
+                          .arg(QLatin1StringView(number)));
+    };
+    const auto communeWithKind = [this](int kind) {
+        return int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"kind\"=%1").arg(kind)));
+    };
+    const auto communeName = [this](int id) {
+        return db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"adm_commune\" WHERE \"id\"=%1").arg(id));
+    };
+    const int rural = communeWithKind(2), urban = communeWithKind(1);
+    const auto row = [&](int type, const QString &date, const QString &columns, const QString &values) {
+        return EntryRow(keo, type, QStringLiteral("2024-05-%1 08:00:00").arg(date), 0,
+                        QStringLiteral(", \"comment\", \"given_mass\", \"received_mass\"") + columns,
+                        QStringLiteral(", 'własny', 1, 2") + values);
+    };
+    const int fromFpom =
+        row(2, QStringLiteral("01"), QStringLiteral(", \"fpom_id\""), QStringLiteral(", %1").arg(fpom));
+    const int withContrahent =
+        row(2, QStringLiteral("02"), QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contrahent));
+    const int bothBdo =
+        row(9, QStringLiteral("03"), QStringLiteral(", \"bdo_keo_element_id\", \"bdo_keok_element_id\""),
+            QStringLiteral(", %1, %2")
+                .arg(bdoEntry("bdo_keo_element", "KE", 4, "KPO/KE"))
+                .arg(bdoEntry("bdo_keok_element", "KK", 5, "KPO/KK")));
+    const int ownCommune =
+        row(2, QStringLiteral("04"), QStringLiteral(", \"commune_id\""), QStringLiteral(", %1").arg(rural));
+    const int pgoCommune = row(7, QStringLiteral("05"), QStringLiteral(", \"pgo_commune_id\", \"commune_id\""),
+                               QStringLiteral(", %1, %2").arg(urban).arg(rural));
+    const int managed = row(3, QStringLiteral("06"), QStringLiteral(", \"connected\""), QStringLiteral(", -1"));
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"connected_type\"=1 WHERE \"id\"=%1").arg(managed));
+    const int communalCard = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", "
+                                                   "\"period_id\", \"communal\", \"commune_id\", \"is_ex\", "
+                                                   "\"deleted\") VALUES ({id}, 'KEOK', %1, %2, -1, %3, 0, 0)")
+                                        .arg(DepartmentId)
+                                        .arg(PeriodId())
+                                        .arg(urban));
+    Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", \"connected_type\", "
+                          "\"deleted\", \"communal_managed_id\") VALUES ({id}, %1, 16, '2024-05-06', 0, 0, %2)")
+               .arg(communalCard)
+               .arg(managed));
+    const int plain = row(2, QStringLiteral("07"), QString(), QString());
+
+    auto card = Card(keo);
+    Dao().LoadKeoCardContent(card, true);
+    ASSERT_EQ(IdsOf(card->entries),
+              (std::vector<int>{fromFpom, withContrahent, bothBdo, ownCommune, pgoCommune, managed, plain}));
+    struct Expected
+    {
+        QString comment, givenCard, receivedCard, contrahent, communeText, bdoIds;
+        double given, received;
+    };
+    const QString own = S("własny");
+    const Expected expected[] = {
+        {S("z formularza"), {}, S("FP/1"), S("Odbiorca"), {}, {}, 1, 2},
+        {own, {}, {}, S("Odbiorca"), {}, {}, 1, 2},
+        {own, S("KPO/KK"), S("KPO/KK"), {}, {}, S("KEKK"), 5, 5},
+        {own, {}, {}, {}, communeName(rural) + S(" (wiejska)"), {}, 1, 2},
+        {own, {}, {}, {}, communeName(urban), {}, 1, 2},
+        {own, {}, communeName(urban).left(30), {}, communeName(urban), {}, 1, 2},
+        {own, {}, {}, {}, {}, {}, 1, 2},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const TKeoElement &e = *card->entries[i];
+        const Expected &x = expected[i];
+        EXPECT_EQ(e.comment.text(), x.comment);
+        EXPECT_EQ(e.given_card.text(), x.givenCard);
+        EXPECT_EQ(e.received_card.text(), x.receivedCard);
+        EXPECT_EQ(e.contrahent_text, x.contrahent);
+        EXPECT_EQ(e.commune_text, x.communeText);
+        EXPECT_EQ(e.bdo_ids, x.bdoIds);
+        EXPECT_DOUBLE_EQ(e.given_mass, x.given);
+        EXPECT_DOUBLE_EQ(e.received_mass, x.received);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "ContextServicesUnit.h"
+#include "DataServicesUnit.h"
 #include "KeoBFUnit.h"
 #include "KeoServicesUnit.h"
 #include "LockKeoBAUnit.h"
@@ -47,19 +48,25 @@ protected:
         card->period = Context().CurrentPeriod;
         return card;
     }
-    // An entry row of the card; `pairs` are further "column=value" pairs.
+    // An entry row of the card, dated 10 May unless `pairs` (further
+    // "column=value" pairs) give a date.
     int EntryRow(int card, int type, const QStringList &pairs = {})
     {
-        QString columns, values;
+        QString columns, values, date = QStringLiteral("'2024-05-10'");
         for (const QString &pair : pairs) {
+            if (pair.startsWith(QStringLiteral("date="))) {
+                date = pair.section(QLatin1Char('='), 1);
+                continue;
+            }
             columns += QStringLiteral(", \"") + pair.section(QLatin1Char('='), 0, 0) + QLatin1Char('"');
             values += QStringLiteral(", ") + pair.section(QLatin1Char('='), 1);
         }
         return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
-                                     "\"connected_type\"%1) VALUES ({id}, %2, %3, '2024-05-10', 0%4)")
+                                     "\"connected_type\"%1) VALUES ({id}, %2, %3, %4, 0%5)")
                           .arg(columns)
                           .arg(card)
                           .arg(type)
+                          .arg(date)
                           .arg(values));
     }
     // A column of an entry row as text, "NULL" for none.
@@ -449,6 +456,317 @@ TEST_F(KeoServices, CopiedHeaderTakesTheExFlagOfTheBdoCard)
     EXPECT_TRUE(copy->is_ex);
     EXPECT_EQ(copy->ex_description, QStringLiteral("bdo"));
     EXPECT_FALSE(copy->bdo_keo);
+}
+
+// ---------------------------------------------------------------- lists
+
+// The card's list shows what BDO holds of a linked entry: its mass and card
+// number, the transport date of the transfer card of its own kind first, and
+// the first commune that is set.
+TEST_F(KeoServices, CardEntryListShowsTheBdoFiguresOfLinkedEntries)
+{
+    const auto commune = [this](int kind) {
+        return int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"kind\"=%1").arg(kind)));
+    };
+    const auto communeName = [this](int id) {
+        return db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"adm_commune\" WHERE \"id\"=%1").arg(id));
+    };
+    const int urbanRural = commune(3), urban = commune(1);
+    const auto transferCard = [this](const char *table, const char *date, int isEx, int communeId) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"company_id\", \"transport_date\", \"is_ex\", "
+                                     "\"commune_id\") VALUES ({id}, %2, %3, %4, %5)")
+                          .arg(QLatin1StringView(table))
+                          .arg(CompanyId)
+                          .arg(QLatin1StringView(date))
+                          .arg(isEx)
+                          .arg(communeId ? QString::number(communeId) : QStringLiteral("NULL")));
+    };
+    const auto bdoEntry = [this](const char *table, const char *bdoId, double mass, const char *cardNumber, int kpo,
+                                 int kpok) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"mass\", \"card_number\", "
+                                     "\"bdo_kpo_id\", \"bdo_kpok_id\") VALUES ({id}, '%2', %3, '%4', %5, %6)")
+                          .arg(QLatin1StringView(table), QLatin1StringView(bdoId))
+                          .arg(mass)
+                          .arg(QLatin1StringView(cardNumber))
+                          .arg(kpo ? QString::number(kpo) : QStringLiteral("NULL"))
+                          .arg(kpok ? QString::number(kpok) : QStringLiteral("NULL")));
+    };
+    const int kpo = transferCard("bdo_kpo", "'2024-03-05 10:00:00'", -1, urban);
+    const int kpok = transferCard("bdo_kpok", "'2024-04-07 10:00:00'", 0, urbanRural);
+    const int untransported = transferCard("bdo_kpok", "'1899-12-30 00:00:00'", 0, 0);
+    const int card = CardRow();
+    const int keoLinked = EntryRow(
+        card, 7,
+        {"given_mass=9",
+         QStringLiteral("bdo_keo_element_id=%1").arg(bdoEntry("bdo_keo_element", "KE-1", 2.5, "KPO/1", kpo, kpok))});
+    const int keokLinked =
+        EntryRow(card, 9,
+                 {"received_mass=9", "date='2024-05-09'",
+                  QStringLiteral("bdo_keok_element_id=%1")
+                      .arg(bdoEntry("bdo_keok_element", "KK-1", 1.5, "KPOK/1", kpo, untransported))});
+    const int pgoOnly = EntryRow(
+        card, 2,
+        {"received_mass=4", QStringLiteral("pgo_commune_id=%1").arg(urbanRural), "date='2024-05-11'", "kpo_id=NULL"});
+    EntryRow(card, 2, {"deleted=-1"});
+
+    const TNewKeoElementList list = KeoBFInstance()->ListCardEntries(*Card(card));
+
+    ASSERT_EQ(IdsOf(list), (std::vector<int>{keokLinked, keoLinked, pgoOnly}));
+    const TNewKeoElement &keo = *list[1];
+    EXPECT_EQ(keo.bdo_ids, QStringLiteral("KE-1"));
+    EXPECT_DOUBLE_EQ(keo.given_mass, 2.5);
+    EXPECT_DOUBLE_EQ(keo.received_mass, 2.5);
+    EXPECT_EQ(keo.given_card.text(), QStringLiteral("KPO/1"));
+    EXPECT_EQ(keo.received_card.text(), QStringLiteral("KPO/1"));
+    EXPECT_EQ(keo.bdo_card_number.text(), QString());
+    EXPECT_EQ(keo.date.date(), QDate(2024, 5, 10));
+    EXPECT_EQ(keo.transport_date.date(), QDate(2024, 3, 5));
+    EXPECT_TRUE(keo.bdo_kpo_is_ex);
+    EXPECT_EQ(keo.commune_text, communeName(urbanRural) + QStringLiteral(" (miejsko-wiejska)"))
+        << "the transfer card's commune of KPOK comes before that of KPO";
+    ASSERT_TRUE(keo.keo);
+    EXPECT_EQ(keo.keo->Id, card);
+
+    const TNewKeoElement &keok = *list[0];
+    EXPECT_EQ(keok.bdo_ids, QStringLiteral("KK-1"));
+    EXPECT_DOUBLE_EQ(keok.received_mass, 1.5);
+    EXPECT_EQ(keok.bdo_card_number.text(), QStringLiteral("KPOK/1"));
+    EXPECT_EQ(keok.transport_date.date(), QDate(2024, 3, 5)) << "a KPOK card without a transport date gives way";
+    EXPECT_EQ(keok.commune_text, communeName(urban) + QStringLiteral(" (miejska)"));
+
+    const TNewKeoElement &plain = *list[2];
+    EXPECT_EQ(plain.bdo_ids, QString());
+    EXPECT_DOUBLE_EQ(plain.received_mass, 4);
+    EXPECT_FALSE(plain.transport_date.isValid());
+    EXPECT_FALSE(plain.has_kpo);
+    EXPECT_EQ(plain.commune_text, communeName(urbanRural) + QStringLiteral(" (miejsko-wiejska)"));
+}
+
+// Entries made by processing show the installation of their part number;
+// an entry's own installation shows only for produced type 1.
+TEST_F(KeoServices, CardEntryListNamesTheInstallationOfThePartNumber)
+{
+    AttachDataServices(Dao()); // the installations' cached list
+    const auto plant = [this](const char *shortname) {
+        return Insert(QStringLiteral("INSERT INTO \"plant\" (\"id\", \"department_id\", \"shortname\", \"kind\", "
+                                     "\"deleted\") VALUES ({id}, %1, '%2', 0, 0)")
+                          .arg(DepartmentId)
+                          .arg(QLatin1StringView(shortname)));
+    };
+    const int own = plant("Own"), processing = plant("Sorting");
+    const int partNr = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\", \"department_id\", "
+                                             "\"period_id\", \"method_type\", \"plant_id\") VALUES "
+                                             "({id}, 'P/1', %1, %2, 0, %3)")
+                                  .arg(DepartmentId)
+                                  .arg(PeriodId())
+                                  .arg(processing));
+    const int card = CardRow();
+    struct Case
+    {
+        int type, producedType;
+        bool withPartNr;
+        const char *shortname;
+    };
+    const Case cases[] = {
+        {1, 1, false, "Own"},    {1, 2, false, ""}, {1, 3, true, "Sorting"},
+        {4, 0, true, "Sorting"}, {7, 0, true, ""},  {3, 1, false, "Own"},
+    };
+    for (const Case &c : cases)
+        EntryRow(
+            card, c.type,
+            {QStringLiteral("produced_type=%1").arg(c.producedType), QStringLiteral("plant_id=%1").arg(own),
+             QStringLiteral("part_nr_id=%1").arg(c.withPartNr ? QString::number(partNr) : QStringLiteral("NULL"))});
+
+    const TNewKeoElementList list = KeoBFInstance()->ListCardEntries(*Card(card));
+
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(
+            QStringLiteral("type %1, produced type %2").arg(cases[i].type).arg(cases[i].producedType).toStdString());
+        EXPECT_EQ(list[i]->plant_shortname, QString::fromUtf8(cases[i].shortname));
+        EXPECT_EQ(list[i]->part_nr ? list[i]->part_nr->Id : 0, cases[i].withPartNr ? partNr : 0);
+    }
+    ASSERT_TRUE(list[2]->part_nr->plant);
+    EXPECT_EQ(list[2]->part_nr->name, QStringLiteral("P/1"));
+}
+
+// Exports: the entries linked to BDO KEO entries by date and id, then those
+// linked to BDO KEOK entries; imports only the KEO-linked ones.
+TEST_F(KeoServices, ExportAndImportListsTakeLinkedEntriesOfTheCurrentPeriod)
+{
+    const auto linked = [this](const char *table, double mass) {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"mass\", \"card_number\") VALUES "
+                                     "({id}, 'B-{id}', %2, 'C-{id}')")
+                          .arg(QLatin1StringView(table))
+                          .arg(mass));
+    };
+    const auto keoLink = [&](double mass = 1) {
+        return QStringLiteral("bdo_keo_element_id=%1").arg(linked("bdo_keo_element", mass));
+    };
+    const auto keokLink = [&] { return QStringLiteral("bdo_keok_element_id=%1").arg(linked("bdo_keok_element", 1)); };
+    const int country = int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"bdo_country\"")));
+    const int abroad =
+        Insert(QStringLiteral("INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\") VALUES ({id}, %1)")
+                   .arg(country));
+    const int card = CardRow();
+    const int keokFirst = EntryRow(card, 18, {keokLink(), "date='2024-01-02'"});
+    const int keoLate = EntryRow(card, 18, {keoLink(), "date='2024-07-01'"});
+    const int keoEarly = EntryRow(
+        card, 18, {keoLink(3.25), "date='2024-02-01'", QStringLiteral("keo_element_abroad_id=%1").arg(abroad)});
+    EntryRow(card, 18); // not linked
+    EntryRow(card, 18, {keoLink(), "deleted=-1"});
+    EntryRow(card, 7, {keoLink()});
+    const int import = EntryRow(card, 21, {keoLink()});
+    EntryRow(card, 21, {keokLink()});
+    const int deletedCard = CardRow();
+    EntryRow(deletedCard, 18, {keoLink()});
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(deletedCard));
+    EntryRow(CardRow(0, 0, DepartmentRow()), 18, {keoLink()});
+
+    const TNewKeoElementList exports = KeoBFInstance()->ListExportEntries();
+    ASSERT_EQ(IdsOf(exports), (std::vector<int>{keoEarly, keoLate, keokFirst}));
+    const TNewKeoElement &early = *exports[0];
+    EXPECT_DOUBLE_EQ(early.given_mass, 3.25);
+    EXPECT_EQ(early.given_card.text(), QString(early.bdo_ids).replace(QLatin1Char('B'), QLatin1Char('C')));
+    ASSERT_TRUE(early.abroad);
+    EXPECT_EQ(early.abroad->Id, abroad);
+    ASSERT_TRUE(early.abroad->country);
+    EXPECT_EQ(early.abroad->country->Id, country);
+    ASSERT_TRUE(early.keo);
+    EXPECT_EQ(early.keo->Id, card);
+    EXPECT_EQ(IdsOf(KeoBFInstance()->ListImportEntries()), std::vector<int>{import});
+}
+
+TEST_F(KeoServices, ProducedEntriesOfTransferCardsWithoutPgoCommuneAreLoaded)
+{
+    const int kpo =
+        Insert(QStringLiteral("INSERT INTO \"bdo_kpo\" (\"id\", \"company_id\") VALUES ({id}, %1)").arg(CompanyId));
+    const auto link = [&](bool withKpo) {
+        return QStringLiteral("bdo_keo_element_id=%1")
+            .arg(Insert(QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_kpo_id\") VALUES ({id}, %1)")
+                            .arg(withKpo ? QString::number(kpo) : QStringLiteral("NULL"))));
+    };
+    const int card = CardRow();
+    const int producedType2 = EntryRow(card, 1, {"produced_type=2", "produced_mass=7", link(true)});
+    const int producedType5 = EntryRow(card, 1, {"produced_type=5", link(true)});
+    EntryRow(card, 1, {"produced_type=1", link(true)});
+    EntryRow(card, 1, {"produced_type=2", link(false)});
+    EntryRow(card, 1, {"produced_type=2"});
+    EntryRow(card, 9, {"produced_type=2", link(true)});
+    EntryRow(card, 1, {"produced_type=2", link(true), "deleted=-1"});
+    EntryRow(card, 1,
+             {"produced_type=2", link(true),
+              QStringLiteral("pgo_commune_id=%1")
+                  .arg(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\"")))});
+
+    const TNewKeoElementList list =
+        KeoBFInstance()->ListKpoProducedEntriesWithoutPgo(*Context().CurrentDepartment, *Context().CurrentPeriod);
+
+    ASSERT_EQ(IdsOf(list), (std::vector<int>{producedType2, producedType5}));
+    EXPECT_TRUE(list[0]->Loaded);
+    EXPECT_DOUBLE_EQ(list[0]->produced_mass, 7);
+}
+
+// The part numbers read replace the cached beans of their ids, so a screen
+// holding one sees the new name.
+TEST_F(KeoServices, PartNumbersOfThePeriodAndOfOneDay)
+{
+    const auto partNr = [this](const char *name, const char *date, int methodType, int period) {
+        return Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", "
+                                     "\"period_id\", \"method_type\") VALUES ({id}, '%1', %2, %3, %4, %5)")
+                          .arg(QLatin1StringView(name), QLatin1StringView(date))
+                          .arg(DepartmentId)
+                          .arg(period)
+                          .arg(methodType));
+    };
+    const int otherPeriod =
+        int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"period\" WHERE \"id\"<>%1").arg(PeriodId())));
+    const int morning = partNr("P/1", "'2024-06-03 08:00:00'", 0, PeriodId());
+    const int evening = partNr("P/2", "'2024-06-03 23:59:00'", 0, PeriodId());
+    const int outside = partNr("P/3", "'2024-06-03 10:00:00'", 1, PeriodId());
+    partNr("P/4", "'2024-06-04 00:00:00'", 0, PeriodId());
+    const int otherPeriodsDay = partNr("P/5", "'2024-06-03 09:00:00'", 0, otherPeriod);
+
+    auto stale = std::make_shared<TNewPartNr>();
+    stale->Id = evening;
+    stale->name = QStringLiteral("old");
+    CachedList<TNewPartNr>(clkNewPartNrs) = {stale};
+
+    const TNewPartNrList list =
+        KeoBFInstance()->ListPartNumbers(*Context().CurrentDepartment, *Context().CurrentPeriod);
+    EXPECT_EQ(list.size(), 4u);
+    ASSERT_EQ(CachedList<TNewPartNr>(clkNewPartNrs).size(), 1u);
+    EXPECT_EQ(CachedList<TNewPartNr>(clkNewPartNrs)[0], list[1]);
+    EXPECT_EQ(list[1]->name, QStringLiteral("P/2"));
+    CachedList<TNewPartNr>(clkNewPartNrs).clear();
+
+    // The day's part numbers of the department in any period.
+    EXPECT_EQ(IdsOf(KeoBFInstance()->ListPartNumbersOfDay(*Context().CurrentDepartment, 0, QDate(2024, 6, 3))),
+              (std::vector<int>{morning, evening, otherPeriodsDay}));
+    EXPECT_EQ(IdsOf(KeoBFInstance()->ListPartNumbersOfDay(*Context().CurrentDepartment, 1, QDate(2024, 6, 3))),
+              std::vector<int>{outside});
+}
+
+TEST_F(KeoServices, CommuneRecordsAndKeokCardsOfTheDepartmentAndPeriod)
+{
+    Dao().GetVoivodships(CachedVoivodshipList()); // read at the program's start
+    // Read in id order, listed by name.
+    const auto communeNamed = [this](const char *name) {
+        return int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"name\"='%1'")
+                                 .arg(QLatin1StringView(name))));
+    };
+    const int last = communeNamed("Zakopane"), beforeLast = communeNamed("Bochnia");
+    const auto info = [this](int commune, int deleted) {
+        return Insert(
+            QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"voivodship_id\", \"poviat_id\", "
+                           "\"commune_id\", \"department_id\", \"period_id\", \"deleted\", "
+                           "\"commune_type\", \"pszok_keo_type\", \"com_rec_kpo_owner_d_type\") SELECT {id}, "
+                           "p.\"voivodship_id\", c.\"poviat_id\", c.\"id\", %1, %2, %3, 2, 1, 3 FROM "
+                           "\"adm_commune\" c JOIN \"adm_poviat\" p ON p.\"id\"=c.\"poviat_id\" WHERE c.\"id\"=%4")
+                .arg(DepartmentId)
+                .arg(PeriodId())
+                .arg(deleted)
+                .arg(commune));
+    };
+    const int second = info(last, 0), first = info(beforeLast, 0);
+    info(beforeLast, -1);
+
+    const TCommuneInfoList infos =
+        KeoBFInstance()->ListCommuneInfo(Context().CurrentDepartment, Context().CurrentPeriod);
+    ASSERT_EQ(IdsOf(infos), (std::vector<int>{first, second}));
+    ASSERT_TRUE(infos[0]->commune);
+    EXPECT_EQ(infos[0]->commune->Id, beforeLast);
+    ASSERT_TRUE(infos[0]->poviat);
+    ASSERT_TRUE(infos[0]->voivodship);
+    EXPECT_EQ(infos[0]->commune_type, 2);
+    EXPECT_EQ(infos[0]->pszok_keo_type, 1);
+    EXPECT_EQ(infos[0]->com_rec_kpo_owner_d_type, 3);
+    EXPECT_EQ(infos[0]->department, Context().CurrentDepartment);
+
+    auto commune = std::make_shared<TCommune>();
+    commune->Id = last;
+    auto wastecode = std::make_shared<TWasteCode>();
+    wastecode->Id = WasteCode();
+    const int keok = CardRow(0, last);
+    const int mirror = Insert(QStringLiteral("INSERT INTO \"bdo_keo\" (\"id\") VALUES ({id})"));
+    const int keokWithMirror = CardRow(0, last);
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"bdo_keo_id\"=%1, \"initial_mass\"=2.5 WHERE \"id\"=%2")
+                   .arg(mirror)
+                   .arg(keokWithMirror));
+    CardRow(WasteCode(1), last);
+    CardRow(0, beforeLast);
+    CardRow();
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(CardRow(0, last)));
+
+    const TKeoList cards =
+        KeoBFInstance()->ListCommuneKeokCards(Context().CurrentDepartment, Context().CurrentPeriod, commune, wastecode);
+    ASSERT_EQ(IdsOf(cards), (std::vector<int>{keok, keokWithMirror}));
+    EXPECT_EQ(cards[1]->commune, commune);
+    EXPECT_EQ(cards[1]->communal_keo_type, 2);
+    EXPECT_DOUBLE_EQ(cards[1]->initial_mass, 2.5);
+    EXPECT_FALSE(cards[0]->bdo_keo);
+    ASSERT_TRUE(cards[1]->bdo_keo);
+    EXPECT_EQ(cards[1]->bdo_keo->Id, mirror);
 }
 
 // ---------------------------------------------------------------- register lock
