@@ -7,6 +7,7 @@
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "ContrahentDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "ServicesDao.h"
