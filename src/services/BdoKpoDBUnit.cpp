@@ -173,10 +173,11 @@ TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
     AppendLogLine(QStringLiteral("Start loading BDO KPO"));
     const QString order = status > 1 ? QStringLiteral("\"transport_date\"") : QStringLiteral("\"planned_date\"");
     const bool companyWide = CompanyWide(role);
-    QString sql = BdoKpoTable().SelectSql() +
-                  (companyWide ? QStringLiteral(R"( WHERE "company_id"=:owner)")
-                               : QStringLiteral(R"( WHERE "department_id"=:owner)")) +
-                  QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "status"=:status)");
+    QString sql =
+        BdoKpoTable().SelectSql() +
+        (companyWide ? QStringLiteral(R"( WHERE "company_id"=:owner)")
+                     : QStringLiteral(R"( WHERE "department_id"=:owner)")) +
+        QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "status"=:status)");
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
     sql += QStringLiteral(" ORDER BY ") + order;
@@ -232,8 +233,7 @@ TBdoKpoBasicDataList TBdoKpoDB::ListKpoStamps(const TKpoMirrorSearch &search)
     // midnight that ends it.
     q->ParamByName("date_to").SetDateTime(search.DateTo.addDays(1));
     if (!companyWide)
-        q->ParamByName("department_id")
-            .SetInteger(search.Department ? search.Department->Id : CurrentDepartmentId());
+        q->ParamByName("department_id").SetInteger(search.Department ? search.Department->Id : CurrentDepartmentId());
     q->Open();
     TBdoKpoBasicDataList result;
     for (; !q->Eof(); q->Next()) {

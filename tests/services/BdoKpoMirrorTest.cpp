@@ -1,33 +1,25 @@
 #include "../data/BasicsFixture.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
+#include "DbConnection.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "TestServer.h"
-
-#include <QFile>
 
 namespace {
 
 QDateTime At(int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return QDateTime(QDate(2024, month, day), QTime(hour, minute, second));
-}
-
-// The "RETRY" lines the log holds.
-int RetryLines()
-{
-    QFile log(LogFileName());
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    return int(QString::fromUtf8(log.readAll()).count(QStringLiteral(": RETRY\n")));
 }
 
 // The upgraded database with the company and contractor layers installed, the
@@ -166,13 +158,13 @@ TEST_F(KpoMirror, AStoreThatFailsIsRolledBackAndTheCardKeepsItsNewState)
 
 TEST_F(KpoMirror, ListsTakeRoleStatusAndMonth)
 {
-    Stored(NewCard(0, 1, At(3, 20)));          // KPO-1 planned in March
-    Stored(NewCard(0, 1, At(3, 5)));           // KPO-2 planned earlier in March
-    Stored(NewCard(0, 7, At(2, 28), At(3, 1))); // KPO-3 planned in February, transported in March
-    Stored(NewCard(0, 7, At(3, 30), At(4, 2))); // KPO-4 transported in April
-    StoredElsewhere(NewCard(0, 7, At(3, 1), At(3, 3)));          // KPO-5
-    StoredElsewhere(NewCard(1, 7, At(3, 1), At(3, 4)));          // KPO-6 carried, another department
-    Stored(NewCard(1, 7, At(3, 1), At(3, 2)));                   // KPO-7 carried here
+    Stored(NewCard(0, 1, At(3, 20)));                   // KPO-1 planned in March
+    Stored(NewCard(0, 1, At(3, 5)));                    // KPO-2 planned earlier in March
+    Stored(NewCard(0, 7, At(2, 28), At(3, 1)));         // KPO-3 planned in February, transported in March
+    Stored(NewCard(0, 7, At(3, 30), At(4, 2)));         // KPO-4 transported in April
+    StoredElsewhere(NewCard(0, 7, At(3, 1), At(3, 3))); // KPO-5
+    StoredElsewhere(NewCard(1, 7, At(3, 1), At(3, 4))); // KPO-6 carried, another department
+    Stored(NewCard(1, 7, At(3, 1), At(3, 2)));          // KPO-7 carried here
     const TBdoKpoPtr deleted = Stored(NewCard(0, 7, At(3, 1), At(3, 1))); // KPO-8
     BF().DeleteBdoKpo(*deleted);
 
@@ -218,13 +210,13 @@ TEST_F(KpoMirror, FindByBdoIdKeepsToTheDepartmentExceptForTheCarrier)
 
 TEST_F(KpoMirror, StampsTakeTheWholeLastDayAndLeavePaperCardsOut)
 {
-    Stored(NewCard(0, 4, At(2, 1), At(2, 29, 23, 59, 59)));     // KPO-1 before the window
-    Stored(NewCard(0, 4, At(3, 1), At(3, 1)));                  // KPO-2 on its first midnight
-    Stored(NewCard(0, 7, At(3, 30), At(3, 31, 23)));            // KPO-3 on the last day
-    Stored(NewCard(0, 7, At(3, 30), At(4, 1)));                 // KPO-4 at the midnight ending it
-    Stored(NewCard(0, 7, At(3, 30), At(4, 1, 0, 0, 1)));        // KPO-5 after it
-    Stored(NewCard(0, 0, At(3, 10), At(3, 10)));                // KPO-6 paper card
-    StoredElsewhere(NewCard(0, 7, At(3, 10), At(3, 10)));       // KPO-7 another department
+    Stored(NewCard(0, 4, At(2, 1), At(2, 29, 23, 59, 59))); // KPO-1 before the window
+    Stored(NewCard(0, 4, At(3, 1), At(3, 1)));              // KPO-2 on its first midnight
+    Stored(NewCard(0, 7, At(3, 30), At(3, 31, 23)));        // KPO-3 on the last day
+    Stored(NewCard(0, 7, At(3, 30), At(4, 1)));             // KPO-4 at the midnight ending it
+    Stored(NewCard(0, 7, At(3, 30), At(4, 1, 0, 0, 1)));    // KPO-5 after it
+    Stored(NewCard(0, 0, At(3, 10), At(3, 10)));            // KPO-6 paper card
+    StoredElsewhere(NewCard(0, 7, At(3, 10), At(3, 10)));   // KPO-7 another department
     TKpoMirrorSearch search;
     search.Role = 0;
     search.DateFrom = At(3, 1);
@@ -330,11 +322,12 @@ protected:
     }
     int ContrahentRow(const QString &nip, const QString &bdoNumber = {})
     {
-        const int id = Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"code\", "
-                                     "\"nip\", \"bdo_number\", \"kind\", \"deleted\") "
-                                     "VALUES ({id}, %1, 'Kontrahent', '00001', '%2', '%3', 0, 0)")
-                          .arg(CompanyId)
-                          .arg(nip, bdoNumber));
+        const int id =
+            Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"code\", "
+                                  "\"nip\", \"bdo_number\", \"kind\", \"deleted\") "
+                                  "VALUES ({id}, %1, 'Kontrahent', '00001', '%2', '%3', 0, 0)")
+                       .arg(CompanyId)
+                       .arg(nip, bdoNumber));
         ReloadCachedList(clkContrahents);
         return id;
     }
@@ -405,11 +398,125 @@ TEST_F(KpoParties, AnUnknownOwnPlaceBecomesANewDepartmentAndAnUnknownCarrierANew
     ASSERT_GT(department, 0);
     EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"department\" WHERE \"id\"=%1").arg(department)),
               QStringLiteral("Oddział Przyjmujący "));
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"receiver_department_id\" FROM \"bdo_kpo\" WHERE \"id\"=%1")
-                            .arg(card->Id)),
-              department);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT \"receiver_department_id\" FROM \"bdo_kpo\" WHERE \"id\"=%1").arg(card->Id)),
+        department);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"carrier_id\" FROM \"bdo_kpo\" WHERE \"id\"=%1").arg(card->Id)),
               card->carrier->Id);
+}
+
+} // namespace
+
+namespace {
+
+// The mirror on a private server that the test stops and starts again under
+// the program's connection.
+class KpoStoreOverServer : public ::testing::Test
+{
+protected:
+    KpoStoreOverServer()
+    {
+        // A log of its own, apart from the tests running beside it.
+        m_dataFolder = Settings().DataFolder;
+        Settings().DataFolder = m_log.Path();
+        server.Start();
+        m_file = TDatabaseTemplate::Upgraded().CopyTo(server.Folder());
+        ConnectToServer();
+        FillQueryPool(connection);
+        MainServices().DBIsConnected = [this] { return connection.IBDatabase1.Connected(); };
+        MainServices().DisconnectDB = [this] { connection.IBDatabase1.Close(); };
+        MainServices().ConnectDB = [this] { ConnectToServer(); };
+
+        auto company = std::make_shared<TCompany>();
+        company->Id = 199998;
+        auto department = std::make_shared<TDepartment>();
+        department->Id = 199999;
+        auto period = std::make_shared<TPeriod>();
+        period->Id = Count(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')");
+        WorkingContext() = TWorkingContext{company, department, period, 0};
+        wasteCode = std::make_shared<TWasteCode>();
+        wasteCode->Id = Count(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")");
+    }
+    ~KpoStoreOverServer() override
+    {
+        ResetMainServices();
+        WorkingContext() = TWorkingContext{};
+        if (connection.IBDatabase1.Connected())
+            connection.IBDatabase1.Close();
+        ClearQueryPool();
+        Settings().DataFolder = m_dataFolder;
+    }
+
+    int RetryLines() const { return int(m_log.LogMessages().count(QStringLiteral("RETRY"))); }
+
+    void ConnectToServer()
+    {
+        connection.ApplySettings(server.Host(), QString::number(server.Port()), m_file, server.User(),
+                                 server.Password());
+        connection.IBDatabase1.Open();
+    }
+    int Count(const char *sql)
+    {
+        TPooledQuery q;
+        q->SetSQL(QString::fromUtf8(sql));
+        q->Open();
+        return q->Fields(0).AsInteger();
+    }
+    TBdoKpoPtr NewCard()
+    {
+        auto card = std::make_shared<TBdoKpo>();
+        card->company = WorkingContext().CurrentCompany;
+        card->department = WorkingContext().CurrentDepartment;
+        card->period = WorkingContext().CurrentPeriod;
+        card->wastecode = wasteCode;
+        card->bdo_id = QStringLiteral("KPO-S");
+        card->status = 4;
+        return card;
+    }
+    TBdoKpoBF &BF() { return *ServiceInstance<TBdoKpoBF>(); }
+
+    TTestServer server;
+    TDbConnection connection;
+    TWasteCodePtr wasteCode;
+
+private:
+    TTestFolder m_log;
+    QString m_dataFolder;
+    QString m_file;
+};
+
+TEST_F(KpoStoreOverServer, AStoreAfterTheServerRestartedReconnectsOnceAndStoresTheCardOnce)
+{
+    server.Kill();
+    server.Start();
+    const int retries = RetryLines();
+    const TBdoKpoPtr card = NewCard();
+    BF().StoreBdoKpo(card);
+    EXPECT_EQ(RetryLines() - retries, 1);
+    EXPECT_GT(card->Id, 0);
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "bdo_id"='KPO-S')"), 1);
+}
+
+TEST_F(KpoStoreOverServer, AServerThatStaysAwayEndsTheStoreAfterTenRetries)
+{
+    server.Stop();
+    const int retries = RetryLines();
+    const TBdoKpoPtr card = NewCard();
+    const QString error = ErrorOf([&] { BF().StoreBdoKpo(card); });
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Błąd zapisu danych: "))) << error.toStdString();
+    EXPECT_EQ(RetryLines() - retries, 10);
+    EXPECT_EQ(card->Id, 0);
+}
+
+TEST_F(KpoStoreOverServer, AnErrorOfTheServerIsNotRetried)
+{
+    const int retries = RetryLines();
+    const TBdoKpoPtr card = NewCard();
+    card->Id = 99999999; // a row that is not there
+    EXPECT_EQ(ErrorOf([&] { BF().StoreBdoKpo(card); }),
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+    EXPECT_EQ(RetryLines(), retries);
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo")"), 0);
 }
 
 } // namespace
