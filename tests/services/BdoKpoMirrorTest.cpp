@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -517,6 +518,133 @@ TEST_F(KpoStoreOverServer, AnErrorOfTheServerIsNotRetried)
               QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
     EXPECT_EQ(RetryLines(), retries);
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo")"), 0);
+}
+
+} // namespace
+
+// ================================================================ communal cards
+
+namespace {
+
+class KpokMirror : public KpoParties
+{
+protected:
+    TBdoKpokBF &Kpok() { return *ServiceInstance<TBdoKpokBF>(); }
+
+    TBdoKpokPtr StoredKpok(int role, int mode, int status, const QDateTime &planned, const QDateTime &transport,
+                           const TDepartmentPtr &department = nullptr)
+    {
+        auto card = std::make_shared<TBdoKpok>();
+        card->company = Context().CurrentCompany;
+        card->department = department ? department : Context().CurrentDepartment;
+        card->period = Context().CurrentPeriod;
+        card->wastecode = m_wasteCode;
+        card->role = role;
+        card->mode = mode;
+        card->status = status;
+        card->planned_date = planned;
+        card->transport_date = transport;
+        card->bdo_id = QStringLiteral("KPOK-%1").arg(++m_cards);
+        Kpok().StoreBdoKpok(card);
+        return card;
+    }
+    TDepartmentPtr OtherDepartment()
+    {
+        auto department = std::make_shared<TDepartment>();
+        department->Id = DepartmentRow();
+        return department;
+    }
+};
+
+std::vector<QString> KpokIds(const TBdoKpokList &cards)
+{
+    std::vector<QString> ids;
+    for (const auto &card : cards)
+        ids.push_back(card->bdo_id);
+    return ids;
+}
+
+TEST_F(KpokMirror, OwnCollectionCardsAreTheCompanysAndTransfersTheDepartments)
+{
+    const TDepartmentPtr other = OtherDepartment();
+    StoredKpok(0, 0, 7, At(3, 1), At(3, 2));        // KPOK-1
+    StoredKpok(0, 0, 7, At(3, 1), At(3, 3), other); // KPOK-2
+    StoredKpok(0, 1, 7, At(3, 1), At(3, 4));        // KPOK-3
+    StoredKpok(0, 1, 7, At(3, 1), At(3, 5), other); // KPOK-4
+    StoredKpok(2, 0, 7, At(3, 1), At(3, 6), other); // KPOK-5
+
+    EXPECT_EQ(KpokIds(Kpok().ListBdoKpok(0, 0, 7, 3)), (std::vector<QString>{"KPOK-1", "KPOK-2"}));
+    EXPECT_EQ(KpokIds(Kpok().ListBdoKpok(0, 1, 7, 0)), (std::vector<QString>{"KPOK-3"}));
+    EXPECT_TRUE(Kpok().ListBdoKpok(2, 0, 7, 3).empty());
+
+    ASSERT_NE(Kpok().FindBdoKpokByBdoId(QStringLiteral("KPOK-2"), 0), nullptr);
+    EXPECT_EQ(Kpok().FindBdoKpokByBdoId(QStringLiteral("KPOK-5"), 2), nullptr);
+    EXPECT_NE(Kpok().FindBdoKpokByBdoId(QStringLiteral("KPOK-5"), 2, other), nullptr);
+    EXPECT_EQ(Kpok().FindBdoKpokByBdoId(QString(), 0), nullptr);
+
+    // A second store updates the row and keeps its mode.
+    const TBdoKpokPtr card = Kpok().FindBdoKpokByBdoId(QStringLiteral("KPOK-3"), 0);
+    card->mode = 0;
+    card->status = 4;
+    Kpok().StoreBdoKpok(card);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"mode\" FROM \"bdo_kpok\" WHERE \"id\"=%1").arg(card->Id)), 1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"bdo_kpok\"")), 5);
+}
+
+TEST_F(KpokMirror, StampsTakeAPlannedDateInTheWindowAndTheWholeLastDay)
+{
+    StoredKpok(0, 0, 1, At(3, 31), QDateTime());       // KPOK-1 planned on the last day
+    StoredKpok(0, 0, 7, At(2, 20), At(3, 31, 10));     // KPOK-2 transported on the last day
+    StoredKpok(0, 0, 7, At(2, 20), At(2, 25));         // KPOK-3 before the window
+    StoredKpok(0, 0, 7, At(2, 28), At(4, 1, 0, 0, 1)); // KPOK-4 after it
+    StoredKpok(0, 1, 7, At(3, 10), At(3, 10));         // KPOK-5 another mode
+    TKpoMirrorSearch search;
+    search.Role = 0;
+    search.Mode = 0;
+    search.DateFrom = At(3, 1);
+    search.DateTo = At(3, 31);
+    std::vector<QString> ids;
+    for (const auto &stamp : Kpok().ListKpokStamps(search))
+        ids.push_back(stamp->bdo_id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<QString>{"KPOK-1", "KPOK-2"}));
+}
+
+TEST_F(KpokMirror, ACommuneIsReadOnceByItsCodeAndAnUnknownCodeIsAskedAgain)
+{
+    const QString teryt = db.ScalarText(
+        QStringLiteral("SELECT FIRST 1 \"teryt\" FROM \"adm_commune\" WHERE \"teryt\"<>'' ORDER BY \"id\""));
+    ASSERT_FALSE(teryt.isEmpty());
+    const TCommunePtr first = Kpok().FindCommuneByTeryt(teryt);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Kpok().FindCommuneByTeryt(teryt), first);
+    EXPECT_EQ(Kpok().FindCommuneById(first->Id), first);
+    EXPECT_EQ(Kpok().FindCommuneByTeryt(QString()), nullptr);
+    EXPECT_EQ(Kpok().FindCommuneByTeryt(QStringLiteral("9999999")), nullptr);
+}
+
+TEST_F(KpokMirror, AnUnknownSenderOfADownloadedCardBecomesANewContractor)
+{
+    BdoCompany(QStringLiteral("S2"), QStringLiteral("7770001111"), QStringLiteral("000055555"));
+    const int before = Contrahents();
+    auto card = std::make_shared<TBdoKpok>();
+    card->company = Context().CurrentCompany;
+    card->department = Context().CurrentDepartment;
+    card->period = Context().CurrentPeriod;
+    card->wastecode = m_wasteCode;
+    card->role = 2;
+    card->status = 7;
+    card->sender_company_id = QStringLiteral("S2");
+    card->carrier_company_id = QStringLiteral("S2");
+    card->receiver_company_id = QStringLiteral("OWN");
+    Kpok().StoreBdoKpok(card);
+    EXPECT_TRUE(Kpok().ResolvePartiesAndStore(card));
+    EXPECT_EQ(Contrahents(), before + 1);
+    ASSERT_NE(card->sender, nullptr);
+    EXPECT_EQ(card->sender_type, 0);
+    EXPECT_EQ(card->transport_type, 1);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"sender_id\" FROM \"bdo_kpok\" WHERE \"id\"=%1").arg(card->Id)),
+              card->sender->Id);
 }
 
 } // namespace
