@@ -147,15 +147,20 @@ TBdoKpoUpdateTimePtr TBdoKpoBF::FindKpoUpdateTime(int role)
     return m_db.FindKpoUpdateTime(role, WorkingContext().CurrentDepartment);
 }
 
-QDateTime TBdoKpoBF::QuickSyncStartTime(const TKpoMirrorSearch &search)
+QDateTime QuickSyncStart(const TBdoKpoUpdateTimePtr &stored, const QDateTime &earliest)
 {
     QDateTime start;
-    if (search.UpdateTime && search.UpdateTime->date.isValid())
-        start = search.UpdateTime->date.addSecs(-3600);
-    const QDateTime earliest = m_db.EarliestModificationTime(search, 7);
+    if (stored && stored->date.isValid())
+        start = stored->date.addSecs(-3600);
     if (earliest.isValid() && (!start.isValid() || earliest < start))
         start = earliest;
     return start;
+}
+
+QDateTime TBdoKpoBF::QuickSyncStartTime(const TKpoMirrorSearch &search)
+{
+    // Status 7: receipt confirmed.
+    return QuickSyncStart(search.UpdateTime, m_db.EarliestModificationTime(search, 7));
 }
 
 void TBdoKpoBF::StoreBdoKpo(const TBdoKpoPtr &card)
@@ -215,24 +220,30 @@ void TBdoKpoBF::StoreKpoUpdateTime(const TBdoKpoUpdateTimePtr &time)
 bool TBdoKpoBF::ResolvePartiesAndStore(const TBdoKpoPtr &card)
 {
     LoadBdoKpo(*card);
-    EnsureCarrierContrahent(*card);
-    EnsureSenderContrahent(*card);
-    EnsureSenderPlace(*card);
-    EnsureReceiverContrahent(*card);
-    EnsureReceiverPlace(*card);
-    switch (card->role) {
-    case 0:
-        LinkPartiesAsSender(*card);
-        break;
-    case 1:
-        LinkPartiesAsCarrier(*card);
-        break;
-    case 2:
-        LinkPartiesAsReceiver(*card);
-        break;
-    }
+    ResolveParties(*card);
     StoreBdoKpo(card);
     return true;
+}
+
+void TBdoKpoBF::ResolveParties(TBdoKpoBase &card)
+{
+    // The receiver's contractor is made sure of before its place, which needs it.
+    EnsureCarrierContrahent(card);
+    EnsureSenderContrahent(card);
+    EnsureSenderPlace(card);
+    EnsureReceiverContrahent(card);
+    EnsureReceiverPlace(card);
+    switch (card.role) {
+    case 0:
+        LinkPartiesAsSender(card);
+        break;
+    case 1:
+        LinkPartiesAsCarrier(card);
+        break;
+    case 2:
+        LinkPartiesAsReceiver(card);
+        break;
+    }
 }
 
 bool TBdoKpoBF::EnsureCarrierContrahent(const TBdoKpoBase &card)

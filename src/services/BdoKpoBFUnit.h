@@ -41,7 +41,10 @@ public:
     // step fails.
     bool ResolvePartiesAndStore(const TBdoKpoPtr &card);
 
-    // The party steps, also used for communal cards.
+    // Makes sure of the card's firms and places and links them by its role;
+    // also used for communal cards.
+    void ResolveParties(TBdoKpoBase &card);
+    // The party steps.
     bool EnsureCarrierContrahent(const TBdoKpoBase &card);
     bool EnsureSenderContrahent(const TBdoKpoBase &card);
     bool EnsureReceiverContrahent(const TBdoKpoBase &card);
@@ -61,3 +64,7 @@ public:
 private:
     TBdoKpoDB m_db;
 };
+
+// An hour before the stored time, or the earliest change if that is earlier;
+// the null date-time when neither is there.
+QDateTime QuickSyncStart(const TBdoKpoUpdateTimePtr &stored, const QDateTime &earliest);

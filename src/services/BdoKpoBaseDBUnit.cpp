@@ -1,5 +1,6 @@
 #include "BdoKpoBaseDBUnit.h"
 
+#include "AppErrors.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoMirrorColumns.h"
 #include "BeansCatalogues.h"
@@ -160,4 +161,17 @@ void CutKpoTexts(TBdoKpoBase &card)
                         &card.receiver_company_id, &card.receiver_eup_id})
         id->truncate(50);
     card.remarks.truncate(255);
+}
+
+void DeleteMirrorRow(QLatin1StringView table, int id)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(UPDATE "%1" SET "deleted"=-1 WHERE "id"=:id)").arg(table));
+    q.ParamByName("id").SetInteger(id);
+    ExecSQLExpectingRow(q);
+}
+
+void ThrowMissingCard()
+{
+    throw EAppError(QStringLiteral("Karta przekazania odpadu nie istnieje w bazie danych."));
 }

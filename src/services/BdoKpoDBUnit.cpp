@@ -102,14 +102,20 @@ void ResolveServicePlace(TBdoKpo &card)
     card.commune = card.poviat && communeId ? adm.CommuneById(communeId, card.poviat) : nullptr;
 }
 
-void ResolveKpo(TBdoKpo &card, TKpoRead read)
+// What a KPO card names besides the shared references.
+void ResolveKpoOwn(TBdoKpo &card)
 {
-    ResolveKpoReferences(card, read);
     ResolveServicePlace(card);
     if (card.recycling_method)
         card.recycling_method = CachedRecyclingMethod(card.recycling_method->Id);
     if (card.disposal_method)
         card.disposal_method = CachedDisposalMethod(card.disposal_method->Id);
+}
+
+void ResolveKpo(TBdoKpo &card, TKpoRead read)
+{
+    ResolveKpoReferences(card, read);
+    ResolveKpoOwn(card);
 }
 
 // The rows of an opened query, each resolved once the query is given back.
@@ -133,39 +139,18 @@ void TBdoKpoDB::StoreBdoKpo(const TBdoKpoPtr &card)
 {
     CutKpoTexts(*card);
     card->car_number.truncate(600);
-    TFbQuery &q = *UpdateQuery();
-    if (card->Id <= 0)
-        InsertBean(BdoKpoTable(), q, card);
-    else
-        UpdateBean(BdoKpoTable(), q, *card);
+    StoreMirrorRow(BdoKpoTable(), card);
 }
 
 void TBdoKpoDB::DeleteBdoKpo(const TBdoKpo &card)
 {
-    TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral(R"(UPDATE "bdo_kpo" SET "deleted"=-1 WHERE "id"=:id)"));
-    q.ParamByName("id").SetInteger(card.Id);
-    ExecSQLExpectingRow(q);
+    DeleteMirrorRow(BdoKpoTable().Table(), card.Id);
 }
 
 void TBdoKpoDB::LoadBdoKpo(TBdoKpo &card)
 {
-    const TCompanyPtr company = card.company;
-    const TDepartmentPtr department = card.department;
-    const TPeriodPtr period = card.period;
-    {
-        TPooledQuery q;
-        q->SetSQL(BdoKpoTable().SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
-        q->ParamByName("id").SetInteger(card.Id);
-        q->Open();
-        if (q->Eof())
-            throw EAppError(QStringLiteral("Karta przekazania odpadu nie istnieje w bazie danych."));
-        BdoKpoTable().Read(*q, card);
-    }
-    card.company = company;
-    card.department = department;
-    card.period = period;
-    ResolveKpo(card, TKpoRead::Full);
+    LoadMirrorRow(BdoKpoTable(), card);
+    ResolveKpoOwn(card);
 }
 
 TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
@@ -336,19 +321,12 @@ TBdoKpoPartList TBdoKpoDB::ListKpoParts(const TBdoKpoPtr &card)
 
 void TBdoKpoDB::StoreKpoPart(const TBdoKpoPartPtr &part)
 {
-    TFbQuery &q = *UpdateQuery();
-    if (part->Id <= 0)
-        InsertBean(BdoKpoPartTable(), q, part);
-    else
-        UpdateBean(BdoKpoPartTable(), q, *part);
+    StoreMirrorRow(BdoKpoPartTable(), part);
 }
 
 void TBdoKpoDB::DeleteKpoPart(const TBdoKpoPart &part)
 {
-    TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral(R"(UPDATE "bdo_kpo_part" SET "deleted"=-1 WHERE "id"=:id)"));
-    q.ParamByName("id").SetInteger(part.Id);
-    ExecSQLExpectingRow(q);
+    DeleteMirrorRow(BdoKpoPartTable().Table(), part.Id);
 }
 
 void TBdoKpoDB::SumZseiePartMassByKpo(const TBdoKpoList &cards)
@@ -392,9 +370,5 @@ TBdoKpoUpdateTimePtr TBdoKpoDB::FindKpoUpdateTime(int role, const TDepartmentPtr
 
 void TBdoKpoDB::StoreKpoUpdateTime(const TBdoKpoUpdateTimePtr &time)
 {
-    TFbQuery &q = *UpdateQuery();
-    if (time->Id <= 0)
-        InsertBean(BdoKpoUpdateTimeTable(), q, time);
-    else
-        UpdateBean(BdoKpoUpdateTimeTable(), q, *time);
+    StoreMirrorRow(BdoKpoUpdateTimeTable(), time);
 }

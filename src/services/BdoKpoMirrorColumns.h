@@ -6,6 +6,7 @@
 #include "BdoKpoBaseDBUnit.h"
 #include "BeanTable.h"
 #include "BeansBdo.h"
+#include "DataUtils.h"
 
 #include <vector>
 
@@ -96,5 +97,42 @@ enum class TKpoRead {
 // card of BDO, the BDO firms and places. A reference nothing holds is empty.
 void ResolveKpoReferences(TBdoKpoBase &card, TKpoRead read);
 
+[[noreturn]] void ThrowMissingCard();
+
 // Texts longer than their columns are cut, so a write never fails on them.
 void CutKpoTexts(TBdoKpoBase &card);
+
+// Inserts a card without an id, else updates it (inside the caller's write).
+template <typename Card> void StoreMirrorRow(const TBeanTable<Card> &table, const std::shared_ptr<Card> &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (card->Id <= 0)
+        InsertBean(table, q, card);
+    else
+        UpdateBean(table, q, *card);
+}
+
+// Sets the row of that id deleted; a row that is not there is an error.
+void DeleteMirrorRow(QLatin1StringView table, int id);
+
+// Fills the card from its row; company, department and period stay as the
+// card has them.
+template <typename Card> void LoadMirrorRow(const TBeanTable<Card> &table, Card &card)
+{
+    const TCompanyPtr company = card.company;
+    const TDepartmentPtr department = card.department;
+    const TPeriodPtr period = card.period;
+    {
+        TPooledQuery q;
+        q->SetSQL(table.SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
+        q->ParamByName("id").SetInteger(card.Id);
+        q->Open();
+        if (q->Eof())
+            ThrowMissingCard();
+        table.Read(*q, card);
+    }
+    card.company = company;
+    card.department = department;
+    card.period = period;
+    ResolveKpoReferences(card, TKpoRead::Full);
+}

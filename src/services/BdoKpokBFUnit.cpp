@@ -14,13 +14,7 @@ TBdoKpokPtr TBdoKpokBF::FindBdoKpokByBdoId(const QString &bdoId, int role, const
 
 QDateTime TBdoKpokBF::QuickSyncStartTime(const TKpoMirrorSearch &search)
 {
-    QDateTime start;
-    if (search.UpdateTime && search.UpdateTime->date.isValid())
-        start = search.UpdateTime->date.addSecs(-3600);
-    const QDateTime earliest = m_db.EarliestModificationTime(search, 7);
-    if (earliest.isValid() && (!start.isValid() || earliest < start))
-        start = earliest;
-    return start;
+    return QuickSyncStart(search.UpdateTime, m_db.EarliestModificationTime(search, 7));
 }
 
 TBdoKpokUpdateTimePtr TBdoKpokBF::FindKpokUpdateTime(int role, int mode)
@@ -46,23 +40,7 @@ void TBdoKpokBF::StoreKpokUpdateTime(const TBdoKpokUpdateTimePtr &time)
 bool TBdoKpokBF::ResolvePartiesAndStore(const TBdoKpokPtr &card)
 {
     LoadBdoKpok(*card);
-    TBdoKpoBF &kpo = *ServiceInstance<TBdoKpoBF>();
-    kpo.EnsureCarrierContrahent(*card);
-    kpo.EnsureSenderContrahent(*card);
-    kpo.EnsureSenderPlace(*card);
-    kpo.EnsureReceiverContrahent(*card);
-    kpo.EnsureReceiverPlace(*card);
-    switch (card->role) {
-    case 0:
-        kpo.LinkPartiesAsSender(*card);
-        break;
-    case 1:
-        kpo.LinkPartiesAsCarrier(*card);
-        break;
-    case 2:
-        kpo.LinkPartiesAsReceiver(*card);
-        break;
-    }
+    ServiceInstance<TBdoKpoBF>()->ResolveParties(*card);
     StoreBdoKpok(card);
     return true;
 }

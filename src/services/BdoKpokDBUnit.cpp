@@ -60,41 +60,19 @@ void TBdoKpokDB::StoreBdoKpok(const TBdoKpokPtr &card)
 {
     CutKpoTexts(*card);
     card->car_number.truncate(255);
-    TFbQuery &q = *UpdateQuery();
-    if (card->Id <= 0)
-        InsertBean(BdoKpokTable(), q, card);
-    else
-        UpdateBean(BdoKpokTable(), q, *card);
+    StoreMirrorRow(BdoKpokTable(), card);
 }
 
 void TBdoKpokDB::DeleteBdoKpok(const TBdoKpok &card)
 {
-    TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral(R"(UPDATE "bdo_kpok" SET "deleted"=-1 WHERE "id"=:id)"));
-    q.ParamByName("id").SetInteger(card.Id);
-    ExecSQLExpectingRow(q);
+    DeleteMirrorRow(BdoKpokTable().Table(), card.Id);
 }
 
 void TBdoKpokDB::LoadBdoKpok(TBdoKpok &card)
 {
-    const TCompanyPtr company = card.company;
-    const TDepartmentPtr department = card.department;
-    const TPeriodPtr period = card.period;
     const int mode = card.mode;
-    {
-        TPooledQuery q;
-        q->SetSQL(BdoKpokTable().SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
-        q->ParamByName("id").SetInteger(card.Id);
-        q->Open();
-        if (q->Eof())
-            throw EAppError(QStringLiteral("Karta przekazania odpadu nie istnieje w bazie danych."));
-        BdoKpokTable().Read(*q, card);
-    }
-    card.company = company;
-    card.department = department;
-    card.period = period;
+    LoadMirrorRow(BdoKpokTable(), card);
     card.mode = mode;
-    ResolveKpoReferences(card, TKpoRead::Full);
     card.commune = card.commune ? FindCommuneById(card.commune->Id) : nullptr;
 }
 
@@ -253,9 +231,5 @@ TBdoKpokUpdateTimePtr TBdoKpokDB::FindKpokUpdateTime(int role, int mode, const T
 
 void TBdoKpokDB::StoreKpokUpdateTime(const TBdoKpokUpdateTimePtr &time)
 {
-    TFbQuery &q = *UpdateQuery();
-    if (time->Id <= 0)
-        InsertBean(BdoKpokUpdateTimeTable(), q, time);
-    else
-        UpdateBean(BdoKpokUpdateTimeTable(), q, *time);
+    StoreMirrorRow(BdoKpokUpdateTimeTable(), time);
 }
