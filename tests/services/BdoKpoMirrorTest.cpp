@@ -534,6 +534,13 @@ protected:
     TBdoKpokPtr StoredKpok(int role, int mode, int status, const QDateTime &planned, const QDateTime &transport,
                            const TDepartmentPtr &department = nullptr)
     {
+        const TBdoKpokPtr card = NewKpok(role, mode, status, planned, transport, department);
+        Kpok().StoreBdoKpok(card);
+        return card;
+    }
+    TBdoKpokPtr NewKpok(int role, int mode, int status, const QDateTime &planned, const QDateTime &transport,
+                        const TDepartmentPtr &department = nullptr)
+    {
         auto card = std::make_shared<TBdoKpok>();
         card->company = Context().CurrentCompany;
         card->department = department ? department : Context().CurrentDepartment;
@@ -545,7 +552,6 @@ protected:
         card->planned_date = planned;
         card->transport_date = transport;
         card->bdo_id = QStringLiteral("KPOK-%1").arg(++m_cards);
-        Kpok().StoreBdoKpok(card);
         return card;
     }
     TDepartmentPtr OtherDepartment()
@@ -627,13 +633,7 @@ TEST_F(KpokMirror, AnUnknownSenderOfADownloadedCardBecomesANewContractor)
 {
     BdoCompany(QStringLiteral("S2"), QStringLiteral("7770001111"), QStringLiteral("000055555"));
     const int before = Contrahents();
-    auto card = std::make_shared<TBdoKpok>();
-    card->company = Context().CurrentCompany;
-    card->department = Context().CurrentDepartment;
-    card->period = Context().CurrentPeriod;
-    card->wastecode = m_wasteCode;
-    card->role = 2;
-    card->status = 7;
+    const TBdoKpokPtr card = NewKpok(2, 0, 7, At(3, 1), At(3, 2));
     card->sender_company_id = QStringLiteral("S2");
     card->carrier_company_id = QStringLiteral("S2");
     card->receiver_company_id = QStringLiteral("OWN");
