@@ -77,6 +77,8 @@ public:
     QString revised_by;
     QString rejected_user;
     QString withdrown_user;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
 
     double EffectiveMass() const { return use_fixed_mass ? fixed_mass : corrected_mass; }
 };
@@ -97,6 +99,13 @@ public:
     TPoviatPtr poviat;
     QString certificate_number;
     bool issue_dpr = false;
+    QString cuid;
+
+    // Filled by the sums of the mirror, never stored (Mg).
+    double RecordedMass = 0;
+    double ProducedMass = 0;
+    double ZseiePartMass = 0;
+    double ZseieRecordedMass = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoKpo)
 
@@ -113,18 +122,51 @@ TAVORIN_BEAN_TYPES(TBdoKpok)
 
 class TBdoKpoPart : public TBean
 {
+public:
+    TBdoKpoPtr bdo_kpo;
+    double mass = 0;
+    bool use_in_stock = false;
+    TZseiePtr zseie;
+    TCommunePtr commune;
 };
 TAVORIN_BEAN_TYPES(TBdoKpoPart)
 
 class TBdoKpoUpdateTime : public TBean
 {
+public:
+    TPeriodPtr period;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    int role = 0;
+    QDateTime date;
 };
 TAVORIN_BEAN_TYPES(TBdoKpoUpdateTime)
 
 class TBdoKpokUpdateTime : public TBdoKpoUpdateTime
 {
+public:
+    int mode = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoKpokUpdateTime)
+
+// A card's identity and freshness, compared with what BDO lists.
+class TBdoKpoBasicData : public TBean
+{
+public:
+    QString bdo_id;
+    int role = 0;
+    int status = 0;
+    int version = 0;
+    QDateTime last_modification_time;
+};
+TAVORIN_BEAN_TYPES(TBdoKpoBasicData)
+
+class TBdoKpokBasicData : public TBdoKpoBasicData
+{
+public:
+    int mode = 0;
+};
+TAVORIN_BEAN_TYPES(TBdoKpokBasicData)
 
 // What BDO's register cards (KEO and KEOK) share.
 class TBdoRegisterCard : public TBean

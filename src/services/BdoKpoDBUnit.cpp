@@ -1,0 +1,374 @@
+#include "BdoKpoDBUnit.h"
+
+#include "AdmDBUnit.h"
+#include "AppErrors.h"
+#include "AssertUtils.h"
+#include "BdoKpoMirrorColumns.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansUtils.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "ProgramUtils.h"
+
+namespace {
+
+const TBeanTable<TBdoKpo> &BdoKpoTable()
+{
+    using T = TBeanTable<TBdoKpo>;
+    static const T table("bdo_kpo", [] {
+        std::vector<TBeanColumn> columns = CommonKpoColumns<TBdoKpo>();
+        columns.insert(columns.end(), {
+                                          T::Column<&TBdoKpo::service_produced>("service_produced"),
+                                          T::Column<&TBdoKpo::service_comment>("service_comment"),
+                                          T::Column<&TBdoKpo::voivodship>("voivodship_id"),
+                                          T::Column<&TBdoKpo::poviat>("poviat_id"),
+                                          T::Column<&TBdoKpo::commune>("commune_id"),
+                                          T::Column<&TBdoKpo::recycling_method>("recycling_method_id"),
+                                          T::Column<&TBdoKpo::disposal_method>("disposal_method_id"),
+                                          T::Column<&TBdoKpo::certificate_number>("certificate_number"),
+                                          T::Column<&TBdoKpo::issue_dpr>("issue_dpr"),
+                                          T::Column<&TBdoKpo::cuid>("cuid"),
+                                      });
+        return columns;
+    }());
+    return table;
+}
+
+const TBeanTable<TBdoKpoPart> &BdoKpoPartTable()
+{
+    using T = TBeanTable<TBdoKpoPart>;
+    static const T table("bdo_kpo_part", {
+                                             T::Key<&TBdoKpoPart::Id>("id"),
+                                             T::Column<&TBdoKpoPart::bdo_kpo>("bdo_kpo_id", bcfInsertOnly),
+                                             T::Column<&TBdoKpoPart::mass>("mass"),
+                                             T::Column<&TBdoKpoPart::zseie>("zseie_id"),
+                                             T::Column<&TBdoKpoPart::commune>("commune_id"),
+                                             T::Column<&TBdoKpoPart::use_in_stock>("use_in_stock"),
+                                         });
+    return table;
+}
+
+const TBeanTable<TBdoKpoUpdateTime> &BdoKpoUpdateTimeTable()
+{
+    using T = TBeanTable<TBdoKpoUpdateTime>;
+    static const T table("bdo_kpo_update_time",
+                         {
+                             T::Key<&TBdoKpoUpdateTime::Id>("id"),
+                             T::Column<&TBdoKpoUpdateTime::company>("company_id", bcfInsertOnly),
+                             T::Column<&TBdoKpoUpdateTime::department>("department_id", bcfInsertOnly),
+                             T::Column<&TBdoKpoUpdateTime::period>("period_id", bcfInsertOnly),
+                             T::Column<&TBdoKpoUpdateTime::role>("role", bcfInsertOnly),
+                             T::Column<&TBdoKpoUpdateTime::date>("date"),
+                         });
+    return table;
+}
+
+int IdOf(const TBeanPtr &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+int CurrentCompanyId()
+{
+    return IdOf(WorkingContext().CurrentCompany);
+}
+
+int CurrentDepartmentId()
+{
+    return IdOf(WorkingContext().CurrentDepartment);
+}
+
+int CurrentPeriodId()
+{
+    return IdOf(WorkingContext().CurrentPeriod);
+}
+
+// The carrier sees its cards company-wide; sender and receiver per department.
+bool CompanyWide(int role)
+{
+    return role == 1;
+}
+
+// The place of a service, as the administrative register holds it.
+void ResolveServicePlace(TBdoKpo &card)
+{
+    TAdmDB adm;
+    const int poviatId = IdOf(card.poviat);
+    const int communeId = IdOf(card.commune);
+    card.voivodship = card.voivodship ? adm.VoivodshipById(card.voivodship->Id) : nullptr;
+    card.poviat = card.voivodship && poviatId ? adm.PoviatById(poviatId, card.voivodship) : nullptr;
+    card.commune = card.poviat && communeId ? adm.CommuneById(communeId, card.poviat) : nullptr;
+}
+
+// What a KPO card names besides the shared references.
+void ResolveKpoOwn(TBdoKpo &card)
+{
+    ResolveServicePlace(card);
+    if (card.recycling_method)
+        card.recycling_method = CachedRecyclingMethod(card.recycling_method->Id);
+    if (card.disposal_method)
+        card.disposal_method = CachedDisposalMethod(card.disposal_method->Id);
+}
+
+void ResolveKpo(TBdoKpo &card, TKpoRead read)
+{
+    ResolveKpoReferences(card, read);
+    ResolveKpoOwn(card);
+}
+
+// The rows of an opened query, each resolved once the query is given back.
+TBdoKpoList ReadCards(const std::function<void(TFbQuery &)> &prepare)
+{
+    TBdoKpoList cards;
+    {
+        TPooledQuery q;
+        prepare(*q);
+        q->Open();
+        BdoKpoTable().ReadAll(*q, cards);
+    }
+    for (const TBdoKpoPtr &card : cards)
+        ResolveKpo(*card, TKpoRead::Listed);
+    return cards;
+}
+
+} // namespace
+
+void TBdoKpoDB::StoreBdoKpo(const TBdoKpoPtr &card)
+{
+    CutKpoTexts(*card);
+    card->car_number.truncate(600);
+    StoreMirrorRow(BdoKpoTable(), card);
+}
+
+void TBdoKpoDB::DeleteBdoKpo(const TBdoKpo &card)
+{
+    DeleteMirrorRow(BdoKpoTable().Table(), card.Id);
+}
+
+void TBdoKpoDB::LoadBdoKpo(TBdoKpo &card)
+{
+    LoadMirrorRow(BdoKpoTable(), card);
+    ResolveKpoOwn(card);
+}
+
+TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
+{
+    AppendLogLine(QStringLiteral("Start loading BDO KPO"));
+    const QString order = status > 1 ? QStringLiteral("\"transport_date\"") : QStringLiteral("\"planned_date\"");
+    const bool companyWide = CompanyWide(role);
+    QString sql =
+        BdoKpoTable().SelectSql() +
+        (companyWide ? QStringLiteral(R"( WHERE "company_id"=:owner)")
+                     : QStringLiteral(R"( WHERE "department_id"=:owner)")) +
+        QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "status"=:status)");
+    if (month > 0)
+        sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
+    sql += QStringLiteral(" ORDER BY ") + order;
+    TBdoKpoList cards = ReadCards([&](TFbQuery &q) {
+        q.SetSQL(sql);
+        q.ParamByName("owner").SetInteger(companyWide ? CurrentCompanyId() : CurrentDepartmentId());
+        q.ParamByName("period_id").SetInteger(CurrentPeriodId());
+        q.ParamByName("role").SetInteger(role);
+        q.ParamByName("status").SetInteger(status);
+        if (month > 0)
+            q.ParamByName("month").SetInteger(month);
+    });
+    for (const TBdoKpoPtr &card : cards)
+        card->department = companyWide ? nullptr : WorkingContext().CurrentDepartment;
+    AppendLogLine(QStringLiteral("End loading BDO KPO"));
+    return cards;
+}
+
+TBdoKpoPtr TBdoKpoDB::FindBdoKpoByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department)
+{
+    const bool companyWide = CompanyWide(role);
+    TBdoKpoList cards = ReadCards([&](TFbQuery &q) {
+        q.SetSQL(BdoKpoTable().SelectSql() +
+                 QStringLiteral(R"( WHERE "company_id"=:company_id AND "bdo_id"=:bdo_id AND "role"=:role)"
+                                R"( AND "deleted"=0)") +
+                 (companyWide ? QString() : QStringLiteral(R"( AND "department_id"=:department_id)")) +
+                 QStringLiteral(R"( ORDER BY "id" ROWS 1)"));
+        q.ParamByName("company_id").SetInteger(CurrentCompanyId());
+        q.ParamByName("bdo_id").SetString(bdoId);
+        q.ParamByName("role").SetInteger(role);
+        if (!companyWide)
+            q.ParamByName("department_id").SetInteger(IdOf(department));
+    });
+    if (cards.empty())
+        return nullptr;
+    cards.front()->department = department;
+    return cards.front();
+}
+
+TBdoKpoBasicDataList TBdoKpoDB::ListKpoStamps(const TKpoMirrorSearch &search)
+{
+    const bool companyWide = CompanyWide(search.Role);
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "id", "bdo_id", "role", "status", "version", "last_modification_time")"
+                             R"( FROM "bdo_kpo" WHERE "company_id"=:company_id AND "role"=:role AND "status">0)"
+                             R"( AND "deleted"=0 AND "transport_date">=:date_from AND "transport_date"<=:date_to)") +
+              (companyWide ? QString() : QStringLiteral(R"( AND "department_id"=:department_id)")) +
+              QStringLiteral(R"( ORDER BY "bdo_id")"));
+    q->ParamByName("company_id").SetInteger(CurrentCompanyId());
+    q->ParamByName("role").SetInteger(search.Role);
+    q->ParamByName("date_from").SetDateTime(search.DateFrom);
+    // The whole last day: a card transported on it at any hour, and at the
+    // midnight that ends it.
+    q->ParamByName("date_to").SetDateTime(search.DateTo.addDays(1));
+    if (!companyWide)
+        q->ParamByName("department_id").SetInteger(search.Department ? search.Department->Id : CurrentDepartmentId());
+    q->Open();
+    TBdoKpoBasicDataList result;
+    for (; !q->Eof(); q->Next()) {
+        auto stamp = std::make_shared<TBdoKpoBasicData>();
+        stamp->Id = q->FieldByName("id").AsInteger();
+        stamp->bdo_id = q->FieldByName("bdo_id").AsString();
+        stamp->role = q->FieldByName("role").AsInteger();
+        stamp->status = q->FieldByName("status").AsInteger();
+        stamp->version = q->FieldByName("version").AsInteger();
+        stamp->last_modification_time = q->FieldByName("last_modification_time").AsDateTime();
+        result.push_back(stamp);
+    }
+    return result;
+}
+
+TWasteCodeList TBdoKpoDB::ListKpoWasteCodes()
+{
+    std::vector<int> ids;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT DISTINCT "wastecode_id" FROM "bdo_kpo" WHERE "department_id"=:department_id)"
+                                 R"( AND "period_id"=:period_id AND "role"<>1 AND "status" IN (0, 4, 7))"
+                                 R"( AND "deleted"=0)"));
+        q->ParamByName("department_id").SetInteger(CurrentDepartmentId());
+        q->ParamByName("period_id").SetInteger(CurrentPeriodId());
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            ids.push_back(q->FieldByName("wastecode_id").AsInteger());
+    }
+    TWasteCodeList codes;
+    for (const int id : ids)
+        if (auto code = CachedWasteCode(id))
+            codes.push_back(code);
+    return codes;
+}
+
+TBdoKpoList TBdoKpoDB::ListServiceKpoWithoutCommune(int role)
+{
+    AppendLogLine(QStringLiteral("Start loading BDO KPO"));
+    TBdoKpoList cards = ReadCards([&](TFbQuery &q) {
+        q.SetSQL(BdoKpoTable().SelectSql() +
+                 QStringLiteral(R"( WHERE "department_id"=:department_id AND "period_id"=:period_id)"
+                                R"( AND "deleted"=0 AND "role"=:role AND "service_produced"=-1)"
+                                R"( AND "commune_id" IS NULL)"));
+        q.ParamByName("department_id").SetInteger(CurrentDepartmentId());
+        q.ParamByName("period_id").SetInteger(CurrentPeriodId());
+        q.ParamByName("role").SetInteger(role);
+    });
+    for (const TBdoKpoPtr &card : cards)
+        card->department = WorkingContext().CurrentDepartment;
+    AppendLogLine(QStringLiteral("End loading BDO KPO"));
+    return cards;
+}
+
+int TBdoKpoDB::CountKpo(int departmentId, int periodId)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT COUNT(*) AS "n" FROM "bdo_kpo" WHERE "department_id"=:department_id)"
+                             R"( AND "period_id"=:period_id AND "deleted"=0)"));
+    q->ParamByName("department_id").SetInteger(departmentId);
+    q->ParamByName("period_id").SetInteger(periodId);
+    q->Open();
+    return q->FieldByName("n").AsInteger();
+}
+
+QDateTime TBdoKpoDB::EarliestModificationTime(const TKpoMirrorSearch &search, int status)
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT MIN("last_modification_time") AS "earliest" FROM "bdo_kpo")"
+                             R"( WHERE "department_id"=:department_id AND "role"=:role AND "status"=:status)"
+                             R"( AND "deleted"=0 AND "transport_date">=:date_from AND "transport_date"<=:date_to)"));
+    q->ParamByName("department_id").SetInteger(search.Department ? search.Department->Id : CurrentDepartmentId());
+    q->ParamByName("role").SetInteger(search.Role);
+    q->ParamByName("status").SetInteger(status);
+    q->ParamByName("date_from").SetDateTime(search.DateFrom);
+    q->ParamByName("date_to").SetDateTime(search.DateTo);
+    q->Open();
+    return q->FieldByName("earliest").AsDateTime();
+}
+
+// ---------------------------------------------------------------- parts
+
+TBdoKpoPartList TBdoKpoDB::ListKpoParts(const TBdoKpoPtr &card)
+{
+    TBdoKpoPartList parts;
+    {
+        TPooledQuery q;
+        q->SetSQL(BdoKpoPartTable().SelectSql() + QStringLiteral(R"( WHERE "bdo_kpo_id"=:id AND "deleted"=0)"));
+        q->ParamByName("id").SetInteger(card->Id);
+        q->Open();
+        BdoKpoPartTable().ReadAll(*q, parts);
+    }
+    for (const TBdoKpoPartPtr &part : parts) {
+        part->bdo_kpo = card;
+        part->zseie = part->zseie ? CachedZseie(part->zseie->Id) : nullptr;
+        part->commune = part->commune ? FindCommuneById(part->commune->Id) : nullptr;
+    }
+    return parts;
+}
+
+void TBdoKpoDB::StoreKpoPart(const TBdoKpoPartPtr &part)
+{
+    StoreMirrorRow(BdoKpoPartTable(), part);
+}
+
+void TBdoKpoDB::DeleteKpoPart(const TBdoKpoPart &part)
+{
+    DeleteMirrorRow(BdoKpoPartTable().Table(), part.Id);
+}
+
+void TBdoKpoDB::SumZseiePartMassByKpo(const TBdoKpoList &cards)
+{
+    AssertSortedById(cards);
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "bdo_kpo_id", SUM("mass") AS "mass" FROM "bdo_kpo_part")"
+                             R"( WHERE "zseie_id" IS NOT NULL AND "deleted"=0 GROUP BY "bdo_kpo_id")"));
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        if (const TBdoKpoPtr card = BinarySearchBeanId(cards, q->FieldByName("bdo_kpo_id").AsInteger(), true))
+            card->ZseiePartMass = q->FieldByName("mass").AsDouble();
+}
+
+// ---------------------------------------------------------------- synchronisation times
+
+TBdoKpoUpdateTimePtr TBdoKpoDB::FindKpoUpdateTime(int role, const TDepartmentPtr &department)
+{
+    const bool companyWide = CompanyWide(role);
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "id", "role", "date" FROM "bdo_kpo_update_time")"
+                             R"( WHERE "company_id"=:company_id AND "period_id"=:period_id AND "role"=:role)"
+                             R"( AND "deleted"=0)") +
+              (companyWide ? QString() : QStringLiteral(R"( AND "department_id"=:department_id)")) +
+              QStringLiteral(R"( ORDER BY "id" ROWS 1)"));
+    q->ParamByName("company_id").SetInteger(CurrentCompanyId());
+    q->ParamByName("period_id").SetInteger(CurrentPeriodId());
+    q->ParamByName("role").SetInteger(role);
+    if (!companyWide)
+        q->ParamByName("department_id").SetInteger(IdOf(department));
+    q->Open();
+    if (q->Eof())
+        return nullptr;
+    auto time = std::make_shared<TBdoKpoUpdateTime>();
+    BdoKpoUpdateTimeTable().Read(*q, *time);
+    time->company = WorkingContext().CurrentCompany;
+    time->period = WorkingContext().CurrentPeriod;
+    time->department = department;
+    return time;
+}
+
+void TBdoKpoDB::StoreKpoUpdateTime(const TBdoKpoUpdateTimePtr &time)
+{
+    StoreMirrorRow(BdoKpoUpdateTimeTable(), time);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "BdoKpokDBUnit.h"
+#include "BusinessFacade.h"
+
+// The local KPOK mirror. Writes are facade writes (no retrying store); the
+// parties of a downloaded card are resolved with the KPO facade's steps.
+class TBdoKpokBF : public TBusinessFacade
+{
+public:
+    void LoadBdoKpok(TBdoKpok &card) { m_db.LoadBdoKpok(card); }
+    TBdoKpokList ListBdoKpok(int role, int mode, int status, int month)
+    {
+        return m_db.ListBdoKpok(role, mode, status, month);
+    }
+    // Nil for an empty BDO id; no department: the current one.
+    TBdoKpokPtr FindBdoKpokByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department = nullptr);
+    TCommunePtr FindCommuneByTeryt(const QString &teryt) { return m_db.FindCommuneByTeryt(teryt); }
+    TCommunePtr FindCommuneById(int id) { return m_db.FindCommuneById(id); }
+    TBdoKpokBasicDataList ListKpokStamps(const TKpoMirrorSearch &search) { return m_db.ListKpokStamps(search); }
+    int CountKpok(int departmentId, int periodId) { return m_db.CountKpok(departmentId, periodId); }
+    // As for KPO cards: an hour before the stored time, or the first change
+    // of a card whose receipt was confirmed in the search's dates if earlier.
+    QDateTime QuickSyncStartTime(const TKpoMirrorSearch &search);
+    TBdoKpokUpdateTimePtr FindKpokUpdateTime(int role, int mode);
+
+    void StoreBdoKpok(const TBdoKpokPtr &card);
+    void DeleteBdoKpok(const TBdoKpok &card);
+    void StoreKpokUpdateTime(const TBdoKpokUpdateTimePtr &time);
+    bool ResolvePartiesAndStore(const TBdoKpokPtr &card);
+
+private:
+    TBdoKpokDB m_db;
+};
