@@ -108,16 +108,16 @@ private:
     std::vector<std::string> m_missed;
 };
 
-// Runs the program's benchmarks through the bounds reporter, the benchmarks
+// Runs the program's benchmarks through the given reporter, the benchmarks
 // of both sides of a ratio interleaved at random so that both meet the same
 // load of a shared machine.
-inline void RunBenchmarksInterleaved(int argc, char **argv, TBenchBounds &bounds)
+inline void RunBenchmarksInterleaved(int argc, char **argv, benchmark::BenchmarkReporter &reporter)
 {
     std::vector<char *> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.push_back(interleave.data());
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks(&bounds);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

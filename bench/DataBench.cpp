@@ -11,6 +11,7 @@
 //   against the bare client's statements prepared once and reused.
 
 #include "BeanTable.h"
+#include "BenchBounds.h"
 #include "BenchSession.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
@@ -578,14 +579,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     // Rounds of the two sides alternate, so that a busy machine slows both.
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunBenchmarksInterleaved(argc, argv, reporter);
 
     bool missed = false;
     std::cout << "\n";

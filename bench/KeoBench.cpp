@@ -328,14 +328,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    benchmark::Shutdown();
+    RunBenchmarksInterleaved(argc, argv, bounds);
 
     const double content = bounds.Milliseconds("BM_CardContent");
     bounds.CheckAtMost("card of 100 000 entries, content and balance [ms]", content, kContentLimitMs);
