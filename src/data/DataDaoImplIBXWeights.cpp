@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "WarehouseDao.h"
 
 #include <QHash>
 #include <QStringList>
@@ -127,23 +128,10 @@ int IdOf(const TBeanPtr &bean)
     return bean ? bean->Id : 0;
 }
 
-// The product of the weighbridge article; the product list carries no
-// weighbridge id, so the row names the product and the cache gives the bean.
+// The product of the weighbridge article (the cached product that carries its id).
 TProductPtr ProductByExternalId(int externalId)
 {
-    if (externalId == 0)
-        return nullptr;
-    int id = 0;
-    {
-        TPooledQuery q;
-        q->SetSQL(QStringLiteral(
-            "SELECT MIN(\"id\") AS id FROM \"product\" WHERE \"external_id\" = :external_id AND \"deleted\" = 0"));
-        q->ParamByName("external_id").SetInteger(externalId);
-        q->Open();
-        if (!q->Eof())
-            id = q->FieldByName("id").AsInteger();
-    }
-    return LookupCachedBean<TProduct>(clkProducts, id);
+    return externalId == 0 ? nullptr : TWarehouseDao().LookupProductByExternalId(externalId);
 }
 
 TProductPtr ProductById(int id)

@@ -204,6 +204,7 @@ TEST_F(Weighings, ImportLinksTheProductThatCarriesTheWeighbridgeArticleId)
                        .arg(external));
         auto product = std::make_shared<TProduct>();
         product->Id = id;
+        product->external_id = external;
         products.push_back(product);
     }
     auto weight = FromWeighbridge(20, QDateTime(QDate(2024, 5, 6), QTime(8, 0)), false, 0, 500950);
