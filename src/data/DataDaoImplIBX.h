@@ -391,6 +391,8 @@ public:
     bool IsWeightDeleted(const TWeight &weight);
     void UndoWeightAction(const TWeightPtr &weight);
     void DeleteWeight(const TWeightPtr &weight);
+    // The register entry of a metal-scrap receipt weighing leaves its form.
+    void UndoFpomEntry(int entryId);
     void EnsureWeightContrahent(const TWeightPtr &weight);
     // The local id of a weighbridge id of the current weighbridge database; 0 when none.
     int FindWeightIdByExternalId(int externalWeightId);
@@ -465,11 +467,6 @@ void FreeWeighings(TFbQuery &q, const char *column, int id);
 // new id out); the contractor facade of the services layer installs it.
 using TNewContrahentStore = std::function<void(const TContrahentPtr &)>;
 TNewContrahentStore &NewContrahentStore();
-// Takes the register entry of a metal-scrap receipt weighing off its form:
-// the form goes when it held only that entry, else its mass is recomputed.
-// The form's data access installs it; without it the entry alone is deleted.
-using TFpomEntryUndo = std::function<void(const TKeoElementPtr &)>;
-TFpomEntryUndo &WeightFpomEntryUndo();
 
 // The statements of a register card's entry list (parameter keo_id): the
 // entries' own rows, and the rows of what their references add (only for the

@@ -435,6 +435,38 @@ bool TDataDaoImplIBX::IsWeightDeleted(const TWeight &weight)
     return q->Eof();
 }
 
+// The entry leaves its metal-scrap receipt form: a form of that entry alone
+// goes with it, else the form keeps what its other entries received.
+void TDataDaoImplIBX::UndoFpomEntry(int entryId)
+{
+    auto form = std::make_shared<TFpom>();
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"fpom_id\" FROM \"keo_element\" WHERE \"id\"=:id"));
+        q->ParamByName("id").SetInteger(entryId);
+        q->Open();
+        form->Id = q->Eof() ? 0 : q->FieldByName("fpom_id").AsInteger();
+    }
+    if (form->Id == 0) {
+        DeleteKeoElement(entryId);
+        return;
+    }
+    GetFpom(form);
+    if (form->elements.size() <= 1) {
+        DeleteFpom(form->Id);
+        return;
+    }
+    double mass = 0;
+    for (const auto &entry : form->elements) {
+        if (entry->Id == entryId)
+            entry->Deleted = true;
+        else
+            mass += entry->received_mass;
+    }
+    form->mass = mass;
+    SaveFpom(form);
+}
+
 void TDataDaoImplIBX::UndoWeightAction(const TWeightPtr &weight)
 {
     LoadWeight(weight);
@@ -509,12 +541,8 @@ void TDataDaoImplIBX::UndoWeightAction(const TWeightPtr &weight)
                 DeleteKeoElement(weight->keo_element->Id);
             break;
         case 2:
-            if (weight->keo_element) {
-                if (WeightFpomEntryUndo())
-                    WeightFpomEntryUndo()(weight->keo_element);
-                else
-                    DeleteKeoElement(weight->keo_element->Id);
-            }
+            if (weight->keo_element)
+                UndoFpomEntry(weight->keo_element->Id);
             break;
         default:
             return;
@@ -588,10 +616,4 @@ TNewContrahentStore &NewContrahentStore()
         throw EAppError(QStringLiteral("Nie można zapisać nowego kontrahenta: brak usługi kontrahentów."));
     };
     return store;
-}
-
-TFpomEntryUndo &WeightFpomEntryUndo()
-{
-    static TFpomEntryUndo undo;
-    return undo;
 }

@@ -312,6 +312,63 @@ TEST_F(Weighings, UndoByActionWithoutCard)
     }
 }
 
+TEST_F(Weighings, UndoingAMetalScrapReceiptTakesTheEntryOffItsForm)
+{
+    struct TCase
+    {
+        std::vector<double> entryMasses; // the first is the weighing's
+        int formDeleted;
+        double formMass;
+    };
+    for (const TCase &c : {TCase{{2.5}, -1, 2.5}, TCase{{2.5, 1.25, 0.5}, 0, 1.75}}) {
+        SCOPED_TRACE(c.entryMasses.size());
+        const int keo = Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", "
+                                              "\"period_id\", \"communal\", \"is_ex\", \"deleted\") VALUES ({id}, "
+                                              "'K/{id}', %1, %2, 0, 0, 0)")
+                                   .arg(DepartmentId)
+                                   .arg(PeriodId()));
+        double total = 0;
+        for (double mass : c.entryMasses)
+            total += mass;
+        const int form = Insert(QStringLiteral("INSERT INTO \"fpom\" (\"id\", \"number\", \"department_id\", "
+                                               "\"period_id\", \"mass\", \"date\", \"deleted\") VALUES ({id}, "
+                                               "'F/{id}', %1, %2, %3, '2024-05-06', 0)")
+                                    .arg(DepartmentId)
+                                    .arg(PeriodId())
+                                    .arg(total));
+        std::vector<int> entries;
+        for (double mass : c.entryMasses)
+            entries.push_back(Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"fpom_id\", "
+                                                    "\"type\", \"date\", \"received_mass\", \"connected_type\", "
+                                                    "\"deleted\") VALUES ({id}, %1, %2, 1, '2024-05-06', %3, 0, 0)")
+                                         .arg(keo)
+                                         .arg(form)
+                                         .arg(mass)));
+        const int weighing =
+            WeighingRow(31, QStringLiteral("2024-05-06 10:00:00"), CompanyId, QStringLiteral("Default"), 0, 0, 2);
+        db.Execute(QStringLiteral("UPDATE \"weights\" SET \"keo_element_id\"=%1 WHERE \"id\"=%2")
+                       .arg(entries.front())
+                       .arg(weighing));
+
+        Dao().UndoWeightAction(Weighing(weighing));
+
+        EXPECT_EQ(
+            db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo_element\" WHERE \"id\"=%1").arg(entries.front())),
+            -1);
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            EXPECT_EQ(
+                db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"keo_element\" WHERE \"id\"=%1").arg(entries[i])),
+                0);
+        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"deleted\" FROM \"fpom\" WHERE \"id\"=%1").arg(form)),
+                  c.formDeleted);
+        EXPECT_EQ(
+            db.Scalar(
+                QStringLiteral("SELECT CAST(\"mass\" * 1000 AS INTEGER) FROM \"fpom\" WHERE \"id\"=%1").arg(form)),
+            qRound64(c.formMass * 1000));
+        EXPECT_EQ(WeighingRowText(weighing).section(QLatin1Char('|'), 0, 2), QStringLiteral("-|-|0"));
+    }
+}
+
 TEST_F(Weighings, CardsForAWeighingAreTheContractorsMonthlyCardsOfItsCodeAroundItsExit)
 {
     contrahents = {Contrahent(500901, QStringLiteral("Klient"), 41), Contrahent(500902, QStringLiteral("Inny"))};
