@@ -165,12 +165,27 @@ struct TKpoBaseSearchParam
     // Messages a synchronisation collects for the user.
     QStringList Log;
     bool Aborted = false;
+    // The department whose cards are synchronised; none: the current one.
+    TDepartmentPtr Department;
+    // Created by the run when none is given.
+    std::shared_ptr<TBdoUpdateProgres> Progress;
+    // Called after each page, fetch and stored card; may set Progress->Cancel.
+    std::function<void(TBdoUpdateProgres &)> OnProgress;
 };
 
 struct TKpoSearchParam : TKpoBaseSearchParam
 {
     // The one local card whose BDO copy alone is wanted; none for a full run.
     TBdoKpoPtr Card;
+    // The stored time of the role's last complete run; none before the first.
+    TBdoKpoUpdateTimePtr UpdateTime;
+};
+
+struct TKpokSearchParam : TKpoBaseSearchParam
+{
+    quint8 Mode = 0; // 0 receive ("RECEIVE"), 1 transfer ("TRANSFER")
+    TBdoKpokPtr Card;
+    TBdoKpokUpdateTimePtr UpdateTime;
 };
 
 // One KPO card: its BDO id, the party the user acts as (0 "Sender",

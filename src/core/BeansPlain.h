@@ -14,8 +14,16 @@ class TWastecodeCommune
 class TDepartmentCommune
 {
 };
+// Progress of a running BDO download or synchronisation; the screen's
+// callback sets Cancel to ask the run to stop between items.
 class TBdoUpdateProgres
 {
+public:
+    int SearchPercent = 0;
+    int DetailsPercent = 0;
+    int StorePercent = 0;
+    quint8 Step = 0; // the entry kind being downloaded, where a run has several
+    bool Cancel = false;
 };
 class TDoseReport
 {
@@ -61,8 +69,16 @@ public:
     TFixedText<255> address1;
     TFixedText<255> address2;
 };
+// What a transfer-card synchronisation did; ErrorText "TOKEN" when no token.
 class TKpoSearchResult
 {
+public:
+    int Found = 0;
+    int Added = 0;
+    int Updated = 0;
+    int Duplicates = 0;
+    bool Success = false;
+    QString ErrorText;
 };
 
 // The product chooser's criteria.
