@@ -21,7 +21,8 @@ function(tavorin_library name)
 endfunction()
 
 # tavorin_test(name [WIDGETS] SOURCES ... LINKS ...)
-# One GoogleTest program per layer; every case becomes a CTest test that runs
+# One GoogleTest program per layer; every case (every suite, for
+# scripts/test: cmake/TestDiscovery.cmake) becomes a CTest test that runs
 # with Qt's offscreen platform. Only a program marked WIDGETS runs in a
 # QApplication and links Qt Widgets; the others get a QGuiApplication.
 function(tavorin_test name)
@@ -37,9 +38,7 @@ function(tavorin_test name)
   # Readable Qt values in every failure message.
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   tavorin_unity(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  tavorin_discover_tests(${name})
 endfunction()
 
 # tavorin_path_definitions(source... NAME="path"...)

@@ -2,6 +2,7 @@
 
 #include "FbInternal.h"
 #include "FbQuery.h"
+#include "TerminationSignals.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -171,12 +172,17 @@ void TFbDatabase::Attach(bool create, const QString &charset, int pageSize, bool
     const std::vector<unsigned char> dpb = BuildDpb(create, charset, pageSize, forcedWrites);
     g_clientStarted = true;
     TFbStatus status;
-    IProvider *provider = FbMaster()->getDispatcher();
     const QByteArray name = DatabaseName.toUtf8();
     const auto length = static_cast<unsigned>(dpb.size());
-    IAttachment *attachment = create ? provider->createDatabase(&status, name.constData(), length, dpb.data())
-                                     : provider->attachDatabase(&status, name.constData(), length, dpb.data());
-    provider->release();
+    IAttachment *attachment = nullptr;
+    // The first attach sets the client's own SIGTERM and SIGINT handlers,
+    // which shut the engine down under the program instead of closing it.
+    KeepTerminationSignals([&] {
+        IProvider *provider = FbMaster()->getDispatcher();
+        attachment = create ? provider->createDatabase(&status, name.constData(), length, dpb.data())
+                            : provider->attachDatabase(&status, name.constData(), length, dpb.data());
+        provider->release();
+    });
     if (status.Failed())
         ThrowAttachError(&status.wrapper);
     m_attachment = attachment;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ namespace {
 int g_pair[2] = {-1, -1};
 struct sigaction g_previous[2];
 constexpr int kSignals[2] = {SIGTERM, SIGINT};
+// The object whose handler is installed.
+TTerminationSignals *g_live = nullptr;
 
 void OnSignal(int signal)
 {
@@ -35,11 +38,14 @@ TTerminationSignals::TTerminationSignals(std::function<void(int)> onSignal, QObj
     ::fcntl(g_pair[0], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_pair[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TTerminationSignals::ReadSignals);
+    g_live = this;
     Install();
 }
 
 TTerminationSignals::~TTerminationSignals()
 {
+    if (g_live == this)
+        g_live = nullptr;
     if (m_saved) {
         for (int i = 0; i < 2; ++i)
             ::sigaction(kSignals[i], &g_previous[i], nullptr);
@@ -65,6 +71,32 @@ void TTerminationSignals::Install()
     m_saved = true;
 }
 
+void KeepTerminationSignals(const std::function<void()> &call)
+{
+    if (!g_live) {
+        call();
+        return;
+    }
+    sigset_t signals;
+    sigset_t before;
+    sigemptyset(&signals);
+    for (const int signal : kSignals)
+        sigaddset(&signals, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+    const auto takeBack = [&] {
+        if (g_live)
+            g_live->Install();
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    };
+    try {
+        call();
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    takeBack();
+}
+
 void TTerminationSignals::ReadSignals()
 {
     char numbers[16];
@@ -86,6 +118,11 @@ TTerminationSignals::TTerminationSignals(std::function<void(int)> onSignal, QObj
 TTerminationSignals::~TTerminationSignals() = default;
 
 void TTerminationSignals::Install() {}
+
+void KeepTerminationSignals(const std::function<void()> &call)
+{
+    call();
+}
 
 void TTerminationSignals::ReadSignals() {}
 

@@ -28,3 +28,9 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     bool m_saved = false;
 };
+
+// Runs a call that may set handlers of its own for both signals (the Firebird
+// client's first attach does) so that a live TTerminationSignals keeps them:
+// meanwhile the signals wait, in this thread and in the threads the call
+// starts, and they come in once the handlers are ours again.
+void KeepTerminationSignals(const std::function<void()> &call);

@@ -4,6 +4,8 @@
 #include "BeansDictionaries.h"
 #include "CompanyServicesUnit.h"
 #include "ContextSelectorsUnit.h"
+#include "ContrahentBFUnit.h"
+#include "KeoServicesUnit.h"
 #include "NavigationUnit.h"
 #include "ProgramStart.h"
 
@@ -56,6 +58,8 @@ protected:
     {
         StartupTest::TearDown();
         UninstallCompanyServices();
+        UninstallContrahentServices();
+        UninstallKeoServices();
         ClearCachedLists();
         WorkingContext() = TWorkingContext{};
         CurrentUser() = nullptr;

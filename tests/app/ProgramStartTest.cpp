@@ -253,16 +253,28 @@ TEST_F(MainBlockTest, SecondCopyOnTheSameDataFolderIsRefusedWhoeverStartsIt)
 
 // SIGTERM (the session ends) and SIGINT (Ctrl+C) close the window as the user
 // would: the placement is written and the program ends with the database closed.
+// Also when the signal comes during the start-up, after the database client has
+// been loaded (it brings handlers of its own).
 TEST_F(MainBlockTest, TerminationSignalsCloseTheProgramLikeItsWindow)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
+    const struct
+    {
+        int signal;
+        QByteArray after;
+    } cases[] = {
+        {SIGTERM, "END ALERTS CHECK"},
+        {SIGINT, "END ALERTS CHECK"},
+        {SIGTERM, "START DATA LOADING"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.signal << " after " << c.after.constData());
+        const int signal = c.signal;
         TTestFolder home;
         const QString database = TDatabaseTemplate::Upgraded().CopyTo(home.Path(QStringLiteral("db")));
         TProgramChild program(home.Path(QStringLiteral("user/")), home.Path(QStringLiteral("run")));
         program.WriteSettings("[DB]\r\nPath=" + QFile::encodeName(database) + "\r\nHost=\r\n");
         program.Start();
-        ASSERT_TRUE(program.WaitForLog("END ALERTS CHECK")) << program.Log().toStdString();
+        ASSERT_TRUE(program.WaitForLog(c.after)) << program.Log().toStdString();
 
         ::kill(pid_t(program.Process().processId()), signal);
         ASSERT_TRUE(program.Process().waitForFinished(30000)) << "the window stayed open";

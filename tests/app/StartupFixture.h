@@ -56,6 +56,11 @@ protected:
         MessageDialogRunner() = m_savedRunner;
         ErrorReportRunner() = m_savedReportRunner;
         ResetContextServices();
+        // The loaders a test's layers registered read its database, which
+        // goes with it: the next test in this process starts without them.
+        for (int kind = 0; kind < CachedListKindCount; ++kind)
+            CachedListsDetail::Slot(kind).reload = nullptr;
+        ClearCachedLists();
     }
 
     // The company, alert, register and fee layers are not part of these

@@ -25,7 +25,12 @@ protected:
         settings.BdoApiAddress = sandbox.BaseAddress();
         MainServices().ShowInfo = [this](const QString &text) { messages << text; };
     }
-    void TearDown() override { ResetMainServices(); }
+    void TearDown() override
+    {
+        ResetMainServices();
+        // The data folder goes with the test: the next one starts without it.
+        CreateSettings();
+    }
 
     // Short waits, so that time-outs and resends stay quick.
     static void QuickTimeouts(TBdoRestBase &rest)

@@ -11,10 +11,24 @@ mkdir -p "$FIREBIRD_LOCK"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Prints the single value a query returns.
-value() {
-  printf 'SET HEADING OFF;\n%s\n' "$2" > "$work/q.sql"
-  isql-fb -q -ch UTF8 -i "$work/q.sql" "$1" 2>&1 | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d'
+# Prints what each query returns, one line per query (the lines of a longer
+# answer joined by " | "), from one start of isql: each start costs a second
+# or more on a loaded machine.
+values() {
+  local db=$1
+  shift
+  {
+    echo 'SET HEADING OFF;'
+    for query in "$@"; do
+      echo "$query"
+      echo "SELECT '-- end of answer --' FROM RDB\$DATABASE;"
+    done
+  } > "$work/q.sql"
+  # -m keeps an error message in its place among the answers.
+  isql-fb -q -m -ch UTF8 -i "$work/q.sql" "$db" 2>&1 |
+    sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d' |
+    awk '/^-- end of answer --$/ { print answer; answer = ""; next }
+         { answer = (answer == "" ? $0 : answer " | " $0) }'
 }
 
 fresh="$work/fresh.fdb"
@@ -51,11 +65,20 @@ checks=(
   'SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME='"'"'balance'"'"' AND RDB$CONSTRAINT_TYPE='"'"'PRIMARY KEY'"'"';|0'
   'SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='"'"'address'"'"' AND RDB$FIELD_NAME='"'"'contract_id'"'"';|1'
 )
+queries=()
+for check in "${checks[@]}"; do
+  queries+=("${check%|*}")
+done
 for db in "$fresh" "$cached"; do
-  for check in "${checks[@]}"; do
-    query=${check%|*}
-    expected=${check##*|}
-    got=$(value "$db" "$query")
+  mapfile -t answers < <(values "$db" "${queries[@]}")
+  if [ "${#answers[@]}" -ne "${#checks[@]}" ]; then
+    fail "$(basename "$db"): ${#answers[@]} answers to ${#checks[@]} queries: ${answers[*]}"
+    continue
+  fi
+  for i in "${!checks[@]}"; do
+    query=${queries[$i]}
+    expected=${checks[$i]##*|}
+    got=${answers[$i]}
     [ "$got" = "$expected" ] || fail "$(basename "$db"): $query gave '$got', expected '$expected'"
   done
 done

@@ -1,7 +1,11 @@
 #include "SampleRows.h"
 
+#include "TestDb.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QStringList SampleRowStatements(QString *unreadable)
 {
@@ -28,4 +32,20 @@ QStringList SampleRowStatements(QString *unreadable)
         }
     }
     return statements;
+}
+
+TDatabaseTemplate SampleRowsDatabase(const QStringList &statements)
+{
+    const TDatabaseTemplate upgraded = TDatabaseTemplate::Upgraded();
+    const QByteArray digest =
+        QCryptographicHash::hash(statements.join(QStringLiteral("\n;\n")).toUtf8(), QCryptographicHash::Sha1);
+    // A new upgraded database or other rows make a new file.
+    const QString key = QStringLiteral("rows1-") + QString::fromLatin1(digest.toHex().left(16)) + QLatin1Char('-') +
+                        QFileInfo(upgraded.CachedFile()).completeBaseName();
+    return TDatabaseTemplate(key, [upgraded, statements](const QString &file) {
+        upgraded.CopyTo(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{file, true});
+        for (const QString &sql : statements)
+            db.Execute(sql);
+    });
 }

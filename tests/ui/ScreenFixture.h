@@ -15,8 +15,7 @@ protected:
         StartupTest::SetUp();
         // The layers built so far are the program's own; the others stay absent.
         InstallProgramLayers();
-        InstallDatabase(TDatabaseTemplate::Upgraded());
-        Execute(SampleRows());
+        InstallDatabase(SampleRowsDatabase(SampleRows()));
     }
 
     static QStringList SampleRows()

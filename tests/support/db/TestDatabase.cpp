@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <stdexcept>
 
 QString TestDbCacheFolder()
@@ -108,16 +109,40 @@ TDatabaseTemplate TDatabaseTemplate::FromDdl(const QStringList &statements)
 
 namespace {
 
+// One request to the engine's service manager on a file of the cache.
+void RunTemplateService(const QStringList &request)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(TestEngineEnvironment());
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("fbsvcmgr"),
+               QStringList{QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA")} + request);
+    if (!tool.waitForFinished(300000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw std::runtime_error("fbsvcmgr " + request.join(u' ').toStdString() +
+                                 " failed: " + tool.readAll().toStdString());
+}
+
 // A database file the build makes: a rebuild of it makes a new cache entry.
+// The cached file differs from the built one only where no test looks:
+// - forced writes are off, as on every test file: copies are thrown away, and
+//   a synchronous write per page made every commit wait for the disk;
+// - it is swept once: the schema update leaves old record versions behind,
+//   and the engine's garbage collection would clean them again in every
+//   test's copy on its first reads, writing each page it cleans.
 TDatabaseTemplate FromBuildFile(const QString &keyPrefix, const QString &path, const char *missing)
 {
     const QFileInfo built(path);
     const QString stamp =
         QString::number(built.lastModified().toMSecsSinceEpoch()) + QLatin1Char('-') + QString::number(built.size());
-    return TDatabaseTemplate(keyPrefix + stamp, [path, missing](const QString &file) {
+    // The number after the prefix changes whenever the way the files are made changes.
+    return TDatabaseTemplate(keyPrefix + QStringLiteral("2-") + stamp, [path, missing](const QString &file) {
         if (!QFile::copy(path, file))
             throw std::runtime_error(missing);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        RunTemplateService({QStringLiteral("action_properties"), QStringLiteral("dbname"), file,
+                            QStringLiteral("prp_write_mode"), QStringLiteral("prp_wm_async")});
+        RunTemplateService(
+            {QStringLiteral("action_repair"), QStringLiteral("dbname"), file, QStringLiteral("rpr_sweep_db")});
     });
 }
 
