@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -143,6 +144,21 @@ public:
     QList<TSandboxRequest> Requests(const QString &endpoint) const;
     void ClearRequests();
 
+    // ---- long runs (BdoSandboxRuns.cpp)
+    // Closes the connection without an answer on every `n`-th request whose
+    // endpoint starts with `prefix` (any endpoint when empty); 0 ends it.
+    void DropEvery(int n, const QString &prefix = {});
+    // Cards added in one go (a card of a held id replaces it).
+    void AddKpoCards(const QList<QJsonObject> &cards);
+    // Changes a held card as its parties would behind the client's back:
+    // the members given, the status names of a "cardStatusId" given, and a
+    // new "kpoLastModifiedAt" unless given. False for an unknown card.
+    bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
+    // The time spent answering, from a request read whole to its reply
+    // written, summed over the requests since the last reset.
+    qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
+    void ResetAnswerTime() { m_answerNanoseconds = 0; }
+
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
 
@@ -207,6 +223,18 @@ private:
     QList<TSandboxRequest> m_requests;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
+
+    // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
+    // dropping of every n-th request and the time spent answering.
+    // The position of a held card; -1 when there is none. The index is made
+    // again whenever a card was added or removed behind it.
+    qsizetype KpoCardIndex(const QString &kpoId) const;
+    std::optional<TSandboxReply> DroppedByCount(const QString &endpoint);
+    mutable QHash<QString, qsizetype> m_kpoIndex;
+    int m_dropEvery = 0;
+    QString m_dropPrefix;
+    int m_dropCount = 0;
+    std::atomic<qint64> m_answerNanoseconds{0};
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;
