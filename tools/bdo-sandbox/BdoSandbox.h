@@ -129,6 +129,13 @@ public:
     // The one method a transfer-card or document endpoint answers; empty for others.
     static QByteArray KpoAllowedMethod(const QString &endpoint);
 
+    // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
+    // The card-status query ("printingpage"), as requests are recorded.
+    static const QString KpoStatusEndpoint;
+    // The next `queries` status queries (of any card) answer the status the
+    // card shows now, however it changes meanwhile: BDO showing a change late.
+    void FreezeKpoStatus(const QString &kpoId, int queries);
+
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
