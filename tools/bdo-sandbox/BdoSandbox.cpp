@@ -2,6 +2,7 @@
 #include "BdoSandboxReplies.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
@@ -137,6 +138,8 @@ QByteArray AllowedMethod(const QString &endpoint)
     const QString search = QStringLiteral("wasteregister/v1/search/");
     if (endpoint.startsWith(search) && searches.contains(endpoint.mid(search.size())))
         return "GET";
+    if (const QByteArray kpok = TBdoSandbox::KpokAllowedMethod(endpoint); !kpok.isEmpty())
+        return kpok;
     return TBdoSandbox::KpoAllowedMethod(endpoint);
 }
 
@@ -224,6 +227,10 @@ private:
                 socket->readAll();
                 return;
             }
+            // The sandbox's own time: from the read that completes the request
+            // to the reply handed to the socket (a scripted delay not counted).
+            QElapsedTimer answering;
+            answering.start();
             buffer->append(socket->readAll());
             TSandboxRequest request;
             const TParse parsed = Parse(*buffer, request);
@@ -237,6 +244,7 @@ private:
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
             else
                 Send(socket, reply);
+            m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
         });
     }
 
@@ -601,6 +609,8 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
         refusal.headers.append(qMakePair(QByteArray("Allow"), allowed));
         return refusal;
     }
+    if (const auto dropped = DroppedByCount(key))
+        return *dropped;
     auto script = m_scripts.find(key);
     if (script == m_scripts.end() || script->isEmpty())
         return NormalAnswer(request);
@@ -655,6 +665,8 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
     if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpo/")) ||
         endpoint.startsWith(QLatin1String("wasteregister/documentservice/v1/")))
         return KpoAnswer(request);
+    if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpok/")))
+        return KpokAnswer(request);
     if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
         return TextReply(404, "Not found\n");
     if (!Authorised(request))

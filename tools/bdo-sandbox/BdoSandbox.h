@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -128,6 +129,18 @@ public:
     // The one method a transfer-card or document endpoint answers; empty for others.
     static QByteArray KpoAllowedMethod(const QString &endpoint);
 
+    // ---- transfer cards of communal waste (KPOK, BdoSandboxKpok.cpp): receive
+    // ("RECEIVE") and transfer ("TRANSFER") cards with the same life cycle. A
+    // card is BDO's card object: "kpokId", "cardSubtype", "cardStatusId" and
+    // the other members of the card details, "kpokLastModifiedAt" too.
+    void AddKpokCard(const QJsonObject &card);
+    QJsonObject KpokCard(const QString &kpokId) const;
+    QList<QJsonObject> KpokCards() const;
+    // Another party changes the card behind the client's back: the new
+    // status, modified now. False for an unknown card or status.
+    bool SetKpokStatus(const QString &kpokId, int status);
+    static QByteArray KpokAllowedMethod(const QString &endpoint);
+
     // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
     // The card-status query ("printingpage"), as requests are recorded.
     static const QString KpoStatusEndpoint;
@@ -149,6 +162,21 @@ public:
     // The requests of one endpoint, in order.
     QList<TSandboxRequest> Requests(const QString &endpoint) const;
     void ClearRequests();
+
+    // ---- long runs (BdoSandboxRuns.cpp)
+    // Closes the connection without an answer on every `n`-th request whose
+    // endpoint starts with `prefix` (any endpoint when empty); 0 ends it.
+    void DropEvery(int n, const QString &prefix = {});
+    // Cards added in one go (a card of a held id replaces it).
+    void AddKpoCards(const QList<QJsonObject> &cards);
+    // Changes a held card as its parties would behind the client's back:
+    // the members given, the status names of a "cardStatusId" given, and a
+    // new "kpoLastModifiedAt" unless given. False for an unknown card.
+    bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
+    // The time spent answering, from a request read whole to its reply
+    // written, summed over the requests since the last reset.
+    qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
+    void ResetAnswerTime() { m_answerNanoseconds = 0; }
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -203,6 +231,17 @@ private:
     TSandboxReply KpoDetails(const TSandboxRequest &request, const QString &word, const QPair<QString, QString> &party);
     TSandboxReply DocumentAnswer(const TSandboxRequest &request);
 
+    // KPOK cards (BdoSandboxKpok.cpp).
+    TSandboxReply KpokAnswer(const TSandboxRequest &request);
+    TSandboxReply KpokAction(const TSandboxRequest &request, const QString &action,
+                             const QPair<QString, QString> &party);
+    TSandboxReply KpokSearch(const TSandboxRequest &request, const QString &role, const QPair<QString, QString> &party);
+    TSandboxReply KpokDetails(const TSandboxRequest &request, const QString &word,
+                              const QPair<QString, QString> &party);
+    // `page`: "receive" or "transfer".
+    TSandboxReply KpokStatusPage(const TSandboxRequest &request, const QString &page);
+    QString CompanyName(const QString &companyId) const;
+
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
@@ -214,6 +253,22 @@ private:
     QList<TSandboxRequest> m_requests;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
+    QList<QJsonObject> m_kpokCards;
+    // A card's place in m_kpokCards by its id: thousands of cards stay quick.
+    QHash<QString, int> m_kpokIndex;
+    int m_kpokNumbers = 0;
+
+    // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
+    // dropping of every n-th request and the time spent answering.
+    // The position of a held card; -1 when there is none. The index is made
+    // again whenever a card was added or removed behind it.
+    qsizetype KpoCardIndex(const QString &kpoId) const;
+    std::optional<TSandboxReply> DroppedByCount(const QString &endpoint);
+    mutable QHash<QString, qsizetype> m_kpoIndex;
+    int m_dropEvery = 0;
+    QString m_dropPrefix;
+    int m_dropCount = 0;
+    std::atomic<qint64> m_answerNanoseconds{0};
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;

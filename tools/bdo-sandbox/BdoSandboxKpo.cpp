@@ -94,7 +94,14 @@ const QStringList kCommonKeys = {QStringLiteral("kpoId"),
 
 QStringList KeysOfStatus(int status)
 {
-    QStringList keys = kCommonKeys;
+    return kCommonKeys + SandboxStatusGroupKeys(status);
+}
+
+} // namespace
+
+QStringList SandboxStatusGroupKeys(int status)
+{
+    QStringList keys;
     if (status != Planned)
         keys << QStringLiteral("cardApprovalTime") << QStringLiteral("approvalUser")
              << QStringLiteral("realTransportTime");
@@ -119,13 +126,9 @@ QStringList KeysOfStatus(int status)
     return keys;
 }
 
-// A member the request must carry, of one JSON type: 's' text, 'n' number,
-// 'N' number or null, 'b' Boolean, 'd' date-time text.
-struct TMember
-{
-    const char *key;
-    char type;
-};
+namespace {
+
+using TMember = TSandboxMember;
 
 std::optional<TSandboxReply> Refuse(int status, const QString &text)
 {
@@ -353,6 +356,157 @@ QByteArray DocumentBody(const QString &title)
 
 } // namespace
 
+// ================================================================ shared with the KPOK cards
+
+void SandboxSetCardStatus(QJsonObject &card, int status)
+{
+    SetStatus(card, status);
+}
+
+int SandboxCardStatus(const QJsonObject &card)
+{
+    return StatusOf(card);
+}
+
+QString SandboxNow()
+{
+    return Now();
+}
+
+const QString &SandboxUser()
+{
+    return kUser;
+}
+
+std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body, std::initializer_list<TSandboxMember> members)
+{
+    return CheckMembers(body, members);
+}
+
+std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass)
+{
+    return CheckMass(mass);
+}
+
+QJsonObject SandboxNewCard(const QString &idKey, const QString &id)
+{
+    QJsonObject card = NewCard(QString());
+    card.remove(QStringLiteral("kpoId"));
+    card[idKey] = id;
+    return card;
+}
+
+QJsonObject SandboxSearchItem(const QJsonObject &card, const QString &senderName, const QString &receiverName)
+{
+    QJsonObject item = SearchItem(card, senderName, receiverName);
+    item.remove(QStringLiteral("kpoId"));
+    item.remove(QStringLiteral("kpoLastModifiedAt"));
+    return item;
+}
+
+bool SandboxIsSender(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsSender(card, party);
+}
+
+bool SandboxIsReceiver(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsReceiver(card, party);
+}
+
+bool SandboxIsCarrier(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsCarrier(card, party);
+}
+
+std::optional<TSandboxReply> SandboxReadCardSearch(const QJsonObject &body, const QString &role,
+                                                   TSandboxCardSearch &search)
+{
+    if (const auto refusal = SandboxPageRequest(body, search.index, search.size))
+        return refusal;
+    if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
+                                                 {"receiveConfirmationDateRange", 'b'},
+                                                 {"cardStatusCodeNames", 's'},
+                                                 {"vehicleRegNumber", 's'},
+                                                 {"identificationNumber", 's'}}))
+        return refusal;
+    if (role == QLatin1String("sender"))
+        search.inRole = IsSender;
+    else if (role == QLatin1String("receiver"))
+        search.inRole = IsReceiver;
+    else if (role == QLatin1String("carrier"))
+        search.inRole = IsCarrier;
+    else
+        return SandboxTextReply(404, "Not found\n");
+    search.code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
+    search.dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
+    search.from = QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
+    search.to = QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
+    if (search.dateRange && (!search.from.isValid() || !search.to.isValid()))
+        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
+    // Zones are ignored on both sides: BDO's times are local.
+    search.from = QDateTime(search.from.date(), search.from.time());
+    search.to = QDateTime(search.to.date(), search.to.time());
+    const QJsonObject order =
+        body.value(QStringLiteral("paginationParameters")).toObject().value(QStringLiteral("order")).toObject();
+    search.orderColumn = order.value(QStringLiteral("orderColumn")).toString();
+    search.ascending = order.value(QStringLiteral("isAscending")).toBool();
+    return std::nullopt;
+}
+
+bool SandboxCardFound(const QJsonObject &card, const TSandboxCardSearch &search, const QPair<QString, QString> &party)
+{
+    if (!search.inRole(card, party))
+        return false;
+    if (!search.code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != search.code)
+        return false;
+    if (!search.dateRange)
+        return true;
+    const QDateTime planned =
+        QDateTime::fromString(card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
+    return planned >= search.from && planned <= search.to;
+}
+
+void SandboxSortCards(QList<QJsonObject> &cards, const QString &key, bool ascending)
+{
+    // Each card's key is read once: thousands of cards are sorted for every page.
+    QList<QPair<QString, qsizetype>> keys;
+    keys.reserve(cards.size());
+    for (qsizetype at = 0; at < cards.size(); ++at)
+        keys.append({cards[at].value(key).toString(), at});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const QPair<QString, qsizetype> &a, const QPair<QString, qsizetype> &b) {
+                         return ascending ? a.first < b.first : b.first < a.first;
+                     });
+    QList<QJsonObject> sorted;
+    sorted.reserve(cards.size());
+    for (const auto &at : keys)
+        sorted.append(cards[at.second]);
+    cards.swap(sorted);
+}
+
+std::optional<TSandboxReply> SandboxRefuseCardDetails(const QJsonObject &card, const TSandboxRequest &request,
+                                                      const QString &word, const QPair<QString, QString> &party,
+                                                      const char *kind)
+{
+    // The card is found under the path word of its status only.
+    if (StatusOfWord(word) != StatusOf(card))
+        return SandboxTextReply(404, "Not found\n");
+    const QString companyType = request.Query(QStringLiteral("CompanyType"));
+    bool allowed = false;
+    if (companyType == QLatin1String("Sender"))
+        allowed = IsSender(card, party);
+    else if (companyType == QLatin1String("Carrier"))
+        allowed = IsCarrier(card, party);
+    else if (companyType == QLatin1String("Receiver"))
+        allowed = IsReceiver(card, party);
+    else
+        return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
+    if (!allowed)
+        return SandboxTextReply(403, QByteArray("Brak uprawnień do karty ") + kind);
+    return std::nullopt;
+}
+
 // ================================================================ data
 
 void TBdoSandbox::AddKpoCard(const QJsonObject &card)
@@ -366,12 +520,13 @@ void TBdoSandbox::AddKpoCard(const QJsonObject &card)
     if (!stored.contains(QStringLiteral("kpoLastModifiedAt")))
         stored[QStringLiteral("kpoLastModifiedAt")] = Now();
     // A card of the same id is replaced.
-    for (QJsonObject &held : m_kpoCards)
-        if (held.value(QStringLiteral("kpoId")) == stored.value(QStringLiteral("kpoId"))) {
-            held = stored;
-            return;
-        }
+    const QString kpoId = stored.value(QStringLiteral("kpoId")).toString();
+    if (const qsizetype at = KpoCardIndex(kpoId); at >= 0) {
+        m_kpoCards[at] = stored;
+        return;
+    }
     m_kpoCards.append(stored);
+    m_kpoIndex.insert(kpoId, m_kpoCards.size() - 1);
 }
 
 QJsonObject TBdoSandbox::KpoCard(const QString &kpoId) const
@@ -463,6 +618,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
         SetStatus(card, Planned);
         card[QStringLiteral("kpoLastModifiedAt")] = Now();
         m_kpoCards.append(card);
+        m_kpoIndex.insert(card.value(QStringLiteral("kpoId")).toString(), m_kpoCards.size() - 1);
         return SandboxJsonReply(
             QJsonDocument(QJsonObject{{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))}}));
     }
@@ -517,6 +673,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
     const QString now = Now();
     if (action == QLatin1String("delete")) {
         m_kpoCards.erase(found);
+        m_kpoIndex.clear();
         return SandboxTextReply(200, QByteArray());
     }
     if (action.startsWith(QLatin1String("update/")))
@@ -573,98 +730,32 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
 {
     if (!request.BodyIsValidJson())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
-    const QJsonObject body = request.Json();
-    const QJsonObject pagination = body.value(QStringLiteral("paginationParameters")).toObject();
-    int index = 0;
-    int size = 0;
-    if (const auto refusal = SandboxPageRequest(body, index, size))
+    TSandboxCardSearch search;
+    if (const auto refusal = SandboxReadCardSearch(request.Json(), role, search))
         return *refusal;
-    if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
-                                                 {"receiveConfirmationDateRange", 'b'},
-                                                 {"cardStatusCodeNames", 's'},
-                                                 {"vehicleRegNumber", 's'},
-                                                 {"identificationNumber", 's'}}))
-        return *refusal;
-    bool (*inRole)(const QJsonObject &, const QPair<QString, QString> &) = nullptr;
-    if (role == QLatin1String("sender"))
-        inRole = IsSender;
-    else if (role == QLatin1String("receiver"))
-        inRole = IsReceiver;
-    else if (role == QLatin1String("carrier"))
-        inRole = IsCarrier;
-    else
-        return SandboxTextReply(404, "Not found\n");
-    const QString code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
-    const bool dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
-    const QDateTime from =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
-    const QDateTime to =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
-    if (dateRange && (!from.isValid() || !to.isValid()))
-        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
     QList<QJsonObject> found;
-    for (const QJsonObject &card : m_kpoCards) {
-        if (!inRole(card, party))
-            continue;
-        if (!code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != code)
-            continue;
-        if (dateRange) {
-            // Zones are ignored on both sides: BDO's times are local.
-            const QDateTime planned = QDateTime::fromString(
-                card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
-            if (planned < QDateTime(from.date(), from.time()) || planned > QDateTime(to.date(), to.time()))
-                continue;
-        }
-        found << card;
-    }
-    const QString order =
-        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("orderColumn")).toString();
-    const QString orderKey = order == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpoLastModifiedAt")
-                                                                         : QStringLiteral("cardNumber");
-    const bool ascending =
-        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("isAscending")).toBool();
-    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject &a, const QJsonObject &b) {
-        const QString x = a.value(orderKey).toString();
-        const QString y = b.value(orderKey).toString();
-        return ascending ? x < y : y < x;
-    });
-    const auto companyName = [this](const QString &companyId) {
-        for (const QJsonObject &company : m_companies)
-            if (company.value(QStringLiteral("companyId")).toString() == companyId)
-                return company.value(QStringLiteral("name")).toString();
-        return QString();
-    };
-    return SandboxPage(found, index, size, [&](const QJsonObject &card) {
-        return SearchItem(card, companyName(card.value(QStringLiteral("senderCompanyId")).toString()),
-                          companyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
+    for (const QJsonObject &card : m_kpoCards)
+        if (SandboxCardFound(card, search, party))
+            found << card;
+    SandboxSortCards(found,
+                     search.orderColumn == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpoLastModifiedAt")
+                                                                              : QStringLiteral("cardNumber"),
+                     search.ascending);
+    return SandboxPage(found, search.index, search.size, [&](const QJsonObject &card) {
+        return SearchItem(card, CompanyName(card.value(QStringLiteral("senderCompanyId")).toString()),
+                          CompanyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
     });
 }
 
 TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QString &word,
                                       const QPair<QString, QString> &party)
 {
-    const QString kpoId = request.Query(QStringLiteral("KpoId"));
-    const QString companyType = request.Query(QStringLiteral("CompanyType"));
-    for (const QJsonObject &card : m_kpoCards) {
-        if (card.value(QStringLiteral("kpoId")).toString() != kpoId)
-            continue;
-        // The card is found under the path word of its status only.
-        const int status = StatusOf(card);
-        if (StatusOfWord(word) != status)
-            return SandboxTextReply(404, "Not found\n");
-        bool allowed = false;
-        if (companyType == QLatin1String("Sender"))
-            allowed = IsSender(card, party);
-        else if (companyType == QLatin1String("Carrier"))
-            allowed = IsCarrier(card, party);
-        else if (companyType == QLatin1String("Receiver"))
-            allowed = IsReceiver(card, party);
-        else
-            return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
-        if (!allowed)
-            return SandboxTextReply(403, "Brak uprawnień do karty KPO");
+    if (const qsizetype at = KpoCardIndex(request.Query(QStringLiteral("KpoId"))); at >= 0) {
+        const QJsonObject &card = m_kpoCards[at];
+        if (const auto refusal = SandboxRefuseCardDetails(card, request, word, party, "KPO"))
+            return *refusal;
         QJsonObject details;
-        for (const QString &key : KeysOfStatus(status))
+        for (const QString &key : KeysOfStatus(StatusOf(card)))
             details.insert(key, card.value(key));
         return SandboxJsonReply(QJsonDocument(details));
     }

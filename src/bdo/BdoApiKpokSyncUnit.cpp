@@ -1,0 +1,1 @@
+// The KPOK synchronisation of TBdoApiKpokBF (the "synchronisation" block of BdoApiKpokBFUnit.h).
