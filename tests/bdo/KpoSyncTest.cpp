@@ -188,6 +188,7 @@ protected:
         return bodies;
     }
     QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
+    TBdoKpoBF &Mirror() { return *ServiceInstance<TBdoKpoBF>(); }
 
     TTestFolder folder;
     TBdoSandbox sandbox;
@@ -454,6 +455,29 @@ TEST_F(KpoSync, CardMovedBackToPlannedWarnsAndKeepsItsNumber)
     EXPECT_EQ(messages, QStringList{warning});
     EXPECT_TRUE(param.Log.contains(warning));
     EXPECT_EQ(Rows(QStringLiteral("\"status\"=1 AND \"number\"='KPO/2024/000001'")), 1);
+}
+
+TEST_F(KpoSync, OneCardIsRefreshedAloneEvenWhilePlanned)
+{
+    AddMarchCards(20);
+    TKpoSearchParam param = March(0);
+    ASSERT_TRUE(Run(param).Success);
+    ASSERT_TRUE(sandbox.ChangeKpoCard(KpoId(10), {{QStringLiteral("vehicleRegNumber"), QStringLiteral("WB 777")}}));
+    ASSERT_TRUE(sandbox.ChangeKpoCard(KpoId(3), {{QStringLiteral("cardStatusId"), 5}}));
+
+    param = March(0);
+    param.Card = Mirror().FindBdoKpoByBdoId(KpoId(10), 0, nullptr);
+    ASSERT_TRUE(param.Card);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << Text(result);
+    EXPECT_EQ(result.Found, 1);
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(DetailReads(), 1);
+    EXPECT_EQ(param.Card->car_number, QStringLiteral("WB 777"));
+    // No planned-only pass for one card; the other change waits for a run.
+    for (const QJsonObject &body : Searches())
+        EXPECT_TRUE(body.value("cardStatusCodeNames").toString().isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("\"bdo_id\"='kpo-0003' AND \"status\"=2")), 1);
 }
 
 // ================================================================ stops and faults
