@@ -612,10 +612,12 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
         if (!code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != code)
             continue;
         if (dateRange) {
-            // Zones are ignored on both sides: BDO's times are local.
-            const QDateTime planned = QDateTime::fromString(
-                card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
-            if (planned < QDateTime(from.date(), from.time()) || planned > QDateTime(to.date(), to.time()))
+            // Zones are ignored on both sides: BDO's times are local. Compared
+            // as dates and clock times, which asks the system for no zone.
+            const QString text = card.value(QStringLiteral("plannedTransportTime")).toString();
+            const auto planned = std::make_pair(QDate::fromString(text.left(10), Qt::ISODate),
+                                                QTime::fromString(text.mid(11, 8), Qt::ISODate));
+            if (planned < std::make_pair(from.date(), from.time()) || planned > std::make_pair(to.date(), to.time()))
                 continue;
         }
         found << card;
