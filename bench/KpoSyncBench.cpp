@@ -6,6 +6,7 @@
 // the beans and the store. The bound: the client's time at most a tenth of
 // the run.
 
+#include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKpoBFUnit.h"
@@ -23,11 +24,10 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
+#include "UnsyncedDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -38,16 +38,6 @@ namespace demo = BdoSandboxDemo;
 constexpr int kSyncCards = 5000;
 constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
 
-TDatabaseTemplate SyncBenchDatabase()
-{
-    return TDatabaseTemplate(QStringLiteral("bench-kpo-sync-unsynced"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
-                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    });
-}
-
 int SyncBenchScalar(const QString &sql)
 {
     TPooledQuery q;
@@ -55,23 +45,6 @@ int SyncBenchScalar(const QString &sql)
     q->Open();
     return q->Fields(0).AsInteger();
 }
-
-class TSyncBenchAuthStore : public IBdoAuthStore
-{
-public:
-    int CurrentCompanyId() override { return WorkingContext().CurrentCompany->Id; }
-    std::optional<TBdoPlace> CurrentDepartment() override
-    {
-        const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-        return TBdoPlace{department->Id, department->bdo_id, department->name};
-    }
-    bool UserHasAllUnitPermission() override { return true; }
-    std::vector<TBdoCredentials> ListUserBdoCredentials() override
-    {
-        return {{WorkingContext().CurrentCompany->Id, demo::ClientId, demo::ClientSecret}};
-    }
-    std::vector<TBdoPermissionRecord> ListUserPermissions() override { return {}; }
-};
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -81,33 +54,12 @@ QList<QJsonObject> SyncBenchCards()
     for (int n = 1; n <= kSyncCards; ++n) {
         const int status = n % 10 == 0 ? 1 : n % 3 == 0 ? 2 : n % 3 == 1 ? 5 : 7;
         const QString planned = QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T08:00:00");
-        cards << QJsonObject{
-            {QStringLiteral("kpoId"), QStringLiteral("5a1e0000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))},
-            {QStringLiteral("cardStatusId"), status},
-            {QStringLiteral("cardNumber"),
-             status == 1 ? QString() : QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0'))},
-            {QStringLiteral("year"), 2024},
-            {QStringLiteral("senderCompanyId"), demo::CompanyId},
-            {QStringLiteral("senderEupId"), demo::Eup1},
-            {QStringLiteral("carrierCompanyId"), demo::CompanyId},
-            {QStringLiteral("receiverCompanyId"), demo::CompanyId},
-            {QStringLiteral("receiverEupId"), demo::Eup2},
-            {QStringLiteral("wasteCodeId"), 150101},
-            {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 12345")},
-            {QStringLiteral("plannedTransportTime"), planned},
-            {QStringLiteral("realTransportTime"), status == 1 ? QJsonValue() : QJsonValue(planned)},
-            {QStringLiteral("wasteMass"), 1.0 + n % 100 / 10.0},
-            {QStringLiteral("correctedWasteMass"), 1.0 + n % 100 / 10.0},
-            {QStringLiteral("remarks"), QStringLiteral("Odpad przekazany zgodnie z umową")},
-            {QStringLiteral("additionalInfo"), QString()},
-            {QStringLiteral("wasteCodeExtended"), false},
-            {QStringLiteral("wasteCodeExtendedDescription"), QString()},
-            {QStringLiteral("hazardousWasteReclassification"), false},
-            {QStringLiteral("hazardousWasteReclassificationDescription"), QString()},
-            {QStringLiteral("wasteProcessId"), QJsonValue()},
-            {QStringLiteral("certificateNumberAndBoxNumbers"), QString()},
-            {QStringLiteral("isWasteGenerating"), false},
-            {QStringLiteral("kpoLastModifiedAt"), planned + QStringLiteral(".000")}};
+        QJsonObject card = DemoKpoCard(QStringLiteral("5a1e0000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')),
+                                       QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0')), status, planned,
+                                       planned + QStringLiteral(".000"), 1.0 + n % 100 / 10.0);
+        card.insert(QStringLiteral("correctedWasteMass"), card.value(QStringLiteral("wasteMass")));
+        card.insert(QStringLiteral("remarks"), QStringLiteral("Odpad przekazany zgodnie z umową"));
+        cards << card;
     }
     return cards;
 }
@@ -130,9 +82,9 @@ void BM_FullKpoSync(benchmark::State &state)
     MainServices().DBIsConnected = [] { return true; };
     InstallCompanyServices();
     InstallContrahentServices();
-    TSyncBenchAuthStore store;
+    TBdoDemoAuthStore store;
     BdoAuthBFInstance().SetStore(&store);
-    const TDatabaseTemplate source = SyncBenchDatabase();
+    const TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced"));
 
     for (auto _ : state) {
         auto session = std::make_unique<TBenchSession>(source);
