@@ -5,6 +5,7 @@
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
+#include "BdoMonthlySheetUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -17,9 +18,12 @@
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SpreadsheetReader.h"
 #include "TestFolders.h"
 #include "TestServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <array>
 #include <map>
 
@@ -1013,6 +1017,134 @@ TEST_F(CommunalCards, StatisticsSumTheOwnCollectionsByCommuneAndProperty)
         lines[CommuneIndex(line->commune)] = {line->InhabitedMass, line->UninhabitedMass, line->UnspecifiedMass};
     }
     EXPECT_EQ(lines, (std::map<int, std::array<double, 3>>{{-1, {4, 0, 0}}, {0, {1, 2, 0.5}}, {1, {3, 0, 0}}}));
+}
+
+} // namespace
+
+// ================================================================ monthly sheets
+
+namespace {
+
+class MonthlySheets : public KpokMirror
+{
+protected:
+    MonthlySheets()
+    {
+        MainServices().ShowInfo = [this](const QString &text) { infos << text; };
+        m_otherCode = std::make_shared<TWasteCode>();
+        m_otherCode->Id =
+            int(db.Scalar(QStringLiteral("SELECT FIRST 1 SKIP 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
+        m_otherCode->code = QStringLiteral("20 03 01");
+        m_wasteCode->code = QStringLiteral("15 01 01");
+        CachedWasteCodeList().push_back(m_otherCode);
+    }
+
+    void AddKpo(int role, int status, int month, double mass, const TWasteCodePtr &code = nullptr)
+    {
+        TBdoKpoPtr card = NewCard(role, status, At(month, 1), At(month, 3));
+        card->corrected_mass = mass;
+        if (code)
+            card->wastecode = code;
+        Stored(card);
+    }
+    void AddKpok(int role, int mode, int status, int month, double mass)
+    {
+        TBdoKpokPtr card = NewKpok(role, mode, status, At(month, 1), At(month, 3));
+        card->corrected_mass = mass;
+        Kpok().StoreBdoKpok(card);
+    }
+    // The cells of a sheet row from column B to the last column given.
+    static QStringList RowTexts(const TSpreadsheetReader &reader, int row, int lastColumn)
+    {
+        QStringList texts;
+        for (int column = 2; column <= lastColumn; ++column)
+            texts << reader.CellText(row, column);
+        return texts;
+    }
+
+    TTestFolder folder;
+    QStringList infos;
+    TWasteCodePtr m_otherCode;
+};
+
+const QString kSheetSaved = QStringLiteral("Plik został zapisany.");
+const QString kSheetNotSaved =
+    QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane.");
+
+TEST_F(MonthlySheets, KpoSumsOfAMonthAndCodeShareARow)
+{
+    AddKpo(2, 7, 3, 1.5);                               // received: D
+    AddKpo(0, 0, 3, 0.25);                              // sent on paper: I, the same row
+    AddKpo(2, 4, 3, 1.0);                               // transported to us: E,
+    AddKpo(2, 4, 3, 0.5);                               // summed
+    AddKpo(0, 4, 3, 3.0, m_otherCode);                  // another code: its own row, H
+    AddKpo(0, 7, 4, 2.0);                               // April: G
+    AddKpo(1, 7, 3, 100);                               // carried
+    AddKpo(2, 1, 3, 200);                               // planned
+    StoredElsewhere(NewCard(2, 7, At(3, 1), At(3, 3))); // another department
+
+    const QString fileName = folder.Path(QStringLiteral("kpo.xlsx"));
+    ExportMonthlyKpoSheet(fileName);
+    EXPECT_EQ(infos, QStringList{kSheetSaved});
+    const auto reader = OpenSpreadsheet(fileName);
+    // The codes are ordered by their id, as the catalogue holds them.
+    ASSERT_LT(m_wasteCode->Id, m_otherCode->Id);
+    EXPECT_EQ(RowTexts(*reader, 3, 9), (QStringList{"15 01 01", "marzec", "1,5", "1,5", "", "", "", "0,25"}));
+    EXPECT_EQ(RowTexts(*reader, 4, 9), (QStringList{"20 03 01", "marzec", "", "", "", "", "3", ""}));
+    EXPECT_EQ(RowTexts(*reader, 5, 9), (QStringList{"15 01 01", "kwiecień", "", "", "", "2", "", ""}));
+    EXPECT_EQ(reader->RowCount(), 5);
+    EXPECT_EQ(reader->CellNumber(3, 4), 1.5); // a number, not a text
+}
+
+TEST_F(MonthlySheets, KpokTransfersTakeTheColumnsRightOfTheCollections)
+{
+    AddKpok(2, 0, 7, 5, 1.0); // collected, received: D
+    AddKpok(2, 1, 7, 5, 2.0); // transferred to us, received: J
+    AddKpok(2, 1, 0, 5, 3.0); // transferred to us on paper: L
+    AddKpok(0, 1, 4, 5, 4.0); // transferred, sent, transported: N
+    const QString fileName = folder.Path(QStringLiteral("kpok.xlsx"));
+    ExportMonthlyKpokSheet(fileName);
+    EXPECT_EQ(infos, QStringList{kSheetSaved});
+    const auto reader = OpenSpreadsheet(fileName);
+    EXPECT_EQ(RowTexts(*reader, 4, 15),
+              (QStringList{"15 01 01", "maj", "1", "", "", "", "", "", "2", "", "3", "", "4", ""}));
+    EXPECT_EQ(reader->RowCount(), 4);
+}
+
+TEST_F(MonthlySheets, AnEmptyPeriodIsSavedWithItsHeaderOnly)
+{
+    for (const bool communal : {false, true}) {
+        const QString fileName = folder.Path(communal ? QStringLiteral("kpok.xlsx") : QStringLiteral("kpo.xlsx"));
+        communal ? ExportMonthlyKpokSheet(fileName) : ExportMonthlyKpoSheet(fileName);
+        const auto reader = OpenSpreadsheet(fileName);
+        EXPECT_EQ(reader->RowCount(), communal ? 3 : 2);
+        EXPECT_EQ(reader->CellText(1, 2), QStringLiteral("Kod odpadu"));
+    }
+    EXPECT_EQ(infos, (QStringList{kSheetSaved, kSheetSaved}));
+}
+
+TEST_F(MonthlySheets, AFileThatCannotBeReplacedStaysAsItWas)
+{
+    AddKpo(2, 7, 3, 1.5);
+    const QString readOnly = folder.WriteFile(QStringLiteral("tylko do odczytu.xlsx"), "stara zawartość");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const struct
+    {
+        QString fileName;
+        bool exists;
+    } cases[] = {
+        {readOnly, true},
+        {folder.Path(QStringLiteral("brak folderu/kpo.xlsx")), false},
+    };
+    for (const auto &c : cases) {
+        infos.clear();
+        ExportMonthlyKpoSheet(c.fileName);
+        EXPECT_EQ(infos, QStringList{kSheetNotSaved}) << c.fileName.toStdString();
+        EXPECT_EQ(QFile::exists(c.fileName), c.exists);
+    }
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tylko do odczytu.xlsx")), QByteArray("stara zawartość"));
+    // no temporary file stays behind
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tylko do odczytu.xlsx"});
 }
 
 } // namespace
