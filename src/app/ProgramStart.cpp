@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
+#include "BdoKpoPlaceUnit.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DecisionBFUnit.h"
@@ -114,6 +115,8 @@ void InstallProgramLayers()
     InstallDecisionServices();
     // Register cards and the start-up questions of the menus.
     InstallKeoServices();
+    // Communes of transfer cards downloaded from BDO, by their TERYT code.
+    InstallKpoPlaceLookup();
 }
 
 TStartServices TStartServices::Default()

@@ -240,6 +240,8 @@ TAVORIN_BEAN_TYPES(TInvoiceSummary)
 TAVORIN_BEAN_TYPES(TInvoiceType)
 TAVORIN_BEAN_TYPES(TInvoicePaymentType)
 TAVORIN_BEAN_TYPES(TStats)
+// The communal statistics of transfer cards (BeansStatistics.h).
+TAVORIN_BEAN_TYPES(TCommunalBdoStats)
 TAVORIN_BEAN_TYPES(TAlert)
 TAVORIN_BEAN_TYPES(TKeoElemAlert)
 TAVORIN_BEAN_TYPES(TStockAlert)

@@ -117,6 +117,9 @@ public:
     QDateTime receipt_ending_time;
     int contract_kind = 0;
     int settled_status = 0;
+
+    // Filled by the sum of the mirror, never stored (Mg).
+    double RecordedMass = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoKpok)
 

@@ -8,8 +8,12 @@
 // Declared empty until the layer that fills one of them defines it (and
 // removes it here).
 
+// A waste code and a commune that transfer cards name together.
 class TWastecodeCommune
 {
+public:
+    TWasteCodePtr wastecode;
+    TCommunePtr commune;
 };
 class TDepartmentCommune
 {

@@ -42,7 +42,16 @@ TAVORIN_STATS_BEAN(TGivenStats)
 TAVORIN_STATS_BEAN(TCommunalComMainStats)
 TAVORIN_STATS_BEAN(TCommunalPszokMainStats)
 TAVORIN_STATS_BEAN(TCommunalReceivedStats)
-TAVORIN_STATS_BEAN(TCommunalBdoStats)
+// Communal waste collected in a commune, by the kind of properties it came
+// from (Mg).
+class TCommunalBdoStats : public TStats
+{
+public:
+    TCommunePtr commune; // none when the cards name none
+    double InhabitedMass = 0;
+    double UninhabitedMass = 0;
+    double UnspecifiedMass = 0;
+};
 TAVORIN_STATS_BEAN(TCommunalMovedForProcessingInStats)
 TAVORIN_STATS_BEAN(TCommunalMovedForProcessingOutStats)
 TAVORIN_STATS_BEAN(TCommunalCollected200301Stats)

@@ -17,6 +17,11 @@ public:
     TWasteCodeList ListKpoWasteCodes() { return m_db.ListKpoWasteCodes(); }
     TBdoKpoPartList ListKpoParts(const TBdoKpoPtr &card) { return m_db.ListKpoParts(card); }
     void SumZseiePartMassByKpo(const TBdoKpoList &cards) { m_db.SumZseiePartMassByKpo(cards); }
+    void SumRecordedMassByKpo(const TBdoKpoList &cards) { m_db.SumRecordedMassByKpo(cards); }
+    void SumProducedMassByKpo(const TBdoKpoList &cards) { m_db.SumProducedMassByKpo(cards); }
+    void SumZseieRecordedMassByKpo(const TBdoKpoList &cards) { m_db.SumZseieRecordedMassByKpo(cards); }
+    // What the monthly KPO sheet (exchange, ExportMonthlyKpoSheet) writes.
+    TMonthlyTransferSums ListMonthlyKpoSums() { return m_db.ListMonthlyKpoSums(); }
     TBdoKpoUpdateTimePtr FindKpoUpdateTime(int role);
     int CountKpo(int departmentId, int periodId) { return m_db.CountKpo(departmentId, periodId); }
     TBdoKpoList ListServiceKpoWithoutCommune(int role) { return m_db.ListServiceKpoWithoutCommune(role); }

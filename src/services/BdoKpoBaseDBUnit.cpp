@@ -76,6 +76,31 @@ TCommunePtr TBdoKpoBaseDB::ReadCommuneByTeryt(const QString &teryt)
                             [&teryt](TFbQuery &q) { q.ParamByName("teryt").SetString(teryt); });
 }
 
+TCommuneSeat TBdoKpoBaseDB::SeatOfCommune(const TCommunePtr &commune)
+{
+    if (!commune)
+        return {};
+    for (const auto &[id, seat] : m_seats)
+        if (id == commune->Id)
+            return seat;
+    TCommuneSeat seat;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT p."id", p."name", p."voivodship_id" FROM "adm_commune" c)"
+                                 R"( JOIN "adm_poviat" p ON p."id"=c."poviat_id" WHERE c."id"=:id)"));
+        q->ParamByName("id").SetInteger(commune->Id);
+        q->Open();
+        if (!q->Eof()) {
+            seat.poviat = std::make_shared<TPoviat>();
+            seat.poviat->Id = q->FieldByName("id").AsInteger();
+            seat.poviat->name = q->FieldByName("name").AsString();
+            seat.voivodship = CachedVoivodship(q->FieldByName("voivodship_id").AsInteger());
+        }
+    }
+    m_seats.emplace_back(commune->Id, seat);
+    return seat;
+}
+
 // ================================================================ shared by the mirrors
 
 namespace {
@@ -174,4 +199,31 @@ void DeleteMirrorRow(QLatin1StringView table, int id)
 void ThrowMissingCard()
 {
     throw EAppError(QStringLiteral("Karta przekazania odpadu nie istnieje w bazie danych."));
+}
+
+int ReadMassesPerCard(TFbQuery &q, const std::function<void(int cardId, double mass)> &take)
+{
+    q.Open();
+    int rows = 0;
+    for (; !q.Eof(); q.Next(), ++rows)
+        take(q.FieldByName("card_id").AsInteger(), q.FieldByName("mass").AsDouble());
+    return rows;
+}
+
+TMonthlyTransferSums ReadMonthlyTransferSums(TFbQuery &q, bool withMode)
+{
+    q.Open();
+    TMonthlyTransferSums sums;
+    for (; !q.Eof(); q.Next()) {
+        TMonthlyTransferSum sum;
+        sum.month = q.FieldByName("month").AsInteger();
+        sum.wastecodeId = q.FieldByName("wastecode_id").AsInteger();
+        sum.wastecode = CachedWasteCode(sum.wastecodeId);
+        sum.status = q.FieldByName("status").AsInteger();
+        sum.role = q.FieldByName("role").AsInteger();
+        sum.mode = withMode ? q.FieldByName("mode").AsInteger() : 0;
+        sum.mass = q.FieldByName("mass").AsDouble();
+        sums.push_back(sum);
+    }
+    return sums;
 }

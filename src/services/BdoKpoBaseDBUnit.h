@@ -4,6 +4,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <utility>
+#include <vector>
+
+// Where a commune lies: its poviat (id and name, read with it) and the
+// voivodship of the start-up list.
+struct TCommuneSeat
+{
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+};
 
 // What the KPO and KPOK mirror data classes share: the communes the cards
 // name, read once per data object and kept for its life.
@@ -20,9 +30,13 @@ public:
     TCommunePtr ReadCommune(int id);
     // A new commune read by TERYT code; nil when none has it.
     TCommunePtr ReadCommuneByTeryt(const QString &teryt);
+    // The poviat and voivodship of a commune, read once per commune id;
+    // empty for none or a commune without a poviat.
+    TCommuneSeat SeatOfCommune(const TCommunePtr &commune);
 
 private:
     TCommuneList m_communes;
+    std::vector<std::pair<int, TCommuneSeat>> m_seats;
 };
 
 // What the mirror is searched by when it is compared with BDO: the role (and
@@ -36,4 +50,30 @@ struct TKpoMirrorSearch
     QDateTime DateTo;
     TDepartmentPtr Department;
     TBdoKpoUpdateTimePtr UpdateTime;
+};
+
+// One grouped sum of the monthly transfer sheet: the corrected masses of the
+// department's cards of a month (of the transport date; 0 without one),
+// waste code, status, role and, for communal cards, mode.
+struct TMonthlyTransferSum
+{
+    int month = 0;
+    int wastecodeId = 0;
+    TWasteCodePtr wastecode; // none when the catalogue has no such code
+    int status = 0;
+    int role = 0;
+    int mode = 0;
+    double mass = 0;
+};
+using TMonthlyTransferSums = std::vector<TMonthlyTransferSum>;
+
+// Where register entries count for the recorded mass of a list of cards: from
+// two days before the earliest transport to two days after the latest
+// acceptance, both ends left out. Cards without those dates do not move it;
+// a list that has none of them counts nothing.
+struct TRecordedMassWindow
+{
+    QDateTime start;
+    QDateTime end;
+    bool IsEmpty() const { return !start.isValid() || !end.isValid(); }
 };

@@ -12,6 +12,8 @@
 #include "DataUtils.h"
 #include "ProgramUtils.h"
 
+#include <QStringList>
+
 namespace {
 
 const TBeanTable<TBdoKpo> &BdoKpoTable()
@@ -339,6 +341,125 @@ void TBdoKpoDB::SumZseiePartMassByKpo(const TBdoKpoList &cards)
     for (; !q->Eof(); q->Next())
         if (const TBdoKpoPtr card = BinarySearchBeanId(cards, q->FieldByName("bdo_kpo_id").AsInteger(), true))
             card->ZseiePartMass = q->FieldByName("mass").AsDouble();
+}
+
+// ---------------------------------------------------------------- masses per card
+
+namespace {
+
+// Register entries of the department's cards linked to a card through a BDO
+// entry; "%1" is the BDO entry table, "%2" the register entry's link to it,
+// "%3" what else the entry must meet.
+QString KpoLinkedEntries(const char *bdoTable, const char *link, const QString &condition)
+{
+    return QStringLiteral(
+               R"(SELECT be."bdo_kpo_id" AS "card_id",)"
+               R"( COALESCE(ke."received_mass", 0) + COALESCE(ke."given_mass", 0) AS "mass")"
+               R"( FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id")"
+               R"( JOIN "%1" be ON be."id"=ke."%2")"
+               R"( WHERE ke."deleted"=0 AND k."department_id"=:department_id AND be."bdo_kpo_id" IS NOT NULL)")
+               .arg(QLatin1String(bdoTable), QLatin1String(link)) +
+           condition;
+}
+
+// KEZSEiE equipment entries of the department's cards linked to a card.
+QString KpoLinkedZseieEntries()
+{
+    return QStringLiteral(
+        R"(SELECT bz."bdo_kpo_id" AS "card_id", COALESCE(kc."mass", 0) AS "mass")"
+        R"( FROM "kezseie_collected" kc JOIN "kezseie" kz ON kz."id"=kc."kezseie_id")"
+        R"( JOIN "bdo_kez_zseie_element" bz ON bz."id"=kc."bdo_kez_zseie_element_id")"
+        R"( WHERE kc."deleted"=0 AND kz."department_id"=:department_id AND bz."bdo_kpo_id" IS NOT NULL)");
+}
+
+// The rows of the parts summed per card.
+QString KpoSumPerCard(const QStringList &parts)
+{
+    return QStringLiteral(R"(SELECT s."card_id", SUM(s."mass") AS "mass" FROM ()") +
+           parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(R"() s GROUP BY s."card_id")");
+}
+
+int KpoDepartmentOfFirst(const TBdoKpoList &cards)
+{
+    return cards.empty() ? 0 : IdOf(cards.front()->department);
+}
+
+} // namespace
+
+void TBdoKpoDB::SumRecordedMassByKpo(const TBdoKpoList &cards)
+{
+    AppendLogLine(QStringLiteral("Start loading KEO MASS"));
+    const TRecordedMassWindow window = RecordedMassWindowOf(cards);
+    const QString inWindow = QStringLiteral(R"( AND be."date">:window_start AND be."date"<:window_end)");
+    TPooledQuery q;
+    q->SetSQL(KpoSumPerCard({
+        KpoLinkedEntries("bdo_keo_element", "bdo_keo_element_id", inWindow),
+        KpoLinkedEntries("bdo_keok_element", "bdo_keok_element_id", inWindow),
+        KpoLinkedZseieEntries(),
+        QStringLiteral(R"(SELECT bm."bdo_kpo_id" AS "card_id", COALESCE(km."given_mass", 0) AS "mass")"
+                       R"( FROM "kezseie_managed" km JOIN "kezseie" kz ON kz."id"=km."kezseie_id")"
+                       R"( JOIN "bdo_kez_managed_element" bm ON bm."id"=km."bdo_kez_managed_element_id")"
+                       R"( WHERE km."deleted"=0 AND kz."department_id"=:department_id)"
+                       R"( AND bm."bdo_kpo_id" IS NOT NULL)"),
+    }));
+    q->ParamByName("department_id").SetInteger(KpoDepartmentOfFirst(cards));
+    // An empty window binds no dates, and no entry lies strictly inside it.
+    q->ParamByName("window_start").SetDateTime(window.IsEmpty() ? QDateTime() : window.start);
+    q->ParamByName("window_end").SetDateTime(window.IsEmpty() ? QDateTime() : window.end);
+    const bool idsRise = IdsRiseStrictly(cards);
+    const int rows = ReadMassesPerCard(*q, [&](int cardId, double mass) {
+        if (const TBdoKpoPtr card = SummedCard(cards, cardId, idsRise))
+            card->RecordedMass = mass;
+    });
+    AppendLogLine(QStringLiteral("Reading ") + QString::number(rows));
+    AppendLogLine(QStringLiteral("End loading KEO MASS"));
+}
+
+void TBdoKpoDB::SumProducedMassByKpo(const TBdoKpoList &cards)
+{
+    AssertSortedById(cards);
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(
+        R"(SELECT be."bdo_kpo_id" AS "card_id", SUM(ke."produced_mass") AS "mass")"
+        R"( FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id")"
+        R"( JOIN "bdo_keo_element" be ON be."id"=ke."bdo_keo_element_id")"
+        R"( WHERE ke."deleted"=0 AND ke."type"=1 AND k."department_id"=:department_id AND be."element_type"=0)"
+        R"( AND be."bdo_kpo_id" IS NOT NULL GROUP BY be."bdo_kpo_id")"));
+    q->ParamByName("department_id").SetInteger(KpoDepartmentOfFirst(cards));
+    ReadMassesPerCard(*q, [&](int cardId, double mass) {
+        if (const TBdoKpoPtr card = SummedCard(cards, cardId, true))
+            card->ProducedMass = mass;
+    });
+}
+
+void TBdoKpoDB::SumZseieRecordedMassByKpo(const TBdoKpoList &cards)
+{
+    TPooledQuery q;
+    q->SetSQL(KpoSumPerCard({
+        KpoLinkedEntries("bdo_keo_element", "bdo_keo_element_id", QStringLiteral(R"( AND ke."zseie_id" IS NOT NULL)")),
+        KpoLinkedZseieEntries(),
+    }));
+    q->ParamByName("department_id").SetInteger(KpoDepartmentOfFirst(cards));
+    ReadMassesPerCard(*q, [&](int cardId, double mass) {
+        if (const TBdoKpoPtr card = SummedCard(cards, cardId, false))
+            card->ZseieRecordedMass = mass;
+    });
+}
+
+// ---------------------------------------------------------------- monthly sheet
+
+TMonthlyTransferSums TBdoKpoDB::ListMonthlyKpoSums()
+{
+    TPooledQuery q;
+    q->SetSQL(
+        QStringLiteral(R"(SELECT "wastecode_id", EXTRACT(MONTH FROM "transport_date") AS "month", "status", "role",)"
+                       R"( SUM("corrected_mass") AS "mass" FROM "bdo_kpo" WHERE "department_id"=:department_id)"
+                       R"( AND "period_id"=:period_id AND "role" IN (0, 2) AND "status" IN (0, 4, 7) AND "deleted"=0)"
+                       R"( GROUP BY "wastecode_id", EXTRACT(MONTH FROM "transport_date"), "status", "role")"
+                       R"( ORDER BY "month", "wastecode_id")"));
+    q->ParamByName("department_id").SetInteger(CurrentDepartmentId());
+    q->ParamByName("period_id").SetInteger(CurrentPeriodId());
+    return ReadMonthlyTransferSums(*q, false);
 }
 
 // ---------------------------------------------------------------- synchronisation times

@@ -35,6 +35,22 @@ public:
     // The mass of the live parts with a ZSEiE group, per card of the list
     // (ascending by id); cards without parts keep their value.
     void SumZseiePartMassByKpo(const TBdoKpoList &cards);
+    // The masses register entries of the department (of the first card)
+    // already account for, per card of a non-empty list; cards without
+    // entries keep their value. Recorded: KEO and KEOK entries whose BDO entry
+    // lies in the recorded-mass window, and KEZSEiE equipment and waste
+    // entries, all parts added up.
+    void SumRecordedMassByKpo(const TBdoKpoList &cards);
+    // Produced entries linked through a BDO entry of a produced waste; the
+    // list must be ascending by id.
+    void SumProducedMassByKpo(const TBdoKpoList &cards);
+    // KEO entries of a ZSEiE group and KEZSEiE equipment entries, any date.
+    void SumZseieRecordedMassByKpo(const TBdoKpoList &cards);
+
+    // The department's sums of the period per month, waste code, status and
+    // role (sender or receiver; paper, transported or received cards),
+    // ordered by month and waste code.
+    TMonthlyTransferSums ListMonthlyKpoSums();
 
     TBdoKpoUpdateTimePtr FindKpoUpdateTime(int role, const TDepartmentPtr &department);
     void StoreKpoUpdateTime(const TBdoKpoUpdateTimePtr &time);

@@ -6,8 +6,10 @@
 #include "BdoKpoBaseDBUnit.h"
 #include "BeanTable.h"
 #include "BeansBdo.h"
+#include "BeansUtils.h"
 #include "DataUtils.h"
 
+#include <functional>
 #include <vector>
 
 template <typename Card> std::vector<TBeanColumn> CommonKpoColumns()
@@ -136,3 +138,44 @@ template <typename Card> void LoadMirrorRow(const TBeanTable<Card> &table, Card 
     card.period = period;
     ResolveKpoReferences(card, TKpoRead::Full);
 }
+
+// ================================================================ masses per card
+
+template <typename List> TRecordedMassWindow RecordedMassWindowOf(const List &cards)
+{
+    TRecordedMassWindow window;
+    for (const auto &card : cards) {
+        if (card->transport_date.isValid() && (!window.start.isValid() || card->transport_date < window.start))
+            window.start = card->transport_date;
+        if (card->accepted_date.isValid() && (!window.end.isValid() || card->accepted_date > window.end))
+            window.end = card->accepted_date;
+    }
+    if (window.start.isValid())
+        window.start = window.start.addDays(-2);
+    if (window.end.isValid())
+        window.end = window.end.addDays(2);
+    return window;
+}
+
+template <typename List> bool IdsRiseStrictly(const List &cards)
+{
+    for (size_t i = 1; i < cards.size(); ++i)
+        if (cards[i - 1]->Id >= cards[i]->Id)
+            return false;
+    return true;
+}
+
+// The card of the list with that id: by bisection when the ids rise strictly,
+// else by a walk; nil when the list has none.
+template <typename Card>
+std::shared_ptr<Card> SummedCard(const std::vector<std::shared_ptr<Card>> &cards, int id, bool idsRise)
+{
+    return idsRise ? BinarySearchBeanId(cards, id, true) : BeanWithId(cards, id);
+}
+
+// Opens the query and hands on each row's card ("card_id") and its "mass";
+// answers the number of rows.
+int ReadMassesPerCard(TFbQuery &q, const std::function<void(int cardId, double mass)> &take);
+
+// The grouped sums of a monthly transfer sheet from the opened query.
+TMonthlyTransferSums ReadMonthlyTransferSums(TFbQuery &q, bool withMode);

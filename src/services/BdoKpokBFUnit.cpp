@@ -2,6 +2,7 @@
 
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
+#include "BeansPlain.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
 
@@ -10,6 +11,11 @@ TBdoKpokPtr TBdoKpokBF::FindBdoKpokByBdoId(const QString &bdoId, int role, const
     if (bdoId.isEmpty())
         return nullptr;
     return m_db.FindBdoKpokByBdoId(bdoId, role, department ? department : WorkingContext().CurrentDepartment);
+}
+
+std::vector<TWastecodeCommune> TBdoKpokBF::ListKpokWasteCodeCommunes()
+{
+    return m_db.ListKpokWasteCodeCommunes();
 }
 
 QDateTime TBdoKpokBF::QuickSyncStartTime(const TKpoMirrorSearch &search)

@@ -17,12 +17,22 @@ public:
     TBdoKpokPtr FindBdoKpokByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department = nullptr);
     TCommunePtr FindCommuneByTeryt(const QString &teryt) { return m_db.FindCommuneByTeryt(teryt); }
     TCommunePtr FindCommuneById(int id) { return m_db.FindCommuneById(id); }
+    TCommuneSeat SeatOfCommune(const TCommunePtr &commune) { return m_db.SeatOfCommune(commune); }
     TBdoKpokBasicDataList ListKpokStamps(const TKpoMirrorSearch &search) { return m_db.ListKpokStamps(search); }
     int CountKpok(int departmentId, int periodId) { return m_db.CountKpok(departmentId, periodId); }
     // As for KPO cards: an hour before the stored time, or the first change
     // of a card whose receipt was confirmed in the search's dates if earlier.
     QDateTime QuickSyncStartTime(const TKpoMirrorSearch &search);
     TBdoKpokUpdateTimePtr FindKpokUpdateTime(int role, int mode);
+    std::vector<TWastecodeCommune> ListKpokWasteCodeCommunes();
+    TBdoKpokList ListCollectedKpokWithoutCommune(int role) { return m_db.ListCollectedKpokWithoutCommune(role); }
+    TCommunalBdoStatsList ListCommunalBdoStats(const QDate &dateFrom, const QDate &dateTo)
+    {
+        return m_db.ListCommunalBdoStats(dateFrom, dateTo);
+    }
+    void SumRecordedMassByKpok(const TBdoKpokList &cards) { m_db.SumRecordedMassByKpok(cards); }
+    // What the monthly KPOK sheet (exchange, ExportMonthlyKpokSheet) writes.
+    TMonthlyTransferSums ListMonthlyKpokSums() { return m_db.ListMonthlyKpokSums(); }
 
     void StoreBdoKpok(const TBdoKpokPtr &card);
     void DeleteBdoKpok(const TBdoKpok &card);

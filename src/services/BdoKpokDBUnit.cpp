@@ -5,9 +5,13 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansStatistics.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "ProgramUtils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +60,24 @@ int DepartmentOr(const TDepartmentPtr &department)
 
 } // namespace
 
+// Listed cards: new beans with their references, no department.
+TBdoKpokList TBdoKpokDB::ReadListedKpok(const std::function<void(TFbQuery &)> &prepare)
+{
+    TBdoKpokList cards;
+    {
+        TPooledQuery q;
+        prepare(*q);
+        q->Open();
+        BdoKpokTable().ReadAll(*q, cards);
+    }
+    for (const TBdoKpokPtr &card : cards) {
+        ResolveKpoReferences(*card, TKpoRead::Listed);
+        card->department = nullptr;
+        card->commune = card->commune ? FindCommuneById(card->commune->Id) : nullptr;
+    }
+    return cards;
+}
+
 void TBdoKpokDB::StoreBdoKpok(const TBdoKpokPtr &card)
 {
     CutKpoTexts(*card);
@@ -89,26 +111,17 @@ TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
     sql += QStringLiteral(" ORDER BY ") + order;
-    TBdoKpokList cards;
-    {
-        TPooledQuery q;
-        q->SetSQL(sql);
-        q->ParamByName("owner").SetInteger(companyWide ? IdOf(WorkingContext().CurrentCompany)
-                                                       : IdOf(WorkingContext().CurrentDepartment));
-        q->ParamByName("period_id").SetInteger(IdOf(WorkingContext().CurrentPeriod));
-        q->ParamByName("role").SetInteger(role);
-        q->ParamByName("mode").SetInteger(mode);
-        q->ParamByName("status").SetInteger(status);
+    TBdoKpokList cards = ReadListedKpok([&](TFbQuery &q) {
+        q.SetSQL(sql);
+        q.ParamByName("owner").SetInteger(companyWide ? IdOf(WorkingContext().CurrentCompany)
+                                                      : IdOf(WorkingContext().CurrentDepartment));
+        q.ParamByName("period_id").SetInteger(IdOf(WorkingContext().CurrentPeriod));
+        q.ParamByName("role").SetInteger(role);
+        q.ParamByName("mode").SetInteger(mode);
+        q.ParamByName("status").SetInteger(status);
         if (month > 0)
-            q->ParamByName("month").SetInteger(month);
-        q->Open();
-        BdoKpokTable().ReadAll(*q, cards);
-    }
-    for (const TBdoKpokPtr &card : cards) {
-        ResolveKpoReferences(*card, TKpoRead::Listed);
-        card->department = nullptr;
-        card->commune = card->commune ? FindCommuneById(card->commune->Id) : nullptr;
-    }
+            q.ParamByName("month").SetInteger(month);
+    });
     AppendLogLine(QStringLiteral("End loading BDO KPOK"));
     return cards;
 }
@@ -116,28 +129,19 @@ TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
 TBdoKpokPtr TBdoKpokDB::FindBdoKpokByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department)
 {
     const bool perDepartment = role == 2;
-    TBdoKpokList cards;
-    {
-        TPooledQuery q;
-        q->SetSQL(BdoKpokTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "company_id"=:company_id AND "bdo_id"=:bdo_id AND "role"=:role)"
-                                 R"( AND "deleted"=0)") +
-                  (perDepartment ? QStringLiteral(R"( AND "department_id"=:department_id)") : QString()) +
-                  QStringLiteral(R"( ORDER BY "id" ROWS 1)"));
-        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
-        q->ParamByName("bdo_id").SetString(bdoId);
-        q->ParamByName("role").SetInteger(role);
+    const TBdoKpokList cards = ReadListedKpok([&](TFbQuery &q) {
+        q.SetSQL(BdoKpokTable().SelectSql() +
+                 QStringLiteral(R"( WHERE "company_id"=:company_id AND "bdo_id"=:bdo_id AND "role"=:role)"
+                                R"( AND "deleted"=0)") +
+                 (perDepartment ? QStringLiteral(R"( AND "department_id"=:department_id)") : QString()) +
+                 QStringLiteral(R"( ORDER BY "id" ROWS 1)"));
+        q.ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
+        q.ParamByName("bdo_id").SetString(bdoId);
+        q.ParamByName("role").SetInteger(role);
         if (perDepartment)
-            q->ParamByName("department_id").SetInteger(IdOf(department));
-        q->Open();
-        BdoKpokTable().ReadAll(*q, cards);
-    }
-    if (cards.empty())
-        return nullptr;
-    ResolveKpoReferences(*cards.front(), TKpoRead::Listed);
-    cards.front()->department = nullptr;
-    cards.front()->commune = cards.front()->commune ? FindCommuneById(cards.front()->commune->Id) : nullptr;
-    return cards.front();
+            q.ParamByName("department_id").SetInteger(IdOf(department));
+    });
+    return cards.empty() ? nullptr : cards.front();
 }
 
 TBdoKpokBasicDataList TBdoKpokDB::ListKpokStamps(const TKpoMirrorSearch &search)
@@ -232,4 +236,165 @@ TBdoKpokUpdateTimePtr TBdoKpokDB::FindKpokUpdateTime(int role, int mode, const T
 void TBdoKpokDB::StoreKpokUpdateTime(const TBdoKpokUpdateTimePtr &time)
 {
     StoreMirrorRow(BdoKpokUpdateTimeTable(), time);
+}
+
+// ---------------------------------------------------------------- communes
+
+std::vector<TWastecodeCommune> TBdoKpokDB::ListKpokWasteCodeCommunes()
+{
+    std::vector<std::pair<int, int>> ids;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT DISTINCT "wastecode_id", "commune_id" FROM "bdo_kpok" WHERE "company_id"=:company_id)"
+            R"( AND (("department_id"=:department_id AND "role"=2) OR ("mode"=0 AND "role"=0))"
+            R"( OR ("department_id"=:department_id AND "role"=0 AND "mode"=1)))"
+            R"( AND "period_id"=:period_id AND "deleted"=0 AND "status" IN (0, 4, 7) AND "commune_id" IS NOT NULL)"));
+        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
+        q->ParamByName("department_id").SetInteger(IdOf(WorkingContext().CurrentDepartment));
+        q->ParamByName("period_id").SetInteger(IdOf(WorkingContext().CurrentPeriod));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            ids.emplace_back(q->FieldByName("wastecode_id").AsInteger(), q->FieldByName("commune_id").AsInteger());
+    }
+    std::vector<TWastecodeCommune> pairs;
+    for (const auto &[wastecodeId, communeId] : ids)
+        pairs.push_back({CachedWasteCode(wastecodeId), FindCommuneById(communeId)});
+    return pairs;
+}
+
+TBdoKpokList TBdoKpokDB::ListCollectedKpokWithoutCommune(int role)
+{
+    AppendLogLine(QStringLiteral("Start loading BDO KPOK"));
+    const bool perDepartment = role == 2;
+    TBdoKpokList cards = ReadListedKpok([&](TFbQuery &q) {
+        q.SetSQL(BdoKpokTable().SelectSql() +
+                 (perDepartment ? QStringLiteral(R"( WHERE "department_id"=:owner)")
+                                : QStringLiteral(R"( WHERE "company_id"=:owner)")) +
+                 QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "mode"=0)"
+                                R"( AND "commune_id" IS NULL)"));
+        q.ParamByName("owner").SetInteger(perDepartment ? IdOf(WorkingContext().CurrentDepartment)
+                                                        : IdOf(WorkingContext().CurrentCompany));
+        q.ParamByName("period_id").SetInteger(IdOf(WorkingContext().CurrentPeriod));
+        q.ParamByName("role").SetInteger(role);
+    });
+    AppendLogLine(QStringLiteral("End loading BDO KPOK"));
+    return cards;
+}
+
+TCommunalBdoStatsList TBdoKpokDB::ListCommunalBdoStats(const QDate &dateFrom, const QDate &dateTo)
+{
+    struct TRow
+    {
+        int communeId, wastecodeId, settledStatus;
+        double mass;
+    };
+    std::vector<TRow> rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT bk."commune_id", bk."wastecode_id", bk."settled_status",)"
+            R"( SUM(CASE WHEN bk."use_fixed_mass"=0 THEN bk."corrected_mass" ELSE bk."fixed_mass" END) AS "mass")"
+            R"( FROM "bdo_kpok" bk WHERE bk."company_id"=:company_id AND bk."role"=0 AND bk."mode"=0)"
+            R"( AND bk."status" IN (4, 7) AND bk."transport_date">:date_from AND bk."transport_date"<=:date_to)"
+            R"( AND bk."deleted"=0 AND bk."canceled"=0)"
+            R"( GROUP BY bk."commune_id", bk."wastecode_id", bk."settled_status")"));
+        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
+        q->ParamByName("date_from").SetDate(dateFrom);
+        // To the midnight that ends the last day.
+        q->ParamByName("date_to").SetDate(dateTo.addDays(1));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            rows.push_back({q->FieldByName("commune_id").AsInteger(), q->FieldByName("wastecode_id").AsInteger(),
+                            q->FieldByName("settled_status").AsInteger(), q->FieldByName("mass").AsDouble()});
+    }
+    TCommunalBdoStatsList lines;
+    for (const TRow &row : rows) {
+        const TCommunePtr commune = FindCommuneById(row.communeId);
+        const TWasteCodePtr wastecode = CachedWasteCode(row.wastecodeId);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const TCommunalBdoStatsPtr &l) {
+            return l->commune == commune && l->wastecode == wastecode;
+        });
+        if (line == lines.end()) {
+            auto added = std::make_shared<TCommunalBdoStats>();
+            added->commune = commune;
+            added->wastecode = wastecode;
+            line = lines.insert(lines.end(), added);
+        }
+        switch (row.settledStatus) {
+        case 0:
+            (*line)->UnspecifiedMass += row.mass;
+            break;
+        case 1:
+            (*line)->InhabitedMass += row.mass;
+            break;
+        case 2:
+            (*line)->UninhabitedMass += row.mass;
+            break;
+        default:
+            break; // another kind of property counts nowhere
+        }
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------- masses per card
+
+void TBdoKpokDB::SumRecordedMassByKpok(const TBdoKpokList &cards)
+{
+    for (const TBdoKpokPtr &card : cards)
+        card->RecordedMass = 0;
+    const TRecordedMassWindow window = RecordedMassWindowOf(cards);
+    AppendLogLine(QStringLiteral("Start loading KEOK MASS"));
+    struct TPart
+    {
+        const char *label;
+        QString sql;
+    };
+    const QString registerEntries =
+        QStringLiteral(R"(SELECT be."bdo_kpok_id" AS "card_id", SUM(COALESCE(ke."received_mass", 0))"
+                       R"( + COALESCE(ke."given_mass", 0) + COALESCE(ke."community_mass", 0)) AS "mass")"
+                       R"( FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id" JOIN "%1" be ON be."id"=ke."%2")"
+                       R"( WHERE ke."deleted"=0 AND k."department_id"=:department_id AND be."bdo_kpok_id" IS NOT NULL)"
+                       R"( AND be."date">:window_start AND be."date"<:window_end GROUP BY be."bdo_kpok_id")");
+    const TPart parts[] = {
+        {"KEOK ", registerEntries.arg(QLatin1String("bdo_keok_element"), QLatin1String("bdo_keok_element_id"))},
+        {"KEO ", registerEntries.arg(QLatin1String("bdo_keo_element"), QLatin1String("bdo_keo_element_id"))},
+        {"KEZ ", QStringLiteral(R"(SELECT bz."bdo_kpok_id" AS "card_id", SUM(kc."mass") AS "mass")"
+                                R"( FROM "kezseie_collected" kc JOIN "kezseie" kz ON kz."id"=kc."kezseie_id")"
+                                R"( JOIN "bdo_kez_zseie_element" bz ON bz."id"=kc."bdo_kez_zseie_element_id")"
+                                R"( WHERE kc."deleted"=0 AND kz."department_id"=:department_id)"
+                                R"( AND bz."bdo_kpok_id" IS NOT NULL AND kc."date">:window_start)"
+                                R"( AND kc."date"<:window_end GROUP BY bz."bdo_kpok_id")")},
+    };
+    for (const TPart &part : parts) {
+        TPooledQuery q;
+        q->SetSQL(part.sql);
+        q->ParamByName("department_id").SetInteger(IdOf(WorkingContext().CurrentDepartment));
+        // An empty window binds no dates, and no entry lies strictly inside it.
+        q->ParamByName("window_start").SetDateTime(window.IsEmpty() ? QDateTime() : window.start);
+        q->ParamByName("window_end").SetDateTime(window.IsEmpty() ? QDateTime() : window.end);
+        const int rows = ReadMassesPerCard(*q, [&](int cardId, double mass) {
+            if (const TBdoKpokPtr card = SummedCard(cards, cardId, false))
+                card->RecordedMass += mass;
+        });
+        AppendLogLine(QStringLiteral("Reading ") + QLatin1String(part.label) + QString::number(rows));
+    }
+    AppendLogLine(QStringLiteral("End loading KEO MASS"));
+}
+
+// ---------------------------------------------------------------- monthly sheet
+
+TMonthlyTransferSums TBdoKpokDB::ListMonthlyKpokSums()
+{
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(
+        R"(SELECT "wastecode_id", EXTRACT(MONTH FROM "transport_date") AS "month", "status", "role", "mode",)"
+        R"( SUM("corrected_mass") AS "mass" FROM "bdo_kpok" WHERE "department_id"=:department_id)"
+        R"( AND "period_id"=:period_id AND "role" IN (0, 2) AND "status" IN (0, 4, 7) AND "deleted"=0)"
+        R"( GROUP BY "wastecode_id", EXTRACT(MONTH FROM "transport_date"), "status", "role", "mode")"
+        R"( ORDER BY "month", "wastecode_id")"));
+    q->ParamByName("department_id").SetInteger(IdOf(WorkingContext().CurrentDepartment));
+    q->ParamByName("period_id").SetInteger(IdOf(WorkingContext().CurrentPeriod));
+    return ReadMonthlyTransferSums(*q, true);
 }

@@ -70,6 +70,8 @@ TEST(SpreadsheetLayout, EveryTemplateTheScreensName)
         {"ewidencja_kpok_bdo.xls", 1, "KPOK", 2},
         {"bdo_keo.xls", 1, "KEO", 3},
         {"bdo_keok.xls", 1, "KEOK", 3},
+        {"bdo_kpo_miesiecznie.xls", 1, "KPO miesięcznie", 3},
+        {"bdo_kpok_miesiecznie.xls", 1, "KPOK miesięcznie", 4},
         {"", 1, "Arkusz1", 1},
     };
     QStringList named;

@@ -1,20 +1,31 @@
 #include "../data/BasicsFixture.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "AssertUtils.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
+#include "BdoMonthlySheetUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansStatistics.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DbConnection.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SpreadsheetReader.h"
+#include "TestFolders.h"
 #include "TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <map>
 
 namespace {
 
@@ -645,6 +656,495 @@ TEST_F(KpokMirror, AnUnknownSenderOfADownloadedCardBecomesANewContractor)
     EXPECT_EQ(card->transport_type, 1);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"sender_id\" FROM \"bdo_kpok\" WHERE \"id\"=%1").arg(card->Id)),
               card->sender->Id);
+}
+
+} // namespace
+
+// ================================================================ masses per card
+
+namespace {
+
+// Register entries linked to transfer cards through their BDO entries, as the
+// register screens and the BDO synchronisation write them; the log in a
+// folder of the test's own.
+class TransferCardMasses : public KpokMirror
+{
+protected:
+    TransferCardMasses() : m_dataFolder(Settings().DataFolder)
+    {
+        Settings().DataFolder = m_log.Path();
+        m_zseie = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"zseie\" ORDER BY \"id\"")));
+    }
+    ~TransferCardMasses() override { Settings().DataFolder = m_dataFolder; }
+
+    // A register card ("keo" or "kezseie") of the department.
+    int RegisterCard(const char *table, int department = DepartmentId)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"department_id\", \"period_id\", \"wastecode_id\", "
+                                     "\"deleted\") VALUES ({id}, %2, %3, %4, 0)")
+                          .arg(QLatin1String(table))
+                          .arg(department)
+                          .arg(Context().CurrentPeriod->Id)
+                          .arg(m_wasteCode->Id));
+    }
+    int KeoCard(int department = DepartmentId) { return RegisterCard("keo", department); }
+    int KezCard() { return RegisterCard("kezseie"); }
+    // A BDO entry of `table` naming the card in `cardColumn`.
+    int BdoEntry(const char *table, const char *cardColumn, int card, const QDate &date, int elementType = 0)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"%2\", \"date\", \"element_type\", "
+                                     "\"deleted\") VALUES ({id}, '', %3, '%4', %5, 0)")
+                          .arg(QLatin1String(table), QLatin1String(cardColumn))
+                          .arg(card)
+                          .arg(date.toString(Qt::ISODate))
+                          .arg(elementType));
+    }
+    struct TKeoEntry
+    {
+        int keo;
+        const char *link; // "bdo_keo_element_id" or "bdo_keok_element_id"
+        int bdoEntry;
+        double received = 0, given = 0, community = 0, produced = 0;
+        int type = 2;
+        int deleted = 0;
+        bool zseie = false;
+    };
+    int KeoEntry(const TKeoEntry &e)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"received_mass\", \"given_mass\", \"community_mass\", \"produced_mass\", "
+                                     "\"zseie_id\", \"%1\", \"connected_type\", \"deleted\") "
+                                     "VALUES ({id}, %2, %3, '2024-01-15', %4, %5, %6, %7, %8, %9, 0, %10)")
+                          .arg(QLatin1String(e.link))
+                          .arg(e.keo)
+                          .arg(e.type)
+                          .arg(e.received)
+                          .arg(e.given)
+                          .arg(e.community)
+                          .arg(e.produced)
+                          .arg(e.zseie ? QString::number(m_zseie) : QStringLiteral("NULL"))
+                          .arg(e.bdoEntry)
+                          .arg(e.deleted));
+    }
+    int KezCollected(int kez, int bdoEntry, double mass, const QDateTime &date)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"date\", \"mass\", "
+                                     "\"bdo_kez_zseie_element_id\", \"deleted\") VALUES ({id}, %1, '%2', %3, %4, 0)")
+                          .arg(kez)
+                          .arg(date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                          .arg(mass)
+                          .arg(bdoEntry));
+    }
+    int KezManaged(int kez, int bdoEntry, double given)
+    {
+        return Insert(QStringLiteral("INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", \"date\", "
+                                     "\"given_mass\", \"bdo_kez_managed_element_id\", \"deleted\") "
+                                     "VALUES ({id}, %1, '2024-01-15', %2, %3, 0)")
+                          .arg(kez)
+                          .arg(given)
+                          .arg(bdoEntry));
+    }
+    // A received KPO card transported and accepted on those days.
+    TBdoKpoPtr ReceivedKpo(const QDateTime &transport, const QDateTime &accepted)
+    {
+        TBdoKpoPtr card = NewCard(2, 7, transport.addDays(-1), transport);
+        card->accepted_date = accepted;
+        return Stored(card);
+    }
+    QStringList MassLog() const
+    {
+        QStringList lines;
+        for (const QString &line : m_log.LogMessages())
+            if (line.contains(QLatin1String("MASS")) || line.startsWith(QLatin1String("Reading")))
+                lines << line;
+        return lines;
+    }
+
+    int m_zseie = 0;
+
+private:
+    TTestFolder m_log;
+    QString m_dataFolder;
+};
+
+// The window runs from 8 March 00:00 (two days before the earliest transport)
+// to 24 March 00:00 (two days after the latest acceptance); BDO entries are
+// dated by day, so those of the 8th and the 24th lie on its edges.
+TEST_F(TransferCardMasses, RecordedKpoMassAddsUpItsFourPartsInsideTheWindow)
+{
+    const TBdoKpoPtr a = ReceivedKpo(At(3, 10), At(3, 12, 9));
+    const TBdoKpoPtr b = ReceivedKpo(At(3, 20, 14), At(3, 22));
+    const TBdoKpoPtr none = ReceivedKpo(At(3, 15), At(3, 16));
+    const int keo = KeoCard();
+    const int elsewhere = KeoCard(DepartmentRow());
+    const int kez = KezCard();
+    auto keoEntry = [&](int card, const QDate &date, double received, double given, int onCard, int deleted = 0) {
+        KeoEntry({onCard, "bdo_keo_element_id", BdoEntry("bdo_keo_element", "bdo_kpo_id", card, date), received, given,
+                  0, 0, 2, deleted});
+    };
+    keoEntry(a->Id, QDate(2024, 3, 9), 1.0, 0.25, keo);    // (a) inside: 1.25
+    keoEntry(a->Id, QDate(2024, 3, 8), 100, 0, keo);       // on the start
+    keoEntry(b->Id, QDate(2024, 3, 24), 0, 200, keo);      // on the end
+    keoEntry(a->Id, QDate(2024, 3, 9), 300, 0, keo, -1);   // deleted
+    keoEntry(a->Id, QDate(2024, 3, 9), 400, 0, elsewhere); // another department's card
+    KeoEntry({keo, "bdo_keok_element_id", BdoEntry("bdo_keok_element", "bdo_kpo_id", b->Id, QDate(2024, 3, 23)), 0,
+              2.0}); // (b) inside: 2
+    KeoEntry({keo, "bdo_keok_element_id", BdoEntry("bdo_keok_element", "bdo_kpo_id", b->Id, QDate(2024, 3, 8)), 0,
+              500}); // on the start
+    // (c) and (d) count whatever their date.
+    KezCollected(kez, BdoEntry("bdo_kez_zseie_element", "bdo_kpo_id", a->Id, QDate(2024, 1, 2)), 0.5, At(1, 2));
+    KezManaged(kez, BdoEntry("bdo_kez_managed_element", "bdo_kpo_id", b->Id, QDate(2024, 1, 2)), 0.125);
+
+    // Ids rising (found by bisection) or not (found by a walk).
+    for (const TBdoKpoList &cards : {TBdoKpoList{a, b, none}, TBdoKpoList{none, b, a}}) {
+        for (const auto &card : cards)
+            card->RecordedMass = -1;
+        BF().SumRecordedMassByKpo(cards);
+        EXPECT_DOUBLE_EQ(a->RecordedMass, 1.75);
+        EXPECT_DOUBLE_EQ(b->RecordedMass, 2.125);
+        EXPECT_DOUBLE_EQ(none->RecordedMass, -1); // no entries: left as it was
+    }
+    EXPECT_EQ(MassLog(), (QStringList{"Start loading KEO MASS", "Reading 2", "End loading KEO MASS",
+                                      "Start loading KEO MASS", "Reading 2", "End loading KEO MASS"}));
+}
+
+TEST_F(TransferCardMasses, ProducedAndZseieMassesTakeTheirOwnEntries)
+{
+    const TBdoKpoPtr a = ReceivedKpo(At(3, 10), At(3, 12));
+    const TBdoKpoPtr b = ReceivedKpo(At(3, 10), At(3, 12));
+    const int keo = KeoCard();
+    const int kez = KezCard();
+    auto linked = [&](int card, int elementType) {
+        return BdoEntry("bdo_keo_element", "bdo_kpo_id", card, QDate(2024, 6, 1), elementType);
+    };
+    // produced entries of a produced BDO entry count, whatever their date
+    KeoEntry({keo, "bdo_keo_element_id", linked(a->Id, 0), 0, 0, 0, 3.0, 1});
+    KeoEntry({keo, "bdo_keo_element_id", linked(a->Id, 1), 0, 0, 0, 50, 1});     // a collected BDO entry
+    KeoEntry({keo, "bdo_keo_element_id", linked(a->Id, 0), 0, 0, 0, 60, 2});     // not a produced entry
+    KeoEntry({keo, "bdo_keo_element_id", linked(a->Id, 0), 0, 0, 0, 70, 1, -1}); // deleted
+    // entries of a ZSEiE group and equipment entries
+    KeoEntry({keo, "bdo_keo_element_id", linked(b->Id, 1), 1.5, 0.5, 0, 0, 2, 0, true});
+    KeoEntry({keo, "bdo_keo_element_id", linked(b->Id, 1), 80, 0}); // no group
+    KezCollected(kez, BdoEntry("bdo_kez_zseie_element", "bdo_kpo_id", b->Id, QDate(2024, 6, 1)), 0.75, At(6, 1));
+
+    a->ProducedMass = b->ProducedMass = -1;
+    BF().SumProducedMassByKpo({a, b});
+    EXPECT_DOUBLE_EQ(a->ProducedMass, 3.0);
+    EXPECT_DOUBLE_EQ(b->ProducedMass, -1);
+    b->ProducedMass = -2;
+    EXPECT_THROW(BF().SumProducedMassByKpo({b, a}), EListNotSorted);
+    EXPECT_DOUBLE_EQ(b->ProducedMass, -2); // nothing written
+
+    a->ZseieRecordedMass = -1;
+    BF().SumZseieRecordedMassByKpo({b, a});
+    EXPECT_DOUBLE_EQ(b->ZseieRecordedMass, 2.75);
+    EXPECT_DOUBLE_EQ(a->ZseieRecordedMass, -1);
+}
+
+TEST_F(TransferCardMasses, RecordedKpokMassStartsAtZeroAndKeepsToTheWindow)
+{
+    const TBdoKpokPtr k1 = NewKpok(2, 0, 7, At(3, 9), At(3, 10));
+    k1->accepted_date = At(3, 11);
+    Kpok().StoreBdoKpok(k1);
+    const TBdoKpokPtr k2 = NewKpok(2, 0, 7, At(3, 14), At(3, 15));
+    k2->accepted_date = At(3, 22);
+    Kpok().StoreBdoKpok(k2);
+    const TBdoKpokPtr none = StoredKpok(2, 0, 7, At(3, 14), At(3, 15));
+    // window: 8 March to 24 March, both left out
+    const int keo = KeoCard();
+    const int kez = KezCard();
+    KeoEntry(
+        {keo, "bdo_keok_element_id", BdoEntry("bdo_keok_element", "bdo_kpok_id", k1->Id, QDate(2024, 3, 9)), 1, 2, 4});
+    KeoEntry({keo, "bdo_keo_element_id", BdoEntry("bdo_keo_element", "bdo_kpok_id", k1->Id, QDate(2024, 3, 23)), 0.5});
+    KeoEntry({keo, "bdo_keo_element_id", BdoEntry("bdo_keo_element", "bdo_kpok_id", k1->Id, QDate(2024, 3, 24)),
+              100}); // on the end
+    KeoEntry({keo, "bdo_keok_element_id", BdoEntry("bdo_keok_element", "bdo_kpok_id", k2->Id, QDate(2024, 3, 8)),
+              200}); // on the start
+    // equipment entries count by their own date
+    const int zseieEntry = BdoEntry("bdo_kez_zseie_element", "bdo_kpok_id", k2->Id, QDate(2024, 1, 1));
+    KezCollected(kez, zseieEntry, 0.25, At(3, 23, 23, 59));
+    KezCollected(kez, zseieEntry, 300, At(3, 24));
+    KezCollected(kez, zseieEntry, 400, At(3, 8));
+
+    for (const auto &card : {k1, k2, none})
+        card->RecordedMass = -1;
+    Kpok().SumRecordedMassByKpok({k2, none, k1});
+    EXPECT_DOUBLE_EQ(k1->RecordedMass, 7.5);
+    EXPECT_DOUBLE_EQ(k2->RecordedMass, 0.25);
+    EXPECT_DOUBLE_EQ(none->RecordedMass, 0);
+    EXPECT_EQ(MassLog(), (QStringList{"Start loading KEOK MASS", "Reading KEOK 1", "Reading KEO 1", "Reading KEZ 1",
+                                      "End loading KEO MASS"}));
+}
+
+// ================================================================ communal lists
+
+class CommunalCards : public KpokMirror
+{
+protected:
+    CommunalCards()
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT FIRST 6 \"id\" FROM \"adm_commune\" ORDER BY \"id\""));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            m_communes.push_back(q->FieldByName("id").AsInteger());
+        m_otherCode = std::make_shared<TWasteCode>();
+        m_otherCode->Id =
+            int(db.Scalar(QStringLiteral("SELECT FIRST 1 SKIP 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
+        CachedWasteCodeList().push_back(m_otherCode);
+    }
+
+    struct TCard
+    {
+        int role, mode, status;
+        int commune; // index into m_communes, -1 for none
+        bool here = true;
+        TWasteCodePtr code = nullptr;
+        int settled = 0;
+        double mass = 0;
+        QDateTime transport = {};
+        bool canceled = false;
+    };
+    TBdoKpokPtr Card(const TCard &c)
+    {
+        const TBdoKpokPtr card =
+            NewKpok(c.role, c.mode, c.status, At(3, 1), c.transport.isValid() ? c.transport : At(3, 2),
+                    c.here ? nullptr : Elsewhere());
+        if (c.commune >= 0)
+            card->commune = Kpok().FindCommuneById(m_communes[size_t(c.commune)]);
+        if (c.code)
+            card->wastecode = c.code;
+        card->settled_status = c.settled;
+        card->corrected_mass = c.mass;
+        card->canceled = c.canceled;
+        Kpok().StoreBdoKpok(card);
+        return card;
+    }
+    TDepartmentPtr Elsewhere()
+    {
+        if (!m_elsewhere)
+            m_elsewhere = OtherDepartment();
+        return m_elsewhere;
+    }
+    int CommuneIndex(const TCommunePtr &commune) const
+    {
+        if (!commune)
+            return -1;
+        return int(std::find(m_communes.begin(), m_communes.end(), commune->Id) - m_communes.begin());
+    }
+
+    std::vector<int> m_communes;
+    TWasteCodePtr m_otherCode;
+    TDepartmentPtr m_elsewhere;
+};
+
+TEST_F(CommunalCards, WasteCodeCommunesAreThoseTheDepartmentSees)
+{
+    ASSERT_EQ(m_communes.size(), 6u);
+    Card({2, 0, 7, 0});                        // received here
+    Card({2, 0, 7, 0});                        // the same pair again
+    Card({2, 0, 7, 0, true, m_otherCode});     // another code
+    Card({0, 0, 4, 1, false});                 // the company's own collection
+    Card({0, 1, 0, 2});                        // a paper transfer here
+    Card({2, 0, 7, 3, false});                 // received elsewhere
+    Card({0, 1, 7, 4, false});                 // a transfer elsewhere
+    Card({1, 0, 7, 5});                        // carried
+    Card({2, 0, 1, 5});                        // only planned
+    Card({2, 0, 7, -1});                       // no commune
+    Kpok().DeleteBdoKpok(*Card({2, 0, 7, 5})); // deleted
+
+    std::vector<std::pair<int, int>> pairs;
+    for (const TWastecodeCommune &pair : Kpok().ListKpokWasteCodeCommunes()) {
+        ASSERT_NE(pair.wastecode, nullptr);
+        pairs.emplace_back(pair.wastecode == m_otherCode ? 2 : 1, CommuneIndex(pair.commune));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {2, 0}}));
+    // the communes are the ones the facade keeps
+    EXPECT_EQ(Kpok().ListKpokWasteCodeCommunes().front().commune,
+              Kpok().FindCommuneById(Kpok().ListKpokWasteCodeCommunes().front().commune->Id));
+}
+
+TEST_F(CommunalCards, CollectionCardsWithoutCommuneAreTheReceiversOwnOrTheCompanys)
+{
+    const TBdoKpokPtr ownElsewhere = Card({0, 0, 7, -1, false});
+    Card({0, 0, 7, 0});  // has a commune
+    Card({0, 1, 7, -1}); // a transfer
+    const TBdoKpokPtr receivedHere = Card({2, 0, 4, -1});
+    Card({2, 0, 4, -1, false}); // received elsewhere
+    const TBdoKpokPtr carried = Card({1, 0, 0, -1, false});
+    const struct
+    {
+        int role;
+        std::vector<QString> expected;
+    } cases[] = {
+        {0, {ownElsewhere->bdo_id}},
+        {1, {carried->bdo_id}},
+        {2, {receivedHere->bdo_id}},
+    };
+    for (const auto &c : cases) {
+        const TBdoKpokList cards = Kpok().ListCollectedKpokWithoutCommune(c.role);
+        EXPECT_EQ(KpokIds(cards), c.expected) << c.role;
+        for (const auto &card : cards)
+            EXPECT_EQ(card->wastecode, m_wasteCode);
+    }
+}
+
+TEST_F(CommunalCards, StatisticsSumTheOwnCollectionsByCommuneAndProperty)
+{
+    Card({0, 0, 7, 0, true, nullptr, 1, 1.0, At(3, 5)});
+    Card({0, 0, 4, 0, true, nullptr, 2, 2.0, At(3, 31, 23)}); // on the last day
+    const TBdoKpokPtr fixed = NewKpok(0, 0, 7, At(3, 1), At(3, 6));
+    fixed->commune = Kpok().FindCommuneById(m_communes[0]);
+    fixed->corrected_mass = 9;
+    fixed->use_fixed_mass = true;
+    fixed->fixed_mass = 0.5;
+    Kpok().StoreBdoKpok(fixed);                                  // unspecified, its fixed mass
+    Card({0, 0, 7, 0, true, nullptr, 1, 10, At(3, 1)});          // at the midnight starting the range
+    Card({0, 0, 7, 0, true, nullptr, 1, 20, At(3, 5), true});    // cancelled
+    Card({0, 1, 7, 0, true, nullptr, 1, 30, At(3, 5)});          // a transfer
+    Card({0, 0, 0, 0, true, nullptr, 1, 40, At(3, 5)});          // a paper card
+    Card({2, 0, 7, 0, true, nullptr, 1, 50, At(3, 5)});          // received
+    Card({0, 0, 7, 1, false, nullptr, 1, 3.0, At(4, 1)});        // at the midnight ending it, elsewhere
+    Card({0, 0, 7, 1, true, nullptr, 5, 60, At(3, 5)});          // an unknown kind of property
+    Card({0, 0, 7, -1, true, nullptr, 1, 4.0, At(3, 10)});       // no commune
+    Card({0, 0, 7, 2, true, nullptr, 1, 70, At(4, 1, 0, 0, 1)}); // after the range
+
+    std::map<int, std::array<double, 3>> lines;
+    for (const TCommunalBdoStatsPtr &line : Kpok().ListCommunalBdoStats(QDate(2024, 3, 1), QDate(2024, 3, 31))) {
+        EXPECT_EQ(line->wastecode, m_wasteCode);
+        EXPECT_FALSE(lines.count(CommuneIndex(line->commune))) << "one line per commune and code";
+        lines[CommuneIndex(line->commune)] = {line->InhabitedMass, line->UninhabitedMass, line->UnspecifiedMass};
+    }
+    EXPECT_EQ(lines, (std::map<int, std::array<double, 3>>{{-1, {4, 0, 0}}, {0, {1, 2, 0.5}}, {1, {3, 0, 0}}}));
+}
+
+} // namespace
+
+// ================================================================ monthly sheets
+
+namespace {
+
+class MonthlySheets : public KpokMirror
+{
+protected:
+    MonthlySheets()
+    {
+        MainServices().ShowInfo = [this](const QString &text) { infos << text; };
+        m_otherCode = std::make_shared<TWasteCode>();
+        m_otherCode->Id =
+            int(db.Scalar(QStringLiteral("SELECT FIRST 1 SKIP 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
+        m_otherCode->code = QStringLiteral("20 03 01");
+        m_wasteCode->code = QStringLiteral("15 01 01");
+        CachedWasteCodeList().push_back(m_otherCode);
+    }
+
+    void AddKpo(int role, int status, int month, double mass, const TWasteCodePtr &code = nullptr)
+    {
+        TBdoKpoPtr card = NewCard(role, status, At(month, 1), At(month, 3));
+        card->corrected_mass = mass;
+        if (code)
+            card->wastecode = code;
+        Stored(card);
+    }
+    void AddKpok(int role, int mode, int status, int month, double mass)
+    {
+        TBdoKpokPtr card = NewKpok(role, mode, status, At(month, 1), At(month, 3));
+        card->corrected_mass = mass;
+        Kpok().StoreBdoKpok(card);
+    }
+    // The cells of a sheet row from column B to the last column given.
+    static QStringList RowTexts(const TSpreadsheetReader &reader, int row, int lastColumn)
+    {
+        QStringList texts;
+        for (int column = 2; column <= lastColumn; ++column)
+            texts << reader.CellText(row, column);
+        return texts;
+    }
+
+    TTestFolder folder;
+    QStringList infos;
+    TWasteCodePtr m_otherCode;
+};
+
+const QString kSheetSaved = QStringLiteral("Plik został zapisany.");
+const QString kSheetNotSaved =
+    QStringLiteral("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane.");
+
+TEST_F(MonthlySheets, KpoSumsOfAMonthAndCodeShareARow)
+{
+    AddKpo(2, 7, 3, 1.5);                               // received: D
+    AddKpo(0, 0, 3, 0.25);                              // sent on paper: I, the same row
+    AddKpo(2, 4, 3, 1.0);                               // transported to us: E,
+    AddKpo(2, 4, 3, 0.5);                               // summed
+    AddKpo(0, 4, 3, 3.0, m_otherCode);                  // another code: its own row, H
+    AddKpo(0, 7, 4, 2.0);                               // April: G
+    AddKpo(1, 7, 3, 100);                               // carried
+    AddKpo(2, 1, 3, 200);                               // planned
+    StoredElsewhere(NewCard(2, 7, At(3, 1), At(3, 3))); // another department
+
+    const QString fileName = folder.Path(QStringLiteral("kpo.xlsx"));
+    ExportMonthlyKpoSheet(fileName);
+    EXPECT_EQ(infos, QStringList{kSheetSaved});
+    const auto reader = OpenSpreadsheet(fileName);
+    // The codes are ordered by their id, as the catalogue holds them.
+    ASSERT_LT(m_wasteCode->Id, m_otherCode->Id);
+    EXPECT_EQ(RowTexts(*reader, 3, 9), (QStringList{"15 01 01", "marzec", "1,5", "1,5", "", "", "", "0,25"}));
+    EXPECT_EQ(RowTexts(*reader, 4, 9), (QStringList{"20 03 01", "marzec", "", "", "", "", "3", ""}));
+    EXPECT_EQ(RowTexts(*reader, 5, 9), (QStringList{"15 01 01", "kwiecień", "", "", "", "2", "", ""}));
+    EXPECT_EQ(reader->RowCount(), 5);
+    EXPECT_EQ(reader->CellNumber(3, 4), 1.5); // a number, not a text
+}
+
+TEST_F(MonthlySheets, KpokTransfersTakeTheColumnsRightOfTheCollections)
+{
+    AddKpok(2, 0, 7, 5, 1.0); // collected, received: D
+    AddKpok(2, 1, 7, 5, 2.0); // transferred to us, received: J
+    AddKpok(2, 1, 0, 5, 3.0); // transferred to us on paper: L
+    AddKpok(0, 1, 4, 5, 4.0); // transferred, sent, transported: N
+    const QString fileName = folder.Path(QStringLiteral("kpok.xlsx"));
+    ExportMonthlyKpokSheet(fileName);
+    EXPECT_EQ(infos, QStringList{kSheetSaved});
+    const auto reader = OpenSpreadsheet(fileName);
+    EXPECT_EQ(RowTexts(*reader, 4, 15),
+              (QStringList{"15 01 01", "maj", "1", "", "", "", "", "", "2", "", "3", "", "4", ""}));
+    EXPECT_EQ(reader->RowCount(), 4);
+}
+
+TEST_F(MonthlySheets, AnEmptyPeriodIsSavedWithItsHeaderOnly)
+{
+    for (const bool communal : {false, true}) {
+        const QString fileName = folder.Path(communal ? QStringLiteral("kpok.xlsx") : QStringLiteral("kpo.xlsx"));
+        communal ? ExportMonthlyKpokSheet(fileName) : ExportMonthlyKpoSheet(fileName);
+        const auto reader = OpenSpreadsheet(fileName);
+        EXPECT_EQ(reader->RowCount(), communal ? 3 : 2);
+        EXPECT_EQ(reader->CellText(1, 2), QStringLiteral("Kod odpadu"));
+    }
+    EXPECT_EQ(infos, (QStringList{kSheetSaved, kSheetSaved}));
+}
+
+TEST_F(MonthlySheets, AFileThatCannotBeReplacedStaysAsItWas)
+{
+    AddKpo(2, 7, 3, 1.5);
+    const QString readOnly = folder.WriteFile(QStringLiteral("tylko do odczytu.xlsx"), "stara zawartość");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const struct
+    {
+        QString fileName;
+        bool exists;
+    } cases[] = {
+        {readOnly, true},
+        {folder.Path(QStringLiteral("brak folderu/kpo.xlsx")), false},
+    };
+    for (const auto &c : cases) {
+        infos.clear();
+        ExportMonthlyKpoSheet(c.fileName);
+        EXPECT_EQ(infos, QStringList{kSheetNotSaved}) << c.fileName.toStdString();
+        EXPECT_EQ(QFile::exists(c.fileName), c.exists);
+    }
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("tylko do odczytu.xlsx")), QByteArray("stara zawartość"));
+    // no temporary file stays behind
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tylko do odczytu.xlsx"});
 }
 
 } // namespace
