@@ -266,6 +266,7 @@ void BM_CardContent(benchmark::State &state)
     LoadCard(*session.dao, card);
     for (auto _ : state)
         CheckCount(state, LoadCard(*session.dao, card));
+    // The entries hold their card: without this they would outlive the round.
     card->entries.clear();
 }
 
