@@ -16,9 +16,15 @@ std::vector<qint64> ZoneEdgeInstants()
 {
     const QDate spring(2024, 3, 31), autumn(2024, 10, 27);
     const QDateTime times[] = {
-        {spring.addDays(-1), QTime(23, 30)}, {spring, QTime(1, 59)}, {spring, QTime(2, 30)},
-        {spring, QTime(3, 0)},              {autumn, QTime(1, 30)}, {autumn, QTime(2, 30)},
-        {autumn, QTime(3, 0)},              {autumn, QTime(23, 0)}, {QDate(2024, 7, 1), QTime(12, 0)},
+        {spring.addDays(-1), QTime(23, 30)},
+        {spring, QTime(1, 59)},
+        {spring, QTime(2, 30)},
+        {spring, QTime(3, 0)},
+        {autumn, QTime(1, 30)},
+        {autumn, QTime(2, 30)},
+        {autumn, QTime(3, 0)},
+        {autumn, QTime(23, 0)},
+        {QDate(2024, 7, 1), QTime(12, 0)},
     };
     std::vector<qint64> instants;
     for (const QDateTime &time : times)
