@@ -22,6 +22,7 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbInternal.h"
+#include "LocalTimeZone.h"
 #include "RawClient.h"
 #include "TestDatabase.h"
 
@@ -141,9 +142,12 @@ TKeoPtr Card()
     return card;
 }
 
-std::size_t LoadCard(TDataDaoImplIBX &dao)
+// The card's screen reads the content of the card bean it shows again; the
+// entries read before go when the new ones take their place. (A new card
+// bean each round would keep every round's entries: each entry holds its
+// card, and the card its entries.)
+std::size_t LoadCard(TDataDaoImplIBX &dao, const TKeoPtr &card)
 {
-    const TKeoPtr card = Card();
     dao.LoadKeoCardContent(card, true);
     TKeoBilansData balance;
     dao.GetKeoBilansData(*card, QDate(2024, 1, 1), QDate(2024, 12, 31), balance);
@@ -258,9 +262,12 @@ void CheckCount(benchmark::State &state, std::size_t rows)
 void BM_CardContent(benchmark::State &state)
 {
     TSession session(FilledDatabase());
-    LoadCard(*session.dao);
+    const TKeoPtr card = Card();
+    LoadCard(*session.dao, card);
     for (auto _ : state)
-        CheckCount(state, LoadCard(*session.dao));
+        CheckCount(state, LoadCard(*session.dao, card));
+    // The entries hold their card: without this they would outlive the round.
+    card->entries.clear();
 }
 
 // Both statements of the entry list: the entries' rows and their references.
@@ -326,6 +333,8 @@ BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->Iterations(1)-
 
 int main(int argc, char **argv)
 {
+    // As the program starts.
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;

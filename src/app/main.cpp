@@ -1,10 +1,12 @@
 #include "ExceptionReportUnit.h"
+#include "LocalTimeZone.h"
 #include "ProgramStart.h"
 
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    PinLocalTimeZone();
     // Every event handler runs guarded: an error nobody caught opens the error report.
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorin"));

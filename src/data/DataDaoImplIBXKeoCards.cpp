@@ -17,7 +17,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -263,11 +265,7 @@ public:
     TEntryArena() = default;
     TEntryArena(const TEntryArena &) = delete;
     TEntryArena &operator=(const TEntryArena &) = delete;
-    ~TEntryArena()
-    {
-        for (void *block : m_blocks)
-            FreeBlock(block);
-    }
+    ~TEntryArena() { ReleaseBlocks(m_blocks); }
 
     void *Allocate(std::size_t size, std::size_t align)
     {
@@ -286,8 +284,33 @@ private:
     // Every page of a block is written, so the system may give it as one
     // huge page: far fewer page faults for a big card.
     static constexpr std::size_t BlockSize = std::size_t(2) << 20;
+    // Blocks of entries gone are kept for the next read: fresh memory costs
+    // the system a zeroed page each, which for a big card was a third of its
+    // load, and the next card (or the same one read again) needs as much. Up
+    // to two contents of a card of 100 000 entries, since a card read again
+    // gives up its old entries only once the new ones are read.
+    static constexpr std::size_t KeptBlocks = 128;
+    struct TKeptBlocks
+    {
+        std::mutex lock;
+        std::vector<void *> blocks;
+    };
+    static TKeptBlocks &Kept()
+    {
+        static TKeptBlocks kept;
+        return kept;
+    }
     static void *NewBlock()
     {
+        {
+            TKeptBlocks &kept = Kept();
+            const std::lock_guard guard(kept.lock);
+            if (!kept.blocks.empty()) {
+                void *block = kept.blocks.back();
+                kept.blocks.pop_back();
+                return block;
+            }
+        }
 #ifdef __linux__
         void *block = std::aligned_alloc(BlockSize, BlockSize);
         if (!block)
@@ -297,6 +320,19 @@ private:
 #else
         return ::operator new(BlockSize);
 #endif
+    }
+    static void ReleaseBlocks(std::vector<void *> &blocks)
+    {
+        {
+            TKeptBlocks &kept = Kept();
+            const std::lock_guard guard(kept.lock);
+            while (!blocks.empty() && kept.blocks.size() < KeptBlocks) {
+                kept.blocks.push_back(blocks.back());
+                blocks.pop_back();
+            }
+        }
+        for (void *block : blocks)
+            FreeBlock(block);
     }
     static void FreeBlock(void *block)
     {
@@ -384,6 +420,8 @@ struct TListedEntry
     int processingPlantId = 0;
     int kpoId = 0;
     int fpomId = 0;
+    // The list's order: the entry's instant, entries without a date first.
+    qint64 order = 0;
     bool ownMonthly = false;
     double ownGivenMass = 0;
     double ownReceivedMass = 0;
@@ -399,6 +437,7 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
     row.entry = e;
     e->Id = f(elId).AsInteger();
     e->date = f(elDate).AsDateTime();
+    row.order = e->date.isValid() ? e->date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     e->type = f(elType).AsInteger();
     e->produced_type = f(elProducedType).AsInteger();
     e->produced_mass = f(elProducedMass).AsDouble();
@@ -541,12 +580,12 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
                 ApplyEntryReferences(listed[i], none);
     }
     // By date and id. The server would sort the wide joined rows, several
-    // times slower than sorting the entries here.
+    // times slower than sorting the entries here; comparing the dates
+    // themselves would convert local times again on every comparison.
     std::sort(listed.begin(), listed.end(), [](const TListedEntry &a, const TListedEntry &b) {
-        const TKeoElement &x = *a.entry, &y = *b.entry;
-        if (x.date != y.date)
-            return !x.date.isValid() || (y.date.isValid() && x.date < y.date);
-        return x.Id < y.Id;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.entry->Id < b.entry->Id;
     });
     // References from the caches, after the query is given back.
     TKeoElementList entries;

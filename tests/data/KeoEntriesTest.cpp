@@ -7,6 +7,9 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "TestText.h"
+#include "TimeZoneGuard.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -664,6 +667,75 @@ TEST_F(KeoEntries, FlagDeletesByLinkAndPartNumberQueries)
                                        "\"id\"=%1")
                             .arg(assigned)),
               0);
+}
+
+// Entries dated on the days of the clock changes, in a zone that has them:
+// the card's list and the editor's load give each date as local time always
+// gave it (the instant and the offset), and the list keeps the order of
+// those instants, then of the ids. The hour that comes twice is either of
+// its two instants: the C library resolves it by the conversion before it,
+// so only its clock time is fixed.
+TEST_F(KeoEntries, DatesOnTheDaysOfTheClockChanges)
+{
+    const TTimeZoneGuard zone("Europe/Warsaw");
+    const int keo = KeoRow();
+    // Stored out of order; 02:30 on 31 March does not exist on the clock and
+    // 02:30 on 27 October comes twice.
+    const char *const stamps[] = {
+        "2024-10-27 03:00:00", "2024-03-31 03:30:00", "2024-10-27 02:30:00",
+        "2024-03-31 01:59:59", "2024-03-31 02:30:00", "2024-10-27 01:30:00",
+        "2024-03-30 23:00:00", "2024-10-26 23:59:59", "2024-03-31 01:59:59",
+    };
+    const QDate twiceDay(2024, 10, 27);
+    const QTime twiceTime(2, 30);
+    struct Stored
+    {
+        int id;
+        QDateTime date;
+    };
+    std::vector<Stored> stored;
+    for (const char *stamp : stamps) {
+        const QString text = QString::fromLatin1(stamp);
+        stored.push_back({EntryRow(keo, 2, text), QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        ASSERT_EQ(stored.back().date, QDateTime(QDate::fromString(text.left(10), Qt::ISODate),
+                                                QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"))));
+    }
+    // The zone is live: winter and summer time on either side of each change.
+    EXPECT_EQ(stored[3].date.offsetFromUtc(), 3600);
+    EXPECT_EQ(stored[1].date.offsetFromUtc(), 7200);
+    EXPECT_EQ(stored[5].date.offsetFromUtc(), 7200);
+    EXPECT_EQ(stored[0].date.offsetFromUtc(), 3600);
+
+    std::vector<Stored> expected = stored;
+    std::stable_sort(expected.begin(), expected.end(), [](const Stored &a, const Stored &b) {
+        if (a.date != b.date)
+            return !a.date.isValid() || (b.date.isValid() && a.date < b.date);
+        return a.id < b.id;
+    });
+    auto card = Card(keo);
+    Dao().LoadKeoCardContent(card, true);
+    ASSERT_EQ(card->entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TKeoElement &listed = *card->entries[i];
+        EXPECT_EQ(listed.Id, expected[i].id);
+        const QDateTime &want = expected[i].date;
+        const auto same = [&](const QDateTime &got) {
+            EXPECT_EQ(got.isValid(), want.isValid());
+            EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+            if (want.isValid() && want.date() == twiceDay && want.time() == twiceTime) {
+                EXPECT_EQ(got.time(), want.time());
+                EXPECT_EQ(got.date(), want.date());
+            } else if (want.isValid()) {
+                EXPECT_EQ(got, want);
+                EXPECT_EQ(got.toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
+                EXPECT_EQ(got.offsetFromUtc(), want.offsetFromUtc());
+                EXPECT_EQ(got.time(), want.time());
+            }
+        };
+        same(listed.date);
+        same(Loaded(listed.Id)->date);
+    }
 }
 
 TEST_F(KeoEntries, CardListShowsTheValuesOfTheTransferCard)
