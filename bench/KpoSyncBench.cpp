@@ -23,6 +23,7 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
+#include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "UnsyncedDatabase.h"
 
@@ -149,6 +150,8 @@ BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
