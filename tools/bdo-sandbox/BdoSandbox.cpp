@@ -601,6 +601,8 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
         refusal.headers.append(qMakePair(QByteArray("Allow"), allowed));
         return refusal;
     }
+    if (auto recurring = RecurringFault())
+        return *recurring;
     auto script = m_scripts.find(key);
     if (script == m_scripts.end() || script->isEmpty())
         return NormalAnswer(request);

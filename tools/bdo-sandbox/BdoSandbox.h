@@ -137,6 +137,11 @@ public:
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
+    // ---- recurring faults (BdoSandboxRecurring.cpp): from now on every
+    // `every`-th request of any endpoint gets the fault (Drop: the connection
+    // closed); 0 ends it.
+    void FaultEvery(int every, TSandboxFault fault);
+
     // ---- what was received
     QList<TSandboxRequest> Requests() const;
     // The requests of one endpoint, in order.
@@ -195,6 +200,8 @@ private:
     TSandboxReply KpoSearch(const TSandboxRequest &request, const QString &role, const QPair<QString, QString> &party);
     TSandboxReply KpoDetails(const TSandboxRequest &request, const QString &word, const QPair<QString, QString> &party);
     TSandboxReply DocumentAnswer(const TSandboxRequest &request);
+    // The fault due for this request, if any; called with the mutex held.
+    std::optional<TSandboxReply> RecurringFault();
 
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
@@ -207,6 +214,9 @@ private:
     QList<TSandboxRequest> m_requests;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
+    int m_recurringEvery = 0;
+    int m_recurringCount = 0;
+    TSandboxFault m_recurringFault = TSandboxFault::Drop;
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;
