@@ -1,0 +1,1 @@
+// The KPO synchronisation of TBdoApiKpoBF (declared in BdoApiKpoBFUnit.h).

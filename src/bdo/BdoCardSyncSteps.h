@@ -1,0 +1,346 @@
+#pragma once
+
+// The steps the KPO and KPOK synchronisations share: the date split, the
+// search passes with their page re-reads and drops, the role filter, the
+// duplicate count, the look-up of the local stamps and the detail fetch with
+// its error limit. The card kinds differ only in their requests, their
+// search items' id and modification members and the beans they store; those
+// come in as the item overloads below and as callables.
+
+#include "BdoKpoDTOUnit.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// ================================================================ search items
+
+inline const QString &SyncItemId(const TBdoKpoSearchDTO &item)
+{
+    return item.kpoId;
+}
+inline const QString &SyncItemId(const TBdoKpokSearchDTO &item)
+{
+    return item.kpokId;
+}
+inline const QString &SyncItemModified(const TBdoKpoSearchDTO &item)
+{
+    return item.kpoLastModifiedAt;
+}
+inline const QString &SyncItemModified(const TBdoKpokSearchDTO &item)
+{
+    return item.kpokLastModifiedAt;
+}
+// The status byte of "cardStatusCodeName" (0 for a name BDO does not use).
+int SyncItemStatus(const TBdoKpoSearchBaseDTO &item);
+
+// ================================================================ run state
+
+// How often a page is read: the probe of the expected total reads page 1
+// five times with 5 repetitions of failed reads shared by all five, a page
+// is read again up to 10 more times while it failed or fell short of that
+// total, and the tenth failed detail read ends a run.
+constexpr int kSyncProbeReads = 5;
+constexpr int kSyncProbeRepeats = 5;
+constexpr int kSyncPageRereads = 10;
+constexpr int kSyncDetailErrorLimit = 10;
+
+// done x 100 / total, rounded; 100 when there is nothing to count.
+int SyncPercent(qint64 done, qint64 total);
+// Gives the run a progress record when it has none.
+void EnsureSyncProgress(TKpoBaseSearchParam &param);
+// The user asked the run to stop (through the callback).
+bool SyncCancelled(const TKpoBaseSearchParam &param);
+void SetSyncSearchPercent(TKpoBaseSearchParam &param, int percent);
+void SetSyncDetailsPercent(TKpoBaseSearchParam &param, int percent);
+void SetSyncStorePercent(TKpoBaseSearchParam &param, int percent);
+// Calls the run's callback with its progress record.
+void ReportSyncProgress(TKpoBaseSearchParam &param);
+// One line of the program's log.
+void LogSyncLine(const QString &text);
+
+// ================================================================ dates
+
+struct TSyncDateRange
+{
+    QDateTime from;
+    QDateTime to;
+};
+
+// A range that holds today (after `from`, not after `to`) is searched in two
+// parts split at today's midnight: up to yesterday's midnight, then from
+// today's; any other range in one part.
+std::vector<TSyncDateRange> SplitSyncRange(const QDateTime &from, const QDateTime &to, const QDateTime &todayMidnight);
+
+// ================================================================ paging
+
+// The largest "totalResultNumber" of kSyncProbeReads reads of page 1; 0 when
+// a read still fails once the shared repetitions are used up. `readTotal`
+// answers nothing for a failed read.
+int ExpectedSearchTotal(const std::function<std::optional<int>()> &readTotal);
+
+// Reads a page again while it failed or counts fewer cards than expected,
+// at most kSyncPageRereads more times; the last read is answered. A page
+// type has `Error`, `totalResultNumber`, `totalPagesNumber`, `Items` and the
+// request's `Response`.
+template <typename Page>
+std::unique_ptr<Page> ReadSyncPage(const std::function<std::unique_ptr<Page>()> &read, int expectedTotal)
+{
+    std::unique_ptr<Page> page = read();
+    for (int again = 0; again < kSyncPageRereads && (page->Error || page->totalResultNumber < expectedTotal); ++again)
+        page = read();
+    return page;
+}
+
+// Drops the planned items but the one of the card refreshed alone.
+template <typename Item>
+void DropPlannedSyncItems(std::vector<std::shared_ptr<Item>> &items, const QString &singleCardId)
+{
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const std::shared_ptr<Item> &item) {
+                                   return item->cardStatusCodeName == QLatin1String("PLANNED") &&
+                                          (singleCardId.isEmpty() || SyncItemId(*item) != singleCardId);
+                               }),
+                items.end());
+}
+
+// Drops the items changed before the quick run's start (BDO's texts compare
+// as the times they write).
+template <typename Item> void DropOlderSyncItems(std::vector<std::shared_ptr<Item>> &items, const QString &quickStart)
+{
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const std::shared_ptr<Item> &item) { return SyncItemModified(*item) < quickStart; }),
+                items.end());
+}
+
+// A quick run's pages come newest change first: a page whose last kept item
+// is not newer than the start ends the paging.
+template <typename Item>
+bool QuickSyncStopReached(const std::vector<std::shared_ptr<Item>> &pageItems, const QString &quickStart)
+{
+    return !pageItems.empty() && !(SyncItemModified(*pageItems.back()) > quickStart);
+}
+
+// What one search pass needs besides the parameters.
+struct TSyncPassOptions
+{
+    // "KPO" or "KPOK": the log lines and messages name it.
+    QString kind;
+    // The quick run's start as BDO's text (FormatBdoSearchDateTime).
+    QString quickStart;
+    // The BDO id of the card refreshed alone; empty for an ordinary run.
+    QString singleCardId;
+};
+
+// How a search ended: a page that could not be read fails the whole run,
+// which then says so instead of storing a partial list as complete.
+struct TSyncSearchOutcome
+{
+    bool ok = true;
+    QString errorText;
+};
+
+// The Polish text of a page that could not be read.
+QString SyncPageErrorText(const QString &kind, int pageIndex, const QString &reason);
+
+// One pass over the pages of the search for the parameters as they stand
+// (dates, planned-only switch), appended to `items`. `readPage` reads the
+// page param.PageIndex. A cancel ends the pass before its next page.
+template <typename Item, typename Page>
+TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOptions &options,
+                                   const std::function<std::unique_ptr<Page>()> &readPage,
+                                   std::vector<std::shared_ptr<Item>> &items)
+{
+    param.PageIndex = 1;
+    const int expected = ExpectedSearchTotal([&]() -> std::optional<int> {
+        param.PageIndex = 1;
+        const std::unique_ptr<Page> probe = readPage();
+        if (probe->Error)
+            return std::nullopt;
+        return probe->totalResultNumber;
+    });
+    LogSyncLine(options.kind + QStringLiteral(" SEARCH EXPECTED totalResultNumber: ") + QString::number(expected));
+    const bool quick = param.OrderColumn == 1;
+    int pages = 1;
+    for (int index = 1; index <= pages; ++index) {
+        if (index > 1 && SyncCancelled(param))
+            break;
+        param.PageIndex = index;
+        std::unique_ptr<Page> page = ReadSyncPage(readPage, expected);
+        if (page->Error)
+            return {false, SyncPageErrorText(options.kind, index, page->Response.Message)};
+        if (index == 1)
+            pages = page->totalPagesNumber;
+        std::vector<std::shared_ptr<Item>> &kept = page->Items;
+        if (!param.PlannedOnly) {
+            DropPlannedSyncItems(kept, options.singleCardId);
+            if (quick)
+                DropOlderSyncItems(kept, options.quickStart);
+        }
+        SetSyncSearchPercent(param, pages > 0 ? SyncPercent(index, pages) : 100);
+        ReportSyncProgress(param);
+        const bool stop = !param.PlannedOnly && quick && QuickSyncStopReached(kept, options.quickStart);
+        items.insert(items.end(), kept.begin(), kept.end());
+        if (stop) {
+            SetSyncSearchPercent(param, 100);
+            ReportSyncProgress(param);
+            break;
+        }
+    }
+    return {};
+}
+
+// The search over the run's dates: split at today's midnight, each part
+// read by `pass` once and, for the sender of an ordinary run, once more for
+// the planned cards only. The parameters' dates and switch are restored.
+template <typename Item>
+TSyncSearchOutcome SearchSyncRange(TKpoBaseSearchParam &param, bool singleCard, const QDateTime &todayMidnight,
+                                   const std::function<TSyncSearchOutcome(std::vector<std::shared_ptr<Item>> &)> &pass,
+                                   std::vector<std::shared_ptr<Item>> &items)
+{
+    const QDateTime from = param.DateFrom;
+    const QDateTime to = param.DateTo;
+    TSyncSearchOutcome outcome;
+    for (const TSyncDateRange &part : SplitSyncRange(from, to, todayMidnight)) {
+        param.DateFrom = part.from;
+        param.DateTo = part.to;
+        outcome = pass(items);
+        if (outcome.ok && param.Role == 0 && !singleCard && !SyncCancelled(param)) {
+            param.PlannedOnly = true;
+            outcome = pass(items);
+            param.PlannedOnly = false;
+        }
+        if (!outcome.ok || SyncCancelled(param))
+            break;
+    }
+    param.DateFrom = from;
+    param.DateTo = to;
+    return outcome;
+}
+
+// ================================================================ role filter and duplicates
+
+// Whether the role keeps a card of this status: carrier and receiver never
+// see planned cards, the receiver no approved ones either.
+bool SyncRoleKeepsStatus(int role, int status);
+
+// Keeps, in order, what the role keeps ("Skipped <kind> " + id in the log
+// for the others) and, for a single card, only its item.
+template <typename Item>
+void FilterSyncItems(std::vector<std::shared_ptr<Item>> &items, int role, const QString &singleCardId,
+                     const QString &kind)
+{
+    std::vector<std::shared_ptr<Item>> kept;
+    kept.reserve(items.size());
+    for (const std::shared_ptr<Item> &item : items) {
+        if (!SyncRoleKeepsStatus(role, SyncItemStatus(*item))) {
+            LogSyncLine(QStringLiteral("Skipped ") + kind + QLatin1Char(' ') + SyncItemId(*item));
+            continue;
+        }
+        if (!singleCardId.isEmpty() && SyncItemId(*item) != singleCardId)
+            continue;
+        kept.push_back(item);
+    }
+    items.swap(kept);
+}
+
+// Every id equal to the one before it in sorted order is logged with the
+// prefix ("KPO search duplicated value ") and counted. Ids are BDO's
+// 36-character GUIDs; what follows is not compared.
+int CountDuplicateSyncIds(QStringList ids, const QString &logPrefix);
+
+template <typename Item>
+int CountDuplicateSyncItems(const std::vector<std::shared_ptr<Item>> &items, const QString &logPrefix)
+{
+    QStringList ids;
+    ids.reserve(qsizetype(items.size()));
+    for (const std::shared_ptr<Item> &item : items)
+        ids << SyncItemId(*item);
+    return CountDuplicateSyncIds(ids, logPrefix);
+}
+
+// ================================================================ local stamps
+
+// The stamps of the local cards, looked up by BDO id without regard to
+// letter case. Sorted here the way they are searched, whatever order the
+// database gave them in.
+class TSyncStampIndex
+{
+public:
+    TSyncStampIndex() = default;
+    template <typename List> explicit TSyncStampIndex(const List &stamps)
+    {
+        m_stamps.reserve(stamps.size());
+        for (const auto &stamp : stamps)
+            m_stamps.push_back(stamp.get());
+        Sort();
+    }
+    // Null when no stamp carries the id.
+    const TBdoKpoBasicData *Find(const QString &bdoId) const;
+    bool IsEmpty() const { return m_stamps.empty(); }
+
+private:
+    void Sort();
+    std::vector<const TBdoKpoBasicData *> m_stamps;
+};
+
+// The card must be read again: BDO's modification time (as a time) or its
+// status differ from the stamp, or the local copy is not complete (version
+// other than 2). An unreadable time counts as changed.
+bool SyncItemChanged(const QString &modified, int status, const TBdoKpoBasicData &stamp);
+
+// ================================================================ details
+
+// One detail read: the card, or nothing and the reason.
+template <typename Dto> struct TSyncDetail
+{
+    std::shared_ptr<Dto> card;
+    QString message;
+};
+
+// The messages of the detail fetch: a card passed over, and the limit.
+QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
+QString SyncDetailLimitText();
+
+// Reads the details of the items without a stamp or changed against theirs,
+// in order, until cancelled. A read card takes the item's modification time
+// and revision number. A failed read adds its message to param.Log; the
+// kSyncDetailErrorLimit-th also adds the limit message, sets param.Aborted
+// and ends the fetch.
+template <typename Item, typename Dto>
+void FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
+                             const std::vector<std::shared_ptr<Item>> &items, const TSyncStampIndex &stamps,
+                             const std::function<TSyncDetail<Dto>(const Item &)> &fetch,
+                             std::vector<std::shared_ptr<Dto>> &details)
+{
+    int failures = 0;
+    const qint64 total = qint64(items.size());
+    for (qint64 done = 0; done < total; ++done) {
+        if (SyncCancelled(param))
+            return;
+        const Item &item = *items[size_t(done)];
+        const TBdoKpoBasicData *stamp = stamps.Find(SyncItemId(item));
+        if (!stamp || SyncItemChanged(SyncItemModified(item), SyncItemStatus(item), *stamp)) {
+            TSyncDetail<Dto> detail = fetch(item);
+            if (!detail.card) {
+                param.Log << SyncDetailErrorText(kind, item.cardNumber, detail.message);
+                if (++failures >= kSyncDetailErrorLimit) {
+                    param.Log << SyncDetailLimitText();
+                    param.Aborted = true;
+                    return;
+                }
+                continue;
+            }
+            detail.card->lastModificationTime = SyncItemModified(item);
+            detail.card->revisionNumber = item.revisionNumber;
+            details.push_back(detail.card);
+        }
+        SetSyncDetailsPercent(param, SyncPercent(done + 1, total));
+        ReportSyncProgress(param);
+    }
+}
