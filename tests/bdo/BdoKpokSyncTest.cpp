@@ -18,7 +18,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -454,7 +453,9 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
         EXPECT_EQ(skipped, c.failures);
         EXPECT_EQ(param.Log.contains(limit), c.aborted);
         // Cards passed over leave the run incomplete, so its time is not kept.
-        if (!c.aborted)
+        if (c.aborted)
+            EXPECT_EQ(result.ErrorText, limit);
+        else
             EXPECT_EQ(result.ErrorText, QStringLiteral("Nie udało się pobrać z BDO 9 KPOK, karty zostały pominięte. "
                                                        "Synchronizację należy powtórzyć."));
     }
@@ -540,7 +541,7 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
         {"after the first page", [](const TBdoUpdateProgres &p) { return p.SearchPercent > 0; }, 1, 0, 0, false},
         {"during the detail reads", [](const TBdoUpdateProgres &p) { return p.DetailsPercent > 0; }, 2, 1, 0, false},
         // The cards stored before the stop stay stored and counted.
-        {"after the first stored card", [](const TBdoUpdateProgres &p) { return p.StorePercent > 0; }, 2, 60, 1, true},
+        {"after the first stored card", [](const TBdoUpdateProgres &p) { return p.StorePercent > 0; }, 2, 60, 1, false},
     };
     AddCards(QStringLiteral("T"), 60, 5, ModifiedOn(5));
     for (const TCase &c : cases) {
@@ -590,13 +591,12 @@ TEST_F(KpokSync, APageBdoDoesNotGiveMakesTheRunUnsuccessfulAndSaysSo)
         const TKpoSearchResult result = Run(param);
 
         EXPECT_FALSE(result.Success);
-        EXPECT_EQ(result.ErrorText,
-                  QStringLiteral("Nie udało się pobrać z BDO wszystkich stron wyników wyszukiwania KPOK. "
-                                 "Synchronizacja została przerwana, należy ją powtórzyć."));
-        const QString pageLine = QStringLiteral("Błąd pobierania strony %1 wyników wyszukiwania KPOK: ").arg(c.page);
-        EXPECT_TRUE(std::any_of(param.Log.cbegin(), param.Log.cend(),
-                                [&](const QString &line) { return line.startsWith(pageLine); }))
-            << param.Log.join('\n').toStdString();
+        const QString failure =
+            QStringLiteral("Nie udało się pobrać z BDO strony %1 listy kart KPOK, synchronizacja nie została "
+                           "zakończona. Należy spróbować za chwilę. Powód: ")
+                .arg(c.page);
+        EXPECT_TRUE(result.ErrorText.startsWith(failure)) << result.ErrorText.toStdString();
+        EXPECT_TRUE(param.Log.contains(result.ErrorText)) << param.Log.join('\n').toStdString();
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(DetailReads(), 0);
     }
