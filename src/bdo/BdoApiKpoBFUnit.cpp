@@ -3,10 +3,14 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCompanyBFUnit.h"
+#include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"
+#include "BeansTransfers.h"
 #include "BusinessServices.h"
+
+#include <functional>
 
 TBdoApiKpoBF::TBdoApiKpoBF() : m_rest(std::make_unique<TBdoRestKpo>()) {}
 
@@ -16,6 +20,320 @@ TBdoApiKpoBF &BdoApiKpoBFInstance()
 {
     static TBdoApiKpoBF instance;
     return instance;
+}
+
+// ================================================================ sending
+
+namespace {
+
+// How an action is sent: its time-out resends and the status that shows it
+// reached BDO although the reply was lost (0: none).
+struct TKpoSendRule
+{
+    int resends = 0;
+    int target = 0;
+    // The 403 is trusted as a lost reply only after a resend: at the first
+    // try it means the card was in another status.
+    bool recheckOnlyAfterResend = false;
+};
+
+using TKpoSend = std::function<TBdoResponse(const QString &token)>;
+
+TBdoResponse SendKpoWithResends(const TKpoSend &send, const QString &token, int resends, int &resent)
+{
+    TBdoResponse response = send(token);
+    while (response.Status == bsTimeOut && resent < resends) {
+        ++resent;
+        response = send(token);
+    }
+    return response;
+}
+
+// Sends with the card department's token, resends as the rule allows and
+// turns a 403 into success when BDO already shows the target status.
+TBdoResponse SendKpoAction(TBdoApiKpoBF &facade, const TBdoKpo &card, const TKpoSendRule &rule, const TKpoSend &send)
+{
+    QString token = TBdoApiKpoBF::CardToken(card);
+    if (token.isEmpty())
+        return TBdoApiKpoBF::NoTokenResponse();
+    int resent = 0;
+    TBdoResponse response = SendKpoWithResends(send, token, rule.resends, resent);
+    if (response.Status == bsUnauthorised) {
+        // BDO refused the token (it expired): the request was not taken, so
+        // it is sent once more with a new one.
+        const QString renewed = BdoAuthBFInstance().RenewToken(token);
+        if (!renewed.isEmpty()) {
+            token = renewed;
+            response = SendKpoWithResends(send, token, rule.resends, resent);
+        }
+    }
+    if (rule.target > 0 && response.Status == bsForbidden && (!rule.recheckOnlyAfterResend || resent > 0)) {
+        const auto status = facade.FetchKpoStatus(TKpoParam{card.bdo_id, card.role, 0}, token);
+        if (status->Status == bsDone && status->CardStatus == rule.target) {
+            response.Status = bsDone;
+            response.Message.clear();
+        }
+    }
+    return response;
+}
+
+enum class TKpoMessages { Plan, UpdatePlanned, UpdateApproved, StatusAction };
+
+QString KpoActionMessage(TKpoMessages kind, const TBdoResponse &response)
+{
+    const QString &text = response.Message;
+    switch (response.Status) {
+    case bsTimeOut:
+        switch (kind) {
+        case TKpoMessages::Plan:
+            return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br> Najlepiej ponowić próbę zapisu. "
+                                  "Jeśli KPO została już zaplanowana w BDO, to po odświeżeniu listy KPO trzeba będzie "
+                                  "usunąć duplikat.");
+        case TKpoMessages::UpdatePlanned:
+        case TKpoMessages::UpdateApproved:
+            return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br>Dane nie zostały zapisane.");
+        case TKpoMessages::StatusAction:
+            return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.");
+        }
+        break;
+    case bsBadRequest:
+        return QStringLiteral("Niepoprawne żądanie wysłane do BDO: ") + text +
+               QStringLiteral("<br>Skontaktuj się z naszym biurem.");
+    case bsForbidden:
+        switch (kind) {
+        case TKpoMessages::Plan:
+            return QStringLiteral("Błąd uprawnień w BDO. Sprawdź poprawność kluczy API: ") + text;
+        case TKpoMessages::UpdatePlanned:
+        case TKpoMessages::UpdateApproved:
+            return QStringLiteral("Wykonano niedozwoloną akcję.<br>Prawdopodobnie karta zmieniła status w BDO.<br>"
+                                  "Należy pobrać KPO z BDO w celu aktualizacji danych: ") +
+                   text;
+        case TKpoMessages::StatusAction:
+            return QStringLiteral("Błąd uprawnień lub inny status KPO w BDO: ") + text;
+        }
+        break;
+    case bsNotFound:
+        if (kind == TKpoMessages::UpdatePlanned)
+            return QStringLiteral("Nie znaleziono karty: ") + text;
+        break;
+    case bsUnauthorised:
+        if (kind == TKpoMessages::Plan)
+            return QStringLiteral("Błąd uwierzytelniania: ") + text;
+        break;
+    case bsFailed:
+        return QStringLiteral("Wystąpił błąd: ") + text;
+    default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+TActionResult TBdoApiKpoBF::PlanKpoInBdo(const TBdoKpoPtr &card)
+{
+    TActionResult result;
+    const TBdoResponse response = SendCreatePlannedKpo(card);
+    result.Success = response.Status == bsDone;
+    if (result.Success)
+        RefreshKpoFromBdo(card);
+    else
+        result.Message = KpoActionMessage(TKpoMessages::Plan, response);
+    return result;
+}
+
+TActionResult TBdoApiKpoBF::UpdatePlannedKpoInBdo(const TBdoKpoPtr &card)
+{
+    TActionResult result;
+    const TBdoResponse response = SendUpdatePlannedKpo(card);
+    result.Success = response.Status == bsDone;
+    if (!result.Success)
+        result.Message = KpoActionMessage(TKpoMessages::UpdatePlanned, response);
+    return result;
+}
+
+TActionResult TBdoApiKpoBF::UpdateApprovedKpoInBdo(const TBdoKpoPtr &card)
+{
+    TActionResult result;
+    const TBdoResponse response = SendUpdateApprovedKpo(card);
+    result.Success = response.Status == bsDone;
+    if (!result.Success)
+        result.Message = KpoActionMessage(TKpoMessages::UpdateApproved, response);
+    return result;
+}
+
+namespace {
+
+// A status action on the stored card: reloaded first, refreshed from BDO
+// once done (the refresh's own failure is only logged).
+TActionResult RunKpoStatusAction(TBdoApiKpoBF &facade, const TBdoKpoPtr &card, int target,
+                                 const std::function<TBdoResponse()> &send)
+{
+    ServiceInstance<TBdoKpoBF>()->LoadBdoKpo(*card);
+    TActionResult result;
+    const TBdoResponse response = send();
+    result.Success = response.Status == bsDone;
+    if (result.Success)
+        facade.RefreshKpoFromBdo(card, target);
+    else
+        result.Message = KpoActionMessage(TKpoMessages::StatusAction, response);
+    return result;
+}
+
+} // namespace
+
+TActionResult TBdoApiKpoBF::ApproveKpo(const TBdoKpoPtr &card)
+{
+    return RunKpoStatusAction(*this, card, ksApproved, [&] { return SendApproveKpo(*card); });
+}
+
+TActionResult TBdoApiKpoBF::GenerateKpoConfirmation(const TBdoKpoPtr &card)
+{
+    return RunKpoStatusAction(*this, card, ksConfirmationGenerated, [&] { return SendGenerateKpoConfirmation(*card); });
+}
+
+TActionResult TBdoApiKpoBF::CarrierGenerateKpoConfirmation(const TBdoKpoPtr &card, const QString &vehicleRegNumber,
+                                                           const QDateTime &realTransport)
+{
+    return RunKpoStatusAction(*this, card, ksConfirmationGenerated, [&] {
+        return SendCarrierGenerateKpoConfirmation(*card, vehicleRegNumber, realTransport);
+    });
+}
+
+TActionResult TBdoApiKpoBF::ConfirmKpoTransport(const TBdoKpoPtr &card)
+{
+    return RunKpoStatusAction(*this, card, ksTransportConfirmed, [&] { return SendConfirmKpoTransport(*card); });
+}
+
+TActionResult TBdoApiKpoBF::ConfirmKpoReceipt(const TBdoKpoPtr &card, const QString &comment, double correctedMass)
+{
+    return RunKpoStatusAction(*this, card, ksReceiveConfirmed,
+                              [&] { return SendConfirmKpoReceipt(*card, comment, correctedMass); });
+}
+
+TActionResult TBdoApiKpoBF::RejectKpo(const TBdoKpoPtr &card, const QString &comment)
+{
+    return RunKpoStatusAction(*this, card, ksRejected, [&] { return SendRejectKpo(*card, comment); });
+}
+
+TActionResult TBdoApiKpoBF::WithdrawKpo(const TBdoKpoPtr &card, const QString &comment)
+{
+    return RunKpoStatusAction(*this, card, ksWithdrawn, [&] { return SendWithdrawKpo(*card, comment); });
+}
+
+TActionResult TBdoApiKpoBF::ReviseKpo(const TBdoKpoPtr &card, const TBdoKpo &revised)
+{
+    return RunKpoStatusAction(*this, card, ksConfirmationGenerated, [&] { return SendReviseKpo(*card, revised); });
+}
+
+TBdoResponse TBdoApiKpoBF::DeleteKpoInBdo(const TBdoKpo &card)
+{
+    const QString token = CardToken(card);
+    if (token.isEmpty())
+        return NoTokenResponse();
+    return m_rest->DeleteCard(card, token);
+}
+
+// ---------------------------------------------------------------- inner operations
+
+TBdoResponse TBdoApiKpoBF::SendCreatePlannedKpo(const TBdoKpoPtr &card)
+{
+    QString token;
+    // Never resent: a lost reply must not plan a second card in BDO.
+    TBdoResponse response = SendKpoAction(*this, *card, {}, [&](const QString &t) {
+        token = t;
+        return m_rest->CreatePlannedCard(*card, t);
+    });
+    if (response.Status == bsDone) {
+        // BDO holds it as planned now; a card the editor left without a
+        // status is no paper card any more.
+        if (card->status == ksPaper)
+            card->status = ksPlanned;
+        ResolveKpoPartiesWithToken(*card, token);
+        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    }
+    return response;
+}
+
+TBdoResponse TBdoApiKpoBF::SendUpdatePlannedKpo(const TBdoKpoPtr &card)
+{
+    QString token;
+    TBdoResponse response = SendKpoAction(*this, *card, {3}, [&](const QString &t) {
+        token = t;
+        return m_rest->UpdatePlannedCard(*card, t);
+    });
+    if (response.Status == bsDone) {
+        ResolveKpoPartiesWithToken(*card, token);
+        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    }
+    return response;
+}
+
+TBdoResponse TBdoApiKpoBF::SendUpdateApprovedKpo(const TBdoKpoPtr &card)
+{
+    QString token;
+    TBdoResponse response = SendKpoAction(*this, *card, {3}, [&](const QString &t) {
+        token = t;
+        return m_rest->UpdateApprovedCard(*card, t);
+    });
+    if (response.Status == bsDone) {
+        ResolveKpoPartiesWithToken(*card, token);
+        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    }
+    return response;
+}
+
+TBdoResponse TBdoApiKpoBF::SendApproveKpo(const TBdoKpo &card)
+{
+    return SendKpoAction(*this, card, {5, ksApproved, true},
+                         [&](const QString &t) { return m_rest->ApproveCard(card.bdo_id, t); });
+}
+
+TBdoResponse TBdoApiKpoBF::SendGenerateKpoConfirmation(const TBdoKpo &card)
+{
+    return SendKpoAction(*this, card, {5, ksConfirmationGenerated},
+                         [&](const QString &t) { return m_rest->GenerateConfirmation(card.bdo_id, t); });
+}
+
+TBdoResponse TBdoApiKpoBF::SendCarrierGenerateKpoConfirmation(const TBdoKpo &card, const QString &vehicleRegNumber,
+                                                              const QDateTime &realTransport)
+{
+    return SendKpoAction(*this, card, {5, ksConfirmationGenerated}, [&](const QString &t) {
+        return m_rest->CarrierGenerateConfirmation(card.bdo_id, vehicleRegNumber, realTransport, t);
+    });
+}
+
+TBdoResponse TBdoApiKpoBF::SendConfirmKpoTransport(const TBdoKpo &card)
+{
+    // Sent once; a reply lost on the way shows in the status re-check.
+    return SendKpoAction(*this, card, {0, ksTransportConfirmed},
+                         [&](const QString &t) { return m_rest->ConfirmTransport(card.bdo_id, t); });
+}
+
+TBdoResponse TBdoApiKpoBF::SendConfirmKpoReceipt(const TBdoKpo &card, const QString &comment, double correctedMass)
+{
+    return SendKpoAction(*this, card, {5, ksReceiveConfirmed, true}, [&](const QString &t) {
+        return m_rest->ConfirmReceive(card.bdo_id, comment, correctedMass, t);
+    });
+}
+
+TBdoResponse TBdoApiKpoBF::SendRejectKpo(const TBdoKpo &card, const QString &comment)
+{
+    return SendKpoAction(*this, card, {5, ksRejected},
+                         [&](const QString &t) { return m_rest->RejectCard(card.bdo_id, comment, t); });
+}
+
+TBdoResponse TBdoApiKpoBF::SendWithdrawKpo(const TBdoKpo &card, const QString &comment)
+{
+    return SendKpoAction(*this, card, {5, ksWithdrawn},
+                         [&](const QString &t) { return m_rest->WithdrawCard(card.bdo_id, comment, t); });
+}
+
+TBdoResponse TBdoApiKpoBF::SendReviseKpo(const TBdoKpo &card, const TBdoKpo &revised)
+{
+    // The status is asked for under the local card's id.
+    return SendKpoAction(*this, card, {5, ksConfirmationGenerated},
+                         [&](const QString &t) { return m_rest->ReviseCard(revised, t); });
 }
 
 // ================================================================ helpers
@@ -154,4 +472,74 @@ void TBdoApiKpoBF::ResolveKpoParties(TBdoKpo &card)
     const QString token = CardToken(card);
     if (!token.isEmpty())
         ResolveKpoPartiesWithToken(card, token);
+}
+
+bool TBdoApiKpoBF::RefreshKpoFromBdo(const TBdoKpoPtr &card, int expectedStatus)
+{
+    const QString token = CardToken(*card);
+    if (token.isEmpty()) {
+        AppendBdoLogLine(QStringLiteral("RefreshBdoKpoAfterApiRequest Missing TOKEN"));
+        return false;
+    }
+    int detailsStatus = card->status;
+    if (expectedStatus > 0) {
+        const TKpoParam statusParam{card->bdo_id, card->role, 0};
+        auto status = FetchKpoStatus(statusParam, token);
+        const auto waiting = [&] {
+            return (status->Status == bsDone && status->CardStatus != expectedStatus) || status->Status == bsNotFound;
+        };
+        for (int query = 0; query < 10 && waiting(); ++query) {
+            AppendBdoLogLine(QStringLiteral("GET KPO STATUS RETRY: ") + card->bdo_id + QStringLiteral(" EXPECTED ") +
+                             BdoKpoStatusCaption(expectedStatus) + QStringLiteral(" GET ") +
+                             BdoKpoStatusCaption(status->CardStatus));
+            status = FetchKpoStatus(statusParam, token);
+        }
+        if (status->Status != bsDone || status->CardStatus != expectedStatus) {
+            AppendBdoLogLine(QStringLiteral("KPO REFRESH STATUS MISMATCH: ") + BdoKpoStatusCaption(status->CardStatus) +
+                             QStringLiteral(" EXPECTED:") + BdoKpoStatusCaption(expectedStatus));
+            return false;
+        }
+        detailsStatus = expectedStatus;
+    }
+    const auto details = FetchKpoDetails(TKpoParam{card->bdo_id, card->role, detailsStatus}, token);
+    if (details->Status != bsDone || !details->Card) {
+        AppendBdoLogLine(QStringLiteral("KPO REFRESH UPDATE ERROR ") + details->Message);
+        return false;
+    }
+    details->Card->revisionNumber = QStringLiteral("0");
+    TBdoKpoPtr fromBdo;
+    try {
+        fromBdo = BdoKpoFromDto(*details->Card);
+    } catch (const EConvertError &error) {
+        AppendBdoLogLine(QStringLiteral("KPO REFRESH UPDATE ERROR ") + error.Message());
+        return false;
+    }
+    fromBdo->role = card->role;
+    fromBdo->last_modification_time = card->last_modification_time;
+    CopyBdoKpoFields(*card, *fromBdo);
+    // The step's own date stands for the change until a synchronisation
+    // brings BDO's modification time.
+    switch (expectedStatus) {
+    case ksApproved:
+        card->last_modification_time = card->approved_date;
+        break;
+    case ksWithdrawn:
+        card->last_modification_time = card->withdrowal_date;
+        break;
+    case ksTransportConfirmed:
+    case ksReceiveConfirmed:
+        card->last_modification_time = card->accepted_date;
+        break;
+    case ksConfirmationGenerated:
+        card->last_modification_time = card->confirmation_date;
+        break;
+    case ksRejected:
+        card->last_modification_time = card->rejection_date;
+        break;
+    default:
+        break;
+    }
+    ResolveKpoPartiesWithToken(*card, token);
+    ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    return true;
 }

@@ -91,26 +91,30 @@ public:
     using TKpoSearchItems = std::vector<std::shared_ptr<TBdoKpoSearchDTO>>;
     using TKpoDetailsList = std::vector<std::shared_ptr<TBdoKpoDTO>>;
 
+    // Brings the local cards of the parameters' role (or the one card) in
+    // line with BDO. Success only for a run that searched every page, was
+    // neither stopped nor aborted and stored what it found; a search page
+    // that cannot be read ends the run with the reason in ErrorText and Log.
     TKpoSearchResult SyncKpoCardsWithBdo(TKpoSearchParam &param);
+    // Received cards of the status in a month of the current period's year;
     // -1 when the search keeps failing.
     int CountKpoInMonth(const TDepartmentPtr &department, int status, int month);
-    TKpoSearchItems SearchKpoCards(TKpoSearchParam &param, const QString &token);
-    TKpoSearchItems SearchKpoCardsWithPlanned(TKpoSearchParam &param, const QString &token);
-    TKpoSearchItems SearchKpoPages(TKpoSearchParam &param, const QString &token);
-    int ExpectedKpoCount(TKpoSearchParam &param, const QString &token);
-    void DropPlannedSearchItems(TKpoSearchItems &items, const TKpoSearchParam &param);
-    void DropOlderSearchItems(TKpoSearchItems &items, const QString &startText);
+    // The search over the run's dates, in parts and passes; false with the
+    // reason when a page could not be read.
+    bool SearchKpoCards(TKpoSearchParam &param, const QString &token, TKpoSearchItems &items, QString &errorText);
     void FilterKpoSearchResults(TKpoSearchItems &items, const TKpoSearchParam &param);
-    int CountDuplicateKpoIds(const TKpoSearchItems &items, TKpoSearchParam &param);
+    int CountDuplicateKpoIds(const TKpoSearchItems &items);
+    // The details of the cards new or changed against the local stamps.
     TKpoDetailsList FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token);
-    static TBdoKpoBasicDataPtr FindBasicDataByBdoId(const TBdoKpoBasicDataList &stamps, const QString &bdoId);
-    static bool SearchItemChanged(const TBdoKpoSearchDTO &item, const TBdoKpoBasicData &stamp);
+    // The details under the item's status; a card BDO no longer shows under
+    // it is asked for under its current status (twice at most).
+    std::unique_ptr<TBdoKpoResponse> FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,
+                                                           const QString &token);
     TBdoKpoList KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param);
     void StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam &param, TKpoSearchResult &result,
                              const QString &token);
     static bool KpoNeedsUpdate(const TBdoKpo &local, const TBdoKpo &bean);
     static bool SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean);
-    void ReportFetchProgress(TKpoSearchParam &param, int done, int total);
     // end of synchronisation
 
 private:

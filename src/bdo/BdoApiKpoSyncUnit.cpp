@@ -1,1 +1,300 @@
-// The KPO synchronisation of TBdoApiKpoBF (declared in BdoApiKpoBFUnit.h).
+// The KPO synchronisation of TBdoApiKpoBF (declared in BdoApiKpoBFUnit.h):
+// BDO's card search, the details of what changed, the local mirror brought
+// up to date. The steps it shares with KPOK are in BdoCardSyncSteps.
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKpoBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
+#include "BdoCardSyncSteps.h"
+#include "BdoKpoBFUnit.h"
+#include "BdoRestKpoUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "MainServicesUnit.h"
+#include "ProgramUtils.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kKpoSyncKind = QStringLiteral("KPO");
+
+TBdoKpoBF &KpoSyncMirror()
+{
+    return *ServiceInstance<TBdoKpoBF>();
+}
+
+// The run's department: the parameters' or the current one.
+TDepartmentPtr KpoSyncDepartment(const TKpoBaseSearchParam &param)
+{
+    return param.Department ? param.Department : WorkingContext().CurrentDepartment;
+}
+
+QString KpoSyncToken(const TDepartmentPtr &department)
+{
+    if (!department)
+        return BdoAuthBFInstance().GetContextToken();
+    return BdoAuthBFInstance().GetContextToken(TBdoPlace{department->Id, department->bdo_id, department->name});
+}
+
+// The services know the run only by its mirror search.
+TKpoMirrorSearch KpoSyncMirrorSearch(const TKpoSearchParam &param)
+{
+    TKpoMirrorSearch search;
+    search.Role = param.Role;
+    search.DateFrom = param.DateFrom;
+    search.DateTo = param.DateTo;
+    search.Department = param.Department;
+    search.UpdateTime = param.UpdateTime;
+    return search;
+}
+
+template <typename Bean> int KpoSyncIdOf(const std::shared_ptr<Bean> &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+// Masses are kept to 4 decimals; a stored mass read back is no exact double.
+bool KpoSyncSameMass(double a, double b)
+{
+    return std::fabs(a - b) < 0.00005;
+}
+
+} // namespace
+
+TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
+{
+    TKpoSearchResult result;
+    const QString token = KpoSyncToken(param.Department);
+    if (token.isEmpty()) {
+        result.ErrorText = QStringLiteral("TOKEN");
+        return result;
+    }
+    EnsureSyncProgress(param);
+    AppendBdoLogLine(QStringLiteral("KPO SYNC START role: ") + QString::number(param.Role));
+
+    TKpoSearchItems items;
+    QString searchError;
+    if (!SearchKpoCards(param, token, items, searchError)) {
+        // Storing what the other pages gave would pass a partial list off as
+        // complete, and the next quick run would start after the missing cards.
+        result.ErrorText = searchError;
+        param.Log << searchError;
+        AppendBdoLogLine(QStringLiteral("Error:") + searchError);
+        return result;
+    }
+    FilterKpoSearchResults(items, param);
+    result.Found = int(items.size());
+    if (SyncCancelled(param))
+        return result;
+    result.Duplicates = CountDuplicateKpoIds(items);
+
+    TKpoDetailsList details = FetchChangedKpoDetails(items, param, token);
+    items.clear();
+    if (param.Aborted) {
+        result.ErrorText = SyncDetailLimitText();
+        return result;
+    }
+    if (SyncCancelled(param))
+        return result;
+
+    const TBdoKpoList beans = KpoBeansFromDetails(details, param);
+    details.clear();
+    if (SyncCancelled(param))
+        return result;
+
+    StoreSyncedKpoCards(beans, param, result, token);
+    result.Success = !SyncCancelled(param);
+    AppendBdoLogLine(QStringLiteral("KPO SYNC END found: %1 added: %2 updated: %3")
+                         .arg(result.Found)
+                         .arg(result.Added)
+                         .arg(result.Updated));
+    return result;
+}
+
+bool TBdoApiKpoBF::SearchKpoCards(TKpoSearchParam &param, const QString &token, TKpoSearchItems &items,
+                                  QString &errorText)
+{
+    const QString singleId = param.Card ? param.Card->bdo_id : QString();
+    const std::function<TSyncSearchOutcome(TKpoSearchItems &)> pass = [&](TKpoSearchItems &found) {
+        TSyncPassOptions options;
+        options.kind = kKpoSyncKind;
+        options.singleCardId = singleId;
+        // From the stored time of the role's last run, over this part's dates.
+        if (param.OrderColumn == 1)
+            options.quickStart =
+                FormatBdoSearchDateTime(KpoSyncMirror().QuickSyncStartTime(KpoSyncMirrorSearch(param)));
+        return SearchSyncPages<TBdoKpoSearchDTO, TKpoSearchDTO>(
+            param, options, [&] { return m_rest->SearchCards(param, token); }, found);
+    };
+    const TSyncSearchOutcome outcome = SearchSyncRange(param, bool(param.Card), TodayAtMidnight(), pass, items);
+    errorText = outcome.errorText;
+    return outcome.ok;
+}
+
+void TBdoApiKpoBF::FilterKpoSearchResults(TKpoSearchItems &items, const TKpoSearchParam &param)
+{
+    FilterSyncItems(items, param.Role, param.Card ? param.Card->bdo_id : QString(), kKpoSyncKind);
+}
+
+int TBdoApiKpoBF::CountDuplicateKpoIds(const TKpoSearchItems &items)
+{
+    return CountDuplicateSyncItems(items, QStringLiteral("KPO search duplicated value "));
+}
+
+std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,
+                                                                     const QString &token)
+{
+    TKpoParam query;
+    query.KpoId = item.kpoId;
+    query.CompanyType = role;
+    query.Status = SyncItemStatus(item);
+    std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetails(query, token);
+    // The card moved on since the search: its details are under its new status.
+    for (int again = 0; again < 2 && response->Status == bsNotFound; ++again) {
+        const std::unique_ptr<TBdoKpoStatusResponse> status = FetchKpoStatus(query, token);
+        if (status->Status != bsDone)
+            break;
+        query.Status = status->CardStatus;
+        response = FetchKpoDetails(query, token);
+    }
+    return response;
+}
+
+TBdoApiKpoBF::TKpoDetailsList TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param,
+                                                                   const QString &token)
+{
+    // A single card is always read again.
+    const TSyncStampIndex stamps =
+        param.Card ? TSyncStampIndex() : TSyncStampIndex(KpoSyncMirror().ListKpoStamps(KpoSyncMirrorSearch(param)));
+    TKpoDetailsList details;
+    const int role = param.Role;
+    FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
+        param, kKpoSyncKind, items, stamps,
+        [&](const TBdoKpoSearchDTO &item) {
+            TSyncDetail<TBdoKpoDTO> detail;
+            const std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
+            if (response->Status == bsDone && response->Card)
+                detail.card = response->Card;
+            else
+                detail.message = response->Message;
+            return detail;
+        },
+        details);
+    return details;
+}
+
+TBdoKpoList TBdoApiKpoBF::KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param)
+{
+    TBdoKpoList beans;
+    beans.reserve(details.size());
+    // Carrier cards are held company-wide, without a department.
+    const TDepartmentPtr department = param.Role == 1 ? nullptr : KpoSyncDepartment(param);
+    for (const std::shared_ptr<TBdoKpoDTO> &dto : details) {
+        if (SyncCancelled(param))
+            break;
+        TBdoKpoPtr bean;
+        try {
+            bean = BdoKpoFromDto(*dto);
+        } catch (const EConvertError &error) {
+            param.Log << SyncDetailErrorText(kKpoSyncKind, dto->cardNumber, error.Message());
+            continue;
+        }
+        bean->role = param.Role;
+        bean->company = WorkingContext().CurrentCompany;
+        bean->department = department;
+        beans.push_back(bean);
+    }
+    return beans;
+}
+
+void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam &param, TKpoSearchResult &result,
+                                       const QString &token)
+{
+    TBdoKpoBF &mirror = KpoSyncMirror();
+    const qint64 total = qint64(beans.size());
+    for (qint64 done = 0; done < total; ++done) {
+        const TBdoKpoPtr &bean = beans[size_t(done)];
+        const TBdoKpoPtr local =
+            param.Card ? param.Card : mirror.FindBdoKpoByBdoId(bean->bdo_id, param.Role, param.Department);
+        if (local) {
+            mirror.LoadBdoKpo(*local);
+            if (KpoNeedsUpdate(*local, *bean)) {
+                CopyBdoKpoFields(*local, *bean);
+                if (!local->number.text().isEmpty() && local->status == ksPlanned) {
+                    const QString warning = QStringLiteral("UWAGA! KPO o numerze: ") + local->number.text() +
+                                            QStringLiteral(" została cofnięta w BDO do statusu PLANOWANA");
+                    param.Log << warning;
+                    MainServices().ShowInfo(warning);
+                }
+                ResolveKpoPartiesWithToken(*local, token);
+                mirror.StoreBdoKpo(local);
+                ++result.Updated;
+            } else if (local->last_modification_time != bean->last_modification_time) {
+                local->last_modification_time = bean->last_modification_time;
+                mirror.StoreBdoKpo(local);
+            } else if (local->status != ksPlanned) {
+                AppendBdoLogLine(QStringLiteral("NOT EXPECTED KPO UPDATE:") + bean->bdo_id);
+            }
+        } else if (bean->wastecode) {
+            // A waste code the catalogue lacks cannot be stored.
+            ResolveKpoPartiesWithToken(*bean, token);
+            mirror.StoreBdoKpo(bean);
+            ++result.Added;
+        }
+        SetSyncStorePercent(param, SyncPercent(done + 1, total));
+        ReportSyncProgress(param);
+        // What is stored stays; the counts tell how much that was.
+        if (SyncCancelled(param))
+            return;
+    }
+}
+
+bool TBdoApiKpoBF::KpoNeedsUpdate(const TBdoKpo &local, const TBdoKpo &bean)
+{
+    if (local.status != bean.status || local.version != 2 || local.revision_number != bean.revision_number)
+        return true;
+    return (bean.status == ksPlanned || bean.status == ksApproved) && !SameKpoContent(local, bean);
+}
+
+bool TBdoApiKpoBF::SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean)
+{
+    return local.bdo_id == bean.bdo_id && local.carrier_company_id == bean.carrier_company_id &&
+           local.receiver_company_id == bean.receiver_company_id && local.receiver_eup_id == bean.receiver_eup_id &&
+           KpoSyncIdOf(local.wastecode) == KpoSyncIdOf(bean.wastecode) && local.car_number == bean.car_number &&
+           KpoSyncSameMass(local.mass, bean.mass) && local.planned_date == bean.planned_date &&
+           KpoSyncIdOf(local.recycling_method) == KpoSyncIdOf(bean.recycling_method) &&
+           KpoSyncIdOf(local.disposal_method) == KpoSyncIdOf(bean.disposal_method) &&
+           local.certificate_number == bean.certificate_number &&
+           local.additional_info.text() == bean.additional_info.text() && local.is_ex == bean.is_ex &&
+           local.ex_description == bean.ex_description && local.hazard_waste_reclass == bean.hazard_waste_reclass &&
+           local.hazard_waste_reclass_desc == bean.hazard_waste_reclass_desc &&
+           local.service_produced == bean.service_produced && KpoSyncIdOf(local.commune) == KpoSyncIdOf(bean.commune) &&
+           local.service_comment.text() == bean.service_comment.text();
+}
+
+int TBdoApiKpoBF::CountKpoInMonth(const TDepartmentPtr &department, int status, int month)
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const int year = period ? PeriodYear(*period) : QDate::currentDate().year();
+    const QDate first(year, month, 1);
+    TKpoSearchParam param;
+    param.Role = 2;
+    param.UseStatus = true;
+    param.Status = status;
+    param.UseDateRange = true;
+    param.DateFrom = QDateTime(first, QTime(0, 0));
+    param.DateTo = QDateTime(first.addDays(first.daysInMonth() - 1), QTime(23, 59, 59, 999));
+    param.PageIndex = 1;
+    // Sent without a token too: BDO's refusal counts as a failed search.
+    const QString token = KpoSyncToken(department);
+    std::unique_ptr<TKpoSearchDTO> page = m_rest->SearchCards(param, token);
+    for (int resend = 0; resend < 5 && page->Error; ++resend)
+        page = m_rest->SearchCards(param, token);
+    return page->Error ? -1 : page->totalResultNumber;
+}

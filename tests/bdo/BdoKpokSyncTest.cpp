@@ -605,7 +605,7 @@ TEST_F(KpokSync, APageBdoDoesNotGiveMakesTheRunUnsuccessfulAndSaysSo)
 TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
 {
     AddCards(QStringLiteral("R"), 120, 5, ModifiedOn(5));
-    sandbox.FaultEvery(5, TSandboxFault::Drop);
+    sandbox.DropEvery(5);
     TKpokSearchParam param = Param(kCarrier);
     TKpoSearchResult result = Run(param);
 

@@ -2,6 +2,7 @@
 #include "BdoSandboxReplies.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
@@ -224,6 +225,10 @@ private:
                 socket->readAll();
                 return;
             }
+            // The sandbox's own time: from the read that completes the request
+            // to the reply handed to the socket (a scripted delay not counted).
+            QElapsedTimer answering;
+            answering.start();
             buffer->append(socket->readAll());
             TSandboxRequest request;
             const TParse parsed = Parse(*buffer, request);
@@ -237,6 +242,7 @@ private:
                 QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
             else
                 Send(socket, reply);
+            m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
         });
     }
 
@@ -601,8 +607,8 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
         refusal.headers.append(qMakePair(QByteArray("Allow"), allowed));
         return refusal;
     }
-    if (auto recurring = RecurringFault())
-        return *recurring;
+    if (const auto dropped = DroppedByCount(key))
+        return *dropped;
     auto script = m_scripts.find(key);
     if (script == m_scripts.end() || script->isEmpty())
         return NormalAnswer(request);

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -128,6 +129,13 @@ public:
     // The one method a transfer-card or document endpoint answers; empty for others.
     static QByteArray KpoAllowedMethod(const QString &endpoint);
 
+    // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
+    // The card-status query ("printingpage"), as requests are recorded.
+    static const QString KpoStatusEndpoint;
+    // The next `queries` status queries (of any card) answer the status the
+    // card shows now, however it changes meanwhile: BDO showing a change late.
+    void FreezeKpoStatus(const QString &kpoId, int queries);
+
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
@@ -137,16 +145,26 @@ public:
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
-    // ---- recurring faults (BdoSandboxRecurring.cpp): from now on every
-    // `every`-th request of any endpoint gets the fault (Drop: the connection
-    // closed); 0 ends it.
-    void FaultEvery(int every, TSandboxFault fault);
-
     // ---- what was received
     QList<TSandboxRequest> Requests() const;
     // The requests of one endpoint, in order.
     QList<TSandboxRequest> Requests(const QString &endpoint) const;
     void ClearRequests();
+
+    // ---- long runs (BdoSandboxRuns.cpp)
+    // Closes the connection without an answer on every `n`-th request whose
+    // endpoint starts with `prefix` (any endpoint when empty); 0 ends it.
+    void DropEvery(int n, const QString &prefix = {});
+    // Cards added in one go (a card of a held id replaces it).
+    void AddKpoCards(const QList<QJsonObject> &cards);
+    // Changes a held card as its parties would behind the client's back:
+    // the members given, the status names of a "cardStatusId" given, and a
+    // new "kpoLastModifiedAt" unless given. False for an unknown card.
+    bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
+    // The time spent answering, from a request read whole to its reply
+    // written, summed over the requests since the last reset.
+    qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
+    void ResetAnswerTime() { m_answerNanoseconds = 0; }
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -200,8 +218,6 @@ private:
     TSandboxReply KpoSearch(const TSandboxRequest &request, const QString &role, const QPair<QString, QString> &party);
     TSandboxReply KpoDetails(const TSandboxRequest &request, const QString &word, const QPair<QString, QString> &party);
     TSandboxReply DocumentAnswer(const TSandboxRequest &request);
-    // The fault due for this request, if any; called with the mutex held.
-    std::optional<TSandboxReply> RecurringFault();
 
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
@@ -214,9 +230,18 @@ private:
     QList<TSandboxRequest> m_requests;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
-    int m_recurringEvery = 0;
-    int m_recurringCount = 0;
-    TSandboxFault m_recurringFault = TSandboxFault::Drop;
+
+    // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
+    // dropping of every n-th request and the time spent answering.
+    // The position of a held card; -1 when there is none. The index is made
+    // again whenever a card was added or removed behind it.
+    qsizetype KpoCardIndex(const QString &kpoId) const;
+    std::optional<TSandboxReply> DroppedByCount(const QString &endpoint);
+    mutable QHash<QString, qsizetype> m_kpoIndex;
+    int m_dropEvery = 0;
+    QString m_dropPrefix;
+    int m_dropCount = 0;
+    std::atomic<qint64> m_answerNanoseconds{0};
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;

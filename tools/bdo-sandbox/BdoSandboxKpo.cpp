@@ -366,12 +366,13 @@ void TBdoSandbox::AddKpoCard(const QJsonObject &card)
     if (!stored.contains(QStringLiteral("kpoLastModifiedAt")))
         stored[QStringLiteral("kpoLastModifiedAt")] = Now();
     // A card of the same id is replaced.
-    for (QJsonObject &held : m_kpoCards)
-        if (held.value(QStringLiteral("kpoId")) == stored.value(QStringLiteral("kpoId"))) {
-            held = stored;
-            return;
-        }
+    const QString kpoId = stored.value(QStringLiteral("kpoId")).toString();
+    if (const qsizetype at = KpoCardIndex(kpoId); at >= 0) {
+        m_kpoCards[at] = stored;
+        return;
+    }
     m_kpoCards.append(stored);
+    m_kpoIndex.insert(kpoId, m_kpoCards.size() - 1);
 }
 
 QJsonObject TBdoSandbox::KpoCard(const QString &kpoId) const
@@ -463,6 +464,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
         SetStatus(card, Planned);
         card[QStringLiteral("kpoLastModifiedAt")] = Now();
         m_kpoCards.append(card);
+        m_kpoIndex.insert(card.value(QStringLiteral("kpoId")).toString(), m_kpoCards.size() - 1);
         return SandboxJsonReply(
             QJsonDocument(QJsonObject{{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))}}));
     }
@@ -517,6 +519,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
     const QString now = Now();
     if (action == QLatin1String("delete")) {
         m_kpoCards.erase(found);
+        m_kpoIndex.clear();
         return SandboxTextReply(200, QByteArray());
     }
     if (action.startsWith(QLatin1String("update/")))
@@ -623,11 +626,20 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
                                                                          : QStringLiteral("cardNumber");
     const bool ascending =
         pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("isAscending")).toBool();
-    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject &a, const QJsonObject &b) {
-        const QString x = a.value(orderKey).toString();
-        const QString y = b.value(orderKey).toString();
-        return ascending ? x < y : y < x;
-    });
+    // Each card's key is read once: thousands of cards are sorted for every page.
+    QList<QPair<QString, qsizetype>> keys;
+    keys.reserve(found.size());
+    for (qsizetype at = 0; at < found.size(); ++at)
+        keys.append({found[at].value(orderKey).toString(), at});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const QPair<QString, qsizetype> &a, const QPair<QString, qsizetype> &b) {
+                         return ascending ? a.first < b.first : b.first < a.first;
+                     });
+    QList<QJsonObject> sorted;
+    sorted.reserve(found.size());
+    for (const auto &key : keys)
+        sorted.append(found[key.second]);
+    found.swap(sorted);
     const auto companyName = [this](const QString &companyId) {
         for (const QJsonObject &company : m_companies)
             if (company.value(QStringLiteral("companyId")).toString() == companyId)
@@ -645,9 +657,8 @@ TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QStr
 {
     const QString kpoId = request.Query(QStringLiteral("KpoId"));
     const QString companyType = request.Query(QStringLiteral("CompanyType"));
-    for (const QJsonObject &card : m_kpoCards) {
-        if (card.value(QStringLiteral("kpoId")).toString() != kpoId)
-            continue;
+    if (const qsizetype at = KpoCardIndex(kpoId); at >= 0) {
+        const QJsonObject &card = m_kpoCards[at];
         // The card is found under the path word of its status only.
         const int status = StatusOf(card);
         if (StatusOfWord(word) != status)
