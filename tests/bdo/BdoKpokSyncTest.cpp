@@ -51,7 +51,7 @@ QJsonObject SandboxKpok(const QString &id, int status, const QString &modified, 
             {QStringLiteral("cardStatusId"), status},
             {QStringLiteral("cardSubtype"), subtype == kReceive ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSFER")},
             {QStringLiteral("cardNumber"), status > 1 ? QStringLiteral("KPOK/") + id : QString()},
-            {QStringLiteral("year"), QStringLiteral("2024")},
+            {QStringLiteral("year"), 2024},
             {QStringLiteral("senderCompanyId"), demo::CompanyId},
             {QStringLiteral("senderEupId"), demo::Eup1},
             {QStringLiteral("carrierCompanyId"), demo::CompanyId},
@@ -364,6 +364,10 @@ TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
                      {"cardStatus", "Potwierdzenie wygenerowane"},
                      {"cardNumber", "KPOK/D"},
                      {"cardStatusCodeName", "CONFIRMATION_GENERATED"},
+                     {"senderName", "Demo"},
+                     {"receiverName", "Demo"},
+                     {"senderFirstNameAndLastName", ""},
+                     {"receiverFirstAndLastName", ""},
                      {"revisionNumber", 0},
                      {"cardRejectionTime", QJsonValue::Null},
                      {"wasteCodeExtended", false},
@@ -381,7 +385,7 @@ TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
     TKpokSearchParam param = Param(kCarrier);
     const TKpoSearchResult result = Run(param);
 
-    EXPECT_EQ(result.Found, 2);
+    EXPECT_EQ(result.Found, 2) << result.ErrorText.toStdString();
     EXPECT_EQ(result.Duplicates, 1);
     EXPECT_EQ(result.Added, 1);
     EXPECT_EQ(Rows("\"bdo_id\"='D'"), 1);
@@ -615,6 +619,8 @@ TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
     EXPECT_EQ(result.Added, 120);
     EXPECT_EQ(Rows(), 120);
     EXPECT_EQ(int(db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT \"bdo_id\") FROM \"bdo_kpok\""))), 120);
+    // Connections were dropped indeed: some cards were asked for again.
+    EXPECT_GT(DetailReads(), 120);
 
     // A second run finds nothing new.
     TKpokSearchParam again = Param(kCarrier);
