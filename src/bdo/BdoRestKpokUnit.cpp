@@ -111,8 +111,7 @@ QString KpokByIndex(int index, std::initializer_list<QString> texts)
 
 QString KpokCompanyTypeName(int companyType)
 {
-    return KpokByIndex(companyType,
-                       {QStringLiteral("Sender"), QStringLiteral("Carrier"), QStringLiteral("Receiver")});
+    return KpokByIndex(companyType, {QStringLiteral("Sender"), QStringLiteral("Carrier"), QStringLiteral("Receiver")});
 }
 
 QString KpokRolePath(int role)
@@ -228,8 +227,7 @@ QString TBdoRestKpok::SearchBody(const TKpokSearchParam &param)
         .Text(u"transportDateFrom", FormatBdoUtcDateTime(param.DateFrom))
         .Text(u"transportDateTo", FormatBdoUtcDateTime(param.DateTo))
         .Boolean(u"receiveConfirmationDateRange", false)
-        .Text(u"cardSubtype",
-              KpokByIndex(param.Mode, {QStringLiteral("RECEIVE"), QStringLiteral("TRANSFER")}))
+        .Text(u"cardSubtype", KpokByIndex(param.Mode, {QStringLiteral("RECEIVE"), QStringLiteral("TRANSFER")}))
         .Text(u"cardStatusCodeNames", param.PlannedOnly ? QStringLiteral("PLANNED") : QString())
         .End();
     return body.Json();
@@ -417,8 +415,7 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::ReadStatus(const QString &p
     return response;
 }
 
-std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::GetReceiveCardStatus(const TKpokParam &param,
-                                                                          const QString &token)
+std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::GetReceiveCardStatus(const TKpokParam &param, const QString &token)
 {
     return ReadStatus(QStringLiteral("printingpage/receive"), param, token);
 }

@@ -138,6 +138,8 @@ QByteArray AllowedMethod(const QString &endpoint)
     const QString search = QStringLiteral("wasteregister/v1/search/");
     if (endpoint.startsWith(search) && searches.contains(endpoint.mid(search.size())))
         return "GET";
+    if (const QByteArray kpok = TBdoSandbox::KpokAllowedMethod(endpoint); !kpok.isEmpty())
+        return kpok;
     return TBdoSandbox::KpoAllowedMethod(endpoint);
 }
 
@@ -663,6 +665,8 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
     if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpo/")) ||
         endpoint.startsWith(QLatin1String("wasteregister/documentservice/v1/")))
         return KpoAnswer(request);
+    if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpok/")))
+        return KpokAnswer(request);
     if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
         return TextReply(404, "Not found\n");
     if (!Authorised(request))

@@ -135,6 +135,17 @@ public:
     // The next `queries` status queries (of any card) answer the status the
     // card shows now, however it changes meanwhile: BDO showing a change late.
     void FreezeKpoStatus(const QString &kpoId, int queries);
+    // ---- transfer cards of communal waste (KPOK, BdoSandboxKpok.cpp): receive
+    // ("RECEIVE") and transfer ("TRANSFER") cards with the same life cycle. A
+    // card is BDO's card object: "kpokId", "cardSubtype", "cardStatusId" and
+    // the other members of the card details, "kpokLastModifiedAt" too.
+    void AddKpokCard(const QJsonObject &card);
+    QJsonObject KpokCard(const QString &kpokId) const;
+    QList<QJsonObject> KpokCards() const;
+    // Another party changes the card behind the client's back: the new
+    // status, modified now. False for an unknown card or status.
+    bool SetKpokStatus(const QString &kpokId, int status);
+    static QByteArray KpokAllowedMethod(const QString &endpoint);
 
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
     // this reply instead of the normal one.
@@ -219,6 +230,17 @@ private:
     TSandboxReply KpoDetails(const TSandboxRequest &request, const QString &word, const QPair<QString, QString> &party);
     TSandboxReply DocumentAnswer(const TSandboxRequest &request);
 
+    // KPOK cards (BdoSandboxKpok.cpp).
+    TSandboxReply KpokAnswer(const TSandboxRequest &request);
+    TSandboxReply KpokAction(const TSandboxRequest &request, const QString &action,
+                             const QPair<QString, QString> &party);
+    TSandboxReply KpokSearch(const TSandboxRequest &request, const QString &role, const QPair<QString, QString> &party);
+    TSandboxReply KpokDetails(const TSandboxRequest &request, const QString &word,
+                              const QPair<QString, QString> &party);
+    // `page`: "receive" or "transfer".
+    TSandboxReply KpokStatusPage(const TSandboxRequest &request, const QString &page);
+    QString CompanyName(const QString &companyId) const;
+
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
@@ -230,6 +252,10 @@ private:
     QList<TSandboxRequest> m_requests;
     QList<QJsonObject> m_kpoCards;
     int m_kpoNumbers = 0;
+    QList<QJsonObject> m_kpokCards;
+    // A card's place in m_kpokCards by its id: thousands of cards stay quick.
+    QHash<QString, int> m_kpokIndex;
+    int m_kpokNumbers = 0;
 
     // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
     // dropping of every n-th request and the time spent answering.

@@ -94,7 +94,14 @@ const QStringList kCommonKeys = {QStringLiteral("kpoId"),
 
 QStringList KeysOfStatus(int status)
 {
-    QStringList keys = kCommonKeys;
+    return kCommonKeys + SandboxStatusGroupKeys(status);
+}
+
+} // namespace
+
+QStringList SandboxStatusGroupKeys(int status)
+{
+    QStringList keys;
     if (status != Planned)
         keys << QStringLiteral("cardApprovalTime") << QStringLiteral("approvalUser")
              << QStringLiteral("realTransportTime");
@@ -119,13 +126,9 @@ QStringList KeysOfStatus(int status)
     return keys;
 }
 
-// A member the request must carry, of one JSON type: 's' text, 'n' number,
-// 'N' number or null, 'b' Boolean, 'd' date-time text.
-struct TMember
-{
-    const char *key;
-    char type;
-};
+namespace {
+
+using TMember = TSandboxMember;
 
 std::optional<TSandboxReply> Refuse(int status, const QString &text)
 {
@@ -352,6 +355,74 @@ QByteArray DocumentBody(const QString &title)
 }
 
 } // namespace
+
+// ================================================================ shared with the KPOK cards
+
+void SandboxSetCardStatus(QJsonObject &card, int status)
+{
+    SetStatus(card, status);
+}
+
+int SandboxCardStatus(const QJsonObject &card)
+{
+    return StatusOf(card);
+}
+
+int SandboxStatusOfWord(const QString &word)
+{
+    return StatusOfWord(word);
+}
+
+QString SandboxNow()
+{
+    return Now();
+}
+
+const QString &SandboxUser()
+{
+    return kUser;
+}
+
+std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body, std::initializer_list<TSandboxMember> members)
+{
+    return CheckMembers(body, members);
+}
+
+std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass)
+{
+    return CheckMass(mass);
+}
+
+QJsonObject SandboxNewCard(const QString &idKey, const QString &id)
+{
+    QJsonObject card = NewCard(QString());
+    card.remove(QStringLiteral("kpoId"));
+    card[idKey] = id;
+    return card;
+}
+
+QJsonObject SandboxSearchItem(const QJsonObject &card, const QString &senderName, const QString &receiverName)
+{
+    QJsonObject item = SearchItem(card, senderName, receiverName);
+    item.remove(QStringLiteral("kpoId"));
+    item.remove(QStringLiteral("kpoLastModifiedAt"));
+    return item;
+}
+
+bool SandboxIsSender(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsSender(card, party);
+}
+
+bool SandboxIsReceiver(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsReceiver(card, party);
+}
+
+bool SandboxIsCarrier(const QJsonObject &card, const QPair<QString, QString> &party)
+{
+    return IsCarrier(card, party);
+}
 
 // ================================================================ data
 

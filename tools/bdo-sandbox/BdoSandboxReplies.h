@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 // The sandbox's own answers: a JSON body, or a plain text like BDO's error replies.
@@ -15,3 +16,36 @@ std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &in
 // One page of the rows as BDO's page object, each row as `item` shows it.
 TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
                           const std::function<QJsonObject(const QJsonObject &)> &item);
+
+// ---- what the transfer cards of both kinds share (BdoSandboxKpo.cpp)
+
+// A member a request must carry, of one JSON type: 's' text, 'n' number,
+// 'N' number or null, 'b' Boolean, 'd' date-time text.
+struct TSandboxMember
+{
+    const char *key;
+    char type;
+};
+// The refusal (HTTP 400) of the first member missing or of another type.
+std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body,
+                                                 std::initializer_list<TSandboxMember> members);
+// BDO's masses: above 0, at most 9 digits before the point and 4 after it.
+std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass);
+// Status 1 .. 7: "cardStatusId", "cardStatusCodeName" and "cardStatus".
+void SandboxSetCardStatus(QJsonObject &card, int status);
+int SandboxCardStatus(const QJsonObject &card);
+// The status of a card-details path word ("planned" .. "receiveconfirmed"); 0 for others.
+int SandboxStatusOfWord(const QString &word);
+// The keys the details of a card in the status show beyond those of every card.
+QStringList SandboxStatusGroupKeys(int status);
+QString SandboxNow();
+// The user BDO names as having taken an action.
+const QString &SandboxUser();
+// A new card: the status members empty or null and the id under `idKey`.
+QJsonObject SandboxNewCard(const QString &idKey, const QString &id);
+// The search item of a card without its kind's id and modification time.
+QJsonObject SandboxSearchItem(const QJsonObject &card, const QString &senderName, const QString &receiverName);
+// Which party of a card a token's (place of business, company) acts for.
+bool SandboxIsSender(const QJsonObject &card, const QPair<QString, QString> &party);
+bool SandboxIsReceiver(const QJsonObject &card, const QPair<QString, QString> &party);
+bool SandboxIsCarrier(const QJsonObject &card, const QPair<QString, QString> &party);
