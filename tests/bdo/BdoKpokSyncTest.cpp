@@ -630,3 +630,22 @@ TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
     EXPECT_EQ(result.Updated, 0);
     EXPECT_EQ(Rows(), 120);
 }
+
+TEST_F(KpokSync, ACardThatMovesOnBetweenTheSearchAndItsDetailsIsReadInItsNewStatus)
+{
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("M"), 2, ModifiedOn(5)));
+    TKpokSearchParam param = Param(kCarrier);
+    bool moved = false;
+    // The receiver generates the confirmation while the search's list is read.
+    param.OnProgress = [&](TBdoUpdateProgres &progress) {
+        if (progress.SearchPercent == 100 && !moved)
+            moved = sandbox.SetKpokStatus(QStringLiteral("M"), 5);
+    };
+    const TKpoSearchResult result = Run(param);
+
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString() << param.Log.join('\n').toStdString();
+    EXPECT_EQ(result.Added, 1);
+    EXPECT_EQ(Column("status", "M"), QStringLiteral("5"));
+    EXPECT_EQ(DetailReads(), 2);
+}
