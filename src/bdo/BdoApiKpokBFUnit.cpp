@@ -2,8 +2,115 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoCompanyBFUnit.h"
+#include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"
+#include "BeansTransfers.h"
+#include "BusinessServices.h"
+#include "MainServicesUnit.h"
+
+namespace {
+
+// How a status action is sent: its resends after a time-out, and the status
+// that shows the action done in BDO when a refusal (HTTP 403) may only mean
+// that the reply to an earlier send was lost.
+struct TKpokSendRule
+{
+    int resends = 0;
+    int doneStatus = 0; // 0: a refusal is a refusal
+    bool recheckOnlyAfterResend = false;
+};
+
+// A create is never resent: a lost reply would leave a second card in BDO.
+constexpr TKpokSendRule kKpokCreateRule{0};
+constexpr TKpokSendRule kKpokUpdateRule{3};
+
+// Which texts an action's failures get.
+enum class TKpokActionKind { Plan, Update, Status };
+
+QString KpokActionMessage(TKpokActionKind kind, const TBdoResponse &response, const QString &forbiddenText)
+{
+    const QString &text = response.Message;
+    switch (response.Status) {
+    case bsTimeOut:
+        if (kind == TKpokActionKind::Plan)
+            return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br> Najlepiej ponowić próbę zapisu. "
+                                  "Jeśli KPO została już zaplanowana w BDO, to po odświeżeniu listy KPO trzeba będzie "
+                                  "usunąć duplikat.");
+        if (kind == TKpokActionKind::Update)
+            return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.<br>Dane nie zostały zapisane.");
+        return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź.");
+    case bsBadRequest:
+        return QStringLiteral("Niepoprawne żądanie wysłane do BDO: ") + text +
+               QStringLiteral("<br>Skontaktuj się z naszym biurem.");
+    case bsForbidden:
+        if (kind == TKpokActionKind::Plan)
+            return QStringLiteral("Błąd uprawnień w BDO. Sprawdź poprawność kluczy API: ") + text;
+        if (kind == TKpokActionKind::Update)
+            return QStringLiteral("Wykonano niedozwoloną akcję.<br>Prawdopodobnie karta zmieniła status w BDO.<br>"
+                                  "Należy pobrać KPO z BDO w celu aktualizacji danych: ") +
+                   text;
+        return forbiddenText + text;
+    case bsNotFound:
+        // Not left empty: an empty box tells the user nothing.
+        return QStringLiteral("Nie znaleziono karty: ") + text;
+    case bsUnauthorised:
+        return QStringLiteral("Błąd uwierzytelniania: ") + text;
+    case bsFailed:
+        return QStringLiteral("Wystąpił błąd: ") + text;
+    default:
+        // No token: the token service has told the user already.
+        return QString();
+    }
+}
+
+const QString kKpokForbidden = QStringLiteral("Błąd uprawnień lub inny status KPO w BDO: ");
+const QString kKpokForbiddenReceiver = QStringLiteral("Błąd uprawnień lub inny status Kpok w BDO: ");
+
+TActionResult KpokActionResult(TKpokActionKind kind, const TBdoResponse &response,
+                               const QString &forbiddenText = kKpokForbidden)
+{
+    TActionResult result;
+    result.Success = response.Status == bsDone;
+    if (!result.Success)
+        result.Message = KpokActionMessage(kind, response, forbiddenText);
+    return result;
+}
+
+// The date of the step that leads to the status; null for the others.
+QDateTime KpokStatusDate(const TBdoKpok &card, int status)
+{
+    switch (status) {
+    case ksApproved:
+        return card.approved_date;
+    case ksWithdrawn:
+        return card.withdrowal_date;
+    case ksTransportConfirmed:
+    case ksReceiveConfirmed:
+        return card.accepted_date;
+    case ksConfirmationGenerated:
+        return card.confirmation_date;
+    case ksRejected:
+        return card.rejection_date;
+    default:
+        return {};
+    }
+}
+
+TBdoKpokBF &KpokMirror()
+{
+    return *ServiceInstance<TBdoKpokBF>();
+}
+
+// The card as stored, so that a status action works on what the lists show.
+void ReloadStoredKpok(TBdoKpok &card)
+{
+    if (card.Id > 0)
+        KpokMirror().LoadBdoKpok(card);
+}
+
+} // namespace
 
 TBdoApiKpokBF::TBdoApiKpokBF() : m_rest(std::make_unique<TBdoRestKpok>()) {}
 
@@ -26,28 +133,313 @@ TBdoApiSearchBF &TBdoApiKpokBF::SearchService() const
     return Search ? *Search : BdoApiSearchBFInstance();
 }
 
-// Early versions: every action fails until the actions are in place.
-TActionResult TBdoApiKpokBF::PlanKpokInBdo(const TBdoKpokPtr &) { return {}; }
-TActionResult TBdoApiKpokBF::UpdatePlannedKpokInBdo(const TBdoKpokPtr &) { return {}; }
-TActionResult TBdoApiKpokBF::UpdateApprovedKpokInBdo(const TBdoKpokPtr &) { return {}; }
-TActionResult TBdoApiKpokBF::ApproveKpok(const TBdoKpokPtr &) { return {}; }
-TActionResult TBdoApiKpokBF::GenerateKpokConfirmation(const TBdoKpokPtr &) { return {}; }
-TActionResult TBdoApiKpokBF::ConfirmKpokTransport(const TBdoKpokPtr &, const QDateTime &) { return {}; }
-TActionResult TBdoApiKpokBF::ConfirmKpokReceipt(const TBdoKpokPtr &, const QString &, double) { return {}; }
-TActionResult TBdoApiKpokBF::RejectKpok(const TBdoKpokPtr &, const QString &) { return {}; }
-TActionResult TBdoApiKpokBF::ReviseKpok(const TBdoKpokPtr &, const TBdoKpok &) { return {}; }
-bool TBdoApiKpokBF::WithdrawKpok(const TBdoKpokPtr &, const QString &) { return false; }
-TBdoResponse TBdoApiKpokBF::DeleteKpokInBdo(const TBdoKpok &) { return NoTokenResponse(); }
-bool TBdoApiKpokBF::RefreshBdoKpokAfterApiRequest(const TBdoKpokPtr &, int) { return false; }
-TBdoResponse TBdoApiKpokBF::SendCreatePlannedKpok(TBdoKpok &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendUpdatePlannedKpok(const TBdoKpok &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendUpdateApprovedKpok(const TBdoKpok &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendApproveKpok(const TBdoKpok &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendGenerateKpokConfirmation(const TBdoKpok &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendConfirmKpokTransport(const TBdoKpok &, const QDateTime &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendConfirmKpokReceipt(const TBdoKpok &, const QString &, double) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendRejectKpok(const TBdoKpok &, const QString &) { return NoTokenResponse(); }
-TBdoResponse TBdoApiKpokBF::SendReviseKpok(const TBdoKpok &, const TBdoKpok &) { return NoTokenResponse(); }
+// ================================================================ sending
+
+namespace {
+
+// Sends with the card's token: again after a time-out up to the rule's
+// resends, once more with a new token after BDO refused the token, and a
+// refusal turned into success when BDO shows the card in the action's status.
+template <typename Send>
+TBdoResponse SendKpokAction(TBdoApiKpokBF &facade, const QString &firstToken, const TBdoKpok &card,
+                            const TKpokSendRule &rule, Send &&send)
+{
+    if (firstToken.isEmpty())
+        return TBdoApiKpokBF::NoTokenResponse();
+    QString token = firstToken;
+    const auto sendOnce = [&] {
+        TBdoResponse response = send(token);
+        if (response.Status == bsUnauthorised && facade.RenewToken) {
+            const QString renewed = facade.RenewToken(token);
+            if (!renewed.isEmpty()) {
+                token = renewed;
+                response = send(token);
+            }
+        }
+        return response;
+    };
+    TBdoResponse response = sendOnce();
+    int resent = 0;
+    for (; resent < rule.resends && response.Status == bsTimeOut; ++resent)
+        response = sendOnce();
+    if (response.Status == bsForbidden && rule.doneStatus != 0 && (resent > 0 || !rule.recheckOnlyAfterResend)) {
+        TKpokParam param;
+        param.KpokId = card.bdo_id;
+        param.Mode = card.mode;
+        param.CompanyType = card.role;
+        param.Status = rule.doneStatus;
+        const auto status = facade.FetchKpokStatus(param, token);
+        if (status->Status == bsDone && status->CardStatus == rule.doneStatus) {
+            AppendBdoLogLine(QStringLiteral("KPOK ACTION DONE IN BDO: ") + card.bdo_id + QLatin1Char(' ') +
+                             BdoKpoStatusCaption(rule.doneStatus));
+            response.Status = bsDone;
+            response.Message.clear();
+        }
+    }
+    return response;
+}
+
+} // namespace
+
+TBdoResponse TBdoApiKpokBF::SendCreatePlannedKpok(TBdoKpok &card)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, kKpokCreateRule, [&](const QString &token) {
+        return card.mode == 1 ? m_rest->CreatePlannedTransferCard(card, token)
+                              : m_rest->CreatePlannedReceiveCard(card, token);
+    });
+}
+
+TBdoResponse TBdoApiKpokBF::SendUpdatePlannedKpok(const TBdoKpok &card)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, kKpokUpdateRule, [&](const QString &token) {
+        return card.mode == 1 ? m_rest->UpdatePlannedTransferCard(card, token)
+                              : m_rest->UpdatePlannedReceiveCard(card, token);
+    });
+}
+
+TBdoResponse TBdoApiKpokBF::SendUpdateApprovedKpok(const TBdoKpok &card)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, kKpokUpdateRule, [&](const QString &token) {
+        return card.mode == 1 ? m_rest->UpdateApprovedTransferCard(card, token)
+                              : m_rest->UpdateApprovedReceiveCard(card, token);
+    });
+}
+
+TBdoResponse TBdoApiKpokBF::SendApproveKpok(const TBdoKpok &card)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, {5, ksApproved, true},
+                          [&](const QString &token) { return m_rest->ApproveCard(card.bdo_id, token); });
+}
+
+TBdoResponse TBdoApiKpokBF::SendGenerateKpokConfirmation(const TBdoKpok &card)
+{
+    return SendKpokAction(
+        *this, TokenFor(card.department), card, {5, ksConfirmationGenerated, false},
+        [&](const QString &token) { return m_rest->PromoteToConfirmationGenerated(card.bdo_id, token); });
+}
+
+TBdoResponse TBdoApiKpokBF::SendConfirmKpokTransport(const TBdoKpok &card, const QDateTime &receiptEndingTime)
+{
+    return SendKpokAction(
+        *this, TokenFor(card.department), card, {0, ksTransportConfirmed, false},
+        [&](const QString &token) { return m_rest->ConfirmTransport(card.bdo_id, receiptEndingTime, token); });
+}
+
+TBdoResponse TBdoApiKpokBF::SendConfirmKpokReceipt(const TBdoKpok &card, const QString &comment, double correctedMass)
+{
+    return SendKpokAction(
+        *this, TokenFor(card.department), card, {5, ksReceiveConfirmed, true},
+        [&](const QString &token) { return m_rest->ConfirmReceive(card.bdo_id, comment, correctedMass, token); });
+}
+
+TBdoResponse TBdoApiKpokBF::SendRejectKpok(const TBdoKpok &card, const QString &comment)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, {5, ksRejected, true},
+                          [&](const QString &token) { return m_rest->RejectCard(card.bdo_id, comment, token); });
+}
+
+TBdoResponse TBdoApiKpokBF::SendReviseKpok(const TBdoKpok &card, const TBdoKpok &revision)
+{
+    return SendKpokAction(*this, TokenFor(card.department), card, {5, ksConfirmationGenerated, true},
+                          [&](const QString &token) { return m_rest->ReviseCard(revision, token); });
+}
+
+// ================================================================ actions
+
+TActionResult TBdoApiKpokBF::PlanKpokInBdo(const TBdoKpokPtr &card)
+{
+    const TBdoResponse response = SendCreatePlannedKpok(*card);
+    if (response.Status == bsDone) {
+        if (card->status == ksPaper)
+            card->status = ksPlanned;
+        ResolveKpokParties(*card);
+        KpokMirror().StoreBdoKpok(card);
+        RefreshBdoKpokAfterApiRequest(card);
+    }
+    return KpokActionResult(TKpokActionKind::Plan, response);
+}
+
+TActionResult TBdoApiKpokBF::UpdatePlannedKpokInBdo(const TBdoKpokPtr &card)
+{
+    const TBdoResponse response = SendUpdatePlannedKpok(*card);
+    if (response.Status == bsDone) {
+        ResolveKpokParties(*card);
+        KpokMirror().StoreBdoKpok(card);
+    }
+    return KpokActionResult(TKpokActionKind::Update, response);
+}
+
+TActionResult TBdoApiKpokBF::UpdateApprovedKpokInBdo(const TBdoKpokPtr &card)
+{
+    const TBdoResponse response = SendUpdateApprovedKpok(*card);
+    if (response.Status == bsDone) {
+        ResolveKpokParties(*card);
+        KpokMirror().StoreBdoKpok(card);
+    }
+    return KpokActionResult(TKpokActionKind::Update, response);
+}
+
+TActionResult TBdoApiKpokBF::ApproveKpok(const TBdoKpokPtr &card)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendApproveKpok(*card);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksApproved);
+    return KpokActionResult(TKpokActionKind::Status, response);
+}
+
+TActionResult TBdoApiKpokBF::GenerateKpokConfirmation(const TBdoKpokPtr &card)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendGenerateKpokConfirmation(*card);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksConfirmationGenerated);
+    return KpokActionResult(TKpokActionKind::Status, response);
+}
+
+TActionResult TBdoApiKpokBF::ConfirmKpokTransport(const TBdoKpokPtr &card, const QDateTime &receiptEndingTime)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendConfirmKpokTransport(*card, receiptEndingTime);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksTransportConfirmed);
+    return KpokActionResult(TKpokActionKind::Status, response);
+}
+
+TActionResult TBdoApiKpokBF::ConfirmKpokReceipt(const TBdoKpokPtr &card, const QString &comment, double correctedMass)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendConfirmKpokReceipt(*card, comment, correctedMass);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksReceiveConfirmed);
+    return KpokActionResult(TKpokActionKind::Status, response, kKpokForbiddenReceiver);
+}
+
+TActionResult TBdoApiKpokBF::RejectKpok(const TBdoKpokPtr &card, const QString &comment)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendRejectKpok(*card, comment);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksRejected);
+    return KpokActionResult(TKpokActionKind::Status, response, kKpokForbiddenReceiver);
+}
+
+TActionResult TBdoApiKpokBF::ReviseKpok(const TBdoKpokPtr &card, const TBdoKpok &revision)
+{
+    ReloadStoredKpok(*card);
+    const TBdoResponse response = SendReviseKpok(*card, revision);
+    if (response.Status == bsDone)
+        RefreshBdoKpokAfterApiRequest(card, ksConfirmationGenerated);
+    return KpokActionResult(TKpokActionKind::Status, response);
+}
+
+bool TBdoApiKpokBF::WithdrawKpok(const TBdoKpokPtr &card, const QString &comment)
+{
+    // The withdrawal goes with the token of the current department.
+    const QString token = TokenFor(nullptr);
+    if (token.isEmpty())
+        return false;
+    const TBdoResponse response = m_rest->WithdrawCard(card->bdo_id, comment, token);
+    if (response.Status != bsDone) {
+        MainServices().ShowInfo(response.Message);
+        return false;
+    }
+    ReloadStoredKpok(*card);
+    TKpokParam param;
+    param.KpokId = card->bdo_id;
+    param.Mode = card->mode;
+    param.CompanyType = 0;
+    param.Status = ksWithdrawn;
+    const auto details = FetchKpokDetails(param, token);
+    QString failure = details->Message;
+    if (details->Status == bsDone) {
+        try {
+            details->Card->revisionNumber = QStringLiteral("0");
+            const TBdoKpokPtr fromBdo = BdoKpokFromDto(*details->Card);
+            fromBdo->role = 0;
+            fromBdo->last_modification_time = card->last_modification_time;
+            CopyBdoKpokFields(*card, *fromBdo);
+            card->last_modification_time = card->withdrowal_date;
+            ResolveBdoParties(*card, token);
+            KpokMirror().StoreBdoKpok(card);
+            return true;
+        } catch (const EConvertError &error) {
+            failure = error.Message();
+        }
+    }
+    // The card is withdrawn in BDO; only its local copy is behind.
+    MainServices().ShowInfo(QStringLiteral("Błąd pobierania KPOK: ") + failure);
+    return false;
+}
+
+TBdoResponse TBdoApiKpokBF::DeleteKpokInBdo(const TBdoKpok &card)
+{
+    const QString token = TokenFor(card.department);
+    if (token.isEmpty())
+        return NoTokenResponse();
+    return m_rest->DeleteCard(card, token);
+}
+
+// ================================================================ re-read
+
+bool TBdoApiKpokBF::RefreshBdoKpokAfterApiRequest(const TBdoKpokPtr &card, int expectedStatus)
+{
+    const QString token = TokenFor(card->department);
+    if (token.isEmpty()) {
+        AppendBdoLogLine(QStringLiteral("RefreshBdoKpokAfterApiRequest Missing TOKEN"));
+        return false;
+    }
+    TKpokParam param;
+    param.KpokId = card->bdo_id;
+    param.Mode = card->mode;
+    param.CompanyType = card->role;
+    param.Status = card->status;
+    if (expectedStatus != 0) {
+        // BDO may show the new status a moment after it answered the action.
+        auto status = FetchKpokStatus(param, token);
+        for (int retry = 0; retry < 10 && ((status->Status == bsDone && status->CardStatus != expectedStatus) ||
+                                           status->Status == bsNotFound);
+             ++retry) {
+            AppendBdoLogLine(QStringLiteral("GET KPOK STATUS RETRY: ") + card->bdo_id + QStringLiteral(" EXPECTED ") +
+                             BdoKpoStatusCaption(expectedStatus) + QStringLiteral(" GET ") +
+                             BdoKpoStatusCaption(status->CardStatus));
+            status = FetchKpokStatus(param, token);
+        }
+        if (status->Status != bsDone || status->CardStatus != expectedStatus) {
+            AppendBdoLogLine(QStringLiteral("KPO REFRESH STATUS MISMATCH: ") + BdoKpoStatusCaption(status->CardStatus) +
+                             QStringLiteral(" EXPECTED:") + BdoKpoStatusCaption(expectedStatus));
+            return false;
+        }
+        param.Status = expectedStatus;
+    }
+    const auto details = FetchKpokDetails(param, token);
+    if (details->Status != bsDone) {
+        AppendBdoLogLine(QStringLiteral("KPOK REFRESH UPDATE ERROR ") + details->Message);
+        return false;
+    }
+    TBdoKpokPtr fromBdo;
+    try {
+        details->Card->revisionNumber = QStringLiteral("0");
+        fromBdo = BdoKpokFromDto(*details->Card);
+    } catch (const EConvertError &error) {
+        // The action is done in BDO; the next synchronisation brings the card.
+        AppendBdoLogLine(QStringLiteral("KPOK REFRESH UPDATE ERROR ") + error.Message());
+        return false;
+    }
+    fromBdo->role = card->role;
+    fromBdo->last_modification_time = card->last_modification_time;
+    CopyBdoKpokFields(*card, *fromBdo);
+    if (expectedStatus != 0) {
+        const QDateTime stepDate = KpokStatusDate(*card, expectedStatus);
+        if (stepDate.isValid())
+            card->last_modification_time = stepDate;
+    }
+    ResolveBdoParties(*card, token);
+    KpokMirror().StoreBdoKpok(card);
+    return true;
+}
+
+// ================================================================ reads
 
 std::unique_ptr<TBdoKpokResponse> TBdoApiKpokBF::FetchKpokDetails(const TKpokParam &param, const QString &token)
 {
@@ -65,9 +457,103 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoApiKpokBF::FetchKpokStatus(const TKpo
     return response;
 }
 
-void TBdoApiKpokBF::CopyBdoKpokFields(TBdoKpok &, const TBdoKpok &) {}
-void TBdoApiKpokBF::ResolveBdoParties(TBdoKpok &, const QString &) {}
-void TBdoApiKpokBF::ResolveKpokParties(TBdoKpok &) {}
+// ================================================================ copies and parties
+
+void TBdoApiKpokBF::CopyBdoKpokFields(TBdoKpok &card, const TBdoKpok &fromBdo)
+{
+    card.last_modification_time = fromBdo.last_modification_time;
+    card.status = fromBdo.status;
+    card.revision_number = fromBdo.revision_number;
+    card.bdo_id = fromBdo.bdo_id;
+    card.number = fromBdo.number.text();
+    card.carrier_company_id = fromBdo.carrier_company_id;
+    card.receiver_company_id = fromBdo.receiver_company_id;
+    card.receiver_eup_id = fromBdo.receiver_eup_id;
+    card.wastecode = fromBdo.wastecode;
+    card.car_number = fromBdo.car_number;
+    card.mass = fromBdo.mass;
+    card.corrected_mass = fromBdo.corrected_mass;
+    card.revised_mass = fromBdo.revised_mass;
+    card.planned_date = fromBdo.planned_date;
+    card.additional_info = fromBdo.additional_info.text();
+    card.is_ex = fromBdo.is_ex;
+    card.ex_description = fromBdo.ex_description;
+    card.hazard_waste_reclass = fromBdo.hazard_waste_reclass;
+    card.hazard_waste_reclass_desc = fromBdo.hazard_waste_reclass_desc;
+    card.transport_date = fromBdo.transport_date;
+    card.approval_user = fromBdo.approval_user;
+    card.approved_date = fromBdo.approved_date;
+    card.confirmation_user = fromBdo.confirmation_user;
+    card.confirmation_date = fromBdo.confirmation_date;
+    card.acceptance_user = fromBdo.acceptance_user;
+    card.accepted_date = fromBdo.accepted_date;
+    card.comment = fromBdo.comment.text();
+    card.commune = fromBdo.commune;
+    card.commune_area = fromBdo.commune_area.text();
+    card.receipt_ending_time = fromBdo.receipt_ending_time;
+    card.is_revised = fromBdo.is_revised;
+    card.revised_at = fromBdo.revised_at;
+    card.revised_by = fromBdo.revised_by;
+    card.revised_wastecode = fromBdo.revised_wastecode;
+    card.rejected_user = fromBdo.rejected_user;
+    card.rejection_date = fromBdo.rejection_date;
+    card.withdrowal_date = fromBdo.withdrowal_date;
+    card.withdrown_user = fromBdo.withdrown_user;
+    card.transport_confiration_user = fromBdo.transport_confiration_user;
+    card.transport_confiration_date = fromBdo.transport_confiration_date;
+    card.previous_status = fromBdo.previous_status;
+    card.version = fromBdo.version;
+}
+
+void TBdoApiKpokBF::ResolveBdoParties(TBdoKpok &card, const QString &token)
+{
+    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
+    const auto company = [&](const QString &companyId) -> TBdoCompanyPtr {
+        if (companyId.isEmpty())
+            return nullptr;
+        if (TBdoCompanyPtr found = mirrors.FindBdoCompanyByBdoId(companyId))
+            return found;
+        try {
+            TBdoCompanyPtr fetched = SearchService().FetchCompany(companyId, token);
+            if (fetched)
+                mirrors.StoreBdoCompany(fetched);
+            return fetched;
+        } catch (const EBdoRequestError &error) {
+            // Left unlinked; the next synchronisation links it.
+            AppendBdoLogLine(QStringLiteral("KPOK PARTY NOT RESOLVED: ") + companyId + QLatin1Char(' ') +
+                             error.Message());
+            return nullptr;
+        }
+    };
+    const auto place = [&](const QString &eupId) -> TBdoDepartmentPtr {
+        if (eupId.isEmpty())
+            return nullptr;
+        if (TBdoDepartmentPtr found = mirrors.FindBdoDepartmentByEupId(eupId))
+            return found;
+        try {
+            TBdoDepartmentPtr fetched = SearchService().FetchEup(eupId, token);
+            if (fetched)
+                mirrors.StoreBdoDepartment(fetched);
+            return fetched;
+        } catch (const EBdoRequestError &error) {
+            AppendBdoLogLine(QStringLiteral("KPOK PARTY NOT RESOLVED: ") + eupId + QLatin1Char(' ') + error.Message());
+            return nullptr;
+        }
+    };
+    card.sender_bdo_company = company(card.sender_company_id);
+    card.carrier_bdo_company = company(card.carrier_company_id);
+    card.receiver_bdo_company = company(card.receiver_company_id);
+    card.sender_bdo_eup = place(card.sender_eup_id);
+    card.receiver_bdo_eup = place(card.receiver_eup_id);
+}
+
+void TBdoApiKpokBF::ResolveKpokParties(TBdoKpok &card)
+{
+    // The current department's token, whichever department the card is of.
+    const QString token = TokenFor(nullptr);
+    if (!token.isEmpty())
+        ResolveBdoParties(card, token);
+}
 
 TBdoApiKpokBF &BdoApiKpokBFInstance()
 {
