@@ -115,20 +115,22 @@ int CountDuplicateSyncIds(QStringList ids, const QString &logPrefix)
 
 void TSyncStampIndex::Sort()
 {
-    std::stable_sort(m_stamps.begin(), m_stamps.end(), [](const TBdoKpoBasicData *a, const TBdoKpoBasicData *b) {
-        return QString::compare(a->bdo_id, b->bdo_id, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(
+        m_stamps.begin(), m_stamps.end(),
+        [](const std::shared_ptr<const TBdoKpoBasicData> &a, const std::shared_ptr<const TBdoKpoBasicData> &b) {
+            return QString::compare(a->bdo_id, b->bdo_id, Qt::CaseInsensitive) < 0;
+        });
 }
 
 const TBdoKpoBasicData *TSyncStampIndex::Find(const QString &bdoId) const
 {
-    const auto at =
-        std::lower_bound(m_stamps.begin(), m_stamps.end(), bdoId, [](const TBdoKpoBasicData *stamp, const QString &id) {
-            return QString::compare(stamp->bdo_id, id, Qt::CaseInsensitive) < 0;
-        });
+    const auto at = std::lower_bound(m_stamps.begin(), m_stamps.end(), bdoId,
+                                     [](const std::shared_ptr<const TBdoKpoBasicData> &stamp, const QString &id) {
+                                         return QString::compare(stamp->bdo_id, id, Qt::CaseInsensitive) < 0;
+                                     });
     if (at == m_stamps.end() || QString::compare((*at)->bdo_id, bdoId, Qt::CaseInsensitive) != 0)
         return nullptr;
-    return *at;
+    return at->get();
 }
 
 bool SyncItemChanged(const QString &modified, int status, const TBdoKpoBasicData &stamp)

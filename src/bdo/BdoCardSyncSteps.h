@@ -277,7 +277,7 @@ public:
     {
         m_stamps.reserve(stamps.size());
         for (const auto &stamp : stamps)
-            m_stamps.push_back(stamp.get());
+            m_stamps.push_back(stamp);
         Sort();
     }
     // Null when no stamp carries the id.
@@ -286,7 +286,8 @@ public:
 
 private:
     void Sort();
-    std::vector<const TBdoKpoBasicData *> m_stamps;
+    // Shared with the list read, which the caller need not keep.
+    std::vector<std::shared_ptr<const TBdoKpoBasicData>> m_stamps;
 };
 
 // The card must be read again: BDO's modification time (as a time) or its

@@ -239,14 +239,18 @@ TEST(BdoCardSyncSteps, RoleFilterAndDuplicates)
 
 TEST(BdoCardSyncSteps, StampsAreFoundWhateverTheLetterCaseAndOrder)
 {
-    TBdoKpoBasicDataList stamps;
-    // The database's order puts capitals before small letters.
-    for (const char *id : {"0A-1", "0B-2", "0a-0", "0c-3"}) {
-        auto stamp = std::make_shared<TBdoKpoBasicData>();
-        stamp->bdo_id = QString::fromLatin1(id);
-        stamps.push_back(stamp);
-    }
-    const TSyncStampIndex index(stamps);
+    // Read for the index and not kept: the index holds the stamps itself.
+    const auto read = [] {
+        TBdoKpoBasicDataList stamps;
+        // The database's order puts capitals before small letters.
+        for (const char *id : {"0A-1", "0B-2", "0a-0", "0c-3"}) {
+            auto stamp = std::make_shared<TBdoKpoBasicData>();
+            stamp->bdo_id = QString::fromLatin1(id);
+            stamps.push_back(stamp);
+        }
+        return stamps;
+    };
+    const TSyncStampIndex index(read());
     for (const char *id : {"0a-1", "0b-2", "0A-0", "0C-3"}) {
         const TBdoKpoBasicData *found = index.Find(QString::fromLatin1(id));
         ASSERT_NE(found, nullptr) << id;
