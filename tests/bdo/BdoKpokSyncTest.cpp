@@ -47,23 +47,24 @@ QString ModifiedOn(int day, int hour = 10)
 // sends and receives, the company carries), so each role finds them.
 QJsonObject SandboxKpok(const QString &id, int status, const QString &modified, int subtype = kTransfer)
 {
-    return {{QStringLiteral("kpokId"), id},
-            {QStringLiteral("cardStatusId"), status},
-            {QStringLiteral("cardSubtype"), subtype == kReceive ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSFER")},
-            {QStringLiteral("cardNumber"), status > 1 ? QStringLiteral("KPOK/") + id : QString()},
-            {QStringLiteral("year"), 2024},
-            {QStringLiteral("senderCompanyId"), demo::CompanyId},
-            {QStringLiteral("senderEupId"), demo::Eup1},
-            {QStringLiteral("carrierCompanyId"), demo::CompanyId},
-            {QStringLiteral("receiverCompanyId"), demo::CompanyId},
-            {QStringLiteral("receiverEupId"), demo::Eup1},
-            {QStringLiteral("wasteCodeId"), kWasteBdoId},
-            {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 1234")},
-            {QStringLiteral("plannedTransportTime"), ModifiedOn(12, 8)},
-            {QStringLiteral("wasteMass"), 1.5},
-            {QStringLiteral("communeId"), QString()},
-            {QStringLiteral("communeArea"), QStringLiteral("Rejon 1")},
-            {QStringLiteral("kpokLastModifiedAt"), modified}};
+    return {
+        {QStringLiteral("kpokId"), id},
+        {QStringLiteral("cardStatusId"), status},
+        {QStringLiteral("cardSubtype"), subtype == kReceive ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSFER")},
+        {QStringLiteral("cardNumber"), status > 1 ? QStringLiteral("KPOK/") + id : QString()},
+        {QStringLiteral("year"), 2024},
+        {QStringLiteral("senderCompanyId"), demo::CompanyId},
+        {QStringLiteral("senderEupId"), demo::Eup1},
+        {QStringLiteral("carrierCompanyId"), demo::CompanyId},
+        {QStringLiteral("receiverCompanyId"), demo::CompanyId},
+        {QStringLiteral("receiverEupId"), demo::Eup1},
+        {QStringLiteral("wasteCodeId"), kWasteBdoId},
+        {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 1234")},
+        {QStringLiteral("plannedTransportTime"), ModifiedOn(12, 8)},
+        {QStringLiteral("wasteMass"), 1.5},
+        {QStringLiteral("communeId"), QString()},
+        {QStringLiteral("communeArea"), QStringLiteral("Rejon 1")},
+        {QStringLiteral("kpokLastModifiedAt"), modified}};
 }
 
 // The upgraded database with the company layers, a waste code BDO knows
@@ -95,7 +96,8 @@ protected:
         kpok = std::make_unique<TBdoApiKpokBF>();
         kpok->ContextToken = [this](const TDepartmentPtr &) { return token; };
         kpok->Search = search.get();
-        for (TBdoRestBase *rest : {static_cast<TBdoRestBase *>(&kpok->Rest()), static_cast<TBdoRestBase *>(&search->Rest())})
+        for (TBdoRestBase *rest :
+             {static_cast<TBdoRestBase *>(&kpok->Rest()), static_cast<TBdoRestBase *>(&search->Rest())})
             rest->Client().RateLimitWait = 1;
     }
     ~KpokSync() override
@@ -238,10 +240,8 @@ TEST_F(KpokSync, EachRoleKeepsTheStatusesItSeesAndTheSenderAsksForPlannedCardsAp
         bool perDepartment;
     };
     const TCase cases[] = {
-        {kSender, kTransfer, {"A", "G", "P"}, true, true},
-        {kSender, kReceive, {"A", "G", "P"}, true, false},
-        {kCarrier, kTransfer, {"A", "G"}, false, false},
-        {kReceiver, kTransfer, {"G"}, false, true},
+        {kSender, kTransfer, {"A", "G", "P"}, true, true}, {kSender, kReceive, {"A", "G", "P"}, true, false},
+        {kCarrier, kTransfer, {"A", "G"}, false, false},   {kReceiver, kTransfer, {"G"}, false, true},
         {kReceiver, kReceive, {"G"}, false, true},
     };
     for (const TCase &c : cases) {
@@ -262,8 +262,8 @@ TEST_F(KpokSync, EachRoleKeepsTheStatusesItSeesAndTheSenderAsksForPlannedCardsAp
         EXPECT_EQ(result.Added, c.stored.size());
         QStringList stored;
         for (const QString &id : {"A", "G", "P"})
-            if (Rows("\"bdo_id\"='" + id + "' AND \"role\"=" + QString::number(c.role) + " AND \"mode\"=" +
-                     QString::number(c.mode)) == 1)
+            if (Rows("\"bdo_id\"='" + id + "' AND \"role\"=" + QString::number(c.role) +
+                     " AND \"mode\"=" + QString::number(c.mode)) == 1)
                 stored << id;
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(Rows("\"bdo_id\" LIKE 'other-%'"), 0);
@@ -374,9 +374,9 @@ TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
                      {"hazardousWasteReclassification", false},
                      {"kpokLastModifiedAt", ModifiedOn(5)},
                      {"cardSubtype", "TRANSFER"}};
-    const QJsonObject page{{"items", QJsonArray{item, item}}, {"pageSize", 50},          {"pageNumber", 1},
-                           {"totalPagesNumber", 1},          {"totalResultNumber", 2}, {"hasPreviousPage", false},
-                           {"hasNextPage", false}};
+    const QJsonObject page{
+        {"items", QJsonArray{item, item}}, {"pageSize", 50},           {"pageNumber", 1},     {"totalPagesNumber", 1},
+        {"totalResultNumber", 2},          {"hasPreviousPage", false}, {"hasNextPage", false}};
     TSandboxReply reply;
     reply.body = QJsonDocument(page).toJson(QJsonDocument::Compact);
     reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
@@ -515,8 +515,14 @@ TEST_F(KpokSync, FullQuickAndRangeRunsAddAndUpdateWhatChangedInBdo)
     EXPECT_EQ(result.Updated, 1);
     EXPECT_EQ(DetailReads(), 2);
     EXPECT_EQ(Column("status", "old-1"), QStringLiteral("7"));
-    EXPECT_EQ(Searches().last().Json().value("paginationParameters").toObject().value("order").toObject().value(
-                  "orderColumn"),
+    EXPECT_EQ(Searches()
+                  .last()
+                  .Json()
+                  .value("paginationParameters")
+                  .toObject()
+                  .value("order")
+                  .toObject()
+                  .value("orderColumn"),
               QStringLiteral("kpoLastModifiedAt"));
 
     // A range run looks at every card of its dates and reads the changed one.
