@@ -6,23 +6,9 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 
-#include <QUrl>
-
 namespace {
 
 const QString kKpo = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/");
-
-template <typename Bean> QString BdoIdOf(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->bdo_id : QString();
-}
-
-// BDO's ids are GUIDs, which this leaves as they are; anything else cannot
-// add parameters to the address.
-QString IdInUrl(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
 
 QString WasteCodeNumber(const TBdoKpo &card)
 {
@@ -60,48 +46,9 @@ void WriteCardTail(TBdoJsonWriter &body, const TBdoKpo &card)
             .Text(u"wasteGeneratedTerytPk", card.commune ? card.commune->teryt.text() : QString());
 }
 
-void LogBody(const QString &path, const QString &body)
-{
-    AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body);
-}
-
-// The text of a kind counted from 0; empty for any other value.
-QString ByIndex(int index, std::initializer_list<QString> texts)
-{
-    return index >= 0 && index < int(texts.size()) ? *(texts.begin() + index) : QString();
-}
-
-QString CompanyTypeName(int companyType)
-{
-    return ByIndex(companyType, {QStringLiteral("Sender"), QStringLiteral("Carrier"), QStringLiteral("Receiver")});
-}
-
-QString RolePath(int role)
-{
-    return ByIndex(
-        role, {QStringLiteral("sender/search"), QStringLiteral("carrier/search"), QStringLiteral("receiver/search")});
-}
-
 } // namespace
 
 // ================================================================ bodies
-
-QString TBdoRestKpo::ReceiverCompanyId(const TBdoKpo &card)
-{
-    // 0 a contractor, 1 the own company.
-    return ByIndex(card.receiver_type, {BdoIdOf(card.contrahent), BdoIdOf(card.company)});
-}
-
-QString TBdoRestKpo::ReceiverEupId(const TBdoKpo &card)
-{
-    return ByIndex(card.receiver_type, {BdoIdOf(card.contrahent_department), BdoIdOf(card.receiver_department)});
-}
-
-QString TBdoRestKpo::CarrierCompanyId(const TBdoKpo &card)
-{
-    // 0 own transport, 1 the receiver's, 2 an outside carrier.
-    return ByIndex(card.transport_type, {BdoIdOf(card.company), BdoIdOf(card.contrahent), BdoIdOf(card.carrier)});
-}
 
 QString TBdoRestKpo::PlannedCardBody(const TBdoKpo &card)
 {
@@ -164,66 +111,21 @@ QString TBdoRestKpo::ReviseBody(const TBdoKpo &card)
 QString TBdoRestKpo::SearchBody(const TKpoSearchParam &param)
 {
     TBdoJsonWriter body;
-    body.BeginObject()
-        .BeginObject(u"paginationParameters")
-        .BeginObject(u"order")
-        .Boolean(u"isAscending", false)
-        .Text(u"orderColumn",
-              param.OrderColumn == 1 ? QStringLiteral("kpoLastModifiedAt") : QStringLiteral("Kpo_CardNumber"))
-        .End()
-        .BeginObject(u"page")
-        .Integer(u"index", param.PageIndex)
-        // BDO's largest page, whatever the caller set.
-        .Integer(u"size", 50)
-        .End()
-        .End();
-    // Cards where the own party meets either of the other two.
-    switch (param.Role) {
-    case 0:
-        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInReceivers", true);
-        break;
-    case 1:
-        body.Boolean(u"searchInReceivers", true).Boolean(u"searchInSenders", true);
-        break;
-    case 2:
-        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInSenders", true);
-        break;
-    default:
-        break;
-    }
+    body.BeginObject();
+    WriteSearchHead(body,
+                    param.OrderColumn == 1 ? QStringLiteral("kpoLastModifiedAt") : QStringLiteral("Kpo_CardNumber"),
+                    param.PageIndex, param.Role);
     QString statusCode;
     if (param.UseStatus)
         statusCode = BdoCodeFromKpoStatus(param.Status);
     else if (param.PlannedOnly)
         statusCode = QStringLiteral("PLANNED");
-    body.Text(u"vehicleRegNumber", QString())
-        .Text(u"identificationNumber", QString())
-        .Boolean(u"transportDateRange", param.UseDateRange)
-        .Text(u"transportDateFrom", FormatBdoUtcDateTime(param.DateFrom))
-        .Text(u"transportDateTo", FormatBdoUtcDateTime(param.DateTo))
-        .Boolean(u"receiveConfirmationDateRange", false)
-        .Text(u"cardStatusCodeNames", statusCode)
-        .End();
+    WriteSearchFilters(body, param);
+    body.Text(u"cardStatusCodeNames", statusCode).End();
     return body.Json();
 }
 
 // ================================================================ card and status requests
-
-TBdoResponse TBdoRestKpo::SendCardRequest(const QByteArray &verb, const QString &path, const QString &body,
-                                          const QString &token, const std::function<void(const QJsonObject &)> &read)
-{
-    TBdoResponse response;
-    LogBody(path, body);
-    RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send(verb, path, body, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        const QJsonObject object = BdoJsonObject(reply);
-        if (read)
-            read(object);
-        response.Status = bsDone;
-    });
-    return response;
-}
 
 TBdoResponse TBdoRestKpo::CreatePlannedCard(TBdoKpo &card, const QString &token)
 {
@@ -321,34 +223,8 @@ std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &p
 {
     auto page = std::make_unique<TKpoSearchDTO>();
     const QString path = kKpo + RolePath(param.Role);
-    const QString body = SearchBody(param);
-    LogBody(path, body);
-    RunRequest(page->Response, [&] {
-        const QString reply = BdoReplyText(Send("POST", path, body, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        ReadBdoPage<TBdoKpoSearchDTO>(BdoJsonObject(reply), *page, KpoSearchItemFromJson);
-        page->Response.Status = bsDone;
-    });
-    page->Error = page->Response.Status == bsDone ? 0 : 1;
+    SearchPage<TKpoSearchDTO, TBdoKpoSearchDTO>(*page, path, path, SearchBody(param), token, KpoSearchItemFromJson);
     return page;
-}
-
-void TBdoRestKpo::QueryCard(TBdoResponse &response, const QString &path, const QString &token,
-                            const std::function<void(const QJsonObject &)> &read)
-{
-    AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
-    RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send("GET", path, {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        // BDO answers a card it does not show with nothing.
-        if (reply.trimmed().isEmpty()) {
-            response.Status = bsNotFound;
-            AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
-            return;
-        }
-        read(BdoJsonObject(reply));
-        response.Status = bsDone;
-    });
 }
 
 std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)

@@ -2,7 +2,7 @@
 
 #include "BdoApiRestDTOUnit.h"
 #include "BdoKpoDTOUnit.h"
-#include "BdoRestBaseUnit.h"
+#include "BdoRestCardUnit.h"
 
 #include <memory>
 
@@ -30,7 +30,7 @@ public:
 // sender, carrier and receiver, the card search and the two card queries.
 // Keeps no state and never resends: tokens, resends and storage belong to
 // the services.
-class TBdoRestKpo : public TBdoRestBase
+class TBdoRestKpo : public TBdoRestCardBase
 {
 public:
     // A done request writes BDO's new id into the card's bdo_id.
@@ -59,18 +59,4 @@ public:
     static QString ApprovedCardBody(const TBdoKpo &card);
     static QString ReviseBody(const TBdoKpo &card);
     static QString SearchBody(const TKpoSearchParam &param);
-
-    // The parties' BDO ids, taken from the linked local records.
-    static QString ReceiverCompanyId(const TBdoKpo &card);
-    static QString ReceiverEupId(const TBdoKpo &card);
-    static QString CarrierCompanyId(const TBdoKpo &card);
-
-private:
-    // Sends a body, logs it and its reply, and checks that the reply is a
-    // JSON object; `read` takes what the caller needs of it.
-    TBdoResponse SendCardRequest(const QByteArray &verb, const QString &path, const QString &body, const QString &token,
-                                 const std::function<void(const QJsonObject &)> &read = {});
-    // Sends a card query and reads its reply; an empty reply gives code 5.
-    void QueryCard(TBdoResponse &response, const QString &path, const QString &token,
-                   const std::function<void(const QJsonObject &)> &read);
 };

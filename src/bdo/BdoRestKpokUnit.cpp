@@ -6,23 +6,9 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 
-#include <QUrl>
-
 namespace {
 
 const QString kKpokPrefix = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
-
-template <typename Bean> QString KpokPartyBdoId(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->bdo_id : QString();
-}
-
-// BDO's ids are GUIDs, which this leaves as they are; anything else cannot
-// add parameters to the address.
-QString KpokIdInUrl(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
 
 QString KpokWasteCodeNumber(const TBdoKpok &card)
 {
@@ -98,50 +84,9 @@ QString KpokApprovedBody(const TBdoKpok &card, bool transfer)
     return body.Json();
 }
 
-void LogKpokBody(const QString &path, const QString &body)
-{
-    AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body);
-}
-
-// The text of a kind counted from 0; empty for any other value.
-QString KpokByIndex(int index, std::initializer_list<QString> texts)
-{
-    return index >= 0 && index < int(texts.size()) ? *(texts.begin() + index) : QString();
-}
-
-QString KpokCompanyTypeName(int companyType)
-{
-    return KpokByIndex(companyType, {QStringLiteral("Sender"), QStringLiteral("Carrier"), QStringLiteral("Receiver")});
-}
-
-QString KpokRolePath(int role)
-{
-    return KpokByIndex(
-        role, {QStringLiteral("sender/search"), QStringLiteral("carrier/search"), QStringLiteral("receiver/search")});
-}
-
 } // namespace
 
 // ================================================================ bodies
-
-QString TBdoRestKpok::CarrierCompanyId(const TBdoKpok &card)
-{
-    // 0 own transport, 1 the receiver's, 2 an outside carrier.
-    return KpokByIndex(card.transport_type,
-                       {KpokPartyBdoId(card.company), KpokPartyBdoId(card.contrahent), KpokPartyBdoId(card.carrier)});
-}
-
-QString TBdoRestKpok::ReceiverCompanyId(const TBdoKpok &card)
-{
-    // 0 a contractor, 1 the own company.
-    return KpokByIndex(card.receiver_type, {KpokPartyBdoId(card.contrahent), KpokPartyBdoId(card.company)});
-}
-
-QString TBdoRestKpok::ReceiverEupId(const TBdoKpok &card)
-{
-    return KpokByIndex(card.receiver_type,
-                       {KpokPartyBdoId(card.contrahent_department), KpokPartyBdoId(card.receiver_department)});
-}
 
 QString TBdoRestKpok::PlannedReceiveCardBody(const TBdoKpok &card)
 {
@@ -193,63 +138,19 @@ QString TBdoRestKpok::TransportConfirmationBody(const QString &kpokId, const QDa
 QString TBdoRestKpok::SearchBody(const TKpokSearchParam &param)
 {
     TBdoJsonWriter body;
-    body.BeginObject()
-        .BeginObject(u"paginationParameters")
-        .BeginObject(u"order")
-        .Boolean(u"isAscending", false)
-        // BDO sorts the KPOK cards by the KPO cards' modification column.
-        .Text(u"orderColumn",
-              param.OrderColumn == 1 ? QStringLiteral("kpoLastModifiedAt") : QStringLiteral("Kpok_CardNumber"))
-        .End()
-        .BeginObject(u"page")
-        .Integer(u"index", param.PageIndex)
-        // BDO's largest page, whatever the caller set.
-        .Integer(u"size", 50)
-        .End()
-        .End();
-    // Cards where the own party meets either of the other two.
-    switch (param.Role) {
-    case 0:
-        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInReceivers", true);
-        break;
-    case 1:
-        body.Boolean(u"searchInReceivers", true).Boolean(u"searchInSenders", true);
-        break;
-    case 2:
-        body.Boolean(u"searchInCarriers", true).Boolean(u"searchInSenders", true);
-        break;
-    default:
-        break;
-    }
-    body.Text(u"vehicleRegNumber", QString())
-        .Text(u"identificationNumber", QString())
-        .Boolean(u"transportDateRange", param.UseDateRange)
-        .Text(u"transportDateFrom", FormatBdoUtcDateTime(param.DateFrom))
-        .Text(u"transportDateTo", FormatBdoUtcDateTime(param.DateTo))
-        .Boolean(u"receiveConfirmationDateRange", false)
-        .Text(u"cardSubtype", KpokByIndex(param.Mode, {QStringLiteral("RECEIVE"), QStringLiteral("TRANSFER")}))
+    body.BeginObject();
+    // BDO sorts the KPOK cards by the KPO cards' modification column.
+    WriteSearchHead(body,
+                    param.OrderColumn == 1 ? QStringLiteral("kpoLastModifiedAt") : QStringLiteral("Kpok_CardNumber"),
+                    param.PageIndex, param.Role);
+    WriteSearchFilters(body, param);
+    body.Text(u"cardSubtype", TextByIndex(param.Mode, {QStringLiteral("RECEIVE"), QStringLiteral("TRANSFER")}))
         .Text(u"cardStatusCodeNames", param.PlannedOnly ? QStringLiteral("PLANNED") : QString())
         .End();
     return body.Json();
 }
 
 // ================================================================ card and status requests
-
-TBdoResponse TBdoRestKpok::SendCardRequest(const QByteArray &verb, const QString &path, const QString &body,
-                                           const QString &token, const std::function<void(const QJsonObject &)> &read)
-{
-    TBdoResponse response;
-    LogKpokBody(path, body);
-    RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send(verb, path, body, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        const QJsonObject object = BdoJsonObject(reply);
-        if (read)
-            read(object);
-        response.Status = bsDone;
-    });
-    return response;
-}
 
 TBdoResponse TBdoRestKpok::CreateCard(const QString &path, const QString &body, TBdoKpok &card, const QString &token)
 {
@@ -359,46 +260,21 @@ TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token
 std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpokSearchDTO>();
-    const QString body = SearchBody(param);
-    // The role's sub-path is not part of the line.
-    LogKpokBody(kKpokPrefix, body);
-    RunRequest(page->Response, [&] {
-        const QString reply = BdoReplyText(Send("POST", kKpokPrefix + KpokRolePath(param.Role), body, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        ReadBdoPage<TBdoKpokSearchDTO>(BdoJsonObject(reply), *page, KpokSearchItemFromJson);
-        page->Response.Status = bsDone;
-    });
+    // The role's sub-path is not part of the log line.
+    SearchPage<TKpokSearchDTO, TBdoKpokSearchDTO>(*page, kKpokPrefix + RolePath(param.Role), kKpokPrefix,
+                                                  SearchBody(param), token, KpokSearchItemFromJson);
     // A page read only in part is no page: its items cannot be trusted.
-    if (page->Response.Status != bsDone)
+    if (page->Error)
         page->Items.clear();
-    page->Error = page->Response.Status == bsDone ? 0 : 1;
     return page;
-}
-
-void TBdoRestKpok::QueryCard(TBdoResponse &response, const QString &path, const QString &token,
-                             const std::function<void(const QJsonObject &)> &read)
-{
-    AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
-    RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send("GET", path, {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        // BDO answers a card it does not show with nothing.
-        if (reply.trimmed().isEmpty()) {
-            response.Status = bsNotFound;
-            AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
-            return;
-        }
-        read(BdoJsonObject(reply));
-        response.Status = bsDone;
-    });
 }
 
 std::unique_ptr<TBdoKpokResponse> TBdoRestKpok::GetCardDetails(const TKpokParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpokResponse>();
     QueryCard(*response,
-              kKpokPrefix + KpoStatusPath(param.Status) + QStringLiteral("/card?KpokId=") + KpokIdInUrl(param.KpokId) +
-                  QStringLiteral("&CompanyType=") + KpokCompanyTypeName(param.CompanyType),
+              kKpokPrefix + KpoStatusPath(param.Status) + QStringLiteral("/card?KpokId=") + IdInUrl(param.KpokId) +
+                  QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType),
               token, [&](const QJsonObject &reply) { response->Card = KpokCardDtoFromJson(reply, param.Status); });
     return response;
 }
@@ -407,7 +283,7 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::ReadStatus(const QString &p
                                                                 const QString &token)
 {
     auto response = std::make_unique<TBdoKpoStatusResponse>();
-    QueryCard(*response, kKpokPrefix + page + QStringLiteral("/?KpokId=") + KpokIdInUrl(param.KpokId), token,
+    QueryCard(*response, kKpokPrefix + page + QStringLiteral("/?KpokId=") + IdInUrl(param.KpokId), token,
               [&](const QJsonObject &reply) {
                   response->Value = LfToCrLf(BdoJsonText(reply, QStringLiteral("cardStatus")));
                   response->CardStatus = KpoStatusFromBdoName(response->Value);

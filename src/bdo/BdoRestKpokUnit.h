@@ -2,7 +2,7 @@
 
 #include "BdoApiRestDTOUnit.h"
 #include "BdoKpoDTOUnit.h"
-#include "BdoRestBaseUnit.h"
+#include "BdoRestCardUnit.h"
 #include "BdoRestKpoUnit.h"
 
 #include <memory>
@@ -35,7 +35,7 @@ public:
 // one per mode: the receive card (0, "RECEIVE") and the transfer card
 // (1, "TRANSFER"). Keeps no state and never resends: tokens, resends and
 // storage belong to the KPOK facade.
-class TBdoRestKpok : public TBdoRestBase
+class TBdoRestKpok : public TBdoRestCardBase
 {
 public:
     std::unique_ptr<TKpokSearchDTO> SearchCards(const TKpokSearchParam &param, const QString &token);
@@ -78,21 +78,8 @@ public:
     static QString ReviseBody(const TBdoKpok &revision);
     static QString TransportConfirmationBody(const QString &kpokId, const QDateTime &receiptEndingTime);
 
-    // The parties' BDO ids, taken from the linked local records; empty for
-    // an unresolved kind.
-    static QString CarrierCompanyId(const TBdoKpok &card);
-    static QString ReceiverCompanyId(const TBdoKpok &card);
-    static QString ReceiverEupId(const TBdoKpok &card);
-
 private:
-    // Logs the body, sends it, logs the reply and checks that it is a JSON
-    // object; `read` takes what the caller needs of it.
-    TBdoResponse SendCardRequest(const QByteArray &verb, const QString &path, const QString &body, const QString &token,
-                                 const std::function<void(const QJsonObject &)> &read = {});
     TBdoResponse CreateCard(const QString &path, const QString &body, TBdoKpok &card, const QString &token);
-    // Sends a card query and reads its reply; an empty reply gives code 5.
-    void QueryCard(TBdoResponse &response, const QString &path, const QString &token,
-                   const std::function<void(const QJsonObject &)> &read);
     std::unique_ptr<TBdoKpoStatusResponse> ReadStatus(const QString &page, const TKpokParam &param,
                                                       const QString &token);
 };
