@@ -167,6 +167,23 @@ protected:
                 found << request;
         return found;
     }
+    // A member of a search request's paging ("order" or "page").
+    static QJsonValue Paging(const TSandboxRequest &search, const char *group, const char *member)
+    {
+        return search.Json()
+            .value(QStringLiteral("paginationParameters"))
+            .toObject()
+            .value(QLatin1String(group))
+            .toObject()
+            .value(QLatin1String(member));
+    }
+    static void ExpectCounts(const TKpoSearchResult &result, int found, int added, int updated)
+    {
+        EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
+        EXPECT_EQ(result.Found, found);
+        EXPECT_EQ(result.Added, added);
+        EXPECT_EQ(result.Updated, updated);
+    }
     int DetailReads() const
     {
         int reads = 0;
@@ -261,7 +278,7 @@ TEST_F(KpokSync, EachRoleKeepsTheStatusesItSeesAndTheSenderAsksForPlannedCardsAp
         EXPECT_EQ(result.Found, c.stored.size());
         EXPECT_EQ(result.Added, c.stored.size());
         QStringList stored;
-        for (const QString &id : {"A", "G", "P"})
+        for (const QString &id : QStringList{"A", "G", "P"})
             if (Rows("\"bdo_id\"='" + id + "' AND \"role\"=" + QString::number(c.role) +
                      " AND \"mode\"=" + QString::number(c.mode)) == 1)
                 stored << id;
@@ -488,10 +505,7 @@ TEST_F(KpokSync, FullQuickAndRangeRunsAddAndUpdateWhatChangedInBdo)
 {
     AddCards(QStringLiteral("old-"), 4, 5, ModifiedOn(10));
     TKpokSearchParam full = Param(kCarrier, kTransfer, 0);
-    TKpoSearchResult result = Run(full);
-    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
-    EXPECT_EQ(result.Added, 4);
-    EXPECT_EQ(result.Updated, 0);
+    ExpectCounts(Run(full), 4, 4, 0);
     EXPECT_EQ(full.Progress->SearchPercent, 100);
     EXPECT_EQ(full.Progress->DetailsPercent, 100);
     EXPECT_EQ(full.Progress->StorePercent, 100);
@@ -508,31 +522,15 @@ TEST_F(KpokSync, FullQuickAndRangeRunsAddAndUpdateWhatChangedInBdo)
     auto lastRun = std::make_shared<TBdoKpokUpdateTime>();
     lastRun->date = March(15, 12);
     quick.UpdateTime = lastRun;
-    result = Run(quick);
-    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
-    EXPECT_EQ(result.Found, 2);
-    EXPECT_EQ(result.Added, 1);
-    EXPECT_EQ(result.Updated, 1);
+    ExpectCounts(Run(quick), 2, 1, 1);
     EXPECT_EQ(DetailReads(), 2);
     EXPECT_EQ(Column("status", "old-1"), QStringLiteral("7"));
-    EXPECT_EQ(Searches()
-                  .last()
-                  .Json()
-                  .value("paginationParameters")
-                  .toObject()
-                  .value("order")
-                  .toObject()
-                  .value("orderColumn"),
-              QStringLiteral("kpoLastModifiedAt"));
+    EXPECT_EQ(Paging(Searches().last(), "order", "orderColumn"), QStringLiteral("kpoLastModifiedAt"));
 
     // A range run looks at every card of its dates and reads the changed one.
     sandbox.AddKpokCard(SandboxKpok(QStringLiteral("old-2"), 7, ModifiedOn(22)));
     TKpokSearchParam range = Param(kCarrier, kTransfer, 2);
-    result = Run(range);
-    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
-    EXPECT_EQ(result.Found, 5);
-    EXPECT_EQ(result.Added, 0);
-    EXPECT_EQ(result.Updated, 1);
+    ExpectCounts(Run(range), 5, 0, 1);
     EXPECT_EQ(Rows(), 5);
 }
 
@@ -566,13 +564,7 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
         const TKpoSearchResult result = Run(param);
         std::set<int> pages;
         for (const TSandboxRequest &request : Searches())
-            pages.insert(request.Json()
-                             .value("paginationParameters")
-                             .toObject()
-                             .value("page")
-                             .toObject()
-                             .value("index")
-                             .toInt());
+            pages.insert(Paging(request, "page", "index").toInt());
         EXPECT_EQ(int(pages.size()), c.pagesRead);
         EXPECT_EQ(Rows(), c.stored);
         EXPECT_EQ(result.Added, c.stored);
