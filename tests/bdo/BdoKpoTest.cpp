@@ -24,9 +24,8 @@ protected:
         TBdoSandboxTest::SetUp();
         // Made before the settings pointed at the sandbox.
         rest.SetBaseAddress(sandbox.BaseAddress());
-        TBdoRestAuth auth;
-        senderToken = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
-        receiverToken = auth.GenerateEupAccessToken(demo::Eup2, demo::ClientId, demo::ClientSecret)->Value;
+        senderToken = DemoSandboxToken(demo::Eup1);
+        receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());
         ASSERT_FALSE(receiverToken.isEmpty());
 

@@ -5,8 +5,7 @@
 #include "BdoApiKpokBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoKpokBFUnit.h"
-#include "BdoRestAuthUnit.h"
-#include "BdoSandbox.h"
+#include "BdoSandboxFixture.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -19,8 +18,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
-namespace demo = BdoSandboxDemo;
 
 namespace {
 
@@ -67,11 +64,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
+        ASSERT_TRUE(StartDemoSandbox(sandbox, folder));
         facade = std::make_unique<TBdoApiKpokBF>();
         search = std::make_unique<TBdoApiSearchBF>();
         facade->Search = search.get();
@@ -79,13 +72,11 @@ protected:
         facade->Rest().Client().ReceiveTimeout = 200;
         facade->Rest().Client().RateLimitWait = 1;
 
-        TBdoRestAuth auth;
         receiverDepartment = std::make_shared<TDepartment>();
         receiverDepartment->Id = DepartmentRow();
         receiverDepartment->bdo_id = demo::Eup2;
-        tokens[DepartmentId] = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
-        tokens[receiverDepartment->Id] =
-            auth.GenerateEupAccessToken(demo::Eup2, demo::ClientId, demo::ClientSecret)->Value;
+        tokens[DepartmentId] = DemoSandboxToken(demo::Eup1);
+        tokens[receiverDepartment->Id] = DemoSandboxToken(demo::Eup2);
         facade->ContextToken = [this](const TDepartmentPtr &department) {
             ++tokenRequests;
             return tokens.value(department ? department->Id : Context().CurrentDepartment->Id);
@@ -465,8 +456,7 @@ TEST_F(KpokActions, ARefusedTokenIsRenewedOnce)
     facade->RenewToken = [&](const QString &rejected) {
         ++renewals;
         EXPECT_EQ(rejected, tokens.value(DepartmentId));
-        TBdoRestAuth auth;
-        tokens[DepartmentId] = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
+        tokens[DepartmentId] = DemoSandboxToken(demo::Eup1);
         return tokens.value(DepartmentId);
     };
     const TActionResult result = facade->ApproveKpok(card);

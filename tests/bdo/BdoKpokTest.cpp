@@ -1,5 +1,4 @@
 #include "BdoJsonKeys.h"
-#include "BdoRestAuthUnit.h"
 #include "BdoRestKpokUnit.h"
 #include "BdoSandboxFixture.h"
 #include "BeansBdo.h"
@@ -33,9 +32,8 @@ protected:
     {
         TBdoSandboxTest::SetUp();
         rest.SetBaseAddress(sandbox.BaseAddress());
-        TBdoRestAuth auth;
-        senderToken = auth.GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
-        receiverToken = auth.GenerateEupAccessToken(demo::Eup2, demo::ClientId, demo::ClientSecret)->Value;
+        senderToken = DemoSandboxToken(demo::Eup1);
+        receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());
         ASSERT_FALSE(receiverToken.isEmpty());
 

@@ -2,6 +2,7 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
+#include "BdoRestAuthUnit.h"
 #include "BdoRestBaseUnit.h"
 #include "BdoSandbox.h"
 #include "MainServicesUnit.h"
@@ -11,6 +12,25 @@
 
 namespace demo = BdoSandboxDemo;
 
+// Starts the sandbox with the demo data and points the program's settings
+// at it, with the log in the test's folder; false when it cannot start.
+inline bool StartDemoSandbox(TBdoSandbox &sandbox, const TTestFolder &folder)
+{
+    if (!sandbox.Start())
+        return false;
+    sandbox.LoadState(TBdoSandbox::DemoState());
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = folder.Path();
+    settings.BdoApiAddress = sandbox.BaseAddress();
+    return true;
+}
+
+// A token of the demo key for one of its places of business.
+inline QString DemoSandboxToken(const QString &eupId)
+{
+    return TBdoRestAuth().GenerateEupAccessToken(eupId, demo::ClientId, demo::ClientSecret)->Value;
+}
+
 // A sandbox with the demo data, the program's settings pointed at it, a
 // private data folder for the log and the information messages collected.
 class TBdoSandboxTest : public ::testing::Test
@@ -18,11 +38,7 @@ class TBdoSandboxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
+        ASSERT_TRUE(StartDemoSandbox(sandbox, folder));
         MainServices().ShowInfo = [this](const QString &text) { messages << text; };
     }
     void TearDown() override { ResetMainServices(); }
