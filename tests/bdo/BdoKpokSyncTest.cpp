@@ -1,11 +1,9 @@
 #include "../data/BasicsFixture.h"
 
-#include "ApplicationSettingsUnit.h"
 #include "BdoApiKpokBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoKpokBFUnit.h"
-#include "BdoRestAuthUnit.h"
-#include "BdoSandbox.h"
+#include "BdoSandboxFixture.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -13,16 +11,12 @@
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
-#include "MainServicesUnit.h"
-#include "TestFolders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <set>
 
 namespace {
-
-namespace demo = BdoSandboxDemo;
 
 const QString kSearchPath = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
 constexpr int kWasteBdoId = 200301;
@@ -75,11 +69,7 @@ class KpokSync : public BasicsTest
 protected:
     KpokSync()
     {
-        EXPECT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
+        EXPECT_TRUE(StartDemoSandbox(sandbox, folder));
         InstallCompanyServices();
         InstallContrahentServices();
         MainServices().DBIsConnected = [] { return true; };
@@ -90,7 +80,7 @@ protected:
         wasteCode->bdo_id = kWasteBdoId;
         CachedWasteCodeList().push_back(wasteCode);
 
-        token = TBdoRestAuth().GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
+        token = DemoSandboxToken(demo::Eup1);
         EXPECT_FALSE(token.isEmpty());
         search = std::make_unique<TBdoApiSearchBF>();
         kpok = std::make_unique<TBdoApiKpokBF>();
