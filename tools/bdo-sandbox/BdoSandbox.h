@@ -129,12 +129,6 @@ public:
     // The one method a transfer-card or document endpoint answers; empty for others.
     static QByteArray KpoAllowedMethod(const QString &endpoint);
 
-    // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
-    // The card-status query ("printingpage"), as requests are recorded.
-    static const QString KpoStatusEndpoint;
-    // The next `queries` status queries (of any card) answer the status the
-    // card shows now, however it changes meanwhile: BDO showing a change late.
-    void FreezeKpoStatus(const QString &kpoId, int queries);
     // ---- transfer cards of communal waste (KPOK, BdoSandboxKpok.cpp): receive
     // ("RECEIVE") and transfer ("TRANSFER") cards with the same life cycle. A
     // card is BDO's card object: "kpokId", "cardSubtype", "cardStatusId" and
@@ -146,6 +140,13 @@ public:
     // status, modified now. False for an unknown card or status.
     bool SetKpokStatus(const QString &kpokId, int status);
     static QByteArray KpokAllowedMethod(const QString &endpoint);
+
+    // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
+    // The card-status query ("printingpage"), as requests are recorded.
+    static const QString KpoStatusEndpoint;
+    // The next `queries` status queries (of any card) answer the status the
+    // card shows now, however it changes meanwhile: BDO showing a change late.
+    void FreezeKpoStatus(const QString &kpoId, int queries);
 
     // ---- scripting: the next `times` requests of the endpoint (-1: all) get
     // this reply instead of the normal one.

@@ -368,11 +368,6 @@ int SandboxCardStatus(const QJsonObject &card)
     return StatusOf(card);
 }
 
-int SandboxStatusOfWord(const QString &word)
-{
-    return StatusOfWord(word);
-}
-
 QString SandboxNow()
 {
     return Now();
@@ -422,6 +417,94 @@ bool SandboxIsReceiver(const QJsonObject &card, const QPair<QString, QString> &p
 bool SandboxIsCarrier(const QJsonObject &card, const QPair<QString, QString> &party)
 {
     return IsCarrier(card, party);
+}
+
+std::optional<TSandboxReply> SandboxReadCardSearch(const QJsonObject &body, const QString &role,
+                                                   TSandboxCardSearch &search)
+{
+    if (const auto refusal = SandboxPageRequest(body, search.index, search.size))
+        return refusal;
+    if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
+                                                 {"receiveConfirmationDateRange", 'b'},
+                                                 {"cardStatusCodeNames", 's'},
+                                                 {"vehicleRegNumber", 's'},
+                                                 {"identificationNumber", 's'}}))
+        return refusal;
+    if (role == QLatin1String("sender"))
+        search.inRole = IsSender;
+    else if (role == QLatin1String("receiver"))
+        search.inRole = IsReceiver;
+    else if (role == QLatin1String("carrier"))
+        search.inRole = IsCarrier;
+    else
+        return SandboxTextReply(404, "Not found\n");
+    search.code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
+    search.dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
+    search.from = QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
+    search.to = QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
+    if (search.dateRange && (!search.from.isValid() || !search.to.isValid()))
+        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
+    // Zones are ignored on both sides: BDO's times are local.
+    search.from = QDateTime(search.from.date(), search.from.time());
+    search.to = QDateTime(search.to.date(), search.to.time());
+    const QJsonObject order =
+        body.value(QStringLiteral("paginationParameters")).toObject().value(QStringLiteral("order")).toObject();
+    search.orderColumn = order.value(QStringLiteral("orderColumn")).toString();
+    search.ascending = order.value(QStringLiteral("isAscending")).toBool();
+    return std::nullopt;
+}
+
+bool SandboxCardFound(const QJsonObject &card, const TSandboxCardSearch &search, const QPair<QString, QString> &party)
+{
+    if (!search.inRole(card, party))
+        return false;
+    if (!search.code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != search.code)
+        return false;
+    if (!search.dateRange)
+        return true;
+    const QDateTime planned =
+        QDateTime::fromString(card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
+    return planned >= search.from && planned <= search.to;
+}
+
+void SandboxSortCards(QList<QJsonObject> &cards, const QString &key, bool ascending)
+{
+    // Each card's key is read once: thousands of cards are sorted for every page.
+    QList<QPair<QString, qsizetype>> keys;
+    keys.reserve(cards.size());
+    for (qsizetype at = 0; at < cards.size(); ++at)
+        keys.append({cards[at].value(key).toString(), at});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](const QPair<QString, qsizetype> &a, const QPair<QString, qsizetype> &b) {
+                         return ascending ? a.first < b.first : b.first < a.first;
+                     });
+    QList<QJsonObject> sorted;
+    sorted.reserve(cards.size());
+    for (const auto &at : keys)
+        sorted.append(cards[at.second]);
+    cards.swap(sorted);
+}
+
+std::optional<TSandboxReply> SandboxRefuseCardDetails(const QJsonObject &card, const TSandboxRequest &request,
+                                                      const QString &word, const QPair<QString, QString> &party,
+                                                      const char *kind)
+{
+    // The card is found under the path word of its status only.
+    if (StatusOfWord(word) != StatusOf(card))
+        return SandboxTextReply(404, "Not found\n");
+    const QString companyType = request.Query(QStringLiteral("CompanyType"));
+    bool allowed = false;
+    if (companyType == QLatin1String("Sender"))
+        allowed = IsSender(card, party);
+    else if (companyType == QLatin1String("Carrier"))
+        allowed = IsCarrier(card, party);
+    else if (companyType == QLatin1String("Receiver"))
+        allowed = IsReceiver(card, party);
+    else
+        return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
+    if (!allowed)
+        return SandboxTextReply(403, QByteArray("Brak uprawnień do karty ") + kind);
+    return std::nullopt;
 }
 
 // ================================================================ data
@@ -647,106 +730,32 @@ TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QStri
 {
     if (!request.BodyIsValidJson())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
-    const QJsonObject body = request.Json();
-    const QJsonObject pagination = body.value(QStringLiteral("paginationParameters")).toObject();
-    int index = 0;
-    int size = 0;
-    if (const auto refusal = SandboxPageRequest(body, index, size))
+    TSandboxCardSearch search;
+    if (const auto refusal = SandboxReadCardSearch(request.Json(), role, search))
         return *refusal;
-    if (const auto refusal = CheckMembers(body, {{"transportDateRange", 'b'},
-                                                 {"receiveConfirmationDateRange", 'b'},
-                                                 {"cardStatusCodeNames", 's'},
-                                                 {"vehicleRegNumber", 's'},
-                                                 {"identificationNumber", 's'}}))
-        return *refusal;
-    bool (*inRole)(const QJsonObject &, const QPair<QString, QString> &) = nullptr;
-    if (role == QLatin1String("sender"))
-        inRole = IsSender;
-    else if (role == QLatin1String("receiver"))
-        inRole = IsReceiver;
-    else if (role == QLatin1String("carrier"))
-        inRole = IsCarrier;
-    else
-        return SandboxTextReply(404, "Not found\n");
-    const QString code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
-    const bool dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
-    const QDateTime from =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
-    const QDateTime to =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
-    if (dateRange && (!from.isValid() || !to.isValid()))
-        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
     QList<QJsonObject> found;
-    for (const QJsonObject &card : m_kpoCards) {
-        if (!inRole(card, party))
-            continue;
-        if (!code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != code)
-            continue;
-        if (dateRange) {
-            // Zones are ignored on both sides: BDO's times are local.
-            const QDateTime planned = QDateTime::fromString(
-                card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
-            if (planned < QDateTime(from.date(), from.time()) || planned > QDateTime(to.date(), to.time()))
-                continue;
-        }
-        found << card;
-    }
-    const QString order =
-        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("orderColumn")).toString();
-    const QString orderKey = order == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpoLastModifiedAt")
-                                                                         : QStringLiteral("cardNumber");
-    const bool ascending =
-        pagination.value(QStringLiteral("order")).toObject().value(QStringLiteral("isAscending")).toBool();
-    // Each card's key is read once: thousands of cards are sorted for every page.
-    QList<QPair<QString, qsizetype>> keys;
-    keys.reserve(found.size());
-    for (qsizetype at = 0; at < found.size(); ++at)
-        keys.append({found[at].value(orderKey).toString(), at});
-    std::stable_sort(keys.begin(), keys.end(),
-                     [&](const QPair<QString, qsizetype> &a, const QPair<QString, qsizetype> &b) {
-                         return ascending ? a.first < b.first : b.first < a.first;
-                     });
-    QList<QJsonObject> sorted;
-    sorted.reserve(found.size());
-    for (const auto &key : keys)
-        sorted.append(found[key.second]);
-    found.swap(sorted);
-    const auto companyName = [this](const QString &companyId) {
-        for (const QJsonObject &company : m_companies)
-            if (company.value(QStringLiteral("companyId")).toString() == companyId)
-                return company.value(QStringLiteral("name")).toString();
-        return QString();
-    };
-    return SandboxPage(found, index, size, [&](const QJsonObject &card) {
-        return SearchItem(card, companyName(card.value(QStringLiteral("senderCompanyId")).toString()),
-                          companyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
+    for (const QJsonObject &card : m_kpoCards)
+        if (SandboxCardFound(card, search, party))
+            found << card;
+    SandboxSortCards(found,
+                     search.orderColumn == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpoLastModifiedAt")
+                                                                              : QStringLiteral("cardNumber"),
+                     search.ascending);
+    return SandboxPage(found, search.index, search.size, [&](const QJsonObject &card) {
+        return SearchItem(card, CompanyName(card.value(QStringLiteral("senderCompanyId")).toString()),
+                          CompanyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
     });
 }
 
 TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QString &word,
                                       const QPair<QString, QString> &party)
 {
-    const QString kpoId = request.Query(QStringLiteral("KpoId"));
-    const QString companyType = request.Query(QStringLiteral("CompanyType"));
-    if (const qsizetype at = KpoCardIndex(kpoId); at >= 0) {
+    if (const qsizetype at = KpoCardIndex(request.Query(QStringLiteral("KpoId"))); at >= 0) {
         const QJsonObject &card = m_kpoCards[at];
-        // The card is found under the path word of its status only.
-        const int status = StatusOf(card);
-        if (StatusOfWord(word) != status)
-            return SandboxTextReply(404, "Not found\n");
-        bool allowed = false;
-        if (companyType == QLatin1String("Sender"))
-            allowed = IsSender(card, party);
-        else if (companyType == QLatin1String("Carrier"))
-            allowed = IsCarrier(card, party);
-        else if (companyType == QLatin1String("Receiver"))
-            allowed = IsReceiver(card, party);
-        else
-            return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
-        if (!allowed)
-            return SandboxTextReply(403, "Brak uprawnień do karty KPO");
+        if (const auto refusal = SandboxRefuseCardDetails(card, request, word, party, "KPO"))
+            return *refusal;
         QJsonObject details;
-        for (const QString &key : KeysOfStatus(status))
+        for (const QString &key : KeysOfStatus(StatusOf(card)))
             details.insert(key, card.value(key));
         return SandboxJsonReply(QJsonDocument(details));
     }

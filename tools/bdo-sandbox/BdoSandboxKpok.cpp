@@ -386,70 +386,28 @@ TSandboxReply TBdoSandbox::KpokSearch(const TSandboxRequest &request, const QStr
     if (!request.BodyIsValidJson())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
     const QJsonObject body = request.Json();
-    int index = 0;
-    int size = 0;
-    if (const auto refusal = SandboxPageRequest(body, index, size))
+    TSandboxCardSearch search;
+    if (const auto refusal = SandboxReadCardSearch(body, role, search))
         return *refusal;
-    if (const auto refusal = SandboxCheckMembers(body, {{"transportDateRange", 'b'},
-                                                        {"receiveConfirmationDateRange", 'b'},
-                                                        {"cardSubtype", 's'},
-                                                        {"cardStatusCodeNames", 's'},
-                                                        {"vehicleRegNumber", 's'},
-                                                        {"identificationNumber", 's'}}))
+    if (const auto refusal = SandboxCheckMembers(body, {{"cardSubtype", 's'}}))
         return *refusal;
-    bool (*inRole)(const QJsonObject &, const QPair<QString, QString> &) = nullptr;
-    if (role == QLatin1String("sender"))
-        inRole = SandboxIsSender;
-    else if (role == QLatin1String("receiver"))
-        inRole = SandboxIsReceiver;
-    else if (role == QLatin1String("carrier"))
-        inRole = SandboxIsCarrier;
-    else
-        return SandboxTextReply(404, "Not found\n");
     const QString subtype = body.value(QStringLiteral("cardSubtype")).toString();
     if (!subtype.isEmpty() && subtype != kReceive && subtype != kTransfer)
         return SandboxTextReply(400, "Nieprawidłowe dane: pole cardSubtype");
     // BDO filters the KPOK search by the planned status alone.
-    const QString code = body.value(QStringLiteral("cardStatusCodeNames")).toString();
-    if (!code.isEmpty() && code != QLatin1String("PLANNED"))
+    if (!search.code.isEmpty() && search.code != QLatin1String("PLANNED"))
         return SandboxTextReply(400, "Nieprawidłowe dane: pole cardStatusCodeNames");
-    const bool dateRange = body.value(QStringLiteral("transportDateRange")).toBool();
-    const QDateTime from =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateFrom")).toString(), Qt::ISODateWithMs);
-    const QDateTime to =
-        QDateTime::fromString(body.value(QStringLiteral("transportDateTo")).toString(), Qt::ISODateWithMs);
-    if (dateRange && (!from.isValid() || !to.isValid()))
-        return SandboxTextReply(400, "Nieprawidłowe dane: zakres dat transportu");
     QList<QJsonObject> found;
-    for (const QJsonObject &card : m_kpokCards) {
-        if (!inRole(card, party))
-            continue;
-        if (!subtype.isEmpty() && card.value(QStringLiteral("cardSubtype")).toString() != subtype)
-            continue;
-        if (!code.isEmpty() && card.value(QStringLiteral("cardStatusCodeName")).toString() != code)
-            continue;
-        if (dateRange) {
-            // Zones are ignored on both sides: BDO's times are local.
-            const QDateTime planned = QDateTime::fromString(
-                card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
-            if (planned < QDateTime(from.date(), from.time()) || planned > QDateTime(to.date(), to.time()))
-                continue;
-        }
-        found << card;
-    }
-    const QJsonObject order =
-        body.value(QStringLiteral("paginationParameters")).toObject().value(QStringLiteral("order")).toObject();
+    for (const QJsonObject &card : m_kpokCards)
+        if (SandboxCardFound(card, search, party) &&
+            (subtype.isEmpty() || card.value(QStringLiteral("cardSubtype")).toString() == subtype))
+            found << card;
     // The quick order is named after the KPO cards' column.
-    const QString orderKey = order.value(QStringLiteral("orderColumn")).toString() == QLatin1String("kpoLastModifiedAt")
-                                 ? QStringLiteral("kpokLastModifiedAt")
-                                 : QStringLiteral("cardNumber");
-    const bool ascending = order.value(QStringLiteral("isAscending")).toBool();
-    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject &a, const QJsonObject &b) {
-        const QString x = a.value(orderKey).toString();
-        const QString y = b.value(orderKey).toString();
-        return ascending ? x < y : y < x;
-    });
-    return SandboxPage(found, index, size, [&](const QJsonObject &card) {
+    SandboxSortCards(found,
+                     search.orderColumn == QLatin1String("kpoLastModifiedAt") ? QStringLiteral("kpokLastModifiedAt")
+                                                                              : QStringLiteral("cardNumber"),
+                     search.ascending);
+    return SandboxPage(found, search.index, search.size, [&](const QJsonObject &card) {
         QJsonObject item =
             SandboxSearchItem(card, CompanyName(card.value(QStringLiteral("senderCompanyId")).toString()),
                               CompanyName(card.value(QStringLiteral("receiverCompanyId")).toString()));
@@ -475,22 +433,9 @@ TSandboxReply TBdoSandbox::KpokDetails(const TSandboxRequest &request, const QSt
     if (held == m_kpokIndex.constEnd())
         return SandboxTextReply(404, "Not found\n");
     const QJsonObject &card = m_kpokCards[*held];
-    // The card is found under the path word of its status only.
+    if (const auto refusal = SandboxRefuseCardDetails(card, request, word, party, "KPOK"))
+        return *refusal;
     const int status = SandboxCardStatus(card);
-    if (SandboxStatusOfWord(word) != status)
-        return SandboxTextReply(404, "Not found\n");
-    const QString companyType = request.Query(QStringLiteral("CompanyType"));
-    bool allowed = false;
-    if (companyType == QLatin1String("Sender"))
-        allowed = SandboxIsSender(card, party);
-    else if (companyType == QLatin1String("Carrier"))
-        allowed = SandboxIsCarrier(card, party);
-    else if (companyType == QLatin1String("Receiver"))
-        allowed = SandboxIsReceiver(card, party);
-    else
-        return SandboxTextReply(400, "Nieprawidłowe dane: pole CompanyType");
-    if (!allowed)
-        return SandboxTextReply(403, "Brak uprawnień do karty KPOK");
     QJsonObject details;
     for (const QString &key : kKpokCardKeys + SandboxStatusGroupKeys(status))
         details.insert(key, card.value(key));

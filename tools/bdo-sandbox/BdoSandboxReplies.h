@@ -34,8 +34,6 @@ std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass);
 // Status 1 .. 7: "cardStatusId", "cardStatusCodeName" and "cardStatus".
 void SandboxSetCardStatus(QJsonObject &card, int status);
 int SandboxCardStatus(const QJsonObject &card);
-// The status of a card-details path word ("planned" .. "receiveconfirmed"); 0 for others.
-int SandboxStatusOfWord(const QString &word);
 // The keys the details of a card in the status show beyond those of every card.
 QStringList SandboxStatusGroupKeys(int status);
 QString SandboxNow();
@@ -49,3 +47,30 @@ QJsonObject SandboxSearchItem(const QJsonObject &card, const QString &senderName
 bool SandboxIsSender(const QJsonObject &card, const QPair<QString, QString> &party);
 bool SandboxIsReceiver(const QJsonObject &card, const QPair<QString, QString> &party);
 bool SandboxIsCarrier(const QJsonObject &card, const QPair<QString, QString> &party);
+
+// What a transfer-card search asks for: the party of the role, the status
+// filter, the transport dates, the order and the page.
+struct TSandboxCardSearch
+{
+    bool (*inRole)(const QJsonObject &, const QPair<QString, QString> &) = nullptr;
+    QString code;
+    bool dateRange = false;
+    QDateTime from;
+    QDateTime to;
+    QString orderColumn;
+    bool ascending = false;
+    int index = 0;
+    int size = 0;
+};
+// Reads a search body for the role's path word ("sender", "carrier",
+// "receiver"); the refusal when BDO would refuse it.
+std::optional<TSandboxReply> SandboxReadCardSearch(const QJsonObject &body, const QString &role,
+                                                   TSandboxCardSearch &search);
+bool SandboxCardFound(const QJsonObject &card, const TSandboxCardSearch &search, const QPair<QString, QString> &party);
+// A stable sort by the text of one member.
+void SandboxSortCards(QList<QJsonObject> &cards, const QString &key, bool ascending);
+// The refusal of a card-details query: another status's path word (404), an
+// unknown company type (400) or a party the card does not name (403).
+std::optional<TSandboxReply> SandboxRefuseCardDetails(const QJsonObject &card, const TSandboxRequest &request,
+                                                      const QString &word, const QPair<QString, QString> &party,
+                                                      const char *kind);
