@@ -13,26 +13,15 @@
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "UnsyncedDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kCards = 5000;
 constexpr double kCardsPerSecond = 500;
-
-TDatabaseTemplate UnsyncedDatabase()
-{
-    return TDatabaseTemplate(QStringLiteral("bench-kpo-unsynced"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
-                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    });
-}
 
 int FirstId(const QString &sql)
 {
@@ -74,7 +63,7 @@ TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
 
 void BM_StoreCards(benchmark::State &state)
 {
-    const TDatabaseTemplate source = UnsyncedDatabase();
+    const TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced"));
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<TBenchSession>(source);

@@ -128,38 +128,54 @@ QString KpoActionMessage(TKpoMessages kind, const TBdoResponse &response)
     return {};
 }
 
+// The plan and the updates: once done, the card's parties are resolved and
+// the card, as the editor filled it, is stored.
+TBdoResponse SendKpoAndStore(TBdoApiKpoBF &facade, const TBdoKpoPtr &card, int resends,
+                             const std::function<TBdoResponse(TBdoRestKpo &, const QString &)> &send)
+{
+    QString token;
+    const TBdoResponse response = SendKpoAction(facade, *card, {resends}, [&](const QString &t) {
+        token = t;
+        return send(facade.Rest(), t);
+    });
+    if (response.Status == bsDone) {
+        // BDO holds the card now: one the editor left without a status is
+        // no paper card any more.
+        if (card->status == ksPaper)
+            card->status = ksPlanned;
+        facade.ResolveKpoPartiesWithToken(*card, token);
+        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    }
+    return response;
+}
+
+TActionResult KpoEditorResult(const TBdoResponse &response, TKpoMessages kind)
+{
+    TActionResult result;
+    result.Success = response.Status == bsDone;
+    if (!result.Success)
+        result.Message = KpoActionMessage(kind, response);
+    return result;
+}
+
 } // namespace
 
 TActionResult TBdoApiKpoBF::PlanKpoInBdo(const TBdoKpoPtr &card)
 {
-    TActionResult result;
-    const TBdoResponse response = SendCreatePlannedKpo(card);
-    result.Success = response.Status == bsDone;
+    const TActionResult result = KpoEditorResult(SendCreatePlannedKpo(card), TKpoMessages::Plan);
     if (result.Success)
         RefreshKpoFromBdo(card);
-    else
-        result.Message = KpoActionMessage(TKpoMessages::Plan, response);
     return result;
 }
 
 TActionResult TBdoApiKpoBF::UpdatePlannedKpoInBdo(const TBdoKpoPtr &card)
 {
-    TActionResult result;
-    const TBdoResponse response = SendUpdatePlannedKpo(card);
-    result.Success = response.Status == bsDone;
-    if (!result.Success)
-        result.Message = KpoActionMessage(TKpoMessages::UpdatePlanned, response);
-    return result;
+    return KpoEditorResult(SendUpdatePlannedKpo(card), TKpoMessages::UpdatePlanned);
 }
 
 TActionResult TBdoApiKpoBF::UpdateApprovedKpoInBdo(const TBdoKpoPtr &card)
 {
-    TActionResult result;
-    const TBdoResponse response = SendUpdateApprovedKpo(card);
-    result.Success = response.Status == bsDone;
-    if (!result.Success)
-        result.Message = KpoActionMessage(TKpoMessages::UpdateApproved, response);
-    return result;
+    return KpoEditorResult(SendUpdateApprovedKpo(card), TKpoMessages::UpdateApproved);
 }
 
 namespace {
@@ -238,49 +254,21 @@ TBdoResponse TBdoApiKpoBF::DeleteKpoInBdo(const TBdoKpo &card)
 
 TBdoResponse TBdoApiKpoBF::SendCreatePlannedKpo(const TBdoKpoPtr &card)
 {
-    QString token;
     // Never resent: a lost reply must not plan a second card in BDO.
-    TBdoResponse response = SendKpoAction(*this, *card, {}, [&](const QString &t) {
-        token = t;
-        return m_rest->CreatePlannedCard(*card, t);
-    });
-    if (response.Status == bsDone) {
-        // BDO holds it as planned now; a card the editor left without a
-        // status is no paper card any more.
-        if (card->status == ksPaper)
-            card->status = ksPlanned;
-        ResolveKpoPartiesWithToken(*card, token);
-        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
-    }
-    return response;
+    return SendKpoAndStore(*this, card, 0,
+                           [&](TBdoRestKpo &rest, const QString &t) { return rest.CreatePlannedCard(*card, t); });
 }
 
 TBdoResponse TBdoApiKpoBF::SendUpdatePlannedKpo(const TBdoKpoPtr &card)
 {
-    QString token;
-    TBdoResponse response = SendKpoAction(*this, *card, {3}, [&](const QString &t) {
-        token = t;
-        return m_rest->UpdatePlannedCard(*card, t);
-    });
-    if (response.Status == bsDone) {
-        ResolveKpoPartiesWithToken(*card, token);
-        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
-    }
-    return response;
+    return SendKpoAndStore(*this, card, 3,
+                           [&](TBdoRestKpo &rest, const QString &t) { return rest.UpdatePlannedCard(*card, t); });
 }
 
 TBdoResponse TBdoApiKpoBF::SendUpdateApprovedKpo(const TBdoKpoPtr &card)
 {
-    QString token;
-    TBdoResponse response = SendKpoAction(*this, *card, {3}, [&](const QString &t) {
-        token = t;
-        return m_rest->UpdateApprovedCard(*card, t);
-    });
-    if (response.Status == bsDone) {
-        ResolveKpoPartiesWithToken(*card, token);
-        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
-    }
-    return response;
+    return SendKpoAndStore(*this, card, 3,
+                           [&](TBdoRestKpo &rest, const QString &t) { return rest.UpdateApprovedCard(*card, t); });
 }
 
 TBdoResponse TBdoApiKpoBF::SendApproveKpo(const TBdoKpo &card)
@@ -422,40 +410,48 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
     local.version = fromBdo.version;
 }
 
+namespace {
+
+// A party's local BDO record; when there is none, BDO's, stored. A failed
+// fetch is logged and leaves the link empty, as an unknown id does.
+template <typename Record>
+std::shared_ptr<Record> FindOrFetchKpoParty(const QString &bdoId, const std::function<std::shared_ptr<Record>()> &find,
+                                            const std::function<std::shared_ptr<Record>()> &fetch,
+                                            const std::function<void(const std::shared_ptr<Record> &)> &store)
+{
+    if (bdoId.isEmpty())
+        return nullptr;
+    if (auto record = find())
+        return record;
+    std::shared_ptr<Record> record;
+    try {
+        record = fetch();
+    } catch (const EBdoRequestError &error) {
+        AppendBdoLogLine(QStringLiteral("KPO PARTY NOT FETCHED ") + bdoId + QStringLiteral(": ") + error.Message());
+    }
+    if (record)
+        store(record);
+    return record;
+}
+
+} // namespace
+
 TBdoCompanyPtr TBdoApiKpoBF::FindOrFetchBdoCompany(const QString &companyId, const QString &token)
 {
-    if (companyId.isEmpty())
-        return nullptr;
     TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    if (auto company = mirrors.FindBdoCompanyByBdoId(companyId))
-        return company;
-    TBdoCompanyPtr company;
-    try {
-        company = BdoApiSearchBFInstance().FetchCompany(companyId, token);
-    } catch (const EBdoRequestError &error) {
-        AppendBdoLogLine(QStringLiteral("KPO PARTY NOT FETCHED ") + companyId + QStringLiteral(": ") + error.Message());
-    }
-    if (company)
-        mirrors.StoreBdoCompany(company);
-    return company;
+    return FindOrFetchKpoParty<TBdoCompany>(
+        companyId, [&] { return mirrors.FindBdoCompanyByBdoId(companyId); },
+        [&] { return BdoApiSearchBFInstance().FetchCompany(companyId, token); },
+        [&](const TBdoCompanyPtr &company) { mirrors.StoreBdoCompany(company); });
 }
 
 TBdoDepartmentPtr TBdoApiKpoBF::FindOrFetchBdoEup(const QString &eupId, const QString &token)
 {
-    if (eupId.isEmpty())
-        return nullptr;
     TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    if (auto place = mirrors.FindBdoDepartmentByEupId(eupId))
-        return place;
-    TBdoDepartmentPtr place;
-    try {
-        place = BdoApiSearchBFInstance().FetchEup(eupId, token);
-    } catch (const EBdoRequestError &error) {
-        AppendBdoLogLine(QStringLiteral("KPO PARTY NOT FETCHED ") + eupId + QStringLiteral(": ") + error.Message());
-    }
-    if (place)
-        mirrors.StoreBdoDepartment(place);
-    return place;
+    return FindOrFetchKpoParty<TBdoDepartment>(
+        eupId, [&] { return mirrors.FindBdoDepartmentByEupId(eupId); },
+        [&] { return BdoApiSearchBFInstance().FetchEup(eupId, token); },
+        [&](const TBdoDepartmentPtr &place) { mirrors.StoreBdoDepartment(place); });
 }
 
 void TBdoApiKpoBF::ResolveKpoPartiesWithToken(TBdoKpo &card, const QString &token)

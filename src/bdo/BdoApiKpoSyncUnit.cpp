@@ -235,7 +235,7 @@ void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam
                 ResolveKpoPartiesWithToken(*local, token);
                 mirror.StoreBdoKpo(local);
                 ++result.Updated;
-            } else if (local->last_modification_time != bean->last_modification_time) {
+            } else if (!SameSyncTime(local->last_modification_time, bean->last_modification_time)) {
                 local->last_modification_time = bean->last_modification_time;
                 mirror.StoreBdoKpo(local);
             } else if (local->status != ksPlanned) {
@@ -267,7 +267,7 @@ bool TBdoApiKpoBF::SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean)
     return local.bdo_id == bean.bdo_id && local.carrier_company_id == bean.carrier_company_id &&
            local.receiver_company_id == bean.receiver_company_id && local.receiver_eup_id == bean.receiver_eup_id &&
            KpoSyncIdOf(local.wastecode) == KpoSyncIdOf(bean.wastecode) && local.car_number == bean.car_number &&
-           KpoSyncSameMass(local.mass, bean.mass) && local.planned_date == bean.planned_date &&
+           KpoSyncSameMass(local.mass, bean.mass) && SameSyncTime(local.planned_date, bean.planned_date) &&
            KpoSyncIdOf(local.recycling_method) == KpoSyncIdOf(bean.recycling_method) &&
            KpoSyncIdOf(local.disposal_method) == KpoSyncIdOf(bean.disposal_method) &&
            local.certificate_number == bean.certificate_number &&

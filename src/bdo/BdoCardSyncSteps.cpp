@@ -138,7 +138,7 @@ bool SyncItemChanged(const QString &modified, int status, const TBdoKpoBasicData
     if (status != stamp.status || stamp.version != 2)
         return true;
     try {
-        return ParseBdoDateTime(modified) != stamp.last_modification_time;
+        return !SameSyncTime(ParseBdoDateTime(modified), stamp.last_modification_time);
     } catch (const EConvertError &) {
         return true;
     }

@@ -290,6 +290,13 @@ private:
     std::vector<std::shared_ptr<const TBdoKpoBasicData>> m_stamps;
 };
 
+// Two of BDO's times are the same: compared as dates and clock times, which
+// asks the system for no zone (a check of the zone file on every call).
+inline bool SameSyncTime(const QDateTime &a, const QDateTime &b)
+{
+    return a.date() == b.date() && a.time() == b.time();
+}
+
 // The card must be read again: BDO's modification time (as a time) or its
 // status differ from the stamp, or the local copy is not complete (version
 // other than 2). An unreadable time counts as changed.

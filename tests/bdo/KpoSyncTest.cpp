@@ -1,31 +1,18 @@
 // The KPO synchronisation against the sandbox's cards, into the local mirror
 // of a database copy.
 
-#include "../data/BasicsFixture.h"
-
-#include "ApplicationSettingsUnit.h"
-#include "BdoApiAuthBFUnit.h"
 #include "BdoApiKpoBFUnit.h"
-#include "BdoApiSearchBFUnit.h"
+#include "BdoDemoKpoFixture.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
-#include "BdoSandbox.h"
 #include "BeansBdo.h"
-#include "BeansCatalogues.h"
-#include "BeansCompanies.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
-#include "CompanyServicesUnit.h"
-#include "ContrahentBFUnit.h"
-#include "MainServicesUnit.h"
 #include "ProgramUtils.h"
-#include "TestFolders.h"
 
 #include <QJsonDocument>
 
 namespace {
-
-namespace demo = BdoSandboxDemo;
 
 const QString kSyncKpoPath = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/");
 
@@ -34,103 +21,19 @@ QString SyncEndpoint(const char *action)
     return kSyncKpoPath + QString::fromLatin1(action);
 }
 
-// The user's API key, with every department open to them.
-class TKpoSyncAuthStore : public IBdoAuthStore
-{
-public:
-    int CurrentCompanyId() override { return WorkingContext().CurrentCompany->Id; }
-    std::optional<TBdoPlace> CurrentDepartment() override
-    {
-        const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-        return TBdoPlace{department->Id, department->bdo_id, department->name};
-    }
-    bool UserHasAllUnitPermission() override { return true; }
-    std::vector<TBdoCredentials> ListUserBdoCredentials() override
-    {
-        return {{WorkingContext().CurrentCompany->Id, demo::ClientId, demo::ClientSecret}};
-    }
-    std::vector<TBdoPermissionRecord> ListUserPermissions() override { return {}; }
-};
-
-// March 2024 of the sample company: the current department is the demo
-// company's first place of business (the sender), a second department its
-// other one (the receiver); the company carries the waste itself.
-class KpoSync : public BasicsTest
+// Cards of March 2024 of the demo company.
+class KpoSync : public TBdoDemoKpoTest
 {
 protected:
-    KpoSync()
-    {
-        EXPECT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
-        MainServices().ShowInfo = [this](const QString &text) { messages << text; };
-        MainServices().DBIsConnected = [] { return true; };
-        InstallCompanyServices();
-        InstallContrahentServices();
+    KpoSync() { PointAtSandbox(facade.Rest()); }
 
-        Context().CurrentCompany->bdo_id = demo::CompanyId;
-        Context().CurrentDepartment->bdo_id = demo::Eup1;
-        Context().CurrentDepartment->name = QStringLiteral("Zakład główny");
-        receiverPlace = std::make_shared<TDepartment>();
-        receiverPlace->Id = DepartmentRow();
-        receiverPlace->bdo_id = demo::Eup2;
-        receiverPlace->name = QStringLiteral("Magazyn odpadów");
-        auto wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = 150101;
-        CachedWasteCodeList().push_back(wasteCode);
-
-        // The services made before this test still talk to an earlier sandbox.
-        for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
-                 &BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(), &facade.Rest()}) {
-            rest->SetBaseAddress(sandbox.BaseAddress());
-            rest->Client().ConnectTimeout = 5000;
-            rest->Client().SendTimeout = 5000;
-            rest->Client().ReceiveTimeout = 2000;
-            rest->Client().RateLimitWait = 1;
-        }
-        BdoAuthBFInstance().SetStore(&store);
-    }
-    ~KpoSync() override
-    {
-        BdoAuthBFInstance().SetStore(nullptr);
-        ResetMainServices();
-        UninstallContrahentServices();
-        UninstallCompanyServices();
-    }
-
-    // A card BDO holds: planned cards have no number and no transport yet.
+    // A card of March 2024 as BDO holds it.
     static QJsonObject BdoCard(int n, int status, int day, const QString &modified = {})
     {
-        const QString planned = QStringLiteral("2024-03-%1T08:00:00").arg(day, 2, 10, QLatin1Char('0'));
-        return {{QStringLiteral("kpoId"), QStringLiteral("kpo-%1").arg(n, 4, 10, QLatin1Char('0'))},
-                {QStringLiteral("cardStatusId"), status},
-                {QStringLiteral("cardNumber"),
-                 status == 1 ? QString() : QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0'))},
-                {QStringLiteral("year"), 2024},
-                {QStringLiteral("senderCompanyId"), demo::CompanyId},
-                {QStringLiteral("senderEupId"), demo::Eup1},
-                {QStringLiteral("carrierCompanyId"), demo::CompanyId},
-                {QStringLiteral("receiverCompanyId"), demo::CompanyId},
-                {QStringLiteral("receiverEupId"), demo::Eup2},
-                {QStringLiteral("wasteCodeId"), 150101},
-                {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 12345")},
-                {QStringLiteral("plannedTransportTime"), planned},
-                {QStringLiteral("realTransportTime"), status == 1 ? QJsonValue() : QJsonValue(planned)},
-                {QStringLiteral("wasteMass"), 1.5},
-                {QStringLiteral("additionalInfo"), QString()},
-                {QStringLiteral("wasteCodeExtended"), false},
-                {QStringLiteral("wasteCodeExtendedDescription"), QString()},
-                {QStringLiteral("hazardousWasteReclassification"), false},
-                {QStringLiteral("hazardousWasteReclassificationDescription"), QString()},
-                {QStringLiteral("wasteProcessId"), QJsonValue()},
-                {QStringLiteral("certificateNumberAndBoxNumbers"), QString()},
-                {QStringLiteral("isWasteGenerating"), false},
-                {QStringLiteral("kpoLastModifiedAt"),
-                 modified.isEmpty() ? QStringLiteral("2024-03-%1T09:00:00.000").arg(day, 2, 10, QLatin1Char('0'))
-                                    : modified}};
+        const QString date = QStringLiteral("2024-03-%1T").arg(day, 2, 10, QLatin1Char('0'));
+        return DemoKpoCard(KpoId(n), QStringLiteral("KPO/2024/%1").arg(n, 6, 10, QLatin1Char('0')), status,
+                           date + QStringLiteral("08:00:00"),
+                           modified.isEmpty() ? date + QStringLiteral("09:00:00.000") : modified);
     }
     static QString KpoId(int n) { return QStringLiteral("kpo-%1").arg(n, 4, 10, QLatin1Char('0')); }
 
@@ -187,14 +90,9 @@ protected:
                 bodies << request.Json();
         return bodies;
     }
-    QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
+    TBdoKpoBF &Mirror() { return *ServiceInstance<TBdoKpoBF>(); }
 
-    TTestFolder folder;
-    TBdoSandbox sandbox;
-    QStringList messages;
-    TKpoSyncAuthStore store;
     TBdoApiKpoBF facade;
-    TDepartmentPtr receiverPlace;
 };
 
 std::string Text(const TKpoSearchResult &result)
@@ -454,6 +352,29 @@ TEST_F(KpoSync, CardMovedBackToPlannedWarnsAndKeepsItsNumber)
     EXPECT_EQ(messages, QStringList{warning});
     EXPECT_TRUE(param.Log.contains(warning));
     EXPECT_EQ(Rows(QStringLiteral("\"status\"=1 AND \"number\"='KPO/2024/000001'")), 1);
+}
+
+TEST_F(KpoSync, OneCardIsRefreshedAloneEvenWhilePlanned)
+{
+    AddMarchCards(20);
+    TKpoSearchParam param = March(0);
+    ASSERT_TRUE(Run(param).Success);
+    ASSERT_TRUE(sandbox.ChangeKpoCard(KpoId(10), {{QStringLiteral("vehicleRegNumber"), QStringLiteral("WB 777")}}));
+    ASSERT_TRUE(sandbox.ChangeKpoCard(KpoId(3), {{QStringLiteral("cardStatusId"), 5}}));
+
+    param = March(0);
+    param.Card = Mirror().FindBdoKpoByBdoId(KpoId(10), 0, nullptr);
+    ASSERT_TRUE(param.Card);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << Text(result);
+    EXPECT_EQ(result.Found, 1);
+    EXPECT_EQ(result.Updated, 1);
+    EXPECT_EQ(DetailReads(), 1);
+    EXPECT_EQ(param.Card->car_number, QStringLiteral("WB 777"));
+    // No planned-only pass for one card; the other change waits for a run.
+    for (const QJsonObject &body : Searches())
+        EXPECT_TRUE(body.value("cardStatusCodeNames").toString().isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("\"bdo_id\"='kpo-0003' AND \"status\"=2")), 1);
 }
 
 // ================================================================ stops and faults

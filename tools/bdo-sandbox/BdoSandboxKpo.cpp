@@ -462,9 +462,12 @@ bool SandboxCardFound(const QJsonObject &card, const TSandboxCardSearch &search,
         return false;
     if (!search.dateRange)
         return true;
-    const QDateTime planned =
-        QDateTime::fromString(card.value(QStringLiteral("plannedTransportTime")).toString().left(19), Qt::ISODate);
-    return planned >= search.from && planned <= search.to;
+    // Compared as dates and clock times, which asks the system for no zone.
+    const QString text = card.value(QStringLiteral("plannedTransportTime")).toString();
+    const auto planned =
+        std::make_pair(QDate::fromString(text.left(10), Qt::ISODate), QTime::fromString(text.mid(11, 8), Qt::ISODate));
+    return planned >= std::make_pair(search.from.date(), search.from.time()) &&
+           planned <= std::make_pair(search.to.date(), search.to.time());
 }
 
 void SandboxSortCards(QList<QJsonObject> &cards, const QString &key, bool ascending)
