@@ -12,7 +12,6 @@
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
-#include "BeansCompanies.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"

@@ -18,47 +18,47 @@
 
 namespace {
 
-const QString kSearchPath = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
-constexpr int kWasteBdoId = 200301;
-constexpr int kSender = 0;
-constexpr int kCarrier = 1;
-constexpr int kReceiver = 2;
-constexpr int kReceive = 0;
-constexpr int kTransfer = 1;
+const QString kKpokSyncPath = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
+constexpr int kKpokSyncWasteCode = 200301;
+constexpr int kKpokSender = 0;
+constexpr int kKpokCarrier = 1;
+constexpr int kKpokReceiver = 2;
+constexpr int kKpokReceive = 0;
+constexpr int kKpokTransfer = 1;
 
-QDateTime March(int day, int hour = 0)
+QDateTime KpokSyncMarch(int day, int hour = 0)
 {
     return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
 }
 
 // BDO's modification time of a day of March 2024.
-QString ModifiedOn(int day, int hour = 10)
+QString KpokModifiedOn(int day, int hour = 10)
 {
-    return March(day, hour).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+    return KpokSyncMarch(day, hour).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
 }
 
 // The demo company is every party of its cards (its first place of business
 // sends and receives, the company carries), so each role finds them.
-QJsonObject SandboxKpok(const QString &id, int status, const QString &modified, int subtype = kTransfer)
+QJsonObject SandboxKpok(const QString &id, int status, const QString &modified, int subtype = kKpokTransfer)
 {
-    return {
-        {QStringLiteral("kpokId"), id},
-        {QStringLiteral("cardStatusId"), status},
-        {QStringLiteral("cardSubtype"), subtype == kReceive ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSFER")},
-        {QStringLiteral("cardNumber"), status > 1 ? QStringLiteral("KPOK/") + id : QString()},
-        {QStringLiteral("year"), 2024},
-        {QStringLiteral("senderCompanyId"), demo::CompanyId},
-        {QStringLiteral("senderEupId"), demo::Eup1},
-        {QStringLiteral("carrierCompanyId"), demo::CompanyId},
-        {QStringLiteral("receiverCompanyId"), demo::CompanyId},
-        {QStringLiteral("receiverEupId"), demo::Eup1},
-        {QStringLiteral("wasteCodeId"), kWasteBdoId},
-        {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 1234")},
-        {QStringLiteral("plannedTransportTime"), ModifiedOn(12, 8)},
-        {QStringLiteral("wasteMass"), 1.5},
-        {QStringLiteral("communeId"), QString()},
-        {QStringLiteral("communeArea"), QStringLiteral("Rejon 1")},
-        {QStringLiteral("kpokLastModifiedAt"), modified}};
+    return {{QStringLiteral("kpokId"), id},
+            {QStringLiteral("cardStatusId"), status},
+            {QStringLiteral("cardSubtype"),
+             subtype == kKpokReceive ? QStringLiteral("RECEIVE") : QStringLiteral("TRANSFER")},
+            {QStringLiteral("cardNumber"), status > 1 ? QStringLiteral("KPOK/") + id : QString()},
+            {QStringLiteral("year"), 2024},
+            {QStringLiteral("senderCompanyId"), demo::CompanyId},
+            {QStringLiteral("senderEupId"), demo::Eup1},
+            {QStringLiteral("carrierCompanyId"), demo::CompanyId},
+            {QStringLiteral("receiverCompanyId"), demo::CompanyId},
+            {QStringLiteral("receiverEupId"), demo::Eup1},
+            {QStringLiteral("wasteCodeId"), kKpokSyncWasteCode},
+            {QStringLiteral("vehicleRegNumber"), QStringLiteral("WA 1234")},
+            {QStringLiteral("plannedTransportTime"), KpokModifiedOn(12, 8)},
+            {QStringLiteral("wasteMass"), 1.5},
+            {QStringLiteral("communeId"), QString()},
+            {QStringLiteral("communeArea"), QStringLiteral("Rejon 1")},
+            {QStringLiteral("kpokLastModifiedAt"), modified}};
 }
 
 // The upgraded database with the company layers, a waste code BDO knows
@@ -77,7 +77,7 @@ protected:
             ReloadCachedList(kind);
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = kWasteBdoId;
+        wasteCode->bdo_id = kKpokSyncWasteCode;
         CachedWasteCodeList().push_back(wasteCode);
 
         token = DemoSandboxToken(demo::Eup1);
@@ -98,15 +98,15 @@ protected:
     }
 
     // A run over March 2024.
-    TKpokSearchParam Param(int role, int mode = kTransfer, int order = 0)
+    TKpokSearchParam Param(int role, int mode = kKpokTransfer, int order = 0)
     {
         TKpokSearchParam param;
         param.Role = role;
         param.Mode = quint8(mode);
         param.OrderColumn = order;
         param.UseDateRange = true;
-        param.DateFrom = March(1);
-        param.DateTo = March(31);
+        param.DateFrom = KpokSyncMarch(1);
+        param.DateTo = KpokSyncMarch(31);
         return param;
     }
 
@@ -127,14 +127,14 @@ protected:
         card->period = Context().CurrentPeriod;
         card->wastecode = wasteCode;
         card->role = role;
-        card->mode = kTransfer;
+        card->mode = kKpokTransfer;
         card->status = status;
         card->version = version;
         card->bdo_id = bdoId;
         card->car_number = QStringLiteral("WA 1234");
         card->mass = 1.5;
-        card->planned_date = March(12, 8);
-        card->last_modification_time = March(modifiedDay, 10);
+        card->planned_date = KpokSyncMarch(12, 8);
+        card->last_modification_time = KpokSyncMarch(modifiedDay, 10);
         ServiceInstance<TBdoKpokBF>()->StoreBdoKpok(card);
         return card;
     }
@@ -202,7 +202,7 @@ TEST(KpokSyncRules, ALocalCardIsUpdatedWhenItsTimeStatusRevisionOrCompletenessDi
         kpok.bdo_id = QStringLiteral("K-1");
         kpok.status = status;
         kpok.version = 2;
-        kpok.last_modification_time = March(5, 10);
+        kpok.last_modification_time = KpokSyncMarch(5, 10);
         kpok.car_number = QStringLiteral("WA 1");
         kpok.mass = 1.5;
         return kpok;
@@ -216,7 +216,7 @@ TEST(KpokSyncRules, ALocalCardIsUpdatedWhenItsTimeStatusRevisionOrCompletenessDi
     };
     const TCase cases[] = {
         {"equal approved cards", 2, [](TBdoKpok &) {}, false},
-        {"another modification time", 5, [](TBdoKpok &l) { l.last_modification_time = March(4, 10); }, true},
+        {"another modification time", 5, [](TBdoKpok &l) { l.last_modification_time = KpokSyncMarch(4, 10); }, true},
         {"another status", 5, [](TBdoKpok &l) { l.status = 2; }, true},
         {"an incomplete local copy", 5, [](TBdoKpok &l) { l.version = 1; }, true},
         {"another revision", 5, [](TBdoKpok &l) { l.revision_number = 1; }, true},
@@ -247,19 +247,21 @@ TEST_F(KpokSync, EachRoleKeepsTheStatusesItSeesAndTheSenderAsksForPlannedCardsAp
         bool perDepartment;
     };
     const TCase cases[] = {
-        {kSender, kTransfer, {"A", "G", "P"}, true, true}, {kSender, kReceive, {"A", "G", "P"}, true, false},
-        {kCarrier, kTransfer, {"A", "G"}, false, false},   {kReceiver, kTransfer, {"G"}, false, true},
-        {kReceiver, kReceive, {"G"}, false, true},
+        {kKpokSender, kKpokTransfer, {"A", "G", "P"}, true, true},
+        {kKpokSender, kKpokReceive, {"A", "G", "P"}, true, false},
+        {kKpokCarrier, kKpokTransfer, {"A", "G"}, false, false},
+        {kKpokReceiver, kKpokTransfer, {"G"}, false, true},
+        {kKpokReceiver, kKpokReceive, {"G"}, false, true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "role " << c.role << " mode " << c.mode);
         db.Execute(QStringLiteral("DELETE FROM \"bdo_kpok\""));
         sandbox.ClearRequests();
-        for (const int subtype : {kReceive, kTransfer}) {
+        for (const int subtype : {kKpokReceive, kKpokTransfer}) {
             const QString prefix = subtype == c.mode ? QString() : QStringLiteral("other-");
-            sandbox.AddKpokCard(SandboxKpok(prefix + "P", 1, ModifiedOn(5), subtype));
-            sandbox.AddKpokCard(SandboxKpok(prefix + "A", 2, ModifiedOn(5), subtype));
-            sandbox.AddKpokCard(SandboxKpok(prefix + "G", 5, ModifiedOn(5), subtype));
+            sandbox.AddKpokCard(SandboxKpok(prefix + "P", 1, KpokModifiedOn(5), subtype));
+            sandbox.AddKpokCard(SandboxKpok(prefix + "A", 2, KpokModifiedOn(5), subtype));
+            sandbox.AddKpokCard(SandboxKpok(prefix + "G", 5, KpokModifiedOn(5), subtype));
         }
         TKpokSearchParam param = Param(c.role, c.mode);
         const TKpoSearchResult result = Run(param);
@@ -297,18 +299,18 @@ TEST_F(KpokSync, ARangeOverTodayIsSearchedUpToYesterdayAndThenFromToday)
         QStringList passes; // from, to and the status asked for, in order
     };
     const TCase cases[] = {
-        {kCarrier,
+        {kKpokCarrier,
          today.addDays(-7),
          today.addDays(7),
          {lastWeek + " " + yesterday + " ", fromToday + " " + nextWeek + " "}},
-        {kSender,
+        {kKpokSender,
          today.addDays(-7),
          today.addDays(7),
          {lastWeek + " " + yesterday + " ", lastWeek + " " + yesterday + " PLANNED", fromToday + " " + nextWeek + " ",
           fromToday + " " + nextWeek + " PLANNED"}},
         // Today itself opens no second part.
-        {kCarrier, today, today.addDays(7), {fromToday + " " + nextWeek + " "}},
-        {kCarrier, today.addDays(-7), today.addDays(-1), {lastWeek + " " + yesterday + " "}},
+        {kKpokCarrier, today, today.addDays(7), {fromToday + " " + nextWeek + " "}},
+        {kKpokCarrier, today.addDays(-7), today.addDays(-1), {lastWeek + " " + yesterday + " "}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "role " << c.role << " from " << c.from.toString().toStdString());
@@ -336,14 +338,14 @@ TEST_F(KpokSync, ARangeOverTodayIsSearchedUpToYesterdayAndThenFromToday)
 
 TEST_F(KpokSync, ASingleCardRunKeepsItsPlannedCardAndUpdatesItAlone)
 {
-    const TBdoKpokPtr local = StoredCard(QStringLiteral("S"), kSender, 1, 3);
-    QJsonObject changed = SandboxKpok(QStringLiteral("S"), 1, ModifiedOn(9));
+    const TBdoKpokPtr local = StoredCard(QStringLiteral("S"), kKpokSender, 1, 3);
+    QJsonObject changed = SandboxKpok(QStringLiteral("S"), 1, KpokModifiedOn(9));
     changed[QStringLiteral("vehicleRegNumber")] = QStringLiteral("KR 777");
     sandbox.AddKpokCard(changed);
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("other-P"), 1, ModifiedOn(9)));
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("other-A"), 2, ModifiedOn(9)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("other-P"), 1, KpokModifiedOn(9)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("other-A"), 2, KpokModifiedOn(9)));
 
-    TKpokSearchParam param = Param(kSender);
+    TKpokSearchParam param = Param(kKpokSender);
     param.Card = local;
     const TKpoSearchResult result = Run(param);
 
@@ -361,9 +363,9 @@ TEST_F(KpokSync, ASingleCardRunKeepsItsPlannedCardAndUpdatesItAlone)
 
 TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
 {
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("D"), 5, ModifiedOn(5)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("D"), 5, KpokModifiedOn(5)));
     QJsonObject item{{"kpokId", "D"},
-                     {"plannedTransportTime", ModifiedOn(12, 8)},
+                     {"plannedTransportTime", KpokModifiedOn(12, 8)},
                      {"realTransportTime", QJsonValue::Null},
                      {"wasteCode", "20 03 01"},
                      {"wasteCodeDescription", ""},
@@ -379,7 +381,7 @@ TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
                      {"cardRejectionTime", QJsonValue::Null},
                      {"wasteCodeExtended", false},
                      {"hazardousWasteReclassification", false},
-                     {"kpokLastModifiedAt", ModifiedOn(5)},
+                     {"kpokLastModifiedAt", KpokModifiedOn(5)},
                      {"cardSubtype", "TRANSFER"}};
     const QJsonObject page{
         {"items", QJsonArray{item, item}}, {"pageSize", 50},           {"pageNumber", 1},     {"totalPagesNumber", 1},
@@ -387,9 +389,9 @@ TEST_F(KpokSync, TwoEqualIdsCountOneDuplicateAndTheCardIsStoredOnce)
     TSandboxReply reply;
     reply.body = QJsonDocument(page).toJson(QJsonDocument::Compact);
     reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    sandbox.Script(kSearchPath + "carrier/search", reply, -1);
+    sandbox.Script(kKpokSyncPath + "carrier/search", reply, -1);
 
-    TKpokSearchParam param = Param(kCarrier);
+    TKpokSearchParam param = Param(kKpokCarrier);
     const TKpoSearchResult result = Run(param);
 
     EXPECT_EQ(result.Found, 2) << result.ErrorText.toStdString();
@@ -418,13 +420,13 @@ TEST_F(KpokSync, OnlyCardsNewChangedOrIncompleteLocallyAreReadInDetail)
         {"another status", 2, 5, 2, 1, 1},
         {"another time", 5, 4, 2, 1, 1},
     };
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("C"), 5, ModifiedOn(5)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("C"), 5, KpokModifiedOn(5)));
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.what);
         db.Execute(QStringLiteral("DELETE FROM \"bdo_kpok\""));
-        StoredCard(QStringLiteral("C"), kCarrier, c.localStatus, c.localModifiedDay, c.version);
+        StoredCard(QStringLiteral("C"), kKpokCarrier, c.localStatus, c.localModifiedDay, c.version);
         sandbox.ClearRequests();
-        TKpokSearchParam param = Param(kCarrier);
+        TKpokSearchParam param = Param(kKpokCarrier);
         const TKpoSearchResult result = Run(param);
         EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
         EXPECT_EQ(DetailReads(), c.reads);
@@ -438,7 +440,7 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
 {
     const QString limit = QStringLiteral("Przekroczono limit błędów w pobieraniu danych, wyszukiwanie zostało "
                                          "przerwane. Powód: chwilowa niedostępność BDO. Należy spróbować za chwilę.");
-    AddCards(QStringLiteral("F"), 11, 2, ModifiedOn(5));
+    AddCards(QStringLiteral("F"), 11, 2, KpokModifiedOn(5));
     struct TCase
     {
         int failures;
@@ -449,8 +451,8 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
         SCOPED_TRACE(c.failures);
         db.Execute(QStringLiteral("DELETE FROM \"bdo_kpok\""));
         sandbox.ClearScripts();
-        sandbox.Fault(kSearchPath + "approved/card", TSandboxFault::Http500, c.failures);
-        TKpokSearchParam param = Param(kCarrier);
+        sandbox.Fault(kKpokSyncPath + "approved/card", TSandboxFault::Http500, c.failures);
+        TKpokSearchParam param = Param(kKpokCarrier);
         const TKpoSearchResult result = Run(param);
 
         EXPECT_EQ(param.Aborted, c.aborted);
@@ -474,12 +476,12 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
 
 TEST_F(KpokSync, ANewCardOfAWasteCodeTheCatalogueLacksIsNeitherStoredNorCounted)
 {
-    QJsonObject unknown = SandboxKpok(QStringLiteral("U"), 5, ModifiedOn(5));
+    QJsonObject unknown = SandboxKpok(QStringLiteral("U"), 5, KpokModifiedOn(5));
     unknown[QStringLiteral("wasteCodeId")] = 999999;
     sandbox.AddKpokCard(unknown);
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("K"), 5, ModifiedOn(5)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("K"), 5, KpokModifiedOn(5)));
 
-    TKpokSearchParam param = Param(kCarrier);
+    TKpokSearchParam param = Param(kKpokCarrier);
     const TKpoSearchResult result = Run(param);
 
     EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
@@ -493,24 +495,24 @@ TEST_F(KpokSync, ANewCardOfAWasteCodeTheCatalogueLacksIsNeitherStoredNorCounted)
 
 TEST_F(KpokSync, FullQuickAndRangeRunsAddAndUpdateWhatChangedInBdo)
 {
-    AddCards(QStringLiteral("old-"), 4, 5, ModifiedOn(10));
-    TKpokSearchParam full = Param(kCarrier, kTransfer, 0);
+    AddCards(QStringLiteral("old-"), 4, 5, KpokModifiedOn(10));
+    TKpokSearchParam full = Param(kKpokCarrier, kKpokTransfer, 0);
     ExpectCounts(Run(full), 4, 4, 0);
     EXPECT_EQ(full.Progress->SearchPercent, 100);
     EXPECT_EQ(full.Progress->DetailsPercent, 100);
     EXPECT_EQ(full.Progress->StorePercent, 100);
 
     // Behind the program's back: one card is received, one is new.
-    QJsonObject received = SandboxKpok(QStringLiteral("old-1"), 7, ModifiedOn(20));
-    received[QStringLiteral("receiveConfirmationTime")] = ModifiedOn(20);
+    QJsonObject received = SandboxKpok(QStringLiteral("old-1"), 7, KpokModifiedOn(20));
+    received[QStringLiteral("receiveConfirmationTime")] = KpokModifiedOn(20);
     sandbox.AddKpokCard(received);
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("new-0"), 2, ModifiedOn(21)));
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("new-0"), 2, KpokModifiedOn(21)));
     sandbox.ClearRequests();
 
     // The quick run asks for the changes since an hour before the last run.
-    TKpokSearchParam quick = Param(kCarrier, kTransfer, 1);
+    TKpokSearchParam quick = Param(kKpokCarrier, kKpokTransfer, 1);
     auto lastRun = std::make_shared<TBdoKpokUpdateTime>();
-    lastRun->date = March(15, 12);
+    lastRun->date = KpokSyncMarch(15, 12);
     quick.UpdateTime = lastRun;
     ExpectCounts(Run(quick), 2, 1, 1);
     EXPECT_EQ(DetailReads(), 2);
@@ -518,8 +520,8 @@ TEST_F(KpokSync, FullQuickAndRangeRunsAddAndUpdateWhatChangedInBdo)
     EXPECT_EQ(Paging(Searches().last(), "order", "orderColumn"), QStringLiteral("kpoLastModifiedAt"));
 
     // A range run looks at every card of its dates and reads the changed one.
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("old-2"), 7, ModifiedOn(22)));
-    TKpokSearchParam range = Param(kCarrier, kTransfer, 2);
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("old-2"), 7, KpokModifiedOn(22)));
+    TKpokSearchParam range = Param(kKpokCarrier, kKpokTransfer, 2);
     ExpectCounts(Run(range), 5, 0, 1);
     EXPECT_EQ(Rows(), 5);
 }
@@ -541,12 +543,12 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
         // The cards stored before the stop stay stored and counted.
         {"after the first stored card", [](const TBdoUpdateProgres &p) { return p.StorePercent > 0; }, 2, 60, 1, false},
     };
-    AddCards(QStringLiteral("T"), 60, 5, ModifiedOn(5));
+    AddCards(QStringLiteral("T"), 60, 5, KpokModifiedOn(5));
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.when);
         db.Execute(QStringLiteral("DELETE FROM \"bdo_kpok\""));
         sandbox.ClearRequests();
-        TKpokSearchParam param = Param(kCarrier);
+        TKpokSearchParam param = Param(kKpokCarrier);
         param.OnProgress = [&](TBdoUpdateProgres &progress) {
             if (c.stopWhen(progress))
                 progress.Cancel = true;
@@ -565,8 +567,8 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
 
 TEST_F(KpokSync, APageBdoDoesNotGiveMakesTheRunUnsuccessfulAndSaysSo)
 {
-    AddCards(QStringLiteral("Q"), 60, 5, ModifiedOn(5));
-    const QString endpoint = kSearchPath + "carrier/search";
+    AddCards(QStringLiteral("Q"), 60, 5, KpokModifiedOn(5));
+    const QString endpoint = kKpokSyncPath + "carrier/search";
     struct TCase
     {
         int page;
@@ -579,7 +581,7 @@ TEST_F(KpokSync, APageBdoDoesNotGiveMakesTheRunUnsuccessfulAndSaysSo)
         normal.normal = true;
         sandbox.Script(endpoint, normal, c.goodReads);
         sandbox.Fault(endpoint, TSandboxFault::Http500, 11);
-        TKpokSearchParam param = Param(kCarrier);
+        TKpokSearchParam param = Param(kKpokCarrier);
         const TKpoSearchResult result = Run(param);
 
         EXPECT_FALSE(result.Success);
@@ -596,9 +598,9 @@ TEST_F(KpokSync, APageBdoDoesNotGiveMakesTheRunUnsuccessfulAndSaysSo)
 
 TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
 {
-    AddCards(QStringLiteral("R"), 120, 5, ModifiedOn(5));
+    AddCards(QStringLiteral("R"), 120, 5, KpokModifiedOn(5));
     sandbox.DropEvery(5);
-    TKpokSearchParam param = Param(kCarrier);
+    TKpokSearchParam param = Param(kKpokCarrier);
     TKpoSearchResult result = Run(param);
 
     EXPECT_TRUE(result.Success) << result.ErrorText.toStdString() << param.Log.join('\n').toStdString();
@@ -611,7 +613,7 @@ TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
     EXPECT_GT(DetailReads(), 120);
 
     // A second run finds nothing new.
-    TKpokSearchParam again = Param(kCarrier);
+    TKpokSearchParam again = Param(kKpokCarrier);
     result = Run(again);
     EXPECT_TRUE(result.Success) << result.ErrorText.toStdString();
     EXPECT_EQ(result.Added, 0);
@@ -621,8 +623,8 @@ TEST_F(KpokSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
 
 TEST_F(KpokSync, ACardThatMovesOnBetweenTheSearchAndItsDetailsIsReadInItsNewStatus)
 {
-    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("M"), 2, ModifiedOn(5)));
-    TKpokSearchParam param = Param(kCarrier);
+    sandbox.AddKpokCard(SandboxKpok(QStringLiteral("M"), 2, KpokModifiedOn(5)));
+    TKpokSearchParam param = Param(kKpokCarrier);
     bool moved = false;
     // The receiver generates the confirmation while the search's list is read.
     param.OnProgress = [&](TBdoUpdateProgres &progress) {
