@@ -90,24 +90,25 @@ public:
     void ResolveKpokParties(TBdoKpok &card);
 
     // ---- synchronisation
+    // Brings the local copies of the role's and mode's cards in line with
+    // BDO. Success is false without a token ("TOKEN"), when stopped, at the
+    // detail error limit, and (with a Polish ErrorText) when a search page
+    // or a card could not be read.
     TKpoSearchResult SyncKpokCardsWithBdo(TKpokSearchParam &param);
-    void SearchKpokCards(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items);
-    void SearchKpokCardsWithPlanned(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items);
-    // False when a page could not be read (the list is then emptied).
-    bool SearchKpokPages(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items);
-    int ExpectedKpokCount(TKpokSearchParam &param, const QString &token);
-    // `keepId`: the single card's id, kept even when planned.
-    static void DropPlannedSearchItems(TBdoKpokSearchList &items, const QString &keepId = {});
-    static void DropOlderSearchItems(TBdoKpokSearchList &items, const QString &quickStart);
+    // The run's dates (split at today), with the sender's planned pass; false
+    // with the Polish reason when a page could not be read.
+    bool SearchKpokCards(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items, QString &error);
+    // One pass over the pages for the parameters as they stand, appended to
+    // `items`.
+    bool SearchKpokPages(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items, QString &error);
     void FilterKpokSearchResults(TKpokSearchParam &param, TBdoKpokSearchList &items);
     static int CountDuplicateKpokIds(const TBdoKpokSearchList &items);
-    void FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token, const TBdoKpokSearchList &items,
-                                 TBdoKpokDetailList &details);
-    static TBdoKpokBasicDataPtr FindBasicDataByBdoId(const TBdoKpokBasicDataList &stamps, const QString &bdoId);
-    static bool SearchItemChanged(const TBdoKpokSearchDTO &item, const TBdoKpokBasicData &stamp);
-    static void ReportFetchProgress(TKpokSearchParam &param, int position, int count);
+    // Answers the number of cards whose details could not be read.
+    int FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token, const TBdoKpokSearchList &items,
+                                TBdoKpokDetailList &details);
     TBdoKpokList KpokBeansFromDetails(TKpokSearchParam &param, const TBdoKpokDetailList &details);
-    void StoreSyncedKpokCards(TKpokSearchParam &param, const TBdoKpokList &beans, TKpoSearchResult &result);
+    void StoreSyncedKpokCards(TKpokSearchParam &param, const QString &token, const TBdoKpokList &beans,
+                              TKpoSearchResult &result);
     static bool KpokNeedsUpdate(const TBdoKpok &local, const TBdoKpok &fromBdo);
     static bool SameKpokContent(const TBdoKpok &local, const TBdoKpok &fromBdo);
     // end of synchronisation

@@ -1,1 +1,288 @@
-// The KPOK synchronisation of TBdoApiKpokBF (the "synchronisation" block of BdoApiKpokBFUnit.h).
+// The KPOK synchronisation of the KPOK facade: BDO's card search page by page,
+// the role's filter, the details of new and changed cards only, and the
+// local copies inserted or updated. The steps KPO shares are those of
+// BdoCardSyncSteps.h; what is KPOK's own is here: the mode, the single card's
+// planned item kept on the first page only, the department of the copies and
+// the needs-update rule.
+
+#include "BdoApiKpokBFUnit.h"
+
+#include "AppErrors.h"
+#include "BdoCardSyncSteps.h"
+#include "BdoKpokBFUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansPlain.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace {
+
+const QString kKpokSyncKind = QStringLiteral("KPOK");
+
+TKpoMirrorSearch KpokMirrorSearchOf(const TKpokSearchParam &param)
+{
+    TKpoMirrorSearch search;
+    search.Role = param.Role;
+    search.Mode = param.Mode;
+    search.DateFrom = param.DateFrom;
+    search.DateTo = param.DateTo;
+    search.Department = param.Department;
+    search.UpdateTime = param.UpdateTime;
+    return search;
+}
+
+int KpokWasteCodeId(const TBdoKpok &card)
+{
+    return card.wastecode ? card.wastecode->Id : 0;
+}
+
+// BDO's masses have at most 4 decimals; a stored mass read back is no exact double.
+bool KpokSameMass(double a, double b)
+{
+    return std::fabs(a - b) < 0.00005;
+}
+
+} // namespace
+
+TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
+{
+    TKpoSearchResult result;
+    const QString token = TokenFor(param.Department);
+    if (token.isEmpty()) {
+        result.ErrorText = QStringLiteral("TOKEN");
+        return result;
+    }
+    EnsureSyncProgress(param);
+    LogSyncLine(QStringLiteral("KPOK SYNC START role: %1 mode: %2 order: %3")
+                    .arg(param.Role)
+                    .arg(param.Mode)
+                    .arg(param.OrderColumn));
+
+    TBdoKpokSearchList items;
+    QString searchError;
+    // A page BDO did not give leaves the run incomplete: reporting success
+    // would let the screen store the run's time, and the next quick run
+    // would never ask for the cards of that page again.
+    if (!SearchKpokCards(param, token, items, searchError)) {
+        result.ErrorText = searchError;
+        param.Log << searchError;
+        LogSyncLine(QStringLiteral("Error:") + searchError);
+        return result;
+    }
+    FilterKpokSearchResults(param, items);
+    result.Found = int(items.size());
+    if (SyncCancelled(param))
+        return result;
+    result.Duplicates = CountDuplicateKpokIds(items);
+
+    TBdoKpokDetailList details;
+    const int failures = FetchChangedKpokDetails(param, token, items, details);
+    items.clear();
+    if (param.Aborted) {
+        result.ErrorText = SyncDetailLimitText();
+        return result;
+    }
+    if (SyncCancelled(param))
+        return result;
+
+    const TBdoKpokList beans = KpokBeansFromDetails(param, details);
+    const int unreadable = int(details.size() - beans.size());
+    details.clear();
+    if (SyncCancelled(param))
+        return result;
+
+    StoreSyncedKpokCards(param, token, beans, result);
+    result.Success = !SyncCancelled(param);
+    // Cards passed over are missing locally: like a failed page, the run must
+    // not count as complete.
+    if (result.Success && failures + unreadable > 0) {
+        result.Success = false;
+        result.ErrorText = QStringLiteral("Nie udało się pobrać z BDO %1 KPOK, karty zostały pominięte. "
+                                          "Synchronizację należy powtórzyć.")
+                               .arg(failures + unreadable);
+    }
+    LogSyncLine(QStringLiteral("KPOK SYNC END found: %1 added: %2 updated: %3")
+                    .arg(result.Found)
+                    .arg(result.Added)
+                    .arg(result.Updated));
+    return result;
+}
+
+// ================================================================ search
+
+bool TBdoApiKpokBF::SearchKpokCards(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items,
+                                    QString &error)
+{
+    items.clear();
+    const TSyncSearchOutcome outcome = SearchSyncRange<TBdoKpokSearchDTO>(
+        param, param.Card != nullptr, QDateTime(QDate::currentDate(), QTime(0, 0)),
+        [&](TBdoKpokSearchList &found) {
+            TSyncSearchOutcome pass;
+            pass.ok = SearchKpokPages(param, token, found, pass.errorText);
+            return pass;
+        },
+        items);
+    error = outcome.errorText;
+    return outcome.ok;
+}
+
+bool TBdoApiKpokBF::SearchKpokPages(TKpokSearchParam &param, const QString &token, TBdoKpokSearchList &items,
+                                    QString &error)
+{
+    TSyncPassOptions options;
+    options.kind = kKpokSyncKind;
+    if (param.OrderColumn == 1)
+        options.quickStart =
+            FormatBdoSearchDateTime(ServiceInstance<TBdoKpokBF>()->QuickSyncStartTime(KpokMirrorSearchOf(param)));
+    if (param.Card)
+        options.singleCardId = param.Card->bdo_id;
+    const std::function<std::unique_ptr<TKpokSearchDTO>()> readPage = [&] {
+        std::unique_ptr<TKpokSearchDTO> page = m_rest->SearchCards(param, token);
+        // The single card's planned item is kept on the first page only.
+        if (param.PageIndex > 1 && !param.PlannedOnly)
+            DropPlannedSyncItems(page->Items, QString());
+        return page;
+    };
+    const TSyncSearchOutcome outcome = SearchSyncPages(param, options, readPage, items);
+    error = outcome.errorText;
+    return outcome.ok;
+}
+
+void TBdoApiKpokBF::FilterKpokSearchResults(TKpokSearchParam &param, TBdoKpokSearchList &items)
+{
+    FilterSyncItems(items, param.Role, param.Card ? param.Card->bdo_id : QString(), kKpokSyncKind);
+}
+
+int TBdoApiKpokBF::CountDuplicateKpokIds(const TBdoKpokSearchList &items)
+{
+    return CountDuplicateSyncItems(items, QStringLiteral("KPOK search duplicated value "));
+}
+
+// ================================================================ details
+
+int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token,
+                                           const TBdoKpokSearchList &items, TBdoKpokDetailList &details)
+{
+    TBdoKpokBasicDataList stamps;
+    // A single card is always read again.
+    if (!param.Card)
+        stamps = ServiceInstance<TBdoKpokBF>()->ListKpokStamps(KpokMirrorSearchOf(param));
+    const TSyncStampIndex index(stamps);
+    int failures = 0;
+    FetchChangedSyncDetails<TBdoKpokSearchDTO, TBdoKpokDTO>(
+        param, kKpokSyncKind, items, index,
+        [&](const TBdoKpokSearchDTO &item) {
+            TKpokParam card;
+            card.KpokId = item.kpokId;
+            card.CompanyType = param.Role;
+            card.Mode = param.Mode;
+            card.Status = SyncItemStatus(item);
+            auto response = FetchKpokDetails(card, token);
+            // The card changed its status since the search: read it as it is now.
+            if (response->Status == bsNotFound) {
+                const auto status = FetchKpokStatus(card, token);
+                if (status->Status == bsDone) {
+                    card.Status = status->CardStatus;
+                    response = FetchKpokDetails(card, token);
+                }
+            }
+            TSyncDetail<TBdoKpokDTO> detail;
+            if (response->Status == bsDone && response->Card) {
+                detail.card = response->Card;
+            } else {
+                detail.message = response->Message;
+                ++failures;
+            }
+            return detail;
+        },
+        details);
+    return failures;
+}
+
+// ================================================================ local copies
+
+TBdoKpokList TBdoApiKpokBF::KpokBeansFromDetails(TKpokSearchParam &param, const TBdoKpokDetailList &details)
+{
+    // A sender's receive card and every carrier's card are the company's.
+    const bool ownDepartment = param.Role != 1 && (param.Mode == 1 || param.Role == 2);
+    const TDepartmentPtr department = param.Department ? param.Department : WorkingContext().CurrentDepartment;
+    TBdoKpokList beans;
+    for (const auto &detail : details) {
+        if (SyncCancelled(param))
+            break;
+        TBdoKpokPtr bean;
+        try {
+            bean = BdoKpokFromDto(*detail);
+        } catch (const EConvertError &error) {
+            param.Log << SyncDetailErrorText(kKpokSyncKind, detail->cardNumber, error.Message());
+            continue;
+        }
+        bean->role = param.Role;
+        bean->mode = param.Mode;
+        bean->company = WorkingContext().CurrentCompany;
+        bean->department = ownDepartment ? department : nullptr;
+        beans.push_back(bean);
+    }
+    return beans;
+}
+
+void TBdoApiKpokBF::StoreSyncedKpokCards(TKpokSearchParam &param, const QString &token, const TBdoKpokList &beans,
+                                         TKpoSearchResult &result)
+{
+    TBdoKpokBF &mirror = *ServiceInstance<TBdoKpokBF>();
+    const int count = int(beans.size());
+    for (int position = 1; position <= count; ++position) {
+        const TBdoKpokPtr &bean = beans[size_t(position - 1)];
+        const TBdoKpokPtr local =
+            param.Card ? param.Card : mirror.FindBdoKpokByBdoId(bean->bdo_id, param.Role, param.Department);
+        if (local) {
+            mirror.LoadBdoKpok(*local);
+            if (KpokNeedsUpdate(*local, *bean)) {
+                CopyBdoKpokFields(*local, *bean);
+                ResolveBdoParties(*local, token);
+                mirror.StoreBdoKpok(local);
+                ++result.Updated;
+            } else if (local->status != ksPlanned) {
+                LogSyncLine(QStringLiteral("NOT EXPECTED Kpok UPDATE:") + bean->bdo_id);
+            }
+        } else if (bean->wastecode) {
+            // A card of a waste code the catalogue lacks could not be listed
+            // nor put on a register card.
+            ResolveBdoParties(*bean, token);
+            mirror.StoreBdoKpok(bean);
+            ++result.Added;
+        }
+        SetSyncStorePercent(param, SyncPercent(position, count));
+        ReportSyncProgress(param);
+        // The cards stored so far stay stored and counted.
+        if (SyncCancelled(param))
+            break;
+    }
+}
+
+bool TBdoApiKpokBF::KpokNeedsUpdate(const TBdoKpok &local, const TBdoKpok &fromBdo)
+{
+    if (local.last_modification_time != fromBdo.last_modification_time)
+        return true;
+    if (local.status == fromBdo.status && local.version == 2 && local.revision_number == fromBdo.revision_number &&
+        (fromBdo.status == ksPaper || fromBdo.status > ksApproved || SameKpokContent(local, fromBdo)))
+        return false;
+    return true;
+}
+
+bool TBdoApiKpokBF::SameKpokContent(const TBdoKpok &local, const TBdoKpok &fromBdo)
+{
+    return local.bdo_id == fromBdo.bdo_id && local.carrier_company_id == fromBdo.carrier_company_id &&
+           local.receiver_company_id == fromBdo.receiver_company_id &&
+           local.receiver_eup_id == fromBdo.receiver_eup_id && KpokWasteCodeId(local) == KpokWasteCodeId(fromBdo) &&
+           local.car_number == fromBdo.car_number && KpokSameMass(local.mass, fromBdo.mass) &&
+           local.planned_date == fromBdo.planned_date &&
+           local.additional_info.text() == fromBdo.additional_info.text() && local.is_ex == fromBdo.is_ex &&
+           local.ex_description == fromBdo.ex_description &&
+           local.hazard_waste_reclass == fromBdo.hazard_waste_reclass &&
+           local.hazard_waste_reclass_desc == fromBdo.hazard_waste_reclass_desc;
+}
