@@ -167,7 +167,8 @@ TEST_F(KpoSync, FullQuickAndRangeRunsCountWhatTheyFindAddAndUpdate)
                   .toString(),
               QStringLiteral("kpoLastModifiedAt"));
 
-    // A range of three days: what BDO holds in it, all stored already.
+    // A range of three days, the last one whole: what BDO holds in it, all
+    // stored already.
     TKpoSearchParam range = March(0, 2);
     range.DateFrom = QDateTime(QDate(2024, 3, 10), QTime(0, 0));
     range.DateTo = QDateTime(QDate(2024, 3, 12), QTime(0, 0));
@@ -175,7 +176,7 @@ TEST_F(KpoSync, FullQuickAndRangeRunsCountWhatTheyFindAddAndUpdate)
     EXPECT_TRUE(result.Success) << Text(result);
     int inRange = 0;
     for (int n = 1; n <= 120; ++n)
-        inRange += (1 + n % 28 >= 10 && 1 + n % 28 < 12) ? 1 : 0;
+        inRange += (1 + n % 28 >= 10 && 1 + n % 28 <= 12) ? 1 : 0;
     EXPECT_EQ(result.Found, inRange);
     EXPECT_EQ(result.Added + result.Updated, 0) << Text(result);
 }

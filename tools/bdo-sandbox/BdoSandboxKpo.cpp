@@ -462,13 +462,12 @@ bool SandboxCardFound(const QJsonObject &card, const TSandboxCardSearch &search,
         return false;
     if (!search.dateRange)
         return true;
-    // Compared as dates and clock times: a local QDateTime would ask the
-    // system for the zone on every card of every page.
-    const QString text = card.value(QStringLiteral("plannedTransportTime")).toString();
-    const auto planned =
-        std::make_pair(QDate::fromString(text.left(10), Qt::ISODate), QTime::fromString(text.mid(11, 8), Qt::ISODate));
-    return planned >= std::make_pair(search.from.date(), search.from.time()) &&
-           planned <= std::make_pair(search.to.date(), search.to.time());
+    // BDO filters the transport date by whole days: a search up to a day
+    // finds the cards of all that day (the synchronisation's split at
+    // yesterday's midnight relies on it). Compared without the system's zone.
+    const QDate planned =
+        QDate::fromString(card.value(QStringLiteral("plannedTransportTime")).toString().left(10), Qt::ISODate);
+    return planned >= search.from.date() && planned <= search.to.date();
 }
 
 void SandboxSortCards(QList<QJsonObject> &cards, const QString &key, bool ascending)
