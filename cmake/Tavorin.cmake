@@ -84,12 +84,12 @@ endfunction()
 # tavorin_unity(target)
 # Compiles the target's .cpp files in batches of TAVORIN_UNITY_BATCH, each batch
 # one translation unit that includes them, so the Qt headers are parsed once per
-# batch. Left to compile alone:
-# - a file that reaches an entity header (Bean*.h) through the project's own
-#   includes, so that changing an entity rebuilds only the files that use it
-#   (with TAVORIN_UNITY_ENTITY_GROUPS such files are batched with the files
-#   that reach the same entity headers);
+# batch. A file that reaches entity headers (BeanBase.h and the Beans*.h of
+# the areas) through the project's own includes is batched only with files
+# that reach the same ones, so that changing an entity rebuilds only the files
+# that use it. Left to compile alone:
 # - a file with definitions or options of its own (tavorin_path_definitions);
+# - a file that another target of the folder compiles too;
 # - a file marked SKIP_UNITY_BUILD_INCLUDE.
 # The batch files include their sources by paths relative to the build folder,
 # so a second clone still finds them in the compile cache. Names that are local
@@ -100,8 +100,8 @@ set(TAVORIN_UNITY_BATCH 8 CACHE STRING "Files per unity batch; 1 compiles every 
 # A batch costs about what one of its files costs alone, so batching the files
 # that reach entity headers pays most; each batch then holds only files that
 # reach the same entity headers, and a changed entity still rebuilds only its
-# users. Off until the names local to those files differ across their targets.
-option(TAVORIN_UNITY_ENTITY_GROUPS "Batch also the files that reach entity headers, by the headers they reach" OFF)
+# users. -DTAVORIN_UNITY_ENTITY_GROUPS=OFF compiles such files alone again.
+option(TAVORIN_UNITY_ENTITY_GROUPS "Batch also the files that reach entity headers, by the headers they reach" ON)
 
 function(tavorin_unity target)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _tavorin_unity_batches ${target})")
@@ -124,6 +124,7 @@ endfunction()
 
 # Sets out to the sorted names of the entity headers (Bean*.h) that file
 # includes, directly or through other headers of the project; empty when none.
+# BeansUtils.h holds list helpers for any bean, no entity: it splits no batch.
 function(_tavorin_entity_headers file out)
   get_property(known GLOBAL PROPERTY TAVORIN_ENTITIES_${file} SET)
   if(known)
@@ -138,7 +139,7 @@ function(_tavorin_entity_headers file out)
   foreach(line ${lines})
     string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" included "${line}")
     get_filename_component(name ${included} NAME)
-    if(name MATCHES "^Bean(s[A-Za-z]*|Base)\\.h$")
+    if(name MATCHES "^Bean(s[A-Za-z]*|Base)\\.h$" AND NOT name STREQUAL "BeansUtils.h")
       list(APPEND result ${name})
     endif()
     get_property(paths GLOBAL PROPERTY TAVORIN_HEADER_${name})
@@ -158,6 +159,18 @@ function(_tavorin_unity_batches target)
     return()
   endif()
   _tavorin_header_index()
+  # A file that another target of the folder compiles too (a helper program
+  # of the tests) stays out: batching marks it a header for every target.
+  get_directory_property(others BUILDSYSTEM_TARGETS)
+  list(REMOVE_ITEM others ${target})
+  set(shared)
+  foreach(other ${others})
+    get_target_property(other_sources ${other} SOURCES)
+    foreach(source ${other_sources})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND shared ${path})
+    endforeach()
+  endforeach()
   get_target_property(sources ${target} SOURCES)
   set(groups)
   foreach(source ${sources})
@@ -165,6 +178,9 @@ function(_tavorin_unity_batches target)
       continue()
     endif()
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(path IN_LIST shared)
+      continue()
+    endif()
     get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
     get_source_file_property(options ${source} COMPILE_OPTIONS)
     get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUDE)

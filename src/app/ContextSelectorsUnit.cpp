@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kDefaultSection = QStringLiteral("DefaultCDP");
-
 bool LoginRequired()
 {
     return Settings().GetRequireLogin();
@@ -197,7 +195,7 @@ int TContextSelectors::ReadDefaultId(const QString &key) const
 {
     if (!Settings().HasDataFolder())
         return 0;
-    return TIniFile(Settings().SettingsFileName()).ReadInteger(kDefaultSection, key, 0);
+    return TIniFile(Settings().SettingsFileName()).ReadInteger(kDefaultContextSection, key, 0);
 }
 
 // ---------------------------------------------------------------- filling

@@ -10,6 +10,10 @@
 class QLabel;
 class QPushButton;
 
+// The settings section of the company, department and period the program
+// starts with: written when the main window closes, read at the next start.
+inline const QString kDefaultContextSection = QStringLiteral("DefaultCDP");
+
 // A selector of the top bar. Only a pick in its drop-down list (a click, or
 // Enter on the entry) changes the working context. Over a closed selector the
 // arrow keys and typed letters open the list instead of stepping through the

@@ -61,7 +61,6 @@ const QString kNoDataFolderMessage = QStringLiteral(
     "administratora, odinstaluj program i zainstaluj ponownie z opcją<br>\"Dla wszystkich użytkowników\"");
 const QString kOptionsSection = QStringLiteral("Options");
 const QString kPlacementSection = QStringLiteral("Placement");
-const QString kDefaultSection = QStringLiteral("DefaultCDP");
 
 constexpr int kLeftBoxWidth = 180;
 constexpr int kFooterHeight = 36;
@@ -598,9 +597,9 @@ void TMainForm::WritePlacementAndContext()
         ini.WriteInteger(kPlacementSection, QStringLiteral("State"), isMaximized() ? 2 : 0);
         ini.WriteString(QStringLiteral("MyTheme"), QStringLiteral("Name"), ThemeSettingsName(Settings().Theme));
         if (storeContext) {
-            ini.WriteInteger(kDefaultSection, QStringLiteral("Company"), context.CurrentCompany->Id);
-            ini.WriteInteger(kDefaultSection, QStringLiteral("Department"), context.CurrentDepartment->Id);
-            ini.WriteInteger(kDefaultSection, QStringLiteral("Period"),
+            ini.WriteInteger(kDefaultContextSection, QStringLiteral("Company"), context.CurrentCompany->Id);
+            ini.WriteInteger(kDefaultContextSection, QStringLiteral("Department"), context.CurrentDepartment->Id);
+            ini.WriteInteger(kDefaultContextSection, QStringLiteral("Period"),
                              context.CurrentPeriod ? context.CurrentPeriod->Id : 0);
         }
         ini.UpdateFile();

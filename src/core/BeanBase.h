@@ -77,6 +77,12 @@ public:
 using TBeanPtr = std::shared_ptr<TBean>;
 using TBeanList = std::vector<TBeanPtr>;
 
+// The id of a referenced bean; 0 for no reference (a NULL column).
+template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
 #define TAVORIN_BEAN_TYPES(T)                                                                                          \
     class T;                                                                                                           \
     using T##Ptr = std::shared_ptr<T>;                                                                                 \

@@ -19,7 +19,7 @@ QString S(const char *text)
     return QString::fromUtf8(text);
 }
 
-int Sign(double value)
+int DoubleSign(double value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -829,7 +829,7 @@ bool TCar::DismantlingStarted() const
 
 int TCarPerson::Compare(const TCarPerson &a, const TCarPerson &b)
 {
-    return Sign(a.lp - b.lp);
+    return DoubleSign(a.lp - b.lp);
 }
 
 void TZKepShredderData::UpdateFractionMasses()
@@ -927,7 +927,8 @@ QString TFeeSubstance::GetDisplayName() const
 int TFeeSubstance::Compare(const TFeeSubstance &a, const TFeeSubstance &b)
 {
     if (a.code.text() != b.code.text())
-        return Sign(QLocale::c().toDouble(a.code.text().trimmed()) - QLocale::c().toDouble(b.code.text().trimmed()));
+        return DoubleSign(QLocale::c().toDouble(a.code.text().trimmed()) -
+                          QLocale::c().toDouble(b.code.text().trimmed()));
     if (a.parent_id != b.parent_id)
         return a.parent_id < b.parent_id ? -1 : 1;
     return CompareTextNoCase(a.description, b.description);
@@ -953,7 +954,7 @@ int TInvoiceSummary::Compare(const TInvoiceSummary &a, const TInvoiceSummary &b)
     const double ra = rate(a.vat_rate, &okA);
     const double rb = rate(b.vat_rate, &okB);
     if (okA && okB)
-        return Sign(ra - rb);
+        return DoubleSign(ra - rb);
     return CompareTextNoCase(a.vat_rate, b.vat_rate);
 }
 

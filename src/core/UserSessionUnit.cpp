@@ -1,12 +1,19 @@
 #include "UserSessionUnit.h"
 #include "BeansDictionaries.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "ProgramUtils.h"
 
 TUserPtr &CurrentUser()
 {
     static TUserPtr user;
     return user;
+}
+
+bool CurrentUserSeesAll()
+{
+    const TUserPtr &user = CurrentUser();
+    return !Settings().GetRequireLogin() || (user && user->admin);
 }
 
 TUserPtr NewDefaultUser()

@@ -6,6 +6,10 @@
 // default user when the database asks for no login; none before either.
 TUserPtr &CurrentUser();
 
+// Whether the current user sees every company and department: with a login
+// required, a user who is no administrator sees only those given to him.
+bool CurrentUserSeesAll();
+
 // The built-in user of a database without login: id 2, login "Domyślny", an
 // administrator with every permission.
 TUserPtr NewDefaultUser();

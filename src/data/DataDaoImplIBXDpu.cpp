@@ -218,11 +218,6 @@ std::vector<TDpuHospitalRow> ReadDpuHospitalRows(const char *query, int month)
     return rows;
 }
 
-template <typename T> int IdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // The bean found, else one carrying only the id, so that groups of a
 // reference no cache holds are still told apart.
 template <typename T> std::shared_ptr<T> OrPlaceholder(std::shared_ptr<T> found, int id)

@@ -183,8 +183,6 @@ enum TEntryReferenceColumn {
     erProcessingPlantId,
 };
 
-const char *const EntryListWhere = " WHERE ke.\"keo_id\"=:keo_id AND ke.\"deleted\"=0";
-
 } // namespace
 
 const char *KeoCardEntryListSql()

@@ -81,11 +81,6 @@ const TBeanTable<TKepManaged> &KepManagedTable()
     return table;
 }
 
-int IdOf(const TBeanPtr &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // The cached bean of a reference read as a placeholder; the placeholder when
 // no cache holds it, so that saving again keeps the id.
 template <typename T, typename F> std::shared_ptr<T> Cached(const std::shared_ptr<T> &placeholder, F &&lookup)

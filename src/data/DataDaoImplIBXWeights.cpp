@@ -123,11 +123,6 @@ void ReadWeightRow(TFbQuery &q, TWeightRow &row)
     row.customer->external_id = row.customer->Id;
 }
 
-int IdOf(const TBeanPtr &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // The product of the weighbridge article (the cached product that carries its id).
 TProductPtr ProductByExternalId(int externalId)
 {

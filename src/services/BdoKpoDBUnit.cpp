@@ -67,11 +67,6 @@ const TBeanTable<TBdoKpoUpdateTime> &BdoKpoUpdateTimeTable()
     return table;
 }
 
-int IdOf(const TBeanPtr &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 int CurrentCompanyId()
 {
     return IdOf(WorkingContext().CurrentCompany);

@@ -48,11 +48,6 @@ const TBeanTable<TBdoKpokUpdateTime> &BdoKpokUpdateTimeTable()
     return table;
 }
 
-int IdOf(const TBeanPtr &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 int DepartmentOr(const TDepartmentPtr &department)
 {
     return department ? department->Id : IdOf(WorkingContext().CurrentDepartment);

@@ -10,11 +10,6 @@
 
 namespace {
 
-template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // An integer column typed as text: empty is NULL, anything but a number is refused.
 void BindNumberColumn(TFbParam &param, const QString &text, const QString &caption)
 {

@@ -237,11 +237,6 @@ template <typename Bean> void ResolveUnits(Bean &bean, int voivodshipId, int pov
     bean.commune = adm.CommuneById(communeId, bean.poviat);
 }
 
-template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 struct TUnitIds
 {
     int voivodship = 0;

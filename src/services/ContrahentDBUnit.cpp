@@ -108,11 +108,6 @@ const TBeanTable<TPerson> &ContrahentPersonTable()
     return table;
 }
 
-template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // A house or flat number of a department: the column holds whole numbers.
 void BindDepNumber(TFbQuery &q, const char *name, const QString &text, const QString &caption)
 {

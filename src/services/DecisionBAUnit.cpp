@@ -80,11 +80,6 @@ bool SameWarehouse(const TDecisionWarehouse &a, const TDecisionWarehouse &b)
     return a.warehouse && b.warehouse && a.warehouse->Id == b.warehouse->Id;
 }
 
-template <typename T> int IdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 } // namespace
 
 bool IsVoidRange(const QDate &from, const QDate &to)

@@ -41,11 +41,6 @@ double SumOf(TFbQuery &q)
     return q.Eof() ? 0 : q.Fields(0).AsDouble();
 }
 
-template <typename T> int IdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 QString Sel(const QString &text)
 {
     return WrapInSelTag(text);

@@ -131,11 +131,6 @@ double StockOf(TFbQuery &q)
     return q.Eof() ? 0 : q.FieldByName("stock").AsDouble();
 }
 
-int IdOf(const TBeanPtr &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 template <typename T> void BindReference(TFbQuery &q, QLatin1StringView name, const std::shared_ptr<T> &bean)
 {
     if (bean && bean->Id > 0)

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+constexpr qint64 kNoDateKey = std::numeric_limits<qint64>::min();
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 constexpr qint64 kMsecsPerDay = 86400000;
 
 qint64 DateKey(const QDateTime &value)
 {
     if (!value.isValid())
-        return kNoDate;
+        return kNoDateKey;
     return value.date().toJulianDay() * kMsecsPerDay + value.time().msecsSinceStartOfDay();
 }
 
@@ -39,16 +39,16 @@ qint64 ParseDateKey(const QString &text)
 {
     const QStringView t = QStringView(text).trimmed();
     if (t.size() < 10 || t[2] != u'.' || t[5] != u'.')
-        return kNoDate;
+        return kNoDateKey;
     const int day = TwoDigits(t, 0);
     const int month = TwoDigits(t, 3);
     const int century = TwoDigits(t, 6);
     const int year = TwoDigits(t, 8);
     if (day < 0 || month < 0 || century < 0 || year < 0)
-        return kNoDate;
+        return kNoDateKey;
     const QDate date(century * 100 + year, month, day);
     if (!date.isValid())
-        return kNoDate;
+        return kNoDateKey;
     qint64 msecs = 0;
     if (t.size() >= 16 && t[10] == u' ' && t[13] == u':') {
         const int hour = TwoDigits(t, 11);
@@ -598,7 +598,7 @@ bool TBeanGridModel::Matches(const TGridCondition &condition, int index) const
     }
     case TGridCondition::During: {
         const qint64 value = m_cache[condition.Column].Dates[index];
-        return value != kNoDate && value >= DateKey(condition.From) && value < DateKey(condition.To);
+        return value != kNoDateKey && value >= DateKey(condition.From) && value < DateKey(condition.To);
     }
     case TGridCondition::OneOf: {
         const QString &text = m_cache[condition.Column].Texts[index];

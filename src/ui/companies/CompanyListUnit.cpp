@@ -36,14 +36,6 @@ QString VoivodshipName(const TCompany &company)
     return company.voivodship ? company.voivodship->name.text() : QString();
 }
 
-// With a login required, a user who is not an administrator sees the
-// companies given to him only.
-bool SeesAll()
-{
-    const TUserPtr &user = CurrentUser();
-    return !Settings().GetRequireLogin() || (user && user->admin);
-}
-
 // The current company is gone: no company, no department.
 void ForgetCurrentCompany()
 {
@@ -110,7 +102,7 @@ void TCompanyListFrame::FetchBeans()
 {
     ReloadCachedList(clkCompanies);
     Beans.clear();
-    const bool all = SeesAll();
+    const bool all = CurrentUserSeesAll();
     for (const TCompanyPtr &company : CachedList<TCompany>(clkCompanies))
         if (all || company->Permitted)
             Beans.push_back(company);

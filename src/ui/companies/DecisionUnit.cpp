@@ -46,11 +46,6 @@ template <typename E, typename Same> bool Unique(const TDecisionMemberFrame<E> &
     return true;
 }
 
-template <typename T> int IdOf(const std::shared_ptr<T> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 TWarehouseList DepartmentWarehouses()
 {
     ReloadCachedList(clkWarehouses);

@@ -33,12 +33,6 @@ QString VoivodshipName(const TDepartment &department)
     return department.voivodship ? department.voivodship->name.text() : QString();
 }
 
-bool SeesAll()
-{
-    const TUserPtr &user = CurrentUser();
-    return !Settings().GetRequireLogin() || (user && user->admin);
-}
-
 void ForgetCurrentDepartment()
 {
     WorkingContext().CurrentDepartment = nullptr;
@@ -131,7 +125,7 @@ void TDepartmentListFrame::FetchBeans()
 {
     ReloadCachedList(clkDepartments);
     Beans.clear();
-    const bool all = SeesAll();
+    const bool all = CurrentUserSeesAll();
     for (const TDepartmentPtr &department : CachedCompanyDepartments())
         if (all || department->Permitted)
             Beans.push_back(department);

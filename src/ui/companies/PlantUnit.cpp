@@ -38,11 +38,6 @@ QString Cleaned(const QString &text)
     return result.trimmed();
 }
 
-int IdOf(const TBean *bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 bool TypeLockedByKep(const TPlantTypePtr &type)
 {
     const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
@@ -185,7 +180,7 @@ TPlantFrame::TPlantFrame()
                           m_types2008 = PlantTypesOfList(false);
                           FillReferenceCombo(FPlantType, TFirstItem::None,
                                              TBeanList(m_types2008.begin(), m_types2008.end()),
-                                             type && type->custom ? kOtherPlantType : IdOf(type.get()));
+                                             type && type->custom ? kOtherPlantType : IdOf(type));
                           SetTextEditText(FCustomName, type && type->custom ? type->name.text() : QString());
                           FPlantType->setEnabled(!TypeLockedByKep(type));
                           ShowCustomName();
