@@ -54,11 +54,6 @@ TKpoMirrorSearch KpoSyncMirrorSearch(const TKpoSearchParam &param)
     return search;
 }
 
-template <typename Bean> int KpoSyncIdOf(const std::shared_ptr<Bean> &bean)
-{
-    return bean ? bean->Id : 0;
-}
-
 // Masses are kept to 4 decimals; a stored mass read back is no exact double.
 bool KpoSyncSameMass(double a, double b)
 {
@@ -266,15 +261,15 @@ bool TBdoApiKpoBF::SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean)
 {
     return local.bdo_id == bean.bdo_id && local.carrier_company_id == bean.carrier_company_id &&
            local.receiver_company_id == bean.receiver_company_id && local.receiver_eup_id == bean.receiver_eup_id &&
-           KpoSyncIdOf(local.wastecode) == KpoSyncIdOf(bean.wastecode) && local.car_number == bean.car_number &&
+           IdOf(local.wastecode) == IdOf(bean.wastecode) && local.car_number == bean.car_number &&
            KpoSyncSameMass(local.mass, bean.mass) && SameSyncTime(local.planned_date, bean.planned_date) &&
-           KpoSyncIdOf(local.recycling_method) == KpoSyncIdOf(bean.recycling_method) &&
-           KpoSyncIdOf(local.disposal_method) == KpoSyncIdOf(bean.disposal_method) &&
+           IdOf(local.recycling_method) == IdOf(bean.recycling_method) &&
+           IdOf(local.disposal_method) == IdOf(bean.disposal_method) &&
            local.certificate_number == bean.certificate_number &&
            local.additional_info.text() == bean.additional_info.text() && local.is_ex == bean.is_ex &&
            local.ex_description == bean.ex_description && local.hazard_waste_reclass == bean.hazard_waste_reclass &&
            local.hazard_waste_reclass_desc == bean.hazard_waste_reclass_desc &&
-           local.service_produced == bean.service_produced && KpoSyncIdOf(local.commune) == KpoSyncIdOf(bean.commune) &&
+           local.service_produced == bean.service_produced && IdOf(local.commune) == IdOf(bean.commune) &&
            local.service_comment.text() == bean.service_comment.text();
 }
 

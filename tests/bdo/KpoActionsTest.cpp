@@ -1,4 +1,4 @@
-#include "../data/BasicsFixture.h"
+#include "BdoDemoKpoFixture.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BaseProgressUnit.h"
@@ -40,80 +40,17 @@ QString KpoEndpoint(const char *action)
     return kKpoPath + QString::fromLatin1(action);
 }
 
-// The user's API key, with every department open to them.
-class TKpoActionsAuthStore : public IBdoAuthStore
-{
-public:
-    bool withKey = true;
-
-    int CurrentCompanyId() override { return WorkingContext().CurrentCompany->Id; }
-    std::optional<TBdoPlace> CurrentDepartment() override
-    {
-        const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-        return TBdoPlace{department->Id, department->bdo_id, department->name};
-    }
-    bool UserHasAllUnitPermission() override { return true; }
-    std::vector<TBdoCredentials> ListUserBdoCredentials() override
-    {
-        if (!withKey)
-            return {};
-        return {{WorkingContext().CurrentCompany->Id, demo::ClientId, demo::ClientSecret}};
-    }
-    std::vector<TBdoPermissionRecord> ListUserPermissions() override { return {}; }
-};
-
-// The upgraded database and the sandbox with the demo company: the current
-// department is its first place of business (the sender), a second
-// department its other one (the receiver); the company carries the waste
-// itself. One waste code is in the catalogue as 15 01 01.
-class KpoActions : public BasicsTest
+// The demo company's sandbox and database, with the facade under test and a
+// bare request builder that moves cards in BDO past it.
+class KpoActions : public TBdoDemoKpoTest
 {
 protected:
     KpoActions()
     {
-        EXPECT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
-        MainServices().ShowInfo = [this](const QString &text) { messages << text; };
-        MainServices().DBIsConnected = [] { return true; };
-        InstallCompanyServices();
-        InstallContrahentServices();
-
-        Context().CurrentCompany->bdo_id = demo::CompanyId;
-        Context().CurrentDepartment->bdo_id = demo::Eup1;
-        Context().CurrentDepartment->name = QStringLiteral("Zakład główny");
-        receiverPlace = std::make_shared<TDepartment>();
-        receiverPlace->Id = DepartmentRow();
-        receiverPlace->bdo_id = demo::Eup2;
-        receiverPlace->name = QStringLiteral("Magazyn odpadów");
-        wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
-        wasteCode->bdo_id = 150101;
-        CachedWasteCodeList().push_back(wasteCode);
-
-        // The services made before this test still talk to an earlier sandbox.
-        for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
+        // Short waits, so that the time-outs the tests script come quickly.
+        for (TBdoRestBase *client : std::initializer_list<TBdoRestBase *>{
                  &BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(), &facade.Rest(), &rest})
-            QuickTimeouts(*rest);
-        BdoAuthBFInstance().SetStore(&store);
-    }
-    ~KpoActions() override
-    {
-        BdoAuthBFInstance().SetStore(nullptr);
-        ResetMainServices();
-        UninstallContrahentServices();
-        UninstallCompanyServices();
-    }
-
-    void QuickTimeouts(TBdoRestBase &client) const
-    {
-        client.SetBaseAddress(sandbox.BaseAddress());
-        client.Client().ConnectTimeout = 5000;
-        client.Client().SendTimeout = 5000;
-        client.Client().ReceiveTimeout = 200;
-        client.Client().RateLimitWait = 1;
+            PointAtSandbox(*client, 200);
     }
 
     TBdoKpoBF &Mirror() { return *ServiceInstance<TBdoKpoBF>(); }
@@ -209,16 +146,8 @@ protected:
             count += request.endpoint.startsWith(kKpoPath, Qt::CaseInsensitive) ? 1 : 0;
         return count;
     }
-    QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
-
-    TTestFolder folder;
-    TBdoSandbox sandbox;
-    QStringList messages;
-    TKpoActionsAuthStore store;
     TBdoApiKpoBF facade;
     TBdoRestKpo rest;
-    TDepartmentPtr receiverPlace;
-    TWasteCodePtr wasteCode;
 };
 
 } // namespace
