@@ -105,7 +105,9 @@ public:
     void FilterKpoSearchResults(TKpoSearchItems &items, const TKpoSearchParam &param);
     int CountDuplicateKpoIds(const TKpoSearchItems &items);
     // The details of the cards new or changed against the local stamps.
-    TKpoDetailsList FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token);
+    // Returns the number of cards whose details could not be read.
+    int FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+                               TKpoDetailsList &details);
     // The details under the item's status; a card BDO no longer shows under
     // it is asked for under its current status (twice at most).
     std::unique_ptr<TBdoKpoResponse> FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,

@@ -89,7 +89,8 @@ TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
         return result;
     result.Duplicates = CountDuplicateKpoIds(items);
 
-    TKpoDetailsList details = FetchChangedKpoDetails(items, param, token);
+    TKpoDetailsList details;
+    const int failures = FetchChangedKpoDetails(items, param, token, details);
     items.clear();
     if (param.Aborted) {
         result.ErrorText = SyncDetailLimitText();
@@ -99,12 +100,19 @@ TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
         return result;
 
     const TBdoKpoList beans = KpoBeansFromDetails(details, param);
+    const int unreadable = int(details.size() - beans.size());
     details.clear();
     if (SyncCancelled(param))
         return result;
 
     StoreSyncedKpoCards(beans, param, result, token);
     result.Success = !SyncCancelled(param);
+    // Cards passed over are missing locally: the screen would store the run's
+    // time and the next quick run would never ask for them again.
+    if (result.Success && failures + unreadable > 0) {
+        result.Success = false;
+        result.ErrorText = SyncSkippedCardsText(kKpoSyncKind, failures + unreadable);
+    }
     AppendBdoLogLine(QStringLiteral("KPO SYNC END found: %1 added: %2 updated: %3")
                          .arg(result.Found)
                          .arg(result.Added)
@@ -161,15 +169,14 @@ std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoK
     return response;
 }
 
-TBdoApiKpoBF::TKpoDetailsList TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param,
-                                                                   const QString &token)
+int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+                                         TKpoDetailsList &details)
 {
     // A single card is always read again.
     const TSyncStampIndex stamps =
         param.Card ? TSyncStampIndex() : TSyncStampIndex(KpoSyncMirror().ListKpoStamps(KpoSyncMirrorSearch(param)));
-    TKpoDetailsList details;
     const int role = param.Role;
-    FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
+    return FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
             TSyncDetail<TBdoKpoDTO> detail;
@@ -181,7 +188,6 @@ TBdoApiKpoBF::TKpoDetailsList TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSea
             return detail;
         },
         details);
-    return details;
 }
 
 TBdoKpoList TBdoApiKpoBF::KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param)

@@ -101,9 +101,7 @@ TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
     // not count as complete.
     if (result.Success && failures + unreadable > 0) {
         result.Success = false;
-        result.ErrorText = QStringLiteral("Nie udało się pobrać z BDO %1 KPOK, karty zostały pominięte. "
-                                          "Synchronizację należy powtórzyć.")
-                               .arg(failures + unreadable);
+        result.ErrorText = SyncSkippedCardsText(kKpokSyncKind, failures + unreadable);
     }
     LogSyncLine(QStringLiteral("KPOK SYNC END found: %1 added: %2 updated: %3")
                     .arg(result.Found)
@@ -172,8 +170,7 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
     if (!param.Card)
         stamps = ServiceInstance<TBdoKpokBF>()->ListKpokStamps(KpokMirrorSearchOf(param));
     const TSyncStampIndex index(stamps);
-    int failures = 0;
-    FetchChangedSyncDetails<TBdoKpokSearchDTO, TBdoKpokDTO>(
+    return FetchChangedSyncDetails<TBdoKpokSearchDTO, TBdoKpokDTO>(
         param, kKpokSyncKind, items, index,
         [&](const TBdoKpokSearchDTO &item) {
             TKpokParam card;
@@ -191,16 +188,13 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
                 }
             }
             TSyncDetail<TBdoKpokDTO> detail;
-            if (response->Status == bsDone && response->Card) {
+            if (response->Status == bsDone && response->Card)
                 detail.card = response->Card;
-            } else {
+            else
                 detail.message = response->Message;
-                ++failures;
-            }
             return detail;
         },
         details);
-    return failures;
 }
 
 // ================================================================ local copies

@@ -155,3 +155,10 @@ QString SyncDetailLimitText()
     return QStringLiteral("Przekroczono limit błędów w pobieraniu danych, wyszukiwanie zostało przerwane. Powód: "
                           "chwilowa niedostępność BDO. Należy spróbować za chwilę.");
 }
+
+QString SyncSkippedCardsText(const QString &kind, int count)
+{
+    return QStringLiteral("Nie udało się pobrać z BDO %1 %2, karty zostały pominięte. Synchronizację należy powtórzyć.")
+        .arg(count)
+        .arg(kind);
+}

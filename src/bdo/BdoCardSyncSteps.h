@@ -314,23 +314,25 @@ template <typename Dto> struct TSyncDetail
 // The messages of the detail fetch: a card passed over, and the limit.
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
 QString SyncDetailLimitText();
+// A run that passed cards over is incomplete: its time must not be stored.
+QString SyncSkippedCardsText(const QString &kind, int count);
 
 // Reads the details of the items without a stamp or changed against theirs,
 // in order, until cancelled. A read card takes the item's modification time
 // and revision number. A failed read adds its message to param.Log; the
 // kSyncDetailErrorLimit-th also adds the limit message, sets param.Aborted
-// and ends the fetch.
+// and ends the fetch. Returns the number of failed reads.
 template <typename Item, typename Dto>
-void FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
-                             const std::vector<std::shared_ptr<Item>> &items, const TSyncStampIndex &stamps,
-                             const std::function<TSyncDetail<Dto>(const Item &)> &fetch,
-                             std::vector<std::shared_ptr<Dto>> &details)
+int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
+                            const std::vector<std::shared_ptr<Item>> &items, const TSyncStampIndex &stamps,
+                            const std::function<TSyncDetail<Dto>(const Item &)> &fetch,
+                            std::vector<std::shared_ptr<Dto>> &details)
 {
     int failures = 0;
     const qint64 total = qint64(items.size());
     for (qint64 done = 0; done < total; ++done) {
         if (SyncCancelled(param))
-            return;
+            return failures;
         const Item &item = *items[size_t(done)];
         const TBdoKpoBasicData *stamp = stamps.Find(SyncItemId(item));
         if (!stamp || SyncItemChanged(SyncItemModified(item), SyncItemStatus(item), *stamp)) {
@@ -340,7 +342,7 @@ void FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
                 if (++failures >= kSyncDetailErrorLimit) {
                     param.Log << SyncDetailLimitText();
                     param.Aborted = true;
-                    return;
+                    return failures;
                 }
                 continue;
             }
@@ -351,4 +353,5 @@ void FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
         SetSyncDetailsPercent(param, SyncPercent(done + 1, total));
         ReportSyncProgress(param);
     }
+    return failures;
 }

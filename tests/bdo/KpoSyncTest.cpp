@@ -276,7 +276,11 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
         EXPECT_TRUE(errors.first().endsWith(QStringLiteral(" , karta zostanie pominięta: 500 Internal server error")))
             << errors.first().toStdString();
         if (failing == 9) {
-            EXPECT_TRUE(result.Success) << Text(result);
+            // The others are stored, but a run that passed cards over is no
+            // complete run: its time must not be kept for the next quick run.
+            EXPECT_FALSE(result.Success);
+            EXPECT_EQ(result.ErrorText, QStringLiteral("Nie udało się pobrać z BDO 9 KPO, karty zostały pominięte. "
+                                                       "Synchronizację należy powtórzyć."));
             EXPECT_FALSE(param.Aborted);
             EXPECT_EQ(result.Added, 30 - 9);
             EXPECT_EQ(Rows(), 30 - 9);
