@@ -70,49 +70,19 @@ TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
     }
-    EnsureSyncProgress(param);
     AppendBdoLogLine(QStringLiteral("KPO SYNC START role: ") + QString::number(param.Role));
-
-    TKpoSearchItems items;
-    QString searchError;
-    if (!SearchKpoCards(param, token, items, searchError)) {
-        // Storing what the other pages gave would pass a partial list off as
-        // complete, and the next quick run would start after the missing cards.
-        result.ErrorText = searchError;
-        param.Log << searchError;
-        AppendBdoLogLine(QStringLiteral("Error:") + searchError);
-        return result;
-    }
-    FilterKpoSearchResults(items, param);
-    result.Found = int(items.size());
-    if (SyncCancelled(param))
-        return result;
-    result.Duplicates = CountDuplicateKpoIds(items);
-
-    TKpoDetailsList details;
-    const int failures = FetchChangedKpoDetails(items, param, token, details);
-    items.clear();
-    if (param.Aborted) {
-        result.ErrorText = SyncDetailLimitText();
-        return result;
-    }
-    if (SyncCancelled(param))
-        return result;
-
-    const TBdoKpoList beans = KpoBeansFromDetails(details, param);
-    const int unreadable = int(details.size() - beans.size());
-    details.clear();
-    if (SyncCancelled(param))
-        return result;
-
-    StoreSyncedKpoCards(beans, param, result, token);
-    result.Success = !SyncCancelled(param);
-    // Cards passed over are missing locally: the screen would store the run's
-    // time and the next quick run would never ask for them again.
-    if (result.Success && failures + unreadable > 0) {
-        result.Success = false;
-        result.ErrorText = SyncSkippedCardsText(kKpoSyncKind, failures + unreadable);
-    }
+    TSyncRunSteps<TBdoKpoSearchDTO, TBdoKpoDTO, TBdoKpo> steps;
+    steps.search = [&](TKpoSearchItems &items, QString &error) { return SearchKpoCards(param, token, items, error); };
+    steps.filter = [&](TKpoSearchItems &items) { FilterKpoSearchResults(items, param); };
+    steps.countDuplicates = [&](const TKpoSearchItems &items) { return CountDuplicateKpoIds(items); };
+    steps.fetchDetails = [&](const TKpoSearchItems &items, TKpoDetailsList &details) {
+        return FetchChangedKpoDetails(items, param, token, details);
+    };
+    steps.makeBeans = [&](const TKpoDetailsList &details) { return KpoBeansFromDetails(details, param); };
+    steps.store = [&](const TBdoKpoList &beans, TKpoSearchResult &stored) {
+        StoreSyncedKpoCards(beans, param, stored, token);
+    };
+    RunCardSync(param, kKpoSyncKind, steps, result);
     AppendBdoLogLine(QStringLiteral("KPO SYNC END found: %1 added: %2 updated: %3")
                          .arg(result.Found)
                          .arg(result.Added)

@@ -56,53 +56,24 @@ TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
     }
-    EnsureSyncProgress(param);
     LogSyncLine(QStringLiteral("KPOK SYNC START role: %1 mode: %2 order: %3")
                     .arg(param.Role)
                     .arg(param.Mode)
                     .arg(param.OrderColumn));
-
-    TBdoKpokSearchList items;
-    QString searchError;
-    // A page BDO did not give leaves the run incomplete: reporting success
-    // would let the screen store the run's time, and the next quick run
-    // would never ask for the cards of that page again.
-    if (!SearchKpokCards(param, token, items, searchError)) {
-        result.ErrorText = searchError;
-        param.Log << searchError;
-        LogSyncLine(QStringLiteral("Error:") + searchError);
-        return result;
-    }
-    FilterKpokSearchResults(param, items);
-    result.Found = int(items.size());
-    if (SyncCancelled(param))
-        return result;
-    result.Duplicates = CountDuplicateKpokIds(items);
-
-    TBdoKpokDetailList details;
-    const int failures = FetchChangedKpokDetails(param, token, items, details);
-    items.clear();
-    if (param.Aborted) {
-        result.ErrorText = SyncDetailLimitText();
-        return result;
-    }
-    if (SyncCancelled(param))
-        return result;
-
-    const TBdoKpokList beans = KpokBeansFromDetails(param, details);
-    const int unreadable = int(details.size() - beans.size());
-    details.clear();
-    if (SyncCancelled(param))
-        return result;
-
-    StoreSyncedKpokCards(param, token, beans, result);
-    result.Success = !SyncCancelled(param);
-    // Cards passed over are missing locally: like a failed page, the run must
-    // not count as complete.
-    if (result.Success && failures + unreadable > 0) {
-        result.Success = false;
-        result.ErrorText = SyncSkippedCardsText(kKpokSyncKind, failures + unreadable);
-    }
+    TSyncRunSteps<TBdoKpokSearchDTO, TBdoKpokDTO, TBdoKpok> steps;
+    steps.search = [&](TBdoKpokSearchList &items, QString &error) {
+        return SearchKpokCards(param, token, items, error);
+    };
+    steps.filter = [&](TBdoKpokSearchList &items) { FilterKpokSearchResults(param, items); };
+    steps.countDuplicates = [&](const TBdoKpokSearchList &items) { return CountDuplicateKpokIds(items); };
+    steps.fetchDetails = [&](const TBdoKpokSearchList &items, TBdoKpokDetailList &details) {
+        return FetchChangedKpokDetails(param, token, items, details);
+    };
+    steps.makeBeans = [&](const TBdoKpokDetailList &details) { return KpokBeansFromDetails(param, details); };
+    steps.store = [&](const TBdoKpokList &beans, TKpoSearchResult &stored) {
+        StoreSyncedKpokCards(param, token, beans, stored);
+    };
+    RunCardSync(param, kKpokSyncKind, steps, result);
     LogSyncLine(QStringLiteral("KPOK SYNC END found: %1 added: %2 updated: %3")
                     .arg(result.Found)
                     .arg(result.Added)

@@ -8,6 +8,7 @@
 // come in as the item overloads below and as callables.
 
 #include "BdoKpoDTOUnit.h"
+#include "BeansPlain.h"
 
 #include <QDateTime>
 #include <QString>
@@ -354,4 +355,67 @@ int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
         ReportSyncProgress(param);
     }
     return failures;
+}
+
+// The steps of one run that differ between the card kinds, given to RunCardSync.
+template <typename Item, typename Dto, typename Bean> struct TSyncRunSteps
+{
+    using TItems = std::vector<std::shared_ptr<Item>>;
+    using TDetails = std::vector<std::shared_ptr<Dto>>;
+    using TBeans = std::vector<std::shared_ptr<Bean>>;
+
+    std::function<bool(TItems &, QString &errorText)> search;
+    std::function<void(TItems &)> filter;
+    std::function<int(const TItems &)> countDuplicates;
+    // Returns the number of cards whose details could not be read.
+    std::function<int(const TItems &, TDetails &)> fetchDetails;
+    std::function<TBeans(const TDetails &)> makeBeans;
+    std::function<void(const TBeans &, TKpoSearchResult &)> store;
+};
+
+// A run after its token: search, filter, duplicates, details, beans, store.
+// A run that could not read a page or passed cards over is no complete run:
+// the screen would store its time and the next quick run would never ask for
+// the missing cards again.
+template <typename Item, typename Dto, typename Bean>
+void RunCardSync(TKpoBaseSearchParam &param, const QString &kind, const TSyncRunSteps<Item, Dto, Bean> &steps,
+                 TKpoSearchResult &result)
+{
+    EnsureSyncProgress(param);
+    typename TSyncRunSteps<Item, Dto, Bean>::TItems items;
+    QString searchError;
+    if (!steps.search(items, searchError)) {
+        result.ErrorText = searchError;
+        param.Log << searchError;
+        LogSyncLine(QStringLiteral("Error:") + searchError);
+        return;
+    }
+    steps.filter(items);
+    result.Found = int(items.size());
+    if (SyncCancelled(param))
+        return;
+    result.Duplicates = steps.countDuplicates(items);
+
+    typename TSyncRunSteps<Item, Dto, Bean>::TDetails details;
+    const int failures = steps.fetchDetails(items, details);
+    items.clear();
+    if (param.Aborted) {
+        result.ErrorText = SyncDetailLimitText();
+        return;
+    }
+    if (SyncCancelled(param))
+        return;
+
+    const auto beans = steps.makeBeans(details);
+    const int unreadable = int(details.size() - beans.size());
+    details.clear();
+    if (SyncCancelled(param))
+        return;
+
+    steps.store(beans, result);
+    result.Success = !SyncCancelled(param);
+    if (result.Success && failures + unreadable > 0) {
+        result.Success = false;
+        result.ErrorText = SyncSkippedCardsText(kind, failures + unreadable);
+    }
 }
