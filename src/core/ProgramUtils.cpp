@@ -57,6 +57,7 @@ std::FILE *OpenLog(const QString &fileName, const char *mode)
         QStringLiteral("Błąd zapisu pliku dziennika %1: %2").arg(fileName, SystemErrorReason(error, fileName)), error);
 }
 
+#ifndef Q_OS_UNIX
 // Writes the whole text and closes the stream; the error number, 0 when all went well.
 int WriteAndClose(std::FILE *file, const QByteArray &bytes)
 {
@@ -68,6 +69,7 @@ int WriteAndClose(std::FILE *file, const QByteArray &bytes)
         error = errno ? errno : EIO;
     return error;
 }
+#endif
 
 QByteArray LogHeader()
 {
@@ -144,9 +146,80 @@ QString DateTimeToStr(const QDateTime &value)
     return date + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+namespace {
+
+// The log stays open between lines (a sync writes thousands); each line is
+// flushed on its own, so a crash loses none. It is opened again when the
+// log's name changes or the file it names is no longer the one held.
+struct TOpenLog
+{
+    std::FILE *file = nullptr;
+    QString fileName;
+#ifdef Q_OS_UNIX
+    dev_t device = 0;
+    ino_t inode = 0;
+#endif
+
+    void Close()
+    {
+        if (file)
+            std::fclose(file);
+        file = nullptr;
+        fileName.clear();
+    }
+};
+
+TOpenLog g_openLog;
+
+// False when the file is gone (it is started again); throws as StartLogFileLocked.
+bool LogStillHeld(const QString &fileName)
+{
+#ifdef Q_OS_UNIX
+    struct stat named;
+    if (::stat(QFile::encodeName(fileName).constData(), &named) != 0)
+        return false;
+    if (g_openLog.file &&
+        (g_openLog.fileName != fileName || named.st_dev != g_openLog.device || named.st_ino != g_openLog.inode))
+        g_openLog.Close();
+    return true;
+#else
+    if (!QFileInfo::exists(fileName))
+        return false;
+    if (g_openLog.file && g_openLog.fileName != fileName)
+        g_openLog.Close();
+    return true;
+#endif
+}
+
+// 0 when the log is open for appending, else the error number.
+int OpenHeldLog(const QString &fileName)
+{
+    if (g_openLog.file)
+        return 0;
+    std::FILE *file = OpenLog(fileName, "ab");
+    if (!file)
+        return errno ? errno : EIO;
+#ifdef Q_OS_UNIX
+    struct stat opened;
+    if (::fstat(fileno(file), &opened) != 0) {
+        const int error = errno;
+        std::fclose(file);
+        return error;
+    }
+    g_openLog.device = opened.st_dev;
+    g_openLog.inode = opened.st_ino;
+#endif
+    g_openLog.file = file;
+    g_openLog.fileName = fileName;
+    return 0;
+}
+
+} // namespace
+
 void StartLogFile()
 {
     QMutexLocker lock(&g_logMutex);
+    g_openLog.Close();
     StartLogFileLocked(LogFileName());
 }
 
@@ -154,7 +227,8 @@ void AppendLogLine(const QString &message)
 {
     const QString fileName = LogFileName();
     QMutexLocker lock(&g_logMutex);
-    if (!QFileInfo::exists(fileName)) {
+    if (!LogStillHeld(fileName)) {
+        g_openLog.Close();
         try {
             StartLogFileLocked(fileName);
         } catch (const EInOutError &e) {
@@ -165,17 +239,24 @@ void AppendLogLine(const QString &message)
     }
     if (message.startsWith(QLatin1String("RESPONSE:")))
         g_lastResponseLine = message;
-    std::FILE *file = OpenLog(fileName, "ab");
-    if (!file) {
-        if (errno == ENOSPC)
+    if (const int error = OpenHeldLog(fileName)) {
+        if (error == ENOSPC)
             return;
-        ThrowLogError(fileName, errno);
+        ThrowLogError(fileName, error);
     }
-    const QString line =
-        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(": ") + message + QLatin1Char('\n');
-    const int error = WriteAndClose(file, line.toUtf8());
+    const QByteArray line =
+        (DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8();
+    errno = 0;
+    int error = 0;
+    if (std::fwrite(line.constData(), 1, size_t(line.size()), g_openLog.file) != size_t(line.size()) ||
+        std::fflush(g_openLog.file) != 0)
+        error = errno ? errno : EIO;
+    if (error == 0)
+        return;
+    // A stream that failed is not trusted with the next line.
+    g_openLog.Close();
     // A full disk must not stop the program; every other failure is the caller's.
-    if (error != 0 && error != ENOSPC)
+    if (error != ENOSPC)
         ThrowLogError(fileName, error);
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,50 @@ TEST_F(LogTest, DeletedLogIsRecreatedWithItsHeader)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Program start ")));
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(": two")));
     EXPECT_FALSE(folder.ReadFile(QStringLiteral("tavorin.log")).contains(": one"));
+}
+
+// The log is kept open between lines; a line still goes to the file the log
+// names now: a new one when the old was moved away, the new folder's when
+// the data folder changed.
+TEST_F(LogTest, LinesGoToTheLogAsItIsNamedNow)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TTestFolder &other)> change;
+        QString newLog; // relative to `folder`, or "other:" the other folder's
+        QString oldLog;
+    } cases[] = {
+        {"moved away",
+         [this](TTestFolder &) {
+             QFile::rename(folder.Path(QStringLiteral("tavorin.log")), folder.Path(QStringLiteral("moved.log")));
+         },
+         QStringLiteral("tavorin.log"), QStringLiteral("moved.log")},
+        {"replaced",
+         [this](TTestFolder &) {
+             QFile::rename(folder.Path(QStringLiteral("tavorin.log")), folder.Path(QStringLiteral("moved.log")));
+             folder.WriteFile(QStringLiteral("tavorin.log"), "copied back\n");
+         },
+         QStringLiteral("tavorin.log"), QStringLiteral("moved.log")},
+        {"other folder", [](TTestFolder &other) { Settings().DataFolder = other.Path(); }, QStringLiteral("other:"),
+         QStringLiteral("tavorin.log")},
+    };
+    for (const auto &c : cases) {
+        TTestFolder other;
+        Settings().DataFolder = folder.Path();
+        StartLogFile();
+        AppendLogLine(QStringLiteral("before"));
+        c.change(other);
+        AppendLogLine(QStringLiteral("after"));
+        const QByteArray now = c.newLog == QLatin1String("other:") ? other.ReadFile(QStringLiteral("tavorin.log"))
+                                                                   : folder.ReadFile(c.newLog);
+        EXPECT_TRUE(now.contains(": after\n")) << c.name << ": " << now.toStdString();
+        EXPECT_FALSE(now.contains(": before")) << c.name;
+        const QByteArray old = folder.ReadFile(c.oldLog);
+        EXPECT_TRUE(old.contains(": before\n")) << c.name;
+        EXPECT_FALSE(old.contains(": after")) << c.name;
+        QFile::remove(folder.Path(QStringLiteral("moved.log")));
+    }
 }
 
 TEST_F(LogTest, FullDiskIsIgnoredOtherErrorsAreThrown)
