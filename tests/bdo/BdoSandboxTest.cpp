@@ -13,8 +13,48 @@ struct TRawAnswer
     QByteArray body;
 };
 
-// Sends the bytes as they are and reads the answer until the sandbox closes
-// the connection; the sandbox runs on its own thread, so blocking is fine.
+// The length of the first whole answer at the start of `bytes`; 0 while it
+// has not all arrived.
+qsizetype WholeAnswerLength(const QByteArray &bytes)
+{
+    const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return 0;
+    const qsizetype lengthAt = bytes.left(headEnd).toLower().indexOf("content-length:");
+    const qsizetype length =
+        lengthAt < 0 ? 0
+                     : bytes.mid(lengthAt + 15, bytes.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
+    return bytes.size() >= headEnd + 4 + length ? headEnd + 4 + length : 0;
+}
+
+TRawAnswer RawAnswerOf(const QByteArray &reply)
+{
+    TRawAnswer answer;
+    answer.status = reply.mid(9, 3).toInt();
+    answer.body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    return answer;
+}
+
+// Reads `count` whole answers from the socket, in the order they come.
+QList<QByteArray> ReadAnswers(QTcpSocket &socket, int count)
+{
+    QList<QByteArray> answers;
+    QByteArray bytes;
+    while (answers.size() < count) {
+        if (const qsizetype length = WholeAnswerLength(bytes)) {
+            answers << bytes.left(length);
+            bytes.remove(0, length);
+            continue;
+        }
+        if (!socket.waitForReadyRead(5000))
+            break;
+        bytes += socket.readAll();
+    }
+    return answers;
+}
+
+// Sends the bytes as they are and reads the answer; the sandbox runs on its
+// own thread, so blocking is fine.
 TRawAnswer SendRaw(quint16 port, const QList<QByteArray> &pieces)
 {
     QTcpSocket socket;
@@ -25,14 +65,7 @@ TRawAnswer SendRaw(quint16 port, const QList<QByteArray> &pieces)
         socket.write(piece);
         socket.waitForBytesWritten(5000);
     }
-    QByteArray reply;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-        reply += socket.readAll();
-    reply += socket.readAll();
-    TRawAnswer answer;
-    answer.status = reply.mid(9, 3).toInt();
-    answer.body = reply.mid(reply.indexOf("\r\n\r\n") + 4);
-    return answer;
+    return RawAnswerOf(ReadAnswers(socket, 1).value(0));
 }
 
 QByteArray Chunked(const QByteArray &body, qsizetype split)
@@ -143,4 +176,59 @@ TEST_F(BdoSandboxTest, TokenReplyIsThePublishedModelAndTokensExpire)
     EXPECT_EQ(expired[u"expiresIn"].toInt(-1), 0);
     EXPECT_EQ(search(expired), 401);
     EXPECT_EQ(search(lasting), 200);
+}
+
+// BDO keeps a connection open for the next request: answers come in the
+// order of the requests, a delayed one holding back those behind it, and the
+// connection closes after the answer to a request that asks for it.
+TEST_F(BdoSandboxTest, ConnectionStaysOpenForTheNextRequestUntilClosedOnRequest)
+{
+    const QByteArray health = "GET /api/api/WasteRegister/WasteTransferCard/v1/HealthCheck HTTP/1.1\r\nHost: x\r\n";
+    const QByteArray wrongMethod = "GET /api/WasteRegister/v1/Auth/generateEupAccessToken HTTP/1.1\r\n";
+    struct TCase
+    {
+        const char *name;
+        QList<QByteArray> writes; // each written at once: several requests in one write
+        int delayedMs;            // the first health check answered this late
+        QList<int> statuses;
+        bool closed;
+    };
+    const TCase cases[] = {
+        {"one after the other", {health + "\r\n", wrongMethod + "\r\n", health + "\r\n"}, 0, {200, 405, 200}, false},
+        {"two in one write", {health + "\r\n" + wrongMethod + "Content-Length: 0\r\n\r\n"}, 0, {200, 405}, false},
+        {"the first delayed", {health + "\r\n" + wrongMethod + "\r\n"}, 300, {200, 405}, false},
+        {"close asked for", {health + "Connection: close\r\n\r\n" + health + "\r\n"}, 0, {200}, true},
+        {"HTTP/1.0", {"GET /api/api/WasteRegister/WasteTransferCard/v1/HealthCheck HTTP/1.0\r\n\r\n"}, 0, {200}, true},
+    };
+    for (const TCase &c : cases) {
+        sandbox.ClearScripts();
+        sandbox.ClearRequests();
+        if (c.delayedMs > 0)
+            sandbox.Fault(QStringLiteral("api/WasteRegister/WasteTransferCard/v1/HealthCheck"), TSandboxFault::Delay, 1,
+                          c.delayedMs);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, sandbox.Port());
+        ASSERT_TRUE(socket.waitForConnected(5000)) << c.name;
+        QList<int> statuses;
+        for (const QByteArray &write : c.writes) {
+            socket.write(write);
+            socket.waitForBytesWritten(5000);
+            const int expected = c.writes.size() == 1 ? int(c.statuses.size()) : 1;
+            for (const QByteArray &answer : ReadAnswers(socket, expected)) {
+                statuses << RawAnswerOf(answer).status;
+                EXPECT_EQ(answer.toLower().contains("connection: close"),
+                          c.closed && statuses.size() == c.statuses.size())
+                    << c.name;
+            }
+        }
+        EXPECT_EQ(statuses, c.statuses) << c.name;
+        if (c.closed) {
+            socket.waitForDisconnected(5000);
+            EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState) << c.name;
+            // Nothing after the request that closed the connection was taken.
+            EXPECT_EQ(sandbox.Requests().size(), c.statuses.size()) << c.name;
+        } else {
+            EXPECT_FALSE(socket.waitForDisconnected(100)) << c.name;
+        }
+    }
 }

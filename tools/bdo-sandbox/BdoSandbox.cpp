@@ -218,12 +218,23 @@ public:
     }
 
 private:
+    // One connection: requests are answered in order, and the connection
+    // stays open for the next one (HTTP/1.1, as BDO does) unless the client
+    // asked to close it or the answer is a dropped connection.
+    struct TConnection
+    {
+        QByteArray buffer;
+        // A delayed answer is on its way: what follows waits for it.
+        bool waiting = false;
+        bool closing = false;
+    };
+
     void Serve(QTcpSocket *socket)
     {
-        auto buffer = std::make_shared<QByteArray>();
+        auto connection = std::make_shared<TConnection>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-            if (socket->property("answered").toBool()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, connection] {
+            if (connection->closing) {
                 socket->readAll();
                 return;
             }
@@ -231,27 +242,60 @@ private:
             // to the reply handed to the socket (a scripted delay not counted).
             QElapsedTimer answering;
             answering.start();
-            buffer->append(socket->readAll());
+            connection->buffer.append(socket->readAll());
+            AnswerWaiting(socket, connection, answering);
+        });
+    }
+
+    // Answers the whole requests in the buffer, one after the other; the
+    // first one's time runs from `answering`.
+    void AnswerWaiting(QTcpSocket *socket, const std::shared_ptr<TConnection> &connection, QElapsedTimer answering)
+    {
+        for (bool first = true; !connection->waiting && !connection->closing; first = false) {
+            if (!first)
+                answering.start();
             TSandboxRequest request;
-            const TParse parsed = Parse(*buffer, request);
+            qsizetype used = 0;
+            const TParse parsed = Parse(connection->buffer, request, used);
             if (parsed == TParse::Incomplete)
                 return;
-            socket->setProperty("answered", true);
-            buffer->clear();
+            connection->buffer.remove(0, used);
             const TSandboxReply reply =
                 parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
-            if (reply.delayMs > 0)
-                QTimer::singleShot(reply.delayMs, socket, [socket, reply] { Send(socket, reply); });
-            else
-                Send(socket, reply);
+            // After a request that cannot be read nothing on the connection can be.
+            const bool close = reply.drop || parsed == TParse::Bad || ClosesConnection(request);
+            if (close)
+                connection->closing = true;
+            if (reply.delayMs > 0) {
+                connection->waiting = true;
+                QTimer::singleShot(reply.delayMs, socket, [this, socket, connection, reply, close] {
+                    connection->waiting = false;
+                    Send(socket, reply, close);
+                    QElapsedTimer next;
+                    next.start();
+                    AnswerWaiting(socket, connection, next);
+                });
+            } else {
+                Send(socket, reply, close);
+            }
             m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
-        });
+        }
+    }
+
+    // "Connection: close", or HTTP/1.0 without "Connection: keep-alive".
+    static bool ClosesConnection(const TSandboxRequest &request)
+    {
+        const QByteArray connection = request.Header("connection").toLower();
+        if (connection.contains("close"))
+            return true;
+        return request.version == "HTTP/1.0" && !connection.contains("keep-alive");
     }
 
     enum class TParse { Incomplete, Complete, Bad };
 
     // Complete once the whole request (headers and body) has arrived.
-    static TParse Parse(const QByteArray &buffer, TSandboxRequest &request)
+    // `used`: the length of the request, so that the next one may follow it.
+    static TParse Parse(const QByteArray &buffer, TSandboxRequest &request, qsizetype &used)
     {
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
@@ -260,6 +304,7 @@ private:
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.method = first.value(0);
         request.target = first.value(1);
+        request.version = first.value(2).toUpper();
         request.endpoint = TBdoSandbox::EndpointOf(request.target);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
@@ -267,17 +312,20 @@ private:
                 request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
         if (request.headers.value("transfer-encoding").toLower().contains("chunked"))
-            return ParseChunks(buffer, headerEnd + 4, request.body);
+            return ParseChunks(buffer, headerEnd + 4, request.body, used);
         const qsizetype length = request.headers.value("content-length").toLongLong();
+        if (length < 0)
+            return TParse::Bad;
         if (buffer.size() < headerEnd + 4 + length)
             return TParse::Incomplete;
         request.body = buffer.mid(headerEnd + 4, length);
+        used = headerEnd + 4 + length;
         return TParse::Complete;
     }
 
     // A chunked body: hexadecimal sizes (extensions after ";" ignored), each
     // chunk followed by CR LF, a last chunk of size 0 and optional trailers.
-    static TParse ParseChunks(const QByteArray &buffer, qsizetype at, QByteArray &body)
+    static TParse ParseChunks(const QByteArray &buffer, qsizetype at, QByteArray &body, qsizetype &used)
     {
         body.clear();
         for (;;) {
@@ -298,8 +346,10 @@ private:
                     const qsizetype end = buffer.indexOf("\r\n", at);
                     if (end < 0)
                         return TParse::Incomplete;
-                    if (end == at)
+                    if (end == at) {
+                        used = end + 2;
                         return TParse::Complete;
+                    }
                     at = end + 2;
                 }
             }
@@ -312,7 +362,7 @@ private:
         }
     }
 
-    static void Send(QTcpSocket *socket, const TSandboxReply &reply)
+    static void Send(QTcpSocket *socket, const TSandboxReply &reply, bool close)
     {
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
@@ -323,9 +373,12 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(head + reply.body);
-        socket->disconnectFromHost();
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (close)
+            head += "Connection: close\r\n";
+        socket->write(head + "\r\n" + reply.body);
+        if (close)
+            socket->disconnectFromHost();
     }
 
     TBdoSandbox *m_sandbox;

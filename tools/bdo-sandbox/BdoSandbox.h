@@ -32,6 +32,8 @@ struct TSandboxRequest
     QByteArray method;
     // The request target as sent: path and query, still encoded.
     QByteArray target;
+    // "HTTP/1.1" or "HTTP/1.0", in capitals.
+    QByteArray version;
     // The endpoint: the path after "/api/", repeated slashes folded.
     QString endpoint;
     // Header names in lower case.
