@@ -54,6 +54,16 @@ TKpoMirrorSearch KpoSyncMirrorSearch(const TKpoSearchParam &param)
     return search;
 }
 
+// The details request of a searched card: under the status the search gave.
+TKpoParam KpoSyncDetailsQuery(const TBdoKpoSearchDTO &item, int role)
+{
+    TKpoParam query;
+    query.KpoId = item.kpoId;
+    query.CompanyType = role;
+    query.Status = SyncItemStatus(item);
+    return query;
+}
+
 // Masses are kept to 4 decimals; a stored mass read back is no exact double.
 bool KpoSyncSameMass(double a, double b)
 {
@@ -123,10 +133,7 @@ int TBdoApiKpoBF::CountDuplicateKpoIds(const TKpoSearchItems &items)
 std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,
                                                                      const QString &token)
 {
-    TKpoParam query;
-    query.KpoId = item.kpoId;
-    query.CompanyType = role;
-    query.Status = SyncItemStatus(item);
+    TKpoParam query = KpoSyncDetailsQuery(item, role);
     std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetails(query, token);
     // The card moved on since the search: its details are under its new status.
     for (int again = 0; again < 2 && response->Status == bsNotFound; ++again) {
@@ -146,6 +153,11 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
     const TSyncStampIndex stamps =
         param.Card ? TSyncStampIndex() : TSyncStampIndex(KpoSyncMirror().ListKpoStamps(KpoSyncMirrorSearch(param)));
     const int role = param.Role;
+    TSyncReadAhead<TBdoKpoSearchDTO> ahead;
+    ahead.start = [&](const TBdoKpoSearchDTO &item) {
+        m_rest->StartCardDetails(KpoSyncDetailsQuery(item, role), token);
+    };
+    ahead.drop = [&] { m_rest->DropStartedAhead(); };
     return FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
@@ -157,7 +169,7 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
                 detail.message = response->Message;
             return detail;
         },
-        details);
+        details, ahead);
 }
 
 TBdoKpoList TBdoApiKpoBF::KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param)

@@ -141,14 +141,22 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
     if (!param.Card)
         stamps = ServiceInstance<TBdoKpokBF>()->ListKpokStamps(KpokMirrorSearchOf(param));
     const TSyncStampIndex index(stamps);
+    // The details request of a searched card: under the status the search gave.
+    const auto detailsQuery = [&](const TBdoKpokSearchDTO &item) {
+        TKpokParam card;
+        card.KpokId = item.kpokId;
+        card.CompanyType = param.Role;
+        card.Mode = param.Mode;
+        card.Status = SyncItemStatus(item);
+        return card;
+    };
+    TSyncReadAhead<TBdoKpokSearchDTO> ahead;
+    ahead.start = [&](const TBdoKpokSearchDTO &item) { m_rest->StartCardDetails(detailsQuery(item), token); };
+    ahead.drop = [&] { m_rest->DropStartedAhead(); };
     return FetchChangedSyncDetails<TBdoKpokSearchDTO, TBdoKpokDTO>(
         param, kKpokSyncKind, items, index,
         [&](const TBdoKpokSearchDTO &item) {
-            TKpokParam card;
-            card.KpokId = item.kpokId;
-            card.CompanyType = param.Role;
-            card.Mode = param.Mode;
-            card.Status = SyncItemStatus(item);
+            TKpokParam card = detailsQuery(item);
             auto response = FetchKpokDetails(card, token);
             // The card changed its status since the search: read it as it is now.
             if (response->Status == bsNotFound) {
@@ -165,7 +173,7 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
                 detail.message = response->Message;
             return detail;
         },
-        details);
+        details, ahead);
 }
 
 // ================================================================ local copies

@@ -318,25 +318,69 @@ QString SyncDetailLimitText();
 // A run that passed cards over is incomplete: its time must not be stored.
 QString SyncSkippedCardsText(const QString &kind, int count);
 
+// Detail reads started before their turn: while one card is parsed the
+// sandbox or BDO answers the next ones.
+constexpr int kSyncDetailsInFlight = 6;
+
+// Starting a detail read ahead and forgetting those never taken (the fetch
+// ended early: a stop request or the error limit). Either may be empty.
+template <typename Item> struct TSyncReadAhead
+{
+    std::function<void(const Item &)> start;
+    std::function<void()> drop;
+};
+
 // Reads the details of the items without a stamp or changed against theirs,
 // in order, until cancelled. A read card takes the item's modification time
 // and revision number. A failed read adds its message to param.Log; the
 // kSyncDetailErrorLimit-th also adds the limit message, sets param.Aborted
-// and ends the fetch. Returns the number of failed reads.
+// and ends the fetch. Returns the number of failed reads. With `ahead`, up to
+// kSyncDetailsInFlight reads are on their way at once; their results are
+// still taken in order, so the counts, the limit and a stop come as without.
 template <typename Item, typename Dto>
 int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
                             const std::vector<std::shared_ptr<Item>> &items, const TSyncStampIndex &stamps,
                             const std::function<TSyncDetail<Dto>(const Item &)> &fetch,
-                            std::vector<std::shared_ptr<Dto>> &details)
+                            std::vector<std::shared_ptr<Dto>> &details, const TSyncReadAhead<Item> &ahead = {})
 {
+    const size_t total = items.size();
+    std::vector<char> wanted(total);
+    for (size_t at = 0; at < total; ++at) {
+        const Item &item = *items[at];
+        const TBdoKpoBasicData *stamp = stamps.Find(SyncItemId(item));
+        wanted[at] = !stamp || SyncItemChanged(SyncItemModified(item), SyncItemStatus(item), *stamp);
+    }
+    // The reads started ahead end with the fetch, however it ends.
+    struct TDropAhead
+    {
+        const TSyncReadAhead<Item> &ahead;
+        ~TDropAhead()
+        {
+            if (ahead.drop)
+                ahead.drop();
+        }
+    } dropAtEnd{ahead};
+    size_t started = 0; // the items up to here were started ahead, when wanted
+    int inFlight = 0;
     int failures = 0;
-    const qint64 total = qint64(items.size());
-    for (qint64 done = 0; done < total; ++done) {
+    for (size_t done = 0; done < total; ++done) {
         if (SyncCancelled(param))
             return failures;
-        const Item &item = *items[size_t(done)];
-        const TBdoKpoBasicData *stamp = stamps.Find(SyncItemId(item));
-        if (!stamp || SyncItemChanged(SyncItemModified(item), SyncItemStatus(item), *stamp)) {
+        const Item &item = *items[done];
+        if (wanted[done]) {
+            if (ahead.start) {
+                if (started <= done) {
+                    started = done + 1;
+                    inFlight = 0;
+                } else {
+                    --inFlight;
+                }
+                for (; started < total && inFlight < kSyncDetailsInFlight - 1; ++started)
+                    if (wanted[started]) {
+                        ahead.start(*items[started]);
+                        ++inFlight;
+                    }
+            }
             TSyncDetail<Dto> detail = fetch(item);
             if (!detail.card) {
                 param.Log << SyncDetailErrorText(kind, item.cardNumber, detail.message);
@@ -351,7 +395,7 @@ int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
             detail.card->revisionNumber = item.revisionNumber;
             details.push_back(detail.card);
         }
-        SetSyncDetailsPercent(param, SyncPercent(done + 1, total));
+        SetSyncDetailsPercent(param, SyncPercent(qint64(done) + 1, qint64(total)));
         ReportSyncProgress(param);
     }
     return failures;

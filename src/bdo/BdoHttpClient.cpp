@@ -21,6 +21,8 @@ namespace {
 constexpr int kTimeoutError = 12002;
 constexpr int kCannotConnectError = 12029;
 constexpr int kConnectionAbortedError = 12030;
+// How often a read whose connection was closed without an answer is sent again.
+constexpr int kLostConnectionResends = 2;
 
 EBdoConnectionError LostConnection(int number)
 {
@@ -91,8 +93,24 @@ void TBdoHttpClient::SetProxy(bool useCustomProxy, const QString &customProxyUrl
 QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
 {
     int resends = 0;
+    int lostConnections = 0;
     for (;;) {
-        TRawReply reply = Send(request);
+        TRawReply reply;
+        try {
+            reply = Send(request);
+        } catch (const EBdoConnectionError &error) {
+            // A connection kept open may be closed by the server as the request
+            // goes out; a read is sent again on a new one, as the network layer
+            // itself does once (with several requests in flight, once is not
+            // enough for a server that drops now and then).
+            if (request.verb == "GET" && error.Code() == -1 &&
+                error.Message() == QStringLiteral("%1 (-1)").arg(kConnectionAbortedError) &&
+                lostConnections < kLostConnectionResends) {
+                ++lostConnections;
+                continue;
+            }
+            throw;
+        }
         // BDO's replies carry this character (U+1F7E0) where no text needs it.
         reply.body.replace(QByteArrayLiteral("\xF0\x9F\x9F\xA0"), QByteArray());
         const QString text = QString::fromUtf8(reply.body);
@@ -132,7 +150,65 @@ void TBdoHttpClient::LogRateLimit(const TBdoHttpRequest &request, const TRawRepl
                   QLatin1Char(' ') + QString::fromLatin1(reply.Header("x-rate-limit-reset")));
 }
 
+struct TBdoHttpClient::TPendingReply
+{
+    TBdoHttpRequest request;
+    QTimer timer;
+    bool timedOut = false;
+    QStringList certificateErrors;
+    // The wait for this reply, while one runs.
+    TMainThreadWait *wait = nullptr;
+    // Last: goes first, with the connections to the members above.
+    std::unique_ptr<QNetworkReply> reply;
+};
+
+namespace {
+
+bool SameBdoHttpRequest(const TBdoHttpRequest &a, const TBdoHttpRequest &b)
+{
+    return a.verb == b.verb && a.url == b.url && a.body == b.body && a.bearerToken == b.bearerToken;
+}
+
+} // namespace
+
+void TBdoHttpClient::StartAhead(const TBdoHttpRequest &request)
+{
+    if (TMainThreadPump::Busy())
+        return;
+    try {
+        m_ahead.push_back(StartReply(request));
+    } catch (const EAppError &) {
+        // Execute refuses the address when the request's turn comes.
+    }
+}
+
+void TBdoHttpClient::DropStartedAhead()
+{
+    std::vector<std::unique_ptr<TPendingReply>> dropped;
+    dropped.swap(m_ahead);
+    for (const std::unique_ptr<TPendingReply> &pending : dropped) {
+        pending->timer.stop();
+        pending->reply->abort();
+    }
+}
+
 TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
+{
+    // Nothing is sent from inside another wait.
+    if (TMainThreadPump::Busy())
+        throw EAppError(TMainThreadPump::BusyText());
+    for (auto at = m_ahead.begin(); at != m_ahead.end(); ++at) {
+        if (SameBdoHttpRequest((*at)->request, request)) {
+            const std::unique_ptr<TPendingReply> pending = std::move(*at);
+            m_ahead.erase(at);
+            return AwaitReply(*pending);
+        }
+    }
+    const std::unique_ptr<TPendingReply> pending = StartReply(request);
+    return AwaitReply(*pending);
+}
+
+std::unique_ptr<TBdoHttpClient::TPendingReply> TBdoHttpClient::StartReply(const TBdoHttpRequest &request)
 {
     const QUrl url = QUrl::fromEncoded(request.url.toUtf8());
     const QString scheme = url.scheme().toLower();
@@ -142,8 +218,6 @@ TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
         throw EAppError(QStringLiteral("Niedozwolony adres BDO: %1. Połączenie bez szyfrowania (http://) jest "
                                        "dozwolone tylko z tym komputerem.")
                             .arg(request.url));
-
-    TMainThreadWait wait;
 
     QNetworkRequest netRequest(url);
     netRequest.setRawHeader("Accept", "application/json");
@@ -159,6 +233,8 @@ TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
     else
         m_manager->setProxy(QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url)).value(0));
 
+    auto pending = std::make_unique<TPendingReply>();
+    pending->request = request;
     const QByteArray body = request.body.toUtf8();
     QNetworkReply *reply = nullptr;
     if (request.verb == "GET")
@@ -171,47 +247,65 @@ TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
         reply = m_manager->deleteResource(netRequest);
     else
         reply = m_manager->sendCustomRequest(netRequest, request.verb, body);
-    std::unique_ptr<QNetworkReply> owner(reply);
+    pending->reply.reset(reply);
 
-    bool timedOut = false;
-    QStringList certificateErrors;
-    QTimer timer;
+    TPendingReply *state = pending.get();
+    QTimer &timer = state->timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
-        timedOut = true;
-        reply->abort();
+    QObject::connect(&timer, &QTimer::timeout, reply, [state] {
+        state->timedOut = true;
+        state->reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [&] { wait.Finish(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [state] {
+        if (state->wait)
+            state->wait->Finish();
+    });
     // Connecting may take the connect time-out; from the first byte sent the
     // send time-out applies, and after the request the receive time-out
-    // between two pieces of the reply.
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64) {
+    // between two pieces of the reply. They run while other replies are
+    // waited for: a reply started ahead times out as one waited for alone.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this, state](qint64 sent, qint64) {
         if (sent > 0)
-            timer.start(SendTimeout);
+            state->timer.start(SendTimeout);
     });
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { timer.start(ReceiveTimeout); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] { timer.start(ReceiveTimeout); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { timer.start(ReceiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [this, state] { state->timer.start(ReceiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                     [this, state] { state->timer.start(ReceiveTimeout); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [this, state] { state->timer.start(ReceiveTimeout); });
 #if QT_CONFIG(ssl)
-    QObject::connect(reply, &QNetworkReply::encrypted, reply, [&] { timer.start(SendTimeout); });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [this, state] { state->timer.start(SendTimeout); });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [state](const QList<QSslError> &errors) {
         for (const QSslError &error : errors) {
             if (error.error() == QSslError::CertificateExpired)
-                certificateErrors << QStringLiteral("SSL certificate date that was received from the server is bad. "
-                                                    "The certificate is expired.");
+                state->certificateErrors << QStringLiteral(
+                    "SSL certificate date that was received from the server is bad. The certificate is expired.");
             else if (error.error() == QSslError::HostNameMismatch)
-                certificateErrors << QStringLiteral("SSL certificate common name (host name field) is incorrect.");
+                state->certificateErrors << QStringLiteral(
+                    "SSL certificate common name (host name field) is incorrect.");
             else
-                certificateErrors << error.errorString();
+                state->certificateErrors << error.errorString();
         }
     });
 #endif
     timer.start(ConnectTimeout);
-    if (!reply->isFinished())
-        wait.Run(false);
-    timer.stop();
+    return pending;
+}
 
-    if (timedOut)
+TBdoHttpClient::TRawReply TBdoHttpClient::AwaitReply(TPendingReply &pending)
+{
+    QNetworkReply *reply = pending.reply.get();
+    {
+        TMainThreadWait wait;
+        if (!reply->isFinished()) {
+            pending.wait = &wait;
+            wait.Run(false);
+            pending.wait = nullptr;
+        }
+    }
+    pending.timer.stop();
+
+    if (pending.timedOut)
         throw LostConnection(kTimeoutError);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0) {
@@ -231,7 +325,7 @@ TBdoHttpClient::TRawReply TBdoHttpClient::Send(const TBdoHttpRequest &request)
     case QNetworkReply::RemoteHostClosedError:
         throw LostConnection(kConnectionAbortedError);
     case QNetworkReply::SslHandshakeFailedError:
-        throw EAppError(CertificateErrorText(certificateErrors, reply->errorString()));
+        throw EAppError(CertificateErrorText(pending.certificateErrors, reply->errorString()));
     default: {
         const int code = int(reply->error());
         throw EBdoConnectionError(code, QStringLiteral("%1 (%2)").arg(reply->errorString()).arg(code));

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -75,6 +76,16 @@ public:
     // trust and for an unencrypted address of another machine.
     QString Execute(const TBdoHttpRequest &request);
 
+    // Sends the request now and keeps its reply for the Execute of the same
+    // request (verb, address, body and token), so that several replies are
+    // on their way while the caller works through the earlier ones. Nothing
+    // is thrown here: Execute reports the reply as its own. An address
+    // Execute would refuse is not sent.
+    void StartAhead(const TBdoHttpRequest &request);
+    // Ends and forgets the requests started ahead and not yet taken.
+    void DropStartedAhead();
+    int StartedAheadCount() const { return int(m_ahead.size()); }
+
     // Time-outs in milliseconds: until the connection is up, while sending,
     // and between two pieces of the reply.
     int ConnectTimeout = 20000;
@@ -100,10 +111,18 @@ private:
         QByteArray Header(const QByteArray &name) const;
     };
 
+    // A reply on its way, with what its signals told before it was waited for.
+    struct TPendingReply;
+
     TRawReply Send(const TBdoHttpRequest &request);
+    // The request sent; null for an address that is refused (thrown by Send).
+    std::unique_ptr<TPendingReply> StartReply(const TBdoHttpRequest &request);
+    // Waits for the reply and reads it, or throws as Execute does.
+    TRawReply AwaitReply(TPendingReply &pending);
     void LogRateLimit(const TBdoHttpRequest &request, const TRawReply &reply, bool notFoundText) const;
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::vector<std::unique_ptr<TPendingReply>> m_ahead;
     bool m_useCustomProxy = false;
     QNetworkProxy m_customProxy;
 };

@@ -33,14 +33,28 @@ QString TBdoRestBase::ApiUrl(const QString &path) const
     return m_baseAddress + QStringLiteral("/api/") + path;
 }
 
-QString TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
+namespace {
+
+TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const QString &body, const QString &token)
 {
     TBdoHttpRequest request;
     request.verb = verb;
-    request.url = ApiUrl(path);
+    request.url = url;
     request.body = body;
     request.bearerToken = token;
-    return m_client.Execute(request);
+    return request;
+}
+
+} // namespace
+
+QString TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
+{
+    return m_client.Execute(BdoRestRequest(verb, ApiUrl(path), body, token));
+}
+
+void TBdoRestBase::StartAhead(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
+{
+    m_client.StartAhead(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
 bool TBdoRestBase::CheckApiHealth()

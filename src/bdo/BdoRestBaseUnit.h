@@ -63,6 +63,11 @@ public:
     const QString &BaseAddress() const { return m_baseAddress; }
     void SetBaseAddress(const QString &address);
 
+    // Starts the request Send would send (TBdoHttpClient::StartAhead): its
+    // reply is taken by the Send of the same request that follows.
+    void StartAhead(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
+    void DropStartedAhead() { m_client.DropStartedAhead(); }
+
     // True when BDO answered the health check at all.
     bool CheckApiHealth();
 

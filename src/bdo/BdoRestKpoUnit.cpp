@@ -227,14 +227,23 @@ std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &p
     return page;
 }
 
+QString TBdoRestKpo::CardDetailsPath(const TKpoParam &param)
+{
+    return kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
+           QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
+}
+
 std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpoResponse>();
-    QueryCard(*response,
-              kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
-                  QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType),
-              token, [&](const QJsonObject &reply) { response->Card = KpoCardDtoFromJson(reply, param.Status); });
+    QueryCard(*response, CardDetailsPath(param), token,
+              [&](const QJsonObject &reply) { response->Card = KpoCardDtoFromJson(reply, param.Status); });
     return response;
+}
+
+void TBdoRestKpo::StartCardDetails(const TKpoParam &param, const QString &token)
+{
+    StartAhead("GET", CardDetailsPath(param), {}, token);
 }
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpo::GetCardStatus(const TKpoParam &param, const QString &token)

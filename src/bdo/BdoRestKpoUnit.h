@@ -52,6 +52,8 @@ public:
     std::unique_ptr<TKpoSearchDTO> SearchCards(const TKpoSearchParam &param, const QString &token);
     // An empty reply gives code 5, as an unknown card does.
     std::unique_ptr<TBdoKpoResponse> GetCardDetails(const TKpoParam &param, const QString &token);
+    // Sends the details request now; GetCardDetails of the same card takes its reply.
+    void StartCardDetails(const TKpoParam &param, const QString &token);
     std::unique_ptr<TBdoKpoStatusResponse> GetCardStatus(const TKpoParam &param, const QString &token);
 
     // The bodies, member by member in BDO's order.
@@ -59,4 +61,7 @@ public:
     static QString ApprovedCardBody(const TBdoKpo &card);
     static QString ReviseBody(const TBdoKpo &card);
     static QString SearchBody(const TKpoSearchParam &param);
+
+private:
+    static QString CardDetailsPath(const TKpoParam &param);
 };

@@ -269,14 +269,23 @@ std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam
     return page;
 }
 
+QString TBdoRestKpok::CardDetailsPath(const TKpokParam &param)
+{
+    return kKpokPrefix + KpoStatusPath(param.Status) + QStringLiteral("/card?KpokId=") + IdInUrl(param.KpokId) +
+           QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
+}
+
 std::unique_ptr<TBdoKpokResponse> TBdoRestKpok::GetCardDetails(const TKpokParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpokResponse>();
-    QueryCard(*response,
-              kKpokPrefix + KpoStatusPath(param.Status) + QStringLiteral("/card?KpokId=") + IdInUrl(param.KpokId) +
-                  QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType),
-              token, [&](const QJsonObject &reply) { response->Card = KpokCardDtoFromJson(reply, param.Status); });
+    QueryCard(*response, CardDetailsPath(param), token,
+              [&](const QJsonObject &reply) { response->Card = KpokCardDtoFromJson(reply, param.Status); });
     return response;
+}
+
+void TBdoRestKpok::StartCardDetails(const TKpokParam &param, const QString &token)
+{
+    StartAhead("GET", CardDetailsPath(param), {}, token);
 }
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::ReadStatus(const QString &page, const TKpokParam &param,

@@ -41,6 +41,8 @@ public:
     std::unique_ptr<TKpokSearchDTO> SearchCards(const TKpokSearchParam &param, const QString &token);
     // An empty reply gives code 5, as an unknown card does.
     std::unique_ptr<TBdoKpokResponse> GetCardDetails(const TKpokParam &param, const QString &token);
+    // Sends the details request now; GetCardDetails of the same card takes its reply.
+    void StartCardDetails(const TKpokParam &param, const QString &token);
 
     // A done create writes BDO's new id into the card's bdo_id.
     TBdoResponse CreatePlannedReceiveCard(TBdoKpok &card, const QString &token);
@@ -79,6 +81,7 @@ public:
     static QString TransportConfirmationBody(const QString &kpokId, const QDateTime &receiptEndingTime);
 
 private:
+    static QString CardDetailsPath(const TKpokParam &param);
     TBdoResponse CreateCard(const QString &path, const QString &body, TBdoKpok &card, const QString &token);
     std::unique_ptr<TBdoKpoStatusResponse> ReadStatus(const QString &page, const TKpokParam &param,
                                                       const QString &token);

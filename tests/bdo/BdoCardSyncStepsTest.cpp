@@ -322,3 +322,93 @@ TEST(BdoCardSyncSteps, TenthFailedDetailReadAbortsNineDoNot)
         }
     }
 }
+
+// Reads started ahead: each changed card is started once before its turn
+// (but the first), never more than the window at once, none of an unchanged
+// card; the results still come in order, the error limit and a stop end the
+// fetch as without, and what was started and not taken is dropped once.
+TEST(BdoCardSyncSteps, DetailsReadAheadKeepTheOrderTheLimitAndTheStop)
+{
+    struct TCase
+    {
+        const char *name;
+        int failing;  // the first reads that fail
+        int cancelAt; // the read whose result asks to stop; -1 none
+        int items;
+        int aborted; // 1 when the limit ends the fetch
+        int read;    // reads taken
+        int stored;
+    };
+    const TCase cases[] = {
+        {"all read", 0, -1, 40, 0, 36, 36},      {"fewer than the window", 0, -1, 3, 0, 3, 3},
+        {"nine failures", 9, -1, 40, 0, 36, 27}, {"tenth failure", 10, -1, 40, 1, 10, 0},
+        {"stop", 0, 12, 40, 0, 13, 13},
+    };
+    for (const TCase &c : cases) {
+        TKpoBaseSearchParam param;
+        std::vector<std::shared_ptr<TBdoKpoSearchDTO>> items;
+        for (int i = 0; i < c.items; ++i)
+            items.push_back(StepsItem(QString::number(i), "APPROVED", "2026-12-01T10:00:00"));
+        // Every tenth card is as stored: it is neither read nor started.
+        std::vector<std::shared_ptr<TBdoKpoBasicData>> stored;
+        for (int i = 5; i < c.items; i += 10) {
+            auto stamp = std::make_shared<TBdoKpoBasicData>();
+            stamp->bdo_id = QString::number(i);
+            stamp->status = ksApproved;
+            stamp->version = 2;
+            stamp->last_modification_time = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+            stored.push_back(stamp);
+        }
+        const TSyncStampIndex stamps(stored);
+
+        QStringList started;
+        QStringList fetched;
+        int drops = 0;
+        int widest = 0;
+        TSyncReadAhead<TBdoKpoSearchDTO> ahead;
+        ahead.start = [&](const TBdoKpoSearchDTO &item) {
+            EXPECT_FALSE(started.contains(item.kpoId)) << c.name << " started twice: " << item.kpoId.toStdString();
+            EXPECT_FALSE(fetched.contains(item.kpoId)) << c.name << " started after its read";
+            started << item.kpoId;
+        };
+        ahead.drop = [&] { ++drops; };
+        std::vector<std::shared_ptr<TBdoKpoDTO>> details;
+        FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
+            param, QStringLiteral("KPO"), items, stamps,
+            [&](const TBdoKpoSearchDTO &item) {
+                if (!fetched.isEmpty())
+                    EXPECT_TRUE(started.contains(item.kpoId))
+                        << c.name << " not started ahead: " << item.kpoId.toStdString();
+                fetched << item.kpoId;
+                int open = 0;
+                for (const QString &id : started)
+                    open += fetched.contains(id) ? 0 : 1;
+                widest = std::max(widest, open + 1);
+                TSyncDetail<TBdoKpoDTO> detail;
+                if (fetched.size() <= c.failing)
+                    detail.message = QStringLiteral("500 Błąd");
+                else
+                    detail.card = std::make_shared<TBdoKpoDTO>();
+                if (fetched.size() - 1 == c.cancelAt) {
+                    EnsureSyncProgress(param);
+                    param.Progress->Cancel = true;
+                }
+                return detail;
+            },
+            details, ahead);
+        EXPECT_EQ(param.Aborted, c.aborted == 1) << c.name;
+        EXPECT_EQ(fetched.size(), c.read) << c.name;
+        EXPECT_EQ(int(details.size()), c.stored) << c.name;
+        EXPECT_EQ(drops, 1) << c.name;
+        EXPECT_LE(widest, kSyncDetailsInFlight) << c.name;
+        EXPECT_EQ(widest, std::min(kSyncDetailsInFlight, c.read)) << c.name;
+        // In the items' order, the stored ones left out.
+        QStringList expected;
+        for (const auto &item : items)
+            if (!stamps.Find(item->kpoId) && expected.size() < c.read)
+                expected << item->kpoId;
+        EXPECT_EQ(fetched, expected) << c.name;
+        for (const auto &stamp : stored)
+            EXPECT_FALSE(started.contains(stamp->bdo_id)) << c.name << ' ' << stamp->bdo_id.toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "BdoApiKpokBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoCardSyncSteps.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoSandboxFixture.h"
 #include "BeansBdo.h"
@@ -534,14 +535,18 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
         std::function<bool(const TBdoUpdateProgres &)> stopWhen;
         int pagesRead;
         int detailReads;
+        // The reads started ahead of the stop reach BDO too.
+        int detailReadsAtMost;
         int stored;
         bool success;
     };
     const TCase cases[] = {
-        {"after the first page", [](const TBdoUpdateProgres &p) { return p.SearchPercent > 0; }, 1, 0, 0, false},
-        {"during the detail reads", [](const TBdoUpdateProgres &p) { return p.DetailsPercent > 0; }, 2, 1, 0, false},
+        {"after the first page", [](const TBdoUpdateProgres &p) { return p.SearchPercent > 0; }, 1, 0, 0, 0, false},
+        {"during the detail reads", [](const TBdoUpdateProgres &p) { return p.DetailsPercent > 0; }, 2, 1,
+         kSyncDetailsInFlight, 0, false},
         // The cards stored before the stop stay stored and counted.
-        {"after the first stored card", [](const TBdoUpdateProgres &p) { return p.StorePercent > 0; }, 2, 60, 1, false},
+        {"after the first stored card", [](const TBdoUpdateProgres &p) { return p.StorePercent > 0; }, 2, 60, 60, 1,
+         false},
     };
     AddCards(QStringLiteral("T"), 60, 5, KpokModifiedOn(5));
     for (const TCase &c : cases) {
@@ -561,7 +566,9 @@ TEST_F(KpokSync, AStopRequestEndsTheRunAtTheNextCheck)
         EXPECT_EQ(Rows(), c.stored);
         EXPECT_EQ(result.Added, c.stored);
         EXPECT_EQ(result.Success, c.success);
-        EXPECT_EQ(DetailReads(), c.detailReads);
+        EXPECT_GE(DetailReads(), c.detailReads);
+        EXPECT_LE(DetailReads(), c.detailReadsAtMost);
+        EXPECT_EQ(kpok->Rest().Client().StartedAheadCount(), 0);
     }
 }
 

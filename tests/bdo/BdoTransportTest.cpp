@@ -303,6 +303,26 @@ TEST_F(BdoTransportTest, HealthCheckAsksTwiceApiWithoutToken)
     }
 }
 
+// A read whose connection is closed without an answer is sent again on a
+// new one, a few times, not for ever.
+TEST_F(BdoTransportTest, AReadWhoseConnectionIsDroppedIsSentAgainAFewTimes)
+{
+    const QString health = QStringLiteral("api/WasteRegister/WasteTransferCard/v1/HealthCheck");
+    const struct
+    {
+        int drops; // -1: every time
+        bool answered;
+    } cases[] = {{1, true}, {2, true}, {3, true}, {-1, false}};
+    TBdoRestBase rest;
+    for (const auto &c : cases) {
+        sandbox.ClearScripts();
+        sandbox.ClearRequests();
+        sandbox.Fault(health, TSandboxFault::Drop, c.drops);
+        EXPECT_EQ(rest.CheckApiHealth(), c.answered) << c.drops;
+        EXPECT_LE(sandbox.Requests(health).size(), 6) << c.drops;
+    }
+}
+
 TEST_F(BdoTransportTest, ASecondRequestDuringAWaitIsRefused)
 {
     TBdoRestSearch rest;

@@ -2,6 +2,7 @@
 // of a database copy.
 
 #include "BdoApiKpoBFUnit.h"
+#include "BdoCardSyncSteps.h"
 #include "BdoDemoKpoFixture.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
@@ -293,6 +294,8 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
             // Nothing is stored from an aborted run.
             EXPECT_EQ(Rows(), 0);
         }
+        // What was read ahead and not taken is not left behind for the next request.
+        EXPECT_EQ(facade.Rest().Client().StartedAheadCount(), 0);
     }
 }
 
@@ -404,6 +407,7 @@ TEST_F(KpoSync, StopRequestEndsTheRunCleanlyWhereverItComes)
         const TKpoSearchResult result = Run(param);
         EXPECT_FALSE(result.Success) << c.where;
         EXPECT_TRUE(result.ErrorText.isEmpty()) << c.where;
+        EXPECT_EQ(facade.Rest().Client().StartedAheadCount(), 0) << c.where;
         if (!c.someStored) {
             EXPECT_EQ(Rows(), 0) << c.where;
             continue;
