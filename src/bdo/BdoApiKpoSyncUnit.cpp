@@ -18,6 +18,7 @@
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -63,6 +64,38 @@ TKpoParam KpoSyncDetailsQuery(const TBdoKpoSearchDTO &item, int role)
     query.Status = SyncItemStatus(item);
     return query;
 }
+
+// Cards stored together in one write.
+constexpr size_t kKpoSyncStoreBatch = 50;
+
+// The cards waiting for their write, counted when it is done: what is
+// counted is stored.
+struct TKpoSyncBatch
+{
+    TBdoKpoList cards;
+    QSet<QString> ids;
+    int added = 0;
+    int updated = 0;
+
+    void Add(const TBdoKpoPtr &card, int &count)
+    {
+        cards.push_back(card);
+        ids.insert(card->bdo_id);
+        ++count;
+    }
+    void Store(TBdoKpoBF &mirror, TKpoSearchResult &result)
+    {
+        if (cards.empty())
+            return;
+        mirror.StoreBdoKpoCards(cards);
+        result.Added += added;
+        result.Updated += updated;
+        cards.clear();
+        ids.clear();
+        added = 0;
+        updated = 0;
+    }
+};
 
 // Masses are kept to 4 decimals; a stored mass read back is no exact double.
 bool KpoSyncSameMass(double a, double b)
@@ -200,11 +233,23 @@ void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam
                                        const QString &token)
 {
     TBdoKpoBF &mirror = KpoSyncMirror();
+    // Only a card held already is looked up; the others are new.
+    QSet<QString> held;
+    if (!param.Card) {
+        const QStringList ids = mirror.ListKpoBdoIds(param.Role, param.Department);
+        held = QSet<QString>(ids.begin(), ids.end());
+    }
+    TKpoSyncBatch batch;
     const qint64 total = qint64(beans.size());
     for (qint64 done = 0; done < total; ++done) {
         const TBdoKpoPtr &bean = beans[size_t(done)];
-        const TBdoKpoPtr local =
-            param.Card ? param.Card : mirror.FindBdoKpoByBdoId(bean->bdo_id, param.Role, param.Department);
+        // A card met twice finds its first copy stored.
+        if (batch.ids.contains(bean->bdo_id) || batch.cards.size() >= kKpoSyncStoreBatch)
+            batch.Store(mirror, result);
+        const TBdoKpoPtr local = param.Card ? param.Card
+                                 : held.contains(bean->bdo_id)
+                                     ? mirror.FindBdoKpoByBdoId(bean->bdo_id, param.Role, param.Department)
+                                     : nullptr;
         if (local) {
             mirror.LoadBdoKpo(*local);
             if (KpoNeedsUpdate(*local, *bean)) {
@@ -216,26 +261,27 @@ void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam
                     MainServices().ShowInfo(warning);
                 }
                 ResolveKpoPartiesWithToken(*local, token);
-                mirror.StoreBdoKpo(local);
-                ++result.Updated;
+                batch.Add(local, batch.updated);
             } else if (!SameSyncTime(local->last_modification_time, bean->last_modification_time)) {
                 local->last_modification_time = bean->last_modification_time;
-                mirror.StoreBdoKpo(local);
+                int unchanged = 0;
+                batch.Add(local, unchanged);
             } else if (local->status != ksPlanned) {
                 AppendBdoLogLine(QStringLiteral("NOT EXPECTED KPO UPDATE:") + bean->bdo_id);
             }
         } else if (bean->wastecode) {
             // A waste code the catalogue lacks cannot be stored.
             ResolveKpoPartiesWithToken(*bean, token);
-            mirror.StoreBdoKpo(bean);
-            ++result.Added;
+            batch.Add(bean, batch.added);
+            held.insert(bean->bdo_id);
         }
         SetSyncStorePercent(param, SyncPercent(done + 1, total));
         ReportSyncProgress(param);
         // What is stored stays; the counts tell how much that was.
         if (SyncCancelled(param))
-            return;
+            break;
     }
+    batch.Store(mirror, result);
 }
 
 bool TBdoApiKpoBF::KpoNeedsUpdate(const TBdoKpo &local, const TBdoKpo &bean)

@@ -195,6 +195,28 @@ void TBdoKpoBF::StoreBdoKpo(const TBdoKpoPtr &card)
     }
 }
 
+void TBdoKpoBF::StoreBdoKpoCards(const TBdoKpoList &cards)
+{
+    if (cards.size() > 1) {
+        try {
+            RunWritePassingErrors([&] {
+                for (const TBdoKpoPtr &card : cards)
+                    m_db.StoreBdoKpo(card);
+            });
+            return;
+        } catch (const EAppError &error) {
+            AppendLogLine(QStringLiteral("KPO BATCH STORE FAILED: ") + error.Message());
+        }
+    }
+    for (const TBdoKpoPtr &card : cards)
+        StoreBdoKpo(card);
+}
+
+QStringList TBdoKpoBF::ListKpoBdoIds(int role, const TDepartmentPtr &department)
+{
+    return m_db.ListKpoBdoIds(role, department ? department : WorkingContext().CurrentDepartment);
+}
+
 void TBdoKpoBF::DeleteBdoKpo(const TBdoKpo &card)
 {
     Write([&] { m_db.DeleteBdoKpo(card); });

@@ -14,6 +14,9 @@ public:
     // Nil for an empty BDO id; no department: the current one.
     TBdoKpoPtr FindBdoKpoByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department = nullptr);
     TBdoKpoBasicDataList ListKpoStamps(const TKpoMirrorSearch &search) { return m_db.ListKpoStamps(search); }
+    // The BDO ids FindBdoKpoByBdoId can find for the role (no department:
+    // the current one): a card not among them needs no look-up.
+    QStringList ListKpoBdoIds(int role, const TDepartmentPtr &department = nullptr);
     TWasteCodeList ListKpoWasteCodes() { return m_db.ListKpoWasteCodes(); }
     TBdoKpoPartList ListKpoParts(const TBdoKpoPtr &card) { return m_db.ListKpoParts(card); }
     void SumZseiePartMassByKpo(const TBdoKpoList &cards) { m_db.SumZseiePartMassByKpo(cards); }
@@ -35,6 +38,11 @@ public:
     // found not started is tried again as it is. Other errors roll back and
     // raise the write error text.
     void StoreBdoKpo(const TBdoKpoPtr &card);
+    // Stores the cards in one write, which saves a commit per card. When it
+    // fails it is rolled back whole (new cards get their id 0 back) and each
+    // card is stored as StoreBdoKpo does: a failure costs the batch's cards
+    // stored one by one, never a card half stored or stored twice.
+    void StoreBdoKpoCards(const TBdoKpoList &cards);
     void DeleteBdoKpo(const TBdoKpo &card);
     void StoreKpoPart(const TBdoKpoPartPtr &part);
     void DeleteKpoPart(const TBdoKpoPart &part);

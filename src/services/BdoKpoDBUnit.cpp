@@ -199,6 +199,24 @@ TBdoKpoPtr TBdoKpoDB::FindBdoKpoByBdoId(const QString &bdoId, int role, const TD
     return cards.front();
 }
 
+QStringList TBdoKpoDB::ListKpoBdoIds(int role, const TDepartmentPtr &department)
+{
+    const bool companyWide = CompanyWide(role);
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "bdo_id" FROM "bdo_kpo" WHERE "company_id"=:company_id AND "role"=:role)"
+                             R"( AND "deleted"=0 AND "bdo_id" IS NOT NULL)") +
+              (companyWide ? QString() : QStringLiteral(R"( AND "department_id"=:department_id)")));
+    q->ParamByName("company_id").SetInteger(CurrentCompanyId());
+    q->ParamByName("role").SetInteger(role);
+    if (!companyWide)
+        q->ParamByName("department_id").SetInteger(IdOf(department));
+    q->Open();
+    QStringList ids;
+    for (; !q->Eof(); q->Next())
+        ids << q->Fields(0).AsString();
+    return ids;
+}
+
 TBdoKpoBasicDataList TBdoKpoDB::ListKpoStamps(const TKpoMirrorSearch &search)
 {
     const bool companyWide = CompanyWide(search.Role);

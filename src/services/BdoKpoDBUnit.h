@@ -22,6 +22,8 @@ public:
     TBdoKpoList ListBdoKpo(int role, int status, int month);
     TBdoKpoPtr FindBdoKpoByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department);
     TBdoKpoBasicDataList ListKpoStamps(const TKpoMirrorSearch &search);
+    // The BDO ids of the live cards FindBdoKpoByBdoId can find for the role.
+    QStringList ListKpoBdoIds(int role, const TDepartmentPtr &department);
     TWasteCodeList ListKpoWasteCodes();
     TBdoKpoList ListServiceKpoWithoutCommune(int role);
     int CountKpo(int departmentId, int periodId);

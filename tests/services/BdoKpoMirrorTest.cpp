@@ -531,6 +531,51 @@ TEST_F(KpoStoreOverServer, AnErrorOfTheServerIsNotRetried)
     EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo")"), 0);
 }
 
+TEST_F(KpoStoreOverServer, ABatchThatFailsIsStoredCardByCardEachCardOnce)
+{
+    const auto batch = [&](const QStringList &ids) {
+        TBdoKpoList cards;
+        for (const QString &id : ids) {
+            cards.push_back(NewCard());
+            cards.back()->bdo_id = id;
+        }
+        return cards;
+    };
+    const auto rows = [&](const QString &id) {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "bdo_id"=:id)"));
+        q->ParamByName("id").SetString(id);
+        q->Open();
+        return q->Fields(0).AsInteger();
+    };
+
+    // The server went away before the write: the batch is lost with the
+    // connection, then each card is stored once after one reconnection.
+    server.Kill();
+    server.Start();
+    const int retries = RetryLines();
+    const TBdoKpoList restarted = batch({"B-1", "B-2", "B-3"});
+    BF().StoreBdoKpoCards(restarted);
+    EXPECT_EQ(RetryLines() - retries, 1);
+    for (const TBdoKpoPtr &card : restarted) {
+        EXPECT_GT(card->Id, 0) << card->bdo_id.toStdString();
+        EXPECT_EQ(rows(card->bdo_id), 1) << card->bdo_id.toStdString();
+    }
+
+    // The second card cannot be written: the batch is rolled back after the
+    // first was written in it; stored alone, the first is there once and the
+    // error says why.
+    const TBdoKpoList failing = batch({"C-1", "C-2", "C-3"});
+    failing[1]->Id = 99999999; // a row that is not there
+    EXPECT_EQ(ErrorOf([&] { BF().StoreBdoKpoCards(failing); }),
+              QStringLiteral("Błąd zapisu danych: Zapisywany rekord nie istnieje w bazie danych. 0"));
+    EXPECT_GT(failing[0]->Id, 0);
+    EXPECT_EQ(rows(QStringLiteral("C-1")), 1);
+    EXPECT_EQ(Count(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "id"=99999999)"), 0);
+    EXPECT_EQ(failing[2]->Id, 0);
+    EXPECT_EQ(rows(QStringLiteral("C-3")), 0);
+}
+
 } // namespace
 
 // ================================================================ communal cards
