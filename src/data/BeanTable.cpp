@@ -51,12 +51,40 @@ bool NextRowOf(TFbQuery &query, bool first)
 
 // ---------------------------------------------------------------- descriptions
 
+namespace {
+
+QString Quoted(QLatin1StringView name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace
+
 TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> columns, const char *generator)
     : m_table(table), m_generator(generator), m_columns(std::move(columns))
 {
     m_names.reserve(m_columns.size());
     for (const TBeanColumn &column : m_columns)
         m_names.push_back(column.name);
+
+    QStringList names, params, sets;
+    const TBeanColumn *key = nullptr;
+    for (const TBeanColumn &column : m_columns) {
+        names << Quoted(column.name);
+        params << QLatin1Char(':') + column.name;
+        if (column.flags & bcfKey) {
+            if (!key)
+                key = &column;
+        } else if (!(column.flags & bcfInsertOnly)) {
+            sets << Quoted(column.name) + QLatin1Char('=') + QLatin1Char(':') + column.name;
+        }
+    }
+    m_insertSql = QStringLiteral("INSERT INTO ") + Quoted(m_table) + QLatin1Char('(') + names.join(QLatin1Char(',')) +
+                  QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (key)
+        m_updateSql = QStringLiteral("UPDATE ") + Quoted(m_table) + QStringLiteral(" SET ") +
+                      sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + Quoted(key->name) +
+                      QStringLiteral("=:") + key->name;
 }
 
 const TBeanColumn &TBeanTableBase::Key() const
@@ -66,15 +94,6 @@ const TBeanColumn &TBeanTableBase::Key() const
             return column;
     throw EAppError(QStringLiteral("Tabela \"%1\" nie ma klucza.").arg(m_table));
 }
-
-namespace {
-
-QString Quoted(QLatin1StringView name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-} // namespace
 
 QString TBeanTableBase::SelectList(QLatin1StringView alias) const
 {
@@ -91,24 +110,14 @@ QString TBeanTableBase::SelectSql() const
 
 QString TBeanTableBase::InsertSql() const
 {
-    QStringList names, params;
-    for (const TBeanColumn &column : m_columns) {
-        names << Quoted(column.name);
-        params << QLatin1Char(':') + column.name;
-    }
-    return QStringLiteral("INSERT INTO ") + Quoted(m_table) + QLatin1Char('(') + names.join(QLatin1Char(',')) +
-           QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    return m_insertSql;
 }
 
 QString TBeanTableBase::UpdateSql() const
 {
-    QStringList sets;
-    for (const TBeanColumn &column : m_columns)
-        if (!(column.flags & (bcfKey | bcfInsertOnly)))
-            sets << Quoted(column.name) + QLatin1Char('=') + QLatin1Char(':') + column.name;
-    const TBeanColumn &key = Key();
-    return QStringLiteral("UPDATE ") + Quoted(m_table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-           QStringLiteral(" WHERE ") + Quoted(key.name) + QStringLiteral("=:") + key.name;
+    if (m_updateSql.isEmpty())
+        Key(); // throws: no key to update by
+    return m_updateSql;
 }
 
 void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean) const

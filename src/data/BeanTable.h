@@ -136,6 +136,9 @@ private:
     QLatin1StringView m_generator;
     std::vector<TBeanColumn> m_columns;
     std::vector<QLatin1StringView> m_names;
+    // Made once: a sync writes thousands of rows through them.
+    QString m_insertSql;
+    QString m_updateSql; // empty without a key
 };
 
 template <typename Bean> class TBeanTable : public TBeanTableBase
