@@ -44,6 +44,12 @@ QString RedactBdoSecrets(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)\S+)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    // Every masked text names one of these: most lines (a card's details) name
+    // none and skip the expressions.
+    if (!text.contains(QLatin1String("secret"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("token"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+        return text;
     QString result = text;
     result.replace(secretMember, QStringLiteral("\\1***\\2"));
     result.replace(bearer, QStringLiteral("\\1***"));
