@@ -143,9 +143,7 @@ TKeoPtr Card()
 }
 
 // The card's screen reads the content of the card bean it shows again; the
-// entries read before go when the new ones take their place. (A new card
-// bean each round would keep every round's entries: each entry holds its
-// card, and the card its entries.)
+// entries read before go when the new ones take their place.
 std::size_t LoadCard(TDataDaoImplIBX &dao, const TKeoPtr &card)
 {
     dao.LoadKeoCardContent(card, true);
@@ -266,8 +264,6 @@ void BM_CardContent(benchmark::State &state)
     LoadCard(*session.dao, card);
     for (auto _ : state)
         CheckCount(state, LoadCard(*session.dao, card));
-    // The entries hold their card: without this they would outlive the round.
-    card->entries.clear();
 }
 
 // Both statements of the entry list: the entries' rows and their references.

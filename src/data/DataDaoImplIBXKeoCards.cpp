@@ -590,7 +590,6 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
     entries.reserve(listed.size());
     for (TListedEntry &row : listed) {
         TKeoElement &e = *row.entry;
-        e.keo = card;
         if (row.departmentId > 0) {
             if (!e.part.isEmpty()) {
                 e.given_card = e.part.text();
@@ -614,7 +613,7 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
         }
         entries.push_back(std::move(row.entry));
     }
-    card->entries = std::move(entries);
+    ListKeoEntries(card, std::move(entries));
 }
 
 void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
