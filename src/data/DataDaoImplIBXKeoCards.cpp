@@ -41,40 +41,6 @@ void ReadActivityFlags(const TFbQuery &q, TKeo &card)
     card.community = q.FieldByName("community").AsInteger() < 0;
 }
 
-const char *ActivitySql(int mode)
-{
-    switch (mode) {
-    case 0:
-        return "SELECT SUM(dcs.\"produce\") AS produce, SUM(dcs.\"collect\") AS collect, SUM(dcs.\"recycle\") AS "
-               "recycle, SUM(dcs.\"dispose\") AS dispose, SUM(dcs.\"community\") AS community FROM \"department\" AS "
-               "dep LEFT JOIN \"decision\" AS dcs ON dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER "
-               "JOIN \"decision_to_period\" AS dcp ON (dcp.\"decision_id\"=dcs.\"id\" AND "
-               "dcp.\"period_id\"=:period_id) WHERE dep.\"id\" =:department_id";
-    case 1:
-        return "SELECT SUM(decel.\"pgo\"-decel.\"produced_count\") AS produce, SUM(decel.\"collect\") AS collect, "
-               "SUM(decel.\"recycled_count\"*-1) AS recycle, SUM(decel.\"disposed_count\"*-1) AS dispose, "
-               "SUM(decel.\"community\") AS community FROM \"department\" AS dep LEFT JOIN \"decision\" AS dcs ON "
-               "dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER JOIN \"decision_to_period\" AS dcp ON "
-               "(dcp.\"decision_id\"=dcs.\"id\" AND dcp.\"period_id\"=:period_id) LEFT JOIN \"decision_element\" AS "
-               "decel ON decel.\"decision_id\" = dcs.\"id\" AND decel.\"deleted\"=0 AND "
-               "decel.\"wastecode_id\"=:wastecode_id WHERE dep.\"id\" =:department_id";
-    case 2:
-        return "SELECT "
-               "-SUM(CASE WHEN keoel.\"type\"=1 THEN 1 ELSE 0 END) AS produce, "
-               "-SUM(CASE WHEN keoel.\"type\" IN (2,6,9,11,12,15) THEN 1 ELSE 0 END) AS collect, "
-               "-SUM(CASE WHEN keoel.\"type\"=4 OR (keoel.\"type\"=16 AND ce.\"method_type\"=0) THEN 1 ELSE 0 END) "
-               "AS recycle, "
-               "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
-               "AS dispose, "
-               "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
-               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
-               "keoel.\"id\"=ce.\"keo_element_id\" "
-               "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
-    default:
-        return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
-    }
-}
-
 // The columns of the card's entry list: the entry's own row.
 constexpr std::array EntryListColumns{
     QLatin1StringView("id"),
@@ -185,6 +151,40 @@ enum TEntryReferenceColumn {
 
 } // namespace
 
+const char *KeoCardActivitySql(int mode)
+{
+    switch (mode) {
+    case 0:
+        return "SELECT SUM(dcs.\"produce\") AS produce, SUM(dcs.\"collect\") AS collect, SUM(dcs.\"recycle\") AS "
+               "recycle, SUM(dcs.\"dispose\") AS dispose, SUM(dcs.\"community\") AS community FROM \"department\" AS "
+               "dep LEFT JOIN \"decision\" AS dcs ON dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER "
+               "JOIN \"decision_to_period\" AS dcp ON (dcp.\"decision_id\"=dcs.\"id\" AND "
+               "dcp.\"period_id\"=:period_id) WHERE dep.\"id\" =:department_id";
+    case 1:
+        return "SELECT SUM(decel.\"pgo\"-decel.\"produced_count\") AS produce, SUM(decel.\"collect\") AS collect, "
+               "SUM(decel.\"recycled_count\"*-1) AS recycle, SUM(decel.\"disposed_count\"*-1) AS dispose, "
+               "SUM(decel.\"community\") AS community FROM \"department\" AS dep LEFT JOIN \"decision\" AS dcs ON "
+               "dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER JOIN \"decision_to_period\" AS dcp ON "
+               "(dcp.\"decision_id\"=dcs.\"id\" AND dcp.\"period_id\"=:period_id) LEFT JOIN \"decision_element\" AS "
+               "decel ON decel.\"decision_id\" = dcs.\"id\" AND decel.\"deleted\"=0 AND "
+               "decel.\"wastecode_id\"=:wastecode_id WHERE dep.\"id\" =:department_id";
+    case 2:
+        return "SELECT "
+               "-SUM(CASE WHEN keoel.\"type\"=1 THEN 1 ELSE 0 END) AS produce, "
+               "-SUM(CASE WHEN keoel.\"type\" IN (2,6,9,11,12,15) THEN 1 ELSE 0 END) AS collect, "
+               "-SUM(CASE WHEN keoel.\"type\"=4 OR (keoel.\"type\"=16 AND ce.\"method_type\"=0) THEN 1 ELSE 0 END) "
+               "AS recycle, "
+               "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
+               "AS dispose, "
+               "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
+               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
+               "keoel.\"id\"=ce.\"keo_element_id\" "
+               "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
+    default:
+        return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
+    }
+}
+
 const char *KeoCardEntryListSql()
 {
     return "SELECT ke.\"id\", ke.\"date\", ke.\"type\", ke.\"produced_type\", ke.\"produced_mass\", "
@@ -231,6 +231,23 @@ const char *KeoCardEntryReferencesSql()
            "ke.\"commune_id\" IS NOT NULL OR (ke.\"type\" IN (3, 4) AND ke.\"connected\"<>0 AND "
            "ke.\"connected_type\"=1) OR (ke.\"type\"=1 AND ke.\"produced_type\" IN (3, 4) AND "
            "ke.\"part_nr_id\" IS NOT NULL))";
+}
+
+const char *KeoCardBalanceSql()
+{
+    // One pass over the card's entries of the range gives all six sums.
+    return "SELECT "
+           "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
+           "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS "
+           "produced_other, "
+           "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
+           "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
+           "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
+           "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
+           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS "
+           "given "
+           "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
+           "\"date\" < :date_after";
 }
 
 QString CommuneKindSuffix(int kind)
@@ -534,7 +551,7 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
     std::vector<TListedEntry> listed;
     {
         TPooledQuery q;
-        q->SetSQL(QLatin1StringView(ActivitySql(mode)));
+        q->SetSQL(QLatin1StringView(KeoCardActivitySql(mode)));
         if (mode <= 1) {
             q->ParamByName("department_id").SetInteger(card->department ? card->department->Id : 0);
             q->ParamByName("period_id").SetInteger(card->period ? card->period->Id : 0);
@@ -618,19 +635,8 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 
 void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
 {
-    // One pass over the card's entries of the range gives all six sums.
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        "SELECT "
-        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
-        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS produced_other, "
-        "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
-        "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
-        "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
-        "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
-        "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS given "
-        "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
-        "\"date\" < :date_after"));
+    q->SetSQL(QLatin1StringView(KeoCardBalanceSql()));
     q->ParamByName("keo_id").SetInteger(card.Id);
     // The last day counts whole, whatever time its entries carry.
     q->ParamByName("date_from").SetDateTime(from.startOfDay());
