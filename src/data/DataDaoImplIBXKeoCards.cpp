@@ -422,9 +422,9 @@ TEntryReferences ReadEntryReferences(const TFbQuery &q, const std::vector<int> &
     return r;
 }
 
-// One row of the entry list into a new entry; the ids of the cached
-// references are kept for after the query is given back, and the entry's own
-// values that its references may replace until they are read.
+// One row of the entry list into a new entry, with its own values (which its
+// references may replace); the ids of the cached references are kept for
+// after the query is given back.
 struct TListedEntry
 {
     TKeoElementPtr entry;
@@ -435,13 +435,19 @@ struct TListedEntry
     int processingPlantId = 0;
     int kpoId = 0;
     int fpomId = 0;
-    // The list's order: the entry's instant, entries without a date first.
-    qint64 order = 0;
-    bool ownMonthly = false;
-    double ownGivenMass = 0;
-    double ownReceivedMass = 0;
-    QString ownMonth;
-    QString ownComment;
+};
+
+// The list's order of an entry: its instant (entries without a date first),
+// then its id; `at` is its place among the rows read.
+struct TEntryOrder
+{
+    qint64 instant;
+    int id;
+    int at;
+    bool operator<(const TEntryOrder &other) const
+    {
+        return instant != other.instant ? instant < other.instant : id < other.id;
+    }
 };
 
 TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, const std::shared_ptr<TEntryArena> &arena)
@@ -452,7 +458,6 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
     row.entry = e;
     e->Id = f(elId).AsInteger();
     e->date = f(elDate).AsDateTime();
-    row.order = e->date.isValid() ? e->date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     e->type = f(elType).AsInteger();
     e->produced_type = f(elProducedType).AsInteger();
     e->produced_mass = f(elProducedMass).AsDouble();
@@ -468,11 +473,11 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
     e->entry_status = f(elEntryStatus).AsInteger();
     row.kpoId = f(elKpoId).AsInteger();
     row.fpomId = f(elFpomId).AsInteger();
-    row.ownMonthly = f(elMonthly).AsBoolean();
-    row.ownMonth = f(elMonth).AsString();
-    row.ownGivenMass = f(elGivenMass).AsDouble();
-    row.ownReceivedMass = f(elReceivedMass).AsDouble();
-    row.ownComment = f(elComment).AsString();
+    e->monthly = f(elMonthly).AsBoolean();
+    e->month = f(elMonth).AsString();
+    e->given_mass = f(elGivenMass).AsDouble();
+    e->received_mass = f(elReceivedMass).AsDouble();
+    e->comment = f(elComment).AsString();
     row.departmentId = f(elDepartmentId).AsInteger();
     row.recyclingMethodId = f(elRecyclingMethodId).AsInteger();
     row.disposalMethodId = f(elDisposalMethodId).AsInteger();
@@ -481,7 +486,9 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
 }
 
 // The values that the entry's transfer card, metal-scrap form, BDO entries,
-// contractor and communes give it.
+// contractor and communes give it, over its own. An entry without a row of
+// references keeps its own values: it has none of these (each one gives it a
+// row), and every text they give is then empty.
 void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
 {
     TKeoElement &e = *row.entry;
@@ -494,19 +501,12 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
         e.given_card = r.kpoNumber;
         e.received_card = e.given_card.text();
         e.contrahent_text = r.kpoContrahent;
+    } else if (row.fpomId > 0) {
+        e.comment = r.fpomComment;
+        e.received_card = r.fpomNumber;
+        e.contrahent_text = r.fpomContrahent;
     } else {
-        e.monthly = row.ownMonthly;
-        e.month = row.ownMonth;
-        e.given_mass = row.ownGivenMass;
-        e.received_mass = row.ownReceivedMass;
-        if (row.fpomId > 0) {
-            e.comment = r.fpomComment;
-            e.received_card = r.fpomNumber;
-            e.contrahent_text = r.fpomContrahent;
-        } else {
-            e.comment = row.ownComment;
-            e.contrahent_text = r.contrahent;
-        }
+        e.contrahent_text = r.contrahent;
     }
     // A BDO communal entry wins over a BDO register entry.
     if (!r.bkeNull) {
@@ -535,20 +535,18 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
         e.commune_text = r.communeName;
     }
     row.processingPlantId = r.processingPlantId;
-    row.ownMonth.clear();
-    row.ownComment.clear();
 }
 
 } // namespace
 
 void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 {
-    int mode = GetKeoActivityMode();
+    // From 2020 on the card's own columns, whatever the setting.
     const TPeriodPtr &current = WorkingContext().CurrentPeriod;
-    if (current && current->date_from.year() > 2019)
-        mode = 3;
+    const int mode = current && current->date_from.year() > 2019 ? 3 : GetKeoActivityMode();
     card->activity_mode = mode;
     std::vector<TListedEntry> listed;
+    std::vector<TEntryOrder> order;
     {
         TPooledQuery q;
         q->SetSQL(QLatin1StringView(KeoCardActivitySql(mode)));
@@ -570,42 +568,41 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
         q->Open();
         const std::vector<int> &at = q->ColumnPositions(KeoCardEntryListSql(), EntryListColumns);
         const auto arena = std::make_shared<TEntryArena>();
-        for (; !q->Eof(); q->Next())
+        // A card read again has about as many entries as before.
+        listed.reserve(card->entries.size());
+        order.reserve(card->entries.size());
+        for (; !q->Eof(); q->Next()) {
             listed.push_back(ReadListedEntry(*q, at, arena));
+            const TKeoElement &e = *listed.back().entry;
+            order.push_back({e.date.isValid() ? e.date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), e.Id,
+                             int(listed.size() - 1)});
+        }
         // By id, to find each entry's row of references.
-        std::sort(listed.begin(), listed.end(),
-                  [](const TListedEntry &a, const TListedEntry &b) { return a.entry->Id < b.entry->Id; });
-        std::vector<bool> referenced(listed.size());
+        std::vector<std::pair<int, int>> byId(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            byId[i] = {listed[i].entry->Id, int(i)};
+        std::sort(byId.begin(), byId.end());
         q->SetSQL(QLatin1StringView(KeoCardEntryReferencesSql()));
         q->ParamByName("keo_id").SetInteger(card->Id);
         q->Open();
         const std::vector<int> &refAt = q->ColumnPositions(KeoCardEntryReferencesSql(), EntryReferenceColumns);
         for (; !q->Eof(); q->Next()) {
             const int id = q->Fields(refAt[erId]).AsInteger();
-            const auto it = std::lower_bound(listed.begin(), listed.end(), id,
-                                             [](const TListedEntry &a, int b) { return a.entry->Id < b; });
-            if (it == listed.end() || it->entry->Id != id)
+            const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<int, int>(id, 0));
+            if (it == byId.end() || it->first != id)
                 continue;
-            ApplyEntryReferences(*it, ReadEntryReferences(*q, refAt));
-            referenced[std::size_t(it - listed.begin())] = true;
+            ApplyEntryReferences(listed[std::size_t(it->second)], ReadEntryReferences(*q, refAt));
         }
-        const TEntryReferences none;
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            if (!referenced[i])
-                ApplyEntryReferences(listed[i], none);
     }
     // By date and id. The server would sort the wide joined rows, several
     // times slower than sorting the entries here; comparing the dates
     // themselves would convert local times again on every comparison.
-    std::sort(listed.begin(), listed.end(), [](const TListedEntry &a, const TListedEntry &b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.entry->Id < b.entry->Id;
-    });
+    std::sort(order.begin(), order.end());
     // References from the caches, after the query is given back.
     TKeoElementList entries;
     entries.reserve(listed.size());
-    for (TListedEntry &row : listed) {
+    for (const TEntryOrder &place : order) {
+        TListedEntry &row = listed[std::size_t(place.at)];
         TKeoElement &e = *row.entry;
         if (row.departmentId > 0) {
             if (!e.part.isEmpty()) {

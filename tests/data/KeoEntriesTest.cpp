@@ -824,7 +824,7 @@ TEST_F(KeoEntries, ACardReadWithItsEntriesIsFreedWithThem)
 
 // Each entry of the list takes the texts and masses of what it references
 // (metal-scrap form, contractor, BDO entries, communes, the communal entry
-// managing it) and nothing of its neighbours'.
+// managing it) and nothing of its neighbours'; the rest stays its own.
 TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
 {
     const int keo = KeoRow();
@@ -848,8 +848,9 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
     const int rural = communeWithKind(2), urban = communeWithKind(1);
     const auto row = [&](int type, const QString &date, const QString &columns, const QString &values) {
         return EntryRow(keo, type, QStringLiteral("2024-05-%1 08:00:00").arg(date), 0,
-                        QStringLiteral(", \"comment\", \"given_mass\", \"received_mass\"") + columns,
-                        QStringLiteral(", 'własny', 1, 2") + values);
+                        QStringLiteral(", \"comment\", \"given_mass\", \"received_mass\", \"month\", \"monthly\"") +
+                            columns,
+                        QStringLiteral(", 'własny', 1, 2, 'maj', -1") + values);
     };
     const int fromFpom =
         row(2, QStringLiteral("01"), QStringLiteral(", \"fpom_id\""), QStringLiteral(", %1").arg(fpom));
@@ -909,6 +910,8 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
         EXPECT_EQ(e.bdo_ids, x.bdoIds);
         EXPECT_DOUBLE_EQ(e.given_mass, x.given);
         EXPECT_DOUBLE_EQ(e.received_mass, x.received);
+        EXPECT_EQ(e.month.text(), S("maj"));
+        EXPECT_TRUE(e.monthly);
     }
 }
 
