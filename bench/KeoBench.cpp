@@ -2,8 +2,9 @@
 // its bound (the program exits with 1 when one misses it):
 // - a card of 100 000 entries: its content (activity flags and the entry list
 //   with its transfer cards, communes and contractors) and its balance of the
-//   year, against the bare client fetching the same rows with the same
-//   statements; well under a second and at most 1.5 times the bare fetch;
+//   year, against the bare client running the same statements and fetching
+//   every row they give; well under a second and at most 1.5 times the bare
+//   fetch;
 // - 10 000 new entries stored one by one, each in a transaction of its own
 //   as the entry editor saves them: at least 1 000 entries a second. The
 //   shipped database has forced writes on, so there every commit waits for
@@ -12,6 +13,7 @@
 //   on the file as shipped is reported beside it.
 
 #include "BeanTables.h"
+#include "BeansDictionaries.h"
 #include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
@@ -34,10 +36,12 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,9 +147,7 @@ TKeoPtr Card()
 }
 
 // The card's screen reads the content of the card bean it shows again; the
-// entries read before go when the new ones take their place. (A new card
-// bean each round would keep every round's entries: each entry holds its
-// card, and the card its entries.)
+// entries read before go when the new ones take their place.
 std::size_t LoadCard(TDataDaoImplIBX &dao, const TKeoPtr &card)
 {
     dao.LoadKeoCardContent(card, true);
@@ -154,8 +156,30 @@ std::size_t LoadCard(TDataDaoImplIBX &dao, const TKeoPtr &card)
     return card->entries.size();
 }
 
-// The bare client: one of the same statements prepared once, each row's
-// values decoded by the types the server described into plain values.
+// The working year is the card's, as in the program: its activity flags are
+// the card's own columns (the activity mode of the years after 2019).
+constexpr int kActivityMode = 3;
+
+void WorkInTheCardsYear(TDataDaoImplIBX &dao)
+{
+    TPeriodList periods;
+    dao.LoadPeriods(periods);
+    for (const auto &period : periods)
+        if (period->period_name == QLatin1String("2024"))
+            WorkingContext().CurrentPeriod = period;
+}
+
+// A parameter of the bare client's statement: an id, or a day (its start).
+struct TRawParameter
+{
+    const char *name;
+    qint64 number = 0;
+    QDate day = {};
+};
+
+// The bare client: one of the same statements prepared once, its parameters
+// encoded by the types the server described, each row's values decoded by
+// them into plain values.
 struct TRawReader
 {
     struct TValue
@@ -172,7 +196,7 @@ struct TRawReader
     std::vector<unsigned> offsets, nulls, types;
     std::vector<unsigned char> row, parameters;
 
-    TRawReader(TDbConnection &c, const char *text) : connection(c)
+    TRawReader(TDbConnection &c, const char *text, const std::vector<TRawParameter> &values) : connection(c)
     {
         TFbStatus status;
         QStringList names;
@@ -184,11 +208,29 @@ struct TRawReader
         out = statement->getOutputMetadata(&status);
         Check(status);
         parameters.resize(in->getMessageLength(&status));
-        const unsigned parameter = in->getOffset(&status, 0);
-        const qint32 id = kCardId;
-        std::memcpy(parameters.data() + parameter, &id, sizeof id);
-        const qint16 notNull = 0;
-        std::memcpy(parameters.data() + in->getNullOffset(&status, 0), &notNull, sizeof notNull);
+        const unsigned parameterCount = in->getCount(&status);
+        for (unsigned i = 0; i < parameterCount; ++i) {
+            const auto value = std::find_if(values.begin(), values.end(), [&](const TRawParameter &v) {
+                return names.value(int(i)).compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0;
+            });
+            if (value == values.end())
+                throw std::runtime_error("a parameter without a value");
+            unsigned char *at = parameters.data() + in->getOffset(&status, i);
+            switch (in->getType(&status, i) & ~1u) {
+            case SQL_LONG:
+                Store(at, qint32(value->number));
+                break;
+            case SQL_INT64:
+                Store(at, qint64(value->number));
+                break;
+            case SQL_TIMESTAMP:
+                Store(at, ISC_TIMESTAMP{ISC_DATE(value->day.toJulianDay() - 2400001), 0});
+                break;
+            default:
+                throw std::runtime_error("a parameter of an unexpected type");
+            }
+            Store(parameters.data() + in->getNullOffset(&status, i), qint16(0));
+        }
         const unsigned count = out->getCount(&status);
         for (unsigned i = 0; i < count; ++i) {
             offsets.push_back(out->getOffset(&status, i));
@@ -204,6 +246,8 @@ struct TRawReader
         out->release();
         statement->release();
     }
+
+    template <typename T> static void Store(unsigned char *at, T value) { std::memcpy(at, &value, sizeof value); }
 
     std::size_t Read()
     {
@@ -230,8 +274,14 @@ struct TRawReader
                 case SQL_INT64:
                     values[i].number = Load<qint64>(v);
                     break;
+                case SQL_BOOLEAN:
+                    values[i].number = Load<quint8>(v);
+                    break;
                 case SQL_DOUBLE:
                     values[i].real = Load<double>(v);
+                    break;
+                case SQL_TYPE_DATE:
+                    values[i].number = Load<ISC_DATE>(v);
                     break;
                 case SQL_TIMESTAMP:
                     values[i].number = qint64(Load<ISC_TIMESTAMP>(v).timestamp_date) * 864000000 +
@@ -262,26 +312,38 @@ void CheckCount(benchmark::State &state, std::size_t rows)
 void BM_CardContent(benchmark::State &state)
 {
     TSession session(FilledDatabase());
+    WorkInTheCardsYear(*session.dao);
     const TKeoPtr card = Card();
     LoadCard(*session.dao, card);
+    if (card->activity_mode != kActivityMode)
+        state.SkipWithError("another activity mode than the bare side's");
     for (auto _ : state)
         CheckCount(state, LoadCard(*session.dao, card));
-    // The entries hold their card: without this they would outlive the round.
-    card->entries.clear();
+    WorkingContext().CurrentPeriod = nullptr;
 }
 
-// Both statements of the entry list: the entries' rows and their references.
+// The statements our read sends, in its order: the card's activity, the
+// entries' rows and their references, and the balance of the year.
 void BM_CardContentRaw(benchmark::State &state)
 {
     TSession session(FilledDatabase());
-    TRawReader entries(*session.connection, KeoCardEntryListSql());
-    TRawReader references(*session.connection, KeoCardEntryReferencesSql());
-    entries.Read();
-    references.Read();
-    for (auto _ : state) {
-        CheckCount(state, entries.Read());
+    const std::vector<TRawParameter> card = {{"keo_id", kCardId}};
+    TRawReader activity(*session.connection, KeoCardActivitySql(kActivityMode), card);
+    TRawReader entries(*session.connection, KeoCardEntryListSql(), card);
+    TRawReader references(*session.connection, KeoCardEntryReferencesSql(), card);
+    TRawReader balance(
+        *session.connection, KeoCardBalanceSql(),
+        {{"keo_id", kCardId}, {"date_from", 0, QDate(2024, 1, 1)}, {"date_after", 0, QDate(2025, 1, 1)}});
+    const auto read = [&] {
+        activity.Read();
+        const std::size_t rows = entries.Read();
         references.Read();
-    }
+        balance.Read();
+        return rows;
+    };
+    read();
+    for (auto _ : state)
+        CheckCount(state, read());
 }
 
 // ---------------------------------------------------------------- storing entries

@@ -9,6 +9,14 @@
 class TKeo : public TBean
 {
 public:
+    TKeo() = default;
+    TKeo(const TKeo &) = default;
+    TKeo(TKeo &&) = default;
+    TKeo &operator=(const TKeo &) = default;
+    TKeo &operator=(TKeo &&) = default;
+    // Its listed entries that outlive it keep a copy of it.
+    ~TKeo() override;
+
     TFixedText<30> number;
     TDepartmentPtr department;
     TPeriodPtr period;
@@ -30,7 +38,7 @@ public:
     double initial_mass = 0;
     TCommuneInfoPtr commune_info;
     int activity_mode = 0;   // where the activity flags came from (0..3)
-    TKeoElementList entries; // the live entries, filled by the card's content load
+    TKeoElementList entries; // the live entries, filled by the card's content load (ListKeoEntries)
 
     QString GetDescription() const override;
     QString GetDisplayName() const override;
@@ -43,6 +51,44 @@ public:
     bool EffectiveRecycle() const;
     bool EffectiveDispose() const;
 };
+
+// The card of an entry. A card holds its listed entries, so an entry listed
+// in a card's content refers to that card without owning it: a card and its
+// entries would otherwise keep each other alive for good. A card set any
+// other way is held. A listed entry that outlives its card takes a copy of
+// the card's values (~TKeo), so whoever keeps an entry still gets its card.
+class TKeoRef
+{
+public:
+    TKeoRef() = default;
+    TKeoRef(std::nullptr_t) {}
+    TKeoRef(TKeoPtr card) : m_held(std::move(card)) {}
+    // Setting the card the entry is listed in leaves it listed.
+    TKeoRef &operator=(TKeoPtr card);
+    TKeoRef &operator=(std::nullptr_t) { return *this = TKeoPtr(); }
+
+    TKeo *get() const { return m_held ? m_held.get() : (m_listedIn.expired() ? nullptr : m_card); }
+    TKeo *operator->() const { return get(); }
+    TKeo &operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator TKeoPtr() const { return m_held ? m_held : m_listedIn.lock(); }
+    friend bool operator==(const TKeoRef &a, const TKeoPtr &b) { return a.get() == b.get(); }
+
+    // The entry is listed in the card's content.
+    void ListIn(const TKeoPtr &card);
+    bool IsListedIn(const TKeo *card) const { return !m_held && m_card == card && card; }
+    // The entry leaves its card's list but may outlive the card: it holds it.
+    void Hold();
+
+private:
+    TKeoPtr m_held;
+    std::weak_ptr<TKeo> m_listedIn;
+    TKeo *m_card = nullptr; // the card it is listed in, while m_listedIn lives
+};
+
+// Makes the entries the card's content: each refers to the card without
+// owning it, and the entries listed before that are kept elsewhere hold it.
+void ListKeoEntries(const TKeoPtr &card, TKeoElementList entries);
 
 class TKeoElement : public TBean
 {
@@ -58,7 +104,7 @@ public:
     TKpoPtr kpo;
     TFpomPtr fpom;                  // written at the insert only
     TPszokCollectPtr pszok_collect; // written at the insert only
-    TKeoPtr keo;
+    TKeoRef keo;
     TRecyclingMethodPtr recycling_method;
     TPlantPtr plant;
     TDisposalMethodPtr disposal_method;

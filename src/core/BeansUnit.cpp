@@ -638,6 +638,58 @@ QString TProduct::GetDescription() const
 
 // ================================================================ register cards
 
+TKeo::~TKeo()
+{
+    // An entry kept elsewhere loses the card it is listed in: it gets a copy
+    // of the card's values (without the entries), which it then holds.
+    TKeoElementList listed;
+    listed.swap(entries);
+    TKeoPtr copy;
+    for (const TKeoElementPtr &entry : listed) {
+        if (!entry || entry.use_count() == 1 || !entry->keo.IsListedIn(this))
+            continue;
+        if (!copy)
+            copy = std::make_shared<TKeo>(*this);
+        entry->keo = copy;
+    }
+}
+
+TKeoRef &TKeoRef::operator=(TKeoPtr card)
+{
+    if (card && !m_held && card.get() == m_card && !m_listedIn.expired())
+        return *this;
+    m_held = std::move(card);
+    m_listedIn.reset();
+    m_card = nullptr;
+    return *this;
+}
+
+void TKeoRef::ListIn(const TKeoPtr &card)
+{
+    m_held.reset();
+    m_listedIn = card;
+    m_card = card.get();
+}
+
+void TKeoRef::Hold()
+{
+    if (m_held || !m_card)
+        return;
+    m_held = m_listedIn.lock();
+    m_listedIn.reset();
+    m_card = nullptr;
+}
+
+void ListKeoEntries(const TKeoPtr &card, TKeoElementList entries)
+{
+    for (const TKeoElementPtr &old : card->entries)
+        if (old && old.use_count() > 1 && old->keo.IsListedIn(card.get()))
+            old->keo.Hold();
+    for (const TKeoElementPtr &entry : entries)
+        entry->keo.ListIn(card);
+    card->entries = std::move(entries);
+}
+
 QString TKeo::GetDescription() const
 {
     if (bdo_keo)

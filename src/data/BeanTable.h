@@ -27,6 +27,7 @@ class TBean;
 class TFbField;
 class TFbParam;
 class TFbQuery;
+class TKeoRef;
 template <int Width> class TFixedText;
 
 // The column's part in the writes.
@@ -101,6 +102,10 @@ template <typename T> void BindValue(TFbParam &param, const std::weak_ptr<T> &va
     const auto held = value.lock();
     BindReferenceId(param, held ? held->Id : 0);
 }
+
+// An entry's card: read and written like a reference (BeanTables.cpp).
+void ReadValue(const TFbField &field, TKeoRef &value);
+void BindValue(TFbParam &param, const TKeoRef &value);
 
 // The untyped part of a description.
 class TBeanTableBase

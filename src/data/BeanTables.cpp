@@ -320,6 +320,24 @@ const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable()
 
 // ================================================================ register entries and transfer cards
 
+// Like any reference; a card already holding the id stays, listed or held.
+void ReadValue(const TFbField &field, TKeoRef &value)
+{
+    const int id = ReadReferenceId(field);
+    if (id == 0) {
+        value = nullptr;
+    } else if (!value || value->Id != id) {
+        auto card = std::make_shared<TKeo>();
+        card->Id = id;
+        value = std::move(card);
+    }
+}
+
+void BindValue(TFbParam &param, const TKeoRef &value)
+{
+    BindReferenceId(param, value ? value->Id : 0);
+}
+
 const TBeanTable<TKeoElement> &KeoElementTable()
 {
     using T = TBeanTable<TKeoElement>;

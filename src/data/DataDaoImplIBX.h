@@ -468,11 +468,15 @@ void FreeWeighings(TFbQuery &q, const char *column, int id);
 using TNewContrahentStore = std::function<void(const TContrahentPtr &)>;
 TNewContrahentStore &NewContrahentStore();
 
-// The statements of a register card's entry list (parameter keo_id): the
-// entries' own rows, and the rows of what their references add (only for the
-// entries that have any).
+// The statements of a register card's content and balance: its activity
+// flags by the mode (parameters per mode), the entries' own rows, the rows of
+// what their references add (only for the entries that have any), all by
+// keo_id, and the balance's sums of the entries dated from date_from to
+// before date_after.
+const char *KeoCardActivitySql(int mode);
 const char *KeoCardEntryListSql();
 const char *KeoCardEntryReferencesSql();
+const char *KeoCardBalanceSql();
 // The TERYT kind of a commune as the lists add it to its name: " (miejska)"
 // for 1 up to " (obszar wiejski)" for 5; nothing for other kinds.
 QString CommuneKindSuffix(int kind);

@@ -41,40 +41,6 @@ void ReadActivityFlags(const TFbQuery &q, TKeo &card)
     card.community = q.FieldByName("community").AsInteger() < 0;
 }
 
-const char *ActivitySql(int mode)
-{
-    switch (mode) {
-    case 0:
-        return "SELECT SUM(dcs.\"produce\") AS produce, SUM(dcs.\"collect\") AS collect, SUM(dcs.\"recycle\") AS "
-               "recycle, SUM(dcs.\"dispose\") AS dispose, SUM(dcs.\"community\") AS community FROM \"department\" AS "
-               "dep LEFT JOIN \"decision\" AS dcs ON dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER "
-               "JOIN \"decision_to_period\" AS dcp ON (dcp.\"decision_id\"=dcs.\"id\" AND "
-               "dcp.\"period_id\"=:period_id) WHERE dep.\"id\" =:department_id";
-    case 1:
-        return "SELECT SUM(decel.\"pgo\"-decel.\"produced_count\") AS produce, SUM(decel.\"collect\") AS collect, "
-               "SUM(decel.\"recycled_count\"*-1) AS recycle, SUM(decel.\"disposed_count\"*-1) AS dispose, "
-               "SUM(decel.\"community\") AS community FROM \"department\" AS dep LEFT JOIN \"decision\" AS dcs ON "
-               "dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER JOIN \"decision_to_period\" AS dcp ON "
-               "(dcp.\"decision_id\"=dcs.\"id\" AND dcp.\"period_id\"=:period_id) LEFT JOIN \"decision_element\" AS "
-               "decel ON decel.\"decision_id\" = dcs.\"id\" AND decel.\"deleted\"=0 AND "
-               "decel.\"wastecode_id\"=:wastecode_id WHERE dep.\"id\" =:department_id";
-    case 2:
-        return "SELECT "
-               "-SUM(CASE WHEN keoel.\"type\"=1 THEN 1 ELSE 0 END) AS produce, "
-               "-SUM(CASE WHEN keoel.\"type\" IN (2,6,9,11,12,15) THEN 1 ELSE 0 END) AS collect, "
-               "-SUM(CASE WHEN keoel.\"type\"=4 OR (keoel.\"type\"=16 AND ce.\"method_type\"=0) THEN 1 ELSE 0 END) "
-               "AS recycle, "
-               "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
-               "AS dispose, "
-               "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
-               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
-               "keoel.\"id\"=ce.\"keo_element_id\" "
-               "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
-    default:
-        return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
-    }
-}
-
 // The columns of the card's entry list: the entry's own row.
 constexpr std::array EntryListColumns{
     QLatin1StringView("id"),
@@ -185,6 +151,40 @@ enum TEntryReferenceColumn {
 
 } // namespace
 
+const char *KeoCardActivitySql(int mode)
+{
+    switch (mode) {
+    case 0:
+        return "SELECT SUM(dcs.\"produce\") AS produce, SUM(dcs.\"collect\") AS collect, SUM(dcs.\"recycle\") AS "
+               "recycle, SUM(dcs.\"dispose\") AS dispose, SUM(dcs.\"community\") AS community FROM \"department\" AS "
+               "dep LEFT JOIN \"decision\" AS dcs ON dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER "
+               "JOIN \"decision_to_period\" AS dcp ON (dcp.\"decision_id\"=dcs.\"id\" AND "
+               "dcp.\"period_id\"=:period_id) WHERE dep.\"id\" =:department_id";
+    case 1:
+        return "SELECT SUM(decel.\"pgo\"-decel.\"produced_count\") AS produce, SUM(decel.\"collect\") AS collect, "
+               "SUM(decel.\"recycled_count\"*-1) AS recycle, SUM(decel.\"disposed_count\"*-1) AS dispose, "
+               "SUM(decel.\"community\") AS community FROM \"department\" AS dep LEFT JOIN \"decision\" AS dcs ON "
+               "dep.\"id\" = dcs.\"department_id\" AND dcs.\"deleted\"=0 INNER JOIN \"decision_to_period\" AS dcp ON "
+               "(dcp.\"decision_id\"=dcs.\"id\" AND dcp.\"period_id\"=:period_id) LEFT JOIN \"decision_element\" AS "
+               "decel ON decel.\"decision_id\" = dcs.\"id\" AND decel.\"deleted\"=0 AND "
+               "decel.\"wastecode_id\"=:wastecode_id WHERE dep.\"id\" =:department_id";
+    case 2:
+        return "SELECT "
+               "-SUM(CASE WHEN keoel.\"type\"=1 THEN 1 ELSE 0 END) AS produce, "
+               "-SUM(CASE WHEN keoel.\"type\" IN (2,6,9,11,12,15) THEN 1 ELSE 0 END) AS collect, "
+               "-SUM(CASE WHEN keoel.\"type\"=4 OR (keoel.\"type\"=16 AND ce.\"method_type\"=0) THEN 1 ELSE 0 END) "
+               "AS recycle, "
+               "-SUM(CASE WHEN keoel.\"type\"=3 OR (keoel.\"type\"=16 AND ce.\"method_type\"=1) THEN 1 ELSE 0 END) "
+               "AS dispose, "
+               "-SUM(CASE WHEN keoel.\"type\"=10 THEN 1 ELSE 0 END) AS community "
+               "FROM \"keo_element\" AS keoel LEFT JOIN \"communal_element\" AS ce ON "
+               "keoel.\"id\"=ce.\"keo_element_id\" "
+               "AND keoel.\"type\"=16 WHERE keoel.\"keo_id\"=:keo_id AND keoel.\"deleted\"=0";
+    default:
+        return "SELECT * FROM \"keo\" WHERE \"id\" =:keo_id";
+    }
+}
+
 const char *KeoCardEntryListSql()
 {
     return "SELECT ke.\"id\", ke.\"date\", ke.\"type\", ke.\"produced_type\", ke.\"produced_mass\", "
@@ -231,6 +231,23 @@ const char *KeoCardEntryReferencesSql()
            "ke.\"commune_id\" IS NOT NULL OR (ke.\"type\" IN (3, 4) AND ke.\"connected\"<>0 AND "
            "ke.\"connected_type\"=1) OR (ke.\"type\"=1 AND ke.\"produced_type\" IN (3, 4) AND "
            "ke.\"part_nr_id\" IS NOT NULL))";
+}
+
+const char *KeoCardBalanceSql()
+{
+    // One pass over the card's entries of the range gives all six sums.
+    return "SELECT "
+           "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
+           "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS "
+           "produced_other, "
+           "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
+           "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
+           "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
+           "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
+           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS "
+           "given "
+           "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
+           "\"date\" < :date_after";
 }
 
 QString CommuneKindSuffix(int kind)
@@ -405,9 +422,9 @@ TEntryReferences ReadEntryReferences(const TFbQuery &q, const std::vector<int> &
     return r;
 }
 
-// One row of the entry list into a new entry; the ids of the cached
-// references are kept for after the query is given back, and the entry's own
-// values that its references may replace until they are read.
+// One row of the entry list into a new entry, with its own values (which its
+// references may replace); the ids of the cached references are kept for
+// after the query is given back.
 struct TListedEntry
 {
     TKeoElementPtr entry;
@@ -418,13 +435,19 @@ struct TListedEntry
     int processingPlantId = 0;
     int kpoId = 0;
     int fpomId = 0;
-    // The list's order: the entry's instant, entries without a date first.
-    qint64 order = 0;
-    bool ownMonthly = false;
-    double ownGivenMass = 0;
-    double ownReceivedMass = 0;
-    QString ownMonth;
-    QString ownComment;
+};
+
+// The list's order of an entry: its instant (entries without a date first),
+// then its id; `at` is its place among the rows read.
+struct TEntryOrder
+{
+    qint64 instant;
+    int id;
+    int at;
+    bool operator<(const TEntryOrder &other) const
+    {
+        return instant != other.instant ? instant < other.instant : id < other.id;
+    }
 };
 
 TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, const std::shared_ptr<TEntryArena> &arena)
@@ -435,7 +458,6 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
     row.entry = e;
     e->Id = f(elId).AsInteger();
     e->date = f(elDate).AsDateTime();
-    row.order = e->date.isValid() ? e->date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     e->type = f(elType).AsInteger();
     e->produced_type = f(elProducedType).AsInteger();
     e->produced_mass = f(elProducedMass).AsDouble();
@@ -451,11 +473,11 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
     e->entry_status = f(elEntryStatus).AsInteger();
     row.kpoId = f(elKpoId).AsInteger();
     row.fpomId = f(elFpomId).AsInteger();
-    row.ownMonthly = f(elMonthly).AsBoolean();
-    row.ownMonth = f(elMonth).AsString();
-    row.ownGivenMass = f(elGivenMass).AsDouble();
-    row.ownReceivedMass = f(elReceivedMass).AsDouble();
-    row.ownComment = f(elComment).AsString();
+    e->monthly = f(elMonthly).AsBoolean();
+    e->month = f(elMonth).AsString();
+    e->given_mass = f(elGivenMass).AsDouble();
+    e->received_mass = f(elReceivedMass).AsDouble();
+    e->comment = f(elComment).AsString();
     row.departmentId = f(elDepartmentId).AsInteger();
     row.recyclingMethodId = f(elRecyclingMethodId).AsInteger();
     row.disposalMethodId = f(elDisposalMethodId).AsInteger();
@@ -464,7 +486,9 @@ TListedEntry ReadListedEntry(const TFbQuery &q, const std::vector<int> &at, cons
 }
 
 // The values that the entry's transfer card, metal-scrap form, BDO entries,
-// contractor and communes give it.
+// contractor and communes give it, over its own. An entry without a row of
+// references keeps its own values: it has none of these (each one gives it a
+// row), and every text they give is then empty.
 void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
 {
     TKeoElement &e = *row.entry;
@@ -477,19 +501,12 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
         e.given_card = r.kpoNumber;
         e.received_card = e.given_card.text();
         e.contrahent_text = r.kpoContrahent;
+    } else if (row.fpomId > 0) {
+        e.comment = r.fpomComment;
+        e.received_card = r.fpomNumber;
+        e.contrahent_text = r.fpomContrahent;
     } else {
-        e.monthly = row.ownMonthly;
-        e.month = row.ownMonth;
-        e.given_mass = row.ownGivenMass;
-        e.received_mass = row.ownReceivedMass;
-        if (row.fpomId > 0) {
-            e.comment = r.fpomComment;
-            e.received_card = r.fpomNumber;
-            e.contrahent_text = r.fpomContrahent;
-        } else {
-            e.comment = row.ownComment;
-            e.contrahent_text = r.contrahent;
-        }
+        e.contrahent_text = r.contrahent;
     }
     // A BDO communal entry wins over a BDO register entry.
     if (!r.bkeNull) {
@@ -518,23 +535,21 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
         e.commune_text = r.communeName;
     }
     row.processingPlantId = r.processingPlantId;
-    row.ownMonth.clear();
-    row.ownComment.clear();
 }
 
 } // namespace
 
 void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 {
-    int mode = GetKeoActivityMode();
+    // From 2020 on the card's own columns, whatever the setting.
     const TPeriodPtr &current = WorkingContext().CurrentPeriod;
-    if (current && current->date_from.year() > 2019)
-        mode = 3;
+    const int mode = current && current->date_from.year() > 2019 ? 3 : GetKeoActivityMode();
     card->activity_mode = mode;
     std::vector<TListedEntry> listed;
+    std::vector<TEntryOrder> order;
     {
         TPooledQuery q;
-        q->SetSQL(QLatin1StringView(ActivitySql(mode)));
+        q->SetSQL(QLatin1StringView(KeoCardActivitySql(mode)));
         if (mode <= 1) {
             q->ParamByName("department_id").SetInteger(card->department ? card->department->Id : 0);
             q->ParamByName("period_id").SetInteger(card->period ? card->period->Id : 0);
@@ -553,44 +568,42 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
         q->Open();
         const std::vector<int> &at = q->ColumnPositions(KeoCardEntryListSql(), EntryListColumns);
         const auto arena = std::make_shared<TEntryArena>();
-        for (; !q->Eof(); q->Next())
+        // A card read again has about as many entries as before.
+        listed.reserve(card->entries.size());
+        order.reserve(card->entries.size());
+        for (; !q->Eof(); q->Next()) {
             listed.push_back(ReadListedEntry(*q, at, arena));
+            const TKeoElement &e = *listed.back().entry;
+            order.push_back({e.date.isValid() ? e.date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), e.Id,
+                             int(listed.size() - 1)});
+        }
         // By id, to find each entry's row of references.
-        std::sort(listed.begin(), listed.end(),
-                  [](const TListedEntry &a, const TListedEntry &b) { return a.entry->Id < b.entry->Id; });
-        std::vector<bool> referenced(listed.size());
+        std::vector<std::pair<int, int>> byId(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            byId[i] = {listed[i].entry->Id, int(i)};
+        std::sort(byId.begin(), byId.end());
         q->SetSQL(QLatin1StringView(KeoCardEntryReferencesSql()));
         q->ParamByName("keo_id").SetInteger(card->Id);
         q->Open();
         const std::vector<int> &refAt = q->ColumnPositions(KeoCardEntryReferencesSql(), EntryReferenceColumns);
         for (; !q->Eof(); q->Next()) {
             const int id = q->Fields(refAt[erId]).AsInteger();
-            const auto it = std::lower_bound(listed.begin(), listed.end(), id,
-                                             [](const TListedEntry &a, int b) { return a.entry->Id < b; });
-            if (it == listed.end() || it->entry->Id != id)
+            const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<int, int>(id, 0));
+            if (it == byId.end() || it->first != id)
                 continue;
-            ApplyEntryReferences(*it, ReadEntryReferences(*q, refAt));
-            referenced[std::size_t(it - listed.begin())] = true;
+            ApplyEntryReferences(listed[std::size_t(it->second)], ReadEntryReferences(*q, refAt));
         }
-        const TEntryReferences none;
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            if (!referenced[i])
-                ApplyEntryReferences(listed[i], none);
     }
     // By date and id. The server would sort the wide joined rows, several
     // times slower than sorting the entries here; comparing the dates
     // themselves would convert local times again on every comparison.
-    std::sort(listed.begin(), listed.end(), [](const TListedEntry &a, const TListedEntry &b) {
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.entry->Id < b.entry->Id;
-    });
+    std::sort(order.begin(), order.end());
     // References from the caches, after the query is given back.
     TKeoElementList entries;
     entries.reserve(listed.size());
-    for (TListedEntry &row : listed) {
+    for (const TEntryOrder &place : order) {
+        TListedEntry &row = listed[std::size_t(place.at)];
         TKeoElement &e = *row.entry;
-        e.keo = card;
         if (row.departmentId > 0) {
             if (!e.part.isEmpty()) {
                 e.given_card = e.part.text();
@@ -614,24 +627,13 @@ void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
         }
         entries.push_back(std::move(row.entry));
     }
-    card->entries = std::move(entries);
+    ListKeoEntries(card, std::move(entries));
 }
 
 void TDataDaoImplIBX::GetKeoBilansData(const TKeo &card, const QDate &from, const QDate &to, TKeoBilansData &result)
 {
-    // One pass over the card's entries of the range gives all six sums.
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        "SELECT "
-        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
-        "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS produced_other, "
-        "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
-        "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
-        "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
-        "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
-        "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS given "
-        "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
-        "\"date\" < :date_after"));
+    q->SetSQL(QLatin1StringView(KeoCardBalanceSql()));
     q->ParamByName("keo_id").SetInteger(card.Id);
     // The last day counts whole, whatever time its entries carry.
     q->ParamByName("date_from").SetDateTime(from.startOfDay());

@@ -17,7 +17,7 @@ namespace {
 
 // The cached bean of a reference read as a placeholder; the placeholder stays
 // when no cache holds it, so a save writes its id back.
-template <typename T, typename F> void Resolve(std::shared_ptr<T> &reference, F &&lookup)
+template <typename Reference, typename F> void Resolve(Reference &reference, F &&lookup)
 {
     if (!reference)
         return;

@@ -765,9 +765,66 @@ TEST_F(KeoEntries, CardListShowsTheValuesOfTheTransferCard)
     EXPECT_EQ(card->entries.front()->comment, S("własny"));
 }
 
+// A card and the entries of its content hold each other only one way: a card
+// dropped with its entries is freed, and an entry kept from it still has its
+// card (the card itself while it lives, then a copy of it).
+TEST_F(KeoEntries, ACardReadWithItsEntriesIsFreedWithThem)
+{
+    const int keo = KeoRow();
+    const int first = EntryRow(keo, 2, QStringLiteral("2024-05-01 08:00:00"));
+    const int second = EntryRow(keo, 7, QStringLiteral("2024-05-02 08:00:00"));
+    const auto read = [&] {
+        auto card = Card(keo);
+        card->number = S("K/1");
+        Dao().LoadKeoCardContent(card, true);
+        return card;
+    };
+
+    {
+        // Nothing kept: the card read again, then an entry opened from its list.
+        auto card = read();
+        const std::weak_ptr<TKeo> watched = card;
+        Dao().LoadKeoCardContent(card, true);
+        ASSERT_EQ(IdsOf(card->entries), (std::vector<int>{first, second}));
+        EXPECT_EQ(card->entries.front()->keo, card);
+        Dao().LoadKeoElementDetails(card->entries.front(), true);
+        EXPECT_EQ(card->entries.front()->keo, card);
+        card.reset();
+        EXPECT_TRUE(watched.expired());
+    }
+
+    {
+        // An entry of the content kept: it gets a copy of the card.
+        auto card = read();
+        const std::weak_ptr<TKeo> watched = card;
+        const TKeoElementPtr kept = card->entries.back();
+        card.reset();
+        EXPECT_TRUE(watched.expired());
+        ASSERT_TRUE(kept->keo);
+        EXPECT_EQ(kept->keo->Id, keo);
+        EXPECT_EQ(kept->keo->number, S("K/1"));
+        EXPECT_EQ(kept->keo->department, Context().CurrentDepartment);
+        EXPECT_TRUE(kept->keo->entries.empty());
+    }
+    {
+        // An entry of an earlier read kept: it holds the card itself.
+        auto card = read();
+        const std::weak_ptr<TKeo> watched = card;
+        TKeoElementPtr kept = card->entries.back();
+        Dao().LoadKeoCardContent(card, true);
+        ASSERT_EQ(IdsOf(card->entries), (std::vector<int>{first, second}));
+        EXPECT_NE(card->entries.back(), kept);
+        card.reset();
+        ASSERT_FALSE(watched.expired());
+        EXPECT_EQ(kept->keo, watched.lock());
+        kept.reset();
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 // Each entry of the list takes the texts and masses of what it references
 // (metal-scrap form, contractor, BDO entries, communes, the communal entry
-// managing it) and nothing of its neighbours'.
+// managing it) and nothing of its neighbours'; the rest stays its own.
 TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
 {
     const int keo = KeoRow();
@@ -791,8 +848,9 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
     const int rural = communeWithKind(2), urban = communeWithKind(1);
     const auto row = [&](int type, const QString &date, const QString &columns, const QString &values) {
         return EntryRow(keo, type, QStringLiteral("2024-05-%1 08:00:00").arg(date), 0,
-                        QStringLiteral(", \"comment\", \"given_mass\", \"received_mass\"") + columns,
-                        QStringLiteral(", 'własny', 1, 2") + values);
+                        QStringLiteral(", \"comment\", \"given_mass\", \"received_mass\", \"month\", \"monthly\"") +
+                            columns,
+                        QStringLiteral(", 'własny', 1, 2, 'maj', -1") + values);
     };
     const int fromFpom =
         row(2, QStringLiteral("01"), QStringLiteral(", \"fpom_id\""), QStringLiteral(", %1").arg(fpom));
@@ -852,6 +910,8 @@ TEST_F(KeoEntries, CardListTakesWhatEachEntryReferences)
         EXPECT_EQ(e.bdo_ids, x.bdoIds);
         EXPECT_DOUBLE_EQ(e.given_mass, x.given);
         EXPECT_DOUBLE_EQ(e.received_mass, x.received);
+        EXPECT_EQ(e.month.text(), S("maj"));
+        EXPECT_TRUE(e.monthly);
     }
 }
 
