@@ -29,6 +29,30 @@ if(NOT EXISTS "${tavorin_test_list}" OR NOT "${tavorin_test_list}" IS_NEWER_THAN
   file(WRITE "${tavorin_test_list}" "${tavorin_test_cases}")
 endif()
 
+# "entry seconds" lines of the slow entries, their COST (# starts a comment).
+set(tavorin_test_cost_lines "")
+if(EXISTS "${tavorin_test_costs}")
+  file(STRINGS "${tavorin_test_costs}" tavorin_test_cost_lines REGEX "^[^#].* [0-9]+$")
+endif()
+function(tavorin_add_entry entry filter)
+  add_test("${entry}" "${tavorin_test_program}" "--gtest_filter=${filter}")
+  set_tests_properties("${entry}" PROPERTIES
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen
+    WORKING_DIRECTORY "${tavorin_test_folder}")
+  foreach(line IN LISTS tavorin_test_cost_lines)
+    string(FIND "${line}" "${entry} " at)
+    if(at EQUAL 0)
+      string(REGEX REPLACE ".* " "" cost "${line}")
+      set_tests_properties("${entry}" PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endfunction()
+
+if("$ENV{TAVORIN_TEST_BY_SUITE}" STREQUAL "1" AND tavorin_test_one_entry)
+  tavorin_add_entry("${tavorin_test_name}/*" "*")
+  return()
+endif()
+
 file(READ "${tavorin_test_list}" tavorin_test_cases)
 # "Suite." lines, each followed by its "  Case" lines; a parameterised one
 # carries "  # GetParam() = ..." (any characters), dropped before the split.
@@ -52,10 +76,7 @@ foreach(tavorin_test_line IN LISTS tavorin_test_cases)
     endif()
     if(NOT tavorin_test_entry IN_LIST tavorin_test_added)
       list(APPEND tavorin_test_added "${tavorin_test_entry}")
-      add_test("${tavorin_test_entry}" "${tavorin_test_program}" "--gtest_filter=${tavorin_test_filter}")
-      set_tests_properties("${tavorin_test_entry}" PROPERTIES
-        ENVIRONMENT QT_QPA_PLATFORM=offscreen
-        WORKING_DIRECTORY "${tavorin_test_folder}")
+      tavorin_add_entry("${tavorin_test_entry}" "${tavorin_test_filter}")
     endif()
   endif()
 endforeach()
