@@ -9,10 +9,11 @@
 #   in one process: a Qt program's start costs about 0.2 CPU seconds (mostly the
 #   dynamic loader), several times what most cases cost. A failing case is
 #   named in the gtest summary at the end of the suite's output.
-#   A program whose whole run takes seconds is one test, "program/*", there:
-#   set_property(TARGET program PROPERTY TAVORIN_TEST_ONE_ENTRY ON).
-#   The entries listed in tests/test-costs.txt get their seconds as COST, so
-#   the longest start first also where ctest has no cost data of its own yet.
+#   The seconds of tests/test-costs.txt are the entries' COST, so the longest
+#   start first also where ctest has no cost data of its own yet; suites under
+#   4 seconds share an entry ("program/A.*:B.*", about 8 seconds), and a
+#   program whose whole run takes seconds is one, "program/*"
+#   (set_property(TARGET program PROPERTY TAVORIN_TEST_ONE_ENTRY ON)).
 set(TAVORIN_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscoveryRun.cmake)
 set(TAVORIN_TEST_COSTS ${CMAKE_CURRENT_LIST_DIR}/../tests/test-costs.txt)
 
