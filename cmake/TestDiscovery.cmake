@@ -9,7 +9,13 @@
 #   in one process: a Qt program's start costs about 0.2 CPU seconds (mostly the
 #   dynamic loader), several times what most cases cost. A failing case is
 #   named in the gtest summary at the end of the suite's output.
+#   The seconds of tests/test-costs.txt are the entries' COST, so the longest
+#   start first also where ctest has no cost data of its own yet; suites under
+#   4 seconds share an entry ("program/A.*:B.*", about 8 seconds), and a
+#   program whose whole run takes seconds is one, "program/*"
+#   (set_property(TARGET program PROPERTY TAVORIN_TEST_ONE_ENTRY ON)).
 set(TAVORIN_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscoveryRun.cmake)
+set(TAVORIN_TEST_COSTS ${CMAKE_CURRENT_LIST_DIR}/../tests/test-costs.txt)
 
 function(tavorin_discover_tests target)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_ctest.cmake")
@@ -18,6 +24,8 @@ function(tavorin_discover_tests target)
 cmake_policy(VERSION 3.16)
 set(tavorin_test_program [==[$<TARGET_FILE:${target}>]==])
 set(tavorin_test_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(tavorin_test_one_entry [==[$<BOOL:$<TARGET_PROPERTY:${target},TAVORIN_TEST_ONE_ENTRY>>]==])
+set(tavorin_test_costs [==[${TAVORIN_TEST_COSTS}]==])
 include([==[${TAVORIN_TEST_DISCOVERY_SCRIPT}]==])
 cmake_policy(POP)
 ")

@@ -11,6 +11,7 @@
 #include "NavigationHistoryUnit.h"
 #include "NavigationUnit.h"
 #include "SampleContext.h"
+#include "TestDatabase.h"
 #include "TestFolders.h"
 
 #include <QPushButton>
@@ -65,6 +66,10 @@ class ShellTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The engine's lock folder is the test build's, set before the first
+        // window: the window would put it into this test's data folder, which
+        // is gone when a later test of the process attaches.
+        PrepareTestEngine();
         folder.WriteFile(QStringLiteral("tavorin.ini"), startSettings);
         CreateSettings().DataFolder = folder.Path();
         m_savedRunner = MessageDialogRunner();

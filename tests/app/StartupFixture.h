@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The texts of a combo box's entries, in their order.
 inline QStringList ComboEntries(const QComboBox *combo)
@@ -52,6 +54,7 @@ protected:
 
     void TearDown() override
     {
+        m_setupDb.reset();
         form.reset();
         MessageDialogRunner() = m_savedRunner;
         ErrorReportRunner() = m_savedReportRunner;
@@ -89,6 +92,7 @@ protected:
     // A copy of the database in the data folder, named by the settings file.
     void InstallDatabase(const TDatabaseTemplate &source)
     {
+        m_setupDb.reset();
         databaseFile = source.CopyTo(folder.Path(QStringLiteral("data")), QStringLiteral("odpady.fdb"));
         WriteSettings();
     }
@@ -102,29 +106,34 @@ protected:
         folder.WriteFile(QStringLiteral("tavorin.ini"), text.toUtf8());
     }
 
-    // SQL on the database file while the program does not hold it; Text and
-    // Number read it beside the running program too.
+    // SQL on the database file while the program does not hold it, each
+    // statement committed; Text and Number read it beside the running program
+    // too.
     void Execute(const QStringList &statements)
     {
-        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile});
-        for (const QString &sql : statements)
-            db.Execute(sql);
+        OnDatabase([&](TTestDb &db) {
+            for (const QString &sql : statements)
+                db.Execute(sql);
+        });
     }
     QString Text(const QString &sql)
     {
-        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
-        return db.ScalarText(sql);
+        QString value;
+        OnDatabase([&](TTestDb &db) { value = db.ScalarText(sql); });
+        return value;
     }
     qint64 Number(const QString &sql)
     {
-        TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
-        return db.Scalar(sql);
+        qint64 value = 0;
+        OnDatabase([&](TTestDb &db) { value = db.Scalar(sql); });
+        return value;
     }
 
     // Starts the program: the main window is created with the data folder of
     // the test.
     void Start(bool withDataFolder = true)
     {
+        m_setupDb.reset();
         CreateSettings().DataFolder = withDataFolder ? folder.Path() : QString();
         form = std::make_unique<TMainForm>();
         form->show();
@@ -157,6 +166,26 @@ protected:
     std::function<void(TExceptionDialog &)> onReport;
 
 private:
+    // Runs `use` on an attachment of the test's own. While the program is not
+    // running, one attachment serves all statements and reads: the first
+    // attachment to a file costs the engine's start on it (about a tenth of a
+    // second), which a fixture attaching per statement paid again and again.
+    // It is closed before the program starts, so the program finds the file
+    // as a fresh start does; beside the running program each use attaches
+    // and detaches again.
+    void OnDatabase(const std::function<void(TTestDb &)> &use)
+    {
+        if (form) {
+            TTestDb db(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
+            use(db);
+            return;
+        }
+        if (!m_setupDb || m_setupDb->FilePath() != databaseFile)
+            m_setupDb = std::make_unique<TTestDb>(TDbMode::Embedded, TExistingDatabase{databaseFile, true});
+        use(*m_setupDb);
+    }
+
+    std::unique_ptr<TTestDb> m_setupDb;
     TMessageDialogRunner m_savedRunner;
     TErrorReportRunner m_savedReportRunner;
 };

@@ -5,7 +5,6 @@
 #include "UpdateDBUtils.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -36,20 +35,6 @@ QString StepsBuildStamp()
            QString::number(upgraded.size());
 }
 
-// Test copies need not reach the disk at every commit: without forced writes
-// the steps run several times faster. Where the tool is missing they just run
-// slower.
-void SwitchOffForcedWrites(const QString &file)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(TestEngineEnvironment());
-    tool.start(QStringLiteral("fbsvcmgr"),
-               {QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA"),
-                QStringLiteral("action_properties"), QStringLiteral("dbname"), file, QStringLiteral("prp_write_mode"),
-                QStringLiteral("prp_wm_async")});
-    tool.waitForFinished(60000);
-}
-
 } // namespace
 
 void UpgradeSchemaTo(const QString &version)
@@ -68,8 +53,8 @@ TDatabaseTemplate SuppliedDatabaseAt(const QString &version)
     const QString from = kStartVersions.at(at - 1);
     return TDatabaseTemplate(
         QStringLiteral("at-") + version + QLatin1Char('-') + StepsBuildStamp(), [from, version](const QString &file) {
+            // A copy keeps the cached supplied database's forced writes off.
             SuppliedDatabaseAt(from).CopyTo(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
-            SwitchOffForcedWrites(file);
             // The steps' log goes to a folder of its own.
             const QString dataFolder = Settings().DataFolder;
             QTemporaryDir log;

@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <stdexcept>
 
 namespace {
 
@@ -46,18 +44,8 @@ void RunStepsTo850(const QString &stopAt, const std::function<void(const QString
 
 TDatabaseTemplate SuppliedForSteps()
 {
-    const TDatabaseTemplate supplied = TDatabaseTemplate::Supplied();
-    const QString key = QStringLiteral("steps-") + QFileInfo(supplied.CachedFile()).completeBaseName();
-    return TDatabaseTemplate(key, [supplied](const QString &file) {
-        supplied.CopyTo(QFileInfo(file).absolutePath(), QFileInfo(file).fileName());
-        QProcess gfix;
-        gfix.setProcessEnvironment(TestEngineEnvironment());
-        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
-                                            QStringLiteral("SYSDBA"), file});
-        if (!gfix.waitForFinished(60000) || gfix.exitCode() != 0)
-            throw std::runtime_error("gfix could not turn forced writes off: " +
-                                     gfix.readAllStandardError().toStdString());
-    });
+    // The cached supplied database has forced writes off already.
+    return TDatabaseTemplate::Supplied();
 }
 
 TDatabaseTemplate SuppliedAt(const QString &version)

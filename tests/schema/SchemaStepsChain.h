@@ -14,8 +14,9 @@ std::vector<TUpdateBlockFactory> BlocksTo850();
 // given, runs inside each step's transaction before the step.
 void RunStepsTo850(const QString &stopAt = QString(), const std::function<void(const QString &fromVersion)> &hook = {});
 
-// The supplied database with forced writes off: the steps run several times
-// faster on a busy disk, and the files are thrown away.
+// The supplied database as the tests have it, with forced writes off: the
+// steps run several times faster on a busy disk, and the files are thrown
+// away.
 TDatabaseTemplate SuppliedForSteps();
 
 // That database brought by the program's steps to the version (at most

@@ -3,9 +3,14 @@
 # for this build must both hold the 6.00 base the schema steps start from.
 set -uo pipefail
 tool=$1
-cached=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The build's file is read through a copy: an attachment writes the file's
+# header, and its new time would have the build upgrade it again and the tests
+# make their cached databases from it anew.
+cached="$work/$(basename "$2")"
+cp -p "$2" "$cached" || { echo "FAIL: cannot copy $2"; exit 1; }
+built_stamp=$(stat -c '%.9Y %s' "$2")
 export FIREBIRD_LOCK="$work/lock"
 mkdir -p "$FIREBIRD_LOCK"
 failures=0
@@ -107,6 +112,8 @@ if ! TMPDIR="$work/tmp" "$tool" "$work/killed/again.fdb"; then
 fi
 left=$(ls -A "$work/killed" "$work/tmp" | grep -v -e '^again.fdb$' -e '^$' -e ':$' || true)
 [ -z "$left" ] || fail "a killed run left behind: $left"
+
+[ "$(stat -c '%.9Y %s' "$2")" = "$built_stamp" ] || fail "the build's database file $2 was changed"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
