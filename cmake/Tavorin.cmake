@@ -2,10 +2,6 @@
 
 set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# No precompiled headers: a compile that loads the 185 MB header image of its
-# library spends about as much CPU (mostly system time) as parsing the Qt
-# headers itself, and every target built its own image first. Unity batches
-# (below) share the parsing instead.
 
 # tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
 # One static library per layer; its own folder is its only public include
@@ -231,5 +227,137 @@ function(_tavorin_unity_batches target)
       math(EXPR first "${first} + ${size}")
       math(EXPR index "${index} + 1")
     endwhile()
+  endforeach()
+endfunction()
+
+# Precompiled headers of the Qt, standard and GoogleTest headers (clang only:
+# GCC's image of the same headers is 185 MB and costs each compile about what
+# parsing them does; clang reads its 35 MB image lazily). No project header is
+# in them, so a changed entity still rebuilds only its users. One header is
+# built per kind of target (with widgets or not, with GoogleTest or not) and
+# reused by every target of that kind (tavorin_precompiled_headers, called
+# once at the end of the top CMakeLists.txt). -DTAVORIN_UNITY_BATCH=1 builds
+# without them, so that every file is checked to include what it uses.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(tavorin_pch_default ON)
+else()
+  set(tavorin_pch_default OFF)
+endif()
+option(TAVORIN_PCH "Precompile the Qt, standard and GoogleTest headers (clang)" ${tavorin_pch_default})
+
+# The headers most files reach, directly or through the project's headers.
+set(TAVORIN_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdio> <cstring> <functional> <map> <memory>
+  <optional> <set> <stdexcept> <string> <utility> <vector>
+  <QByteArray> <QColor> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile>
+  <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
+  <QList> <QLocale> <QMap> <QMutex> <QNetworkProxy> <QObject> <QPointer>
+  <QProcess> <QRect> <QRegularExpression> <QSet> <QSize> <QString>
+  <QStringList> <QTemporaryDir> <QTimer> <QUrl> <QVariant>)
+set(TAVORIN_PCH_WIDGET_HEADERS
+  <QAbstractTableModel> <QApplication> <QButtonGroup> <QCheckBox> <QComboBox>
+  <QDateEdit> <QDialog> <QDoubleSpinBox> <QFont> <QFormLayout> <QFrame>
+  <QGroupBox> <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMenu> <QMessageBox> <QPainter> <QPlainTextEdit> <QPushButton>
+  <QScrollArea> <QSpinBox> <QStyle> <QTableView> <QTableWidget> <QTabWidget>
+  <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
+
+# Sets out to the targets target links, directly or through other targets.
+function(_tavorin_link_closure target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(imported ${item} IMPORTED)
+    set(links)
+    if(NOT imported)
+      get_target_property(links ${item} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    foreach(link ${links} ${interface})
+      if(TARGET ${link})
+        get_target_property(aliased ${link} ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+        list(APPEND todo ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The target whose precompiled header the targets of one kind reuse.
+function(_tavorin_pch_donor donor widgets gtest)
+  if(TARGET ${donor})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/tavorin_pch/${donor}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own target.\n")
+  add_library(${donor} OBJECT ${source})
+  set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  target_compile_options(${donor} PRIVATE ${TAVORIN_WARNINGS}
+    # No file times in the header, so a second clone's compiles that load it
+    # still come from the compile cache.
+    -Xclang -fno-pch-timestamp)
+  # The definitions of core, which every user of these headers reaches.
+  target_compile_definitions(${donor} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(${donor} PRIVATE Qt6::Core Qt6::Gui Qt6::Network)
+  set(headers ${TAVORIN_PCH_HEADERS})
+  if(widgets)
+    target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+    list(APPEND headers ${TAVORIN_PCH_WIDGET_HEADERS})
+  endif()
+  if(gtest)
+    target_link_libraries(${donor} PRIVATE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${donor} PRIVATE ${headers})
+endfunction()
+
+# Gives every C++ target of the folder and its subfolders that reaches core
+# the precompiled header of its kind. Targets that do not reach core (the BDO
+# sandbox, make-themes) are compiled with other definitions and keep parsing
+# their headers.
+function(tavorin_precompiled_headers folder)
+  if(NOT TAVORIN_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR TAVORIN_UNITY_BATCH LESS 2)
+    return()
+  endif()
+  get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$"
+        OR target MATCHES "^tavorin_pch_")
+      continue()
+    endif()
+    _tavorin_link_closure(${target} closure)
+    if(NOT "core" IN_LIST closure)
+      continue()
+    endif()
+    set(widgets OFF)
+    if("Qt6::Widgets" IN_LIST closure)
+      set(widgets ON)
+    endif()
+    set(gtest OFF)
+    if("GTest::gtest" IN_LIST closure)
+      set(gtest ON)
+    endif()
+    set(donor tavorin_pch)
+    if(widgets)
+      string(APPEND donor _widgets)
+    endif()
+    if(gtest)
+      string(APPEND donor _gtest)
+    endif()
+    _tavorin_pch_donor(${donor} ${widgets} ${gtest})
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endforeach()
+  get_directory_property(subfolders DIRECTORY ${folder} SUBDIRECTORIES)
+  foreach(subfolder ${subfolders})
+    tavorin_precompiled_headers(${subfolder})
   endforeach()
 endfunction()
