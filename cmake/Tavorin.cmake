@@ -291,32 +291,64 @@ function(_tavorin_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The target whose precompiled header the targets of one kind reuse.
-function(_tavorin_pch_donor donor widgets gtest)
-  if(TARGET ${donor})
+# Defines the custom target name that builds the precompiled header of one
+# kind as ${CMAKE_BINARY_DIR}/pch/name.pch. cmake/TavorinPch.cmake compiles
+# the header from standard input in the root folder, so the image holds no
+# path of this build: the same commit makes the same image in every clone,
+# and the compiles that load it (hashed with it) come from the compile cache.
+function(_tavorin_pch_kind name widgets gtest)
+  if(TARGET ${name})
     return()
   endif()
-  set(source ${CMAKE_BINARY_DIR}/tavorin_pch/${donor}.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own target.\n")
-  add_library(${donor} OBJECT ${source})
-  set_target_properties(${donor} PROPERTIES AUTOMOC OFF AUTORCC OFF)
-  target_compile_options(${donor} PRIVATE ${TAVORIN_WARNINGS}
-    # No file times in the header, so a second clone's compiles that load it
-    # still come from the compile cache.
-    -Xclang -fno-pch-timestamp)
+  set(usage ${name}_usage)
+  add_library(${usage} INTERFACE)
   # The definitions of core, which every user of these headers reaches.
-  target_compile_definitions(${donor} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
-  target_link_libraries(${donor} PRIVATE Qt6::Core Qt6::Gui Qt6::Network)
+  target_compile_definitions(${usage} INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(${usage} INTERFACE Qt6::Core Qt6::Gui Qt6::Network)
   set(headers ${TAVORIN_PCH_HEADERS})
   if(widgets)
-    target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+    target_link_libraries(${usage} INTERFACE Qt6::Widgets)
     list(APPEND headers ${TAVORIN_PCH_WIDGET_HEADERS})
   endif()
   if(gtest)
-    target_link_libraries(${donor} PRIVATE GTest::gtest)
+    target_link_libraries(${usage} INTERFACE GTest::gtest)
     list(APPEND headers <gtest/gtest.h>)
   endif()
-  target_precompile_headers(${donor} PRIVATE ${headers})
+  set(folder ${CMAKE_BINARY_DIR}/pch)
+  list(TRANSFORM headers PREPEND "#include ")
+  list(JOIN headers "\n" body)
+  file(CONFIGURE OUTPUT ${folder}/${name}.h CONTENT "${body}\n" @ONLY)
+  # The options of the compiles that load it: the language, position
+  # independence, debugging and optimisation must match.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  set(options -x c++-header ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
+    ${CMAKE_CXX_COMPILE_OPTIONS_PIC} ${flags} ${TAVORIN_WARNINGS}
+    -fpch-instantiate-templates -Xclang -fno-pch-timestamp)
+  list(JOIN options "\n" options)
+  set(definitions "$<TARGET_PROPERTY:${usage},INTERFACE_COMPILE_DEFINITIONS>")
+  set(usage_options "$<TARGET_PROPERTY:${usage},INTERFACE_COMPILE_OPTIONS>")
+  # The compiler's own folders stay out, as in every compile: named again
+  # with -isystem they would change the order of the system headers.
+  set(implicit)
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" dir "${dir}")
+    list(APPEND implicit "${dir}")
+  endforeach()
+  list(JOIN implicit "|" implicit)
+  set(includes "$<TARGET_PROPERTY:${usage},INTERFACE_INCLUDE_DIRECTORIES>")
+  set(includes "$<REMOVE_DUPLICATES:$<FILTER:${includes},EXCLUDE,^(${implicit})$>>")
+  file(GENERATE OUTPUT ${folder}/${name}.args CONTENT
+    "${options}\n$<JOIN:${usage_options},\n>\n-D$<JOIN:${definitions},\n-D>\n-isystem\n$<JOIN:${includes},\n-isystem\n>\n")
+  add_custom_command(OUTPUT ${folder}/${name}.pch
+    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DARGS=${folder}/${name}.args
+      -DHEADER=${folder}/${name}.h -DOUTPUT=${folder}/${name}.pch -DDEPFILE=${folder}/${name}.pch.d
+      -DDEPTARGET=pch/${name}.pch -P ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
+    DEPENDS ${folder}/${name}.h ${folder}/${name}.args ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
+    DEPFILE ${folder}/${name}.pch.d
+    COMMENT "Precompiling the headers of pch/${name}.h"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${folder}/${name}.pch)
 endfunction()
 
 # Gives every C++ target of the folder and its subfolders that reaches core
@@ -330,8 +362,7 @@ function(tavorin_precompiled_headers folder)
   get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$"
-        OR target MATCHES "^tavorin_pch_")
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
     _tavorin_link_closure(${target} closure)
@@ -346,15 +377,31 @@ function(tavorin_precompiled_headers folder)
     if("GTest::gtest" IN_LIST closure)
       set(gtest ON)
     endif()
-    set(donor tavorin_pch)
+    set(kind tavorin_pch)
     if(widgets)
-      string(APPEND donor _widgets)
+      string(APPEND kind _widgets)
     endif()
     if(gtest)
-      string(APPEND donor _gtest)
+      string(APPEND kind _gtest)
     endif()
-    _tavorin_pch_donor(${donor} ${widgets} ${gtest})
-    target_precompile_headers(${target} REUSE_FROM ${donor})
+    _tavorin_pch_kind(${kind} ${widgets} ${gtest})
+    set(pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
+    target_compile_options(${target} PRIVATE -include-pch ${pch})
+    add_dependencies(${target} ${kind})
+    # A changed image rebuilds the target's objects (the dependency files of
+    # the compiles name the headers in it, not the image).
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(compiled)
+    foreach(source ${sources})
+      if(source MATCHES "\\.cpp$")
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+        list(APPEND compiled ${path})
+      endif()
+    endforeach()
+    if(compiled)
+      set_property(SOURCE ${compiled} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+    endif()
   endforeach()
   get_directory_property(subfolders DIRECTORY ${folder} SUBDIRECTORIES)
   foreach(subfolder ${subfolders})
