@@ -2,7 +2,6 @@
 
 set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-
 # tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
 # One static library per layer; its own folder is its only public include
 # directory, so a lower layer cannot include a higher one.
@@ -233,9 +232,9 @@ endfunction()
 # Precompiled headers of the Qt, standard and GoogleTest headers (clang only:
 # GCC's image of the same headers is 185 MB and costs each compile about what
 # parsing them does; clang reads its 35 MB image lazily). No project header is
-# in them, so a changed entity still rebuilds only its users. One header is
+# in them, so a changed entity still rebuilds only its users. One image is
 # built per kind of target (with widgets or not, with GoogleTest or not) and
-# reused by every target of that kind (tavorin_precompiled_headers, called
+# loaded by every target of that kind (tavorin_precompiled_headers, called
 # once at the end of the top CMakeLists.txt). -DTAVORIN_UNITY_BATCH=1 builds
 # without them, so that every file is checked to include what it uses.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
