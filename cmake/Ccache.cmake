@@ -7,7 +7,12 @@
 #   checkout reaches the compiler relative to the build folder;
 # - the working directory is not hashed, and the build folder is mapped to "."
 #   in the debug information, so the object is the same for every clone;
-# - header times are not checked (a fresh clone's headers are all new).
+# - header times are not checked (a fresh clone's headers are all new);
+# - a compile that loads a precompiled header is cached: its definitions and
+#   time macros are taken as they are, and the includes are read from the
+#   compiler's dependency file (depend mode), since the preprocessor alone
+#   cannot read clang's image of a header built from standard input
+#   (cmake/TavorinPch.cmake).
 #
 # The settings are passed on each compile through `cmake -E env`; variables
 # set by the caller (CCACHE_DIR, CCACHE_DISABLE, ...) still apply.
@@ -19,7 +24,8 @@ if(TAVORIN_CCACHE AND CCACHE_PROGRAM)
     ${CMAKE_COMMAND} -E env
     CCACHE_BASEDIR=${TAVORIN_CCACHE_BASEDIR}
     CCACHE_NOHASHDIR=1
-    CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime
+    CCACHE_DEPEND=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})

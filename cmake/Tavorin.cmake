@@ -2,11 +2,6 @@
 
 set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# No precompiled headers: a compile that loads the 185 MB header image of its
-# library spends about as much CPU (mostly system time) as parsing the Qt
-# headers itself, and every target built its own image first. Unity batches
-# (below) share the parsing instead.
-
 # tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
 # One static library per layer; its own folder is its only public include
 # directory, so a lower layer cannot include a higher one.
@@ -231,5 +226,184 @@ function(_tavorin_unity_batches target)
       math(EXPR first "${first} + ${size}")
       math(EXPR index "${index} + 1")
     endwhile()
+  endforeach()
+endfunction()
+
+# Precompiled headers of the Qt, standard and GoogleTest headers (clang only:
+# GCC's image of the same headers is 185 MB and costs each compile about what
+# parsing them does; clang reads its 35 MB image lazily). No project header is
+# in them, so a changed entity still rebuilds only its users. One image is
+# built per kind of target (with widgets or not, with GoogleTest or not) and
+# loaded by every target of that kind (tavorin_precompiled_headers, called
+# once at the end of the top CMakeLists.txt). -DTAVORIN_UNITY_BATCH=1 builds
+# without them, so that every file is checked to include what it uses.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(tavorin_pch_default ON)
+else()
+  set(tavorin_pch_default OFF)
+endif()
+option(TAVORIN_PCH "Precompile the Qt, standard and GoogleTest headers (clang)" ${tavorin_pch_default})
+
+# The headers most files reach, directly or through the project's headers.
+set(TAVORIN_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdio> <cstring> <functional> <map> <memory>
+  <optional> <set> <stdexcept> <string> <utility> <vector>
+  <QByteArray> <QColor> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile>
+  <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
+  <QList> <QLocale> <QMap> <QMutex> <QNetworkProxy> <QObject> <QPointer>
+  <QProcess> <QRect> <QRegularExpression> <QSet> <QSize> <QString>
+  <QStringList> <QTemporaryDir> <QTimer> <QUrl> <QVariant>)
+set(TAVORIN_PCH_WIDGET_HEADERS
+  <QAbstractTableModel> <QApplication> <QButtonGroup> <QCheckBox> <QComboBox>
+  <QDateEdit> <QDialog> <QDoubleSpinBox> <QFont> <QFormLayout> <QFrame>
+  <QGroupBox> <QHBoxLayout> <QHeaderView> <QImage> <QKeyEvent> <QLabel>
+  <QLineEdit> <QMenu> <QMessageBox> <QPainter> <QPlainTextEdit> <QPushButton>
+  <QScrollArea> <QSpinBox> <QStyle> <QTableView> <QTableWidget> <QTabWidget>
+  <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
+
+# Sets out to the targets target links, directly or through other targets.
+function(_tavorin_link_closure target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(imported ${item} IMPORTED)
+    set(links)
+    if(NOT imported)
+      get_target_property(links ${item} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    foreach(link ${links} ${interface})
+      if(TARGET ${link})
+        get_target_property(aliased ${link} ALIASED_TARGET)
+        if(aliased)
+          set(link ${aliased})
+        endif()
+        list(APPEND todo ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Defines the custom target name that builds the precompiled header of one
+# kind as ${CMAKE_BINARY_DIR}/pch/name.pch. cmake/TavorinPch.cmake compiles
+# the header from standard input in the root folder, so the image holds no
+# path of this build: the same commit makes the same image in every clone,
+# and the compiles that load it (hashed with it) come from the compile cache.
+function(_tavorin_pch_kind name widgets gtest)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(usage ${name}_usage)
+  add_library(${usage} INTERFACE)
+  # The definitions of core, which every user of these headers reaches.
+  target_compile_definitions(${usage} INTERFACE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  target_link_libraries(${usage} INTERFACE Qt6::Core Qt6::Gui Qt6::Network)
+  set(headers ${TAVORIN_PCH_HEADERS})
+  if(widgets)
+    target_link_libraries(${usage} INTERFACE Qt6::Widgets)
+    list(APPEND headers ${TAVORIN_PCH_WIDGET_HEADERS})
+  endif()
+  if(gtest)
+    target_link_libraries(${usage} INTERFACE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  set(folder ${CMAKE_BINARY_DIR}/pch)
+  list(TRANSFORM headers PREPEND "#include ")
+  list(JOIN headers "\n" body)
+  file(CONFIGURE OUTPUT ${folder}/${name}.h CONTENT "${body}\n" @ONLY)
+  # The options of the compiles that load it: the language, position
+  # independence, debugging and optimisation must match.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  set(options -x c++-header ${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}
+    ${CMAKE_CXX_COMPILE_OPTIONS_PIC} ${flags} ${TAVORIN_WARNINGS}
+    -fpch-instantiate-templates -Xclang -fno-pch-timestamp)
+  list(JOIN options "\n" options)
+  set(definitions "$<TARGET_PROPERTY:${usage},INTERFACE_COMPILE_DEFINITIONS>")
+  set(usage_options "$<TARGET_PROPERTY:${usage},INTERFACE_COMPILE_OPTIONS>")
+  # The compiler's own folders stay out, as in every compile: named again
+  # with -isystem they would change the order of the system headers.
+  set(implicit)
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" dir "${dir}")
+    list(APPEND implicit "${dir}")
+  endforeach()
+  list(JOIN implicit "|" implicit)
+  set(includes "$<TARGET_PROPERTY:${usage},INTERFACE_INCLUDE_DIRECTORIES>")
+  set(includes "$<REMOVE_DUPLICATES:$<FILTER:${includes},EXCLUDE,^(${implicit})$>>")
+  file(GENERATE OUTPUT ${folder}/${name}.args CONTENT
+    "${options}\n$<JOIN:${usage_options},\n>\n-D$<JOIN:${definitions},\n-D>\n-isystem\n$<JOIN:${includes},\n-isystem\n>\n")
+  add_custom_command(OUTPUT ${folder}/${name}.pch
+    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DARGS=${folder}/${name}.args
+      -DHEADER=${folder}/${name}.h -DOUTPUT=${folder}/${name}.pch -DDEPFILE=${folder}/${name}.pch.d
+      -DDEPTARGET=pch/${name}.pch -P ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
+    DEPENDS ${folder}/${name}.h ${folder}/${name}.args ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
+    DEPFILE ${folder}/${name}.pch.d
+    COMMENT "Precompiling the headers of pch/${name}.h"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS ${folder}/${name}.pch)
+endfunction()
+
+# Gives every C++ target of the folder and its subfolders that reaches core
+# the precompiled header of its kind. Targets that do not reach core (the BDO
+# sandbox, make-themes) are compiled with other definitions and keep parsing
+# their headers.
+function(tavorin_precompiled_headers folder)
+  if(NOT TAVORIN_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR TAVORIN_UNITY_BATCH LESS 2)
+    return()
+  endif()
+  get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    _tavorin_link_closure(${target} closure)
+    if(NOT "core" IN_LIST closure)
+      continue()
+    endif()
+    set(widgets OFF)
+    if("Qt6::Widgets" IN_LIST closure)
+      set(widgets ON)
+    endif()
+    set(gtest OFF)
+    if("GTest::gtest" IN_LIST closure)
+      set(gtest ON)
+    endif()
+    set(kind tavorin_pch)
+    if(widgets)
+      string(APPEND kind _widgets)
+    endif()
+    if(gtest)
+      string(APPEND kind _gtest)
+    endif()
+    _tavorin_pch_kind(${kind} ${widgets} ${gtest})
+    set(pch ${CMAKE_BINARY_DIR}/pch/${kind}.pch)
+    target_compile_options(${target} PRIVATE -include-pch ${pch})
+    add_dependencies(${target} ${kind})
+    # A changed image rebuilds the target's objects (the dependency files of
+    # the compiles name the headers in it, not the image).
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(compiled)
+    foreach(source ${sources})
+      if(source MATCHES "\\.cpp$")
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+        list(APPEND compiled ${path})
+      endif()
+    endforeach()
+    if(compiled)
+      set_property(SOURCE ${compiled} TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+    endif()
+  endforeach()
+  get_directory_property(subfolders DIRECTORY ${folder} SUBDIRECTORIES)
+  foreach(subfolder ${subfolders})
+    tavorin_precompiled_headers(${subfolder})
   endforeach()
 endfunction()
