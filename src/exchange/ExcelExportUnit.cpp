@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
-
 // Formats of typed values, made once per base format and kind of value.
 class TFormatCache
 {
@@ -123,13 +120,13 @@ void FillWorkbookFromGrids(TWorkbookModel &model, const TWorkbookLayout &layout,
         int visibleColumns = 0;
         for (int j = 0; j < grid->ColumnCount(); ++j)
             visibleColumns += grid->IsColumnHidden(j) ? 0 : 1;
-        if (static_cast<qint64>(firstRow) + writtenRows - 1 > kMaxRows ||
-            static_cast<qint64>(firstColumn) + visibleColumns - 1 > kMaxColumns)
+        if (static_cast<qint64>(firstRow) + writtenRows - 1 > kSheetMaxRow ||
+            static_cast<qint64>(firstColumn) + visibleColumns - 1 > kSheetMaxColumn)
             throw ESpreadsheetError(
                 QStringLiteral("Tabela nie mieści się w arkuszu %1: arkusz może mieć najwyżej %2 wierszy i %3 kolumn.")
                     .arg(WrapInSelTag(sheet.name))
-                    .arg(kMaxRows)
-                    .arg(kMaxColumns));
+                    .arg(kSheetMaxRow)
+                    .arg(kSheetMaxColumn));
         const bool headerFromGrid = active < static_cast<int>(layout.sheets.size()) &&
                                     layout.sheets[active].headerFromGrid && !parameters.WithHeaderRows &&
                                     firstRow - fixedRows >= 1;

@@ -13,8 +13,6 @@
 namespace {
 const TCellValue kEmptyCell;
 // The largest sheet of any spreadsheet format.
-constexpr int kMaxRow = 1048576;
-constexpr int kMaxColumn = 16384;
 
 QString OutOfMemoryMessage(const QString &fileName)
 {
@@ -53,7 +51,7 @@ TCellValue *TSheetRow::Find(int column)
 
 bool TSheetCells::Put(int row, int column, TCellValue value)
 {
-    if (row < 1 || column < 1 || row > kMaxRow || column > kMaxColumn)
+    if (row < 1 || column < 1 || row > kSheetMaxRow || column > kSheetMaxColumn)
         return false;
     if (static_cast<int>(rows.size()) < row)
         rows.resize(row);

@@ -13,6 +13,10 @@ public:
     using EAppError::EAppError;
 };
 
+// The largest sheet a workbook may hold (the xlsx limits).
+constexpr int kSheetMaxRow = 1048576;
+constexpr int kSheetMaxColumn = 16384;
+
 // A rectangle of cells, rows and columns counted from 1, both ends included.
 struct TCellRange
 {

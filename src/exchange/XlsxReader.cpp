@@ -15,8 +15,6 @@ namespace {
 
 // No part of a workbook we read comes near this; a larger one is a zip bomb.
 constexpr qint64 kMaxPartSize = 512LL * 1024 * 1024;
-constexpr int kMaxRow = 1048576;
-constexpr int kMaxColumn = 16384;
 
 // ---------------------------------------------------------------- zip in memory
 
@@ -138,11 +136,11 @@ bool ParseCellReference(QStringView ref, int &row, int &column)
         return false;
     for (; i < ref.size(); ++i) {
         const char16_t c = ref[i].unicode();
-        if (c < u'0' || c > u'9' || row > kMaxRow)
+        if (c < u'0' || c > u'9' || row > kSheetMaxRow)
             return false;
         row = row * 10 + (c - u'0');
     }
-    return column >= 1 && column <= kMaxColumn && row >= 1 && row <= kMaxRow;
+    return column >= 1 && column <= kSheetMaxColumn && row >= 1 && row <= kSheetMaxRow;
 }
 
 class TXlsxReader : public TSpreadsheetReader
@@ -241,7 +239,7 @@ protected:
                         throw ESpreadsheetError(DamagedMessage());
                 } else {
                     ++column;
-                    if (row < 1 || column > kMaxColumn)
+                    if (row < 1 || column > kSheetMaxColumn)
                         throw ESpreadsheetError(DamagedMessage());
                 }
                 if (!data.Put(row, column, ReadCell(xml, attributes)))
@@ -251,7 +249,7 @@ protected:
                 const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
                 row = ok ? r : row + 1;
                 column = 0;
-                if (row < 1 || row > kMaxRow)
+                if (row < 1 || row > kSheetMaxRow)
                     throw ESpreadsheetError(DamagedMessage());
             } else if (name == u"mergeCell") {
                 const QStringList ends = xml.attributes().value(QLatin1String("ref")).toString().split(u':');
