@@ -24,17 +24,22 @@ constexpr int kConnectionAbortedError = 12030;
 // How often a read whose connection was closed without an answer is sent again.
 constexpr int kLostConnectionResends = 2;
 
-EBdoConnectionError LostConnection(int number)
-{
-    return EBdoConnectionError(-1, QStringLiteral("%1 (-1)").arg(number));
-}
-
 QString CertificateErrorText(const QStringList &errors, const QString &fallback)
 {
     return errors.isEmpty() ? fallback : errors.join(QLatin1Char(' '));
 }
 
 } // namespace
+
+EBdoConnectionError EBdoConnectionError::Lost(int number)
+{
+    return EBdoConnectionError(-1, QStringLiteral("%1 (-1)").arg(number));
+}
+
+bool EBdoConnectionError::IsLost(int number) const
+{
+    return m_code == -1 && Message() == Lost(number).Message();
+}
 
 QString RedactBdoSecrets(const QString &text)
 {
@@ -109,8 +114,7 @@ QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
             // goes out; a read is sent again on a new one, as the network layer
             // itself does once (with several requests in flight, once is not
             // enough for a server that drops now and then).
-            if (request.verb == "GET" && error.Code() == -1 &&
-                error.Message() == QStringLiteral("%1 (-1)").arg(kConnectionAbortedError) &&
+            if (request.verb == "GET" && error.IsLost(kConnectionAbortedError) &&
                 lostConnections < kLostConnectionResends) {
                 ++lostConnections;
                 continue;
@@ -312,7 +316,7 @@ TBdoHttpClient::TRawReply TBdoHttpClient::AwaitReply(TPendingReply &pending)
     pending.timer.stop();
 
     if (pending.timedOut)
-        throw LostConnection(kTimeoutError);
+        throw EBdoConnectionError::Lost(kTimeoutError);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0) {
         TRawReply raw;
@@ -325,11 +329,11 @@ TBdoHttpClient::TRawReply TBdoHttpClient::AwaitReply(TPendingReply &pending)
     switch (reply->error()) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        throw LostConnection(kTimeoutError);
+        throw EBdoConnectionError::Lost(kTimeoutError);
     case QNetworkReply::ConnectionRefusedError:
-        throw LostConnection(kCannotConnectError);
+        throw EBdoConnectionError::Lost(kCannotConnectError);
     case QNetworkReply::RemoteHostClosedError:
-        throw LostConnection(kConnectionAbortedError);
+        throw EBdoConnectionError::Lost(kConnectionAbortedError);
     case QNetworkReply::SslHandshakeFailedError:
         throw EAppError(CertificateErrorText(pending.certificateErrors, reply->errorString()));
     default: {

@@ -36,6 +36,10 @@ class EBdoConnectionError : public EAppError
 public:
     EBdoConnectionError(int code, const QString &message) : EAppError(message), m_code(code) {}
     int Code() const { return m_code; }
+    // A time-out or lost connection with that number (12002 time-out, 12030
+    // connection aborted).
+    static EBdoConnectionError Lost(int number);
+    bool IsLost(int number) const;
 
 private:
     int m_code;

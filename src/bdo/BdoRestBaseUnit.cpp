@@ -99,7 +99,7 @@ void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &
 void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConnectionError &error) const
 {
     const QString text = QString::number(error.Code()) + QLatin1Char(' ') + error.Message();
-    if (error.Code() == -1 && error.Message() == QLatin1String("12002 (-1)")) {
+    if (error.IsLost(12002)) {
         response.Status = bsTimeOut;
         response.Message = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.");
     } else {
