@@ -14,20 +14,29 @@
 #   cannot read clang's image of a header built from standard input
 #   (cmake/TavorinPch.cmake).
 #
-# The settings are passed on each compile through `cmake -E env`; variables
-# set by the caller (CCACHE_DIR, CCACHE_DISABLE, ...) still apply.
+# The settings are passed on each compile through `env`; variables set by the
+# caller (CCACHE_DIR, CCACHE_DISABLE, ...) still apply.
+#
+# Every compile and link, with ccache or without, also asks glibc's malloc for
+# transparent huge pages (glibc 2.35 and later; older ones ignore the setting):
+# clang and lld fault in their memory 4 KB at a time otherwise, which cost
+# about a sixth of a compile's CPU (docs/conventions.md, "Build cost").
 option(TAVORIN_CCACHE "Compile through ccache when it is installed" ON)
 find_program(CCACHE_PROGRAM ccache)
+find_program(TAVORIN_ENV_PROGRAM env REQUIRED)
+set(TAVORIN_TOOL_ENV GLIBC_TUNABLES=glibc.malloc.hugetlb=1)
+set(TAVORIN_COMPILER_LAUNCHER ${TAVORIN_ENV_PROGRAM} ${TAVORIN_TOOL_ENV})
 if(TAVORIN_CCACHE AND CCACHE_PROGRAM)
   get_filename_component(TAVORIN_CCACHE_BASEDIR "${CMAKE_SOURCE_DIR}/.." ABSOLUTE)
-  set(TAVORIN_CCACHE_LAUNCHER
-    ${CMAKE_COMMAND} -E env
+  list(APPEND TAVORIN_COMPILER_LAUNCHER
     CCACHE_BASEDIR=${TAVORIN_CCACHE_BASEDIR}
     CCACHE_NOHASHDIR=1
     CCACHE_DEPEND=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     ${CCACHE_PROGRAM})
-  set(CMAKE_C_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVORIN_CCACHE_LAUNCHER})
   add_compile_options(-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()
+set(CMAKE_C_COMPILER_LAUNCHER ${TAVORIN_COMPILER_LAUNCHER})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVORIN_COMPILER_LAUNCHER})
+set(CMAKE_C_LINKER_LAUNCHER ${TAVORIN_ENV_PROGRAM} ${TAVORIN_TOOL_ENV})
+set(CMAKE_CXX_LINKER_LAUNCHER ${TAVORIN_ENV_PROGRAM} ${TAVORIN_TOOL_ENV})

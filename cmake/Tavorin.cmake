@@ -340,7 +340,8 @@ function(_tavorin_pch_kind name widgets gtest)
   file(GENERATE OUTPUT ${folder}/${name}.args CONTENT
     "${options}\n$<JOIN:${usage_options},\n>\n-D$<JOIN:${definitions},\n-D>\n-isystem\n$<JOIN:${includes},\n-isystem\n>\n")
   add_custom_command(OUTPUT ${folder}/${name}.pch
-    COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DARGS=${folder}/${name}.args
+    COMMAND ${TAVORIN_ENV_PROGRAM} ${TAVORIN_TOOL_ENV}
+      ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DARGS=${folder}/${name}.args
       -DHEADER=${folder}/${name}.h -DOUTPUT=${folder}/${name}.pch -DDEPFILE=${folder}/${name}.pch.d
       -DDEPTARGET=pch/${name}.pch -P ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
     DEPENDS ${folder}/${name}.h ${folder}/${name}.args ${CMAKE_SOURCE_DIR}/cmake/TavorinPch.cmake
