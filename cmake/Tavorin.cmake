@@ -2,6 +2,14 @@
 
 set(TAVORIN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The folders of this checkout and its build, as a pattern of paths.
+set(_tavorin_project_folders)
+foreach(dir ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" dir "${dir}")
+  list(APPEND _tavorin_project_folders "${dir}")
+endforeach()
+list(JOIN _tavorin_project_folders "|" _tavorin_project_folders)
+
 # tavorin_library(name [WIDGETS] SOURCES ... LINKS ...)
 # One static library per layer; its own folder is its only public include
 # directory, so a lower layer cannot include a higher one.
@@ -12,7 +20,70 @@ function(tavorin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  tavorin_moc(${name})
   tavorin_unity(${name})
+endfunction()
+
+# tavorin_moc(target)
+# Runs moc on the headers beside the target's sources (and the headers it
+# lists) that declare Q_OBJECT, Q_GADGET or Q_NAMESPACE, and compiles what it
+# writes as one more source of the target; a target without such classes gets
+# no step at all. moc is given the project's folders only: it preprocesses
+# every header it can find, and the Qt headers cost it over half a second a
+# class without changing the code it writes for ours. A class for moc is
+# declared in a header: a source that declares one stops the configure.
+function(tavorin_moc target)
+  get_target_property(sources ${target} SOURCES)
+  set(headers)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(path MATCHES "\\.cpp$")
+      file(STRINGS ${path} declared REGEX "^[ \t]*Q_(OBJECT|GADGET|NAMESPACE)")
+      if(declared)
+        message(FATAL_ERROR "${path} declares a class for moc: move it into a header")
+      endif()
+      string(REGEX REPLACE "\\.cpp$" ".h" path ${path})
+    endif()
+    if(path MATCHES "\\.h$" AND EXISTS ${path})
+      list(APPEND headers ${path})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(outputs)
+  set(body)
+  foreach(header ${headers})
+    file(STRINGS ${header} declared REGEX "^[ \t]*Q_(OBJECT|GADGET|NAMESPACE)")
+    if(NOT declared)
+      continue()
+    endif()
+    get_filename_component(name ${header} NAME_WE)
+    set(output ${folder}/${name}.moc)
+    list(APPEND outputs ${output})
+    get_filename_component(file ${header} NAME)
+    string(APPEND body "#include \"${file}\"\n#include \"${name}.moc\"\n")
+    set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+    set(includes "$<FILTER:${includes},INCLUDE,^(${_tavorin_project_folders})(/|$)>")
+    set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+    add_custom_command(OUTPUT ${output}
+      COMMAND Qt6::moc -i "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
+        "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+        --output-dep-file --dep-file-path ${output}.d ${header} -o ${output}
+      DEPENDS ${header} Qt6::moc
+      DEPFILE ${output}.d
+      COMMENT "moc ${file}"
+      COMMAND_EXPAND_LISTS VERBATIM)
+  endforeach()
+  if(NOT outputs)
+    return()
+  endif()
+  # One translation unit for all of them, outside the unity batches.
+  file(CONFIGURE OUTPUT ${folder}/mocs.cpp CONTENT "${body}")
+  set_source_files_properties(${folder}/mocs.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUDE ON
+    OBJECT_DEPENDS "${outputs}")
+  set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${outputs} ${folder}/mocs.cpp)
+  target_include_directories(${target} PRIVATE ${folder})
 endfunction()
 
 # tavorin_test(name [WIDGETS] SOURCES ... LINKS ...)

@@ -286,7 +286,7 @@ TEST(NewsFeed, ReadsTheMessagesUpToTheFirstBadOne)
 TEST_F(UpdateTest, NewsFeedFromTheService)
 {
     const QString feed = QStringLiteral("upd/news/list.json");
-    auto fetch = [this] {
+    auto fetch = [] {
         std::optional<TNewsList> result;
         TNewsFetcher fetcher;
         fetcher.TimeoutMs = 3000;

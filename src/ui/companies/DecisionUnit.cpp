@@ -342,7 +342,7 @@ TDecisionFrame::TDecisionFrame()
             SetDateEditValue(ExpireDateEdit, chosen->expire_date);
     });
 
-    Store = [this](TDecision &edited) {
+    Store = [](TDecision &edited) {
         if (!HasCompanyPermission())
             throw EAppError(QStringLiteral("Nie masz uprawnień aby zapisywać decyzje."));
         auto decision = std::make_shared<TDecision>(edited);
