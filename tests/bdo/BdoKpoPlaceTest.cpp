@@ -1,6 +1,7 @@
 #include "BdoKpoDTOUnit.h"
 #include "BdoKpoPlaceUnit.h"
 #include "BeansDictionaries.h"
+#include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "TestDb.h"

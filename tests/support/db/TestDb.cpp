@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "DataDao.h"
+#include "DataDaoImpl.h"
 #include "DataUtils.h"
 #include "TestServer.h"
 #include "UpdateDao.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DataDaoImpl.h"
 #include "DbConnection.h"
 #include "TestDatabase.h"
 #include "TestFolders.h"
@@ -9,6 +8,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+
+class TDataDaoImpl;
 
 namespace testing {
 template <class T> struct TestParamInfo;
