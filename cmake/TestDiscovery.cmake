@@ -11,7 +11,7 @@
 #   named in the gtest summary at the end of the suite's output.
 #   The seconds of tests/test-costs.txt are the entries' COST, so the longest
 #   start first also where ctest has no cost data of its own yet; suites under
-#   4 seconds share an entry ("program/A.*:B.*", about 8 seconds), and a
+#   8 seconds share an entry ("program/A.*:B.*", about 16 seconds), and a
 #   program whose whole run takes seconds is one, "program/*"
 #   (set_property(TARGET program PROPERTY TAVORIN_TEST_ONE_ENTRY ON)).
 set(TAVORIN_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscoveryRun.cmake)

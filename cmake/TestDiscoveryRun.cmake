@@ -84,8 +84,8 @@ if(NOT "$ENV{TAVORIN_TEST_BY_SUITE}" STREQUAL "1")
   return()
 endif()
 
-# One entry per suite that takes seconds (4 or more in the list); the quicker
-# ones of a program are run together, in entries of about 8 seconds named
+# One entry per suite that takes seconds (8 or more in the list); the quicker
+# ones of a program are run together, in entries of about 16 seconds named
 # "program/A.* +N" (its first suite and the number of the others; the
 # command line lists them all): every entry's process pays the program's
 # start and, with a database, the engine's start (about half a CPU second
@@ -116,7 +116,7 @@ foreach(tavorin_test_line IN LISTS tavorin_test_cases)
   endif()
   set(tavorin_test_filter "${CMAKE_MATCH_1}.*")
   tavorin_listed_cost("${tavorin_test_name}/${tavorin_test_filter}" 1 tavorin_test_cost)
-  if(tavorin_test_cost GREATER_EQUAL 4)
+  if(tavorin_test_cost GREATER_EQUAL 8)
     tavorin_add_entry("${tavorin_test_name}/${tavorin_test_filter}" "${tavorin_test_filter}" ${tavorin_test_cost})
     continue()
   endif()
@@ -126,7 +126,7 @@ foreach(tavorin_test_line IN LISTS tavorin_test_cases)
     string(APPEND tavorin_test_batch ":${tavorin_test_filter}")
   endif()
   math(EXPR tavorin_test_batch_cost "${tavorin_test_batch_cost} + ${tavorin_test_cost}")
-  if(tavorin_test_batch_cost GREATER_EQUAL 8)
+  if(tavorin_test_batch_cost GREATER_EQUAL 16)
     tavorin_flush_batch()
   endif()
 endforeach()
