@@ -376,9 +376,10 @@ TEST(BdoCardSyncSteps, DetailsReadAheadKeepTheOrderTheLimitAndTheStop)
         FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
             param, QStringLiteral("KPO"), items, stamps,
             [&](const TBdoKpoSearchDTO &item) {
-                if (!fetched.isEmpty())
+                if (!fetched.isEmpty()) {
                     EXPECT_TRUE(started.contains(item.kpoId))
                         << c.name << " not started ahead: " << item.kpoId.toStdString();
+                }
                 fetched << item.kpoId;
                 int open = 0;
                 for (const QString &id : started)
