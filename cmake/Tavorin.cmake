@@ -100,11 +100,24 @@ function(tavorin_test name)
     set(test_main test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${test_main} test_support GTest::gtest GTest::gmock)
-  target_compile_options(${name} PRIVATE ${TAVORIN_WARNINGS})
-  # Readable Qt values in every failure message.
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+  _tavorin_test_options(${name})
   tavorin_unity(${name})
   tavorin_discover_tests(${name})
+endfunction()
+
+# tavorin_test_library(name SOURCES ... LINKS ...)
+# Fixtures that test programs of several folders share, compiled once.
+function(tavorin_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  _tavorin_test_options(${name})
+endfunction()
+
+function(_tavorin_test_options target)
+  target_compile_options(${target} PRIVATE ${TAVORIN_WARNINGS})
+  # Readable Qt values in every failure message.
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
 endfunction()
 
 # tavorin_path_definitions(source... NAME="path"...)
