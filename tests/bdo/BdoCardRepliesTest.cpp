@@ -46,10 +46,7 @@ protected:
     }
 
     // The whole address of the last request the sandbox received.
-    QString LastUrl() const
-    {
-        return sandbox.BaseAddress() + QString::fromUtf8(sandbox.Requests().last().target);
-    }
+    QString LastUrl() const { return sandbox.BaseAddress() + QString::fromUtf8(sandbox.Requests().last().target); }
 
     // A reply the client got straight, without a builder reading it.
     TBdoReply Raw(const QByteArray &verb, const QString &path, const QString &body = {})
@@ -176,12 +173,21 @@ TEST_F(BdoCardRepliesTest, EveryRequestGoesToTheAddressBdoNamesIt)
              kpo.SearchCards(param, senderToken);
          },
          kpoApi + QStringLiteral("carrier/search")},
-        {"KPO details", [&] { kpo.GetCardDetails(TKpoParam{id, 2, 7}, receiverToken); },
+        {"KPO details",
+         [&] {
+             kpo.GetCardDetails(TKpoParam{id, 2, 7}, receiverToken);
+         },
          kpoApi + QStringLiteral("receiveconfirmed/card?KpoId=") + id + QStringLiteral("&CompanyType=Receiver")},
         // A status without a path word leaves the word out.
-        {"KPO details of no status", [&] { kpo.GetCardDetails(TKpoParam{id, 0, 0}, senderToken); },
+        {"KPO details of no status",
+         [&] {
+             kpo.GetCardDetails(TKpoParam{id, 0, 0}, senderToken);
+         },
          kpoApi + QStringLiteral("card?KpoId=") + id + QStringLiteral("&CompanyType=Sender")},
-        {"KPO status", [&] { kpo.GetCardStatus(TKpoParam{id, 0, 0}, senderToken); },
+        {"KPO status",
+         [&] {
+             kpo.GetCardStatus(TKpoParam{id, 0, 0}, senderToken);
+         },
          kpoApi + QStringLiteral("printingpage?KpoId=") + id},
         {"KPOK receive plan", [&] { kpok.CreatePlannedReceiveCard(kpokCard, senderToken); },
          kpokApi + QStringLiteral("create/plannedreceivecard")},
@@ -202,7 +208,8 @@ TEST_F(BdoCardRepliesTest, EveryRequestGoesToTheAddressBdoNamesIt)
          kpokApi + QStringLiteral("status/transportconfirmation")},
         {"KPOK receipt", [&] { kpok.ConfirmReceive(id, QString(), 2, receiverToken); },
          kpokApi + QStringLiteral("assign/receiveconfirmation")},
-        {"KPOK reject", [&] { kpok.RejectCard(id, QString(), receiverToken); }, kpokApi + QStringLiteral("reject/card")},
+        {"KPOK reject", [&] { kpok.RejectCard(id, QString(), receiverToken); },
+         kpokApi + QStringLiteral("reject/card")},
         {"KPOK withdraw", [&] { kpok.WithdrawCard(id, QString(), senderToken); },
          kpokApi + QStringLiteral("card/withdrawn")},
         {"KPOK revise", [&] { kpok.ReviseCard(kpokCard, senderToken); }, kpokApi + QStringLiteral("revise")},
@@ -214,11 +221,20 @@ TEST_F(BdoCardRepliesTest, EveryRequestGoesToTheAddressBdoNamesIt)
              kpok.SearchCards(param, receiverToken);
          },
          kpokApi + QStringLiteral("receiver/search")},
-        {"KPOK details", [&] { kpok.GetCardDetails(TKpokParam{id, 1, 1, 4}, senderToken); },
+        {"KPOK details",
+         [&] {
+             kpok.GetCardDetails(TKpokParam{id, 1, 1, 4}, senderToken);
+         },
          kpokApi + QStringLiteral("transportconfirmation/card?KpokId=") + id + QStringLiteral("&CompanyType=Carrier")},
-        {"KPOK receive card's status", [&] { kpok.GetCardStatus(TKpokParam{id, 0, 0, 0}, senderToken); },
+        {"KPOK receive card's status",
+         [&] {
+             kpok.GetCardStatus(TKpokParam{id, 0, 0, 0}, senderToken);
+         },
          kpokApi + QStringLiteral("printingpage/receive?KpokId=") + id},
-        {"KPOK transfer card's status", [&] { kpok.GetCardStatus(TKpokParam{id, 0, 1, 0}, senderToken); },
+        {"KPOK transfer card's status",
+         [&] {
+             kpok.GetCardStatus(TKpokParam{id, 0, 1, 0}, senderToken);
+         },
          kpokApi + QStringLiteral("printingpage/transfer?KpokId=") + id},
     };
     for (const auto &r : requests) {
@@ -238,8 +254,8 @@ TEST_F(BdoCardRepliesTest, TheSandboxAnswersAsBdoDoes)
                         {"plannedTransportTime", "2026-12-15T08:30:00"}});
 
     // A plan: 201 with the card it created.
-    const TBdoReply created = Raw("POST", kRepliesKpo + QStringLiteral("create/plannedcard"),
-                                  TBdoRestKpo::PlannedCardBody(card));
+    const TBdoReply created =
+        Raw("POST", kRepliesKpo + QStringLiteral("create/plannedcard"), TBdoRestKpo::PlannedCardBody(card));
     EXPECT_EQ(created.status, 201);
     const QJsonObject createdCard = BdoReplyJson(created, TBdoReplyKind::Object).toObject();
     EXPECT_FALSE(createdCard.value("kpoId").toString().isEmpty());

@@ -629,7 +629,10 @@ TEST_F(KpokActions, EveryActionAnsweredAsBdoAnswersIsDoneAndBringsTheCardUpToDat
         card->car_number = QStringLiteral("KR 7R777");
         messages.clear();
 
-        ASSERT_TRUE(c.act(*facade, card));
+        if (!c.act(*facade, card)) {
+            ADD_FAILURE() << "not done";
+            continue;
+        }
 
         if (c.stored == 0) {
             EXPECT_TRUE(sandbox.KpokCard(card->bdo_id).isEmpty());

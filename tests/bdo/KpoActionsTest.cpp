@@ -530,8 +530,11 @@ TEST_F(KpoActions, EveryActionAnsweredAsBdoAnswersIsDoneAndBringsTheCardUpToDate
 
         const TActionResult result = c.act(facade, card);
 
-        ASSERT_TRUE(result.Success) << result.Message.toStdString();
         EXPECT_EQ(result.Message, QString());
+        if (!result.Success) {
+            ADD_FAILURE() << "not done";
+            continue;
+        }
         if (c.stored == 0) {
             EXPECT_TRUE(sandbox.KpoCard(card->bdo_id).isEmpty());
             continue;
