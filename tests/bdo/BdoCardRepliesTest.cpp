@@ -261,8 +261,8 @@ TEST_F(BdoCardRepliesTest, TheSandboxAnswersAsBdoDoes)
     EXPECT_FALSE(createdCard.value("kpoId").toString().isEmpty());
     EXPECT_EQ(createdCard.value("cardStatusCodeName").toString(), QStringLiteral("PLANNED"));
 
-    // A step of item 1: 204 without a body; another one: 200 with an object.
-    const QString id = QStringLiteral("{\"kpoId\":\"%1\"}").arg(planned);
+    // The approve: 204 without a body; the planned card's update: 200 with an object.
+    const QString idBody = QStringLiteral("{\"kpoId\":\"%1\"}").arg(planned);
     TBdoKpo update = card;
     update.Id = 1;
     update.bdo_id = planned;
@@ -270,7 +270,7 @@ TEST_F(BdoCardRepliesTest, TheSandboxAnswersAsBdoDoes)
         Raw("PUT", kRepliesKpo + QStringLiteral("update/plannedcard"), TBdoRestKpo::PlannedCardBody(update));
     EXPECT_EQ(updated.status, 200);
     EXPECT_EQ(updated.text, QStringLiteral("{}"));
-    const TBdoReply approved = Raw("PUT", kRepliesKpo + QStringLiteral("approve"), id);
+    const TBdoReply approved = Raw("PUT", kRepliesKpo + QStringLiteral("approve"), idBody);
     EXPECT_EQ(approved.status, 204);
     EXPECT_TRUE(approved.text.isEmpty());
 
@@ -295,13 +295,13 @@ TEST_F(BdoCardRepliesTest, TheSandboxAnswersAsBdoDoes)
     for (const auto &[verb, path] : unknown) {
         SCOPED_TRACE(path);
         try {
-            Raw(verb, QString::fromLatin1(path), id);
+            Raw(verb, QString::fromLatin1(path), idBody);
             ADD_FAILURE() << "answered";
         } catch (const EBdoHttpError &error) {
             EXPECT_EQ(error.StatusCode(), 404);
         }
     }
-    // Nothing of it reached the card.
+    // The refused requests left the card approved.
     EXPECT_EQ(sandbox.KpoCard(planned).value("cardStatusId").toInt(), 2);
 }
 
