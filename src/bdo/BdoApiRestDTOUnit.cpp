@@ -190,7 +190,7 @@ QJsonDocument ParseReply(const QString &reply)
     const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: %1")
-                                 .arg(reply.isEmpty() ? QStringLiteral("brak danych") : error.errorString()));
+                                 .arg(reply.trimmed().isEmpty() ? QStringLiteral("brak danych") : error.errorString()));
     return document;
 }
 

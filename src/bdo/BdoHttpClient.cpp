@@ -101,7 +101,7 @@ void TBdoHttpClient::SetProxy(bool useCustomProxy, const QString &customProxyUrl
     m_customProxy = QNetworkProxy(type, url.host(), quint16(url.port(80)), url.userName(), url.password());
 }
 
-QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
+TBdoReply TBdoHttpClient::Execute(const TBdoHttpRequest &request)
 {
     int resends = 0;
     int lostConnections = 0;
@@ -142,7 +142,7 @@ QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
         }
         if (reply.status >= 400)
             throw EBdoHttpError(reply.status, text);
-        return text;
+        return {reply.status, text};
     }
 }
 

@@ -52,6 +52,15 @@ public:
     using EAppError::EAppError;
 };
 
+// BDO's answer to a request that got an HTTP status below 400 (the client
+// throws the others): the status and the whole body. What it means for the
+// operation is decided in one place (BdoReplyJson, BdoRestBaseUnit.h).
+struct TBdoReply
+{
+    int status = 200;
+    QString text;
+};
+
 // One request as the request builders describe it.
 struct TBdoHttpRequest
 {
@@ -75,10 +84,10 @@ public:
     TBdoHttpClient(const TBdoHttpClient &) = delete;
     TBdoHttpClient &operator=(const TBdoHttpClient &) = delete;
 
-    // The whole reply text of a status below 400. Throws EBdoHttpError,
+    // The reply of a status below 400. Throws EBdoHttpError,
     // EBdoConnectionError, or EAppError for a certificate the client does not
     // trust and for an unencrypted address of another machine.
-    QString Execute(const TBdoHttpRequest &request);
+    TBdoReply Execute(const TBdoHttpRequest &request);
 
     // Sends the request now and keeps its reply for the Execute of the same
     // request (verb, address, body and token), so that several replies are

@@ -67,6 +67,12 @@ QString KpoStatusPath(int status)
     return KnownStatus(status) ? QString::fromLatin1(kStatusNames[status - 1].path) : QString();
 }
 
+bool KpoPlaceCodeMayBeMissing(int status)
+{
+    return status == ksWithdrawn || status == ksTransportConfirmed || status == ksRejected ||
+           status == ksReceiveConfirmed;
+}
+
 // ================================================================ parsers
 
 namespace {
@@ -217,12 +223,14 @@ std::shared_ptr<TBdoKpoDTO> KpoCardDtoFromJson(const QJsonObject &object, int st
         {"isWasteGenerating", &K::isWasteGenerating},
         {"wasteGeneratedTeryt", &K::wasteGeneratedTeryt, true},
         {"wasteGeneratingAdditionalInfo", &K::wasteGeneratingAdditionalInfo, true},
-        {"wasteGeneratedTerytPk", &K::wasteGeneratedTerytPk},
     };
     auto dto = std::make_shared<K>();
     ReadCommonKeys(object, *dto, false);
     dto->additionalInfo = dto->additionalInfo.left(255);
     ReadKeys(object, *dto, kpoKeys);
+    const QString placeCode = QStringLiteral("wasteGeneratedTerytPk");
+    if (!KpoPlaceCodeMayBeMissing(status) || object.contains(placeCode))
+        dto->wasteGeneratedTerytPk = BdoJsonText(object, placeCode);
     ReadStatusGroups(object, *dto, status, false, nullptr);
     return dto;
 }

@@ -184,7 +184,16 @@ TEST_F(BdoKpoDTOTest, ParserReadsTheGroupsOfTheRequestedStatusAndNamesAMissingMe
         {false, 2, "isRevised", false},
         {false, 6, "rejectedByUser", true},
         {false, 2, "rejectedByUser", false},
+        // BDO leaves the place's code out of the cards that can no longer
+        // change: withdrawn, transport and receipt confirmed, rejected.
+        {false, 1, "wasteGeneratedTerytPk", true},
         {false, 2, "wasteGeneratedTerytPk", true},
+        {false, 3, "wasteGeneratedTerytPk", false},
+        {false, 4, "wasteGeneratedTerytPk", false},
+        {false, 5, "wasteGeneratedTerytPk", true},
+        {false, 6, "wasteGeneratedTerytPk", false},
+        {false, 7, "wasteGeneratedTerytPk", false},
+        {false, 7, "wasteGeneratingAdditionalInfo", true},
         {true, 2, "wasteGeneratedTerytPk", false},
         {true, 2, "cardSubtype", true},
         {false, 1, "hazardousWasteReclassificationDescription", true},

@@ -31,14 +31,24 @@ TSandboxReply Reply(int status, const QByteArray &body)
 
 } // namespace
 
-TEST(BdoRestBase, PathsAreAppendedUnchangedToTheAddress)
+TEST(BdoRestBase, PathsHaveExactlyOneSlashBetweenTheirParts)
 {
     CreateSettings().BdoApiAddress = QStringLiteral("https://bdo.example/");
     TBdoRestBase rest;
-    EXPECT_EQ(rest.ApiUrl(QStringLiteral("WasteRegister/v1/Auth/getEupList")),
-              "https://bdo.example/api/WasteRegister/v1/Auth/getEupList");
-    EXPECT_EQ(rest.ApiUrl(QStringLiteral("/WasteRegister/WasteTransferCard/v1/Kpo/x")),
-              "https://bdo.example/api//WasteRegister/WasteTransferCard/v1/Kpo/x");
+    const std::pair<const char *, const char *> urls[] = {
+        {"WasteRegister/v1/Auth/getEupList", "https://bdo.example/api/WasteRegister/v1/Auth/getEupList"},
+        // BDO answers a doubled slash with 404.
+        {"/WasteRegister/WasteTransferCard/v1/Kpo/x",
+         "https://bdo.example/api/WasteRegister/WasteTransferCard/v1/Kpo/x"},
+        {"a//b/?q=1//2&r=/", "https://bdo.example/api/a/b?q=1//2&r=/"},
+        // The health check's path names "api" itself.
+        {"api/WasteRegister/WasteTransferCard/v1/HealthCheck",
+         "https://bdo.example/api/api/WasteRegister/WasteTransferCard/v1/HealthCheck"},
+    };
+    for (const auto &[path, url] : urls)
+        EXPECT_EQ(rest.ApiUrl(QString::fromLatin1(path)), QString::fromLatin1(url)) << path;
+    EXPECT_EQ(BdoApiPath({u"WasteRegister/WasteTransferCard/v1/Kpo/", u"", u"/card/"}),
+              QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/card"));
 }
 
 TEST(BdoHttpClient, PlainHttpIsRefusedForOtherMachines)
