@@ -184,6 +184,17 @@ QString BdoReplyText(const QString &text)
 
 namespace {
 
+// Made once: a locale costs more to make than most numbers to write.
+const QLocale &PolishNumbers()
+{
+    static const QLocale polish = [] {
+        QLocale locale(QLocale::Polish, QLocale::Poland);
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale;
+    }();
+    return polish;
+}
+
 QJsonDocument ParseReply(const QString &reply)
 {
     QJsonParseError error;
@@ -219,11 +230,8 @@ QString BdoJsonValueText(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QJsonValue::Double: {
-        QLocale polish(QLocale::Polish, QLocale::Poland);
-        polish.setNumberOptions(QLocale::OmitGroupSeparator);
-        return polish.toString(value.toDouble(), 'g', 15);
-    }
+    case QJsonValue::Double:
+        return PolishNumbers().toString(value.toDouble(), 'g', 15);
     default:
         return {};
     }
@@ -231,7 +239,7 @@ QString BdoJsonValueText(const QJsonValue &value)
 
 namespace {
 
-QJsonValue Member(const QJsonObject &object, const QString &key)
+template <typename Key> QJsonValue Member(const QJsonObject &object, Key key)
 {
     const auto it = object.constFind(key);
     if (it == object.constEnd())
@@ -245,6 +253,32 @@ QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf)
 {
     const QString text = BdoJsonValueText(Member(object, key));
     return lf ? LfToCrLf(text) : text;
+}
+
+QString BdoJsonText(const QJsonObject &object, QLatin1StringView key, bool lf)
+{
+    const QString text = BdoJsonValueText(Member(object, key));
+    return lf ? LfToCrLf(text) : text;
+}
+
+int BdoWholeNumber(const QString &text, const char *key)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("Nieprawidłowe dane z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
+                                .arg(QLatin1String(key), text));
+    return number;
+}
+
+double BdoReplyNumber(const QString &text)
+{
+    bool ok = false;
+    const double polish = PolishNumbers().toDouble(text.trimmed(), &ok);
+    if (ok)
+        return polish;
+    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? plain : 0;
 }
 
 int BdoJsonInteger(const QJsonObject &object, const QString &key)

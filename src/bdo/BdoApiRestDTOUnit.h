@@ -62,6 +62,7 @@ QString BdoJsonValueText(const QJsonValue &value);
 // The member as text; a missing member throws EBdoReplyError. With lf set
 // line feeds become CR LF.
 QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = false);
+QString BdoJsonText(const QJsonObject &object, QLatin1StringView key, bool lf = false);
 // The member as a whole number (paging members).
 int BdoJsonInteger(const QJsonObject &object, const QString &key);
 
@@ -79,8 +80,14 @@ template <typename T, std::size_t N>
 void ReadBdoJsonMembers(const QJsonObject &object, T &target, const TBdoJsonMember<T> (&members)[N])
 {
     for (const TBdoJsonMember<T> &m : members)
-        target.*m.field = BdoJsonText(object, QString::fromLatin1(m.key), m.lf);
+        target.*m.field = BdoJsonText(object, QLatin1StringView(m.key), m.lf);
 }
+
+// A whole number of a reply's member `key`; throws EConvertError.
+int BdoWholeNumber(const QString &text, const char *key);
+// A number of a reply: in the Polish form (a JSON number read as text) or
+// with a decimal point (a text member); anything else is 0.
+double BdoReplyNumber(const QString &text);
 
 // ================================================================ tokens
 

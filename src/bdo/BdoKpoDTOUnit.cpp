@@ -9,7 +9,6 @@
 #include "ServiceHookUnit.h"
 
 #include <QJsonObject>
-#include <QLocale>
 #include <array>
 
 // ================================================================ card status
@@ -288,28 +287,6 @@ TWasteCodePtr CachedWasteCodeByBdoId(int bdoId)
 
 namespace {
 
-int WholeNumber(const QString &text, const char *key)
-{
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
-                                .arg(QLatin1String(key), text));
-    return number;
-}
-
-// Numbers come in the Polish form (BdoJsonValueText) or, from a text member,
-// with a decimal point; anything else is 0.
-double Mass(const QString &text)
-{
-    bool ok = false;
-    const double polish = QLocale(QLocale::Polish, QLocale::Poland).toDouble(text.trimmed(), &ok);
-    if (ok)
-        return polish;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? plain : 0;
-}
-
 QDateTime DateIf(bool condition, const QString &text)
 {
     return condition ? ParseBdoDateTime(text) : QDateTime();
@@ -322,7 +299,7 @@ QString TextIf(bool condition, const QString &text)
 
 void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
 {
-    const int status = WholeNumber(dto.cardStatusId, "cardStatusId");
+    const int status = BdoWholeNumber(dto.cardStatusId, "cardStatusId");
     card.status = status;
     card.receiver_type = 255;
     card.sender_type = 255;
@@ -344,13 +321,13 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
     card.carrier_company_id = dto.carrierCompanyId;
     card.receiver_company_id = dto.receiverCompanyId;
     card.receiver_eup_id = dto.receiverEupId;
-    card.wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.wasteCodeId, "wasteCodeId"));
+    card.wastecode = CachedWasteCodeByBdoId(BdoWholeNumber(dto.wasteCodeId, "wasteCodeId"));
     if (received)
-        card.corrected_mass = Mass(dto.correctedWasteMass);
+        card.corrected_mass = BdoReplyNumber(dto.correctedWasteMass);
     card.comment = TextIf(remarked, dto.remarks);
     card.car_number = dto.vehicleRegNumber;
     card.planned_date = ParseBdoDateTime(dto.plannedTransportTime);
-    card.mass = Mass(dto.wasteMass);
+    card.mass = BdoReplyNumber(dto.wasteMass);
     card.approved_date = DateIf(pastPlanning, dto.cardApprovalTime);
     card.approval_user = TextIf(pastPlanning, dto.approvalUser);
     card.transport_date = DateIf(pastPlanning, dto.realTransportTime);
@@ -364,11 +341,12 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
         card.is_revised = ParseBdoBoolean(dto.isRevised);
         card.revised_at = ParseBdoDateTime(dto.revisedAt);
         card.revised_by = dto.revisedBy;
-        card.revised_mass = Mass(dto.revisedWasteMass);
+        card.revised_mass = BdoReplyNumber(dto.revisedWasteMass);
         if (!dto.revisedWasteCodeId.isEmpty())
-            card.revised_wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));
+            card.revised_wastecode =
+                CachedWasteCodeByBdoId(BdoWholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));
     }
-    card.revision_number = dto.revisionNumber.isEmpty() ? 0 : WholeNumber(dto.revisionNumber, "revisionNumber");
+    card.revision_number = dto.revisionNumber.isEmpty() ? 0 : BdoWholeNumber(dto.revisionNumber, "revisionNumber");
     card.additional_info = dto.additionalInfo;
     card.is_ex = ParseBdoBoolean(dto.wasteCodeExtended);
     if (Among(status, {ksWithdrawn, ksRejected}))

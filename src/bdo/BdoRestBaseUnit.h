@@ -18,6 +18,10 @@ enum TBdoStatus : quint8 {
     bsNotFound = 5,     // HTTP 404, or an empty reply where a card was asked for
     bsUnauthorised = 6, // HTTP 401
     bsFailed = 7,       // any other failure, a reply that cannot be read too
+    // Not sent: the entry cannot be given a body BDO would take (an unknown
+    // management type, a recycled entry without its method, ...); the
+    // Message says why.
+    bsNotSent = 8,
 };
 
 // The result of one BDO request; Status holds a TBdoStatus.

@@ -175,66 +175,174 @@ TAVORIN_BEAN_TYPES(TBdoKpokBasicData)
 class TBdoRegisterCard : public TBean
 {
 public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
     QString bdo_id;
     TFixedText<100> number;
     TWasteCodePtr wastecode;
     bool is_ex = false;
     QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
     double mass = 0;
     bool collect = false;
     bool recycle = false;
     bool dispose = false;
+    bool keo_connected = false; // a local card is paired with this one
+    bool can_be_deleted = false;
 };
 
 class TBdoKeo : public TBdoRegisterCard
 {
 public:
     bool produce = false;
+    QString created_by;
 };
 
 class TBdoKeok : public TBdoRegisterCard
 {
 public:
-    bool community = false;
+    bool community = false; // BDO's "isWasteReceive"
+    TCommunePtr commune;    // where the communal waste comes from
 };
 
-class TBdoKeoElement : public TBean
+// Where an entry's waste went to or came from abroad.
+class TBdoEntryAbroad : public TBean
+{
+public:
+    TBdoCountryPtr country; // column "bdo_country_id"
+    QString city;
+    QString postal_code;
+    QString street;
+    QString house_nr;
+    QString flat_nr;        // column "flt_nr"
+    int transport_type = 0; // 0 none, 1 road, 2 railway, 3 sea, 4 air, 5 inland water
+    bool is_recycling = false;
+};
+
+class TBdoKeoElementAbroad : public TBdoEntryAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElement)
 
-class TBdoKeoElementAbroad : public TBean
+class TBdoKeokElementAbroad : public TBdoEntryAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElementAbroad)
 
-class TBdoKeokElement : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TBdoKeokElement)
-
-class TBdoKeokElementAbroad : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TBdoKeokElementAbroad)
-
-class TBdoKez : public TBean
+// What the entries of BDO's register cards (KEO and KEOK) share.
+class TBdoRegisterEntry : public TBean
 {
 public:
     QString bdo_id;
+    QString kpo_id;
+    QString kpok_id;
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    QString card_number;
+    QString additional_info;
+    QString plant;
+    QDateTime date;
+    double mass = 0;
+    int element_type = 0;
+    int given_type = 0;
+    int collected_type = 0;
+    int management_type = 0;  // 1 recycling .. 5 neutralisation
+    int processing_type = -1; // 0 recovery, 1 disposal, -1 none
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool loss_of_waste_status = false;
+    double loss_of_waste_status_mass = 0;
+    QString loss_of_waste_status_type;
+};
+
+// An entry of a KEO card in BDO: element_type 0 generated, 1 forwarded,
+// 2 treated, 3 collected.
+class TBdoKeoElement : public TBdoRegisterEntry
+{
+public:
+    QString keo_id; // the card's BDO id
+    double mass_in = 0;
+    double mass_out = 0;
+    TBdoKeoElementAbroadPtr abroad;
+    // Not stored: a generated entry's waste from services and where it arose.
+    bool waste_from_services = false;
+    TCommunePtr commune;
+    TPoviatPtr poviat;
+    TVoivodshipPtr voivodship;
+};
+
+// An entry of a KEOK card in BDO: element_type 0 collected from property
+// owners, 1 transferred, 2 processed, 3 received.
+class TBdoKeokElement : public TBdoRegisterEntry
+{
+public:
+    QString keok_id;
+    TBdoKeokElementAbroadPtr abroad;
+};
+
+// A KEZSEiE card in BDO with the ids of its equipment-group cards.
+class TBdoKez : public TBean
+{
+public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    QString bdo_id;
     TFixedText<100> number;
+    TWasteCodePtr wastecode;
+    bool is_ex = false;
+    QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool kez_connected = false;
+    bool can_be_deleted = false;
+    QString created_by;
     std::array<QString, 7> bdo_id_group; // columns "bdo_id_group_1" .. "bdo_id_group_7"
 };
 
+// An equipment entry of a KEZSEiE group card: element_type 0 collected,
+// 1 handed over, 2 used, 3 recycled, 4 recycled parts.
 class TBdoKezZseieElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id; // the group card's BDO id
+    QString kpo_id;
+    QString kpok_id;
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    QString card_number;
+    QString additional_info;
+    QString plant;
+    int element_type = 0;
+    int collected_type = 0; // 1 KPO, 2 holder exempt from records, 3 KPOK, 4 import
+    int given_type = 0;     // 1 KPO, 2 KPOK
+    int zseie_source = 0;   // 1 received from a user
+    QDateTime date;
+    double mass = 0;
+    TRecyclingMethodPtr recycling_method;
 };
-TAVORIN_BEAN_TYPES(TBdoKezZseieElement)
 
+// A waste entry of a KEZSEiE group card: element_type 0 generated, 1 handed over.
 class TBdoKezManagedElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id;
+    QString kpo_id;
+    TBdoKpoPtr bdo_kpo;
+    QString additional_info;
+    QString plant_name;
+    TWasteCodePtr wastecode;
+    int element_type = 0;
+    QDateTime date;
+    double mass = 0;
+    QString kpo_card_number; // shown only
 };
-TAVORIN_BEAN_TYPES(TBdoKezManagedElement)
 
 class TBdoPszokCollect : public TBean
 {
