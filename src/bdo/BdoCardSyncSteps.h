@@ -8,12 +8,14 @@
 // come in as the item overloads below and as callables.
 
 #include "BdoKpoDTOUnit.h"
+#include "BdoRestBaseUnit.h"
 #include "BeansPlain.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -298,6 +300,13 @@ inline bool SameSyncTime(const QDateTime &a, const QDateTime &b)
     return a.date() == b.date() && a.time() == b.time();
 }
 
+// Two masses are the same to BDO's 4 decimals: a stored mass read back is
+// no exact double.
+inline bool SameSyncMass(double a, double b)
+{
+    return std::fabs(a - b) < 0.00005;
+}
+
 // The card must be read again: BDO's modification time (as a time) or its
 // status differ from the stamp, or the local copy is not complete (version
 // other than 2). An unreadable time counts as changed.
@@ -311,6 +320,31 @@ template <typename Dto> struct TSyncDetail
     std::shared_ptr<Dto> card;
     QString message;
 };
+
+// The details of a searched card under the status the search gave; a card
+// BDO no longer shows there (it moved on since the search) is read again
+// under the status BDO shows now, twice at most. `query` is the details
+// request of the item (with its Status), `details` and `status` read with
+// their resends.
+template <typename Query, typename Details, typename Status>
+auto FetchSyncDetailFollowingStatus(Query query, const Details &details, const Status &status)
+{
+    using TDto = typename decltype(details(query)->Card)::element_type;
+    auto response = details(query);
+    for (int again = 0; again < 2 && response->Status == bsNotFound; ++again) {
+        const auto now = status(query);
+        if (now->Status != bsDone)
+            break;
+        query.Status = now->CardStatus;
+        response = details(query);
+    }
+    TSyncDetail<TDto> detail;
+    if (response->Status == bsDone && response->Card)
+        detail.card = response->Card;
+    else
+        detail.message = response->Message;
+    return detail;
+}
 
 // The messages of the detail fetch: a card passed over, and the limit.
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
@@ -399,6 +433,32 @@ int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
         ReportSyncProgress(param);
     }
     return failures;
+}
+
+// The beans of the read cards, in order, until cancelled: a card that cannot
+// be converted is passed over with its message in param.Log; `complete`
+// gives each bean what the run knows (role, company, department).
+template <typename Bean, typename Dto>
+std::vector<std::shared_ptr<Bean>>
+SyncBeansFromDetails(TKpoBaseSearchParam &param, const QString &kind, const std::vector<std::shared_ptr<Dto>> &details,
+                     std::shared_ptr<Bean> (*convert)(const Dto &), const std::function<void(Bean &)> &complete)
+{
+    std::vector<std::shared_ptr<Bean>> beans;
+    beans.reserve(details.size());
+    for (const std::shared_ptr<Dto> &dto : details) {
+        if (SyncCancelled(param))
+            break;
+        std::shared_ptr<Bean> bean;
+        try {
+            bean = convert(*dto);
+        } catch (const EConvertError &error) {
+            param.Log << SyncDetailErrorText(kind, dto->cardNumber, error.Message());
+            continue;
+        }
+        complete(*bean);
+        beans.push_back(bean);
+    }
+    return beans;
 }
 
 // The steps of one run that differ between the card kinds, given to RunCardSync.

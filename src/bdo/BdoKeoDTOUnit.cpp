@@ -199,9 +199,12 @@ std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const
 {
     using D = TBdoKeokElementGivenSearchDTO;
     static const TMember<D> members[] = {
-        {"keokTransferredId", &D::keokTransferredId}, {"transferDate", &D::transferDate},
-        {"kpokCardNumber", &D::kpokCardNumber, true}, {"kpoCardNumber", &D::kpoCardNumber, true},
-        {"wasteMass", &D::wasteMass},                 {"createdByUser", &D::createdByUser},
+        {"keokTransferredId", &D::keokTransferredId},
+        {"transferDate", &D::transferDate},
+        {"kpokCardNumber", &D::kpokCardNumber, true},
+        {"kpoCardNumber", &D::kpoCardNumber, true},
+        {"wasteMass", &D::wasteMass},
+        {"createdByUser", &D::createdByUser},
     };
     return ReadRegisterObject(object, members);
 }
@@ -550,8 +553,7 @@ TWasteCodePtr RegisterWasteCode(const QString &wasteCodeId)
 
 // The abroad part of an entry; `strictCountry`: a country id that is no
 // whole number throws (KEOK) instead of leaving the country empty (KEO).
-template <typename Abroad>
-std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFields &dto, bool strictCountry)
+template <typename Abroad> std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFields &dto, bool strictCountry)
 {
     auto abroad = std::make_shared<Abroad>();
     bool whole = false;
@@ -568,14 +570,13 @@ std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFields &dto, bool strictCount
 }
 
 template <typename Abroad>
-std::shared_ptr<Abroad> ExportPart(const TBdoAbroadFields &place, const TBdoExportFields &transport,
-                                   bool strictCountry)
+std::shared_ptr<Abroad> ExportPart(const TBdoAbroadFields &place, const TBdoExportFields &transport, bool strictCountry)
 {
     auto abroad = AbroadPart<Abroad>(place, strictCountry);
-    abroad->transport_type = BdoTransportType(
-        ParseBdoBoolean(transport.isRoadTransport), ParseBdoBoolean(transport.isRailwayTransport),
-        ParseBdoBoolean(transport.isMaritimeTransport), ParseBdoBoolean(transport.isAirTransport),
-        ParseBdoBoolean(transport.isInlandWaterTransport));
+    abroad->transport_type =
+        BdoTransportType(ParseBdoBoolean(transport.isRoadTransport), ParseBdoBoolean(transport.isRailwayTransport),
+                         ParseBdoBoolean(transport.isMaritimeTransport), ParseBdoBoolean(transport.isAirTransport),
+                         ParseBdoBoolean(transport.isInlandWaterTransport));
     abroad->is_recycling = ParseBdoBoolean(transport.isRecycle);
     return abroad;
 }

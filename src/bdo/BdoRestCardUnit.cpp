@@ -1,6 +1,7 @@
 #include "BdoRestCardUnit.h"
 
 #include "BdoJsonWriter.h"
+#include "BdoKeoDTOUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -90,7 +91,8 @@ TBdoResponse RefusedRecord(const EBdoEntryRefused &refusal)
 } // namespace
 
 TBdoResponse TBdoRestCardBase::CreateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body,
-                                            const QString &token, QString &newId, const QString &path)
+                                            const QString &token, QString &newId, const QString &path,
+                                            const std::function<void(const QJsonObject &)> &readReply)
 {
     QString json;
     try {
@@ -104,10 +106,13 @@ TBdoResponse TBdoRestCardBase::CreateRecord(const TBdoRecordKind &kind, const st
     RunRequest(response, [&] {
         const TBdoReply reply = Send("POST", target, json, token);
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
-        const QString id = BdoJsonText(BdoReplyJson(reply, TBdoReplyKind::Object).toObject(), kind.idMember);
+        const QJsonObject created = BdoReplyJson(reply, TBdoReplyKind::Object).toObject();
+        const QString id = BdoJsonText(created, kind.idMember);
         if (id.trimmed().isEmpty())
             throw EBdoReplyError(
                 QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora (\"%1\").").arg(kind.idMember));
+        if (readReply)
+            readReply(created);
         newId = id;
         response.Status = bsDone;
     });
@@ -179,6 +184,62 @@ QString TBdoRestCardBase::RegisterListQuery(const QString &first, const QString 
            QStringLiteral("&PaginationParameters.Order.OrderColumn=") + IdInUrl(orderColumn) +
            QStringLiteral("&PaginationParameters.Page.Index=") + QString::number(pageIndex) +
            QStringLiteral("&PaginationParameters.Page.Size=50");
+}
+
+QString TBdoRestCardBase::EntrySearchBody(const TBdoRecordKind &kind, const TKeoElementSearchParam &param,
+                                          QStringView cardMember)
+{
+    TBdoJsonWriter body;
+    body.BeginObject();
+    const QString column = kind.OrderColumn(param.OrderColumn);
+    WriteRegisterPaging(body, param.PageIndex, &column);
+    body.Text(cardMember, param.BdoCardId).End();
+    return body.Json();
+}
+
+// ================================================================ what the register cards' bodies share
+
+void RefuseBdoEntry(const QString &reason)
+{
+    throw EBdoEntryRefused(QStringLiteral("Wpis nie został wysłany do BDO: ") + reason);
+}
+
+void WriteBdoProcess(TBdoJsonWriter &body, const TBdoRegisterEntry &entry, bool withKinds)
+{
+    int process = 0;
+    if (entry.processing_type == 0) {
+        if (!entry.recycling_method)
+            RefuseBdoEntry(QStringLiteral("brak procesu odzysku."));
+        process = entry.recycling_method->Id - kRecyclingProcessOffset;
+    } else if (entry.processing_type == 1) {
+        if (!entry.disposal_method)
+            RefuseBdoEntry(QStringLiteral("brak procesu unieszkodliwiania."));
+        process = entry.disposal_method->Id - kDisposalProcessOffset;
+    } else {
+        return;
+    }
+    if (withKinds)
+        body.Boolean(u"processR", entry.processing_type == 0).Boolean(u"processD", entry.processing_type == 1);
+    body.Integer(u"wasteProcessId", process);
+}
+
+void WriteBdoManagement(TBdoJsonWriter &body, int managementType, QStringView preparationForReuse)
+{
+    if (managementType < 1 || managementType > 5)
+        RefuseBdoEntry(QStringLiteral("nieznany sposób zagospodarowania odpadów (%1).").arg(managementType));
+    body.Boolean(u"isRecycle", managementType == 1)
+        .Boolean(u"isAnotherRecoveryProcess", managementType == 4)
+        .Boolean(u"isNeutralization", managementType == 5)
+        .Boolean(u"isFillingUpDisadvantagedAreas", managementType == 2)
+        .Boolean(preparationForReuse, managementType == 3);
+}
+
+void WriteBdoWasteCode(TBdoJsonWriter &body, const TWasteCodePtr &wasteCode)
+{
+    if (wasteCode)
+        body.Integer(u"wasteCodeId", wasteCode->bdo_id);
+    else
+        body.Null(u"wasteCodeId");
 }
 
 // ================================================================ transfer cards

@@ -14,6 +14,8 @@
 
 class QJsonObject;
 class TBdoJsonWriter;
+class TBdoRegisterEntry;
+struct TKeoElementSearchParam;
 
 // ================================================================ kinds
 
@@ -103,8 +105,10 @@ protected:
     // (EBdoEntryRefused) sends nothing. BDO answers a create with the
     // record, whose `kind.idMember` goes into `newId`: a reply without it is
     // a failure (code 7), as the record could never be found again.
+    // `readReply` takes what else the caller keeps of the reply.
     TBdoResponse CreateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body, const QString &token,
-                              QString &newId, const QString &path = {});
+                              QString &newId, const QString &path = {},
+                              const std::function<void(const QJsonObject &)> &readReply = {});
     TBdoResponse UpdateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body, const QString &token,
                               const QString &path = {});
     // Sends {deleteMember: id}; not logged.
@@ -117,27 +121,15 @@ protected:
     std::unique_ptr<Page> SearchRecords(const TBdoRecordKind &kind, const QString &body,
                                         std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
     {
-        auto page = std::make_unique<Page>();
         const QString path = kind.Path(kind.searchWord);
-        LogBody(path, body);
-        ReadRecordPage(page->Response, "POST", path, body, token, [&](const QJsonObject &reply) {
-            ReadBdoPage<Item>(reply, *page, readItem, kind.pageContainer, kind.sumKeys, kind.sumsContainer);
-        });
-        page->Error = page->Response.Status == bsDone ? 0 : 1;
-        return page;
+        return ReadKindPage<Page>(kind, "POST", path, path, body, readItem, token);
     }
     template <typename Page, typename Item>
-    std::unique_ptr<Page> ListRecords(const TBdoRecordKind &kind, const QString &listPath, const QString &query,
+    std::unique_ptr<Page> ListRecords(const TBdoRecordKind &kind, const QString &query,
                                       std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
     {
-        auto page = std::make_unique<Page>();
-        LogBody(listPath, query);
-        ReadRecordPage(
-            page->Response, "GET", listPath + QLatin1Char('?') + query, {}, token, [&](const QJsonObject &reply) {
-                ReadBdoPage<Item>(reply, *page, readItem, kind.pageContainer, kind.sumKeys, kind.sumsContainer);
-            });
-        page->Error = page->Response.Status == bsDone ? 0 : 1;
-        return page;
+        const QString path = kind.Path(kind.searchWord);
+        return ReadKindPage<Page>(kind, "GET", path + QLatin1Char('?') + query, path, query, readItem, token);
     }
     // The details of one record (GET of the details word's path); nothing
     // when the request fails, BDO shows nothing or the reply cannot be read.
@@ -154,6 +146,10 @@ protected:
     static void WriteRegisterPaging(TBdoJsonWriter &body, int pageIndex, const QString *orderColumn = nullptr);
     // The paging of the register lists read by a query, after `first`.
     static QString RegisterListQuery(const QString &first, const QString &orderColumn, int pageIndex);
+    // An entry search of a KEO or KEOK card: the paging with the kind's
+    // sort column and the card's BDO id under `cardMember`.
+    static QString EntrySearchBody(const TBdoRecordKind &kind, const TKeoElementSearchParam &param,
+                                   QStringView cardMember);
 
     // ---- transfer cards
 
@@ -191,12 +187,7 @@ protected:
     std::unique_ptr<Page> SearchCardPage(const QString &path, const QString &logPath, const QString &body,
                                          std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
     {
-        auto page = std::make_unique<Page>();
-        LogBody(logPath, body);
-        ReadRecordPage(page->Response, "POST", path, body, token,
-                       [&](const QJsonObject &reply) { ReadBdoPage<Item>(reply, *page, readItem); });
-        page->Error = page->Response.Status == bsDone ? 0 : 1;
-        return page;
+        return ReadKindPage<Page>(TBdoRecordKind(), "POST", path, logPath, body, readItem, token);
     }
 
     // ---- texts of the requests
@@ -212,9 +203,41 @@ protected:
     static void LogBody(const QString &path, const QString &body);
 
 private:
+    // Sends a request (the body logged as sent to `logPath`) and reads the
+    // page of its reply where the kind says.
+    template <typename Page, typename Item>
+    std::unique_ptr<Page> ReadKindPage(const TBdoRecordKind &kind, const QByteArray &verb, const QString &path,
+                                       const QString &logPath, const QString &body,
+                                       std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
+    {
+        auto page = std::make_unique<Page>();
+        LogBody(logPath, body);
+        ReadRecordPage(
+            page->Response, verb, path, verb == "GET" ? QString() : body, token, [&](const QJsonObject &reply) {
+                ReadBdoPage<Item>(reply, *page, readItem, kind.pageContainer, kind.sumKeys, kind.sumsContainer);
+            });
+        page->Error = page->Response.Status == bsDone ? 0 : 1;
+        return page;
+    }
     // Sends a request whose reply is a page object and reads it with `read`.
     void ReadRecordPage(TBdoResponse &response, const QByteArray &verb, const QString &path, const QString &body,
                         const QString &token, const std::function<void(const QJsonObject &)> &read);
     void QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
                      const std::function<void(const QJsonObject &)> &read);
 };
+
+// ================================================================ what the register cards' bodies share
+
+// Thrown by the entry bodies: "Wpis nie został wysłany do BDO: " + reason.
+[[noreturn]] void RefuseBdoEntry(const QString &reason);
+// The BDO process of the entry's method: "processR" and "processD" (with
+// `withKinds`), then "wasteProcessId", for processing type 0 (recovery:
+// method id - 302) or 1 (disposal: method id - 389); nothing for another
+// type. A method missing for its type refuses the entry.
+void WriteBdoProcess(TBdoJsonWriter &body, const TBdoRegisterEntry &entry, bool withKinds);
+// The five management flags, all false but the one of the type (1 to 5);
+// any other type refuses the entry. The preparation-for-reuse flag is named
+// as given: BDO spells it two ways.
+void WriteBdoManagement(TBdoJsonWriter &body, int managementType, QStringView preparationForReuse);
+// The waste code's BDO number: a JSON number, null without a code.
+void WriteBdoWasteCode(TBdoJsonWriter &body, const TWasteCodePtr &wasteCode);
