@@ -96,8 +96,7 @@ std::shared_ptr<Record> FindOrFetchCardParty(const QString &bdoId, const QString
         record = fetch();
     } catch (const EBdoRequestError &error) {
         // Left unlinked; the next synchronisation links it.
-        AppendBdoLogLine(kind + QStringLiteral(" PARTY NOT FETCHED ") + bdoId + QStringLiteral(": ") +
-                         error.Message());
+        AppendBdoLogLine(kind + QStringLiteral(" PARTY NOT FETCHED ") + bdoId + QStringLiteral(": ") + error.Message());
     }
     if (record)
         store(record);

@@ -47,8 +47,8 @@ std::unique_ptr<Response> ResendBdoRead(int resends, const std::function<std::un
                                         bool alsoNotFound = false)
 {
     std::unique_ptr<Response> response = read();
-    for (int again = 0; again < resends && (response->Status == bsTimeOut ||
-                                            (alsoNotFound && response->Status == bsNotFound));
+    for (int again = 0;
+         again < resends && (response->Status == bsTimeOut || (alsoNotFound && response->Status == bsNotFound));
          ++again)
         response = read();
     return response;

@@ -9,7 +9,8 @@ namespace {
 
 const QString kKeoPrefix = QStringLiteral("WasteRegister/WasteRecordCard/v1/Keo");
 
-const TBdoRecordKind kKeoCard{.prefix = kKeoPrefix, .idMember = QStringLiteral("keoId"), .detailsQuery = QStringLiteral("KeoId")};
+const TBdoRecordKind kKeoCard{
+    .prefix = kKeoPrefix, .idMember = QStringLiteral("keoId"), .detailsQuery = QStringLiteral("KeoId")};
 
 // One of the four kinds of entries: its path word, its id member and its
 // page with the card's totals.
@@ -201,7 +202,8 @@ TBdoResponse TBdoRestKeo::CreateCard(TBdoKeo &card, const QString &token)
 
 TBdoResponse TBdoRestKeo::UpdateCard(const TBdoKeo &card, const QString &token)
 {
-    return UpdateRecord(kKeoCard, [&] { return CardBody(card, true); }, token);
+    return UpdateRecord(
+        kKeoCard, [&] { return CardBody(card, true); }, token);
 }
 
 std::unique_ptr<TKeoSearchDTO> TBdoRestKeo::SearchCards(const TKeoSearchParam &param, const QString &token)
@@ -218,12 +220,14 @@ std::shared_ptr<TBdoKeoDTO> TBdoRestKeo::GetCard(const TKeoParam &param, const Q
 
 TBdoResponse TBdoRestKeo::CreateGeneratedEntry(TBdoKeoElement &entry, const QString &token)
 {
-    return CreateRecord(kGenerated.record, [&] { return GeneratedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kGenerated.record, [&] { return GeneratedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeo::UpdateGeneratedEntry(const TBdoKeoElement &entry, const QString &token)
 {
-    return UpdateRecord(kGenerated.record, [&] { return GeneratedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kGenerated.record, [&] { return GeneratedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeo::DeleteGeneratedEntry(const TBdoKeoElement &entry, const QString &token)
@@ -246,12 +250,14 @@ std::shared_ptr<TBdoKeoElementProducedDTO> TBdoRestKeo::GetGeneratedEntry(const 
 
 TBdoResponse TBdoRestKeo::CreateCollectedEntry(TBdoKeoElement &entry, const QString &token)
 {
-    return CreateRecord(kCollected.record, [&] { return CollectedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kCollected.record, [&] { return CollectedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeo::UpdateCollectedEntry(const TBdoKeoElement &entry, const QString &token)
 {
-    return UpdateRecord(kCollected.record, [&] { return CollectedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kCollected.record, [&] { return CollectedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeo::DeleteCollectedEntry(const TBdoKeoElement &entry, const QString &token)
@@ -262,8 +268,8 @@ TBdoResponse TBdoRestKeo::DeleteCollectedEntry(const TBdoKeoElement &entry, cons
 std::unique_ptr<TKeoCollectedSearchDTO> TBdoRestKeo::SearchCollectedEntries(const TKeoElementSearchParam &param,
                                                                             const QString &token)
 {
-    return SearchRecords<TKeoCollectedSearchDTO>(
-        kCollected.record, EntrySearchBody(kCollected.record, param, u"keoId"), kCollected.readItem, token);
+    return SearchRecords<TKeoCollectedSearchDTO>(kCollected.record, EntrySearchBody(kCollected.record, param, u"keoId"),
+                                                 kCollected.readItem, token);
 }
 
 std::shared_ptr<TBdoKeoElementCollectedDTO> TBdoRestKeo::GetCollectedEntry(const TKeoElementParam &param,
@@ -274,12 +280,14 @@ std::shared_ptr<TBdoKeoElementCollectedDTO> TBdoRestKeo::GetCollectedEntry(const
 
 TBdoResponse TBdoRestKeo::CreateForwardedEntry(TBdoKeoElement &entry, const QString &token)
 {
-    return CreateRecord(kForwarded.record, [&] { return ForwardedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kForwarded.record, [&] { return ForwardedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeo::UpdateForwardedEntry(const TBdoKeoElement &entry, const QString &token)
 {
-    return UpdateRecord(kForwarded.record, [&] { return ForwardedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kForwarded.record, [&] { return ForwardedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeo::DeleteForwardedEntry(const TBdoKeoElement &entry, const QString &token)
@@ -302,12 +310,14 @@ std::shared_ptr<TBdoKeoElementGivenDTO> TBdoRestKeo::GetForwardedEntry(const TKe
 
 TBdoResponse TBdoRestKeo::CreateTreatedEntry(TBdoKeoElement &entry, const QString &token)
 {
-    return CreateRecord(kTreated.record, [&] { return TreatedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kTreated.record, [&] { return TreatedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeo::UpdateTreatedEntry(const TBdoKeoElement &entry, const QString &token)
 {
-    return UpdateRecord(kTreated.record, [&] { return TreatedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kTreated.record, [&] { return TreatedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeo::DeleteTreatedEntry(const TBdoKeoElement &entry, const QString &token)
@@ -323,7 +333,7 @@ std::unique_ptr<TKeoProcessingSearchDTO> TBdoRestKeo::SearchTreatedEntries(const
 }
 
 std::shared_ptr<TBdoKeoElementProcessingDTO> TBdoRestKeo::GetTreatedEntry(const TKeoElementParam &param,
-                                                                           const QString &token)
+                                                                          const QString &token)
 {
     return GetRecord(kTreated.record, param.Id, kTreated.readDetail, token);
 }

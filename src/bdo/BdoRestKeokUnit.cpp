@@ -186,12 +186,14 @@ std::shared_ptr<TBdoKeokDTO> TBdoRestKeok::GetCard(const TKeokParam &param, cons
 
 TBdoResponse TBdoRestKeok::CreateCard(TBdoKeok &card, const QString &token)
 {
-    return CreateRecord(kKeokCard, [&] { return CardBody(card, false); }, token, card.bdo_id);
+    return CreateRecord(
+        kKeokCard, [&] { return CardBody(card, false); }, token, card.bdo_id);
 }
 
 TBdoResponse TBdoRestKeok::UpdateCard(const TBdoKeok &card, const QString &token)
 {
-    return UpdateRecord(kKeokCard, [&] { return CardBody(card, true); }, token);
+    return UpdateRecord(
+        kKeokCard, [&] { return CardBody(card, true); }, token);
 }
 
 // ================================================================ entry searches and details
@@ -214,8 +216,8 @@ std::unique_ptr<TKeokGivenSearchDTO> TBdoRestKeok::SearchTransferredEntries(cons
 std::unique_ptr<TKeokCollectedSearchDTO> TBdoRestKeok::SearchReceivedEntries(const TKeoElementSearchParam &param,
                                                                              const QString &token)
 {
-    return SearchRecords<TKeokCollectedSearchDTO>(
-        kReceived.record, EntrySearchBody(kReceived.record, param, u"keokId"), kReceived.readItem, token);
+    return SearchRecords<TKeokCollectedSearchDTO>(kReceived.record, EntrySearchBody(kReceived.record, param, u"keokId"),
+                                                  kReceived.readItem, token);
 }
 
 std::unique_ptr<TKeokProcessingSearchDTO> TBdoRestKeok::SearchProcessedEntries(const TKeoElementSearchParam &param,
@@ -259,37 +261,44 @@ TBdoResponse TBdoRestKeok::CreateOwnerCollectedEntry(TBdoKeokElement &entry, con
 
 TBdoResponse TBdoRestKeok::UpdateOwnerCollectedEntry(const TBdoKeokElement &entry, const QString &token)
 {
-    return UpdateRecord(kOwnerCollected.record, [&] { return OwnerCollectedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kOwnerCollected.record, [&] { return OwnerCollectedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeok::CreateTransferredEntry(TBdoKeokElement &entry, const QString &token)
 {
-    return CreateRecord(kTransferred.record, [&] { return TransferredEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kTransferred.record, [&] { return TransferredEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeok::UpdateTransferredEntry(const TBdoKeokElement &entry, const QString &token)
 {
-    return UpdateRecord(kTransferred.record, [&] { return TransferredEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kTransferred.record, [&] { return TransferredEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeok::CreateReceivedEntry(TBdoKeokElement &entry, const QString &token)
 {
-    return CreateRecord(kReceived.record, [&] { return ReceivedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kReceived.record, [&] { return ReceivedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeok::UpdateReceivedEntry(const TBdoKeokElement &entry, const QString &token)
 {
-    return UpdateRecord(kReceived.record, [&] { return ReceivedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kReceived.record, [&] { return ReceivedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeok::CreateProcessedEntry(TBdoKeokElement &entry, const QString &token)
 {
-    return CreateRecord(kProcessed.record, [&] { return ProcessedEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kProcessed.record, [&] { return ProcessedEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKeok::UpdateProcessedEntry(const TBdoKeokElement &entry, const QString &token)
 {
-    return UpdateRecord(kProcessed.record, [&] { return ProcessedEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kProcessed.record, [&] { return ProcessedEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKeok::DeleteOwnerCollectedEntry(const TBdoKeokElement &entry, const QString &token)

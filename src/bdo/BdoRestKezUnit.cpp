@@ -56,9 +56,9 @@ const TBdoRecordKind kWasteGeneration = KezEntryKind(
 const TBdoRecordKind kHandedOver =
     KezEntryKind("KezsWasteManagementHandedOver", "kezsWasteManagementHandedOverId", "KezsWasteManagementHandedOverId");
 
-const TBdoRecordKind kCollectingList = KezListKind(
-    "KezsEquipmentCollectingEntry", "kezsEquipmentCollectingEntries", "receivedEquipmentMassSum",
-    {QStringLiteral("ReceivedDate"), QStringLiteral("ReceivedFrom"), QStringLiteral("ReceiveInfo")});
+const TBdoRecordKind kCollectingList =
+    KezListKind("KezsEquipmentCollectingEntry", "kezsEquipmentCollectingEntries", "receivedEquipmentMassSum",
+                {QStringLiteral("ReceivedDate"), QStringLiteral("ReceivedFrom"), QStringLiteral("ReceiveInfo")});
 const TBdoRecordKind kForwardedList = KezListKind(
     "KezsEquipmentManagementForwarded", "kezsEquipmentManagementForwarded", "handedOverEquipmentMassSum",
     {QStringLiteral("KpoHandoverDate"), QStringLiteral("HandedOverEquipmentMass"), QStringLiteral("CardNumber")});
@@ -169,9 +169,7 @@ QString TBdoRestKez::CollectingEntryBody(const TBdoKezZseieElement &entry, bool 
             .Boolean(u"isImportToRp", false);
     if (entry.zseie_source == 0 || entry.zseie_source == 1)
         body.Boolean(u"receivedFromUser", entry.zseie_source == 1);
-    body.Text(u"receivedDate", FormatBdoUtcDateTime(entry.date))
-        .Number(u"receivedEquipmentMass", entry.mass)
-        .End();
+    body.Text(u"receivedDate", FormatBdoUtcDateTime(entry.date)).Number(u"receivedEquipmentMass", entry.mass).End();
     return body.Json();
 }
 
@@ -189,8 +187,7 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
         body.Text(u"kpoId", entry.kpo_id).Text(u"kpokId", entry.kpok_id);
         WriteHandOverBasis(body, entry.given_type);
         WriteManagementKind(body, type);
-        body.Text(u"kpoHandoverDate", FormatBdoUtcDateTime(entry.date))
-            .Number(u"handedOverEquipmentMass", entry.mass);
+        body.Text(u"kpoHandoverDate", FormatBdoUtcDateTime(entry.date)).Number(u"handedOverEquipmentMass", entry.mass);
         break;
     case 2:
         WriteManagementKind(body, type);
@@ -297,12 +294,14 @@ TBdoResponse TBdoRestKez::CreateCard(TBdoKez &card, const QString &token)
 
 TBdoResponse TBdoRestKez::CreateCollectingEntry(TBdoKezZseieElement &entry, const QString &token)
 {
-    return CreateRecord(kCollecting, [&] { return CollectingEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kCollecting, [&] { return CollectingEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKez::UpdateCollectingEntry(const TBdoKezZseieElement &entry, const QString &token)
 {
-    return UpdateRecord(kCollecting, [&] { return CollectingEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kCollecting, [&] { return CollectingEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKez::DeleteCollectingEntry(const TBdoKezZseieElement &entry, const QString &token)
@@ -312,12 +311,14 @@ TBdoResponse TBdoRestKez::DeleteCollectingEntry(const TBdoKezZseieElement &entry
 
 TBdoResponse TBdoRestKez::CreateManagementEntry(TBdoKezZseieElement &entry, const QString &token)
 {
-    return CreateRecord(kManagement, [&] { return ManagementEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kManagement, [&] { return ManagementEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKez::UpdateManagementEntry(const TBdoKezZseieElement &entry, const QString &token)
 {
-    return UpdateRecord(kManagement, [&] { return ManagementEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kManagement, [&] { return ManagementEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKez::DeleteManagementEntry(const TBdoKezZseieElement &entry, const QString &token)
@@ -333,7 +334,8 @@ TBdoResponse TBdoRestKez::CreateWasteGenerationEntry(TBdoKezManagedElement &entr
 
 TBdoResponse TBdoRestKez::UpdateWasteGenerationEntry(const TBdoKezManagedElement &entry, const QString &token)
 {
-    return UpdateRecord(kWasteGeneration, [&] { return WasteGenerationEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kWasteGeneration, [&] { return WasteGenerationEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKez::DeleteWasteGenerationEntry(const TBdoKezManagedElement &entry, const QString &token)
@@ -343,12 +345,14 @@ TBdoResponse TBdoRestKez::DeleteWasteGenerationEntry(const TBdoKezManagedElement
 
 TBdoResponse TBdoRestKez::CreateHandedOverEntry(TBdoKezManagedElement &entry, const QString &token)
 {
-    return CreateRecord(kHandedOver, [&] { return HandedOverEntryBody(entry, false); }, token, entry.bdo_id);
+    return CreateRecord(
+        kHandedOver, [&] { return HandedOverEntryBody(entry, false); }, token, entry.bdo_id);
 }
 
 TBdoResponse TBdoRestKez::UpdateHandedOverEntry(const TBdoKezManagedElement &entry, const QString &token)
 {
-    return UpdateRecord(kHandedOver, [&] { return HandedOverEntryBody(entry, true); }, token);
+    return UpdateRecord(
+        kHandedOver, [&] { return HandedOverEntryBody(entry, true); }, token);
 }
 
 TBdoResponse TBdoRestKez::DeleteHandedOverEntry(const TBdoKezManagedElement &entry, const QString &token)
@@ -361,34 +365,36 @@ TBdoResponse TBdoRestKez::DeleteHandedOverEntry(const TBdoKezManagedElement &ent
 std::unique_ptr<TKezCollectedSearchDTO> TBdoRestKez::ListCollectingEntries(const TKezElementSearchParam &param,
                                                                            const QString &token)
 {
-    return ListRecords<TKezCollectedSearchDTO>(kCollectingList, GroupListQuery(kCollectingList, param), KezCollectedSearchItemFromJson,
-                                               token);
+    return ListRecords<TKezCollectedSearchDTO>(kCollectingList, GroupListQuery(kCollectingList, param),
+                                               KezCollectedSearchItemFromJson, token);
 }
 
 std::unique_ptr<TKezGivenZseieSearchDTO>
 TBdoRestKez::ListForwardedManagementEntries(const TKezElementSearchParam &param, const QString &token)
 {
-    return ListRecords<TKezGivenZseieSearchDTO>(kForwardedList, GroupListQuery(kForwardedList, param), KezGivenZseieSearchItemFromJson,
-                                                token);
+    return ListRecords<TKezGivenZseieSearchDTO>(kForwardedList, GroupListQuery(kForwardedList, param),
+                                                KezGivenZseieSearchItemFromJson, token);
 }
 
 std::unique_ptr<TKezProcessingSearchDTO> TBdoRestKez::ListOwnManagementEntries(const TKezElementSearchParam &param,
                                                                                const QString &token)
 {
-    return ListRecords<TKezProcessingSearchDTO>(kOwnList, GroupListQuery(kOwnList, param), KezProcessingSearchItemFromJson,
-                                                token);
+    return ListRecords<TKezProcessingSearchDTO>(kOwnList, GroupListQuery(kOwnList, param),
+                                                KezProcessingSearchItemFromJson, token);
 }
 
 std::unique_ptr<TKezProducedSearchDTO> TBdoRestKez::ListWasteGenerationEntries(const TKezElementSearchParam &param,
                                                                                const QString &token)
 {
-    return ListRecords<TKezProducedSearchDTO>(kWasteGenerationList, GroupListQuery(kWasteGenerationList, param), KezProducedSearchItemFromJson, token);
+    return ListRecords<TKezProducedSearchDTO>(kWasteGenerationList, GroupListQuery(kWasteGenerationList, param),
+                                              KezProducedSearchItemFromJson, token);
 }
 
 std::unique_ptr<TKezGivenSearchDTO> TBdoRestKez::ListHandedOverEntries(const TKezElementSearchParam &param,
                                                                        const QString &token)
 {
-    return ListRecords<TKezGivenSearchDTO>(kHandedOverList, GroupListQuery(kHandedOverList, param), KezGivenSearchItemFromJson, token);
+    return ListRecords<TKezGivenSearchDTO>(kHandedOverList, GroupListQuery(kHandedOverList, param),
+                                           KezGivenSearchItemFromJson, token);
 }
 
 std::shared_ptr<TBdoKezElementCollectedDTO> TBdoRestKez::GetCollectingEntry(const TKeoElementParam &param,

@@ -71,8 +71,7 @@ public:
     std::unique_ptr<TKezGivenSearchDTO> ListHandedOverEntries(const TKezElementSearchParam &param,
                                                               const QString &token);
 
-    std::shared_ptr<TBdoKezElementCollectedDTO> GetCollectingEntry(const TKeoElementParam &param,
-                                                                   const QString &token);
+    std::shared_ptr<TBdoKezElementCollectedDTO> GetCollectingEntry(const TKeoElementParam &param, const QString &token);
     // Both management lists' entries.
     std::shared_ptr<TBdoKezElementManagedDTO> GetManagementEntry(const TKeoElementParam &param, const QString &token);
     std::shared_ptr<TBdoKezElementProducedDTO> GetWasteGenerationEntry(const TKeoElementParam &param,
