@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppErrors.h"
+#include "BdoJsonReader.h"
 #include "BdoRestBaseUnit.h"
 #include "BeanBase.h"
 
@@ -59,6 +60,11 @@ QJsonArray BdoJsonArray(const QString &reply);
 // A value as the transfer objects hold it: strings as they are, null as the
 // empty text, numbers in the Polish form, booleans as "True" or "False".
 QString BdoJsonValueText(const QJsonValue &value);
+// A number in that Polish form: general, up to 15 significant digits.
+QString BdoNumberText(double value);
+// A number written with a decimal point, as JSON writes it; false for a
+// text that is no such number.
+bool ReadBdoDecimal(QStringView text, double &value);
 // The member as text; a missing member throws EBdoReplyError. With lf set
 // line feeds become CR LF.
 QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = false);
@@ -81,6 +87,20 @@ void ReadBdoJsonMembers(const QJsonObject &object, T &target, const TBdoJsonMemb
 {
     for (const TBdoJsonMember<T> &m : members)
         target.*m.field = BdoJsonText(object, QLatin1StringView(m.key), m.lf);
+}
+
+// The same from a reply read by TBdoJsonNode.
+[[noreturn]] void ThrowMissingBdoMember(const char *key);
+template <typename T, std::size_t N>
+void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMember<T> (&members)[N])
+{
+    bool found = false;
+    for (const TBdoJsonMember<T> &m : members) {
+        const QString text = object.MemberText(QLatin1StringView(m.key), found);
+        if (!found)
+            ThrowMissingBdoMember(m.key);
+        target.*m.field = m.lf ? LfToCrLf(text) : text;
+    }
 }
 
 // A whole number of a reply's member `key`; throws EConvertError.
@@ -134,6 +154,7 @@ public:
 
 // Reads the paging members from `container` (the top level when empty).
 void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container = {});
+void ReadBdoPaging(const TBdoJsonNode &source, IPageDTO &page);
 
 // Reads a page: the items when "items" is a list, then the paging members,
 // both from `container` (the top level when empty), and the sum members from
@@ -152,6 +173,27 @@ void ReadBdoPage(const QJsonObject &reply, TBdoPageDTO<TItem> &page,
     const QJsonObject sums = sumsContainer.isEmpty() ? reply : reply.value(sumsContainer).toObject();
     for (const QString &key : sumKeys)
         page.Sums << BdoJsonText(sums, key);
+}
+
+// The same from a reply read by TBdoJsonNode.
+template <typename TItem>
+void ReadBdoPage(const TBdoJsonNode &reply, TBdoPageDTO<TItem> &page,
+                 std::shared_ptr<TItem> (*readItem)(const TBdoJsonNode &), const QString &container = {},
+                 const QStringList &sumKeys = {}, const QString &sumsContainer = {})
+{
+    const TBdoJsonNode source = container.isEmpty() ? reply : reply.Member(QStringView(container));
+    const std::vector<TBdoJsonNode> items = source.Member(QLatin1StringView("items")).Elements();
+    page.Items.reserve(items.size());
+    for (const TBdoJsonNode &item : items)
+        page.Items.push_back(readItem(item));
+    ReadBdoPaging(source, page);
+    const TBdoJsonNode sums = sumsContainer.isEmpty() ? reply : reply.Member(QStringView(sumsContainer));
+    for (const QString &key : sumKeys) {
+        const TBdoJsonNode sum = sums.Member(QStringView(key));
+        if (sum.IsUndefined())
+            ThrowMissingBdoMember(key.toLatin1().constData());
+        page.Sums << sum.Text();
+    }
 }
 
 // ================================================================ parameters

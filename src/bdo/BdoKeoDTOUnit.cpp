@@ -7,7 +7,6 @@
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 
-#include <QJsonObject>
 #include <array>
 
 // ================================================================ parsers
@@ -17,7 +16,7 @@ namespace {
 template <typename Dto> using TMember = TBdoJsonMember<Dto>;
 
 template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadRegisterObject(const QJsonObject &object, const TMember<Dto> (&members)[N])
+std::shared_ptr<Dto> ReadRegisterObject(const TBdoJsonNode &object, const TMember<Dto> (&members)[N])
 {
     auto dto = std::make_shared<Dto>();
     ReadBdoJsonMembers(object, *dto, members);
@@ -26,7 +25,7 @@ std::shared_ptr<Dto> ReadRegisterObject(const QJsonObject &object, const TMember
 
 } // namespace
 
-std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoDTO;
     static const TMember<D> members[] = {
@@ -49,7 +48,7 @@ std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const QJsonObject &object)
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokDTO;
     static const TMember<D> members[] = {
@@ -77,7 +76,7 @@ std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const QJsonObject &object)
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoSearchDTO;
     static const TMember<D> members[] = {
@@ -94,7 +93,7 @@ std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const QJsonObject &objec
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokSearchDTO;
     static const TMember<D> members[] = {
@@ -114,7 +113,7 @@ std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const QJsonObject &obj
 
 // ---------------------------------------------------------------- entry search items
 
-std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementCollectedSearchDTO;
     static const TMember<D> members[] = {
@@ -126,7 +125,7 @@ std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementGivenSearchDTO;
     static const TMember<D> members[] = {
@@ -142,7 +141,7 @@ std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const Q
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementProducedSearchDTO;
     static const TMember<D> members[] = {
@@ -157,7 +156,7 @@ std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(c
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementProcessingSearchDTO;
     static const TMember<D> members[] = {
@@ -182,7 +181,7 @@ std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJs
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementReceivedSearchDTO;
     static const TMember<D> members[] = {
@@ -195,7 +194,7 @@ std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementGivenSearchDTO;
     static const TMember<D> members[] = {
@@ -209,7 +208,7 @@ std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementCollectedSearchDTO;
     static const TMember<D> members[] = {
@@ -221,7 +220,7 @@ std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJs
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementProcessingSearchDTO;
     static const TMember<D> members[] = {
@@ -248,7 +247,7 @@ std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFrom
 
 // ---------------------------------------------------------------- entry details
 
-std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementProducedDTO;
     static const TMember<D> members[] = {
@@ -264,7 +263,7 @@ std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const QJs
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementGivenDTO;
     static const TMember<D> members[] = {
@@ -298,7 +297,7 @@ std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const QJsonObje
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementProcessingDTO;
     static const TMember<D> members[] = {
@@ -323,7 +322,7 @@ std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementCollectedDTO;
     static const TMember<D> members[] = {
@@ -347,7 +346,7 @@ std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const Q
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementReceivedDTO;
     static const TMember<D> members[] = {
@@ -363,7 +362,7 @@ std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const Q
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementGivenDTO;
     static const TMember<D> members[] = {
@@ -401,7 +400,7 @@ std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const QJsonOb
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementCollectedDTO;
     static const TMember<D> members[] = {
@@ -420,7 +419,7 @@ std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const
     return ReadRegisterObject(object, members);
 }
 
-std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementProcessingDTO;
     static const TMember<D> members[] = {

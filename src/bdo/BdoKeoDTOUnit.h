@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class QJsonObject;
+class TBdoJsonNode;
 
 // ================================================================ cards
 
@@ -447,28 +447,28 @@ struct TKezElementSearchParam
 
 // Each reads the members of its object in BDO's order; a missing member
 // throws EBdoReplyError ("Nieprawidłowa odpowiedź BDO: brak pola ...").
-std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const QJsonObject &object);
+std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const TBdoJsonNode &object);
 
-std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFromJson(const QJsonObject &object);
+std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFromJson(const TBdoJsonNode &object);
 
-std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(const QJsonObject &object);
+std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(const TBdoJsonNode &object);
 
 // ================================================================ converters
 

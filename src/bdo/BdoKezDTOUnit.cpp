@@ -5,15 +5,12 @@
 #include "BeansBdo.h"
 #include "DataUnit.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 namespace {
 
 template <typename Dto> using TKezMember = TBdoJsonMember<Dto>;
 
 template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadKezObject(const QJsonObject &object, const TKezMember<Dto> (&members)[N])
+std::shared_ptr<Dto> ReadKezObject(const TBdoJsonNode &object, const TKezMember<Dto> (&members)[N])
 {
     auto dto = std::make_shared<Dto>();
     ReadBdoJsonMembers(object, *dto, members);
@@ -29,7 +26,7 @@ TWasteCodePtr KezWasteCode(const QString &wasteCodeId)
 
 // ================================================================ parsers
 
-std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezSearchDTO;
     static const TKezMember<D> members[] = {
@@ -46,7 +43,7 @@ std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const QJsonObject &objec
     return ReadKezObject(object, members);
 }
 
-std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(const QJsonValue &list)
+std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(const TBdoJsonNode &list)
 {
     using D = TKezsEquipmentGroupCardDTO;
     static const TKezMember<D> members[] = {
@@ -55,14 +52,12 @@ std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(c
         {"stockMass", &D::stockMass},
     };
     std::vector<std::shared_ptr<D>> groupCards;
-    if (!list.isArray())
-        return groupCards;
-    for (const QJsonValue &groupCard : list.toArray())
-        groupCards.push_back(ReadKezObject(groupCard.toObject(), members));
+    for (const TBdoJsonNode &groupCard : list.Elements())
+        groupCards.push_back(ReadKezObject(groupCard, members));
     return groupCards;
 }
 
-std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezDTO;
     static const TKezMember<D> members[] = {
@@ -81,11 +76,11 @@ std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const QJsonObject &object)
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription},
     };
     auto card = ReadKezObject(object, members);
-    card->groupCards = KezGroupCardsFromJson(object.value(QLatin1StringView("kezsEquipmentGroupCard")));
+    card->groupCards = KezGroupCardsFromJson(object.Member(QLatin1StringView("kezsEquipmentGroupCard")));
     return card;
 }
 
-std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementCollectedSearchDTO;
     static const TKezMember<D> members[] = {
@@ -103,7 +98,7 @@ std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementGivenZseieSearchDTO;
     static const TKezMember<D> members[] = {
@@ -116,7 +111,7 @@ std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJs
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementProcessingSearchDTO;
     static const TKezMember<D> members[] = {
@@ -130,7 +125,7 @@ std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJs
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementProducedSearchDTO;
     static const TKezMember<D> members[] = {
@@ -143,7 +138,7 @@ std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(c
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementGivenSearchDTO;
     static const TKezMember<D> members[] = {
@@ -159,7 +154,7 @@ std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const Q
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementCollectedDTO;
     static const TKezMember<D> members[] = {
@@ -189,7 +184,7 @@ std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const Q
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementManagedDTO;
     static const TKezMember<D> members[] = {
@@ -223,7 +218,7 @@ std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const QJson
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementProducedDTO;
     static const TKezMember<D> members[] = {
@@ -242,7 +237,7 @@ std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const QJs
     return ReadKezObject(object, members);
 }
 
-std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const QJsonObject &object)
+std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKezElementGivenDTO;
     static const TKezMember<D> members[] = {

@@ -12,8 +12,7 @@
 #include <memory>
 #include <vector>
 
-class QJsonObject;
-class QJsonValue;
+class TBdoJsonNode;
 
 // One equipment-group card of a KEZSEiE card.
 struct TKezsEquipmentGroupCardDTO
@@ -209,18 +208,18 @@ struct TBdoKezElementGivenDTO
 
 // ================================================================ parsers and converters
 
-std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const QJsonObject &object);
+std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const TBdoJsonNode &object);
 // The card object (the reply's "kezs") with its group cards.
-std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const QJsonObject &object);
-std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const QJsonObject &object);
+std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBdoJsonNode &object);
+std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonNode &object);
 
 // The card of the current period, never deletable (the card reply does not
 // say), with the group cards of groups 1 to 6. Throws EConvertError for a
@@ -240,4 +239,4 @@ int KezGroupNumber(const QString &groupId);
 // bdo_id_group_1..6; a later group card of the same number wins.
 void SetKezGroupIds(TBdoKez &card, const std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> &groupCards);
 // The group cards of a JSON list; none for anything else.
-std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(const QJsonValue &list);
+std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(const TBdoJsonNode &list);

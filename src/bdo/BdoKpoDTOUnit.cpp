@@ -8,6 +8,7 @@
 #include "ProgramUtils.h"
 #include "ServiceHookUnit.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <array>
 
@@ -279,9 +280,32 @@ std::function<TKpoPlace(const QString &teryt)> &KpoPlaceByTerytHook()
 
 TWasteCodePtr CachedWasteCodeByBdoId(int bdoId)
 {
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code && code->bdo_id == bdoId)
-            return code;
+    // The catalogue's places by BDO number (the first of a number), made
+    // again whenever the catalogue is another: a register card's entries
+    // look codes up by the thousand.
+    static struct
+    {
+        const TWasteCodePtr *data = nullptr;
+        size_t size = 0;
+        QHash<int, size_t> places;
+    } index;
+    const TWasteCodeList &codes = CachedWasteCodeList();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (index.data != codes.data() || index.size != codes.size() || attempt == 1) {
+            index.data = codes.data();
+            index.size = codes.size();
+            index.places.clear();
+            for (size_t place = 0; place < codes.size(); ++place)
+                if (codes[place] && !index.places.contains(codes[place]->bdo_id))
+                    index.places.insert(codes[place]->bdo_id, place);
+        }
+        const auto place = index.places.constFind(bdoId);
+        if (place == index.places.constEnd())
+            break;
+        // A code changed where it stands makes the index stale.
+        if (codes[*place] && codes[*place]->bdo_id == bdoId)
+            return codes[*place];
+    }
     return nullptr;
 }
 

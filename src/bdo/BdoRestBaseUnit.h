@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QJsonValue;
+class TBdoJsonNode;
 
 // Codes of a BDO request's result.
 enum TBdoStatus : quint8 {
@@ -148,6 +149,11 @@ const QString &BdoReplyBody(const TBdoReply &reply);
 // EBdoReplyError (code 7) for a status outside 2xx, a body the kind needs
 // and lacks, a body that is not JSON and a JSON value of another shape.
 QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind);
+
+// The same rule for the replies read by TBdoJsonNode (the register cards'
+// requests, which read thousands of entries): an undefined node where the
+// kind allows no body.
+TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind);
 
 // "Błąd pobierania danych z BDO:" and the reason of the failed response.
 QString BdoFetchErrorText(const TBdoResponse &response);

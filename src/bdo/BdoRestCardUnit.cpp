@@ -92,7 +92,7 @@ TBdoResponse RefusedRecord(const EBdoEntryRefused &refusal)
 
 TBdoResponse TBdoRestCardBase::CreateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body,
                                             const QString &token, QString &newId, const QString &path,
-                                            const std::function<void(const QJsonObject &)> &readReply)
+                                            const std::function<void(const TBdoJsonNode &)> &readReply)
 {
     QString json;
     try {
@@ -106,8 +106,11 @@ TBdoResponse TBdoRestCardBase::CreateRecord(const TBdoRecordKind &kind, const st
     RunRequest(response, [&] {
         const TBdoReply reply = Send("POST", target, json, token);
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
-        const QJsonObject created = BdoReplyJson(reply, TBdoReplyKind::Object).toObject();
-        const QString id = BdoJsonText(created, kind.idMember);
+        const TBdoJsonNode created = BdoReplyNode(reply, TBdoReplyKind::Object);
+        const TBdoJsonNode member = created.Member(QStringView(kind.idMember));
+        if (member.IsUndefined())
+            ThrowMissingBdoMember(kind.idMember.toLatin1().constData());
+        const QString id = member.Text();
         if (id.trimmed().isEmpty())
             throw EBdoReplyError(
                 QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora (\"%1\").").arg(kind.idMember));
@@ -141,31 +144,29 @@ TBdoResponse TBdoRestCardBase::DeleteRecord(const TBdoRecordKind &kind, const QS
     return response;
 }
 
-void TBdoRestCardBase::ReadRecordPage(TBdoResponse &response, const QByteArray &verb, const QString &path,
-                                      const QString &body, const QString &token,
-                                      const std::function<void(const QJsonObject &)> &read)
+void TBdoRestCardBase::ReadRecordReply(TBdoResponse &response, const QByteArray &verb, const QString &path,
+                                       const QString &body, const QString &token,
+                                       const std::function<void(const TBdoReply &)> &read)
 {
     RunRequest(response, [&] {
         const TBdoReply reply = Send(verb, path, body, token);
         AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
-        read(BdoReplyJson(reply, TBdoReplyKind::Object).toObject());
+        read(reply);
         response.Status = bsDone;
     });
 }
 
 void TBdoRestCardBase::QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
-                                   const std::function<void(const QJsonObject &)> &read)
+                                   const std::function<void(const TBdoJsonNode &)> &read)
 {
     const QString path = kind.Path(kind.detailsWord) + QLatin1Char('?') + kind.detailsQuery + QLatin1Char('=');
     LogBody(path, ApiUrl(path + IdInUrl(id)));
     TBdoResponse response;
-    RunRequest(response, [&] {
-        const TBdoReply reply = Send("GET", path + IdInUrl(id), {}, token);
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
-        const QJsonValue record = BdoReplyJson(reply, TBdoReplyKind::Record);
+    ReadRecordReply(response, "GET", path + IdInUrl(id), {}, token, [&](const TBdoReply &reply) {
+        const TBdoJsonNode record = BdoReplyNode(reply, TBdoReplyKind::Record);
         // BDO answers a record it does not show with nothing.
-        if (!record.isUndefined())
-            read(record.toObject());
+        if (!record.IsUndefined())
+            read(record);
     });
 }
 

@@ -55,8 +55,8 @@ struct TBdoRecordKind
 template <typename Item, typename Detail> struct TBdoEntryKind
 {
     TBdoRecordKind record;
-    std::shared_ptr<Item> (*readItem)(const QJsonObject &);
-    std::shared_ptr<Detail> (*readDetail)(const QJsonObject &);
+    std::shared_ptr<Item> (*readItem)(const TBdoJsonNode &);
+    std::shared_ptr<Detail> (*readDetail)(const TBdoJsonNode &);
 };
 
 // A page of a search; Response tells how the request ended.
@@ -108,7 +108,7 @@ protected:
     // `readReply` takes what else the caller keeps of the reply.
     TBdoResponse CreateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body, const QString &token,
                               QString &newId, const QString &path = {},
-                              const std::function<void(const QJsonObject &)> &readReply = {});
+                              const std::function<void(const TBdoJsonNode &)> &readReply = {});
     TBdoResponse UpdateRecord(const TBdoRecordKind &kind, const std::function<QString()> &body, const QString &token,
                               const QString &path = {});
     // Sends {deleteMember: id}; not logged.
@@ -119,14 +119,14 @@ protected:
     // flag and keeps what was read.
     template <typename Page, typename Item>
     std::unique_ptr<Page> SearchRecords(const TBdoRecordKind &kind, const QString &body,
-                                        std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
+                                        std::shared_ptr<Item> (*readItem)(const TBdoJsonNode &), const QString &token)
     {
         const QString path = kind.Path(kind.searchWord);
         return ReadKindPage<Page>(kind, "POST", path, path, body, readItem, token);
     }
     template <typename Page, typename Item>
     std::unique_ptr<Page> ListRecords(const TBdoRecordKind &kind, const QString &query,
-                                      std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
+                                      std::shared_ptr<Item> (*readItem)(const TBdoJsonNode &), const QString &token)
     {
         const QString path = kind.Path(kind.searchWord);
         return ReadKindPage<Page>(kind, "GET", path + QLatin1Char('?') + query, path, query, readItem, token);
@@ -135,10 +135,10 @@ protected:
     // when the request fails, BDO shows nothing or the reply cannot be read.
     template <typename Detail>
     std::shared_ptr<Detail> GetRecord(const TBdoRecordKind &kind, const QString &id,
-                                      std::shared_ptr<Detail> (*readDetail)(const QJsonObject &), const QString &token)
+                                      std::shared_ptr<Detail> (*readDetail)(const TBdoJsonNode &), const QString &token)
     {
         std::shared_ptr<Detail> detail;
-        QueryRecord(kind, id, token, [&](const QJsonObject &reply) { detail = readDetail(reply); });
+        QueryRecord(kind, id, token, [&](const TBdoJsonNode &reply) { detail = readDetail(reply); });
         return detail;
     }
     // The paging of the register searches: ascending, BDO's largest page of
@@ -187,7 +187,13 @@ protected:
     std::unique_ptr<Page> SearchCardPage(const QString &path, const QString &logPath, const QString &body,
                                          std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
     {
-        return ReadKindPage<Page>(TBdoRecordKind(), "POST", path, logPath, body, readItem, token);
+        auto page = std::make_unique<Page>();
+        LogBody(logPath, body);
+        ReadRecordReply(page->Response, "POST", path, body, token, [&](const TBdoReply &reply) {
+            ReadBdoPage<Item>(BdoReplyJson(reply, TBdoReplyKind::Object).toObject(), *page, readItem);
+        });
+        page->Error = page->Response.Status == bsDone ? 0 : 1;
+        return page;
     }
 
     // ---- texts of the requests
@@ -208,22 +214,23 @@ private:
     template <typename Page, typename Item>
     std::unique_ptr<Page> ReadKindPage(const TBdoRecordKind &kind, const QByteArray &verb, const QString &path,
                                        const QString &logPath, const QString &body,
-                                       std::shared_ptr<Item> (*readItem)(const QJsonObject &), const QString &token)
+                                       std::shared_ptr<Item> (*readItem)(const TBdoJsonNode &), const QString &token)
     {
         auto page = std::make_unique<Page>();
         LogBody(logPath, body);
-        ReadRecordPage(
-            page->Response, verb, path, verb == "GET" ? QString() : body, token, [&](const QJsonObject &reply) {
-                ReadBdoPage<Item>(reply, *page, readItem, kind.pageContainer, kind.sumKeys, kind.sumsContainer);
-            });
+        ReadRecordReply(page->Response, verb, path, verb == "GET" ? QString() : body, token,
+                        [&](const TBdoReply &reply) {
+                            ReadBdoPage<Item>(BdoReplyNode(reply, TBdoReplyKind::Object), *page, readItem,
+                                              kind.pageContainer, kind.sumKeys, kind.sumsContainer);
+                        });
         page->Error = page->Response.Status == bsDone ? 0 : 1;
         return page;
     }
-    // Sends a request whose reply is a page object and reads it with `read`.
-    void ReadRecordPage(TBdoResponse &response, const QByteArray &verb, const QString &path, const QString &body,
-                        const QString &token, const std::function<void(const QJsonObject &)> &read);
+    // Sends a request, logs its reply and reads it with `read`.
+    void ReadRecordReply(TBdoResponse &response, const QByteArray &verb, const QString &path, const QString &body,
+                         const QString &token, const std::function<void(const TBdoReply &)> &read);
     void QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
-                     const std::function<void(const QJsonObject &)> &read);
+                     const std::function<void(const TBdoJsonNode &)> &read);
 };
 
 // ================================================================ what the register cards' bodies share

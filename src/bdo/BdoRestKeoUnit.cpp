@@ -197,7 +197,7 @@ TBdoResponse TBdoRestKeo::CreateCard(TBdoKeo &card, const QString &token)
 {
     return CreateRecord(
         kKeoCard, [&] { return CardBody(card, false); }, token, card.bdo_id, {},
-        [&](const QJsonObject &reply) { card.number = BdoJsonText(reply, QStringLiteral("cardNumber")); });
+        [&](const TBdoJsonNode &reply) { card.number = reply.Member(QLatin1StringView("cardNumber")).Text(); });
 }
 
 TBdoResponse TBdoRestKeo::UpdateCard(const TBdoKeo &card, const QString &token)

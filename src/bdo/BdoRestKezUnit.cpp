@@ -73,9 +73,9 @@ const TBdoRecordKind kHandedOverList = KezListKind(
     {QStringLiteral("KpoHandoverDate"), QStringLiteral("HandedOverEquipmentMass"), QStringLiteral("CardNumber")});
 
 // The card reply holds the card under "kezs".
-std::shared_ptr<TBdoKezDTO> KezCardOfReply(const QJsonObject &reply)
+std::shared_ptr<TBdoKezDTO> KezCardOfReply(const TBdoJsonNode &reply)
 {
-    return KezCardDtoFromJson(reply.value(QLatin1StringView("kezs")).toObject());
+    return KezCardDtoFromJson(reply.Member(QLatin1StringView("kezs")));
 }
 
 // The first member: the group card the new entry goes on, or the entry.
@@ -284,9 +284,9 @@ TBdoResponse TBdoRestKez::CreateCard(TBdoKez &card, const QString &token)
 {
     return CreateRecord(
         kKezCard, [&] { return CardBody(card); }, token, card.bdo_id, {},
-        [&](const QJsonObject &reply) {
-            card.number = BdoJsonText(reply, QStringLiteral("cardNumber"));
-            SetKezGroupIds(card, KezGroupCardsFromJson(reply.value(QLatin1StringView("kezsEquipmentGroupCard"))));
+        [&](const TBdoJsonNode &reply) {
+            card.number = reply.Member(QLatin1StringView("cardNumber")).Text();
+            SetKezGroupIds(card, KezGroupCardsFromJson(reply.Member(QLatin1StringView("kezsEquipmentGroupCard"))));
         });
 }
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 const QStringList kAddress = Keys({"locality", "street", "buildingNumber", "localNumber", "postalCode"});
 
 class BdoKeoRequestsTest : public TBdoRegisterTest
@@ -66,15 +65,18 @@ struct TKeoKind
     TKeoSend update;
 };
 
-const TKeoKind kGenerated{"KeoGenerated", "keoGeneratedId",
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateGeneratedEntry(e, t); },
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateGeneratedEntry(e, t); }};
-const TKeoKind kCollected{"KeoCollected", "keoCollectedId",
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateCollectedEntry(e, t); },
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateCollectedEntry(e, t); }};
-const TKeoKind kForwarded{"KeoForwarded", "keoForwardedId",
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateForwardedEntry(e, t); },
-                          [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateForwardedEntry(e, t); }};
+const TKeoKind kGenerated{
+    "KeoGenerated", "keoGeneratedId",
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateGeneratedEntry(e, t); },
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateGeneratedEntry(e, t); }};
+const TKeoKind kCollected{
+    "KeoCollected", "keoCollectedId",
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateCollectedEntry(e, t); },
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateCollectedEntry(e, t); }};
+const TKeoKind kForwarded{
+    "KeoForwarded", "keoForwardedId",
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateForwardedEntry(e, t); },
+    [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateForwardedEntry(e, t); }};
 const TKeoKind kTreated{"KeoTreated", "keoTreatedId",
                         [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.CreateTreatedEntry(e, t); },
                         [](TBdoRestKeo &r, TBdoKeoElement &e, const QString &t) { return r.UpdateTreatedEntry(e, t); }};
@@ -121,8 +123,8 @@ TEST_F(BdoKeoRequestsTest, CardRequestsGoWhereBdoTakesThem)
     EXPECT_EQ(sent.endpoint, kKeoPath + QStringLiteral("search"));
     EXPECT_EQ(TopLevelKeys(sent.body), Keys({"paginationParameters", "wasteCode", "cardNumber", "year"}));
     EXPECT_EQ(sent.Json().value("paginationParameters").toObject(),
-              QJsonObject({{"order", QJsonObject{{"isAscending", true}}},
-                           {"page", QJsonObject{{"index", 1}, {"size", 50}}}}));
+              QJsonObject(
+                  {{"order", QJsonObject{{"isAscending", true}}}, {"page", QJsonObject{{"index", 1}, {"size", 50}}}}));
     EXPECT_EQ(sent.Json().value("year"), QJsonValue(year));
     ASSERT_EQ(page->Error, 0);
     ASSERT_EQ(page->Items.size(), 1u);
@@ -143,9 +145,9 @@ TEST_F(BdoKeoRequestsTest, CardRequestsGoWhereBdoTakesThem)
 
 TEST_F(BdoKeoRequestsTest, GeneratedAndTreatedBodiesMemberByMember)
 {
-    const QStringList generated = Keys({"installationName", "manufactureDate", "wasteMassInstallation",
-                                        "wasteMassExcludingInstallation", "hazardousWasteReclassification",
-                                        "wasteFromServices"});
+    const QStringList generated =
+        Keys({"installationName", "manufactureDate", "wasteMassInstallation", "wasteMassExcludingInstallation",
+              "hazardousWasteReclassification", "wasteFromServices"});
     const struct
     {
         const char *name;
@@ -250,12 +252,8 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
         }
     }
 
-    const char *transferWays[] = {"",
-                                  "BASED_ON_KPO_CARD",
-                                  "EXPORT",
-                                  "NOT_OBLIGATED_WASTE_HOLDER",
-                                  "TO_PHISICAL_PERSONS",
-                                  "BASED_ON_KPOK_CARD"};
+    const char *transferWays[] = {
+        "", "BASED_ON_KPO_CARD", "EXPORT", "NOT_OBLIGATED_WASTE_HOLDER", "TO_PHISICAL_PERSONS", "BASED_ON_KPOK_CARD"};
     for (int way = 0; way <= 5; ++way) {
         SCOPED_TRACE(QStringLiteral("forwarded way %1").arg(way).toStdString());
         TBdoKeoElement entry = Entry(1);

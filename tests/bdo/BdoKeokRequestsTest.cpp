@@ -5,7 +5,6 @@
 
 namespace {
 
-
 using TKeokSend = std::function<TBdoResponse(TBdoRestKeok &, TBdoKeokElement &, const QString &)>;
 
 // One kind of KEOK entry: its path word, the id members of its reply, its
@@ -91,10 +90,10 @@ protected:
 
 TEST_F(BdoKeokRequestsTest, CardRequestsGoToTheCardsOnePathByTheirVerbs)
 {
-    const QStringList cardKeys = Keys({"wasteCodeId", "wasteOriginTerytId", "isWasteReceive", "isWasteCollecting",
-                                       "isSalvage", "isNeutralization", "initialWasteMass", "wasteCodeExtended",
-                                       "wasteCodeExtendedDescription", "hazardousWasteReclassification",
-                                       "hazardousWasteReclassificationDescription"});
+    const QStringList cardKeys =
+        Keys({"wasteCodeId", "wasteOriginTerytId", "isWasteReceive", "isWasteCollecting", "isSalvage",
+              "isNeutralization", "initialWasteMass", "wasteCodeExtended", "wasteCodeExtendedDescription",
+              "hazardousWasteReclassification", "hazardousWasteReclassificationDescription"});
     TSandboxRequest sent = sandbox.Requests(kKeokPath).first();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(TopLevelKeys(sent.body), cardKeys);
@@ -121,8 +120,8 @@ TEST_F(BdoKeokRequestsTest, CardRequestsGoToTheCardsOnePathByTheirVerbs)
     const auto page = rest.SearchCards(param, token);
     sent = LastRequest();
     EXPECT_EQ(sent.endpoint, kKeokPath + QStringLiteral("/search"));
-    EXPECT_EQ(TopLevelKeys(sent.body), Keys({"paginationParameters", "wasteCode", "cardNumber", "wasteOriginTerytId",
-                                            "year"}));
+    EXPECT_EQ(TopLevelKeys(sent.body),
+              Keys({"paginationParameters", "wasteCode", "cardNumber", "wasteOriginTerytId", "year"}));
     ASSERT_EQ(page->Items.size(), 1u);
     EXPECT_EQ(page->Items[0]->keokId, cardId);
     // Another year's search finds nothing, as an empty page.
@@ -145,8 +144,7 @@ TEST_F(BdoKeokRequestsTest, EntryRequestsOfEachKindMemberByMember)
             SCOPED_TRACE(QStringLiteral("%1, update %2").arg(QLatin1String(kind.word)).arg(update).toStdString());
             TBdoKeokElement entry = Entry(kind.elementType);
             ASSERT_EQ(kind.create(rest, entry, token).Status, bsDone);
-            EXPECT_EQ(sandbox.RegisterEntry(entry.bdo_id).value(QLatin1String(kind.idMember)).toString(),
-                      entry.bdo_id);
+            EXPECT_EQ(sandbox.RegisterEntry(entry.bdo_id).value(QLatin1String(kind.idMember)).toString(), entry.bdo_id);
             if (update)
                 ASSERT_EQ(kind.update(rest, entry, token).Status, bsDone);
             const TSandboxRequest sent = LastRequest();
@@ -267,7 +265,8 @@ TEST_F(BdoKeokRequestsTest, SearchesDetailsAndDeletesOfEachKind)
             }
             }
             const TSandboxRequest sent = LastRequest();
-            EXPECT_EQ(sent.endpoint, kKeokPath + QLatin1Char('/') + QLatin1String(s.kind.word) + QStringLiteral("/search"));
+            EXPECT_EQ(sent.endpoint,
+                      kKeokPath + QLatin1Char('/') + QLatin1String(s.kind.word) + QStringLiteral("/search"));
             EXPECT_EQ(TopLevelKeys(sent.body), Keys({"paginationParameters", "keokId"}));
             EXPECT_EQ(sent.Json().value("keokId").toString(), cardId);
             EXPECT_EQ(sent.Json().value("paginationParameters")["order"]["orderColumn"].toString(),

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 class BdoKezRequestsTest : public TBdoRegisterTest
 {
 protected:
@@ -60,11 +59,11 @@ TEST_F(BdoKezRequestsTest, TheCardIsMadeWithItsSevenGroupCardsAndReadInsideKezs)
 {
     const TSandboxRequest sent = sandbox.Requests(kKezsPath + QStringLiteral("create")).last();
     EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(TopLevelKeys(sent.body),
-              Keys({"wasteCodeId", "eupId", "year", "isWasteGenerating", "isWasteCollecting", "isSalvage",
-                    "isNeutralization", "wasteCodeExtended", "wasteCodeExtendedDescription",
-                    "hazardousWasteReclassification", "hazardousWasteReclassificationDescription", "installationName",
-                    "kezsEquipmentGroupCards"}));
+    EXPECT_EQ(
+        TopLevelKeys(sent.body),
+        Keys({"wasteCodeId", "eupId", "year", "isWasteGenerating", "isWasteCollecting", "isSalvage", "isNeutralization",
+              "wasteCodeExtended", "wasteCodeExtendedDescription", "hazardousWasteReclassification",
+              "hazardousWasteReclassificationDescription", "installationName", "kezsEquipmentGroupCards"}));
     const QJsonObject body = sent.Json();
     EXPECT_EQ(body.value("wasteCodeId"), QJsonValue(150101));
     EXPECT_EQ(body.value("eupId"), QJsonValue(demo::Eup1));
@@ -94,7 +93,8 @@ TEST_F(BdoKezRequestsTest, TheCardIsMadeWithItsSevenGroupCardsAndReadInsideKezs)
     EXPECT_EQ(page->Items[0]->kezsId, card.bdo_id);
 
     const auto details = rest.GetCard(TKezParam{card.bdo_id}, token);
-    EXPECT_EQ(QString::fromUtf8(LastRequest().target), QStringLiteral("/api/") + kKezsPath + "card?KezsId=" + card.bdo_id);
+    EXPECT_EQ(QString::fromUtf8(LastRequest().target),
+              QStringLiteral("/api/") + kKezsPath + "card?KezsId=" + card.bdo_id);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->kezsId, card.bdo_id);
     EXPECT_EQ(details->groupCards.size(), 7u);
@@ -135,8 +135,9 @@ TEST_F(BdoKezRequestsTest, EquipmentEntriesByBasisSourceAndKind)
             if (update)
                 ASSERT_EQ(rest.UpdateCollectingEntry(entry, token).Status, bsDone);
             const TSandboxRequest sent = LastRequest();
-            EXPECT_EQ(sent.endpoint, kKezsGroupPath + (update ? QStringLiteral("UpdateKezsEquipmentCollectingEntry/update")
-                                                      : QStringLiteral("KezsEquipmentCollectingEntry/create")));
+            EXPECT_EQ(sent.endpoint,
+                      kKezsGroupPath + (update ? QStringLiteral("UpdateKezsEquipmentCollectingEntry/update")
+                                               : QStringLiteral("KezsEquipmentCollectingEntry/create")));
             EXPECT_EQ(TopLevelKeys(sent.body),
                       Keys({update ? "kezsEquipmentCollectingEntryId" : "kezsEquipmentGroupCardId",
                             "additionalInformation", "kpoId", "kpokId"}) +
@@ -202,9 +203,8 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     TBdoKezManagedElement generated = Waste(0);
     ASSERT_EQ(rest.CreateWasteGenerationEntry(generated, token).Status, bsDone);
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("KezsUsedEquipmentWasteGeneration/create"));
-    const QStringList generationTail = Keys(
-        {"wasteCodeId", "wasteMass", "wasteGenerationDate", "additionalInfo", "wasteCodeExtended",
-         "hazardousWasteReclassification"});
+    const QStringList generationTail = Keys({"wasteCodeId", "wasteMass", "wasteGenerationDate", "additionalInfo",
+                                             "wasteCodeExtended", "hazardousWasteReclassification"});
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"kezsEquipmentGroupCardId"}) + generationTail);
     // The generation's mass bare, the waste code a number.
     EXPECT_EQ(LastRequest().Json().value("wasteMass"), QJsonValue(1.5));
@@ -215,11 +215,27 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
 
     TBdoKezManagedElement handedOver = Waste(1);
     ASSERT_EQ(rest.CreateHandedOverEntry(handedOver, token).Status, bsDone);
-    const QStringList handedOverTail =
-        Keys({"wasteCodeId", "kpoId", "kpokId", "wasteMass", "IsEntryBasedOnKpo", "IsEntryBasedOnKpok",
-              "IsExportFromRp", "IsEquipmentOwnerExemptFromRecord", "IsHandedOver", "isRecycling", "wasteCodeExtended",
-              "isSalvageWasteProcess", "hazardousWasteReclassification", "transportType", "KpoHandoverDate",
-              "locality", "street", "buildingNumber", "localNumber", "postalCode", "additionalInfo"});
+    const QStringList handedOverTail = Keys({"wasteCodeId",
+                                             "kpoId",
+                                             "kpokId",
+                                             "wasteMass",
+                                             "IsEntryBasedOnKpo",
+                                             "IsEntryBasedOnKpok",
+                                             "IsExportFromRp",
+                                             "IsEquipmentOwnerExemptFromRecord",
+                                             "IsHandedOver",
+                                             "isRecycling",
+                                             "wasteCodeExtended",
+                                             "isSalvageWasteProcess",
+                                             "hazardousWasteReclassification",
+                                             "transportType",
+                                             "KpoHandoverDate",
+                                             "locality",
+                                             "street",
+                                             "buildingNumber",
+                                             "localNumber",
+                                             "postalCode",
+                                             "additionalInfo"});
     EXPECT_EQ(LastRequest().endpoint, kKezsGroupPath + QStringLiteral("KezsWasteManagementHandedOver/create"));
     EXPECT_EQ(TopLevelKeys(LastRequest().body), Keys({"KezsEquipmentGroupCardId"}) + handedOverTail);
     const QJsonObject body = LastRequest().Json();
@@ -227,9 +243,9 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     EXPECT_EQ(body.value("wasteMass"), QJsonValue(QStringLiteral("1.5")));
     EXPECT_EQ(body.value("kpokId"), QJsonValue(QString()));
     EXPECT_EQ(body.value("IsEntryBasedOnKpo"), QJsonValue(true));
-    for (const char *falseFlag : {"IsEntryBasedOnKpok", "IsExportFromRp", "IsEquipmentOwnerExemptFromRecord",
-                                  "IsHandedOver", "isRecycling", "wasteCodeExtended", "isSalvageWasteProcess",
-                                  "hazardousWasteReclassification"})
+    for (const char *falseFlag :
+         {"IsEntryBasedOnKpok", "IsExportFromRp", "IsEquipmentOwnerExemptFromRecord", "IsHandedOver", "isRecycling",
+          "wasteCodeExtended", "isSalvageWasteProcess", "hazardousWasteReclassification"})
         EXPECT_EQ(body.value(QLatin1String(falseFlag)), QJsonValue(false)) << falseFlag;
     EXPECT_EQ(body.value("transportType"), QJsonValue(0));
     EXPECT_EQ(body.value("KpoHandoverDate"), QJsonValue(QStringLiteral("2026-09-02T00:00:00.000Z")));

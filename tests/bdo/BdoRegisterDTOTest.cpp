@@ -15,6 +15,12 @@
 
 namespace {
 
+// A reply's object as the requests read it.
+TBdoJsonNode Json(const QJsonObject &object)
+{
+    return TBdoJsonNode::FromObject(object);
+}
+
 // ================================================================ replies as BDO sends them
 
 QJsonObject KeoCard()
@@ -331,19 +337,25 @@ TEST_F(BdoRegisterDTOTest, EveryMemberOfEveryObjectIsRequiredAndNamedWhenMissing
         QJsonObject object;
         std::function<bool(const QJsonObject &)> parse;
     } parsers[] = {
-        {"KEO card", KeoCard(), [](const QJsonObject &o) { return bool(KeoCardDtoFromJson(o)); }},
-        {"KEOK card", KeokCard(), [](const QJsonObject &o) { return bool(KeokCardDtoFromJson(o)); }},
-        {"KEZSEiE card", KezCard(QJsonValue::Undefined), [](const QJsonObject &o) { return bool(KezCardDtoFromJson(o)); }},
-        {"KEO forwarded", KeoGiven(), [](const QJsonObject &o) { return bool(KeoGivenEntryDtoFromJson(o)); }},
-        {"KEO treated", KeoTreated(), [](const QJsonObject &o) { return bool(KeoProcessingEntryDtoFromJson(o)); }},
-        {"KEO collected", KeoCollected(), [](const QJsonObject &o) { return bool(KeoCollectedEntryDtoFromJson(o)); }},
-        {"KEO generated", KeoProduced(), [](const QJsonObject &o) { return bool(KeoProducedEntryDtoFromJson(o)); }},
-        {"KEOK transferred", KeokGiven(), [](const QJsonObject &o) { return bool(KeokGivenEntryDtoFromJson(o)); }},
+        {"KEO card", KeoCard(), [](const QJsonObject &o) { return bool(KeoCardDtoFromJson(Json(o))); }},
+        {"KEOK card", KeokCard(), [](const QJsonObject &o) { return bool(KeokCardDtoFromJson(Json(o))); }},
+        {"KEZSEiE card", KezCard(QJsonValue::Undefined),
+         [](const QJsonObject &o) { return bool(KezCardDtoFromJson(Json(o))); }},
+        {"KEO forwarded", KeoGiven(), [](const QJsonObject &o) { return bool(KeoGivenEntryDtoFromJson(Json(o))); }},
+        {"KEO treated", KeoTreated(),
+         [](const QJsonObject &o) { return bool(KeoProcessingEntryDtoFromJson(Json(o))); }},
+        {"KEO collected", KeoCollected(),
+         [](const QJsonObject &o) { return bool(KeoCollectedEntryDtoFromJson(Json(o))); }},
+        {"KEO generated", KeoProduced(),
+         [](const QJsonObject &o) { return bool(KeoProducedEntryDtoFromJson(Json(o))); }},
+        {"KEOK transferred", KeokGiven(),
+         [](const QJsonObject &o) { return bool(KeokGivenEntryDtoFromJson(Json(o))); }},
         {"KEOK processed", KeokProcessed(),
-         [](const QJsonObject &o) { return bool(KeokProcessingEntryDtoFromJson(o)); }},
-        {"KEZSEiE management", KezManaged(), [](const QJsonObject &o) { return bool(KezManagedEntryDtoFromJson(o)); }},
+         [](const QJsonObject &o) { return bool(KeokProcessingEntryDtoFromJson(Json(o))); }},
+        {"KEZSEiE management", KezManaged(),
+         [](const QJsonObject &o) { return bool(KezManagedEntryDtoFromJson(Json(o))); }},
         {"KEZSEiE collecting", KezCollected(),
-         [](const QJsonObject &o) { return bool(KezCollectedEntryDtoFromJson(o)); }},
+         [](const QJsonObject &o) { return bool(KezCollectedEntryDtoFromJson(Json(o))); }},
     };
     for (const auto &p : parsers) {
         SCOPED_TRACE(p.name);
@@ -370,7 +382,7 @@ TEST_F(BdoRegisterDTOTest, EveryMemberOfEveryObjectIsRequiredAndNamedWhenMissing
 
 TEST_F(BdoRegisterDTOTest, CardsConvertIntoTheMirrorsOfTheCurrentPeriod)
 {
-    const TBdoKeoPtr keo = BdoKeoFromDto(*KeoCardDtoFromJson(KeoCard()));
+    const TBdoKeoPtr keo = BdoKeoFromDto(*KeoCardDtoFromJson(Json(KeoCard())));
     EXPECT_EQ(keo->bdo_id, QStringLiteral("keo-1"));
     EXPECT_EQ(WasteCodeBdoId(keo->wastecode), 150101);
     EXPECT_EQ(keo->number.text(), QStringLiteral("12/2026/KEO"));
@@ -386,7 +398,7 @@ TEST_F(BdoRegisterDTOTest, CardsConvertIntoTheMirrorsOfTheCurrentPeriod)
     EXPECT_EQ(keo->period, period);
 
     // An empty TERYT code is asked for all the same and names no commune.
-    const TBdoKeokPtr keok = BdoKeokFromDto(*KeokCardDtoFromJson(KeokCard()));
+    const TBdoKeokPtr keok = BdoKeokFromDto(*KeokCardDtoFromJson(Json(KeokCard())));
     EXPECT_EQ(asked, QStringList{QString()});
     EXPECT_EQ(keok->commune, nullptr);
     EXPECT_EQ(WasteCodeBdoId(keok->wastecode), 200301);
@@ -396,22 +408,23 @@ TEST_F(BdoRegisterDTOTest, CardsConvertIntoTheMirrorsOfTheCurrentPeriod)
     EXPECT_TRUE(keok->can_be_deleted);
     QJsonObject withCommune = KeokCard();
     withCommune["wasteOriginTerytId"] = "1465011";
-    EXPECT_EQ(BdoKeokFromDto(*KeokCardDtoFromJson(withCommune))->commune->teryt.text(), QStringLiteral("1465011"));
+    EXPECT_EQ(BdoKeokFromDto(*KeokCardDtoFromJson(Json(withCommune)))->commune->teryt.text(),
+              QStringLiteral("1465011"));
 
     // The number keeps its first 100 characters; a waste code id that is no
     // whole number fails the card.
     QJsonObject longNumber = KeoCard();
     longNumber["cardNumber"] = QString(120, QLatin1Char('7'));
-    EXPECT_EQ(BdoKeoFromDto(*KeoCardDtoFromJson(longNumber))->number.size(), 100);
+    EXPECT_EQ(BdoKeoFromDto(*KeoCardDtoFromJson(Json(longNumber)))->number.size(), 100);
     QJsonObject noCode = KeoCard();
     noCode["wasteCodeId"] = QJsonValue::Null;
-    EXPECT_THROW(BdoKeoFromDto(*KeoCardDtoFromJson(noCode)), EConvertError);
+    EXPECT_THROW(BdoKeoFromDto(*KeoCardDtoFromJson(Json(noCode))), EConvertError);
 }
 
 TEST_F(BdoRegisterDTOTest, KezsGroupCardsFillTheGroupsOneToSix)
 {
-    const QJsonArray groups{Group("1", "g-1"), Group("3x", "g-3x"), Group("7", "g-7"), Group("", "g-empty"),
-                            Group("abc", "g-abc"), Group("6", "g-6"),  Group("3", "g-3")};
+    const QJsonArray groups{Group("1", "g-1"),     Group("3x", "g-3x"), Group("7", "g-7"), Group("", "g-empty"),
+                            Group("abc", "g-abc"), Group("6", "g-6"),   Group("3", "g-3")};
     const struct
     {
         const char *name;
@@ -426,7 +439,7 @@ TEST_F(BdoRegisterDTOTest, KezsGroupCardsFillTheGroupsOneToSix)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dto = KezCardDtoFromJson(KezCard(c.list));
+        const auto dto = KezCardDtoFromJson(Json(KezCard(c.list)));
         const TBdoKezPtr card = BdoKezFromDto(*dto);
         for (int group = 0; group < 6; ++group)
             EXPECT_EQ(card->bdo_id_group[size_t(group)], c.ids[size_t(group)]) << group + 1;
@@ -448,7 +461,7 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
     const auto keo = [](const std::function<void(QJsonObject &)> &change) {
         QJsonObject entry = KeoGiven();
         change(entry);
-        return BdoKeoGivenEntryFromDto(*KeoGivenEntryDtoFromJson(entry));
+        return BdoKeoGivenEntryFromDto(*KeoGivenEntryDtoFromJson(Json(entry)));
     };
     const auto exportTo = [](QJsonObject &e) {
         e["transferWay"] = "EXPORT";
@@ -524,7 +537,7 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
         entry["countryId"] = 3546;
         entry["wasteProcessId"] = 3812;
         entry["isInlandWaterTransport"] = true;
-        const TBdoKeokElementPtr bean = BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(entry));
+        const TBdoKeokElementPtr bean = BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->given_type, c.givenType);
         EXPECT_EQ(bean->date.date(), c.date);
         EXPECT_EQ(bool(bean->abroad), c.givenType == 3);
@@ -540,7 +553,7 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
     badCountry["transferAbroad"] = true;
     badCountry["countryId"] = "AT";
     badCountry["wasteProcessId"] = 3800;
-    EXPECT_THROW(BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(badCountry)), EConvertError);
+    EXPECT_THROW(BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(badCountry))), EConvertError);
 }
 
 TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManagementType)
@@ -567,7 +580,7 @@ TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManageme
         entry["wasteProcessId"] = c.process;
         for (const QString &flag : c.flags)
             entry[flag] = true;
-        const TBdoKeoElementPtr bean = BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(entry));
+        const TBdoKeoElementPtr bean = BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->element_type, 2);
         EXPECT_EQ(bean->processing_type, c.processingType);
         EXPECT_EQ(c.processingType == 0 ? IdOf(bean->recycling_method) : IdOf(bean->disposal_method), c.method);
@@ -582,10 +595,11 @@ TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManageme
     }
     QJsonObject noProcess = KeoTreated();
     noProcess["wasteProcessId"] = "R3";
-    EXPECT_THROW(BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(noProcess)), EConvertError);
+    EXPECT_THROW(BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(Json(noProcess))), EConvertError);
 
     // KEOK spells the reuse flag with a small "u".
-    const TBdoKeokElementPtr processed = BdoKeokProcessingEntryFromDto(*KeokProcessingEntryDtoFromJson(KeokProcessed()));
+    const TBdoKeokElementPtr processed =
+        BdoKeokProcessingEntryFromDto(*KeokProcessingEntryDtoFromJson(Json(KeokProcessed())));
     EXPECT_EQ(processed->management_type, 3);
     EXPECT_EQ(processed->processing_type, 1);
     EXPECT_EQ(IdOf(processed->disposal_method), 4201);
@@ -595,7 +609,7 @@ TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManageme
 
 TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAndCommune)
 {
-    const TBdoKeoElementPtr imported = BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(KeoCollected()));
+    const TBdoKeoElementPtr imported = BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(KeoCollected())));
     EXPECT_EQ(imported->element_type, 3);
     EXPECT_EQ(imported->collected_type, 2);
     // Only the KPOK number: no reply fills the first part.
@@ -612,20 +626,20 @@ TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAnd
         int keo;
         int keok;
     } ways[] = {
-        {"BASED_ON_KPO_CARD", 1, 3},          {"IMPORT", 2, 0}, {"NOT_OBLIGATED_WASTE_HOLDER", 3, 2},
-        {"BASED_ON_KPOK_CARD", 4, 1},         {"", 0, 0},       {"based_on_kpo_card", 0, 0},
+        {"BASED_ON_KPO_CARD", 1, 3},  {"IMPORT", 2, 0}, {"NOT_OBLIGATED_WASTE_HOLDER", 3, 2},
+        {"BASED_ON_KPOK_CARD", 4, 1}, {"", 0, 0},       {"based_on_kpo_card", 0, 0},
     };
     for (const auto &w : ways) {
         SCOPED_TRACE(w.way);
         QJsonObject entry = KeoCollected();
         entry["collectionWay"] = w.way;
-        const TBdoKeoElementPtr bean = BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(entry));
+        const TBdoKeoElementPtr bean = BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->collected_type, w.keo);
         EXPECT_EQ(bool(bean->abroad), w.keo == 2);
         EXPECT_EQ(KeokCollectedWayFromBdoCode(QString::fromLatin1(w.way)), w.keok);
     }
 
-    const TBdoKeoElementPtr generated = BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(KeoProduced()));
+    const TBdoKeoElementPtr generated = BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(Json(KeoProduced())));
     EXPECT_EQ(generated->element_type, 0);
     EXPECT_DOUBLE_EQ(generated->mass_in, 1.25);
     EXPECT_DOUBLE_EQ(generated->mass_out, 0.5);
@@ -637,7 +651,7 @@ TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAnd
     asked.clear();
     QJsonObject noCommune = KeoProduced();
     noCommune["communeId"] = QJsonValue::Null;
-    EXPECT_EQ(BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(noCommune))->commune, nullptr);
+    EXPECT_EQ(BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(Json(noCommune)))->commune, nullptr);
     EXPECT_TRUE(asked.isEmpty());
 }
 
@@ -655,9 +669,14 @@ TEST_F(BdoRegisterDTOTest, WayCodesAreWrittenAsBdoNamesThemAndReadBack)
     EXPECT_TRUE(KeoGivenWayToBdoCode(0).isEmpty());
 
     // The services pair entries by their BDO id whatever the kind.
-    const std::shared_ptr<TBdoEntrySearchDTO> item = KeoCollectedSearchItemFromJson(
-        {{"keoCollectedId", "col-9"}, {"createdByUser", ""}, {"collectedDate", ""}, {"collectionWay", ""},
-         {"kpoCardNumber", ""}, {"kpokCardNumber", ""}, {"collectedMass", 1}, {"installationName", ""}});
+    const std::shared_ptr<TBdoEntrySearchDTO> item = KeoCollectedSearchItemFromJson(Json({{"keoCollectedId", "col-9"},
+                                                                                          {"createdByUser", ""},
+                                                                                          {"collectedDate", ""},
+                                                                                          {"collectionWay", ""},
+                                                                                          {"kpoCardNumber", ""},
+                                                                                          {"kpokCardNumber", ""},
+                                                                                          {"collectedMass", 1},
+                                                                                          {"installationName", ""}}));
     EXPECT_EQ(item->BdoEntryId(), QStringLiteral("col-9"));
     EXPECT_TRUE(TBdoKeoElementBaseSearchDTO().BdoEntryId().isEmpty());
 }
@@ -685,7 +704,7 @@ TEST_F(BdoRegisterDTOTest, ManagementEntriesTakeTheKindOfTheirFirstTrueFlag)
         QJsonObject entry = KezManaged();
         for (const QString &flag : c.flags)
             entry[flag] = true;
-        const TBdoKezZseieElementPtr bean = BdoKezManagedEntryFromDto(*KezManagedEntryDtoFromJson(entry));
+        const TBdoKezZseieElementPtr bean = BdoKezManagedEntryFromDto(*KezManagedEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->element_type, c.type);
         EXPECT_EQ(bean->date.date(), c.date);
         EXPECT_DOUBLE_EQ(bean->mass, c.mass);
@@ -716,26 +735,37 @@ TEST_F(BdoRegisterDTOTest, ManagementEntriesTakeTheKindOfTheirFirstTrueFlag)
         QJsonObject entry = KezCollected();
         for (const QString &flag : b.flags)
             entry[flag] = true;
-        const TBdoKezZseieElementPtr bean = BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(entry));
+        const TBdoKezZseieElementPtr bean = BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->collected_type, b.collectedType);
         EXPECT_EQ(bean->zseie_source, 1);
         EXPECT_EQ(bean->card_number, QStringLiteral("KPO/3KPOK/3"));
         EXPECT_DOUBLE_EQ(bean->mass, 0.75);
     }
 
-    const TBdoKezManagedElementPtr generated = BdoKezProducedEntryFromDto(*KezProducedEntryDtoFromJson(
-        {{"kezsUsedEquipmentWasteGenerationId", "wg-1"}, {"kezsEquipmentGroupCardId", "grp-1"}, {"wasteCodeId", 160214},
-         {"wasteGenerationDate", "2026-08-01T00:00:00"}, {"createdByUser", ""}, {"createdAt", ""},
-         {"installationName", "Demontaż"}, {"wasteCodeExtended", false}, {"wasteCodeExtendedDescription", ""},
-         {"wasteMass", 0.125}, {"additionalInformation", ""}}));
+    const TBdoKezManagedElementPtr generated =
+        BdoKezProducedEntryFromDto(*KezProducedEntryDtoFromJson(Json({{"kezsUsedEquipmentWasteGenerationId", "wg-1"},
+                                                                      {"kezsEquipmentGroupCardId", "grp-1"},
+                                                                      {"wasteCodeId", 160214},
+                                                                      {"wasteGenerationDate", "2026-08-01T00:00:00"},
+                                                                      {"createdByUser", ""},
+                                                                      {"createdAt", ""},
+                                                                      {"installationName", "Demontaż"},
+                                                                      {"wasteCodeExtended", false},
+                                                                      {"wasteCodeExtendedDescription", ""},
+                                                                      {"wasteMass", 0.125},
+                                                                      {"additionalInformation", ""}})));
     EXPECT_EQ(generated->element_type, 0);
     EXPECT_EQ(WasteCodeBdoId(generated->wastecode), 160214);
     EXPECT_EQ(generated->plant_name, QStringLiteral("Demontaż"));
     EXPECT_DOUBLE_EQ(generated->mass, 0.125);
-    const TBdoKezManagedElementPtr handedOver = BdoKezGivenEntryFromDto(*KezGivenEntryDtoFromJson(
-        {{"kezsWasteManagementHandedOverId", "ho-1"}, {"kezsEquipmentGroupCardId", "grp-1"}, {"wasteCodeId", "160214"},
-         {"kpoId", "kpo-5"}, {"kpoHandoverDate", "2026-08-02T00:00:00"}, {"wasteMass", "1.5"},
-         {"additionalInformation", "x"}}));
+    const TBdoKezManagedElementPtr handedOver =
+        BdoKezGivenEntryFromDto(*KezGivenEntryDtoFromJson(Json({{"kezsWasteManagementHandedOverId", "ho-1"},
+                                                                {"kezsEquipmentGroupCardId", "grp-1"},
+                                                                {"wasteCodeId", "160214"},
+                                                                {"kpoId", "kpo-5"},
+                                                                {"kpoHandoverDate", "2026-08-02T00:00:00"},
+                                                                {"wasteMass", "1.5"},
+                                                                {"additionalInformation", "x"}})));
     EXPECT_EQ(handedOver->element_type, 1);
     EXPECT_EQ(handedOver->kpo_id, QStringLiteral("kpo-5"));
     EXPECT_DOUBLE_EQ(handedOver->mass, 1.5);

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A KEO, a KEOK and a KEZSEiE card of the first place of business, and the
 // requests of all three kinds.
 class BdoRegisterFailuresTest : public TBdoRegisterTest
@@ -290,8 +289,8 @@ TEST_F(BdoRegisterFailuresTest, FailuresEndAsTheRequestKindSays)
     // Searches: the page with its error flag and what was read, never an empty success.
     TKeoElementSearchParam param;
     param.BdoCardId = keoId;
-    for (const TSandboxFault fault : {TSandboxFault::Http500, TSandboxFault::Malformed, TSandboxFault::Empty,
-                                      TSandboxFault::Truncated}) {
+    for (const TSandboxFault fault :
+         {TSandboxFault::Http500, TSandboxFault::Malformed, TSandboxFault::Empty, TSandboxFault::Truncated}) {
         SCOPED_TRACE(int(fault));
         sandbox.Fault(search, fault);
         const auto page = keo.SearchCollectedEntries(param, token);
@@ -301,15 +300,15 @@ TEST_F(BdoRegisterFailuresTest, FailuresEndAsTheRequestKindSays)
         EXPECT_TRUE(page->Items.empty());
     }
     // A page whose items are no list has none, its paging read all the same.
-    sandbox.Script(search, SandboxJsonReply(QJsonDocument(QJsonObject{
-                               {"collectedSum", 2},
-                               {"collectedKeos", QJsonObject{{"items", QJsonValue::Null},
-                                                             {"pageSize", 50},
-                                                             {"pageNumber", 1},
-                                                             {"totalPagesNumber", 1},
-                                                             {"totalResultNumber", 1},
-                                                             {"hasPreviousPage", false},
-                                                             {"hasNextPage", false}}}})));
+    sandbox.Script(
+        search, SandboxJsonReply(QJsonDocument(QJsonObject{{"collectedSum", 2},
+                                                           {"collectedKeos", QJsonObject{{"items", QJsonValue::Null},
+                                                                                         {"pageSize", 50},
+                                                                                         {"pageNumber", 1},
+                                                                                         {"totalPagesNumber", 1},
+                                                                                         {"totalResultNumber", 1},
+                                                                                         {"hasPreviousPage", false},
+                                                                                         {"hasNextPage", false}}}})));
     const auto noList = keo.SearchCollectedEntries(param, token);
     EXPECT_EQ(noList->Error, 0);
     EXPECT_TRUE(noList->Items.empty());
@@ -317,8 +316,8 @@ TEST_F(BdoRegisterFailuresTest, FailuresEndAsTheRequestKindSays)
     EXPECT_EQ(noList->Sums, QStringList{QStringLiteral("2")});
 
     // Details: nothing, whatever failed.
-    for (const TSandboxFault fault : {TSandboxFault::Http500, TSandboxFault::Malformed, TSandboxFault::Empty,
-                                      TSandboxFault::Http404}) {
+    for (const TSandboxFault fault :
+         {TSandboxFault::Http500, TSandboxFault::Malformed, TSandboxFault::Empty, TSandboxFault::Http404}) {
         SCOPED_TRACE(int(fault));
         sandbox.Fault(details, fault);
         EXPECT_EQ(keo.GetCollectedEntry(TKeoElementParam{stored.bdo_id}, token), nullptr);
@@ -363,27 +362,71 @@ TEST_F(BdoRegisterFailuresTest, TheSandboxRefusesABodyBdoWouldRefuse)
         QString as;
     } cases[] = {
         {"as the program writes it", "POST", kKeoPath + "KeoCollected/create", collected, 201, "{", {}},
-        {"a mass sent bare where BDO takes a text", "POST", kKeoPath + "KeoCollected/create",
-         with(collected, "collectedMass", 2), 400, "Nieprawidłowe dane: pole collectedMass", {}},
-        {"a mass with five decimals", "POST", kKeoPath + "KeoCollected/create",
-         with(collected, "collectedMass", "2.00001"), 400,
-         "Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed", {}},
-        {"a way BDO does not know", "POST", kKeoPath + "KeoCollected/create",
-         with(collected, "collectionWay", "BASED_ON_CARD"), 400, "Nieprawidłowe dane: pole collectionWay", {}},
-        {"the update's reuse flag in a create", "POST", kKeokPath + "/processed",
-         renamed(processed, "isPreparationForReUse", "isPreparationForReuse"), 400, "Nieprawidłowe dane: pole", {}},
-        {"two management flags", "POST", kKeokPath + "/processed", with(processed, "isRecycle", true), 400,
-         "Nieprawidłowe dane: dokładnie jedno", {}},
-        {"the group card with a small k", "POST", kKezsGroupPath + "KezsWasteManagementHandedOver/create",
-         renamed(handedOver, "KezsEquipmentGroupCardId", "kezsEquipmentGroupCardId"), 400, "Nieprawidłowe dane: pole",
+        {"a mass sent bare where BDO takes a text",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "collectedMass", 2),
+         400,
+         "Nieprawidłowe dane: pole collectedMass",
          {}},
-        {"a member BDO does not know", "POST", kKezsGroupPath + "KezsWasteManagementHandedOver/create",
-         with(handedOver, "isImportToRp", false), 400, "Nieznane pole: isImportToRp", {}},
-        {"an unknown card", "POST", kKeoPath + "KeoCollected/create", with(collected, "keoId", "no-such-card"), 404,
-         "Nie znaleziono karty", {}},
-        {"another place's card", "POST", kKeoPath + "KeoCollected/create", collected, 403, "Brak uprawnień", otherToken},
-        {"a doubled slash", "POST", QStringLiteral("WasteRegister//WasteRecordCard/v1/Keo/KeoCollected/create"),
-         collected, 404, "Not found", {}},
+        {"a mass with five decimals",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "collectedMass", "2.00001"),
+         400,
+         "Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed",
+         {}},
+        {"a way BDO does not know",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "collectionWay", "BASED_ON_CARD"),
+         400,
+         "Nieprawidłowe dane: pole collectionWay",
+         {}},
+        {"the update's reuse flag in a create",
+         "POST",
+         kKeokPath + "/processed",
+         renamed(processed, "isPreparationForReUse", "isPreparationForReuse"),
+         400,
+         "Nieprawidłowe dane: pole",
+         {}},
+        {"two management flags",
+         "POST",
+         kKeokPath + "/processed",
+         with(processed, "isRecycle", true),
+         400,
+         "Nieprawidłowe dane: dokładnie jedno",
+         {}},
+        {"the group card with a small k",
+         "POST",
+         kKezsGroupPath + "KezsWasteManagementHandedOver/create",
+         renamed(handedOver, "KezsEquipmentGroupCardId", "kezsEquipmentGroupCardId"),
+         400,
+         "Nieprawidłowe dane: pole",
+         {}},
+        {"a member BDO does not know",
+         "POST",
+         kKezsGroupPath + "KezsWasteManagementHandedOver/create",
+         with(handedOver, "isImportToRp", false),
+         400,
+         "Nieznane pole: isImportToRp",
+         {}},
+        {"an unknown card",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "keoId", "no-such-card"),
+         404,
+         "Nie znaleziono karty",
+         {}},
+        {"another place's card", "POST", kKeoPath + "KeoCollected/create", collected, 403, "Brak uprawnień",
+         otherToken},
+        {"a doubled slash",
+         "POST",
+         QStringLiteral("WasteRegister//WasteRecordCard/v1/Keo/KeoCollected/create"),
+         collected,
+         404,
+         "Not found",
+         {}},
         {"a wrong verb", "PUT", kKeoPath + "KeoCollected/create", collected, 405, "Method Not Allowed", {}},
     };
     for (const auto &c : cases) {

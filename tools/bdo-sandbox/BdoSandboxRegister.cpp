@@ -99,9 +99,12 @@ struct TEntryKind
 
 TMembers KeoGeneratedMembers(const QJsonObject &body)
 {
-    TMembers members{{"installationName", 's'},      {"manufactureDate", 'd'},
-                     {"wasteMassInstallation", 's'}, {"wasteMassExcludingInstallation", 's'},
-                     {"hazardousWasteReclassification", 'b'}, {"wasteFromServices", 'b'}};
+    TMembers members{{"installationName", 's'},
+                     {"manufactureDate", 'd'},
+                     {"wasteMassInstallation", 's'},
+                     {"wasteMassExcludingInstallation", 's'},
+                     {"hazardousWasteReclassification", 'b'},
+                     {"wasteFromServices", 'b'}};
     if (Flag(body, "wasteFromServices"))
         members.append({"communeId", 's'});
     return members;
@@ -130,8 +133,8 @@ TRefusal CheckKeoCollected(const QJsonObject &body, bool)
                                      QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"),
                                      QStringLiteral("BASED_ON_KPOK_CARD")};
     const bool import = body.value(QStringLiteral("collectionWay")).toString() == QLatin1String("IMPORT");
-    TMembers members{{"kpoId", 's'}, {"kpokId", 's'}, {"collectedDate", 'd'}, {"collectedMass", 'm'},
-                     {"collectionWay", 's'}};
+    TMembers members{
+        {"kpoId", 's'}, {"kpokId", 's'}, {"collectedDate", 'd'}, {"collectedMass", 'm'}, {"collectionWay", 's'}};
     // An import names its country; the others the date of the collection.
     members.append(import ? TSandboxMember{"countryId", 'I'} : TSandboxMember{"wasteCollectionDate", 'd'});
     members += kEmptyAddress;
@@ -156,8 +159,8 @@ TRefusal CheckKeoForwarded(const QJsonObject &body, bool)
     if (exported) {
         members += TMembers{{"transportDate", 'd'}, {"countryId", 'I'}};
         members += kEmptyAddress;
-        members += TMembers{{"IsRoadTransport", 'b'},        {"IsRailwayTransport", 'b'}, {"IsMaritimeTransport", 'b'},
-                            {"IsAirTransport", 'b'},         {"IsInlandWaterTransport", 'b'}, {"IsRecycle", 'b'}};
+        members += TMembers{{"IsRoadTransport", 'b'}, {"IsRailwayTransport", 'b'},     {"IsMaritimeTransport", 'b'},
+                            {"IsAirTransport", 'b'},  {"IsInlandWaterTransport", 'b'}, {"IsRecycle", 'b'}};
         if (body.contains(QStringLiteral("wasteProcessId")))
             members += TMembers{{"processR", 'b'}, {"processD", 'b'}, {"wasteProcessId", 'I'}};
     } else {
@@ -191,16 +194,14 @@ TRefusal CheckProcessing(const QJsonObject &body, TMembers members, bool withKin
         return refusal;
     if (auto refusal = CheckProcess(body, withKinds))
         return refusal;
-    return OneOf(body,
-                 {"isRecycle", "isAnotherRecoveryProcess", "isNeutralization", "isFillingUpDisadvantagedAreas",
-                  preparation});
+    return OneOf(body, {"isRecycle", "isAnotherRecoveryProcess", "isNeutralization", "isFillingUpDisadvantagedAreas",
+                        preparation});
 }
 
 TRefusal CheckKeoTreated(const QJsonObject &body, bool)
 {
-    return CheckProcessing(body,
-                           {{"installationName", 's'}, {"wasteRecycleTime", 'd'}, {"treatedWasteMass", 'm'}}, true,
-                           "isPreparationForReUse");
+    return CheckProcessing(body, {{"installationName", 's'}, {"wasteRecycleTime", 'd'}, {"treatedWasteMass", 'm'}},
+                           true, "isPreparationForReUse");
 }
 
 TRefusal CheckKeokOwnerCollected(const QJsonObject &body, bool)
@@ -233,9 +234,8 @@ TRefusal CheckKeokReceived(const QJsonObject &body, bool)
 TRefusal CheckKeokProcessed(const QJsonObject &body, bool update)
 {
     // BDO spells the update's reuse flag with a small "u".
-    return CheckProcessing(body,
-                           {{"installationName", 's'}, {"wasteRecycleTime", 'd'}, {"processedWasteMass", 'm'}}, false,
-                           update ? "isPreparationForReuse" : "isPreparationForReUse");
+    return CheckProcessing(body, {{"installationName", 's'}, {"wasteRecycleTime", 'd'}, {"processedWasteMass", 'm'}},
+                           false, update ? "isPreparationForReuse" : "isPreparationForReUse");
 }
 
 TRefusal CheckKezsCollecting(const QJsonObject &body, bool)
@@ -263,17 +263,19 @@ TRefusal CheckKezsManagement(const QJsonObject &body, bool)
     TMembers members{{"additionalInfo", 's'}};
     members += kinds;
     if (Flag(body, "isHandedOver")) {
-        members += TMembers{{"kpoId", 's'}, {"kpokId", 's'}, {"kpoHandoverDate", 'd'}, {"handedOverEquipmentMass", 'M'}};
+        members +=
+            TMembers{{"kpoId", 's'}, {"kpokId", 's'}, {"kpoHandoverDate", 'd'}, {"handedOverEquipmentMass", 'M'}};
         if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
             members += TMembers{{"isEntryBasedOnKpo", 'b'}, {"isEntryBasedOnKpok", 'b'}};
     } else if (Flag(body, "isUsed")) {
+        members += TMembers{
+            {"isEntryBasedOnKpo", 'b'}, {"isEntryBasedOnKpok", 'b'}, {"recycleDate", 'd'}, {"usedEquipmentMass", 'M'}};
+    } else {
         members += TMembers{{"isEntryBasedOnKpo", 'b'},
                             {"isEntryBasedOnKpok", 'b'},
-                            {"recycleDate", 'd'},
-                            {"usedEquipmentMass", 'M'}};
-    } else {
-        members += TMembers{{"isEntryBasedOnKpo", 'b'}, {"isEntryBasedOnKpok", 'b'}, {"wasteProcessId", 'I'},
-                            {"isRecycling", 'b'},        {"creationDate", 'd'}};
+                            {"wasteProcessId", 'I'},
+                            {"isRecycling", 'b'},
+                            {"creationDate", 'd'}};
         members.append(Flag(body, "isRecycledParts") ? TSandboxMember{"recycledPartsEquipmentMass", 'M'}
                                                      : TSandboxMember{"recycledEquipmentMass", 'M'});
     }
@@ -354,8 +356,9 @@ TEntryKind KeokKind(const char *name, const char *word, const char *idKey, const
                     const char *deleteMember, TRefusal (*check)(const QJsonObject &, bool), QStringList detailKeys)
 {
     const QString path = kKeokPath + QLatin1Char('/') + QString::fromLatin1(word).toLower();
-    return {name, "keok", path, path, path, path, "keokId", updateMember, deleteMember, idKey, check,
-            std::move(detailKeys), {}};
+    return {name,     "keok",       path,         path,  path,  path,
+            "keokId", updateMember, deleteMember, idKey, check, std::move(detailKeys),
+            {}};
 }
 
 // A KEZSEiE entry kind of a group card.
@@ -379,7 +382,8 @@ TEntryKind KezsKind(const char *name, const char *word, const char *cardMember, 
             {{QStringLiteral("additionalInfo"), QStringLiteral("additionalInformation")}}};
 }
 
-const QStringList kAbroadKeys = Keys({"countryId", "locality", "street", "buildingNumber", "localNumber", "postalCode"});
+const QStringList kAbroadKeys =
+    Keys({"countryId", "locality", "street", "buildingNumber", "localNumber", "postalCode"});
 const QStringList kExportKeys = Keys({"isRoadTransport", "isRailwayTransport", "isMaritimeTransport", "isAirTransport",
                                       "isInlandWaterTransport", "processR", "processD", "wasteProcessId", "isRecycle"});
 
@@ -406,8 +410,8 @@ const QList<TEntryKind> &EntryKinds()
             KeokKind("KeokOwnerCollected", "collectedFromRealEstateOwner", "keokCollectedFromRealEstateOwnerId",
                      "KeokCollectedFromRealEstateOwnerId", "KeokCollectedFromRealEstateOwnerId",
                      CheckKeokOwnerCollected,
-                     Keys({"keokCollectedFromRealEstateOwnerId", "keokId", "keokCardNumber", "kpokId",
-                           "kpokCardNumber", "additionalInfo", "collectedWasteMass", "receiveDate"})),
+                     Keys({"keokCollectedFromRealEstateOwnerId", "keokId", "keokCardNumber", "kpokId", "kpokCardNumber",
+                           "additionalInfo", "collectedWasteMass", "receiveDate"})),
             KeokKind("KeokTransferred", "transferred", "keokTransferredId", "keokTransferredId", "KeokTransferredId",
                      CheckKeokTransferred,
                      Keys({"keokTransferredId", "keokId", "kpokId", "kpoId", "kpokCardNumber", "kpoCardNumber",
@@ -418,8 +422,7 @@ const QList<TEntryKind> &EntryKinds()
             KeokKind("KeokReceived", "received", "keokReceivedId", "keokReceivedId", "KeokReceivedId",
                      CheckKeokReceived,
                      Keys({"keokReceivedId", "keokId", "kpokId", "kpoId", "kpokCardNumber", "kpoCardNumber",
-                           "additionalInfo", "receivedWasteMass", "receiveDate", "installationName",
-                           "collectionWay"})),
+                           "additionalInfo", "receivedWasteMass", "receiveDate", "installationName", "collectionWay"})),
             KeokKind("KeokProcessed", "processed", "keokProcessedId", "keokProcessedId", "KeokProcessedId",
                      CheckKeokProcessed,
                      Keys({"keokProcessedId", "keokId", "installationName", "processedWasteMass", "pcbContent",
@@ -429,27 +432,63 @@ const QList<TEntryKind> &EntryKinds()
             KezsKind("KezsCollecting", "KezsEquipmentCollectingEntry", "kezsEquipmentGroupCardId",
                      "kezsEquipmentCollectingEntryId", "kezsEquipmentCollectingEntryId",
                      "KezsEquipmentCollectingEntryId", CheckKezsCollecting,
-                     Keys({"kezsEquipmentCollectingEntryId", "kezsEquipmentGroupCardId", "kpoId", "kpokId",
-                           "receivedFromUser", "isEquipmentOwnerExemptFromRecord", "isImportToRp",
-                           "isEntryBasedOnKpo", "isEntryBasedOnKpok", "receivedDate", "receivedEquipmentMass",
-                           "countryId", "locality", "street", "postalCode", "buildingNumber", "localNumber",
-                           "additionalInformation", "country", "createdByUser", "kpoCardNumber", "kpokCardNumber"})),
+                     Keys({"kezsEquipmentCollectingEntryId",
+                           "kezsEquipmentGroupCardId",
+                           "kpoId",
+                           "kpokId",
+                           "receivedFromUser",
+                           "isEquipmentOwnerExemptFromRecord",
+                           "isImportToRp",
+                           "isEntryBasedOnKpo",
+                           "isEntryBasedOnKpok",
+                           "receivedDate",
+                           "receivedEquipmentMass",
+                           "countryId",
+                           "locality",
+                           "street",
+                           "postalCode",
+                           "buildingNumber",
+                           "localNumber",
+                           "additionalInformation",
+                           "country",
+                           "createdByUser",
+                           "kpoCardNumber",
+                           "kpokCardNumber"})),
             KezsKind("KezsManagement", "KezsEquipmentManagement", "kezsEquipmentGroupCardId",
                      "kezsEquipmentManagementId", "kezsEquipmentManagementId", "kezsEquipmentManagementId",
                      CheckKezsManagement,
-                     Keys({"kezsEquipmentManagementId", "kezsEquipmentGroupCardId", "createdByUserId", "createdAt",
-                           "isHandedOver", "isUsed", "isRecycled", "kpoId", "kpokId", "isEntryBasedOnKpo",
-                           "isEntryBasedOnKpok", "kpoHandoverDate", "handedOverEquipmentMass",
-                           "recycledEquipmentMass", "usedEquipmentMass", "additionalInformation", "installationName",
-                           "creationDate", "recycleDate", "createdByUser", "kpoCardNumber", "kpokCardNumber",
-                           "wasteProcessId", "isRecycling", "isRecycledParts", "recycledPartsEquipmentMass"})),
+                     Keys({"kezsEquipmentManagementId",
+                           "kezsEquipmentGroupCardId",
+                           "createdByUserId",
+                           "createdAt",
+                           "isHandedOver",
+                           "isUsed",
+                           "isRecycled",
+                           "kpoId",
+                           "kpokId",
+                           "isEntryBasedOnKpo",
+                           "isEntryBasedOnKpok",
+                           "kpoHandoverDate",
+                           "handedOverEquipmentMass",
+                           "recycledEquipmentMass",
+                           "usedEquipmentMass",
+                           "additionalInformation",
+                           "installationName",
+                           "creationDate",
+                           "recycleDate",
+                           "createdByUser",
+                           "kpoCardNumber",
+                           "kpokCardNumber",
+                           "wasteProcessId",
+                           "isRecycling",
+                           "isRecycledParts",
+                           "recycledPartsEquipmentMass"})),
             KezsKind("KezsWasteGeneration", "KezsUsedEquipmentWasteGeneration", "kezsEquipmentGroupCardId",
                      "kezsUsedEquipmentWasteGenerationId", "KezsUsedEquipmentWasteGenerationId",
                      "KezsUsedEquipmentWasteGenerationId", CheckKezsWasteGeneration,
                      Keys({"kezsUsedEquipmentWasteGenerationId", "kezsEquipmentGroupCardId", "wasteCodeId",
-                           "wasteGenerationDate", "createdByUser", "createdAt", "installationName",
-                           "wasteCodeExtended", "wasteCodeExtendedDescription", "wasteMass",
-                           "additionalInformation"})),
+                           "wasteGenerationDate", "createdByUser", "createdAt", "installationName", "wasteCodeExtended",
+                           "wasteCodeExtendedDescription", "wasteMass", "additionalInformation"})),
             KezsKind("KezsHandedOver", "KezsWasteManagementHandedOver", "KezsEquipmentGroupCardId",
                      "kezsWasteManagementHandedOverId", "kezsWasteManagementHandedOverId",
                      "KezsWasteManagementHandedOverId", CheckKezsHandedOver,
@@ -534,13 +573,13 @@ QJsonObject KeoForwardedSums(const QList<QJsonObject> &entries)
 
 QJsonObject KeoTreatedSums(const QList<QJsonObject> &entries)
 {
-    return {{QStringLiteral("recycleSum"), SumOf(entries, "treatedWasteMass", "isRecycle")},
-            {QStringLiteral("preparationForReUseSum"), SumOf(entries, "treatedWasteMass", "isPreparationForReUse")},
-            {QStringLiteral("fillingUpDisadvantagedAreasSum"),
-             SumOf(entries, "treatedWasteMass", "isFillingUpDisadvantagedAreas")},
-            {QStringLiteral("anotherRecoveryProcessSum"),
-             SumOf(entries, "treatedWasteMass", "isAnotherRecoveryProcess")},
-            {QStringLiteral("neutralizationSum"), SumOf(entries, "treatedWasteMass", "isNeutralization")}};
+    return {
+        {QStringLiteral("recycleSum"), SumOf(entries, "treatedWasteMass", "isRecycle")},
+        {QStringLiteral("preparationForReUseSum"), SumOf(entries, "treatedWasteMass", "isPreparationForReUse")},
+        {QStringLiteral("fillingUpDisadvantagedAreasSum"),
+         SumOf(entries, "treatedWasteMass", "isFillingUpDisadvantagedAreas")},
+        {QStringLiteral("anotherRecoveryProcessSum"), SumOf(entries, "treatedWasteMass", "isAnotherRecoveryProcess")},
+        {QStringLiteral("neutralizationSum"), SumOf(entries, "treatedWasteMass", "isNeutralization")}};
 }
 
 QJsonObject KeokOwnerCollectedSums(const QList<QJsonObject> &entries)
@@ -562,14 +601,14 @@ QJsonObject KeokProcessedSums(const QList<QJsonObject> &entries)
 {
     const char *mass = "processedWasteMass";
     return {{QStringLiteral("wasteMassSummary"),
-             QJsonObject{{QStringLiteral("totalWasteMass"), SumOf(entries, mass)},
-                         {QStringLiteral("recycleWasteMass"), SumOf(entries, mass, "isRecycle")},
-                         {QStringLiteral("preparationForReuseWasteMass"), SumOf(entries, mass, "isPreparationForReuse")},
-                         {QStringLiteral("fillingUpDisadvantagedAreasWasteMass"),
-                          SumOf(entries, mass, "isFillingUpDisadvantagedAreas")},
-                         {QStringLiteral("anotherRecoveryProcessWasteMass"),
-                          SumOf(entries, mass, "isAnotherRecoveryProcess")},
-                         {QStringLiteral("neutralizationWasteMass"), SumOf(entries, mass, "isNeutralization")}}}};
+             QJsonObject{
+                 {QStringLiteral("totalWasteMass"), SumOf(entries, mass)},
+                 {QStringLiteral("recycleWasteMass"), SumOf(entries, mass, "isRecycle")},
+                 {QStringLiteral("preparationForReuseWasteMass"), SumOf(entries, mass, "isPreparationForReuse")},
+                 {QStringLiteral("fillingUpDisadvantagedAreasWasteMass"),
+                  SumOf(entries, mass, "isFillingUpDisadvantagedAreas")},
+                 {QStringLiteral("anotherRecoveryProcessWasteMass"), SumOf(entries, mass, "isAnotherRecoveryProcess")},
+                 {QStringLiteral("neutralizationWasteMass"), SumOf(entries, mass, "isNeutralization")}}}};
 }
 
 QJsonObject KezsCollectingSums(const QList<QJsonObject> &entries)
@@ -658,10 +697,10 @@ const QList<TEntryList> &EntryLists()
          Order({{"CreatedAt", "createdAt"},
                 {"TreatedWasteMass", "treatedWasteMass"},
                 {"WasteProcess", "wasteProcessId"}}),
-         Keys({"keoTreatedId", "installationName", "treatedWasteMass", "wasteProcess", "wasteProcessName",
-               "isRecycle", "isFillingUpDisadvantagedAreas", "isPreparationForReUse", "isAnotherRecoveryProcess",
-               "isNeutralization", "pcbContent", "createdByUser", "createdAt", "wasteRecycleTime",
-               "lossOfWasteStatus", "massInTonnes", "type"}),
+         Keys({"keoTreatedId", "installationName", "treatedWasteMass", "wasteProcess", "wasteProcessName", "isRecycle",
+               "isFillingUpDisadvantagedAreas", "isPreparationForReUse", "isAnotherRecoveryProcess", "isNeutralization",
+               "pcbContent", "createdByUser", "createdAt", "wasteRecycleTime", "lossOfWasteStatus", "massInTonnes",
+               "type"}),
          {},
          KeoTreatedSums},
         {"KeokOwnerCollected",
@@ -696,8 +735,8 @@ const QList<TEntryList> &EntryLists()
          Order({{"KpokCardNumber", "kpokCardNumber"},
                 {"ReceiveDate", "receiveDate"},
                 {"KpoCardNumber", "kpoCardNumber"}}),
-         Keys({"keokReceivedId", "receiveDate", "kpokCardNumber", "kpoCardNumber", "receivedWasteMass",
-               "collectionWay", "createdByUser", "installationName"}),
+         Keys({"keokReceivedId", "receiveDate", "kpokCardNumber", "kpoCardNumber", "receivedWasteMass", "collectionWay",
+               "createdByUser", "installationName"}),
          {},
          KeokReceivedSums},
         {"KeokProcessed",
@@ -708,10 +747,10 @@ const QList<TEntryList> &EntryLists()
          Order({{"CreatedAt", "createdAt"},
                 {"ProcessedWasteMass", "processedWasteMass"},
                 {"WasteProcessName", "wasteProcessId"}}),
-         Keys({"keokProcessedId", "installationName", "processedWasteMass", "wasteProcessCodeName",
-               "wasteProcessName", "isRecycle", "isFillingUpDisadvantagedAreas", "isPreparationForReuse",
-               "isAnotherRecoveryProcess", "isNeutralization", "pcbContent", "createdByUser", "createdAt",
-               "wasteRecycleTime", "lossOfWasteStatus", "massInTonnes", "type"}),
+         Keys({"keokProcessedId", "installationName", "processedWasteMass", "wasteProcessCodeName", "wasteProcessName",
+               "isRecycle", "isFillingUpDisadvantagedAreas", "isPreparationForReuse", "isAnotherRecoveryProcess",
+               "isNeutralization", "pcbContent", "createdByUser", "createdAt", "wasteRecycleTime", "lossOfWasteStatus",
+               "massInTonnes", "type"}),
          {},
          KeokProcessedSums},
         {"KezsCollecting",
@@ -781,15 +820,30 @@ const QList<TEntryList> &EntryLists()
 
 // ================================================================ cards
 
-const QStringList kKeoCardKeys =
-    Keys({"keoId", "wasteCodeId", "cardNumber", "createdByUserId", "isWasteGenerating", "isWasteCollecting", "isSalvage",
-          "isNeutralization", "year", "wasteMass", "canBeDeleted", "wasteCodeExtended", "wasteCodeExtendedDescription",
-          "hazardousWasteReclassification", "hazardousWasteReclassificationDescription"});
-const QStringList kKeokCardKeys = Keys(
-    {"keokId", "eupId", "wasteCodeId", "wasteCode", "wasteCodeName", "cardNumber", "wasteOriginTerytId",
-     "wasteOriginAddressHtml", "wasteOriginAddressFormatted", "isWasteReceive", "isWasteCollecting", "isSalvage",
-     "isNeutralization", "year", "initialWasteMass", "canBeEdited", "wasteCodeExtended",
-     "wasteCodeExtendedDescription", "hazardousWasteReclassification", "hazardousWasteReclassificationDescription"});
+const QStringList kKeoCardKeys = Keys({"keoId", "wasteCodeId", "cardNumber", "createdByUserId", "isWasteGenerating",
+                                       "isWasteCollecting", "isSalvage", "isNeutralization", "year", "wasteMass",
+                                       "canBeDeleted", "wasteCodeExtended", "wasteCodeExtendedDescription",
+                                       "hazardousWasteReclassification", "hazardousWasteReclassificationDescription"});
+const QStringList kKeokCardKeys = Keys({"keokId",
+                                        "eupId",
+                                        "wasteCodeId",
+                                        "wasteCode",
+                                        "wasteCodeName",
+                                        "cardNumber",
+                                        "wasteOriginTerytId",
+                                        "wasteOriginAddressHtml",
+                                        "wasteOriginAddressFormatted",
+                                        "isWasteReceive",
+                                        "isWasteCollecting",
+                                        "isSalvage",
+                                        "isNeutralization",
+                                        "year",
+                                        "initialWasteMass",
+                                        "canBeEdited",
+                                        "wasteCodeExtended",
+                                        "wasteCodeExtendedDescription",
+                                        "hazardousWasteReclassification",
+                                        "hazardousWasteReclassificationDescription"});
 const QStringList kKezsCardKeys =
     Keys({"kezsId", "wasteCodeId", "cardNumber", "createdByUserId", "isWasteGenerating", "isWasteCollecting",
           "isSalvage", "isNeutralization", "year", "wasteCodeExtended", "wasteCodeExtendedDescription",
@@ -808,10 +862,10 @@ QString CardIdKey(const QString &kind)
 // The empty value of a member: false for a switch, null for the others.
 QJsonValue EmptyValue(const QString &key)
 {
-    static const QStringList switches = Keys({"processR", "processD", "lossOfWasteStatus", "wasteFromServices",
-                                              "receivedFromUser", "transferAbroad", "transferToNaturalPersons",
-                                              "ownerExemptFromRecords", "wasteCodeExtended", "canBeDeleted",
-                                              "canBeEdited", "hazardousWasteReclassification"});
+    static const QStringList switches =
+        Keys({"processR", "processD", "lossOfWasteStatus", "wasteFromServices", "receivedFromUser", "transferAbroad",
+              "transferToNaturalPersons", "ownerExemptFromRecords", "wasteCodeExtended", "canBeDeleted", "canBeEdited",
+              "hazardousWasteReclassification"});
     if (switches.contains(key) || (key.startsWith(QLatin1String("is")) && key.size() > 2 && key.at(2).isUpper()))
         return false;
     return QJsonValue::Null;
@@ -894,19 +948,19 @@ QJsonObject TBdoSandbox::HoldRegisterCard(const QString &kind, const QJsonObject
         held[QStringLiteral("year")] = QDate::currentDate().year();
     if (held.value(QStringLiteral("cardNumber")).toString().isEmpty()) {
         const int year = held.value(QStringLiteral("year")).toInt();
-        held[QStringLiteral("cardNumber")] = QStringLiteral("%1/%2/%3")
-                                                 .arg(++m_registerNumbers[kind + QString::number(year)])
-                                                 .arg(year)
-                                                 .arg(kind == QLatin1String("kezs") ? QStringLiteral("KEZS")
-                                                                                    : kind.toUpper());
+        held[QStringLiteral("cardNumber")] =
+            QStringLiteral("%1/%2/%3")
+                .arg(++m_registerNumbers[kind + QString::number(year)])
+                .arg(year)
+                .arg(kind == QLatin1String("kezs") ? QStringLiteral("KEZS") : kind.toUpper());
     }
     if (kind == QLatin1String("kezs")) {
         QJsonArray groups = held.value(QStringLiteral("kezsEquipmentGroupCard")).toArray();
         // A new card has a group card per equipment group and the panels' one.
         if (groups.isEmpty())
-            for (const QString &group : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                        QStringLiteral("7")})
+            for (const QString &group :
+                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                  QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")})
                 groups.append(QJsonObject{
                     {QStringLiteral("kezsEquipmentGroupCardId"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                     {QStringLiteral("kezsEquipmentGroupId"), group},
@@ -1161,22 +1215,21 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
         int size = 0;
         if (const auto refusal = SandboxPageRequest(body, index, size))
             return *refusal;
-        const TMembers members = kind == QLatin1String("kezs")
-                      ? TMembers{{"paginationParameters", 'o'}, {"eupId", 's'}, {"wasteCode", 's'}, {"cardNumber", 's'}}
-                  : kind == QLatin1String("keok") ? TMembers{{"paginationParameters", 'o'},
-                                                             {"wasteCode", 's'},
-                                                             {"cardNumber", 's'},
-                                                             {"wasteOriginTerytId", 's'},
-                                                             {"year", 'I'}}
-                                                  : TMembers{{"paginationParameters", 'o'},
-                                                             {"wasteCode", 's'},
-                                                             {"cardNumber", 's'},
-                                                             {"year", 'I'}};
+        const TMembers members =
+            kind == QLatin1String("kezs")
+                ? TMembers{{"paginationParameters", 'o'}, {"eupId", 's'}, {"wasteCode", 's'}, {"cardNumber", 's'}}
+            : kind == QLatin1String("keok")
+                ? TMembers{{"paginationParameters", 'o'},
+                           {"wasteCode", 's'},
+                           {"cardNumber", 's'},
+                           {"wasteOriginTerytId", 's'},
+                           {"year", 'I'}}
+                : TMembers{{"paginationParameters", 'o'}, {"wasteCode", 's'}, {"cardNumber", 's'}, {"year", 'I'}};
         if (auto refusal = CheckExactly(body, members))
             return *refusal;
         const int year = body.value(QStringLiteral("year")).toInt();
-        const QString place = kind == QLatin1String("kezs") ? body.value(QStringLiteral("eupId")).toString()
-                                                            : party.first;
+        const QString place =
+            kind == QLatin1String("kezs") ? body.value(QStringLiteral("eupId")).toString() : party.first;
         QList<QJsonObject> found;
         for (const QJsonObject &card : m_registerCards)
             if (card.value(QStringLiteral("__kind")).toString() == kind &&
@@ -1185,11 +1238,12 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
                 found << card;
         SandboxSortCards(found, QStringLiteral("cardNumber"), true);
         return SandboxPage(found, index, size, [&](const QJsonObject &card) {
-            QJsonObject item{{idKey, card.value(idKey)},
-                             {QStringLiteral("cardNumber"), card.value(QStringLiteral("cardNumber"))},
-                             {QStringLiteral("wasteCode"), QString::number(card.value(QStringLiteral("wasteCodeId")).toInt())},
-                             {QStringLiteral("createdByUser"), SandboxUser()},
-                             {QStringLiteral("canBeDeleted"), true}};
+            QJsonObject item{
+                {idKey, card.value(idKey)},
+                {QStringLiteral("cardNumber"), card.value(QStringLiteral("cardNumber"))},
+                {QStringLiteral("wasteCode"), QString::number(card.value(QStringLiteral("wasteCodeId")).toInt())},
+                {QStringLiteral("createdByUser"), SandboxUser()},
+                {QStringLiteral("canBeDeleted"), true}};
             if (kind == QLatin1String("keok"))
                 item.insert(QStringLiteral("provinceRegionCommune"), card.value(QStringLiteral("wasteOriginTerytId")));
             for (const char *key : {"wasteCodeExtended", "wasteCodeExtendedDescription",
@@ -1317,10 +1371,10 @@ TSandboxReply TBdoSandbox::RegisterEntryAnswer(const TSandboxRequest &request, i
         const QString card = body.value(QLatin1String(first)).toString();
         const QString place = RegisterCardPlace(card);
         // A KEZSEiE entry hangs on a group card, the others on their card.
-        const bool known = kind.card == QLatin1String("kezs")
-                               ? m_groupCards.contains(card)
-                               : m_registerCards.value(card).value(QStringLiteral("__kind")).toString() ==
-                                     QLatin1String(kind.card);
+        const bool known =
+            kind.card == QLatin1String("kezs")
+                ? m_groupCards.contains(card)
+                : m_registerCards.value(card).value(QStringLiteral("__kind")).toString() == QLatin1String(kind.card);
         if (!known)
             return SandboxTextReply(404, "Nie znaleziono karty o podanym identyfikatorze");
         if (place != party.first)
@@ -1415,8 +1469,7 @@ TSandboxReply TBdoSandbox::RegisterListAnswer(const TSandboxRequest &request, in
         return ascending ? SortsBefore(left, right) : SortsBefore(right, left);
     });
     QJsonObject reply = list.sums(entries);
-    reply.insert(QLatin1String(list.container),
-                 SandboxPageObject(entries, index, size, [&](const QJsonObject &entry) {
+    reply.insert(QLatin1String(list.container), SandboxPageObject(entries, index, size, [&](const QJsonObject &entry) {
                      return Shown(entry, list.itemKeys, list.itemAliases);
                  }));
     return SandboxJsonReply(QJsonDocument(reply));
