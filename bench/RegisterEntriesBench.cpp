@@ -154,14 +154,23 @@ QJsonObject SampleEntry(const QString &kind, int n, const QString &card, bool al
         return entry;
     }
     if (kind == QLatin1String("KeokOwnerCollected"))
-        return {{"keokCollectedFromRealEstateOwnerId", id}, {"keokId", card},
-                {"kpokId", kpo},                           {"kpokCardNumber", number},
-                {"collectedWasteMass", Mass(n)},           {"receiveDate", Day(n)},
-                {"additionalInfo", note},                  {"createdByUser", "Jan Nowak"}};
+        return {{"keokCollectedFromRealEstateOwnerId", id},
+                {"keokId", card},
+                {"kpokId", kpo},
+                {"kpokCardNumber", number},
+                {"collectedWasteMass", Mass(n)},
+                {"receiveDate", Day(n)},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
     if (kind == QLatin1String("KeokTransferred"))
-        return {{"keokTransferredId", id}, {"keokId", card},          {"kpokId", kpo},
-                {"kpokCardNumber", number}, {"transferredWasteMass", Mass(n)}, {"wasteCollectionDate", Day(n)},
-                {"additionalInfo", note},  {"createdByUser", "Jan Nowak"}};
+        return {{"keokTransferredId", id},
+                {"keokId", card},
+                {"kpokId", kpo},
+                {"kpokCardNumber", number},
+                {"transferredWasteMass", Mass(n)},
+                {"wasteCollectionDate", Day(n)},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
     if (kind == QLatin1String("KeokReceived"))
         return {{"keokReceivedId", id},
                 {"keokId", card},
@@ -174,11 +183,16 @@ QJsonObject SampleEntry(const QString &kind, int n, const QString &card, bool al
                 {"additionalInfo", note},
                 {"createdByUser", "Jan Nowak"}};
     if (kind == QLatin1String("KezsCollecting"))
-        return {{"kezsEquipmentCollectingEntryId", id}, {"kezsEquipmentGroupCardId", card},
-                {"kpoId", kpo},                         {"isEntryBasedOnKpo", true},
-                {"receivedFromUser", n % 2 == 0},       {"receivedDate", Day(n)},
-                {"receivedEquipmentMass", Mass(n)},     {"kpoCardNumber", number},
-                {"additionalInformation", note},        {"createdByUser", "Jan Nowak"}};
+        return {{"kezsEquipmentCollectingEntryId", id},
+                {"kezsEquipmentGroupCardId", card},
+                {"kpoId", kpo},
+                {"isEntryBasedOnKpo", true},
+                {"receivedFromUser", n % 2 == 0},
+                {"receivedDate", Day(n)},
+                {"receivedEquipmentMass", Mass(n)},
+                {"kpoCardNumber", number},
+                {"additionalInformation", note},
+                {"createdByUser", "Jan Nowak"}};
     if (kind == QLatin1String("KezsManagement"))
         return {{"kezsEquipmentManagementId", id},
                 {"kezsEquipmentGroupCardId", card},
@@ -196,13 +210,20 @@ QJsonObject SampleEntry(const QString &kind, int n, const QString &card, bool al
                 {"createdByUser", "Jan Nowak"},
                 {"createdAt", Day(n)}};
     if (kind == QLatin1String("KezsWasteGeneration"))
-        return {{"kezsUsedEquipmentWasteGenerationId", id}, {"kezsEquipmentGroupCardId", card},
-                {"wasteCodeId", 160214},                    {"wasteGenerationDate", Day(n)},
-                {"wasteMass", Mass(n)},                     {"installationName", "Stacja demontażu"},
-                {"additionalInformation", note},            {"createdByUser", "Jan Nowak"}};
-    return {{"kezsWasteManagementHandedOverId", id}, {"kezsEquipmentGroupCardId", card},
-            {"wasteCodeId", 160214},                 {"kpoId", kpo},
-            {"kpoHandoverDate", Day(n)},             {"wasteMass", Mass(n)},
+        return {{"kezsUsedEquipmentWasteGenerationId", id},
+                {"kezsEquipmentGroupCardId", card},
+                {"wasteCodeId", 160214},
+                {"wasteGenerationDate", Day(n)},
+                {"wasteMass", Mass(n)},
+                {"installationName", "Stacja demontażu"},
+                {"additionalInformation", note},
+                {"createdByUser", "Jan Nowak"}};
+    return {{"kezsWasteManagementHandedOverId", id},
+            {"kezsEquipmentGroupCardId", card},
+            {"wasteCodeId", 160214},
+            {"kpoId", kpo},
+            {"kpoHandoverDate", Day(n)},
+            {"wasteMass", Mass(n)},
             {"additionalInformation", note}};
 }
 
@@ -225,10 +246,12 @@ std::vector<TListSpec> ListSpecs()
                                         QStringLiteral("fillingUpDisadvantagedAreasSum"),
                                         QStringLiteral("anotherRecoveryProcessSum"),
                                         QStringLiteral("neutralizationSum")};
-    const QStringList keokProcessedSums = {
-        QStringLiteral("totalWasteMass"), QStringLiteral("recycleWasteMass"),
-        QStringLiteral("preparationForReuseWasteMass"), QStringLiteral("fillingUpDisadvantagedAreasWasteMass"),
-        QStringLiteral("anotherRecoveryProcessWasteMass"), QStringLiteral("neutralizationWasteMass")};
+    const QStringList keokProcessedSums = {QStringLiteral("totalWasteMass"),
+                                           QStringLiteral("recycleWasteMass"),
+                                           QStringLiteral("preparationForReuseWasteMass"),
+                                           QStringLiteral("fillingUpDisadvantagedAreasWasteMass"),
+                                           QStringLiteral("anotherRecoveryProcessWasteMass"),
+                                           QStringLiteral("neutralizationWasteMass")};
     return {
         {"KEO generated", "KeoGenerated", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoGenerated/search",
          "ManufactureDate", false,
@@ -273,7 +296,8 @@ std::vector<TListSpec> ListSpecs()
                     {QStringLiteral("receivedEquipmentMassSum")}),
          DetailReader(KezCollectedEntryDtoFromJson, BdoKezCollectedEntryFromDto)},
         {"KEZSEiE handed over", "KezsManagement", "kezs",
-         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementForwarded/items",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementForwarded/"
+         "items",
          "KpoHandoverDate", true,
          PageReader(KezGivenZseieSearchItemFromJson, "kezsEquipmentManagementForwarded",
                     {QStringLiteral("handedOverEquipmentMassSum")}),
@@ -285,7 +309,8 @@ std::vector<TListSpec> ListSpecs()
                     {QStringLiteral("usedEquipmentMassSum")}),
          DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto)},
         {"KEZSEiE waste generated", "KezsWasteGeneration", "kezs",
-         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsUsedEquipmentWasteGeneration/items",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsUsedEquipmentWasteGeneration/"
+         "items",
          "WasteGenerationDate", false,
          PageReader(KezProducedSearchItemFromJson, "kezsUsedEquipmentWasteGeneration",
                     {QStringLiteral("wasteMassSum")}),
@@ -309,9 +334,8 @@ std::vector<QString> Copies(const QStringList &replies, int count)
             if (copies.size() == size_t(count))
                 break;
             QString text = reply;
-            copies.push_back(
-                text.replace(QStringLiteral("-4000-8000-"), QStringLiteral("-4%1-8000-").arg(copy % 1000, 3, 10,
-                                                                                                  QLatin1Char('0'))));
+            copies.push_back(text.replace(QStringLiteral("-4000-8000-"),
+                                          QStringLiteral("-4%1-8000-").arg(copy % 1000, 3, 10, QLatin1Char('0'))));
         }
     return copies;
 }
@@ -347,9 +371,8 @@ bool PrepareLists()
                                                                   : groupCard;
         QStringList details;
         for (int n = 0; n < kPageSize; ++n) {
-            const QString id = sandbox.AddRegisterEntry(QString::fromLatin1(spec.kind),
-                                                        SampleEntry(QString::fromLatin1(spec.kind), n, card,
-                                                                    spec.alternate));
+            const QString id = sandbox.AddRegisterEntry(
+                QString::fromLatin1(spec.kind), SampleEntry(QString::fromLatin1(spec.kind), n, card, spec.alternate));
             details << QString::fromUtf8(QJsonDocument(sandbox.RegisterEntry(id)).toJson(QJsonDocument::Compact));
         }
         TBdoHttpRequest request;
@@ -364,15 +387,17 @@ bool PrepareLists()
         } else {
             request.verb = "POST";
             request.url = rest.ApiUrl(QString::fromLatin1(spec.path));
-            request.body = QString::fromUtf8(QJsonDocument(QJsonObject{
-                {"paginationParameters",
-                 QJsonObject{{"order", QJsonObject{{"isAscending", true}, {"orderColumn", spec.column}}},
-                             {"page", QJsonObject{{"index", 1}, {"size", kPageSize}}}}},
-                {spec.card == QLatin1String("keo") ? "keoId" : "keokId", card}}).toJson(QJsonDocument::Compact));
+            request.body = QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"paginationParameters",
+                                           QJsonObject{{"order", QJsonObject{{"isAscending", true},
+                                                                             {"orderColumn", spec.column}}},
+                                                       {"page", QJsonObject{{"index", 1}, {"size", kPageSize}}}}},
+                                          {spec.card == QLatin1String("keo") ? "keoId" : "keokId", card}})
+                    .toJson(QJsonDocument::Compact));
         }
         const QString page = rest.Client().Execute(request).text;
-        EntryLists().push_back({spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize),
-                                spec.readPage, spec.readDetail});
+        EntryLists().push_back(
+            {spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize), spec.readPage, spec.readDetail});
     }
     return true;
 }
@@ -469,7 +494,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const int lists = int(EntryLists().size());
-    for (const char *name : {"BM_ProgramReadsPages", "BM_QtParsesPages", "BM_ProgramReadsDetails", "BM_QtParsesDetails"}) {
+    for (const char *name :
+         {"BM_ProgramReadsPages", "BM_QtParsesPages", "BM_ProgramReadsDetails", "BM_QtParsesDetails"}) {
         const std::string bench(name);
         const auto function = bench == "BM_ProgramReadsPages"     ? BM_ProgramReadsPages
                               : bench == "BM_QtParsesPages"       ? BM_QtParsesPages

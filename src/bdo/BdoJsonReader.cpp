@@ -89,8 +89,7 @@ private:
 
     void SkipBlanks()
     {
-        while (m_at != m_end &&
-               (*m_at == u' ' || *m_at == u'\t' || *m_at == u'\n' || *m_at == u'\r'))
+        while (m_at != m_end && (*m_at == u' ' || *m_at == u'\t' || *m_at == u'\n' || *m_at == u'\r'))
             ++m_at;
     }
 
@@ -360,8 +359,8 @@ template <typename Key> int TBdoJsonNode::FindMember(Key key) const
     const TTree &tree = *m_tree;
     const TTree::TEntry &object = tree.entries[size_t(m_index)];
     // From the member after the last one found, round to it.
-    int member = m_hint >= 0 && tree.entries[size_t(m_hint)].next >= 0 ? tree.entries[size_t(m_hint)].next
-                                                                          : object.first;
+    int member =
+        m_hint >= 0 && tree.entries[size_t(m_hint)].next >= 0 ? tree.entries[size_t(m_hint)].next : object.first;
     for (int tried = 0; tried < object.count; ++tried) {
         const TTree::TEntry &entry = tree.entries[size_t(member)];
         if (tree.Key(entry) == key) {

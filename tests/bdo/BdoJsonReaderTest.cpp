@@ -1,7 +1,7 @@
+#include "BdoJsonReader.h"
 #include "AppErrors.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoHttpClient.h"
-#include "BdoJsonReader.h"
 #include "BdoRestBaseUnit.h"
 
 #include <QJsonArray>
@@ -90,10 +90,10 @@ TEST(BdoJsonReader, RefusesWhatIsNoJson)
         // Qt's reader takes some texts JSON does not allow; BDO writes none of them.
         bool qtReadsIt;
     } broken[] = {
-        {R"({"a":1,})", false},   {R"({"a" 1})", false},      {R"({"a":01})", false},  {R"({"a":"x)", false},
-        {R"([1 2])", false},      {R"({"a":1} x)", false},    {R"({'a':1})", false},   {R"({"a":-})", false},
-        {R"({"a":tru})", false},  {R"({"a":"\u12"})", false}, {R"({"a":1e})", false},  {R"({a:1})", false},
-        {R"({"a":[1,]})", false}, {R"({"a":1}})", false},     {R"({)", false},         {R"(nul)", false},
+        {R"({"a":1,})", false},   {R"({"a" 1})", false},      {R"({"a":01})", false}, {R"({"a":"x)", false},
+        {R"([1 2])", false},      {R"({"a":1} x)", false},    {R"({'a':1})", false},  {R"({"a":-})", false},
+        {R"({"a":tru})", false},  {R"({"a":"\u12"})", false}, {R"({"a":1e})", false}, {R"({a:1})", false},
+        {R"({"a":[1,]})", false}, {R"({"a":1}})", false},     {R"({)", false},        {R"(nul)", false},
         {R"({"a":"\x"})", true},  {R"({"a":.5})", true},      {R"({"a":1.})", true},
     };
     for (const auto &b : broken) {
