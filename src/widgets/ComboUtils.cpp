@@ -385,6 +385,48 @@ void PopulateContrahentDepComboFromList(QComboBox *combo, const TContrahentDepLi
     FitComboDropDownWidth(combo);
 }
 
+namespace {
+
+// Persons as first name and surname; the items keep their positions in the
+// list, so a person marked deleted before the chosen one shifts nothing.
+TPersonList FillPersonCombo(QComboBox *combo, TPersonList persons, const TPerson *selected, bool withNone)
+{
+    StartFill(combo);
+    if (withNone)
+        AddItem(combo, QStringLiteral("Brak"), -1);
+    for (int i = 0; i < int(persons.size()); ++i)
+        if (!persons[i]->Deleted)
+            AddItem(combo, persons[i]->name.text() + QLatin1Char(' ') + persons[i]->surname.text(), i);
+    combo->setCurrentIndex(withNone ? 0 : -1);
+    if (selected) {
+        const int position = PositionOfId(persons, selected->Id);
+        if (position >= 0 && !persons[position]->Deleted)
+            SelectPosition(combo, position);
+    }
+    FitComboDropDownHeight(combo);
+    FitComboDropDownWidth(combo);
+    return persons;
+}
+
+} // namespace
+
+TPersonList PopulateOwnerPersonCombo(QComboBox *combo, const TContrahent *owner, const TPerson *selected, bool withNone)
+{
+    return FillPersonCombo(combo, owner ? owner->persons : TPersonList(), selected, withNone);
+}
+
+TPersonList PopulateCompanyPersonCombo(QComboBox *combo, const TPerson *selected)
+{
+    const TWorkingContext &context = WorkingContext();
+    TPersonList persons;
+    if (context.CurrentCompany)
+        persons = context.CurrentCompany->persons;
+    if (context.CurrentDepartment)
+        persons.insert(persons.end(), context.CurrentDepartment->persons.begin(),
+                       context.CurrentDepartment->persons.end());
+    return FillPersonCombo(combo, std::move(persons), selected, false);
+}
+
 void PopulateCommuneInfoCombo(QComboBox *combo, bool useGiven, const TCommuneInfoList &communeInfos)
 {
     const TCommuneInfoList &list = useGiven ? communeInfos : CachedList<TCommuneInfo>(clkCommuneInfos);
