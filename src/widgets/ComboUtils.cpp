@@ -119,6 +119,16 @@ void SelectPosition(QComboBox *combo, int position)
         combo->setCurrentIndex(index);
 }
 
+// Chooses the given element when the list holds it and it is not marked deleted.
+template <typename List> void SelectLiveElement(QComboBox *combo, const List &list, const TBean *selected)
+{
+    if (!selected)
+        return;
+    const int position = PositionOfId(list, selected->Id);
+    if (position >= 0 && !list[position]->Deleted)
+        SelectPosition(combo, position);
+}
+
 // Method combos: one notes item per method; from 2013 the methods after
 // `current` are outdated (red), from 2020 gone (hidden).
 template <typename List>
@@ -376,11 +386,7 @@ void PopulateContrahentDepComboFromList(QComboBox *combo, const TContrahentDepLi
         if (!departments[i]->Deleted)
             AddItem(combo, departments[i]->name, i);
     combo->setCurrentIndex(0);
-    if (selected) {
-        const int position = PositionOfId(departments, selected->Id);
-        if (position >= 0 && !departments[position]->Deleted)
-            SelectPosition(combo, position);
-    }
+    SelectLiveElement(combo, departments, selected);
     FitComboDropDownHeight(combo);
     FitComboDropDownWidth(combo);
 }
@@ -398,11 +404,7 @@ TPersonList FillPersonCombo(QComboBox *combo, TPersonList persons, const TPerson
         if (!persons[i]->Deleted)
             AddItem(combo, persons[i]->name.text() + QLatin1Char(' ') + persons[i]->surname.text(), i);
     combo->setCurrentIndex(withNone ? 0 : -1);
-    if (selected) {
-        const int position = PositionOfId(persons, selected->Id);
-        if (position >= 0 && !persons[position]->Deleted)
-            SelectPosition(combo, position);
-    }
+    SelectLiveElement(combo, persons, selected);
     FitComboDropDownHeight(combo);
     FitComboDropDownWidth(combo);
     return persons;
