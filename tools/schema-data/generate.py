@@ -685,6 +685,9 @@ def postal_codes(data):
         pow_ = poviats.get((woj, r['powiat']))
         name, repaired = postal_gmina_name(r['gmina'])
         report['number ranges removed'] += repaired
+        # The list names a part of a town in parentheses ("Warszawa (Mokotów)"):
+        # the address's town is the part before it.
+        town = r['miejscowosc'].split(' (')[0].strip()
         key = (r['wojewodztwo'], r['powiat'], name)
         if key in POSTAL_OLD_COMMUNE_NAMES:
             report['old commune names'] += 1
@@ -692,18 +695,14 @@ def postal_codes(data):
         else:
             found = communes.get((woj, pow_, name), [])
             # An urban and a rural commune of one name: the town itself lies in the urban one.
-            town_of_list = r['miejscowosc'].split(' (')[0].strip()
             if len(found) == 2 and sorted(c[-1] for c in found) == ['1', '2']:
                 report['urban or rural by the town'] += 1
-                found = [c for c in found if c[-1] == ('1' if town_of_list == name else '2')]
+                found = [c for c in found if c[-1] == ('1' if town == name else '2')]
             if len(found) != 1:
                 report['not matched'] += 1
                 unmatched.append(r)
                 continue
             code = woj + pow_ + found[0][:2]
-        # The list names a part of a town in parentheses ("Warszawa (Mokotów)"):
-        # the address's town is the part before it.
-        town = r['miejscowosc'].split(' (')[0].strip()
         lines.add((r['pna'], town, code))
     report['register lines'] = len(lines)
     return ['%s;%s;%s' % line for line in sorted(lines)], report, unmatched
