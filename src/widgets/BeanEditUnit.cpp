@@ -247,8 +247,12 @@ void TBeanEditFrame::NextBtnClick()
 
 void TBeanEditFrame::Navigate(int key)
 {
-    if (!ListFrame)
+    if (!ListFrame) {
+        if (StepOwnerRecord)
+            if (TBeanPtr bean = StepOwnerRecord(key))
+                ShowBean(bean);
         return;
+    }
     ListFrame->NavigateSelection(key);
     if (TBeanPtr bean = ListFrame->ListBeanWithId(ListFrame->SelectedId))
         ShowBean(bean);

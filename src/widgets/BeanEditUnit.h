@@ -94,6 +94,9 @@ public:
     std::function<void()> OnDeleted;
     // The list that opened the editor: previous and next move through its rows.
     TBeanListFrame *ListFrame = nullptr;
+    // Without such a list: the owner's grid moves its selection by the key
+    // (vkUp, vkDown) and answers the bean to show (nil: none).
+    std::function<TBeanPtr(int key)> StepOwnerRecord;
     // The transient message after a direct save (empty: none).
     QString SavedMessage = kSavedMessage;
 

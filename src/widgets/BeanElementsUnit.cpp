@@ -3,6 +3,7 @@
 #include "BeanGridUnit.h"
 #include "BeansUtils.h"
 #include "DialogCodes.h"
+#include "GridUtils.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -105,12 +106,31 @@ void TElementGrid::EditElement()
             MainServices().ShowInfo(NoSelectionMessage);
         return;
     }
-    OpenEditor(element, [this, element] {
+    OpenEditor(element, ElementConfirmed(element));
+}
+
+std::function<void()> TElementGrid::ElementConfirmed(const TBeanPtr &element)
+{
+    return [this, element] {
         if (element->Modified)
             ElementChanged();
         else
             Refill();
+    };
+}
+
+bool TElementGrid::HoldsElement(const TBeanPtr &element) const
+{
+    return std::find(Elements.begin(), Elements.end(), element) != Elements.end();
+}
+
+TBeanPtr TElementGrid::StepSelection(int key)
+{
+    HandleGridNavigationKey(key, *Grid, m_selectedId, [this](int row) {
+        m_selectedId = Grid->Model->ShownId(row - 1);
+        Grid->Model->SetSelectedId(m_selectedId);
     });
+    return SelectedElement();
 }
 
 void TElementGrid::DeleteElement()

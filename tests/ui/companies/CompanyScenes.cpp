@@ -1,7 +1,9 @@
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
+#include "CompanyUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
@@ -30,6 +32,15 @@ TAddScene companyList{QStringLiteral("company-list"),
                       [](TMainForm &form) { OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Firmy")); }};
 TAddScene companyEditor{QStringLiteral("company-editor"),
                         [](TMainForm &form) { EditRowOf(form, QStringLiteral("Firmy"), 199998); }};
+// The person editor over the company's page, walking its persons.
+TAddScene personEditor{QStringLiteral("person-editor"), [](TMainForm &form) {
+                           EditRowOf(form, QStringLiteral("Firmy"), 199998);
+                           auto *editor = dynamic_cast<TCompanyFrame *>(form.Navigator().TopFrame());
+                           if (!editor || editor->PersonGrid->ShownElements().empty())
+                               return;
+                           editor->PersonGrid->SelectElement(editor->PersonGrid->ShownElements()[0]);
+                           editor->PersonGrid->EditBtn->click();
+                       }};
 TAddScene departmentList{QStringLiteral("department-list"), [](TMainForm &form) {
                              OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Oddziały"));
                          }};

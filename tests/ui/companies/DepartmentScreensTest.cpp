@@ -60,7 +60,7 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
     editor->FLongname->setPlainText(S("Sortownia odpadów komunalnych"));
     editor->Area->PostalCodeEdit->setCursorPosition(0);
     TypeInto(editor->Area->PostalCodeEdit, S("62020"));
-    // One of the code's three towns, chosen from the offered ones.
+    // One of the code's towns, chosen from the offered ones.
     editor->Area->CityEdit->setText(S("Jasin"));
     Q_EMIT editor->Area->CityEdit->completer()->activated(S("Jasin"));
     editor->FBdoNumber->setText(S("E/0001234/2024"));
