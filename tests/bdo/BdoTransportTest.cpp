@@ -258,9 +258,19 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
         TSandboxReply reply;
         QString message;
     };
+    // The parser's English text goes to the log only.
     const TCase cases[] = {
-        {"malformed", TBdoSandbox::FaultReply(TSandboxFault::Malformed), {}},
-        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated), {}},
+        // The sandbox's malformed body never closes its list and object.
+        {"malformed", TBdoSandbox::FaultReply(TSandboxFault::Malformed),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"a value missing", Reply(200, R"({"companyId": })"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
+        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"cut after a comma", Reply(200, R"({"companyId":"c",)"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"a page of HTML", Reply(200, "<html><body>Błąd</body></html>"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
         {"empty", TBdoSandbox::FaultReply(TSandboxFault::Empty),
          QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych")},
         {"a list for an object", Reply(200, "[]"), QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu.")},
@@ -273,12 +283,10 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
         std::unique_ptr<TBdoCompanyResponse> response;
         ASSERT_NO_THROW(response = rest.GetCompanyById(demo::CompanyId, token)) << c.name;
         EXPECT_EQ(response->Status, 7) << c.name;
-        EXPECT_TRUE(response->Message.startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: "))) << c.name;
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(response->Message, c.message) << c.name;
-        }
+        EXPECT_EQ(response->Message, c.message) << c.name;
         EXPECT_TRUE(LogMessages().contains(QStringLiteral("Error:") + response->Message)) << c.name;
     }
+    EXPECT_FALSE(LogMessages().filter(QStringLiteral("BDO reply not read: unterminated")).isEmpty());
     // The complete object is read.
     sandbox.Script(company, Reply(200, complete));
     EXPECT_EQ(rest.GetCompanyById(demo::CompanyId, token)->Status, 1);
