@@ -108,7 +108,7 @@ bool KpoSyncSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = KpoSyncToken(param.Department);
+    QString token = KpoSyncToken(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -179,7 +179,7 @@ std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoK
     return response;
 }
 
-int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                          TKpoDetailsList &details)
 {
     // A single card is always read again.
@@ -195,7 +195,10 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
             TSyncDetail<TBdoKpoDTO> detail;
-            const std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
+            std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
+            if (response->Status == bsUnauthorised &&
+                RenewSyncToken(token, [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); }))
+                response = FetchKpoDetailsOfItem(item, role, token);
             if (response->Status == bsDone && response->Card)
                 detail.card = response->Card;
             else

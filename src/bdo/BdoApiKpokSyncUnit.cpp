@@ -51,7 +51,7 @@ bool KpokSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = TokenFor(param.Department);
+    QString token = TokenFor(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -133,8 +133,8 @@ int TBdoApiKpokBF::CountDuplicateKpokIds(const TBdoKpokSearchList &items)
 
 // ================================================================ details
 
-int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token,
-                                           const TBdoKpokSearchList &items, TBdoKpokDetailList &details)
+int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, QString &token, const TBdoKpokSearchList &items,
+                                           TBdoKpokDetailList &details)
 {
     TBdoKpokBasicDataList stamps;
     // A single card is always read again.
@@ -158,6 +158,8 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
         [&](const TBdoKpokSearchDTO &item) {
             TKpokParam card = detailsQuery(item);
             auto response = FetchKpokDetails(card, token);
+            if (response->Status == bsUnauthorised && RenewSyncToken(token, RenewToken))
+                response = FetchKpokDetails(card, token);
             // The card changed its status since the search: read it as it is now.
             if (response->Status == bsNotFound) {
                 const auto status = FetchKpokStatus(card, token);

@@ -144,10 +144,19 @@ bool SyncItemChanged(const QString &modified, int status, const TBdoKpoBasicData
     }
 }
 
+bool RenewSyncToken(QString &token, const std::function<QString(const QString &)> &renew)
+{
+    const QString renewed = renew ? renew(token) : QString();
+    if (renewed.isEmpty())
+        return false;
+    token = renewed;
+    return true;
+}
+
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason)
 {
     return QStringLiteral("Błąd pobierania ") + kind + QLatin1Char(' ') + cardNumber +
-           QStringLiteral(" , karta zostanie pominięta: ") + reason;
+           QStringLiteral(", karta zostanie pominięta: ") + reason;
 }
 
 QString SyncDetailLimitText()

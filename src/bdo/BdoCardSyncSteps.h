@@ -312,6 +312,12 @@ template <typename Dto> struct TSyncDetail
     QString message;
 };
 
+// BDO refused the run's token on a card's read (it ran out during the run):
+// `renew` gives a new one, which the card is read with again and the rest of
+// the run goes on with, as the search and the card actions renew theirs.
+// False when no new token could be had.
+bool RenewSyncToken(QString &token, const std::function<QString(const QString &rejected)> &renew);
+
 // The messages of the detail fetch: a card passed over, and the limit.
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
 QString SyncDetailLimitText();

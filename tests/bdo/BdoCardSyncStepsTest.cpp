@@ -310,7 +310,7 @@ TEST(BdoCardSyncSteps, TenthFailedDetailReadAbortsNineDoNot)
             EXPECT_FALSE(param.Aborted);
             EXPECT_EQ(param.Log.size(), 9);
             EXPECT_EQ(param.Log.first(),
-                      QStringLiteral("Błąd pobierania KPO KPO/0 , karta zostanie pominięta: 500 Błąd"));
+                      QStringLiteral("Błąd pobierania KPO KPO/0, karta zostanie pominięta: 500 Błąd"));
             ASSERT_EQ(details.size(), 3u);
             EXPECT_EQ(details.front()->lastModificationTime, QStringLiteral("2026-12-01T10:00:00"));
             EXPECT_EQ(details.front()->revisionNumber, QStringLiteral("3"));

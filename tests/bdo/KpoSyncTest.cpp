@@ -263,6 +263,22 @@ TEST_F(KpoSync, CardWhoseLocalCopyIsIncompleteIsReadAgain)
     EXPECT_EQ(Rows(QStringLiteral("\"version\"=2")), 20);
 }
 
+// A token that runs out during a run is renewed once, as the search and the
+// card actions do, and the card BDO refused it on is read again.
+TEST_F(KpoSync, TokenRefusedOnACardsReadIsRenewedAndTheCardRead)
+{
+    AddMarchCards(12); // 6 approved, 5 with a generated confirmation, 1 planned
+    ASSERT_FALSE(Token(Context().CurrentDepartment).isEmpty());
+    const int tokens = sandbox.TokensIssued();
+    sandbox.Fault(SyncEndpoint("approved/card"), TSandboxFault::Http401, 1);
+    TKpoSearchParam param = March(0);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << Text(result) << param.Log.join('\n').toStdString();
+    EXPECT_EQ(result.Added, 12);
+    EXPECT_EQ(Rows(), 12);
+    EXPECT_EQ(sandbox.TokensIssued(), tokens + 1);
+}
+
 TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
 {
     AddMarchCards(30); // 15 approved, 12 with a generated confirmation, 3 planned
@@ -274,7 +290,7 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
         const TKpoSearchResult result = Run(param);
         const QStringList errors = param.Log.filter(QStringLiteral("Błąd pobierania KPO KPO/2024/"));
         EXPECT_EQ(errors.size(), failing);
-        EXPECT_TRUE(errors.first().endsWith(QStringLiteral(" , karta zostanie pominięta: 500 Internal server error")))
+        EXPECT_TRUE(errors.first().endsWith(QStringLiteral(", karta zostanie pominięta: 500 Internal server error")))
             << errors.first().toStdString();
         if (failing == 9) {
             // The others are stored, but a run that passed cards over is no
@@ -297,6 +313,34 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
         // What was read ahead and not taken is not left behind for the next request.
         EXPECT_EQ(facade.Rest().Client().StartedAheadCount(), 0);
     }
+}
+
+// A card whose mass is no number BDO could mean is not stored: the run
+// names it and why, and ends as one that passed a card over.
+TEST_F(KpoSync, CardWithAMassThatIsNoNumberIsNotStoredAndTheRunSaysWhich)
+{
+    QList<QJsonObject> cards;
+    for (int n = 1; n <= 4; ++n)
+        cards << BdoCard(n, 2, n);
+    cards[1][QStringLiteral("wasteMass")] = QStringLiteral("NaN");
+    cards[2][QStringLiteral("wasteMass")] = -3;
+    sandbox.AddKpoCards(cards);
+    TKpoSearchParam param = March(0);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(result.ErrorText, QStringLiteral("Nie udało się pobrać z BDO 2 KPO, karty zostały pominięte. "
+                                               "Synchronizację należy powtórzyć."));
+    QStringList skipped = param.Log.filter(QStringLiteral("Błąd pobierania KPO "));
+    skipped.sort();
+    EXPECT_EQ(skipped,
+              (QStringList{QStringLiteral("Błąd pobierania KPO KPO/2024/000002, karta zostanie pominięta: "
+                                          "Nieprawidłowa karta z BDO: pole \"wasteMass\" nie jest poprawną masą "
+                                          "(\"NaN\")."),
+                           QStringLiteral("Błąd pobierania KPO KPO/2024/000003, karta zostanie pominięta: "
+                                          "Nieprawidłowa karta z BDO: pole \"wasteMass\" nie jest poprawną masą "
+                                          "(\"-3\").")}));
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("\"mass\" = 1.5")), 2);
 }
 
 TEST_F(KpoSync, DuplicatedIdsAreCountedAndTheCardStillStored)
