@@ -6,6 +6,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
@@ -108,6 +109,8 @@ bool KpoSyncSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
 {
     TKpoSearchResult result;
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
     QString token = KpoSyncToken(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
@@ -324,9 +327,10 @@ int TBdoApiKpoBF::CountKpoInMonth(const TDepartmentPtr &department, int status, 
     param.DateTo = QDateTime(first.addDays(first.daysInMonth() - 1), QTime(23, 59, 59, 999));
     param.PageIndex = 1;
     // Sent without a token too: BDO's refusal counts as a failed search.
+    const TBdoRateLimitRun rateLimit;
     const QString token = KpoSyncToken(department);
     std::unique_ptr<TKpoSearchDTO> page = m_rest->SearchCards(param, token);
-    for (int resend = 0; resend < 5 && page->Error; ++resend)
+    for (int resend = 0; resend < 5 && page->Error && !rateLimit.Spent(); ++resend)
         page = m_rest->SearchCards(param, token);
     return page->Error ? -1 : page->totalResultNumber;
 }

@@ -9,6 +9,7 @@
 
 #include "AppErrors.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -51,6 +52,8 @@ bool KpokSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
 {
     TKpoSearchResult result;
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
     QString token = TokenFor(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");

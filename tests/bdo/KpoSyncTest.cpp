@@ -9,9 +9,12 @@
 #include "BeansBdo.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
+#include "MainThreadPump.h"
 #include "ProgramUtils.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -495,6 +498,53 @@ TEST_F(KpoSync, PageThatCannotBeReadFailsTheRunAndSaysSoInPolish)
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(DetailReads(), 0);
     }
+}
+
+// An account BDO keeps limiting: the transport's waits and the run's reads
+// of a page again share one patience, so the user is told within seconds
+// (and when to try again), not after hundreds of requests; a stop during a
+// wait ends the run at once.
+TEST_F(KpoSync, RateLimitedAccountIsToldWithinSecondsAndAStopEndsTheRunAtOnce)
+{
+    AddMarchCards(10);
+    ASSERT_FALSE(Token(Context().CurrentDepartment).isEmpty());
+    sandbox.Fault(SyncEndpoint("sender/search"), TSandboxFault::Http429, -1);
+
+    QElapsedTimer clock;
+    clock.start();
+    TKpoSearchParam param = March(0);
+    TKpoSearchResult result = Run(param);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LE(sandbox.Requests().size(), 20);
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("BDO ogranicza liczbę zapytań z tego konta i chwilowo ich "
+                                                           "nie przyjmuje. Należy spróbować ponownie po godzinie ")))
+        << Text(result);
+    EXPECT_TRUE(param.Log.contains(result.ErrorText));
+    EXPECT_EQ(Rows(), 0);
+
+    // Limited on the cards' reads: no card after the limit is asked for.
+    sandbox.ClearScripts();
+    sandbox.Fault(SyncEndpoint("approved/card"), TSandboxFault::Http429, -1);
+    param = March(0);
+    result = Run(param);
+    EXPECT_LE(DetailReads(), 20);
+    EXPECT_TRUE(param.Aborted);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("BDO ogranicza liczbę zapytań"))) << Text(result);
+    EXPECT_EQ(param.Log.last(), result.ErrorText);
+    EXPECT_EQ(Rows(), 0);
+
+    // The stop ends the wait of a second: nothing is sent again.
+    sandbox.ClearScripts();
+    sandbox.Fault(SyncEndpoint("sender/search"), TSandboxFault::Http429, -1);
+    TLongRun run;
+    QTimer::singleShot(300, [] { TMainThreadPump::RequestStop(); });
+    param = March(0);
+    result = Run(param);
+    EXPECT_EQ(sandbox.Requests().size(), 1);
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.ErrorText.isEmpty()) << "stopped, as the user asked: " << Text(result);
+    EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(KpoSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)
