@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DbConnection.h"
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
@@ -29,6 +30,7 @@
 namespace {
 
 // Hands what the system still holds of the file (or folder) to the disk.
+// False with errno set when it could not.
 bool FlushToDisk(const QString &path, bool folder = false)
 {
 #ifdef Q_OS_UNIX
@@ -36,7 +38,9 @@ bool FlushToDisk(const QString &path, bool folder = false)
     if (fd < 0)
         return false;
     const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return flushed;
 #else
     if (folder)
@@ -48,35 +52,38 @@ bool FlushToDisk(const QString &path, bool folder = false)
 #endif
 }
 
+// "nie można zapisać pliku X: " + the Polish reason, which ends the sentence.
+EAppError FileFailure(const char *what, const QString &file, const QString &reason)
+{
+    return EAppError(QStringLiteral("nie można %1 pliku ").arg(QString::fromUtf8(what)) +
+                     QDir::toNativeSeparators(file) + QStringLiteral(": ") + reason);
+}
+
 // Copies the file and flushes the copy to disk; the copy keeps the file's
-// permissions.
+// permissions. A failure says why in Polish (FileErrors), never in the
+// system's English: "Unknown error" was all a full disk left in Qt's text.
 void CopyDurably(const QString &source, const QString &target)
 {
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly))
-        throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") + in.errorString());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EAppError(QStringLiteral("nie można utworzyć pliku ") + target + QStringLiteral(": ") +
-                        out.errorString());
+        throw FileFailure("odczytać", source, FileErrorReason(in));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw FileFailure("utworzyć", target, FileErrorReason(out));
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(buffer.data(), buffer.size());
         if (read < 0)
-            throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") +
-                            in.errorString());
+            throw FileFailure("odczytać", source, FileErrorReason(in));
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read)
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") +
-                            out.errorString());
+            throw FileFailure("zapisać", target, FileErrorReason(out));
     }
-    if (!out.flush())
-        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") + out.errorString());
     out.close();
     out.setPermissions(in.permissions());
     if (!FlushToDisk(target))
-        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target);
+        throw FileFailure("zapisać", target, SystemErrorReason(errno, target));
 }
 
 QString LogFile()
@@ -139,7 +146,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         reattach(true);
         throw ESchemaUpgradeFailed(
             QStringLiteral("Nie udało się przygotować kopii bazy danych do aktualizacji: ") + error.Message() +
-            QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
+            QStringLiteral("\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
             QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
             QStringLiteral(
                 " (aktualizacja potrzebuje drugiego pliku tej samej wielkości) i uruchom program ponownie."));
@@ -150,7 +157,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         UpgradeDatabaseSchema();
         database.Close();
         if (!FlushToDisk(work))
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + work);
+            throw FileFailure("zapisać", work, SystemErrorReason(errno, work));
     } catch (const std::exception &error) {
         database.Close();
         QFile::remove(work);
@@ -216,7 +223,7 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     try {
         RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial});
         if (!FlushToDisk(partial))
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + partial);
+            throw FileFailure("zapisać", partial, SystemErrorReason(errno, partial));
         QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!QFile::rename(partial, backup))
             throw EAppError(QStringLiteral("nie można zapisać pliku ") + backup);
