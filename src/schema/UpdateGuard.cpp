@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -111,6 +112,44 @@ QString ReadVersion()
 
 // ---------------------------------------------------------------- embedded file
 
+// The free space the update of a file needs beside it: its copy and the
+// copy's growth. The whole chain grows the supplied database from 23.4 to
+// 32.3 MB (by 38 %); half the file leaves a margin over that.
+qint64 UpgradeSpaceNeeded(qint64 fileSize)
+{
+    return fileSize + fileSize / 2;
+}
+
+QString Megabytes(qint64 bytes, bool roundUp)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return QLocale(QLocale::Polish).toString(roundUp ? (bytes + kMegabyte - 1) / kMegabyte : bytes / kMegabyte) +
+           QStringLiteral(" MB");
+}
+
+// Refuses the update before anything is copied when the disk of the file has
+// too little room for it: the user is told what to free, instead of the update
+// failing half-way.
+void CheckUpgradeSpace(const QString &file)
+{
+    const QFileInfo info(file);
+    const QStorageInfo disk(info.absolutePath());
+    const qint64 needed = UpgradeSpaceNeeded(info.size());
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= needed)
+        return;
+    AppendLogLine(QStringLiteral("Za mało miejsca na dysku do aktualizacji bazy danych: potrzeba %1 B, wolne %2 B")
+                      .arg(needed)
+                      .arg(disk.bytesAvailable()));
+    throw ESchemaUpgradeFailed(
+        QStringLiteral("Za mało miejsca na dysku, aby zaktualizować bazę danych: aktualizacja potrzebuje ") +
+        Megabytes(needed, true) + QStringLiteral(" wolnego miejsca w folderze ") +
+        QDir::toNativeSeparators(info.absolutePath()) +
+        QStringLiteral(" (na kopię pliku bazy danych i jej przyrost), a wolnych jest ") +
+        Megabytes(disk.bytesAvailable(), false) +
+        QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku i uruchom program "
+                       "ponownie."));
+}
+
 void UpgradeEmbeddedFile(TFbDatabase &database)
 {
     const QString file = database.DatabaseName;
@@ -124,6 +163,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         return;
     }
 
+    CheckUpgradeSpace(file);
     AppendLogLine(QStringLiteral("Aktualizacja bazy danych na kopii ") + work);
     database.Close();
     // The file is attached again however the update ends; after a failure
