@@ -189,7 +189,8 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
             QStringLiteral("\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
             QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
             QStringLiteral(
-                " (aktualizacja potrzebuje drugiego pliku tej samej wielkości) i uruchom program ponownie."));
+                " (aktualizacja potrzebuje półtora raza tyle miejsca, ile zajmuje plik bazy danych) i uruchom "
+                "program ponownie."));
     }
     try {
         database.DatabaseName = work;
