@@ -281,12 +281,70 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     }
 }
 
-void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
+// Kept beside the copy from the start of its restore until the restore is
+// done: a start that finds it knows the database may be half restored
+// (the program or the server stopped during the restore), whatever the
+// database looks like, and offers the copy again.
+QString RestoreMarkerFile(const QString &backup)
+{
+    return backup + QStringLiteral(".przywracanie");
+}
+
+// The server's path of the database in the connection text host/port:path
+// (a host holds no "/", a port no ":"; an IPv6 host or a Windows path may
+// hold ":").
+QString ServerPath(const QString &connectionText)
+{
+    const qsizetype slash = connectionText.indexOf(QLatin1Char('/'));
+    const qsizetype colon = slash < 0 ? -1 : connectionText.indexOf(QLatin1Char(':'), slash + 1);
+    return colon < 0 ? QString() : connectionText.mid(colon + 1);
+}
+
+// The server runs on this machine and its database file is one the program
+// can replace: the restore can go into a new file that takes the database's
+// name only once it is whole.
+bool ReachesServerFile(const QString &host, const QString &path)
+{
+    const bool local = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                       host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                       host == QLatin1String("[::1]");
+    const QFileInfo file(path);
+    return local && file.isAbsolute() && file.isFile() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+// Restores the copy into the database. Where the program reaches the file, the
+// copy is restored into a new file beside it, which replaces the database only
+// once gbak has finished: an interruption leaves the database as it was. Else
+// gbak replaces the database itself. Either way the marker stays until the
+// restore is done. The connection is open again afterwards, when it can be.
+void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QString &backup)
 {
     AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
+    const QString marker = RestoreMarkerFile(backup);
+    const QString written = WriteWholeFile(
+        marker, QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n' + database.DatabaseName.toUtf8(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written.isEmpty())
+        throw FileFailure("zapisać", marker, written);
     database.Close();
+    const QString path = ServerPath(database.DatabaseName);
     try {
-        RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+        if (ReachesServerFile(host, path)) {
+            const QString fresh = path + QStringLiteral(".przywracanie");
+            // What an interrupted restore left.
+            QFile::remove(fresh);
+            RunGbak(database, {QStringLiteral("-c"), backup, database.DatabaseName + QStringLiteral(".przywracanie")});
+            if (!FlushToDisk(fresh))
+                throw FileFailure("zapisać", fresh, SystemErrorReason(errno, fresh));
+            std::error_code failed;
+            std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(path).toStdString(),
+                                    failed);
+            if (failed)
+                throw FileFailure("zapisać", path, SystemErrorReason(failed.value(), path));
+            FlushToDisk(QFileInfo(path).absolutePath(), true);
+        } else {
+            RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+        }
     } catch (...) {
         try {
             database.Open();
@@ -295,19 +353,27 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
         }
         throw;
     }
+    QFile::remove(marker);
+    FlushToDisk(QFileInfo(marker).absolutePath(), true);
+    AppendLogLine(QStringLiteral("Baza danych przywrócona z kopii ") + backup);
     database.Open();
+}
+
+// The offer of the copy's restore, the end of every restore question.
+QString RestoreOffer(const QString &backup)
+{
+    const QString taken =
+        QLocale(QLocale::Polish).toString(QFileInfo(backup).lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    return QStringLiteral("\n\nCzy przywrócić bazę danych z kopii wykonanej przed przerwaną aktualizacją (") + taken +
+           QStringLiteral(", plik ") + QDir::toNativeSeparators(backup) +
+           QStringLiteral(") i wykonać aktualizację od nowa? Zmiany zapisane w bazie danych po wykonaniu tej kopii "
+                          "zostaną utracone. Przed przywróceniem zamknij program na pozostałych stanowiskach.");
 }
 
 QString RestoreQuestion(const std::exception &error, const QString &backup)
 {
-    const QString taken =
-        QLocale(QLocale::Polish).toString(QFileInfo(backup).lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
     return QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n") +
-           FailureText(error) +
-           QStringLiteral("\n\nCzy przywrócić bazę danych z kopii wykonanej przed przerwaną aktualizacją (") + taken +
-           QStringLiteral(", plik ") + QDir::toNativeSeparators(backup) +
-           QStringLiteral(") i wykonać aktualizację od nowa? Zmiany zapisane w bazie danych po wykonaniu tej kopii "
-                          "zostaną utracone. Przed przywróceniem zamknij program na pozostałych stanowiskach.");
+           FailureText(error) + RestoreOffer(backup);
 }
 
 QString KeptBackupText(const QString &backup)
@@ -318,11 +384,55 @@ QString KeptBackupText(const QString &backup)
            LogFile() + QStringLiteral(" pomocy technicznej.");
 }
 
-void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRestore)
+// What a start finds wrong with a database whose copy is kept: the restore of
+// the copy did not finish, or (`problem`) the database cannot be opened or has
+// no version (a restore over it cut short leaves such a database).
+QString KeptCopyProblem(const QString &backup, const QString &problem)
+{
+    if (QFile::exists(RestoreMarkerFile(backup)))
+        return QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało przerwane, więc baza "
+                              "danych na serwerze może być niepełna.");
+    return QStringLiteral("Nie można otworzyć bazy danych na serwerze ani odczytać jej wersji, a jej poprzednia "
+                          "aktualizacja nie została dokończona:\n") +
+           problem;
+}
+
+// Offers the kept copy's restore for the problem; restored, the connection is
+// open again. Declined or failed: ESchemaUpgradeFailed naming the copy.
+void OfferKeptCopy(TFbDatabase &database, const QString &host, const QString &backup, const QString &problem,
+                   const TRestoreQuestion &askRestore)
+{
+    const QString found = KeptCopyProblem(backup, problem);
+    AppendLogLine(QString(found).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (!askRestore || !askRestore(found + RestoreOffer(backup)))
+        throw ESchemaUpgradeFailed(found + QStringLiteral("\n\n") + KeptBackupText(backup));
+    try {
+        RestoreServerDatabase(database, host, backup);
+    } catch (const std::exception &error) {
+        AppendLogLine(QStringLiteral("Błąd przywracania bazy danych: ") + ErrorText(error));
+        throw ESchemaUpgradeFailed(QStringLiteral("Nie udało się przywrócić bazy danych z kopii: ") + ErrorText(error) +
+                                   QStringLiteral("\n\n") + KeptBackupText(backup));
+    }
+}
+
+void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore)
 {
     const QString backup = UpgradeBackupFile(ConnectionText());
     const bool earlier = QFile::exists(backup);
-    const QString version = ReadVersion();
+    QString version;
+    try {
+        // A database whose restore did not finish is not worked on at all.
+        if (earlier && QFile::exists(RestoreMarkerFile(backup)))
+            OfferKeptCopy(database, host, backup, {}, askRestore);
+        version = ReadVersion();
+    } catch (const ESchemaUpgradeFailed &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (!earlier)
+            throw;
+        OfferKeptCopy(database, host, backup, ErrorText(error), askRestore);
+        version = ReadVersion();
+    }
     if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
         UpgradeDatabaseSchema();
         // A run that was stopped after its last step.
@@ -340,7 +450,7 @@ void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRes
             throw ESchemaUpgradeFailed(FailureText(error) + QStringLiteral("\n\nBaza danych na serwerze ma wersję ") +
                                        CurrentSchemaVersion() + QStringLiteral(". ") + KeptBackupText(backup));
         try {
-            RestoreServerDatabase(database, backup);
+            RestoreServerDatabase(database, host, backup);
             UpgradeDatabaseSchema();
         } catch (const std::exception &again) {
             AppendLogLine(FailureText(again).replace(QLatin1Char('\n'), QLatin1Char(' ')));
@@ -370,5 +480,16 @@ void UpgradeConnectedDatabase(TDbConnection &connection, const TRestoreQuestion 
     if (connection.Host().isEmpty())
         UpgradeEmbeddedFile(connection.IBDatabase1);
     else
-        UpgradeServerDatabase(connection.IBDatabase1, askRestore);
+        UpgradeServerDatabase(connection.IBDatabase1, connection.Host(), askRestore);
+}
+
+bool OfferKeptUpgradeCopy(TDbConnection &connection, const std::exception &problem, const TRestoreQuestion &askRestore)
+{
+    if (connection.Host().isEmpty())
+        return false;
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    if (!QFile::exists(backup))
+        return false;
+    OfferKeptCopy(connection.IBDatabase1, connection.Host(), backup, ErrorText(problem), askRestore);
+    return true;
 }
