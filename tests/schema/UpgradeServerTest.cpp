@@ -69,32 +69,48 @@ private:
     QByteArray m_path;
 };
 
+// The data folder of the copies, and the restore questions the starts ask,
+// answered as the test says and recorded.
+class ServerUpgrade : public ::testing::Test
+{
+protected:
+    ServerUpgrade() { CreateSettings().DataFolder = folder.Path(); }
+
+    TRestoreQuestion Answer(bool restore)
+    {
+        return [this, restore](const QString &question) {
+            questions << question;
+            return restore;
+        };
+    }
+    // A start that stops half-way (as a kill would) in the update of the
+    // database from 9.90: its copy stays.
+    QString StartStoppedHalfWay(TTestDb &db)
+    {
+        SetUpdateStepHook([](const QString &from) {
+            if (from == QStringLiteral("B.20"))
+                throw EAppError(QStringLiteral("przerwano"));
+        });
+        const QString failure = FailureOf(db, Answer(true));
+        SetUpdateStepHook({});
+        return failure;
+    }
+
+    TTestFolder folder;
+    QStringList questions;
+};
+
 } // namespace
 
 // A server database's update is backed up first; when a start cannot finish
 // an update that an earlier start left unfinished, the restore of that copy
 // is offered, and after it the update runs again from the start.
-TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAfterTheRestore)
+TEST_F(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAfterTheRestore)
 {
-    TTestFolder folder;
-    CreateSettings().DataFolder = folder.Path();
     TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
     const QString backup = UpgradeBackupFile(ConnectionText());
-    QStringList questions;
-    const auto answer = [&](bool restore) {
-        return [&questions, restore](const QString &question) {
-            questions << question;
-            return restore;
-        };
-    };
 
-    // The first start stops half-way (as a kill would): the copy stays.
-    SetUpdateStepHook([](const QString &from) {
-        if (from == QStringLiteral("B.20"))
-            throw EAppError(QStringLiteral("przerwano"));
-    });
-    const QString first = FailureOf(db, answer(true));
-    SetUpdateStepHook({});
+    const QString first = StartStoppedHalfWay(db);
     EXPECT_TRUE(first.contains(QStringLiteral("(krok B.20 -> B.21):\nprzerwano"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku")))
         << first.toStdString();
@@ -106,7 +122,7 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
     db.Execute(QStringLiteral(R"(CREATE TABLE "bdo_keok_element_abroad" ("id" INTEGER))"));
 
     // Declined: the database stays as it is, and so does the copy.
-    const QString declined = FailureOf(db, answer(false));
+    const QString declined = FailureOf(db, Answer(false));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.first().startsWith(
         QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n"
@@ -118,7 +134,7 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
     EXPECT_TRUE(QFile::exists(backup));
 
     // Accepted: restored, updated from the start, the copy removed.
-    EXPECT_EQ(FailureOf(db, answer(true)), QString());
+    EXPECT_EQ(FailureOf(db, Answer(true)), QString());
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
     EXPECT_GT(db.Scalar(QStringLiteral(
@@ -133,25 +149,11 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
 // names the copy and offers its restore. A restore cut short in its turn is
 // offered again by the next start, before anything else, and that start ends
 // with the updated database.
-TEST(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
+TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
 {
-    TTestFolder folder;
-    CreateSettings().DataFolder = folder.Path();
     TTestDb first(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
     const QString backup = UpgradeBackupFile(ConnectionText());
-    QStringList questions;
-    const auto answer = [&](bool restore) {
-        return [&questions, restore](const QString &question) {
-            questions << question;
-            return restore;
-        };
-    };
-    SetUpdateStepHook([](const QString &from) {
-        if (from == QStringLiteral("B.20"))
-            throw EAppError(QStringLiteral("przerwano"));
-    });
-    EXPECT_FALSE(FailureOf(first, answer(true)).isEmpty());
-    SetUpdateStepHook({});
+    EXPECT_FALSE(StartStoppedHalfWay(first).isEmpty());
     ASSERT_TRUE(QFile::exists(backup));
     first.Disconnect();
     {
@@ -162,7 +164,7 @@ TEST(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
     TTestDb db(TDbMode::Server, TExistingDatabase{first.FilePath()});
 
     // Declined: the copy is named and kept.
-    const QString declined = FailureOf(db, answer(false));
+    const QString declined = FailureOf(db, Answer(false));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Nie można otworzyć bazy danych na serwerze ani odczytać jej "
                                                        "wersji, a jej poprzednia aktualizacja nie została "
@@ -177,7 +179,7 @@ TEST(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
     // Accepted, and the restore cut short.
     {
         TRestoresCutShort cut(folder.Path(QStringLiteral("bin")));
-        const QString failure = FailureOf(db, answer(true));
+        const QString failure = FailureOf(db, Answer(true));
         EXPECT_TRUE(failure.contains(QStringLiteral("Error reading data from the connection")))
             << failure.toStdString();
         EXPECT_TRUE(failure.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ")));
@@ -187,7 +189,7 @@ TEST(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
 
     // The next start offers it again and ends with the updated database.
     questions.clear();
-    EXPECT_EQ(FailureOf(db, answer(true)), QString());
+    EXPECT_EQ(FailureOf(db, Answer(true)), QString());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało "
                                                        "przerwane")))
