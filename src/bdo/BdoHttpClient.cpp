@@ -45,7 +45,7 @@ TBdoRateLimitRun *g_rateLimitRun = nullptr;
 } // namespace
 
 EBdoRateLimitError::EBdoRateLimitError(int status, const QString &replyText, const QDateTime &retryAt)
-    : EBdoHttpError(status, replyText, BdoRateLimitText(retryAt)), m_retryAt(retryAt)
+    : EBdoHttpError(status, replyText, BdoRateLimitText(retryAt))
 {}
 
 QString BdoRateLimitText(const QDateTime &retryAt)

@@ -43,10 +43,6 @@ class EBdoRateLimitError : public EBdoHttpError
 public:
     // `retryAt`: when BDO takes requests again; invalid when it did not say.
     EBdoRateLimitError(int status, const QString &replyText, const QDateTime &retryAt);
-    const QDateTime &RetryAt() const { return m_retryAt; }
-
-private:
-    QDateTime m_retryAt;
 };
 
 // A request that got no HTTP answer: a time-out, a lost or refused
