@@ -183,4 +183,9 @@ private:
     QString m_startMessage;
     // Why the database could not be opened, when the error tells it.
     QString m_connectionProblem;
+    // The restore of a server database's kept copy, declined or failed: the
+    // text that names the copy.
+    QString m_keptCopyFailure;
+    // The schema version the start read.
+    QString m_dbVersion;
 };

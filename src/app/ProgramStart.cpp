@@ -169,11 +169,12 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
     bool closeRequested = false;
     TTerminationSignals termination([&](int) {
         closeRequested = true;
-        if (mainWindow) {
+        if (mainWindow)
             mainWindow->close();
-            // Ends a dialog's loop too.
-            QCoreApplication::exit(0);
-        }
+        // Ends the loop of a dialog that is open, also a message box of the
+        // start-up, and makes every later one of this start return at once
+        // with its answer that changes nothing.
+        QCoreApplication::exit(0);
     });
     try {
         mainWindow = services.CreateMainWindow();

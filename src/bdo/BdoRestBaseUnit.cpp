@@ -119,6 +119,13 @@ bool TBdoRestBase::CheckApiHealth()
 void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const
 {
     const QString text = QString::number(error.StatusCode()) + QLatin1Char(' ') + error.ReplyText();
+    // BDO's rate limit: the user is told so and when to try again.
+    if (dynamic_cast<const EBdoRateLimitError *>(&error)) {
+        response.Status = bsFailed;
+        response.Message = error.Message();
+        AppendBdoLogLine(QStringLiteral("Error:") + text + QStringLiteral(" (") + error.Message() + QLatin1Char(')'));
+        return;
+    }
     switch (error.StatusCode()) {
     case 400:
         response.Status = bsBadRequest;
