@@ -215,7 +215,8 @@ void TZseieDao::GetKezseieCards(const TDepartmentPtr &department, const TPeriodP
             card->dispose = q->FieldByName("dispose").AsBoolean();
             card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
             card->bdo_id = q->FieldByName("bdo_id").AsString();
-            rows.push_back({card, q->FieldByName("wastecode_id").AsInteger(), q->FieldByName("bdo_kez_id").AsInteger()});
+            rows.push_back(
+                {card, q->FieldByName("wastecode_id").AsInteger(), q->FieldByName("bdo_kez_id").AsInteger()});
         }
     }
     TKezseieList list;
@@ -276,7 +277,8 @@ void TZseieDao::GetKezseieBilansData(const TKezseie &card, const QDate &dateFrom
     TPooledQuery q;
     // Entry dates are timestamps: the last day counts whole.
     q->SetSQL(QStringLiteral(
-        "SELECT COALESCE(SUM(CASE WHEN \"type\" IN (1,2,11) AND \"zseie_type\"=0 THEN \"mass\" END), 0) AS from_collectors, "
+        "SELECT COALESCE(SUM(CASE WHEN \"type\" IN (1,2,11) AND \"zseie_type\"=0 THEN \"mass\" END), 0) AS "
+        "from_collectors, "
         "COALESCE(SUM(CASE WHEN \"type\" IN (1,2,11) AND \"zseie_type\"=1 THEN \"mass\" END), 0) AS from_users, "
         "COALESCE(SUM(CASE WHEN \"type\"=3 THEN \"mass\" END), 0) AS transferred, "
         "COALESCE(SUM(CASE WHEN \"type\"=4 THEN \"mass\" END), 0) AS processed FROM \"kezseie_collected\" "
@@ -397,7 +399,7 @@ void TZseieDao::GetKezseieCollectedList(const TKezseiePtr &card, TKezseieElement
         }
         row.entry->department = row.department > 0 ? General()->FindCachedDepartment(row.department) : nullptr;
         if (!row.entry->zseie_elements.empty())
-            row.entry->zseie_elements.front()->zseie = row.lineZseie > 0 ? CachedZseie(row.lineZseie) : nullptr;
+            row.entry->zseie_elements.front()->zseie = CachedOrPlaceholder(CachedZseieList(), row.lineZseie);
         list.push_back(row.entry);
     }
     result = std::move(list);

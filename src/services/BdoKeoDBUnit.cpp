@@ -171,8 +171,7 @@ void TBdoKeoDB::LoadBdoKeoElement(TBdoKeoElement &entry)
     ReadMirrorRow(BdoKeoElementTable(), entry.Id, &entry);
     ResolveEntryMethods(entry);
     LoadLink<TBdoKpo>(entry.bdo_kpo, kpo, [](TBdoKpo &card) { ServiceInstance<TBdoKpoBF>()->LoadBdoKpo(card); });
-    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok,
-                       [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
+    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok, [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
     LoadLink<TBdoKeoElementAbroad>(entry.bdo_keo_element_abroad, abroad,
                                    [this](TBdoKeoElementAbroad &part) { LoadBdoKeoElementAbroad(part); });
 }

@@ -69,8 +69,8 @@ void ResolveKeokCard(TBdoKeok &card, bool withPeriod)
 {
     TPeriodPtr none;
     ResolveCardReferences(card.wastecode, withPeriod ? card.period : none);
-    card.commune = ResolvedReference(card.commune,
-                                     [](int id) { return ServiceInstance<TBdoKpokBF>()->FindCommuneById(id); });
+    card.commune =
+        ResolvedReference(card.commune, [](int id) { return ServiceInstance<TBdoKpokBF>()->FindCommuneById(id); });
 }
 
 } // namespace
@@ -147,8 +147,7 @@ void TBdoKeokDB::LoadBdoKeokElement(TBdoKeokElement &entry)
     const TBdoKeokElementAbroadPtr abroad = entry.bdo_keok_element_abroad;
     ReadMirrorRow(BdoKeokElementTable(), entry.Id, &entry);
     ResolveEntryMethods(entry);
-    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok,
-                       [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
+    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok, [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
     LoadLink<TBdoKpo>(entry.bdo_kpo, kpo, [](TBdoKpo &card) { ServiceInstance<TBdoKpoBF>()->LoadBdoKpo(card); });
     LoadLink<TBdoKeokElementAbroad>(entry.bdo_keok_element_abroad, abroad,
                                     [this](TBdoKeokElementAbroad &part) { LoadBdoKeokElementAbroad(part); });

@@ -111,12 +111,13 @@ QStringList SyncedEntryIds(const char *entries, const char *mirror, const char *
                            const QString &groupId, const QString &types)
 {
     // The table names are this file's own texts; the types come from its tables.
-    const QString sql = QStringLiteral("SELECT bke.\"bdo_id\" FROM \"%1\" ke LEFT JOIN \"%2\" bke ON ke.\"%3\"=bke.\"id\" "
-                                       "WHERE ke.\"kezseie_id\"=:keo_id AND ke.\"deleted\"=0 AND "
-                                       "ke.\"bdo_synchronized\"=-1 AND ke.\"%3\">0 AND "
-                                       "bke.\"kez_zseie_group_id\"=:group_id AND ke.\"type\" IN (%4) "
-                                       "ORDER BY bke.\"bdo_id\"")
-                            .arg(QLatin1String(entries), QLatin1String(mirror), QLatin1String(link), types);
+    const QString sql =
+        QStringLiteral("SELECT bke.\"bdo_id\" FROM \"%1\" ke LEFT JOIN \"%2\" bke ON ke.\"%3\"=bke.\"id\" "
+                       "WHERE ke.\"kezseie_id\"=:keo_id AND ke.\"deleted\"=0 AND "
+                       "ke.\"bdo_synchronized\"=-1 AND ke.\"%3\">0 AND "
+                       "bke.\"kez_zseie_group_id\"=:group_id AND ke.\"type\" IN (%4) "
+                       "ORDER BY bke.\"bdo_id\"")
+            .arg(QLatin1String(entries), QLatin1String(mirror), QLatin1String(link), types);
     return ReadTexts(sql, [&](TFbQuery &q) {
         q.ParamByName("keo_id").SetInteger(card.Id);
         q.ParamByName("group_id").SetString(groupId);
@@ -195,8 +196,7 @@ void TBdoKezDB::LoadBdoKezZseieElement(TBdoKezZseieElement &entry)
     entry.recycling_method =
         ResolvedReference(entry.recycling_method, [](int id) { return CachedRecyclingMethod(id); });
     LoadLink<TBdoKpo>(entry.bdo_kpo, kpo, [](TBdoKpo &card) { ServiceInstance<TBdoKpoBF>()->LoadBdoKpo(card); });
-    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok,
-                       [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
+    LoadLink<TBdoKpok>(entry.bdo_kpok, kpok, [](TBdoKpok &card) { ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(card); });
 }
 
 void TBdoKezDB::LoadBdoKezManagedElement(TBdoKezManagedElement &entry)

@@ -56,7 +56,8 @@ void ThrowAbroadWithoutCountry()
 void LoadAbroad(const TBeanTableBase &table, TBdoElementAbroad &abroad)
 {
     ReadMirrorRow(table, abroad.Id, &abroad);
-    abroad.country = abroad.country ? BeanWithId(CachedList<TBdoCountry>(clkBdoCountries), abroad.country->Id) : nullptr;
+    abroad.country =
+        abroad.country ? BeanWithId(CachedList<TBdoCountry>(clkBdoCountries), abroad.country->Id) : nullptr;
 }
 
 QStringList ReadTexts(const QString &sql, const std::function<void(TFbQuery &)> &bind)

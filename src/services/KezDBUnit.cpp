@@ -91,8 +91,8 @@ void ResolveCollected(TKezDB &db, const TCollectedIds &ids, TNewKezZseieElement 
     e.plant = CachedOrPlaceholder(CachedList<TPlant>(clkPlants), ids.plant);
     e.recycling_method = OrPlaceholder(CachedRecyclingMethod(ids.method), ids.method);
     e.scheme = CachedOrPlaceholder(CachedList<TProcessingScheme>(clkProcessingSchemes), ids.scheme);
-    e.commune = OrPlaceholder(ids.commune > 0 ? ConnectedDao().LookupCommuneOfCommuneInfos(ids.commune) : nullptr,
-                              ids.commune);
+    e.commune =
+        OrPlaceholder(ids.commune > 0 ? ConnectedDao().LookupCommuneOfCommuneInfos(ids.commune) : nullptr, ids.commune);
     e.bdo_kez_zseie_element = OrPlaceholder<TBdoKezZseieElement>(nullptr, ids.link);
 }
 
@@ -144,14 +144,14 @@ std::vector<int> EntryIdsOfCard(const char *entries, const char *mirror, const c
                                 int elementType, const QString &bdoCardId)
 {
     // The names are this file's own texts, the kind a number of its own.
-    return EntryIds(QStringLiteral("SELECT e.\"id\" FROM \"%1\" e JOIN \"kezseie\" k ON k.\"id\"=e.\"kezseie_id\" "
-                                   "JOIN \"%2\" b ON b.\"id\"=e.\"%3\" WHERE k.\"department_id\"=:department_id AND "
-                                   "k.\"deleted\"=0 AND e.\"deleted\"=0 AND b.\"%4\"=:bdo_id AND "
-                                   "b.\"element_type\"=%5 ORDER BY e.\"id\"")
-                        .arg(QLatin1String(entries), QLatin1String(mirror), QLatin1String(link),
-                             QLatin1String(cardColumn))
-                        .arg(elementType),
-                    bdoCardId);
+    return EntryIds(
+        QStringLiteral("SELECT e.\"id\" FROM \"%1\" e JOIN \"kezseie\" k ON k.\"id\"=e.\"kezseie_id\" "
+                       "JOIN \"%2\" b ON b.\"id\"=e.\"%3\" WHERE k.\"department_id\"=:department_id AND "
+                       "k.\"deleted\"=0 AND e.\"deleted\"=0 AND b.\"%4\"=:bdo_id AND "
+                       "b.\"element_type\"=%5 ORDER BY e.\"id\"")
+            .arg(QLatin1String(entries), QLatin1String(mirror), QLatin1String(link), QLatin1String(cardColumn))
+            .arg(elementType),
+        bdoCardId);
 }
 
 std::vector<int> EntryIdsOfBdoEntry(const char *entries, const char *mirror, const char *link, const QString &bdoId)
@@ -227,10 +227,10 @@ void TKezDB::StoreKezseie(const TKezseiePtr &card)
         BindValue(q.ParamByName("department_id"), card->department);
         BindValue(q.ParamByName("period_id"), card->period);
     } else {
-        q.SetSQL(QStringLiteral(
-            "UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
-            "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
-            "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
+        q.SetSQL(
+            QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
+                           "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
+                           "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
     }
     q.ParamByName("id").SetInteger(card->Id);
     q.ParamByName("number").SetString(card->number);
@@ -553,8 +553,8 @@ TNewKezManagedElementList TKezDB::FindManagedEntriesByBdoId(const QString &bdoEn
         EntryIdsOfBdoEntry("kezseie_managed", "bdo_kez_managed_element", "bdo_kez_managed_element_id", bdoEntryId));
 }
 
-TKezseieStockList TKezDB::ListProducedStock(const TDepartment &department, const TPeriod &period,
-                                            const QDate &dateTo, const TWasteCode &wastecode)
+TKezseieStockList TKezDB::ListProducedStock(const TDepartment &department, const TPeriod &period, const QDate &dateTo,
+                                            const TWasteCode &wastecode)
 {
     struct TRow
     {

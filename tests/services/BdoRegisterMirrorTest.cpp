@@ -34,8 +34,8 @@ protected:
         m_wasteCode = std::make_shared<TWasteCode>();
         m_wasteCode->Id = int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" WHERE \"level\"=2 "
                                                        "ORDER BY \"id\"")));
-        m_wasteCode->code = db.ScalarText(
-            QStringLiteral("SELECT \"code\" FROM \"wastecode\" WHERE \"id\"=%1").arg(m_wasteCode->Id));
+        m_wasteCode->code =
+            db.ScalarText(QStringLiteral("SELECT \"code\" FROM \"wastecode\" WHERE \"id\"=%1").arg(m_wasteCode->Id));
         CachedWasteCodeList().push_back(m_wasteCode);
         CachedPeriodList().push_back(Context().CurrentPeriod);
     }
@@ -46,8 +46,14 @@ protected:
     }
 
     int PeriodId() { return Context().CurrentPeriod->Id; }
-    int Commune() { return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"adm_commune\" ORDER BY \"id\""))); }
-    int Country() { return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"bdo_country\" ORDER BY \"id\""))); }
+    int Commune()
+    {
+        return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"adm_commune\" ORDER BY \"id\"")));
+    }
+    int Country()
+    {
+        return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"bdo_country\" ORDER BY \"id\"")));
+    }
     int Zseie() { return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"zseie\" ORDER BY \"id\""))); }
     TCommunePtr CommuneBean()
     {
@@ -355,8 +361,9 @@ TEST_F(RegisterMirror, AFailedEntryStoreGivesTheEntryAndItsAbroadPartTheirOldIds
     entry->bdo_keo_element_abroad->country = BeanWithId(CachedList<TBdoCountry>(clkBdoCountries), Country());
     // Longer than its column: the entry's own insert fails after the abroad part's.
     entry->bdo_id = QString(60, QLatin1Char('x'));
-    EXPECT_TRUE(ErrorOf([&] { BdoKeoBFInstance()->StoreBdoKeoElement(entry); })
-                    .startsWith(QStringLiteral("Błąd zapisu danych: ")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    BdoKeoBFInstance()->StoreBdoKeoElement(entry);
+                }).startsWith(QStringLiteral("Błąd zapisu danych: ")));
     EXPECT_EQ(entry->Id, -3);
     EXPECT_EQ(entry->bdo_keo_element_abroad->Id, -5);
     EXPECT_EQ(Count(QStringLiteral("bdo_keo_element_abroad")), 0);
@@ -477,10 +484,10 @@ TEST_F(RegisterMirror, SynchronisedIdsAreListedInTheirGroupOnly)
         } else {
             const bool equipment = c.local == TLocal::KezEquipment;
             const char *mirror = equipment ? "bdo_kez_zseie_element" : "bdo_kez_managed_element";
-            const int row = Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"kez_zseie_group_id\") "
-                                                  "VALUES ({id}, '%2', '%3')")
-                                       .arg(QLatin1String(mirror), bdoId,
-                                            c.otherGroupCard ? QStringLiteral("G2") : QStringLiteral("G1")));
+            const int row = Insert(
+                QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\", \"kez_zseie_group_id\") "
+                               "VALUES ({id}, '%2', '%3')")
+                    .arg(QLatin1String(mirror), bdoId, c.otherGroupCard ? QStringLiteral("G2") : QStringLiteral("G1")));
             Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"kezseie_id\", \"type\", \"bdo_synchronized\", "
                                   "\"deleted\", \"%2_id\") VALUES ({id}, %3, %4, %5, %6)")
                        .arg(QLatin1String(equipment ? "kezseie_collected" : "kezseie_managed"), QLatin1String(mirror))
@@ -523,9 +530,9 @@ protected:
     // (NULL for a null text).
     int LinkedEntry(int card, const char *bdoId, int deleted = 0)
     {
-        const int mirror = Insert(QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\") VALUES ({id}, %1)")
-                                      .arg(bdoId ? QStringLiteral("'%1'").arg(QLatin1String(bdoId))
-                                                 : QStringLiteral("NULL")));
+        const int mirror =
+            Insert(QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\") VALUES ({id}, %1)")
+                       .arg(bdoId ? QStringLiteral("'%1'").arg(QLatin1String(bdoId)) : QStringLiteral("NULL")));
         return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"deleted\", "
                                      "\"bdo_keo_element_id\", \"connected_type\") VALUES ({id}, %1, 1, %2, %3, 0)")
                           .arg(card)
@@ -569,8 +576,9 @@ TEST_F(Duplicates, ARemovalThatFailsHalfWayChangesNothing)
     db.Execute(QStringLiteral("CREATE TRIGGER \"test_fail_removal\" FOR \"keo_element\" BEFORE UPDATE AS BEGIN "
                               "IF (NEW.\"id\" = %1 AND NEW.\"deleted\" = -1) THEN NEW.\"type\" = 1 / 0; END")
                    .arg(b1));
-    EXPECT_TRUE(ErrorOf([&] { BdoKeoBFInstance()->RemoveDuplicateBdoEntries(*KeoBean(card)); })
-                    .startsWith(QStringLiteral("Błąd zapisu danych: ")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    BdoKeoBFInstance()->RemoveDuplicateBdoEntries(*KeoBean(card));
+                }).startsWith(QStringLiteral("Błąd zapisu danych: ")));
     EXPECT_EQ(Deleted(a1), QStringLiteral("0"));
     EXPECT_EQ(Deleted(b1), QStringLiteral("0"));
     EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card)), 2);
