@@ -416,6 +416,28 @@ TEST_F(RegisterMirror, KezseieGroupIdsOneToSixRoundTripAndTheSeventhIsNeverWritt
     EXPECT_EQ(Column(QStringLiteral("bdo_kez"), card->Id, "bdo_id_group_7"), QStringLiteral("OLD"));
 }
 
+TEST_F(RegisterMirror, TheKeoCardListResolvesItsMirrorsThroughTheirLoaders)
+{
+    auto mirror = std::make_shared<TBdoKeo>();
+    mirror->company = Context().CurrentCompany;
+    mirror->department = Context().CurrentDepartment;
+    mirror->period = Context().CurrentPeriod;
+    mirror->wastecode = m_wasteCode;
+    mirror->bdo_id = QStringLiteral("KEO-BDO");
+    mirror->number = QStringLiteral("KEO/BDO/1");
+    BdoKeoBFInstance()->StoreBdoKeo(mirror);
+    const int card = KeoCardRow();
+    db.Execute(QStringLiteral("UPDATE \"keo\" SET \"bdo_keo_id\"=%1 WHERE \"id\"=%2").arg(mirror->Id).arg(card));
+
+    // Nothing cached yet: the list reads the mirrors once.
+    TKeoList cards;
+    Dao().GetKeoCards(*Context().CurrentDepartment, *Context().CurrentPeriod, false, 0, cards);
+    ASSERT_EQ(IdsOf(cards), std::vector<int>{card});
+    ASSERT_TRUE(cards.front()->bdo_keo);
+    EXPECT_EQ(cards.front()->bdo_keo, BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), mirror->Id));
+    EXPECT_EQ(cards.front()->EffectiveNumber(), QStringLiteral("KEO/BDO/1"));
+}
+
 // ================================================================ synchronised ids
 
 enum class TLocal { Keo, Keok, KezEquipment, KezWaste };
