@@ -29,10 +29,14 @@ protected:
         return int(db.Scalar(
             QStringLiteral("SELECT \"id\" FROM \"period\" WHERE \"period_name\"='%1'").arg(QLatin1String(name))));
     }
-    int WasteCode() { return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\""))); }
+    int WasteCode()
+    {
+        return int(db.Scalar(QStringLiteral("SELECT FIRST 1 \"id\" FROM \"wastecode\" ORDER BY \"id\"")));
+    }
     int Zseie(int nth)
     {
-        return int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
     }
     int CardRow(const char *flags = "0, 0, 0, 0")
     {
@@ -55,15 +59,16 @@ protected:
     // An equipment entry row of the card.
     int CollectedRow(int type, const QString &date, double mass, int zseieType = 0, const QString &more = {})
     {
-        return Insert(QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"type\", \"date\", "
-                                     "\"mass\", \"zseie_type\", \"deleted\"%1) VALUES ({id}, %2, %3, '%4', %5, %6, 0%7)")
-                          .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more.section(QLatin1Char('='), 0, 0))
-                          .arg(m_card)
-                          .arg(type)
-                          .arg(date)
-                          .arg(mass)
-                          .arg(zseieType)
-                          .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more.section(QLatin1Char('='), 1)));
+        return Insert(
+            QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"type\", \"date\", "
+                           "\"mass\", \"zseie_type\", \"deleted\"%1) VALUES ({id}, %2, %3, '%4', %5, %6, 0%7)")
+                .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more.section(QLatin1Char('='), 0, 0))
+                .arg(m_card)
+                .arg(type)
+                .arg(date)
+                .arg(mass)
+                .arg(zseieType)
+                .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + more.section(QLatin1Char('='), 1)));
     }
     int ManagedRow(int type, const QString &more = {})
     {
@@ -126,17 +131,20 @@ TEST_F(KezseieData, ANewEquipmentEntryStoresItsPartNumberFirstAndGivesItsWasteIt
 
         ASSERT_GT(entry->part_nr->Id, 0);
         ASSERT_GT(entry->Id, 0);
-        EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_collected\" WHERE \"id\"=%1")
-                                .arg(entry->Id)),
-                  entry->part_nr->Id);
+        EXPECT_EQ(
+            db.Scalar(
+                QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_collected\" WHERE \"id\"=%1").arg(entry->Id)),
+            entry->part_nr->Id);
         for (const auto &waste : entry->produced_entries) {
             ASSERT_GT(waste->Id, 0);
-            EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_managed\" WHERE \"id\"=%1")
-                                    .arg(waste->Id)),
-                      entry->part_nr->Id);
-            EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"produced_type\" FROM \"kezseie_managed\" WHERE \"id\"=%1")
-                                    .arg(waste->Id)),
-                      producedType);
+            EXPECT_EQ(
+                db.Scalar(
+                    QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_managed\" WHERE \"id\"=%1").arg(waste->Id)),
+                entry->part_nr->Id);
+            EXPECT_EQ(
+                db.Scalar(
+                    QStringLiteral("SELECT \"produced_type\" FROM \"kezseie_managed\" WHERE \"id\"=%1").arg(waste->Id)),
+                producedType);
         }
         // Known at once, without reading the part numbers again.
         EXPECT_EQ(LookupCachedBean<TPartNr>(clkPartNrs, entry->part_nr->Id), entry->part_nr);
@@ -297,8 +305,8 @@ TEST_F(KezseieData, TheBalanceCountsTheLastDayWhole)
     CollectedRow(11, QStringLiteral("2024-03-15 12:00"), 4, 0);
     CollectedRow(3, QStringLiteral("2024-03-20 12:00"), 8);
     CollectedRow(4, QStringLiteral("2024-03-21 12:00"), 16);
-    CollectedRow(3, QStringLiteral("2024-04-01 00:00:01"), 32);           // after the last day
-    CollectedRow(1, QStringLiteral("2024-02-29 23:59"), 64, 0);          // before the first
+    CollectedRow(3, QStringLiteral("2024-04-01 00:00:01"), 32); // after the last day
+    CollectedRow(1, QStringLiteral("2024-02-29 23:59"), 64, 0); // before the first
     const int deleted = CollectedRow(4, QStringLiteral("2024-03-10 12:00"), 128);
     db.Execute(QStringLiteral("UPDATE \"kezseie_collected\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(deleted));
     TKezseieBilansData balance;
@@ -335,7 +343,8 @@ TEST_F(KezseieData, AnEntryOfATransferCardIsFoundEquipmentFirst)
     constexpr int kpo = 700001;
     const int waste = ManagedRow(10, QStringLiteral("\"kpo_id\"=%1").arg(kpo));
     EXPECT_EQ(Dao().FindKezseieEntryIdByKpo(kpo), waste);
-    const int equipment = CollectedRow(3, QStringLiteral("2024-03-05 10:30"), 1, 0, QStringLiteral("\"kpo_id\"=%1").arg(kpo));
+    const int equipment =
+        CollectedRow(3, QStringLiteral("2024-03-05 10:30"), 1, 0, QStringLiteral("\"kpo_id\"=%1").arg(kpo));
     EXPECT_EQ(Dao().FindKezseieEntryIdByKpo(kpo), equipment);
     db.Execute(QStringLiteral("UPDATE \"kezseie_collected\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(equipment));
     db.Execute(QStringLiteral("UPDATE \"kezseie_managed\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(waste));
@@ -348,8 +357,8 @@ TEST_F(KezseieData, TheCardListSharesTheCachedBeans)
     Dao().GetKezseieCards(Context().CurrentDepartment, Context().CurrentPeriod, first);
     ASSERT_EQ(IdsOf(first), std::vector<int>{m_card});
     CachedList<TKezseie>(clkKezseieCards) = first;
-    db.Execute(QStringLiteral("UPDATE \"kezseie\" SET \"number\"='NOWY', \"bdo_kez_id\"=NULL WHERE \"id\"=%1")
-                   .arg(m_card));
+    db.Execute(
+        QStringLiteral("UPDATE \"kezseie\" SET \"number\"='NOWY', \"bdo_kez_id\"=NULL WHERE \"id\"=%1").arg(m_card));
     TKezseieList second;
     Dao().GetKezseieCards(Context().CurrentDepartment, Context().CurrentPeriod, second);
     ASSERT_EQ(second.size(), 1u);

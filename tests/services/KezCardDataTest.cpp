@@ -26,7 +26,8 @@ protected:
 
     int Zseie(int nth)
     {
-        return int(db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
+        return int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"zseie\" ORDER BY \"id\" ROWS %1 TO %1").arg(nth + 1)));
     }
     int CardRow(int department = DepartmentId, const QString &bdoKez = QStringLiteral("NULL"))
     {
@@ -51,8 +52,7 @@ protected:
         return zseie;
     }
     // A waste entry row of a card: type, group, produced and given mass, date.
-    int WasteRow(int card, int type, int group, double produced, double given, const char *date,
-                 int wastecode = 0)
+    int WasteRow(int card, int type, int group, double produced, double given, const char *date, int wastecode = 0)
     {
         return Insert(QStringLiteral("INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", \"type\", \"zseie_id\", "
                                      "\"produced_mass\", \"given_mass\", \"date\", \"wastecode_id\", \"deleted\") "
@@ -103,15 +103,16 @@ TEST_F(KezCardData, ANewEquipmentEntryStoresItsNewPartNumberFirstAndItsWasteWith
     KezBFInstance()->StoreCollectedEntry(entry);
 
     ASSERT_GT(entry->part_nr->Id, 0);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_collected\" WHERE \"id\"=%1")
-                            .arg(entry->Id)),
-              entry->part_nr->Id);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"bdo_synchronized\" FROM \"kezseie_collected\" WHERE \"id\"=%1")
-                            .arg(entry->Id)),
-              -1);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_managed\" WHERE \"id\"=%1")
-                            .arg(waste->Id)),
-              entry->part_nr->Id);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_collected\" WHERE \"id\"=%1").arg(entry->Id)),
+        entry->part_nr->Id);
+    EXPECT_EQ(
+        db.Scalar(
+            QStringLiteral("SELECT \"bdo_synchronized\" FROM \"kezseie_collected\" WHERE \"id\"=%1").arg(entry->Id)),
+        -1);
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT \"part_nr_id\" FROM \"kezseie_managed\" WHERE \"id\"=%1").arg(waste->Id)),
+        entry->part_nr->Id);
     EXPECT_FALSE(entry->Modified);
     EXPECT_TRUE(entry->CreatedAt.isValid());
     // Known at once, without reading the part numbers again.
@@ -175,17 +176,19 @@ TEST_F(KezCardData, EntriesOfABdoTransferCardAreFoundInTheDepartment)
         const int mirror = Insert(QStringLiteral("INSERT INTO \"bdo_kez_zseie_element\" (\"id\", \"bdo_id\", "
                                                  "\"kpo_id\", \"element_type\") VALUES ({id}, 'E{id}', 'KPO-1', %1)")
                                       .arg(elementType));
-        return Insert(QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"type\", \"zseie_id\", "
-                                     "\"bdo_kez_zseie_element_id\", \"deleted\") VALUES ({id}, %1, 3, %2, %3, 0)")
-                          .arg(card)
-                          .arg(m_group1)
-                          .arg(mirror));
+        return Insert(
+            QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"type\", \"zseie_id\", "
+                           "\"bdo_kez_zseie_element_id\", \"deleted\") VALUES ({id}, %1, 3, %2, %3, 0)")
+                .arg(card)
+                .arg(m_group1)
+                .arg(mirror));
     };
     const int handedOver = linked(m_card, 1);
     const int received = linked(m_card, 0);
     linked(CardRow(DepartmentRow()), 1); // another department's card
 
-    const TNewKezZseieElementList transferred = KezBFInstance()->FindTransferredCollectedEntriesOfKpo(QStringLiteral("KPO-1"));
+    const TNewKezZseieElementList transferred =
+        KezBFInstance()->FindTransferredCollectedEntriesOfKpo(QStringLiteral("KPO-1"));
     ASSERT_EQ(IdsOf(transferred), std::vector<int>{handedOver});
     EXPECT_EQ(transferred.front()->type, 3);
     EXPECT_EQ(IdOf(transferred.front()->zseie), m_group1);
@@ -215,8 +218,8 @@ TEST_F(KezCardData, TheProducedStockAddsBdoOpeningStocksPerCardAndGroup)
     WasteRow(m_card, 5, m_group1, 2, 0.5, "2024-06-30");
     WasteRow(m_card, 10, m_group1, 0, 0.25, "2024-06-01");
     WasteRow(m_card, 5, m_group2, 4, 0, "2024-06-10");
-    WasteRow(m_card, 5, m_group2, 8, 0, "2024-07-01");                            // after the date
-    WasteRow(m_card, 5, m_group2, 16, 0, "2024-06-10", m_wasteCode + 1);          // another code
+    WasteRow(m_card, 5, m_group2, 8, 0, "2024-07-01");                   // after the date
+    WasteRow(m_card, 5, m_group2, 16, 0, "2024-06-10", m_wasteCode + 1); // another code
     db.Execute(QStringLiteral("UPDATE \"kezseie_managed\" SET \"deleted\"=-1 WHERE \"id\"=%1")
                    .arg(WasteRow(m_card, 5, m_group1, 32, 0, "2024-06-10"))); // deleted
     // The linked card: its entries and BDO's opening stock, whatever its date.
@@ -227,8 +230,8 @@ TEST_F(KezCardData, TheProducedStockAddsBdoOpeningStocksPerCardAndGroup)
                .arg(m_group1)
                .arg(m_wasteCode));
 
-    const TKezseieStockList stock = KezBFInstance()->ListProducedStock(*Context().CurrentDepartment,
-                                                                       *Context().CurrentPeriod, QDate(2024, 6, 30), Code());
+    const TKezseieStockList stock = KezBFInstance()->ListProducedStock(
+        *Context().CurrentDepartment, *Context().CurrentPeriod, QDate(2024, 6, 30), Code());
     std::vector<std::tuple<int, QString, int, double>> lines;
     for (const auto &line : stock)
         lines.emplace_back(line->Id, line->card_number.text(), IdOf(line->zseie), line->mass);
