@@ -134,38 +134,13 @@ constexpr const char *kActivityOfCardSql =
 void TZseieDao::SaveKezseie(const TKezseiePtr &card)
 {
     RunInRunningOrOwnWrite([&] {
-        TFbQuery &q = *m_updateQuery;
-        if (card->Id <= 0) {
-            if (!card->wastecode || !card->department || !card->period)
-                throw EAppError(QStringLiteral("Karta KEZSEiE musi mieć kod odpadu, oddział i rok."));
-            AssignNewId(card);
-            q.SetSQL(QStringLiteral(
-                "INSERT INTO \"kezseie\" (\"id\", \"wastecode_id\", \"number\", \"department_id\", \"period_id\", "
-                "\"deleted\", \"produce\", \"collect\", \"recycle\", \"dispose\", \"bdo_synchronized\", "
-                "\"bdo_kez_id\", \"bdo_id\") VALUES (:id, :wastecode_id, :number, :department_id, :period_id, "
-                ":deleted, :produce, :collect, :recycle, :dispose, :bdo_synchronized, :bdo_kez_id, :bdo_id)"));
-        } else {
-            q.SetSQL(QStringLiteral(
-                "UPDATE \"kezseie\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, "
-                "\"department_id\"=:department_id, \"period_id\"=:period_id, \"deleted\"=:deleted, "
-                "\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, \"dispose\"=:dispose, "
-                "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id "
-                "WHERE \"id\"=:id"));
+        if (card->Id > 0) {
+            UpdateBean(KezseieTable(), *m_updateQuery, *card);
+            return;
         }
-        q.ParamByName("id").SetInteger(card->Id);
-        BindValue(q.ParamByName("wastecode_id"), card->wastecode);
-        q.ParamByName("number").SetString(card->number);
-        BindValue(q.ParamByName("department_id"), card->department);
-        BindValue(q.ParamByName("period_id"), card->period);
-        q.ParamByName("deleted").SetBoolean(card->Removed);
-        q.ParamByName("produce").SetBoolean(card->produce);
-        q.ParamByName("collect").SetBoolean(card->collect);
-        q.ParamByName("recycle").SetBoolean(card->recycle);
-        q.ParamByName("dispose").SetBoolean(card->dispose);
-        q.ParamByName("bdo_synchronized").SetBoolean(card->bdo_synchronized);
-        BindValue(q.ParamByName("bdo_kez_id"), card->bdo_kez);
-        q.ParamByName("bdo_id").SetString(card->bdo_id);
-        ExecSQLExpectingRow(q);
+        if (!card->wastecode || !card->department || !card->period)
+            throw EAppError(QStringLiteral("Karta KEZSEiE musi mieć kod odpadu, oddział i rok."));
+        InsertBean(KezseieTable(), *m_updateQuery, card);
     });
 }
 
@@ -565,6 +540,34 @@ void TZseieDao::WritePartNr(const TPartNrPtr &partNr)
         General()->UpdatePartNr(*partNr);
 }
 
+namespace {
+
+// The columns of an equipment entry's INSERT and UPDATE but its id.
+void BindCollected(TFbQuery &q, const TKezseieElement &e)
+{
+    BindReferenceId(q.ParamByName("kezseie_id"), e.kezseie.Id());
+    BindValue(q.ParamByName("kpo_id"), e.kpo);
+    BindValue(q.ParamByName("date"), e.date);
+    q.ParamByName("mass").SetDouble(e.mass);
+    q.ParamByName("type").SetInteger(e.type);
+    q.ParamByName("monthly").SetBoolean(e.monthly);
+    q.ParamByName("month").SetString(e.month);
+    q.ParamByName("purpose").SetInteger(e.purpose);
+    q.ParamByName("received_card").SetString(e.received_card);
+    q.ParamByName("zseie_type").SetInteger(e.zseie_type);
+    q.ParamByName("deleted").SetBoolean(e.Removed);
+    BindValue(q.ParamByName("recycling_method_id"), e.recycling_method);
+    BindValue(q.ParamByName("plant_id"), e.plant);
+    BindValue(q.ParamByName("decree_id"), e.decree);
+    BindValue(q.ParamByName("part_nr_id"), e.part_nr);
+    q.ParamByName("method_type").SetInteger(e.method_type);
+    BindValue(q.ParamByName("scheme_id"), e.scheme);
+    q.ParamByName("part").SetString(e.part);
+    q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(e.warehouse_element));
+}
+
+} // namespace
+
 void TZseieDao::InsertKezseieCollected(const TKezseieElementPtr &entry)
 {
     if (entry->kpo)
@@ -580,27 +583,9 @@ void TZseieDao::InsertKezseieCollected(const TKezseieElementPtr &entry)
         "\"has_warehouse_document_element\") VALUES (:id, :kezseie_id, :kpo_id, :date, :mass, :type, :monthly, "
         ":month, :purpose, :received_card, :zseie_type, :deleted, :recycling_method_id, :plant_id, :decree_id, "
         ":part_nr_id, :method_type, :scheme_id, :department_id, :part, :has_warehouse_document_element)"));
-    BindReferenceId(q.ParamByName("department_id"), IdOf(entry->department));
-    BindReferenceId(q.ParamByName("kezseie_id"), entry->kezseie.Id());
     q.ParamByName("id").SetInteger(entry->Id);
-    BindValue(q.ParamByName("kpo_id"), entry->kpo);
-    BindValue(q.ParamByName("date"), entry->date);
-    q.ParamByName("mass").SetDouble(entry->mass);
-    q.ParamByName("type").SetInteger(entry->type);
-    q.ParamByName("monthly").SetBoolean(entry->monthly);
-    q.ParamByName("month").SetString(entry->month);
-    q.ParamByName("purpose").SetInteger(entry->purpose);
-    q.ParamByName("received_card").SetString(entry->received_card);
-    q.ParamByName("zseie_type").SetInteger(entry->zseie_type);
-    q.ParamByName("deleted").SetBoolean(entry->Removed);
-    BindValue(q.ParamByName("recycling_method_id"), entry->recycling_method);
-    BindValue(q.ParamByName("plant_id"), entry->plant);
-    BindValue(q.ParamByName("decree_id"), entry->decree);
-    BindValue(q.ParamByName("part_nr_id"), entry->part_nr);
-    q.ParamByName("method_type").SetInteger(entry->method_type);
-    BindValue(q.ParamByName("scheme_id"), entry->scheme);
-    q.ParamByName("part").SetString(entry->part);
-    q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(entry->warehouse_element));
+    BindCollected(q, *entry);
+    BindValue(q.ParamByName("department_id"), entry->department);
     q.ExecSQL();
 }
 
@@ -623,26 +608,8 @@ void TZseieDao::UpdateKezseieCollected(const TKezseieElementPtr &entry)
         "\"received_card\"=:received_card, \"zseie_type\"=:zseie_type, \"part\"=:part, \"bdo_id\"=:bdo_id, "
         "\"has_warehouse_document_element\"=:has_warehouse_document_element, \"deleted\"=:deleted WHERE \"id\"=:id"));
     q.ParamByName("id").SetInteger(entry->Id);
-    BindReferenceId(q.ParamByName("kezseie_id"), entry->kezseie.Id());
-    BindValue(q.ParamByName("kpo_id"), entry->kpo);
-    BindValue(q.ParamByName("date"), entry->date);
-    q.ParamByName("mass").SetDouble(entry->mass);
-    q.ParamByName("type").SetInteger(entry->type);
-    q.ParamByName("monthly").SetBoolean(entry->monthly);
-    q.ParamByName("month").SetString(entry->month);
-    q.ParamByName("purpose").SetInteger(entry->purpose);
-    BindValue(q.ParamByName("recycling_method_id"), entry->recycling_method);
-    BindValue(q.ParamByName("plant_id"), entry->plant);
-    q.ParamByName("method_type").SetInteger(entry->method_type);
-    BindValue(q.ParamByName("part_nr_id"), entry->part_nr);
-    BindValue(q.ParamByName("scheme_id"), entry->scheme);
-    BindValue(q.ParamByName("decree_id"), entry->decree);
-    q.ParamByName("received_card").SetString(entry->received_card);
-    q.ParamByName("zseie_type").SetInteger(entry->zseie_type);
-    q.ParamByName("part").SetString(entry->part);
+    BindCollected(q, *entry);
     BindReferenceId(q.ParamByName("bdo_id"), entry->bdo_id);
-    q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(entry->warehouse_element));
-    q.ParamByName("deleted").SetBoolean(entry->Removed);
     ExecSQLExpectingRow(q);
 }
 

@@ -1,6 +1,5 @@
 #include "BdoKeoDBUnit.h"
 
-#include "AssertUtils.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoRegisterMirror.h"
@@ -90,13 +89,7 @@ QString SyncedKeoEntryIdsSql(int group)
 
 void TBdoKeoDB::StoreBdoKeo(const TBdoKeoPtr &card)
 {
-    if (card->Id <= 0) {
-        AssertAssigned(card->company);
-        AssertAssigned(card->department);
-        AssertAssigned(card->period);
-    }
-    AssertAssigned(card->wastecode);
-    StoreMirrorBean(BdoKeoTable(), card);
+    StoreRegisterCard(BdoKeoTable(), card);
 }
 
 void TBdoKeoDB::MoveBdoKeoToPeriod(const TBdoKeo &card)
@@ -122,40 +115,15 @@ void TBdoKeoDB::StoreBdoKeoElementAbroad(const TBdoKeoElementAbroadPtr &abroad)
 
 TBdoKeoPtr TBdoKeoDB::FindBdoKeoByBdoId(const QString &bdoId, const TDepartmentPtr &department)
 {
-    auto card = std::make_shared<TBdoKeo>();
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKeoTable(), true) +
-                  QStringLiteral(" WHERE \"company_id\"=:company_id AND \"department_id\"=:department_id AND "
-                                 "\"bdo_id\"=:bdo_id AND \"deleted\"=0 ORDER BY \"id\" ROWS 1"));
-        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
-        q->ParamByName("department_id").SetInteger(IdOf(department));
-        q->ParamByName("bdo_id").SetString(bdoId);
-        q->Open();
-        if (q->Eof())
-            return nullptr;
-        BdoKeoTable().Read(*q, *card);
-    }
-    ResolveCardReferences(card->wastecode, card->period);
+    TBdoKeoPtr card = FindRegisterCard(BdoKeoTable(), bdoId, &department);
+    if (card)
+        ResolveCardReferences(card->wastecode, card->period);
     return card;
 }
 
 TBdoKeoList TBdoKeoDB::ListBdoKeo()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentCompany || !context.CurrentPeriod)
-        return {};
-    TBdoKeoList list;
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKeoTable(), false) +
-                  QStringLiteral(" WHERE \"company_id\"=:company_id AND \"period_id\"=:period_id AND \"deleted\"=0 "
-                                 "ORDER BY \"id\""));
-        q->ParamByName("company_id").SetInteger(context.CurrentCompany->Id);
-        q->ParamByName("period_id").SetInteger(context.CurrentPeriod->Id);
-        q->Open();
-        list = ReadIntoCachedBeans(BdoKeoTable(), *q, CachedList<TBdoKeo>(clkBdoKeos));
-    }
+    TBdoKeoList list = ListRegisterCards(BdoKeoTable(), clkBdoKeos, true);
     for (const TBdoKeoPtr &card : list) {
         TPeriodPtr none;
         ResolveCardReferences(card->wastecode, none);

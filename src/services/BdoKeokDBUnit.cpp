@@ -77,14 +77,8 @@ void ResolveKeokCard(TBdoKeok &card, bool withPeriod)
 
 void TBdoKeokDB::StoreBdoKeok(const TBdoKeokPtr &card)
 {
-    if (card->Id <= 0) {
-        AssertAssigned(card->company);
-        AssertAssigned(card->department);
-        AssertAssigned(card->period);
-    }
-    AssertAssigned(card->wastecode);
     AssertAssigned(card->commune);
-    StoreMirrorBean(BdoKeokTable(), card);
+    StoreRegisterCard(BdoKeokTable(), card);
 }
 
 void TBdoKeokDB::StoreBdoKeokElement(const TBdoKeokElementPtr &entry)
@@ -101,40 +95,15 @@ void TBdoKeokDB::StoreBdoKeokElementAbroad(const TBdoKeokElementAbroadPtr &abroa
 
 TBdoKeokPtr TBdoKeokDB::FindBdoKeokByBdoId(const QString &bdoId, const TDepartmentPtr &department)
 {
-    auto card = std::make_shared<TBdoKeok>();
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKeokTable(), true) +
-                  QStringLiteral(" WHERE \"company_id\"=:company_id AND \"department_id\"=:department_id AND "
-                                 "\"bdo_id\"=:bdo_id AND \"deleted\"=0 ORDER BY \"id\" ROWS 1"));
-        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
-        q->ParamByName("department_id").SetInteger(IdOf(department));
-        q->ParamByName("bdo_id").SetString(bdoId);
-        q->Open();
-        if (q->Eof())
-            return nullptr;
-        BdoKeokTable().Read(*q, *card);
-    }
-    ResolveKeokCard(*card, true);
+    TBdoKeokPtr card = FindRegisterCard(BdoKeokTable(), bdoId, &department);
+    if (card)
+        ResolveKeokCard(*card, true);
     return card;
 }
 
 TBdoKeokList TBdoKeokDB::ListBdoKeok()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentDepartment || !context.CurrentPeriod)
-        return {};
-    TBdoKeokList list;
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKeokTable(), false) +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
-                                 "\"deleted\"=0 ORDER BY \"id\""));
-        q->ParamByName("department_id").SetInteger(context.CurrentDepartment->Id);
-        q->ParamByName("period_id").SetInteger(context.CurrentPeriod->Id);
-        q->Open();
-        list = ReadIntoCachedBeans(BdoKeokTable(), *q, CachedList<TBdoKeok>(clkBdoKeoks));
-    }
+    TBdoKeokList list = ListRegisterCards(BdoKeokTable(), clkBdoKeoks, false);
     for (const TBdoKeokPtr &card : list)
         ResolveKeokCard(*card, false);
     return list;

@@ -128,13 +128,7 @@ QStringList SyncedEntryIds(const char *entries, const char *mirror, const char *
 
 void TBdoKezDB::StoreBdoKez(const TBdoKezPtr &card)
 {
-    if (card->Id <= 0) {
-        AssertAssigned(card->company);
-        AssertAssigned(card->department);
-        AssertAssigned(card->period);
-    }
-    AssertAssigned(card->wastecode);
-    StoreMirrorBean(BdoKezTable(), card);
+    StoreRegisterCard(BdoKezTable(), card);
 }
 
 void TBdoKezDB::StoreBdoKezZseieElement(const TBdoKezZseieElementPtr &entry)
@@ -150,39 +144,15 @@ void TBdoKezDB::StoreBdoKezManagedElement(const TBdoKezManagedElementPtr &entry)
 
 TBdoKezPtr TBdoKezDB::FindBdoKezByBdoId(const QString &bdoId)
 {
-    auto card = std::make_shared<TBdoKez>();
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKezTable(), false) +
-                  QStringLiteral(" WHERE \"company_id\"=:company_id AND \"bdo_id\"=:bdo_id AND \"deleted\"=0 "
-                                 "ORDER BY \"id\" ROWS 1"));
-        q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
-        q->ParamByName("bdo_id").SetString(bdoId);
-        q->Open();
-        if (q->Eof())
-            return nullptr;
-        BdoKezTable().Read(*q, *card);
-    }
-    ResolveKezCard(*card);
+    TBdoKezPtr card = FindRegisterCard(BdoKezTable(), bdoId, nullptr);
+    if (card)
+        ResolveKezCard(*card);
     return card;
 }
 
 TBdoKezList TBdoKezDB::ListBdoKez()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentDepartment || !context.CurrentPeriod)
-        return {};
-    TBdoKezList list;
-    {
-        TPooledQuery q;
-        q->SetSQL(CardSelectSql(BdoKezTable(), false) +
-                  QStringLiteral(" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
-                                 "\"deleted\"=0 ORDER BY \"id\""));
-        q->ParamByName("department_id").SetInteger(context.CurrentDepartment->Id);
-        q->ParamByName("period_id").SetInteger(context.CurrentPeriod->Id);
-        q->Open();
-        list = ReadIntoCachedBeans(BdoKezTable(), *q, CachedList<TBdoKez>(clkBdoKezs));
-    }
+    TBdoKezList list = ListRegisterCards(BdoKezTable(), clkBdoKezs, false);
     for (const TBdoKezPtr &card : list)
         ResolveKezCard(*card);
     return list;

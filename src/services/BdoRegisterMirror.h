@@ -3,11 +3,13 @@
 // What the local copies of BDO's register cards (KEO, KEOK, KEZSEiE) and
 // their entries share; only their data classes include this.
 
+#include "AssertUtils.h"
 #include "BeanTable.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "DataUnit.h"
 #include "DataUtils.h"
 
 #include <QHash>
@@ -129,6 +131,64 @@ std::vector<std::shared_ptr<T>> ReadIntoCachedBeans(const TBeanTable<T> &table, 
         list.push_back(std::move(bean));
     }
     return list;
+}
+
+// A card of any of the three mirrors: inserted with its company, department,
+// period and waste code, or updated (the waste code needed).
+template <typename Card> void StoreRegisterCard(const TBeanTable<Card> &table, const std::shared_ptr<Card> &card)
+{
+    if (card->Id <= 0) {
+        AssertAssigned(card->company);
+        AssertAssigned(card->department);
+        AssertAssigned(card->period);
+    }
+    AssertAssigned(card->wastecode);
+    StoreMirrorBean(table, card);
+}
+
+// The first live card of the current company with that BDO id, in the
+// department when one is given, with its period; nil when there is none.
+// Its references are the placeholders of the row, resolved by the caller.
+template <typename Card>
+std::shared_ptr<Card> FindRegisterCard(const TBeanTable<Card> &table, const QString &bdoId,
+                                       const TDepartmentPtr *department)
+{
+    auto card = std::make_shared<Card>();
+    TPooledQuery q;
+    q->SetSQL(CardSelectSql(table, department != nullptr) +
+              QStringLiteral(" WHERE \"company_id\"=:company_id AND \"bdo_id\"=:bdo_id AND \"deleted\"=0") +
+              (department ? QStringLiteral(" AND \"department_id\"=:department_id") : QString()) +
+              QStringLiteral(" ORDER BY \"id\" ROWS 1"));
+    q->ParamByName("company_id").SetInteger(IdOf(WorkingContext().CurrentCompany));
+    q->ParamByName("bdo_id").SetString(bdoId);
+    if (department)
+        q->ParamByName("department_id").SetInteger(IdOf(*department));
+    q->Open();
+    if (q->Eof())
+        return nullptr;
+    table.Read(*q, *card);
+    return card;
+}
+
+// The live cards of the current period, of the current company or
+// department, by id, read into the beans of the cached list of the kind.
+// Their references are the placeholders of the rows, resolved by the caller.
+template <typename Card>
+std::vector<std::shared_ptr<Card>> ListRegisterCards(const TBeanTable<Card> &table, int kind, bool companyWide)
+{
+    const TWorkingContext &context = WorkingContext();
+    const int owner = companyWide ? IdOf(context.CurrentCompany) : IdOf(context.CurrentDepartment);
+    if (owner == 0 || !context.CurrentPeriod)
+        return {};
+    TPooledQuery q;
+    q->SetSQL(CardSelectSql(table, false) +
+              (companyWide ? QStringLiteral(" WHERE \"company_id\"=:owner")
+                           : QStringLiteral(" WHERE \"department_id\"=:owner")) +
+              QStringLiteral(" AND \"period_id\"=:period_id AND \"deleted\"=0 ORDER BY \"id\""));
+    q->ParamByName("owner").SetInteger(owner);
+    q->ParamByName("period_id").SetInteger(context.CurrentPeriod->Id);
+    q->Open();
+    return ReadIntoCachedBeans(table, *q, CachedList<Card>(kind));
 }
 
 // The card of a read: the cached waste code and period where they are, the

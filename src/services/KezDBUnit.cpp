@@ -15,64 +15,64 @@
 
 namespace {
 
-// The ids of an entry row's references, resolved once its query is given back.
-struct TCollectedIds
+// The columns the BDO screens write; the card and the type are fixed at
+// the insert, "deleted" takes its default 0 there.
+const TBeanTable<TNewKezZseieElement> &CollectedEntryTable()
 {
-    int zseie = 0, partNr = 0, decree = 0, plant = 0, method = 0, scheme = 0, commune = 0, link = 0;
-};
-
-struct TManagedIds
-{
-    int zseie = 0, partNr = 0, wastecode = 0, link = 0;
-};
-
-TCollectedIds ReadCollectedRow(const TFbQuery &q, TNewKezZseieElement &e)
-{
-    e.Id = q.FieldByName("id").AsInteger();
-    e.date = q.FieldByName("date").AsDateTime();
-    e.mass = q.FieldByName("mass").AsDouble();
-    e.type = q.FieldByName("type").AsInteger();
-    e.zseie_type = q.FieldByName("zseie_type").AsInteger();
-    e.zseie_origin = q.FieldByName("zseie_origin").AsInteger();
-    e.method_type = q.FieldByName("method_type").AsInteger();
-    e.entry_status = q.FieldByName("entry_status").AsInteger();
-    e.bdo_synchronized = q.FieldByName("bdo_synchronized").AsBoolean();
-    e.comment = q.FieldByName("comment").AsString();
-    e.plant_name = q.FieldByName("plant_name").AsString();
-    e.CreatedAt = q.FieldByName("created_at").AsDateTime();
-    e.ModifiedAt = q.FieldByName("modified_at").AsDateTime();
-    TCollectedIds ids;
-    ids.zseie = q.FieldByName("zseie_id").AsInteger();
-    ids.partNr = q.FieldByName("part_nr_id").AsInteger();
-    ids.decree = q.FieldByName("decree_id").AsInteger();
-    ids.plant = q.FieldByName("plant_id").AsInteger();
-    ids.method = q.FieldByName("recycling_method_id").AsInteger();
-    ids.scheme = q.FieldByName("scheme_id").AsInteger();
-    ids.commune = q.FieldByName("commune_id").AsInteger();
-    ids.link = q.FieldByName("bdo_kez_zseie_element_id").AsInteger();
-    return ids;
+    using T = TBeanTable<TNewKezZseieElement>;
+    using E = TNewKezZseieElement;
+    static const T table("kezseie_collected", {
+                                                  T::Key<&E::Id>("id"),
+                                                  T::Column<&E::kezseie>("kezseie_id", bcfInsertOnly),
+                                                  T::Column<&E::type>("type", bcfInsertOnly),
+                                                  T::Column<&E::date>("date"),
+                                                  T::Column<&E::mass>("mass"),
+                                                  T::Column<&E::zseie>("zseie_id"),
+                                                  T::Column<&E::comment>("comment"),
+                                                  T::Column<&E::bdo_synchronized>("bdo_synchronized"),
+                                                  T::Column<&E::entry_status>("entry_status"),
+                                                  T::Column<&E::zseie_origin>("zseie_origin"),
+                                                  T::Column<&E::zseie_type>("zseie_type"),
+                                                  T::Column<&E::method_type>("method_type"),
+                                                  T::Column<&E::plant_name>("plant_name"),
+                                                  T::Column<&E::bdo_kez_zseie_element>("bdo_kez_zseie_element_id"),
+                                                  T::Column<&E::commune>("commune_id"),
+                                                  T::Column<&E::recycling_method>("recycling_method_id"),
+                                                  T::Column<&E::plant>("plant_id"),
+                                                  T::Column<&E::decree>("decree_id"),
+                                                  T::Column<&E::part_nr>("part_nr_id"),
+                                                  T::Column<&E::scheme>("scheme_id"),
+                                              });
+    return table;
 }
 
-TManagedIds ReadManagedRow(const TFbQuery &q, TNewKezManagedElement &e)
+const TBeanTable<TNewKezManagedElement> &ManagedEntryTable()
 {
-    e.Id = q.FieldByName("id").AsInteger();
-    e.date = q.FieldByName("date").AsDate();
-    e.type = q.FieldByName("type").AsInteger();
-    e.produced_mass = q.FieldByName("produced_mass").AsDouble();
-    e.given_mass = q.FieldByName("given_mass").AsDouble();
-    e.parts_mass = q.FieldByName("parts_mass").AsDouble();
-    e.entry_status = q.FieldByName("entry_status").AsInteger();
-    e.bdo_synchronized = q.FieldByName("bdo_synchronized").AsBoolean();
-    e.comment = q.FieldByName("comment").AsString();
-    e.Removed = q.FieldByName("deleted").AsBoolean();
-    e.CreatedAt = q.FieldByName("created_at").AsDateTime();
-    e.ModifiedAt = q.FieldByName("modified_at").AsDateTime();
-    TManagedIds ids;
-    ids.zseie = q.FieldByName("zseie_id").AsInteger();
-    ids.partNr = q.FieldByName("part_nr_id").AsInteger();
-    ids.wastecode = q.FieldByName("wastecode_id").AsInteger();
-    ids.link = q.FieldByName("bdo_kez_managed_element_id").AsInteger();
-    return ids;
+    using T = TBeanTable<TNewKezManagedElement>;
+    using E = TNewKezManagedElement;
+    static const T table("kezseie_managed", {
+                                                T::Key<&E::Id>("id"),
+                                                T::Column<&E::kezseie>("kezseie_id", bcfInsertOnly),
+                                                T::Column<&E::type>("type", bcfInsertOnly),
+                                                T::Column<&E::date>("date"),
+                                                T::Column<&E::produced_mass>("produced_mass"),
+                                                T::Column<&E::given_mass>("given_mass"),
+                                                T::Column<&E::zseie>("zseie_id"),
+                                                T::Column<&E::comment>("comment"),
+                                                T::Column<&E::bdo_synchronized>("bdo_synchronized"),
+                                                T::Column<&E::entry_status>("entry_status"),
+                                                T::Column<&E::bdo_kez_managed_element>("bdo_kez_managed_element_id"),
+                                                T::Column<&E::wastecode>("wastecode_id"),
+                                                T::Column<&E::part_nr>("part_nr_id"),
+                                            });
+    return table;
+}
+
+// The stamps of a row read, which the database keeps.
+template <typename Entry> void ReadStamps(const TFbQuery &q, Entry &entry)
+{
+    entry.CreatedAt = q.FieldByName("created_at").AsDateTime();
+    entry.ModifiedAt = q.FieldByName("modified_at").AsDateTime();
 }
 
 // A bean found in a cache, else one carrying the id; nil for no id.
@@ -81,27 +81,29 @@ template <typename T> std::shared_ptr<T> OrPlaceholder(std::shared_ptr<T> found,
     return found || id <= 0 ? found : CachedOrPlaceholder(std::vector<std::shared_ptr<T>>(), id);
 }
 
-// How a row's references become beans: a full load may reload a cached list
-// once on a miss; a list takes what the caches hold, else a bean carrying the id.
-void ResolveCollected(TKezDB &db, const TCollectedIds &ids, TNewKezZseieElement &e, bool load)
+// The references a row read as beans carrying ids, once its query is given
+// back: a full load may reload a cached list once on a miss; a list takes
+// what the caches hold, else keeps the bean carrying the id.
+void ResolveCollected(TKezDB &db, TNewKezZseieElement &e, bool load)
 {
-    e.zseie = CachedOrPlaceholder(CachedZseieList(), ids.zseie);
-    e.part_nr = load ? db.FindPartNr(ids.partNr) : CachedOrPlaceholder(CachedList<TPartNr>(clkPartNrs), ids.partNr);
-    e.decree = load ? db.FindDecree(ids.decree) : CachedOrPlaceholder(CachedList<TDecree>(clkDecrees), ids.decree);
-    e.plant = CachedOrPlaceholder(CachedList<TPlant>(clkPlants), ids.plant);
-    e.recycling_method = OrPlaceholder(CachedRecyclingMethod(ids.method), ids.method);
-    e.scheme = CachedOrPlaceholder(CachedList<TProcessingScheme>(clkProcessingSchemes), ids.scheme);
-    e.commune =
-        OrPlaceholder(ids.commune > 0 ? ConnectedDao().LookupCommuneOfCommuneInfos(ids.commune) : nullptr, ids.commune);
-    e.bdo_kez_zseie_element = OrPlaceholder<TBdoKezZseieElement>(nullptr, ids.link);
+    e.zseie = CachedOrPlaceholder(CachedZseieList(), IdOf(e.zseie));
+    e.part_nr =
+        load ? db.FindPartNr(IdOf(e.part_nr)) : CachedOrPlaceholder(CachedList<TPartNr>(clkPartNrs), IdOf(e.part_nr));
+    e.decree =
+        load ? db.FindDecree(IdOf(e.decree)) : CachedOrPlaceholder(CachedList<TDecree>(clkDecrees), IdOf(e.decree));
+    e.plant = CachedOrPlaceholder(CachedList<TPlant>(clkPlants), IdOf(e.plant));
+    e.recycling_method = OrPlaceholder(CachedRecyclingMethod(IdOf(e.recycling_method)), IdOf(e.recycling_method));
+    e.scheme = CachedOrPlaceholder(CachedList<TProcessingScheme>(clkProcessingSchemes), IdOf(e.scheme));
+    const int commune = IdOf(e.commune);
+    e.commune = OrPlaceholder(commune > 0 ? ConnectedDao().LookupCommuneOfCommuneInfos(commune) : nullptr, commune);
 }
 
-void ResolveManaged(TKezDB &db, const TManagedIds &ids, TNewKezManagedElement &e, bool load)
+void ResolveManaged(TKezDB &db, TNewKezManagedElement &e, bool load)
 {
-    e.zseie = CachedOrPlaceholder(CachedZseieList(), ids.zseie);
-    e.part_nr = load ? db.FindPartNr(ids.partNr) : CachedOrPlaceholder(CachedList<TPartNr>(clkPartNrs), ids.partNr);
-    e.wastecode = OrPlaceholder(CachedWasteCode(ids.wastecode), ids.wastecode);
-    e.bdo_kez_managed_element = OrPlaceholder<TBdoKezManagedElement>(nullptr, ids.link);
+    e.zseie = CachedOrPlaceholder(CachedZseieList(), IdOf(e.zseie));
+    e.part_nr =
+        load ? db.FindPartNr(IdOf(e.part_nr)) : CachedOrPlaceholder(CachedList<TPartNr>(clkPartNrs), IdOf(e.part_nr));
+    e.wastecode = OrPlaceholder(CachedWasteCode(IdOf(e.wastecode)), IdOf(e.wastecode));
 }
 
 [[noreturn]] void ThrowMissingEntry()
@@ -206,6 +208,26 @@ void UndoOnRollback(const std::shared_ptr<Bean> &bean, Value Owner::*member)
     });
 }
 
+// Inserts an entry with an id of 0 or below, else updates it with the stamp
+// of the change; the bean's creation or change time is now.
+template <typename Entry> void StoreStampedEntry(const TBeanTable<Entry> &table, const std::shared_ptr<Entry> &entry)
+{
+    TFbQuery &q = *UpdateQuery();
+    const bool insert = entry->Id <= 0;
+    if (insert) {
+        InsertBean(table, q, entry);
+    } else {
+        static const QString sql =
+            QString(table.UpdateSql())
+                .replace(QStringLiteral(" WHERE "), QStringLiteral(", \"modified_at\"=current_timestamp WHERE "));
+        q.SetSQL(sql);
+        table.Bind(q, *entry);
+        ExecSQLExpectingRow(q);
+    }
+    UndoOnRollback(entry, insert ? &TBean::CreatedAt : &TBean::ModifiedAt);
+    (insert ? entry->CreatedAt : entry->ModifiedAt) = QDateTime::currentDateTime();
+}
+
 } // namespace
 
 // ================================================================ writes
@@ -217,30 +239,14 @@ void TKezDB::StoreKezseie(const TKezseiePtr &card)
         AssertAssigned(card->wastecode);
         AssertAssigned(card->department);
         AssertAssigned(card->period);
-        AssignNewId(card);
-        q.SetSQL(QStringLiteral(
-            "INSERT INTO \"kezseie\" (\"id\", \"wastecode_id\", \"number\", \"department_id\", \"period_id\", "
-            "\"produce\", \"collect\", \"recycle\", \"dispose\", \"bdo_id\", \"bdo_kez_id\", \"bdo_synchronized\", "
-            "\"deleted\") VALUES (:id, :wastecode_id, :number, :department_id, :period_id, :produce, :collect, "
-            ":recycle, :dispose, :bdo_id, :bdo_kez_id, :bdo_synchronized, 0)"));
-        BindValue(q.ParamByName("wastecode_id"), card->wastecode);
-        BindValue(q.ParamByName("department_id"), card->department);
-        BindValue(q.ParamByName("period_id"), card->period);
-    } else {
-        q.SetSQL(
-            QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
-                           "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
-                           "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
+        InsertBean(KezseieTable(), q, card);
+        return;
     }
-    q.ParamByName("id").SetInteger(card->Id);
-    q.ParamByName("number").SetString(card->number);
-    q.ParamByName("produce").SetBoolean(card->produce);
-    q.ParamByName("collect").SetBoolean(card->collect);
-    q.ParamByName("recycle").SetBoolean(card->recycle);
-    q.ParamByName("dispose").SetBoolean(card->dispose);
-    q.ParamByName("bdo_synchronized").SetBoolean(card->bdo_synchronized);
-    BindValue(q.ParamByName("bdo_kez_id"), card->bdo_kez);
-    q.ParamByName("bdo_id").SetString(card->bdo_id);
+    // Waste code, department and period stay as the card was made.
+    q.SetSQL(QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
+                            "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
+                            "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
+    KezseieTable().Bind(q, *card);
     ExecSQLExpectingRow(q);
 }
 
@@ -253,54 +259,7 @@ void TKezDB::StoreCollectedEntry(const TNewKezZseieElementPtr &entry)
     // so the entry never loses its link.
     if (entry->part_nr && entry->part_nr->Id <= 0)
         InsertPartNr(entry->part_nr);
-    TFbQuery &q = *UpdateQuery();
-    const bool insert = entry->Id <= 0;
-    if (insert) {
-        AssignNewId(entry);
-        q.SetSQL(QStringLiteral(
-            "INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", \"date\", \"type\", \"mass\", \"zseie_id\", "
-            "\"comment\", \"bdo_synchronized\", \"entry_status\", \"zseie_origin\", \"zseie_type\", \"method_type\", "
-            "\"plant_name\", \"bdo_kez_zseie_element_id\", \"commune_id\", \"recycling_method_id\", \"plant_id\", "
-            "\"decree_id\", \"part_nr_id\", \"scheme_id\", \"deleted\") VALUES (:id, :kezseie_id, :date, :type, :mass, "
-            ":zseie_id, :comment, :bdo_synchronized, :entry_status, :zseie_origin, :zseie_type, :method_type, "
-            ":plant_name, :bdo_kez_zseie_element_id, :commune_id, :recycling_method_id, :plant_id, :decree_id, "
-            ":part_nr_id, :scheme_id, 0)"));
-        BindValue(q.ParamByName("kezseie_id"), entry->kezseie);
-        q.ParamByName("type").SetInteger(entry->type);
-    } else {
-        q.SetSQL(QStringLiteral(
-            "UPDATE \"kezseie_collected\" SET \"date\"=:date, \"mass\"=:mass, \"zseie_id\"=:zseie_id, "
-            "\"comment\"=:comment, \"commune_id\"=:commune_id, \"entry_status\"=:entry_status, "
-            "\"zseie_origin\"=:zseie_origin, \"zseie_type\"=:zseie_type, \"method_type\"=:method_type, "
-            "\"recycling_method_id\"=:recycling_method_id, \"plant_id\"=:plant_id, \"decree_id\"=:decree_id, "
-            "\"part_nr_id\"=:part_nr_id, \"scheme_id\"=:scheme_id, \"plant_name\"=:plant_name, "
-            "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_kez_zseie_element_id\"=:bdo_kez_zseie_element_id, "
-            "\"modified_at\"=current_timestamp WHERE \"id\"=:id"));
-    }
-    q.ParamByName("id").SetInteger(entry->Id);
-    BindValue(q.ParamByName("date"), entry->date);
-    q.ParamByName("mass").SetDouble(entry->mass);
-    BindValue(q.ParamByName("zseie_id"), entry->zseie);
-    q.ParamByName("comment").SetString(entry->comment);
-    q.ParamByName("bdo_synchronized").SetBoolean(entry->bdo_synchronized);
-    q.ParamByName("entry_status").SetInteger(entry->entry_status);
-    q.ParamByName("zseie_origin").SetInteger(entry->zseie_origin);
-    q.ParamByName("zseie_type").SetInteger(entry->zseie_type);
-    q.ParamByName("method_type").SetInteger(entry->method_type);
-    q.ParamByName("plant_name").SetString(entry->plant_name);
-    BindValue(q.ParamByName("bdo_kez_zseie_element_id"), entry->bdo_kez_zseie_element);
-    BindValue(q.ParamByName("commune_id"), entry->commune);
-    BindValue(q.ParamByName("recycling_method_id"), entry->recycling_method);
-    BindValue(q.ParamByName("plant_id"), entry->plant);
-    BindValue(q.ParamByName("decree_id"), entry->decree);
-    BindValue(q.ParamByName("part_nr_id"), entry->part_nr);
-    BindValue(q.ParamByName("scheme_id"), entry->scheme);
-    if (insert)
-        q.ExecSQL();
-    else
-        ExecSQLExpectingRow(q);
-    UndoOnRollback(entry, insert ? &TBean::CreatedAt : &TBean::ModifiedAt);
-    (insert ? entry->CreatedAt : entry->ModifiedAt) = QDateTime::currentDateTime();
+    StoreStampedEntry(CollectedEntryTable(), entry);
     for (const auto &produced : entry->produced_entries) {
         produced->part_nr = entry->part_nr;
         StoreManagedEntry(produced);
@@ -316,43 +275,7 @@ void TKezDB::StoreManagedEntry(const TNewKezManagedElementPtr &entry)
     AssertAssigned(entry->zseie);
     if (entry->part_nr && entry->part_nr->Id <= 0)
         InsertPartNr(entry->part_nr);
-    TFbQuery &q = *UpdateQuery();
-    const bool insert = entry->Id <= 0;
-    if (insert) {
-        AssignNewId(entry);
-        q.SetSQL(QStringLiteral(
-            "INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", \"date\", \"type\", \"produced_mass\", "
-            "\"given_mass\", \"zseie_id\", \"comment\", \"bdo_synchronized\", \"entry_status\", "
-            "\"bdo_kez_managed_element_id\", \"wastecode_id\", \"part_nr_id\", \"deleted\") VALUES (:id, "
-            ":kezseie_id, :date, :type, :produced_mass, :given_mass, :zseie_id, :comment, :bdo_synchronized, "
-            ":entry_status, :bdo_kez_managed_element_id, :wastecode_id, :part_nr_id, 0)"));
-        BindValue(q.ParamByName("kezseie_id"), entry->kezseie);
-        q.ParamByName("type").SetInteger(entry->type);
-    } else {
-        q.SetSQL(QStringLiteral(
-            "UPDATE \"kezseie_managed\" SET \"date\"=:date, \"produced_mass\"=:produced_mass, "
-            "\"given_mass\"=:given_mass, \"zseie_id\"=:zseie_id, \"entry_status\"=:entry_status, "
-            "\"part_nr_id\"=:part_nr_id, \"comment\"=:comment, \"wastecode_id\"=:wastecode_id, "
-            "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_kez_managed_element_id\"=:bdo_kez_managed_element_id, "
-            "\"modified_at\"=current_timestamp WHERE \"id\"=:id"));
-    }
-    q.ParamByName("id").SetInteger(entry->Id);
-    BindValue(q.ParamByName("date"), entry->date);
-    q.ParamByName("produced_mass").SetDouble(entry->produced_mass);
-    q.ParamByName("given_mass").SetDouble(entry->given_mass);
-    BindValue(q.ParamByName("zseie_id"), entry->zseie);
-    q.ParamByName("comment").SetString(entry->comment);
-    q.ParamByName("bdo_synchronized").SetBoolean(entry->bdo_synchronized);
-    q.ParamByName("entry_status").SetInteger(entry->entry_status);
-    BindValue(q.ParamByName("bdo_kez_managed_element_id"), entry->bdo_kez_managed_element);
-    BindValue(q.ParamByName("wastecode_id"), entry->wastecode);
-    BindValue(q.ParamByName("part_nr_id"), entry->part_nr);
-    if (insert)
-        q.ExecSQL();
-    else
-        ExecSQLExpectingRow(q);
-    UndoOnRollback(entry, insert ? &TBean::CreatedAt : &TBean::ModifiedAt);
-    (insert ? entry->CreatedAt : entry->ModifiedAt) = QDateTime::currentDateTime();
+    StoreStampedEntry(ManagedEntryTable(), entry);
     UndoOnRollback(entry, &TBean::Modified);
     entry->Modified = false;
 }
@@ -402,7 +325,6 @@ TDecreePtr TKezDB::FindDecree(int id)
 
 void TKezDB::LoadCollectedEntry(TNewKezZseieElement &entry)
 {
-    TCollectedIds ids;
     std::vector<int> produced;
     {
         TPooledQuery q;
@@ -411,20 +333,21 @@ void TKezDB::LoadCollectedEntry(TNewKezZseieElement &entry)
         q->Open();
         if (q->Eof())
             ThrowMissingEntry();
-        ids = ReadCollectedRow(*q, entry);
-        entry.kezseie = CachedCard(q->FieldByName("kezseie_id").AsInteger());
+        CollectedEntryTable().Read(*q, entry);
+        ReadStamps(*q, entry);
         q->Close();
-        if (ids.partNr > 0) {
+        if (entry.part_nr) {
             q->SetSQL(QStringLiteral("SELECT \"id\" FROM \"kezseie_managed\" WHERE \"part_nr_id\"=:part_nr_id AND "
                                      "\"type\"=5 AND \"id\"<>:id AND \"deleted\"=0 ORDER BY \"id\""));
-            q->ParamByName("part_nr_id").SetInteger(ids.partNr);
+            q->ParamByName("part_nr_id").SetInteger(entry.part_nr->Id);
             q->ParamByName("id").SetInteger(entry.Id);
             q->Open();
             for (; !q->Eof(); q->Next())
                 produced.push_back(q->Fields(0).AsInteger());
         }
     }
-    ResolveCollected(*this, ids, entry, true);
+    entry.kezseie = CachedCard(IdOf(entry.kezseie));
+    ResolveCollected(*this, entry, true);
     // The waste made from its part number, each loaded in full.
     entry.produced_entries = BeansWithIds<TNewKezManagedElement>(produced);
     for (const auto &waste : entry.produced_entries)
@@ -434,7 +357,6 @@ void TKezDB::LoadCollectedEntry(TNewKezZseieElement &entry)
 
 void TKezDB::LoadManagedEntry(TNewKezManagedElement &entry)
 {
-    TManagedIds ids;
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT * FROM \"kezseie_managed\" WHERE \"id\"=:id"));
@@ -442,16 +364,18 @@ void TKezDB::LoadManagedEntry(TNewKezManagedElement &entry)
         q->Open();
         if (q->Eof())
             ThrowMissingEntry();
-        ids = ReadManagedRow(*q, entry);
-        entry.kezseie = CachedCard(q->FieldByName("kezseie_id").AsInteger());
+        ManagedEntryTable().Read(*q, entry);
+        ReadStamps(*q, entry);
+        entry.parts_mass = q->FieldByName("parts_mass").AsDouble();
+        entry.Removed = q->FieldByName("deleted").AsBoolean();
     }
-    ResolveManaged(*this, ids, entry, true);
+    entry.kezseie = CachedCard(IdOf(entry.kezseie));
+    ResolveManaged(*this, entry, true);
     entry.Loaded = true;
 }
 
 TNewKezZseieElementList TKezDB::ListCollectedEntries(const TKezseiePtr &card)
 {
-    std::vector<TCollectedIds> ids;
     TNewKezZseieElementList list;
     {
         TPooledQuery q;
@@ -465,26 +389,26 @@ TNewKezZseieElementList TKezDB::ListCollectedEntries(const TKezseiePtr &card)
         q->Open();
         for (; !q->Eof(); q->Next()) {
             auto entry = std::make_shared<TNewKezZseieElement>();
-            ids.push_back(ReadCollectedRow(*q, *entry));
+            CollectedEntryTable().Read(*q, *entry);
+            ReadStamps(*q, *entry);
             entry->kezseie = card;
             entry->part = q->FieldByName("part").AsString();
             entry->bdo_id_ke = q->FieldByName("bdo_id_ke").AsString();
             if (q->FieldByName("bke_id").AsInteger() > 0)
                 entry->bdo_card_number = q->FieldByName("bke_card_number").AsString();
-            if (ids.back().commune > 0)
+            if (entry->commune)
                 entry->commune_text =
                     CommuneText(q->FieldByName("commune_name").AsString(), q->FieldByName("commune_kind").AsInteger());
             list.push_back(std::move(entry));
         }
     }
-    for (std::size_t i = 0; i < list.size(); ++i)
-        ResolveCollected(*this, ids[i], *list[i], false);
+    for (const auto &entry : list)
+        ResolveCollected(*this, *entry, false);
     return list;
 }
 
 TNewKezManagedElementList TKezDB::ListManagedEntries(const TKezseiePtr &card)
 {
-    std::vector<TManagedIds> ids;
     TNewKezManagedElementList list;
     {
         TPooledQuery q;
@@ -497,15 +421,18 @@ TNewKezManagedElementList TKezDB::ListManagedEntries(const TKezseiePtr &card)
         q->Open();
         for (; !q->Eof(); q->Next()) {
             auto entry = std::make_shared<TNewKezManagedElement>();
-            ids.push_back(ReadManagedRow(*q, *entry));
+            ManagedEntryTable().Read(*q, *entry);
+            ReadStamps(*q, *entry);
             entry->kezseie = card;
+            entry->parts_mass = q->FieldByName("parts_mass").AsDouble();
+            entry->Removed = q->FieldByName("deleted").AsBoolean();
             entry->bdo_id_ke = q->FieldByName("bdo_id_ke").AsString();
             entry->bdo_kpo_number = q->FieldByName("bdo_kpo_number").AsString();
             list.push_back(std::move(entry));
         }
     }
-    for (std::size_t i = 0; i < list.size(); ++i)
-        ResolveManaged(*this, ids[i], *list[i], false);
+    for (const auto &entry : list)
+        ResolveManaged(*this, *entry, false);
     return list;
 }
 
