@@ -36,6 +36,14 @@ QString StatKezseieSql()
     return QString::fromUtf8(file.readAll());
 }
 
+// An entry's card as its column: the card's id, also when the card it was
+// listed in is gone. The reads set the card themselves.
+static void ReadValue(const TFbField &, TKezseieRef &) {}
+static void BindValue(TFbParam &param, const TKezseieRef &card)
+{
+    BindReferenceId(param, card.Id());
+}
+
 namespace {
 
 // The write's other objects: the warehouse elements are the warehouse DAO's.
@@ -126,6 +134,69 @@ constexpr const char *kActivityFromEntriesSql =
     "FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:keo_id AND \"deleted\"=0";
 constexpr const char *kActivityOfCardSql =
     "SELECT \"produce\", \"collect\", \"recycle\", \"dispose\" FROM \"kezseie\" WHERE \"id\"=:keo_id";
+
+// The columns of an equipment entry the register writes; the other
+// department and the BDO id are written by the insert and the update only.
+const TBeanTable<TKezseieElement> &CollectedTable()
+{
+    using T = TBeanTable<TKezseieElement>;
+    using E = TKezseieElement;
+    static const T table("kezseie_collected", {
+                                                  T::Key<&E::Id>("id"),
+                                                  T::Column<&E::kezseie>("kezseie_id"),
+                                                  T::Column<&E::kpo>("kpo_id"),
+                                                  T::Column<&E::date>("date"),
+                                                  T::Column<&E::mass>("mass"),
+                                                  T::Column<&E::type>("type"),
+                                                  T::Column<&E::monthly>("monthly"),
+                                                  T::Column<&E::month>("month"),
+                                                  T::Column<&E::purpose>("purpose"),
+                                                  T::Column<&E::received_card>("received_card"),
+                                                  T::Column<&E::zseie_type>("zseie_type"),
+                                                  T::Column<&E::Removed>("deleted"),
+                                                  T::Column<&E::recycling_method>("recycling_method_id"),
+                                                  T::Column<&E::plant>("plant_id"),
+                                                  T::Column<&E::decree>("decree_id"),
+                                                  T::Column<&E::part_nr>("part_nr_id"),
+                                                  T::Column<&E::method_type>("method_type"),
+                                                  T::Column<&E::scheme>("scheme_id"),
+                                                  T::Column<&E::department>("department_id"),
+                                                  T::Column<&E::part>("part"),
+                                                  T::Column<&E::bdo_id>("bdo_id"),
+                                              });
+    return table;
+}
+
+const TBeanTable<TKezseieManaged> &ManagedTable()
+{
+    using T = TBeanTable<TKezseieManaged>;
+    using E = TKezseieManaged;
+    static const T table("kezseie_managed", {
+                                                T::Key<&E::Id>("id"),
+                                                T::Column<&E::kezseie>("kezseie_id"),
+                                                T::Column<&E::kpo>("kpo_id"),
+                                                T::Column<&E::plant>("plant_id"),
+                                                T::Column<&E::recycling_method>("recycling_method_id"),
+                                                T::Column<&E::disposal_method>("disposal_method_id"),
+                                                T::Column<&E::wastecode>("wastecode_id"),
+                                                T::Column<&E::date>("date"),
+                                                T::Column<&E::type>("type"),
+                                                T::Column<&E::managed_mass>("managed_mass"),
+                                                T::Column<&E::parts_mass>("parts_mass"),
+                                                T::Column<&E::produced_mass>("produced_mass"),
+                                                T::Column<&E::zseie_element>("zseie_element_id"),
+                                                T::Column<&E::Removed>("deleted"),
+                                                T::Column<&E::part_nr>("part_nr_id"),
+                                                T::Column<&E::decree>("decree_id"),
+                                                T::Column<&E::method_type>("method_type"),
+                                                T::Column<&E::percent>("percent"),
+                                                T::Column<&E::dry_percent>("dry_percent"),
+                                                T::Column<&E::scheme>("scheme_id"),
+                                                T::Column<&E::given_mass>("given_mass"),
+                                                T::Column<&E::produced_type>("produced_type"),
+                                            });
+    return table;
+}
 
 } // namespace
 
@@ -323,12 +394,7 @@ int TZseieDao::FindKezseieEntryIdByKpo(int kpoId)
 void TZseieDao::GetKezseieCollectedList(const TKezseiePtr &card, TKezseieElementList &result)
 {
     const bool withLines = ReportingYearFrom2020();
-    struct TRow
-    {
-        TKezseieElementPtr entry;
-        int kpo, department, lineZseie;
-    };
-    std::vector<TRow> rows;
+    TKezseieElementList list;
     {
         TPooledQuery q;
         q->SetSQL(withLines ? QStringLiteral("SELECT kc.*, ze.\"mass\" AS el_mass, ze.\"zseie_id\" AS el_zseie FROM "
@@ -343,39 +409,28 @@ void TZseieDao::GetKezseieCollectedList(const TKezseiePtr &card, TKezseieElement
         q->Open();
         for (; !q->Eof(); q->Next()) {
             auto entry = std::make_shared<TKezseieElement>();
-            entry->Id = q->FieldByName("id").AsInteger();
+            CollectedTable().Read(*q, *entry);
             entry->kezseie = card;
-            entry->date = q->FieldByName("date").AsDateTime();
-            entry->mass = q->FieldByName("mass").AsDouble();
-            entry->type = q->FieldByName("type").AsInteger();
-            entry->monthly = q->FieldByName("monthly").AsBoolean();
-            entry->month = q->FieldByName("month").AsString();
-            entry->purpose = q->FieldByName("purpose").AsInteger();
-            entry->received_card = q->FieldByName("received_card").AsString();
-            entry->zseie_type = q->FieldByName("zseie_type").AsInteger();
-            entry->part = q->FieldByName("part").AsString();
-            TRow row{entry, q->FieldByName("kpo_id").AsInteger(), q->FieldByName("department_id").AsInteger(), 0};
             if (withLines) {
+                // One WEEE line a row: an entry without lines has an empty one.
                 auto line = std::make_shared<TZseieElement>();
                 line->mass = q->FieldByName("el_mass").AsDouble();
-                row.lineZseie = q->FieldByName("el_zseie").AsInteger();
+                line->zseie = CachedOrPlaceholder(TZseieList(), q->FieldByName("el_zseie").AsInteger());
                 entry->zseie_elements.push_back(line);
             }
-            rows.push_back(std::move(row));
+            list.push_back(std::move(entry));
         }
     }
     // Looked up once the query is given back: a lookup may reload its list.
     std::map<int, TKpoPtr> kpos;
-    TKezseieElementList list;
-    for (const TRow &row : rows) {
-        if (row.kpo > 0) {
-            const auto seen = kpos.find(row.kpo);
-            row.entry->kpo = seen != kpos.end() ? seen->second : (kpos[row.kpo] = General()->LookupKpo(row.kpo));
+    for (const auto &entry : list) {
+        if (const int kpo = IdOf(entry->kpo); kpo > 0) {
+            const auto seen = kpos.find(kpo);
+            entry->kpo = seen != kpos.end() ? seen->second : (kpos[kpo] = General()->LookupKpo(kpo));
         }
-        row.entry->department = row.department > 0 ? General()->FindCachedDepartment(row.department) : nullptr;
-        if (!row.entry->zseie_elements.empty())
-            row.entry->zseie_elements.front()->zseie = CachedOrPlaceholder(CachedZseieList(), row.lineZseie);
-        list.push_back(row.entry);
+        entry->department = entry->department ? General()->FindCachedDepartment(entry->department->Id) : nullptr;
+        for (const auto &line : entry->zseie_elements)
+            line->zseie = CachedOrPlaceholder(CachedZseieList(), IdOf(line->zseie));
     }
     result = std::move(list);
 }
@@ -395,7 +450,7 @@ TKpoPtr TZseieDao::LoadedKpo(int id)
 
 void TZseieDao::LoadKezseieCollected(TKezseieElement &entry)
 {
-    int card = 0, method = 0, plant = 0, partNr = 0, decree = 0, kpo = 0, scheme = 0, department = 0;
+    int card = 0;
     bool hasElement = false;
     std::vector<std::pair<TZseieElementPtr, bool>> lines;
     std::vector<int> produced;
@@ -408,28 +463,11 @@ void TZseieDao::LoadKezseieCollected(TKezseieElement &entry)
         q->Open();
         if (q->Eof())
             ThrowMissingEntry();
-        entry.date = q->FieldByName("date").AsDateTime();
-        entry.mass = q->FieldByName("mass").AsDouble();
-        entry.type = q->FieldByName("type").AsInteger();
-        entry.method_type = q->FieldByName("method_type").AsInteger();
-        entry.zseie_type = q->FieldByName("zseie_type").AsInteger();
-        entry.Removed = q->FieldByName("deleted").AsBoolean();
-        // Read although the screens do not show them: the update writes them.
-        entry.monthly = q->FieldByName("monthly").AsBoolean();
-        entry.month = q->FieldByName("month").AsString();
-        entry.purpose = q->FieldByName("purpose").AsInteger();
-        entry.received_card = q->FieldByName("received_card").AsString();
-        entry.part = q->FieldByName("part").AsString();
-        entry.bdo_id = q->FieldByName("bdo_id").AsInteger();
+        // Every column the update writes, the month and the other department too.
+        CollectedTable().Read(*q, entry);
         card = q->FieldByName("kezseie_id").AsInteger();
-        method = q->FieldByName("recycling_method_id").AsInteger();
-        plant = q->FieldByName("plant_id").AsInteger();
-        partNr = q->FieldByName("part_nr_id").AsInteger();
-        decree = q->FieldByName("decree_id").AsInteger();
-        kpo = q->FieldByName("kpo_id").AsInteger();
-        scheme = q->FieldByName("scheme_id").AsInteger();
-        department = q->FieldByName("department_id").AsInteger();
         hasElement = q->FieldByName("has_warehouse_document_element").AsBoolean();
+        const int partNr = IdOf(entry.part_nr);
 
         q->SetSQL(ZseieElementTable().SelectSql() +
                   QStringLiteral(" WHERE \"kezseie_collected_id\"=:kezseie_collected_id ORDER BY \"id\""));
@@ -470,11 +508,13 @@ void TZseieDao::LoadKezseieCollected(TKezseieElement &entry)
     }
     TDataDaoImplIBX &general = *General();
     entry.kezseie = OrPlaceholder(general.LookupKezseie(card), card);
+    const int method = IdOf(entry.recycling_method), plant = IdOf(entry.plant), decree = IdOf(entry.decree),
+              scheme = IdOf(entry.scheme), department = IdOf(entry.department);
     entry.recycling_method = OrPlaceholder(CachedRecyclingMethod(method), method);
     entry.plant = OrPlaceholder(plant > 0 ? general.LookupPlant(plant) : nullptr, plant);
-    entry.part_nr = general.LookupPartNr(partNr);
+    entry.part_nr = general.LookupPartNr(IdOf(entry.part_nr));
     entry.decree = OrPlaceholder(decree > 0 ? general.LookupDecree(decree) : nullptr, decree);
-    entry.kpo = LoadedKpo(kpo);
+    entry.kpo = LoadedKpo(IdOf(entry.kpo));
     entry.scheme = OrPlaceholder(scheme > 0 ? general.LookupProcessingScheme(scheme) : nullptr, scheme);
     entry.department = OrPlaceholder(department > 0 ? general.FindCachedDepartment(department) : nullptr, department);
     entry.warehouse_element =
@@ -542,27 +582,11 @@ void TZseieDao::WritePartNr(const TPartNrPtr &partNr)
 
 namespace {
 
-// The columns of an equipment entry's INSERT and UPDATE but its id.
+// The columns of an equipment entry's INSERT and UPDATE but its id; the
+// BDO id is NULL without one.
 void BindCollected(TFbQuery &q, const TKezseieElement &e)
 {
-    BindReferenceId(q.ParamByName("kezseie_id"), e.kezseie.Id());
-    BindValue(q.ParamByName("kpo_id"), e.kpo);
-    BindValue(q.ParamByName("date"), e.date);
-    q.ParamByName("mass").SetDouble(e.mass);
-    q.ParamByName("type").SetInteger(e.type);
-    q.ParamByName("monthly").SetBoolean(e.monthly);
-    q.ParamByName("month").SetString(e.month);
-    q.ParamByName("purpose").SetInteger(e.purpose);
-    q.ParamByName("received_card").SetString(e.received_card);
-    q.ParamByName("zseie_type").SetInteger(e.zseie_type);
-    q.ParamByName("deleted").SetBoolean(e.Removed);
-    BindValue(q.ParamByName("recycling_method_id"), e.recycling_method);
-    BindValue(q.ParamByName("plant_id"), e.plant);
-    BindValue(q.ParamByName("decree_id"), e.decree);
-    BindValue(q.ParamByName("part_nr_id"), e.part_nr);
-    q.ParamByName("method_type").SetInteger(e.method_type);
-    BindValue(q.ParamByName("scheme_id"), e.scheme);
-    q.ParamByName("part").SetString(e.part);
+    CollectedTable().Bind(q, e);
     q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(e.warehouse_element));
 }
 
@@ -583,9 +607,7 @@ void TZseieDao::InsertKezseieCollected(const TKezseieElementPtr &entry)
         "\"has_warehouse_document_element\") VALUES (:id, :kezseie_id, :kpo_id, :date, :mass, :type, :monthly, "
         ":month, :purpose, :received_card, :zseie_type, :deleted, :recycling_method_id, :plant_id, :decree_id, "
         ":part_nr_id, :method_type, :scheme_id, :department_id, :part, :has_warehouse_document_element)"));
-    q.ParamByName("id").SetInteger(entry->Id);
     BindCollected(q, *entry);
-    BindValue(q.ParamByName("department_id"), entry->department);
     q.ExecSQL();
 }
 
@@ -607,7 +629,6 @@ void TZseieDao::UpdateKezseieCollected(const TKezseieElementPtr &entry)
         "\"part_nr_id\"=:part_nr_id, \"scheme_id\"=:scheme_id, \"decree_id\"=:decree_id, "
         "\"received_card\"=:received_card, \"zseie_type\"=:zseie_type, \"part\"=:part, \"bdo_id\"=:bdo_id, "
         "\"has_warehouse_document_element\"=:has_warehouse_document_element, \"deleted\"=:deleted WHERE \"id\"=:id"));
-    q.ParamByName("id").SetInteger(entry->Id);
     BindCollected(q, *entry);
     BindReferenceId(q.ParamByName("bdo_id"), entry->bdo_id);
     ExecSQLExpectingRow(q);
@@ -682,12 +703,7 @@ bool TZseieDao::DeleteKezseieCollected(const TKezseieElement &entry)
 
 void TZseieDao::GetKezseieManagedList(const TKezseiePtr &card, TKezseieManagedList &result)
 {
-    struct TRow
-    {
-        TKezseieManagedPtr entry;
-        int kpo, plant, method, disposal, wastecode;
-    };
-    std::vector<TRow> rows;
+    TKezseieManagedList list;
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT * FROM \"kezseie_managed\" WHERE \"kezseie_id\"=:kezseie_id AND "
@@ -696,41 +712,29 @@ void TZseieDao::GetKezseieManagedList(const TKezseiePtr &card, TKezseieManagedLi
         q->Open();
         for (; !q->Eof(); q->Next()) {
             auto entry = std::make_shared<TKezseieManaged>();
+            ManagedTable().Read(*q, *entry);
             entry->kezseie = card;
-            entry->Id = q->FieldByName("id").AsInteger();
-            entry->date = q->FieldByName("date").AsDate();
-            entry->type = q->FieldByName("type").AsInteger();
-            entry->managed_mass = q->FieldByName("managed_mass").AsDouble();
-            entry->parts_mass = q->FieldByName("parts_mass").AsDouble();
-            entry->produced_mass = q->FieldByName("produced_mass").AsDouble();
-            entry->given_mass = q->FieldByName("given_mass").AsDouble();
-            entry->Removed = q->FieldByName("deleted").AsBoolean();
-            rows.push_back({entry, q->FieldByName("kpo_id").AsInteger(), q->FieldByName("plant_id").AsInteger(),
-                            q->FieldByName("recycling_method_id").AsInteger(),
-                            q->FieldByName("disposal_method_id").AsInteger(),
-                            q->FieldByName("wastecode_id").AsInteger()});
+            list.push_back(std::move(entry));
         }
     }
     std::map<int, TKpoPtr> kpos;
-    TKezseieManagedList list;
-    for (const TRow &row : rows) {
-        TKezseieManaged &e = *row.entry;
-        if (row.kpo > 0) {
-            const auto seen = kpos.find(row.kpo);
-            e.kpo = seen != kpos.end() ? seen->second : (kpos[row.kpo] = General()->LookupKpo(row.kpo));
+    for (const auto &entry : list) {
+        TKezseieManaged &e = *entry;
+        if (const int kpo = IdOf(e.kpo); kpo > 0) {
+            const auto seen = kpos.find(kpo);
+            e.kpo = seen != kpos.end() ? seen->second : (kpos[kpo] = General()->LookupKpo(kpo));
         }
-        e.plant = row.plant > 0 ? General()->LookupPlant(row.plant) : nullptr;
-        e.recycling_method = row.method > 0 ? CachedRecyclingMethod(row.method) : nullptr;
-        e.disposal_method = row.disposal > 0 ? CachedDisposalMethod(row.disposal) : nullptr;
-        e.wastecode = row.wastecode > 0 ? CachedWasteCode(row.wastecode) : nullptr;
-        list.push_back(row.entry);
+        e.plant = e.plant ? General()->LookupPlant(e.plant->Id) : nullptr;
+        e.recycling_method = e.recycling_method ? CachedRecyclingMethod(e.recycling_method->Id) : nullptr;
+        e.disposal_method = e.disposal_method ? CachedDisposalMethod(e.disposal_method->Id) : nullptr;
+        e.wastecode = e.wastecode ? CachedWasteCode(e.wastecode->Id) : nullptr;
     }
     result = std::move(list);
 }
 
 void TZseieDao::LoadKezseieManaged(TKezseieManaged &entry)
 {
-    int card = 0, method = 0, disposal = 0, wastecode = 0, scheme = 0, kpo = 0, plant = 0, partNr = 0, decree = 0;
+    int card = 0;
     bool hasElement = false;
     TZseieElementPtr line;
     std::vector<int> keoEntries;
@@ -741,28 +745,11 @@ void TZseieDao::LoadKezseieManaged(TKezseieManaged &entry)
         q->Open();
         if (q->Eof())
             ThrowMissingEntry();
-        entry.date = q->FieldByName("date").AsDate();
-        entry.type = q->FieldByName("type").AsInteger();
+        ManagedTable().Read(*q, entry);
         entry.kind = entry.type == 7 ? 1 : 0;
-        entry.managed_mass = q->FieldByName("managed_mass").AsDouble();
-        entry.parts_mass = q->FieldByName("parts_mass").AsDouble();
-        entry.produced_mass = q->FieldByName("produced_mass").AsDouble();
-        entry.Removed = q->FieldByName("deleted").AsBoolean();
-        entry.percent = q->FieldByName("percent").AsDouble();
-        entry.dry_percent = q->FieldByName("dry_percent").AsDouble();
-        entry.method_type = q->FieldByName("method_type").AsInteger();
-        entry.given_mass = q->FieldByName("given_mass").AsDouble();
-        entry.produced_type = q->FieldByName("produced_type").AsInteger();
         card = q->FieldByName("kezseie_id").AsInteger();
-        method = q->FieldByName("recycling_method_id").AsInteger();
-        disposal = q->FieldByName("disposal_method_id").AsInteger();
-        wastecode = q->FieldByName("wastecode_id").AsInteger();
-        scheme = q->FieldByName("scheme_id").AsInteger();
-        kpo = q->FieldByName("kpo_id").AsInteger();
-        plant = q->FieldByName("plant_id").AsInteger();
-        partNr = q->FieldByName("part_nr_id").AsInteger();
-        decree = q->FieldByName("decree_id").AsInteger();
         hasElement = q->FieldByName("has_warehouse_document_element").AsBoolean();
+        const int partNr = IdOf(entry.part_nr);
         const int lineId = q->FieldByName("zseie_element_id").AsInteger();
         if (lineId > 0) {
             q->SetSQL(ZseieElementTable().SelectSql() + QStringLiteral(" WHERE \"id\"=:id"));
@@ -786,14 +773,17 @@ void TZseieDao::LoadKezseieManaged(TKezseieManaged &entry)
         }
     }
     TDataDaoImplIBX &general = *General();
+    const int method = IdOf(entry.recycling_method), disposal = IdOf(entry.disposal_method),
+              wastecode = IdOf(entry.wastecode), scheme = IdOf(entry.scheme), plant = IdOf(entry.plant),
+              decree = IdOf(entry.decree);
     entry.recycling_method = OrPlaceholder(CachedRecyclingMethod(method), method);
     entry.disposal_method = OrPlaceholder(CachedDisposalMethod(disposal), disposal);
     entry.wastecode = OrPlaceholder(CachedWasteCode(wastecode), wastecode);
     entry.scheme = OrPlaceholder(scheme > 0 ? general.LookupProcessingScheme(scheme) : nullptr, scheme);
     entry.kezseie = OrPlaceholder(general.LookupKezseie(card), card);
-    entry.kpo = LoadedKpo(kpo);
+    entry.kpo = LoadedKpo(IdOf(entry.kpo));
     entry.plant = OrPlaceholder(plant > 0 ? general.LookupPlant(plant) : nullptr, plant);
-    entry.part_nr = general.LookupPartNr(partNr);
+    entry.part_nr = general.LookupPartNr(IdOf(entry.part_nr));
     entry.decree = OrPlaceholder(decree > 0 ? general.LookupDecree(decree) : nullptr, decree);
     if (line && line->zseie)
         line->zseie = OrPlaceholder(CachedZseie(line->zseie->Id), line->zseie->Id);
@@ -838,32 +828,12 @@ void TZseieDao::WriteKezseieManaged(const TKezseieManagedPtr &entry)
 
 namespace {
 
-// The columns of a waste entry's INSERT and UPDATE but its id and part number.
+// The columns of a waste entry's INSERT and UPDATE: only a produced entry
+// has a produced type.
 void BindManaged(TFbQuery &q, const TKezseieManaged &e)
 {
-    BindReferenceId(q.ParamByName("kezseie_id"), e.kezseie.Id());
-    BindValue(q.ParamByName("kpo_id"), e.kpo);
-    BindValue(q.ParamByName("plant_id"), e.plant);
-    BindValue(q.ParamByName("recycling_method_id"), e.recycling_method);
-    BindValue(q.ParamByName("disposal_method_id"), e.disposal_method);
-    BindValue(q.ParamByName("wastecode_id"), e.wastecode);
-    BindDay(q.ParamByName("date"), e.date);
-    q.ParamByName("type").SetInteger(e.type);
-    q.ParamByName("managed_mass").SetDouble(e.managed_mass);
-    q.ParamByName("parts_mass").SetDouble(e.parts_mass);
-    q.ParamByName("produced_mass").SetDouble(e.produced_mass);
-    BindValue(q.ParamByName("zseie_element_id"), e.zseie_element);
-    q.ParamByName("deleted").SetBoolean(e.Removed);
-    BindValue(q.ParamByName("decree_id"), e.decree);
-    q.ParamByName("method_type").SetInteger(e.method_type);
-    q.ParamByName("percent").SetDouble(e.percent);
-    q.ParamByName("dry_percent").SetDouble(e.dry_percent);
-    BindValue(q.ParamByName("scheme_id"), e.scheme);
-    q.ParamByName("given_mass").SetDouble(e.given_mass);
-    // Only a produced entry has a produced type.
-    if (e.type == 5)
-        q.ParamByName("produced_type").SetInteger(e.produced_type);
-    else
+    ManagedTable().Bind(q, e);
+    if (e.type != 5)
         q.ParamByName("produced_type").SetNull();
     q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(e.warehouse_element));
 }
@@ -889,8 +859,6 @@ void TZseieDao::InsertKezseieManaged(const TKezseieManagedPtr &entry)
         ":disposal_method_id, :wastecode_id, :date, :type, :managed_mass, :parts_mass, :produced_mass, "
         ":zseie_element_id, :deleted, :part_nr_id, :decree_id, :method_type, :percent, :dry_percent, :scheme_id, "
         ":given_mass, :produced_type, :has_warehouse_document_element)"));
-    q.ParamByName("id").SetInteger(entry->Id);
-    BindValue(q.ParamByName("part_nr_id"), entry->part_nr);
     BindManaged(q, *entry);
     q.ExecSQL();
     WriteKeoEntriesOfManaged(entry);
@@ -916,7 +884,6 @@ void TZseieDao::UpdateKezseieManaged(const TKezseieManagedPtr &entry)
         "\"dry_percent\"=:dry_percent, \"scheme_id\"=:scheme_id, \"given_mass\"=:given_mass, "
         "\"produced_type\"=:produced_type, \"has_warehouse_document_element\"=:has_warehouse_document_element "
         "WHERE \"id\"=:id"));
-    q.ParamByName("id").SetInteger(entry->Id);
     BindManaged(q, *entry);
     ExecSQLExpectingRow(q);
     WriteKeoEntriesOfManaged(entry);

@@ -161,6 +161,39 @@ TEST_F(KezseieData, ANewEquipmentEntryStoresItsPartNumberFirstAndGivesItsWasteIt
     }
 }
 
+TEST_F(KezseieData, AnEntryLoadedAndSavedAgainKeepsEveryColumn)
+{
+    const int other = DepartmentRow();
+    const int entry = CollectedRow(2, QStringLiteral("2024-03-05 10:30"), 4, 1,
+                                   QStringLiteral("\"monthly\", \"month\", \"purpose\", \"received_card\", "
+                                                  "\"part\", \"department_id\", \"bdo_id\"=-1, 'marzec', 1, "
+                                                  "'KPO/7', 'Część A', %1, 77")
+                                       .arg(other));
+    const int waste = ManagedRow(5, QStringLiteral("\"produced_type\", \"percent\", \"given_mass\"=4, 12.5, 0.75"));
+    const auto columns = [&](const char *table, int id, const char *names) {
+        return db.ScalarText(QStringLiteral("SELECT %1 FROM \"%2\" WHERE \"id\"=%3")
+                                 .arg(QLatin1String(names), QLatin1String(table))
+                                 .arg(id));
+    };
+    const char *collectedColumns = "\"monthly\" || '|' || \"month\" || '|' || \"purpose\" || '|' || "
+                                   "\"received_card\" || '|' || \"part\" || '|' || \"department_id\" || '|' || "
+                                   "\"bdo_id\" || '|' || \"zseie_type\" || '|' || \"mass\"";
+    const char *managedColumns = "\"produced_type\" || '|' || \"percent\" || '|' || \"given_mass\"";
+    const QString collectedBefore = columns("kezseie_collected", entry, collectedColumns);
+    const QString managedBefore = columns("kezseie_managed", waste, managedColumns);
+
+    auto collected = std::make_shared<TKezseieElement>();
+    collected->Id = entry;
+    Dao().LoadKezseieCollected(*collected);
+    Dao().SaveKezseieCollected(collected);
+    EXPECT_EQ(columns("kezseie_collected", entry, collectedColumns), collectedBefore);
+    auto managed = std::make_shared<TKezseieManaged>();
+    managed->Id = waste;
+    Dao().LoadKezseieManaged(*managed);
+    Dao().SaveKezseieManaged(managed);
+    EXPECT_EQ(columns("kezseie_managed", waste, managedColumns), managedBefore);
+}
+
 TEST_F(KezseieData, ASaveThatFailsAtAWeeeLineLeavesNothingOfIt)
 {
     auto entry = std::make_shared<TKezseieElement>();
