@@ -121,8 +121,8 @@ TDatabaseTemplate SyncedCardDatabase()
                                         "VALUES (:id, :bdo_id, 0)"));
                 q.ParamByName("id").SetInteger(mirror);
                 // Not in the order of the ids, so the statement sorts them.
-                q.ParamByName("bdo_id").SetString(
-                    QStringLiteral("%1-0000-4000-8000-00000000b0b0").arg((n * 7919) % kSynced, 8, 16, QLatin1Char('0')));
+                q.ParamByName("bdo_id").SetString(QStringLiteral("%1-0000-4000-8000-00000000b0b0")
+                                                      .arg((n * 7919) % kSynced, 8, 16, QLatin1Char('0')));
                 q.ExecSQL();
                 q.SetSQL(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
                                         "\"bdo_synchronized\", \"bdo_keo_element_id\", \"connected_type\", "
