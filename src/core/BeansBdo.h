@@ -175,66 +175,167 @@ TAVORIN_BEAN_TYPES(TBdoKpokBasicData)
 class TBdoRegisterCard : public TBean
 {
 public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
     QString bdo_id;
     TFixedText<100> number;
     TWasteCodePtr wastecode;
     bool is_ex = false;
     QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
     double mass = 0;
     bool collect = false;
     bool recycle = false;
     bool dispose = false;
+    bool can_be_deleted = false;
+    bool keo_connected = false; // a local card has been paired with it
 };
 
 class TBdoKeo : public TBdoRegisterCard
 {
 public:
     bool produce = false;
+    QString created_by;
 };
 
 class TBdoKeok : public TBdoRegisterCard
 {
 public:
     bool community = false;
+    TCommunePtr commune;
 };
 
-class TBdoKeoElement : public TBean
+// The foreign part of a BDO entry that brings waste from abroad or sends it
+// abroad ("bdo_keo_element_abroad", "bdo_keok_element_abroad").
+class TBdoElementAbroad : public TBean
 {
+public:
+    TBdoCountryPtr country;
+    TFixedText<75> city;
+    TFixedText<25> postal_code;
+    TFixedText<80> street;
+    TFixedText<20> house_nr;
+    TFixedText<10> flt_nr;
+    int transport_type = 0;
+    bool is_recycling = false;
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElement)
 
-class TBdoKeoElementAbroad : public TBean
+class TBdoKeoElementAbroad : public TBdoElementAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElementAbroad)
 
-class TBdoKeokElement : public TBean
+class TBdoKeokElementAbroad : public TBdoElementAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeokElement)
 
-class TBdoKeokElementAbroad : public TBean
+// What the entries of BDO's KEO and KEOK cards share. Links to other mirror
+// rows are beans carrying their id until loaded.
+class TBdoRegisterEntry : public TBean
 {
+public:
+    QString bdo_id;
+    QString kpo_id;  // BDO id of the KPO the entry was made from
+    QString kpok_id; // BDO id of the KPOK
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    TFixedText<50> card_number;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> plant;
+    int element_type = 0;
+    int given_type = 0;
+    int collected_type = 0;
+    int management_type = 0;
+    int processing_type = 0;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool loss_of_waste_status = false;
+    double loss_of_waste_status_mass = 0;
+    TFixedText<255> loss_of_waste_status_type;
 };
-TAVORIN_BEAN_TYPES(TBdoKeokElementAbroad)
+
+class TBdoKeoElement : public TBdoRegisterEntry
+{
+public:
+    QString keo_id; // BDO id of the card
+    TBdoKeoElementAbroadPtr bdo_keo_element_abroad;
+    double mass_in = 0;
+    double mass_out = 0;
+    TFixedText<600> additional_info;
+};
+
+class TBdoKeokElement : public TBdoRegisterEntry
+{
+public:
+    QString keok_id; // BDO id of the card
+    TBdoKeokElementAbroadPtr bdo_keok_element_abroad;
+    TFixedText<255> additional_info;
+};
 
 class TBdoKez : public TBean
 {
 public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
     QString bdo_id;
     TFixedText<100> number;
-    std::array<QString, 7> bdo_id_group; // columns "bdo_id_group_1" .. "bdo_id_group_7"
+    TWasteCodePtr wastecode;
+    bool is_ex = false;
+    QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool can_be_deleted = false;
+    bool kez_connected = false; // a local card has been paired with it
+    QString created_by;
+    // Columns "bdo_id_group_1" .. "bdo_id_group_7": the BDO ids of the card's
+    // equipment-group cards; only groups 1 to 6 are used.
+    std::array<QString, 7> bdo_id_group;
 };
 
+// An equipment entry of a BDO KEZSEiE card.
 class TBdoKezZseieElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id; // BDO id of the card's group card
+    int element_type = 0;       // 0 collected, 1..4 managed
+    int collected_type = 0;
+    int given_type = 0;
+    int zseie_source = 0;
+    QString kpo_id;
+    QString kpok_id;
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    TFixedText<50> card_number;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> additional_info;
+    TFixedText<255> plant;
+    TRecyclingMethodPtr recycling_method;
 };
-TAVORIN_BEAN_TYPES(TBdoKezZseieElement)
 
+// A waste entry of a BDO KEZSEiE card.
 class TBdoKezManagedElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id;
+    int element_type = 0; // 0 generated, 1 handed over
+    TWasteCodePtr wastecode;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> additional_info;
+    TFixedText<255> plant_name;
+    QString kpo_id;
+    TBdoKpoPtr bdo_kpo;
 };
-TAVORIN_BEAN_TYPES(TBdoKezManagedElement)
 
 class TBdoPszokCollect : public TBean
 {

@@ -60,8 +60,17 @@ public:
                given_mass;
     }
 };
+// The sums of a KEZSEiE card's balance (Mg).
 class TKezseieBilansData
 {
+public:
+    double received_from_collectors = 0;
+    double received_from_users = 0;
+    double transferred = 0;
+    double processed = 0;
+
+    // What the card screens show.
+    double Balance() const { return received_from_collectors + received_from_users - transferred - processed; }
 };
 // A person known from the department's metal-scrap receipt forms.
 class TFPomPerson
