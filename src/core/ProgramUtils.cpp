@@ -551,6 +551,22 @@ double RoundHalfUp(int digits, double value)
     return std::round(scaled) / scale;
 }
 
+double RoundHalfEven(int digits, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, digits);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value * scale);
+    const double scaled = std::strtod(text, nullptr);
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    double rounded = lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0))
+        rounded = lower + 1;
+    return rounded / scale;
+}
+
 QString TextToSha1Hex(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(StringToCp1250(text), QCryptographicHash::Sha1).toHex());
@@ -599,14 +615,19 @@ const QLocale &PolishLocale()
 
 } // namespace
 
-int CompareTextNoCase(const QString &a, const QString &b)
+QCollator &NoCaseCollator()
 {
     thread_local QCollator collator = [] {
         QCollator c(PolishLocale());
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return Sign(collator.compare(a, b));
+    return collator;
+}
+
+int CompareTextNoCase(const QString &a, const QString &b)
+{
+    return Sign(NoCaseCollator().compare(a, b));
 }
 
 int CardNumberOrder(const QString &a, const QString &b)
