@@ -18,6 +18,7 @@
 #include "TerminationSignals.h"
 #include "UpdateUnit.h"
 #include "WarehouseBFUnit.h"
+#include "WasteReportBFUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,8 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
+    // The PKD codes of the annual waste report (cached list 71).
+    InstallWasteReportServices();
 }
 
 TStartServices TStartServices::Default()
