@@ -13,6 +13,7 @@
 #include "KnownFolders.h"
 #include "MainUnit.h"
 #include "ProgramUtils.h"
+#include "SheetImportRowsUnit.h"
 #include "ShellServices.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
@@ -120,6 +121,8 @@ void InstallProgramLayers()
     InstallKpoPlaceLookup();
     // The PKD codes of the annual waste report (cached list 71).
     InstallWasteReportServices();
+    // The workbook reader of the transfer-card list imports.
+    InstallSheetImportReader();
 }
 
 TStartServices TStartServices::Default()
