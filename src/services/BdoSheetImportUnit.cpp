@@ -143,9 +143,9 @@ QString RowProblem(const TTransferSheetLayout &layout, int role, const TSheetRow
     const int r = row.row;
     const auto missing = [&](int column) { return row.Cell(column).isEmpty(); };
     if (missing(2))
-        return InRow(layout.cardKind == QLatin1String("KPO") ? "Brak numeru KPO w wierszu: "
-                                                               : "Brak numeru KPOK w wierszu: ",
-                     r, "; kolumna ", 2);
+        return InRow(
+            layout.cardKind == QLatin1String("KPO") ? "Brak numeru KPO w wierszu: " : "Brak numeru KPOK w wierszu: ", r,
+            "; kolumna ", 2);
     if (missing(3))
         return InRow("Brak kodu odpadu w wierszu: ", r, "; kolumna ", 3);
     if (layout.teryt != 0 && missing(layout.teryt))
@@ -171,8 +171,8 @@ QString RowProblem(const TTransferSheetLayout &layout, int role, const TSheetRow
             return InRow("Niepoprawny format daty, wiersz: ", r, "; kolumna ", column);
     const QString &transport = row.Cell(layout.transportKind);
     const bool transportValid =
-        (role == kRoleSender && (transport == kOwnTransport || transport == kReceiverTransport ||
-                                 transport == kExternalTransport)) ||
+        (role == kRoleSender &&
+         (transport == kOwnTransport || transport == kReceiverTransport || transport == kExternalTransport)) ||
         (role == kRoleReceiver &&
          (transport == kOwnTransport || transport == kSenderTransport || transport == kExternalTransport)) ||
         (role != kRoleSender && role != kRoleReceiver);
@@ -206,8 +206,7 @@ public:
     explicit TSheetConversionRun(const TTransferSheetConversion &conversion)
         : m_conversion(conversion), m_layout(conversion.layout),
           m_year(WorkingContext().CurrentPeriod ? PeriodYear(*WorkingContext().CurrentPeriod) : 0)
-    {
-    }
+    {}
 
     QString Fill(const TSheetRowView &row, TBdoKpoBase &card);
 
@@ -315,24 +314,24 @@ QString TSheetConversionRun::Fill(const TSheetRowView &row, TBdoKpoBase &card)
     const int approvalUser = m_layout.approval + 2;
     const int acceptanceUser = m_layout.acceptance + 2;
     const int confirmationUser = m_layout.confirmation + 2;
-    QString problem = DateOf(row, m_layout.planned, true, "Data transportu powinna być z aktywnego roku: ",
-                             card.planned_date);
+    QString problem =
+        DateOf(row, m_layout.planned, true, "Data transportu powinna być z aktywnego roku: ", card.planned_date);
     if (problem.isEmpty())
-        problem = DateOf(row, m_layout.transport, false, "Faktyczna data transportu powinna być z aktywnego roku: ",
-                         card.transport_date);
+        problem = DateOf(row, m_layout.transport, false,
+                         "Faktyczna data transportu powinna być z aktywnego roku: ", card.transport_date);
     if (problem.isEmpty())
-        problem = DateOf(row, m_layout.approval, true, "Data potwierdzenia powinna być z aktywnego roku: ",
-                         card.approved_date);
+        problem = DateOf(row, m_layout.approval, true,
+                         "Data potwierdzenia powinna być z aktywnego roku: ", card.approved_date);
     card.approval_user = row.Cell(approvalUser);
     if (problem.isEmpty())
-        problem = DateOf(row, m_layout.acceptance, false, "Data przyjęcia powinna być z aktywnego roku: ",
-                         card.accepted_date);
+        problem = DateOf(row, m_layout.acceptance, false,
+                         "Data przyjęcia powinna być z aktywnego roku: ", card.accepted_date);
     card.acceptance_user = row.Cell(acceptanceUser);
     card.comment = row.Cell(m_layout.comment);
     if (problem.isEmpty())
-        problem = DateOf(row, m_layout.confirmation, false,
-                         "Data potwierdzenia transportu powinna być z aktywnego roku: ",
-                         card.transport_confiration_date);
+        problem =
+            DateOf(row, m_layout.confirmation, false,
+                   "Data potwierdzenia transportu powinna być z aktywnego roku: ", card.transport_confiration_date);
     card.transport_confiration_user = row.Cell(confirmationUser);
     if (!problem.isEmpty())
         return problem;

@@ -51,8 +51,7 @@ struct TSheetRowTexts
     int row = 0;
     QStringList cells;
 };
-using TSheetRowsReader =
-    std::function<std::vector<TSheetRowTexts>(const QString &fileName, int firstRow, int columns)>;
+using TSheetRowsReader = std::function<std::vector<TSheetRowTexts>(const QString &fileName, int firstRow, int columns)>;
 TSheetRowsReader &SheetRowsReader();
 
 // A date and time pair: the date cell, "T" and the time cell. "T" alone is
@@ -113,8 +112,7 @@ template <typename Raw> std::vector<Raw> ReadTransferSheetRows(const QString &fi
 
 // The first problem of the rows' checks (every row, in sheet order), empty
 // when all pass.
-QString ValidateTransferSheetRows(const TTransferSheetLayout &layout, int role,
-                                  const std::vector<TSheetRowView> &rows);
+QString ValidateTransferSheetRows(const TTransferSheetLayout &layout, int role, const std::vector<TSheetRowView> &rows);
 
 // How checked rows become cards.
 struct TTransferSheetConversion

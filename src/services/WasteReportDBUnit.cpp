@@ -83,20 +83,19 @@ const TBeanTable<TBdoWasteReportDepartmentSection11> &SectionXITable()
 const TBeanTable<TBdoWasteReportSection11Produced> &ProducedTable()
 {
     using T = TBeanTable<TBdoWasteReportSection11Produced>;
-    static const T table(
-        "bdo_wr_section_xi_produced",
-        {
-            T::Key<&TBdoWasteReportSection11Produced::Id>("id"),
-            T::Column<&TBdoWasteReportSection11Produced::section_xi_department>("section_xi_department_id",
-                                                                                bcfInsertOnly),
-            T::Column<&TBdoWasteReportSection11Produced::bdo_id>("bdo_id"),
-            T::Column<&TBdoWasteReportSection11Produced::wastecode>("wastecode_id"),
-            T::Column<&TBdoWasteReportSection11Produced::produced_type>("produced_type"),
-            T::Column<&TBdoWasteReportSection11Produced::stream_type>("stream_type"),
-            T::Column<&TBdoWasteReportSection11Produced::mass>("mass"),
-            T::Column<&TBdoWasteReportSection11Produced::dry_mass>("dry_mass"),
-            T::Column<&TBdoWasteReportSection11Produced::entry_status>("entry_status"),
-        });
+    static const T table("bdo_wr_section_xi_produced",
+                         {
+                             T::Key<&TBdoWasteReportSection11Produced::Id>("id"),
+                             T::Column<&TBdoWasteReportSection11Produced::section_xi_department>(
+                                 "section_xi_department_id", bcfInsertOnly),
+                             T::Column<&TBdoWasteReportSection11Produced::bdo_id>("bdo_id"),
+                             T::Column<&TBdoWasteReportSection11Produced::wastecode>("wastecode_id"),
+                             T::Column<&TBdoWasteReportSection11Produced::produced_type>("produced_type"),
+                             T::Column<&TBdoWasteReportSection11Produced::stream_type>("stream_type"),
+                             T::Column<&TBdoWasteReportSection11Produced::mass>("mass"),
+                             T::Column<&TBdoWasteReportSection11Produced::dry_mass>("dry_mass"),
+                             T::Column<&TBdoWasteReportSection11Produced::entry_status>("entry_status"),
+                         });
     return table;
 }
 
@@ -117,19 +116,18 @@ const TBeanTable<TBdoWasteReportDepartmentSection12> &SectionXIITable()
 const TBeanTable<TBdoWasteReportSection12Collected> &CollectedTable()
 {
     using T = TBeanTable<TBdoWasteReportSection12Collected>;
-    static const T table(
-        "bdo_wr_section_xii_collected",
-        {
-            T::Key<&TBdoWasteReportSection12Collected::Id>("id"),
-            T::Column<&TBdoWasteReportSection12Collected::section_xii_department>("section_xii_department_id",
-                                                                                  bcfInsertOnly),
-            T::Column<&TBdoWasteReportSection12Collected::bdo_id>("bdo_id"),
-            T::Column<&TBdoWasteReportSection12Collected::wastecode>("wastecode_id"),
-            T::Column<&TBdoWasteReportSection12Collected::stream_type>("stream_type"),
-            T::Column<&TBdoWasteReportSection12Collected::mass>("mass"),
-            T::Column<&TBdoWasteReportSection12Collected::dry_mass>("dry_mass"),
-            T::Column<&TBdoWasteReportSection12Collected::entry_status>("entry_status"),
-        });
+    static const T table("bdo_wr_section_xii_collected",
+                         {
+                             T::Key<&TBdoWasteReportSection12Collected::Id>("id"),
+                             T::Column<&TBdoWasteReportSection12Collected::section_xii_department>(
+                                 "section_xii_department_id", bcfInsertOnly),
+                             T::Column<&TBdoWasteReportSection12Collected::bdo_id>("bdo_id"),
+                             T::Column<&TBdoWasteReportSection12Collected::wastecode>("wastecode_id"),
+                             T::Column<&TBdoWasteReportSection12Collected::stream_type>("stream_type"),
+                             T::Column<&TBdoWasteReportSection12Collected::mass>("mass"),
+                             T::Column<&TBdoWasteReportSection12Collected::dry_mass>("dry_mass"),
+                             T::Column<&TBdoWasteReportSection12Collected::entry_status>("entry_status"),
+                         });
     return table;
 }
 
@@ -196,7 +194,8 @@ TBdoPkdPtr CachedPkdOrPlaceholder(int id)
 }
 
 // The unit the row names, resolved; one TAdmDB cannot find keeps the id.
-template <typename Unit> std::shared_ptr<Unit> ResolvedUnit(std::shared_ptr<Unit> found, const std::shared_ptr<Unit> &read)
+template <typename Unit>
+std::shared_ptr<Unit> ResolvedUnit(std::shared_ptr<Unit> found, const std::shared_ptr<Unit> &read)
 {
     return found ? found : read;
 }
@@ -233,8 +232,7 @@ void WritePkdLinks(const TBdoWasteReportDepartment &place)
 
 // Live records of live places of the report.
 template <typename Record>
-std::vector<std::shared_ptr<Record>> ReadSectionRecords(const TBeanTable<Record> &table,
-                                                        const TBdoWasteReport &report)
+std::vector<std::shared_ptr<Record>> ReadSectionRecords(const TBeanTable<Record> &table, const TBdoWasteReport &report)
 {
     auto records = ReadReportRows(
         table,
@@ -416,8 +414,8 @@ void TWasteReportDB::StoreSectionXIICollected(const TBdoWasteReportSection12Coll
 
 void TWasteReportDB::ListPkd(const TBdoPkdList &cached, TBdoPkdList &result)
 {
-    TBdoPkdList rows = ReadReportRows(PkdTable(), QStringLiteral(R"(SELECT * FROM "bdo_pkd" ORDER BY "id")"),
-                                      [](TFbQuery &) {});
+    TBdoPkdList rows =
+        ReadReportRows(PkdTable(), QStringLiteral(R"(SELECT * FROM "bdo_pkd" ORDER BY "id")"), [](TFbQuery &) {});
     TBdoPkdList list;
     list.reserve(rows.size());
     for (const TBdoPkdPtr &row : rows) {

@@ -213,8 +213,7 @@ void ProducedRows(const std::vector<TCodeSum> &sums, const TBdoWasteReportDepart
 }
 
 void CollectedRows(const std::vector<TCodeSum> &sums, const TBdoWasteReportDepartmentSection12Ptr &record,
-                   const std::function<int(int wastecodeId)> &streamType,
-                   TBdoWasteReportSection12CollectedList &result)
+                   const std::function<int(int wastecodeId)> &streamType, TBdoWasteReportSection12CollectedList &result)
 {
     result.clear();
     for (const TCodeSum &sum : sums) {
@@ -283,8 +282,7 @@ void TWasteReportDB::ListDepartmentsWithCollection(const TBdoWasteReport &report
     ListProposedDepartments(WasteReportSql::DepartmentsWithCollection, report, result);
 }
 
-void TWasteReportDB::ListServiceProductionPlaces(const TBdoWasteReport &report,
-                                                 std::vector<TDepartmentCommune> &result)
+void TWasteReportDB::ListServiceProductionPlaces(const TBdoWasteReport &report, std::vector<TDepartmentCommune> &result)
 {
     struct TPlaceRow
     {

@@ -57,11 +57,11 @@ using TSheetRowCells = std::map<int, TTestCell>;
 TSheetRowCells KpoRow(const char *number = "KPO/1")
 {
     return {
-        {Col("B"), Text(number)},        {Col("C"), Text("20 01 34")},   {Col("D"), Text("1,5")},
-        {Col("E"), Text("1,25")},        {Col("F"), Text("2024-03-05")}, {Col("G"), Text("10:30")},
-        {Col("J"), Text("2024-03-06")},  {Col("K"), Text("12:00")},      {Col("L"), Text("Anna Nowak")},
-        {Col("P"), Text("Uwagi")},       {Col("T"), Text("własny")},     {Col("V"), Text("WX 12345")},
-        {Col("W"), Text("Kontrahent")},  {Col("X"), Text("Ekotrans")},   {Col("Y"), Text("Baza")},
+        {Col("B"), Text(number)},       {Col("C"), Text("20 01 34")},   {Col("D"), Text("1,5")},
+        {Col("E"), Text("1,25")},       {Col("F"), Text("2024-03-05")}, {Col("G"), Text("10:30")},
+        {Col("J"), Text("2024-03-06")}, {Col("K"), Text("12:00")},      {Col("L"), Text("Anna Nowak")},
+        {Col("P"), Text("Uwagi")},      {Col("T"), Text("własny")},     {Col("V"), Text("WX 12345")},
+        {Col("W"), Text("Kontrahent")}, {Col("X"), Text("Ekotrans")},   {Col("Y"), Text("Baza")},
     };
 }
 
@@ -69,11 +69,11 @@ TSheetRowCells KpoRow(const char *number = "KPO/1")
 TSheetRowCells KpokRow(const char *number = "KPOK/1")
 {
     return {
-        {Col("B"), Text(number)},         {Col("C"), Text("20 01 34")},   {Col("D"), Text("1412011")},
-        {Col("E"), Text("Rejon A")},      {Col("F"), Text("2")},          {Col("G"), Text("1,75")},
-        {Col("H"), Text("2024-04-02")},   {Col("I"), Text("07:15")},      {Col("L"), Text("2024-04-03")},
-        {Col("M"), Text("08:00")},        {Col("V"), Text("własny")},     {Col("Y"), Text("Kontrahent")},
-        {Col("Z"), Text("Ekotrans")},     {Col("AA"), Text("Baza")},
+        {Col("B"), Text(number)},       {Col("C"), Text("20 01 34")}, {Col("D"), Text("1412011")},
+        {Col("E"), Text("Rejon A")},    {Col("F"), Text("2")},        {Col("G"), Text("1,75")},
+        {Col("H"), Text("2024-04-02")}, {Col("I"), Text("07:15")},    {Col("L"), Text("2024-04-03")},
+        {Col("M"), Text("08:00")},      {Col("V"), Text("własny")},   {Col("Y"), Text("Kontrahent")},
+        {Col("Z"), Text("Ekotrans")},   {Col("AA"), Text("Baza")},
     };
 }
 
@@ -308,8 +308,9 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
          "Błędna gmina: Mrozy. Wiersz: 3"},
         {"a commune of another poviat",
          0,
-         {{3, With(good, {{"AB", Text("Tak")}, {"AC", Text("mazowieckie")}, {"AD", Text("miński")},
-                          {"AE", Text("Gdańsk")}})}},
+         {{3,
+           With(good,
+                {{"AB", Text("Tak")}, {"AC", Text("mazowieckie")}, {"AD", Text("miński")}, {"AE", Text("Gdańsk")}})}},
          "Błędna gmina: Gdańsk. Wiersz: 3"},
         {"service columns are not read without Tak",
          0,
@@ -336,20 +337,19 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
 TEST_F(TransferSheetImport, AKpoRowBecomesAnUnsavedCardThatCanBeStored)
 {
     TBdoKpoList cards;
-    const TSheetRowCells row =
-        With(KpoRow(), {{"D", Text("1,23445")}, // an exact half: to the even neighbour
-                        {"E", Text("2,00015")},
-                        {"H", Text("2024-03-05")},
-                        {"I", Text("11:00")},
-                        {"M", Text("2024-03-07")},
-                        {"N", Text("09:05")},
-                        {"O", Text("Jan Kowalski")},
-                        {"T", Text("zewnętrzny")},
-                        {"U", Text("PRZEWÓZ")},
-                        {"AB", Text("Tak")},
-                        {"AC", Text("Mazowieckie")},
-                        {"AD", Text("miński")},
-                        {"AE", Text("Mrozy")}});
+    const TSheetRowCells row = With(KpoRow(), {{"D", Text("1,23445")}, // an exact half: to the even neighbour
+                                               {"E", Text("2,00015")},
+                                               {"H", Text("2024-03-05")},
+                                               {"I", Text("11:00")},
+                                               {"M", Text("2024-03-07")},
+                                               {"N", Text("09:05")},
+                                               {"O", Text("Jan Kowalski")},
+                                               {"T", Text("zewnętrzny")},
+                                               {"U", Text("PRZEWÓZ")},
+                                               {"AB", Text("Tak")},
+                                               {"AC", Text("Mazowieckie")},
+                                               {"AD", Text("miński")},
+                                               {"AE", Text("Mrozy")}});
     ASSERT_EQ(ImportKpo(0, {{3, row}}, &cards), S("1"));
     const TBdoKpo &card = *cards.front();
     EXPECT_EQ(card.Id, 0);
@@ -386,8 +386,7 @@ TEST_F(TransferSheetImport, AKpoRowBecomesAnUnsavedCardThatCanBeStored)
 
     // The caller stores what the import handed out.
     ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(cards.front());
-    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "number"='KPO/1' AND "status"=0 AND "role"=0)")),
-              1);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "number"='KPO/1' AND "status"=0 AND "role"=0)")), 1);
 }
 
 TEST_F(TransferSheetImport, OwnDepartmentsAndTheReceiversParties)
@@ -487,8 +486,7 @@ TEST_F(TransferSheetImport, AFileTheReaderCannotOpenGivesItsMessage)
     ASSERT_FALSE(readerMessage.isEmpty());
     TBdoKpoList cards;
     QString error;
-    EXPECT_EQ(ErrorOf([&] { ServiceInstance<TBdoKpoBF>()->ImportKpoSheet(0, missing, cards, error); }),
-              readerMessage);
+    EXPECT_EQ(ErrorOf([&] { ServiceInstance<TBdoKpoBF>()->ImportKpoSheet(0, missing, cards, error); }), readerMessage);
     EXPECT_TRUE(cards.empty());
 }
 

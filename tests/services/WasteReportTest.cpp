@@ -96,9 +96,9 @@ protected:
 
     int PkdLinks(int placeId)
     {
-        return int(db.Scalar(
-            S(R"(SELECT COUNT(*) FROM "bdo_waste_report_department_pkd" WHERE "report_department_id"=%1)")
-                .arg(placeId)));
+        return int(
+            db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_waste_report_department_pkd" WHERE "report_department_id"=%1)")
+                          .arg(placeId)));
     }
 };
 
@@ -518,9 +518,7 @@ TEST_F(WasteReportProposals, PlacesOfBusiness)
         std::vector<int> expected;
     } cases[] = {
         {"with KEO cards in the voivodship", &TWasteReportBF::ListDepartmentsWithKeo, {DepartmentId}},
-        {"with transfer cards in the voivodship",
-         &TWasteReportBF::ListDepartmentsWithBdoKpo,
-         {DepartmentId, cards}},
+        {"with transfer cards in the voivodship", &TWasteReportBF::ListDepartmentsWithBdoKpo, {DepartmentId, cards}},
         {"with service waste produced in the voivodship",
          &TWasteReportBF::ListDepartmentsWithServiceProduction,
          {DepartmentId, away}},
@@ -560,7 +558,7 @@ TEST_F(WasteReportProposals, MassesPerWasteCode)
 {
     using TRows = std::vector<TProposedRow>;
     auto produced = [this](void (TWasteReportBF::*sum)(const TBdoWasteReportDepartmentSection11Ptr &,
-                                                        TBdoWasteReportSection11ProducedList &),
+                                                       TBdoWasteReportSection11ProducedList &),
                            const TBdoWasteReportDepartmentSection11Ptr &record) {
         TBdoWasteReportSection11ProducedList rows;
         (BF().*sum)(record, rows);
@@ -569,7 +567,7 @@ TEST_F(WasteReportProposals, MassesPerWasteCode)
         return RowsOf(rows);
     };
     auto collected = [this](void (TWasteReportBF::*sum)(const TBdoWasteReportDepartmentSection12Ptr &,
-                                                         TBdoWasteReportSection12CollectedList &)) {
+                                                        TBdoWasteReportSection12CollectedList &)) {
         TBdoWasteReportSection12CollectedList rows;
         (BF().*sum)(collectedRecord, rows);
         return RowsOf(rows);
@@ -583,7 +581,8 @@ TEST_F(WasteReportProposals, MassesPerWasteCode)
         {"KEO 1.5 and KEZSEiE 0.5 of a code are one row; a sum of 0 none",
          produced(&TWasteReportBF::SumProducedByWasteCode, producedRecord),
          {{3003, 2.0, 2, 0}}},
-        {"in installations", produced(&TWasteReportBF::SumProducedInInstallationByWasteCode, producedRecord),
+        {"in installations",
+         produced(&TWasteReportBF::SumProducedInInstallationByWasteCode, producedRecord),
          {{3005, 2.25, 2, 1}}},
         {"paper sender cards, 20 01 34 left out",
          produced(&TWasteReportBF::SumProducedFromKpoByWasteCode, producedRecord),
