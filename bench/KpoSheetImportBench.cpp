@@ -70,31 +70,28 @@ const TDatabaseTemplate &WithContractors(int count)
         return found->second;
     const QString key = QStringLiteral("bench-kpo-sheet-contractors-%1-1").arg(count);
     return sources
-        .emplace(count, TDatabaseTemplate(key,
-                                          [count](const QString &file) {
-                                              QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-                                              QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-                                              QTemporaryDir folder;
-                                              const QString script = folder.path() + QStringLiteral("/fill.sql");
-                                              QFile out(script);
-                                              if (!out.open(QIODevice::WriteOnly))
-                                                  throw std::runtime_error("cannot write the fill script");
-                                              out.write(QString::fromUtf8(kFillScript)
-                                                            .arg(count)
-                                                            .arg(kCompany)
-                                                            .toUtf8());
-                                              out.close();
-                                              QProcess isql;
-                                              isql.setStandardOutputFile(QProcess::nullDevice());
-                                              isql.start(QStringLiteral("isql-fb"),
-                                                         {QStringLiteral("-q"), QStringLiteral("-bail"),
-                                                          QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                                          QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                          QStringLiteral("-i"), script, file});
-                                              isql.waitForFinished(-1);
-                                              if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
-                                                  throw std::runtime_error("isql-fb failed");
-                                          }))
+        .emplace(count,
+                 TDatabaseTemplate(key,
+                                   [count](const QString &file) {
+                                       QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+                                       QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                                       QTemporaryDir folder;
+                                       const QString script = folder.path() + QStringLiteral("/fill.sql");
+                                       QFile out(script);
+                                       if (!out.open(QIODevice::WriteOnly))
+                                           throw std::runtime_error("cannot write the fill script");
+                                       out.write(QString::fromUtf8(kFillScript).arg(count).arg(kCompany).toUtf8());
+                                       out.close();
+                                       QProcess isql;
+                                       isql.setStandardOutputFile(QProcess::nullDevice());
+                                       isql.start(QStringLiteral("isql-fb"),
+                                                  {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"),
+                                                   QStringLiteral("UTF8"), QStringLiteral("-user"),
+                                                   QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, file});
+                                       isql.waitForFinished(-1);
+                                       if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+                                           throw std::runtime_error("isql-fb failed");
+                                   }))
         .first->second;
 }
 

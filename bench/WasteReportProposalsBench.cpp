@@ -135,8 +135,14 @@ COMMIT;
 
 QStringList IsqlArguments(const QString &script, const QString &file)
 {
-    return {QStringLiteral("-q"),    QStringLiteral("-bail"),  QStringLiteral("-ch"), QStringLiteral("UTF8"),
-            QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"),  script,
+    return {QStringLiteral("-q"),
+            QStringLiteral("-bail"),
+            QStringLiteral("-ch"),
+            QStringLiteral("UTF8"),
+            QStringLiteral("-user"),
+            QStringLiteral("SYSDBA"),
+            QStringLiteral("-i"),
+            script,
             file};
 }
 
