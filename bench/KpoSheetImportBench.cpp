@@ -17,6 +17,7 @@
 #include "ContrahentBFUnit.h"
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
+#include "IsqlScript.h"
 #include "SheetImportRowsUnit.h"
 #include "TestDb.h"
 #include "WorkbookModel.h"
@@ -24,15 +25,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <limits>
 #include <map>
-#include <stdexcept>
 
 namespace {
 
@@ -66,33 +64,18 @@ const TDatabaseTemplate &WithContractors(int count)
 {
     static std::map<int, TDatabaseTemplate> sources;
     auto found = sources.find(count);
-    if (found != sources.end())
-        return found->second;
-    const QString key = QStringLiteral("bench-kpo-sheet-contractors-%1-1").arg(count);
-    return sources
-        .emplace(count,
-                 TDatabaseTemplate(key,
-                                   [count](const QString &file) {
-                                       QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-                                       QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-                                       QTemporaryDir folder;
-                                       const QString script = folder.path() + QStringLiteral("/fill.sql");
-                                       QFile out(script);
-                                       if (!out.open(QIODevice::WriteOnly))
-                                           throw std::runtime_error("cannot write the fill script");
-                                       out.write(QString::fromUtf8(kFillScript).arg(count).arg(kCompany).toUtf8());
-                                       out.close();
-                                       QProcess isql;
-                                       isql.setStandardOutputFile(QProcess::nullDevice());
-                                       isql.start(QStringLiteral("isql-fb"),
-                                                  {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"),
-                                                   QStringLiteral("UTF8"), QStringLiteral("-user"),
-                                                   QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, file});
-                                       isql.waitForFinished(-1);
-                                       if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
-                                           throw std::runtime_error("isql-fb failed");
-                                   }))
-        .first->second;
+    if (found == sources.end()) {
+        const QString key = QStringLiteral("bench-kpo-sheet-contractors-%1-1").arg(count);
+        found = sources
+                    .emplace(count, TDatabaseTemplate(key,
+                                                      [count](const QString &file) {
+                                                          FillUpgradedCopy(
+                                                              file,
+                                                              QString::fromUtf8(kFillScript).arg(count).arg(kCompany));
+                                                      }))
+                    .first;
+    }
+    return found->second;
 }
 
 // The sheet: card numbers, waste codes, masses, text or typed dates, the

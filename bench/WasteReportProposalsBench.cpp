@@ -19,13 +19,12 @@
 #include "CompanyServicesUnit.h"
 #include "DataDaoImpl.h"
 #include "DataUnit.h"
+#include "IsqlScript.h"
 #include "TestDb.h"
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -34,7 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -133,54 +132,18 @@ SET TERM ; ^
 COMMIT;
 )SQL";
 
-QStringList IsqlArguments(const QString &script, const QString &file)
-{
-    return {QStringLiteral("-q"),
-            QStringLiteral("-bail"),
-            QStringLiteral("-ch"),
-            QStringLiteral("UTF8"),
-            QStringLiteral("-user"),
-            QStringLiteral("SYSDBA"),
-            QStringLiteral("-i"),
-            script,
-            file};
-}
-
-QString RunIsql(const QString &script, const QString &file)
-{
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), IsqlArguments(script, file));
-    isql.waitForFinished(-1);
-    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
-        throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().left(2000).toStdString());
-    return QString::fromUtf8(isql.readAllStandardOutput());
-}
-
-void WriteFile(const QString &file, const QString &text)
-{
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + file.toStdString());
-    out.write(text.toUtf8());
-}
-
 const TDatabaseTemplate &Filled()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-waste-report-proposals-1"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QTemporaryDir folder;
-        const QString script = folder.path() + QStringLiteral("/fill.sql");
-        WriteFile(script, QString::fromLatin1(kFillScript)
-                              .arg(kEntries)
-                              .arg(kKezseieEntries)
-                              .arg(kDepartment)
-                              .arg(kVoivodship)
-                              .arg(kCompany)
-                              .arg(kPeriod)
-                              .arg(kPoviat)
-                              .arg(kCards));
-        RunIsql(script, file);
+        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
+                                   .arg(kEntries)
+                                   .arg(kKezseieEntries)
+                                   .arg(kDepartment)
+                                   .arg(kVoivodship)
+                                   .arg(kCompany)
+                                   .arg(kPeriod)
+                                   .arg(kPoviat)
+                                   .arg(kCards));
     });
     return source;
 }
@@ -224,24 +187,18 @@ struct TProposal
     int repeats = 3;
 };
 
-template <typename List, typename Arg>
+// The facade call with the member of the scope it takes (a report is
+// passed as the bean, a record as its pointer); answers the rows.
+template <typename List, typename Arg, typename Held>
 std::function<std::size_t(TWasteReportBF &, const TReportScope &)>
-Call(void (TWasteReportBF::*operation)(const Arg &, List &), Arg TReportScope::*member)
+Call(void (TWasteReportBF::*operation)(const Arg &, List &), Held TReportScope::*member)
 {
     return [operation, member](TWasteReportBF &bf, const TReportScope &scope) {
         List list;
-        (bf.*operation)(scope.*member, list);
-        return list.size();
-    };
-}
-
-template <typename List>
-std::function<std::size_t(TWasteReportBF &, const TReportScope &)>
-ReportCall(void (TWasteReportBF::*operation)(const TBdoWasteReport &, List &))
-{
-    return [operation](TWasteReportBF &bf, const TReportScope &scope) {
-        List list;
-        (bf.*operation)(*scope.report, list);
+        if constexpr (std::is_same_v<Held, Arg>)
+            (bf.*operation)(scope.*member, list);
+        else
+            (bf.*operation)(*(scope.*member), list);
         return list.size();
     };
 }
@@ -252,13 +209,15 @@ const std::vector<TProposal> &Proposals()
     using S = TReportScope;
     namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        {"departments with KEO", Q::DepartmentsWithKeo, ReportCall(&B::ListDepartmentsWithKeo), 30},
-        {"departments with KPO", Q::DepartmentsWithBdoKpo, ReportCall(&B::ListDepartmentsWithBdoKpo)},
+        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30},
+        {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
         {"departments with service waste", Q::DepartmentsWithServiceProduction,
-         ReportCall(&B::ListDepartmentsWithServiceProduction)},
-        {"departments with production", Q::DepartmentsWithProduction, ReportCall(&B::ListDepartmentsWithProduction)},
-        {"service production places", Q::ServiceProductionPlaces, ReportCall(&B::ListServiceProductionPlaces)},
-        {"departments with collection", Q::DepartmentsWithCollection, ReportCall(&B::ListDepartmentsWithCollection)},
+         Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
+        {"departments with production", Q::DepartmentsWithProduction,
+         Call(&B::ListDepartmentsWithProduction, &S::report)},
+        {"service production places", Q::ServiceProductionPlaces, Call(&B::ListServiceProductionPlaces, &S::report)},
+        {"departments with collection", Q::DepartmentsWithCollection,
+         Call(&B::ListDepartmentsWithCollection, &S::report)},
         {"produced", Q::ProducedByWasteCode, Call(&B::SumProducedByWasteCode, &S::produced)},
         {"produced in installations", Q::ProducedInInstallationByWasteCode,
          Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
@@ -335,11 +294,11 @@ void BM_ProposalsIsql(benchmark::State &state)
     for (const TProposal &proposal : Proposals())
         for (int r = 0; r < proposal.repeats; ++r, ++statements)
             script += WithValues(proposal.sql) + QStringLiteral(";\n");
-    WriteFile(scriptFile, script);
+    WriteTextFile(scriptFile, script);
     const QString file = Filled().CopyTo(folder.path());
     static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
     for (auto _ : state) {
-        const QString output = RunIsql(scriptFile, file);
+        const QString output = RunIsqlScript(scriptFile, file);
         std::vector<double> times;
         for (auto match = elapsed.globalMatch(output); match.hasNext();)
             times.push_back(match.next().captured(1).toDouble());

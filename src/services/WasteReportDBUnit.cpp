@@ -230,6 +230,24 @@ void WritePkdLinks(const TBdoWasteReportDepartment &place)
     }
 }
 
+// Live rows of a section record, by id, each with the record and the waste
+// code of the catalogue.
+template <typename Row, typename Record>
+std::vector<std::shared_ptr<Row>> ReadRecordRows(const TBeanTable<Row> &table, const char *recordColumn,
+                                                 const std::shared_ptr<Record> &record,
+                                                 std::shared_ptr<Record> Row::*owner)
+{
+    auto rows = ReadReportRows(table,
+                               QStringLiteral(R"(SELECT * FROM "%1" WHERE "%2"=:id AND "deleted"=0 ORDER BY "id")")
+                                   .arg(table.Table(), QLatin1String(recordColumn)),
+                               [&](TFbQuery &q) { q.ParamByName("id").SetInteger(IdOf(record)); });
+    for (const auto &row : rows) {
+        (*row).*owner = record;
+        row->wastecode = ReportWasteCode(row->wastecode);
+    }
+    return rows;
+}
+
 // Live records of live places of the report.
 template <typename Record>
 std::vector<std::shared_ptr<Record>> ReadSectionRecords(const TBeanTable<Record> &table, const TBdoWasteReport &report)
@@ -354,14 +372,8 @@ void TWasteReportDB::DeleteSectionXIDepartment(const TBdoWasteReportDepartmentSe
 void TWasteReportDB::ListSectionXIProduced(const TBdoWasteReportDepartmentSection11Ptr &record,
                                            TBdoWasteReportSection11ProducedList &result)
 {
-    result = ReadReportRows(ProducedTable(),
-                            QStringLiteral(R"(SELECT * FROM "bdo_wr_section_xi_produced" WHERE )"
-                                           R"("section_xi_department_id"=:id AND "deleted"=0 ORDER BY "id")"),
-                            [&](TFbQuery &q) { q.ParamByName("id").SetInteger(IdOf(record)); });
-    for (const TBdoWasteReportSection11ProducedPtr &row : result) {
-        row->section_xi_department = record;
-        row->wastecode = ReportWasteCode(row->wastecode);
-    }
+    result = ReadRecordRows(ProducedTable(), "section_xi_department_id", record,
+                            &TBdoWasteReportSection11Produced::section_xi_department);
 }
 
 void TWasteReportDB::StoreSectionXIProduced(const TBdoWasteReportSection11ProducedPtr &row)
@@ -395,14 +407,8 @@ void TWasteReportDB::DeleteSectionXIIDepartment(const TBdoWasteReportDepartmentS
 void TWasteReportDB::ListSectionXIICollected(const TBdoWasteReportDepartmentSection12Ptr &record,
                                              TBdoWasteReportSection12CollectedList &result)
 {
-    result = ReadReportRows(CollectedTable(),
-                            QStringLiteral(R"(SELECT * FROM "bdo_wr_section_xii_collected" WHERE )"
-                                           R"("section_xii_department_id"=:id AND "deleted"=0 ORDER BY "id")"),
-                            [&](TFbQuery &q) { q.ParamByName("id").SetInteger(IdOf(record)); });
-    for (const TBdoWasteReportSection12CollectedPtr &row : result) {
-        row->section_xii_department = record;
-        row->wastecode = ReportWasteCode(row->wastecode);
-    }
+    result = ReadRecordRows(CollectedTable(), "section_xii_department_id", record,
+                            &TBdoWasteReportSection12Collected::section_xii_department);
 }
 
 void TWasteReportDB::StoreSectionXIICollected(const TBdoWasteReportSection12CollectedPtr &row)
