@@ -24,9 +24,9 @@ inline void WriteTextFile(const QString &file, const QString &text)
 inline QString RunIsqlScript(const QString &script, const QString &file)
 {
     QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"),
-                                           QStringLiteral("UTF8"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           QStringLiteral("-i"), script, file});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), script, file});
     isql.waitForFinished(-1);
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
         throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().left(2000).toStdString());

@@ -382,10 +382,12 @@ namespace {
 QString FillKpoServicePlace(const TSheetRowView &row, TBdoKpoBase &base)
 {
     auto &card = static_cast<TBdoKpo &>(base);
-    if (row.Cell(28) != QLatin1String("Tak"))
+    const int service = kKpoSheetLayout.service;
+    if (row.Cell(service) != QLatin1String("Tak"))
         return {};
     card.service_produced = true;
-    const QString &voivodship = row.Cell(29), &poviat = row.Cell(30), &commune = row.Cell(31);
+    const QString &voivodship = row.Cell(service + 1), &poviat = row.Cell(service + 2),
+                  &commune = row.Cell(service + 3);
     const QString inRow = QStringLiteral(". Wiersz: ") + QString::number(row.row);
     TAdmDB adm;
     if (!voivodship.isEmpty()) {
@@ -435,10 +437,5 @@ QString TBdoKpoBF::ValidateKpoSheetRows(int role, const TRawBdoKpoDataList &rows
 
 QString TBdoKpoBF::ConvertKpoSheetRows(int role, const TRawBdoKpoDataList &rows, TBdoKpoList &cards)
 {
-    std::vector<std::shared_ptr<TBdoKpoBase>> made;
-    const QString error = ConvertTransferSheetRows(KpoSheetConversion(role), SheetRowViews(rows), made);
-    cards.clear();
-    for (const auto &card : made)
-        cards.push_back(std::static_pointer_cast<TBdoKpo>(card));
-    return error;
+    return ConvertTransferSheetRowsTo(KpoSheetConversion(role), SheetRowViews(rows), cards);
 }

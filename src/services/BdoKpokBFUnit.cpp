@@ -92,10 +92,5 @@ QString TBdoKpokBF::ValidateKpokSheetRows(int role, int, const TRawBdoKpokDataLi
 
 QString TBdoKpokBF::ConvertKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows, TBdoKpokList &cards)
 {
-    std::vector<std::shared_ptr<TBdoKpoBase>> made;
-    const QString error = ConvertTransferSheetRows(SheetConversion(role, mode), SheetRowViews(rows), made);
-    cards.clear();
-    for (const auto &card : made)
-        cards.push_back(std::static_pointer_cast<TBdoKpok>(card));
-    return error;
+    return ConvertTransferSheetRowsTo(SheetConversion(role, mode), SheetRowViews(rows), cards);
 }

@@ -14,7 +14,7 @@
 #include <unordered_set>
 
 const TTransferSheetLayout kKpoSheetLayout = {
-    .cardKind = "KPO",
+    .missingNumberMessage = "Brak numeru KPO w wierszu: ",
     .firstRow = 3,
     .partyKindMessage = "Niepoprawna wartość, wiersz: ",
     .teryt = 0,
@@ -36,7 +36,7 @@ const TTransferSheetLayout kKpoSheetLayout = {
 };
 
 const TTransferSheetLayout kKpokSheetLayout = {
-    .cardKind = "KPOK",
+    .missingNumberMessage = "Brak numeru KPOK w wierszu: ",
     .firstRow = 2,
     .partyKindMessage = "Niepoprawny wartość, wiersz: ",
     .teryt = 4,
@@ -143,9 +143,7 @@ QString RowProblem(const TTransferSheetLayout &layout, int role, const TSheetRow
     const int r = row.row;
     const auto missing = [&](int column) { return row.Cell(column).isEmpty(); };
     if (missing(2))
-        return InRow(
-            layout.cardKind == QLatin1String("KPO") ? "Brak numeru KPO w wierszu: " : "Brak numeru KPOK w wierszu: ", r,
-            "; kolumna ", 2);
+        return InRow(layout.missingNumberMessage, r, "; kolumna ", 2);
     if (missing(3))
         return InRow("Brak kodu odpadu w wierszu: ", r, "; kolumna ", 3);
     if (layout.teryt != 0 && missing(layout.teryt))

@@ -64,7 +64,7 @@ QDateTime ParseTransferSheetDateTime(const QString &text);
 // column's time is in the next one).
 struct TTransferSheetLayout
 {
-    const char *cardKind; // "KPO", "KPOK": the required number's message
+    const char *missingNumberMessage;
     int firstRow;
     const char *partyKindMessage; // the message of a wrong kind of the other party
     int teryt;                    // 0: none; the commune area follows
@@ -144,6 +144,19 @@ template <typename Raw> std::vector<TSheetRowView> SheetRowViews(const std::vect
     return views;
 }
 
+// The conversion into cards of the kind the conversion makes.
+template <typename Card>
+QString ConvertTransferSheetRowsTo(const TTransferSheetConversion &conversion, const std::vector<TSheetRowView> &rows,
+                                   std::vector<std::shared_ptr<Card>> &cards)
+{
+    std::vector<std::shared_ptr<TBdoKpoBase>> made;
+    const QString error = ConvertTransferSheetRows(conversion, rows, made);
+    cards.clear();
+    for (const auto &card : made)
+        cards.push_back(std::static_pointer_cast<Card>(card));
+    return error;
+}
+
 // The whole import: read, check, convert. The cards, or none and the first
 // problem.
 template <typename Raw, typename Card>
@@ -154,12 +167,8 @@ void ImportTransferSheet(const TTransferSheetConversion &conversion, const QStri
     const std::vector<Raw> raw = ReadTransferSheetRows<Raw>(fileName, conversion.layout.firstRow);
     const std::vector<TSheetRowView> rows = SheetRowViews(raw);
     error = ValidateTransferSheetRows(conversion.layout, conversion.role, rows);
-    if (!error.isEmpty())
-        return;
-    std::vector<std::shared_ptr<TBdoKpoBase>> made;
-    error = ConvertTransferSheetRows(conversion, rows, made);
-    for (const auto &card : made)
-        cards.push_back(std::static_pointer_cast<Card>(card));
+    if (error.isEmpty())
+        error = ConvertTransferSheetRowsTo(conversion, rows, cards);
 }
 
 // "Nie znaleziono " + what + ": " + text + " wiersz: " + row, the form of
