@@ -13,11 +13,13 @@
 #include "KnownFolders.h"
 #include "MainUnit.h"
 #include "ProgramUtils.h"
+#include "SheetImportRowsUnit.h"
 #include "ShellServices.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "UpdateUnit.h"
 #include "WarehouseBFUnit.h"
+#include "WasteReportBFUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +119,10 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
+    // The PKD codes of the annual waste report (cached list 71).
+    InstallWasteReportServices();
+    // The workbook reader of the transfer-card list imports.
+    InstallSheetImportReader();
 }
 
 TStartServices TStartServices::Default()

@@ -342,32 +342,116 @@ class TBdoPszokCollect : public TBean
 };
 TAVORIN_BEAN_TYPES(TBdoPszokCollect)
 
+// ---------------------------------------------------------------- annual waste report
+
+// Where a row of the annual report stands with BDO ("entry_status"): set by
+// the report's BDO facade and by the screens.
+enum TWasteReportEntryStatus : int {
+    wresNotClassified = 0, // NS
+    wresToSend = 1,        // DW
+    wresInBdo = 2,         // BDO
+    wresAddError = 3,      // BD
+    wresUpdateError = 4,   // BA
+    wresDeleteError = 5,   // BU
+    wresToComplete = 6,    // DU: to be completed after a download
+    wresToModify = 7,      // DM
+};
+
+// The local copy of an annual waste report of a company and year.
 class TBdoWasteReport : public TBean
 {
+public:
+    // Written when the report is made, never changed.
+    TCompanyPtr company;
+    TPeriodPtr period;
+    TAddressPtr administration; // the receiving marshal's office
+    QString email;
+    QString phone;
+    // Changed by every store.
+    QString bdo_id;
+    QString number;
+    int status = 0; // as BDO reports it: 0 "Robocze" .. 5 "Pozostawione bez rozpoznania"
+    int entry_status = 0;
+    QDateTime submit_date;
+    // Section I, not stored with the report: the caller fills it
+    // (TWasteReportBF::ListReportDepartments) before the sections are listed.
+    TBdoWasteReportDepartmentList departments;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReport)
 
+// Section I: a place of business of the report with what is done there.
 class TBdoWasteReportDepartment : public TBean
 {
+public:
+    std::weak_ptr<TBdoWasteReport> report; // weak: the report holds its places
+    TDepartmentPtr department;
+    QString bdo_id;
+    QDate start_date;
+    bool manufacturing = false;
+    bool collecting = false;
+    bool recovering = false;
+    bool preparing_to_reuse = false;
+    bool recycling = false;
+    bool groundworks = false;
+    bool other_recovering_processes = false;
+    bool disposal = false;
+    bool storage = false;
+    bool other_disposal_process = false;
+    int entry_status = 0;
+    TBdoPkdList pkds; // rewritten whole by every store
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartment)
 
+// Section XI: the waste produced at a place of business; for waste produced
+// while providing services, one record per commune.
 class TBdoWasteReportDepartmentSection11 : public TBean
 {
+public:
+    TBdoWasteReportDepartmentPtr report_department;
+    QString bdo_id;
+    bool service_produced = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    int produced_in = 0; // 0 not stated, 1 yes, 2 no
+    int produced_out = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection11)
 
 class TBdoWasteReportSection11Produced : public TBean
 {
+public:
+    TBdoWasteReportDepartmentSection11Ptr section_xi_department;
+    QString bdo_id;
+    TWasteCodePtr wastecode;
+    int produced_type = 0; // 0 outside installations, 1 in installations
+    int stream_type = 0;
+    double mass = 0;
+    double dry_mass = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportSection11Produced)
 
+// Section XII: the waste collected at a place of business.
 class TBdoWasteReportDepartmentSection12 : public TBean
 {
+public:
+    TBdoWasteReportDepartmentPtr report_department;
+    QString bdo_id;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection12)
 
 class TBdoWasteReportSection12Collected : public TBean
 {
+public:
+    TBdoWasteReportDepartmentSection12Ptr section_xii_department;
+    QString bdo_id;
+    TWasteCodePtr wastecode;
+    int stream_type = 0;
+    double mass = 0;
+    double dry_mass = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportSection12Collected)

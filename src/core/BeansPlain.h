@@ -15,8 +15,15 @@ public:
     TWasteCodePtr wastecode;
     TCommunePtr commune;
 };
+// A place where a department produced waste while providing services: the
+// department and the commune with its poviat and voivodship.
 class TDepartmentCommune
 {
+public:
+    TDepartmentPtr department;
+    TPoviatPtr poviat;
+    TVoivodshipPtr voivodship;
+    TCommunePtr commune;
 };
 // Progress of a running BDO download or synchronisation; the screen's
 // callback sets Cancel to ask the run to stop between items.
