@@ -15,22 +15,27 @@ QString BdoFetchErrorText(const TBdoResponse &response)
 
 TBdoRestBase::TBdoRestBase()
 {
+    ApplySettings();
+}
+
+void TBdoRestBase::ApplySettings()
+{
     const TSettings &settings = Settings();
     m_client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
     m_client.LogLimits = settings.LogBdoLimit;
-    SetBaseAddress(settings.BdoApiAddress);
 }
 
-void TBdoRestBase::SetBaseAddress(const QString &address)
+QString TBdoRestBase::BaseAddress()
 {
-    m_baseAddress = address.trimmed();
-    while (m_baseAddress.endsWith(QLatin1Char('/')))
-        m_baseAddress.chop(1);
+    QString address = Settings().BdoApiAddress.trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
 }
 
 QString TBdoRestBase::ApiUrl(const QString &path) const
 {
-    return m_baseAddress + QStringLiteral("/api/") + path;
+    return BaseAddress() + QStringLiteral("/api/") + path;
 }
 
 namespace {
@@ -49,11 +54,13 @@ TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const
 
 QString TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     return m_client.Execute(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
 void TBdoRestBase::StartAhead(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     m_client.StartAhead(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 

@@ -1,4 +1,6 @@
 #include "ApplicationSettingsUnit.h"
+#include "BdoSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "FrameNumbers.h"
 #include "MainUnit.h"
 #include "Scenes.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // "Opcje", "Ustawienia..." and the page of that number.
-TSettingsBaseFrame *OpenSettingsPage(TMainForm &form, int kind)
+TBaseFrame *OpenSettingsPage(TMainForm &form, int kind)
 {
     for (QAction *action : form.TopMenu()->OptionsButton()->menu()->actions())
         if (action->text() == QStringLiteral("Ustawienia..."))
@@ -68,6 +70,36 @@ TAddScene settingsInvoices{QStringLiteral("settings-invoices"),
                                    evidence->Tabs().Select(fnInvoiceSettingsFrame);
                            },
                            SettingsDialog};
+
+TAddScene settingsOther{QStringLiteral("settings-other"),
+                        [](TMainForm &form) {
+                            if (auto *evidence =
+                                    dynamic_cast<TEvidenceMenuFrame *>(OpenSettingsPage(form, fnEvidenceMenuFrame)))
+                                evidence->Tabs().Select(fnEvidenceFrame);
+                        },
+                        SettingsDialog};
+
+TAddScene settingsArchive{QStringLiteral("settings-archive"),
+                          [](TMainForm &form) {
+                              Settings().ShowArchiveMenu = true;
+                              if (auto *evidence =
+                                      dynamic_cast<TEvidenceMenuFrame *>(OpenSettingsPage(form, fnEvidenceMenuFrame))) {
+                                  evidence->ResetFrame();
+                                  evidence->Tabs().Select(fnKpoSettingsFrame);
+                              }
+                          },
+                          SettingsDialog};
+
+// The user's keys: the page opened from the dialog, a company's row chosen.
+TAddScene settingsBdo{QStringLiteral("bdo-settings"),
+                      [](TMainForm &form) {
+                          auto *page = dynamic_cast<TBdoSettingsFrame *>(OpenSettingsPage(form, fnBdoSettingsFrame));
+                          if (!page)
+                              return;
+                          page->BeanGridClickCell(3, 1);
+                          page->CompanyListGridClickCell();
+                      },
+                      SettingsDialog};
 
 TAddScene settingsDatabase{QStringLiteral("settings-database"),
                            [](TMainForm &form) { OpenSettingsPage(form, fnDBSettingsFrame); }, SettingsDialog};
