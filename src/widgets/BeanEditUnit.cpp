@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -233,6 +234,17 @@ void TBeanEditFrame::CloseBeanBtnClick()
     }
     Modified = false;
     MainServices().CloseChildFrame();
+}
+
+void TBeanEditFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && CloseBeanBtn->isVisible() &&
+        CloseBeanBtn->isEnabled()) {
+        event->accept();
+        CloseBeanBtn->click();
+        return;
+    }
+    TBaseFrame::keyPressEvent(event);
 }
 
 void TBeanEditFrame::PreviousBtnClick()

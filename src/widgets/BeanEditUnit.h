@@ -151,6 +151,9 @@ public:
                            std::function<bool(const TBean &)> differs);
 
 protected:
+    // Escape closes the editor as its close button does, asking first when
+    // something is not saved.
+    void keyPressEvent(QKeyEvent *event) override;
     void SetSaveButtonStyle(int style);
     // The transient SavedMessage.
     void AnnounceSaved();
