@@ -8,6 +8,10 @@
 #include "MainServicesUnit.h"
 #include "MenuClicks.h"
 #include "Scenes.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
 
 namespace {
 
@@ -39,6 +43,34 @@ TAddScene permitCode{QStringLiteral("permit-code"), [](TMainForm &form) {
                          editor->CodeGrid->EditBtn->click();
                      }};
 
+TAddScene permitCodeLines{QStringLiteral("permit-code-lines"), [](TMainForm &form) {
+                              TDecisionFrame *editor = OpenSamplePermit(form);
+                              if (!editor || editor->CodeGrid->ShownElements().empty())
+                                  return;
+                              editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+                              editor->CodeGrid->EditBtn->click();
+                              if (auto *code = dynamic_cast<TDecisionCodeFrame *>(form.Navigator().TopFrame()))
+                                  code->Pager->setCurrentIndex(1);
+                          }};
+
+// "Dodaj" under "Kody odpadów": the waste-code chooser on the group typed.
+TAddScene permitCodeChooser{QStringLiteral("permit-code-chooser"), [](TMainForm &form) {
+                                TDecisionFrame *editor = OpenSamplePermit(form);
+                                if (!editor)
+                                    return;
+                                editor->CodeGrid->AddBtn->click();
+                                if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame()))
+                                    chooser->WasteCodeFilter->setText(QStringLiteral("15 01"));
+                            }};
+
+TAddScene permitLimit{QStringLiteral("permit-limit"), [](TMainForm &form) {
+                          TDecisionFrame *editor = OpenSamplePermit(form);
+                          if (!editor || editor->WarehouseGrid->ShownElements().empty())
+                              return;
+                          editor->WarehouseGrid->SelectElement(editor->WarehouseGrid->ShownElements()[0]);
+                          editor->WarehouseGrid->EditBtn->click();
+                      }};
+
 TAddScene contractorPermit{QStringLiteral("contractor-permit"), [](TMainForm &form) {
                                OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje"));
                                auto permit = std::make_shared<TDecision>();
@@ -63,5 +95,14 @@ TAddScene contractorPermit{QStringLiteral("contractor-permit"), [](TMainForm &fo
                                if (auto *frame = dynamic_cast<TContrahentDecisionFrame *>(form.Navigator().TopFrame()))
                                    frame->ShowBean(permit);
                            }};
+
+TAddScene contractorPermitCodes{QStringLiteral("contractor-permit-codes"), [](TMainForm &form) {
+                                    for (const TScene &scene : Scenes())
+                                        if (scene.file == QStringLiteral("contractor-permit"))
+                                            scene.show(form);
+                                    if (auto *frame =
+                                            dynamic_cast<TContrahentDecisionFrame *>(form.Navigator().TopFrame()))
+                                        frame->Pager->setCurrentIndex(1);
+                                }};
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "BeanEditUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
@@ -10,11 +11,13 @@
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,6 +37,20 @@ void ChooseContaining(QComboBox *combo, const QString &text)
 class PermitScreens : public ScreenTest
 {
 protected:
+    // In the waste-code chooser on top: the code's digits typed into "Kod"
+    // as the user types them, then "Wybierz".
+    void ChooseWasteCode(const QString &digits)
+    {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr) << "no waste-code chooser";
+        chooser->WasteCodeFilter->clear();
+        chooser->WasteCodeFilter->setCursorPosition(0);
+        for (const QChar digit : digits) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
+            QCoreApplication::sendEvent(chooser->WasteCodeFilter, &press);
+        }
+        chooser->SelectWasteCodeButton->click();
+    }
     TDecisionFrame *OpenNewPermit()
     {
         auto *list =
@@ -116,6 +133,7 @@ TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)
 
     SetDateEditValue(editor->ExpireDateEdit, QDate(2034, 1, 14));
     // A storage limit of a warehouse; a second one for the same warehouse is refused.
+    editor->HasWarehouseLimitEdit->click();
     editor->WarehouseGrid->AddBtn->click();
     auto *limit = TopFrameAs<TDecisionWarehouseFrame>();
     ASSERT_NE(limit, nullptr);
@@ -160,9 +178,12 @@ TEST_F(PermitScreens, AContractorPermitsGroupCodeBecomesEveryCodeOfTheGroup)
     permit->ShowBean(decision);
     SetTextEditText(permit->SignEdit, QStringLiteral("GO.6233.12.2022"));
     permit->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("1501"));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
+        << messages.last().toStdString();
     auto *code = TopFrameAs<TContrahentDecisionElementFrame>();
     ASSERT_NE(code, nullptr);
-    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01")));
+    EXPECT_EQ(code->TitleLabel->text(), QStringLiteral("15 01"));
     code->SaveBeanBtn->click();
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zaznaczyć rodzaj decyzji")))
         << messages.last().toStdString();
@@ -298,9 +319,9 @@ TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
     editor->TransitionGroup->button(0)->click();
 
     editor->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("150101"));
     auto *code = TopFrameAs<TDecisionCodeFrame>();
     ASSERT_NE(code, nullptr);
-    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01 01")));
     code->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
     editor->SaveBeanBtn->click();
@@ -330,14 +351,11 @@ TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePerm
     SetDateEditValue(editor->ExpireDateEdit, QDate());
 
     editor->CodeGrid->AddBtn->click();
-    auto *code = TopFrameAs<TDecisionCodeFrame>();
-    ASSERT_NE(code, nullptr);
-    const int group = code->WasteCodeCombo->findText(QStringLiteral("15 01"));
-    ASSERT_GE(group, 0);
-    code->WasteCodeCombo->setCurrentIndex(group);
-    Q_EMIT code->WasteCodeCombo->activated(group);
+    ChooseWasteCode(QStringLiteral("1501"));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
         << messages.last().toStdString();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
     code->findChildren<QCheckBox *>().value(0)->setChecked(true); // "Zbieranie"
     code->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
@@ -356,12 +374,13 @@ TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePerm
     ASSERT_NE(code, nullptr);
     code->WarehouseGrid->AddBtn->click();
     EXPECT_TRUE(messages.last().endsWith(
-        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazny w decyzji")))
+        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazyny w decyzji")))
         << messages.last().toStdString();
     code->SaveBeanBtn->click();
 
     // With the permit's warehouse the code's limit is taken; the warehouse
     // then leaves the permit.
+    editor->HasWarehouseLimitEdit->click();
     editor->WarehouseGrid->AddBtn->click();
     auto *permitLimit = TopFrameAs<TDecisionWarehouseFrame>();
     ASSERT_NE(permitLimit, nullptr);

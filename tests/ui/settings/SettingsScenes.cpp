@@ -2,12 +2,14 @@
 #include "BdoSettingsUnit.h"
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "MainPeriphery.h"
 #include "MainUnit.h"
 #include "Scenes.h"
 #include "SettingsMenuUnit.h"
 #include "SettingsPagesUnit.h"
 #include "TemplateSettingsUnit.h"
 #include "TopMenuUnit.h"
+#include "UpdateUnit.h"
 #include "UserUnit.h"
 
 #include <QAction>
@@ -132,5 +134,37 @@ TAddScene settingsReports{QStringLiteral("settings-reports"),
                               OpenSettingsPage(form, fnCustomReportFrame);
                           },
                           SettingsDialog};
+
+// "Opcje", "Sprawdź dostępność aktualizacji...": the window after the check's
+// result, with the addresses of an update service.
+void ShowUpdateResult(TMainForm &form, TVersionCheckResult result)
+{
+    Settings().UseCustomUpdateUrl = true;
+    Settings().CustomUpdateUrl = QStringLiteral("https://aktualizacje.veltrano.pl/tavorin/");
+    TMainPeriphery &periphery = *form.Periphery();
+    // The offer of the timer's check: the window shows it without asking again.
+    TUpdateChecker &checker = periphery.Checker();
+    checker.Offered.newVersion = QStringLiteral("5.9.7.0");
+    checker.Offered.descr = QStringLiteral("15.01.2027");
+    checker.Changes = QStringLiteral("5.9.7.0\n- nowe wzory sprawozdań\n- poprawki w synchronizacji z BDO");
+    checker.LastResult = TVersionCheckResult::NewVersion;
+    for (QAction *action : form.TopMenu()->OptionsButton()->menu()->actions())
+        if (action->text() == QStringLiteral("Sprawdź dostępność aktualizacji..."))
+            action->trigger();
+    if (result != TVersionCheckResult::NewVersion) {
+        checker.LastResult = result;
+        periphery.ShowVersionCheckResult(result);
+    }
+}
+
+QWidget *UpdateWindow(TMainForm &form)
+{
+    return form.Periphery()->UpdateForm;
+}
+
+TAddScene updateNew{QStringLiteral("update-new"),
+                    [](TMainForm &form) { ShowUpdateResult(form, TVersionCheckResult::NewVersion); }, UpdateWindow};
+TAddScene updateCurrent{QStringLiteral("update-current"),
+                        [](TMainForm &form) { ShowUpdateResult(form, TVersionCheckResult::UpToDate); }, UpdateWindow};
 
 } // namespace
