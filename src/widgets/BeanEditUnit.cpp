@@ -330,6 +330,7 @@ QWidget *TBeanEditFrame::AddLowerPage(const QString &caption)
     LowerPager->addTab(page, caption);
     FieldsPanel = page;
     FieldsLayout = new QFormLayout(page);
+    FieldsLayout->setContentsMargins(4, 4, 4, 4);
     return page;
 }
 

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -66,9 +67,15 @@ QString CodeText(const TDecisionCode &code)
     return code.wastecode ? code.wastecode->code.text() : QString();
 }
 
+// A mass of the previous permit as the mass fields show theirs.
+QString MassText(double mass)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(mass, 'f', 4);
+}
+
 QString PreviousMassText(const TDecisionCodeElementPtr &line)
 {
-    return line ? QString::number(line->mass, 'f', 4) : QString();
+    return line ? MassText(line->mass) : QString();
 }
 
 } // namespace
@@ -197,6 +204,7 @@ void TPermitEditFrame::AddActivityGroup(const QString &caption, bool withTranspo
     ActivityGB->setObjectName(QStringLiteral("ActivityGB"));
     ActivityGB->setToolTip(hint);
     auto *row = new QHBoxLayout(ActivityGB);
+    row->setContentsMargins(9, 2, 9, 2);
     const auto flag = [this, row](const QString &text, bool TDecision::*member) {
         auto *edit = new QCheckBox(text, ActivityGB);
         row->addWidget(edit);
@@ -263,6 +271,18 @@ void AddChosenElement(TElementGrid &grid, const TBeanPtr &element)
     grid.AddElement(element);
 }
 
+void LayOutChoicesOnOneLine(QButtonGroup *choices)
+{
+    QWidget *box = RadioGroupBox(choices);
+    if (auto *line = qobject_cast<QBoxLayout *>(box->layout())) {
+        line->setDirection(QBoxLayout::LeftToRight);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
+    }
+    box->setProperty("frameless", true);
+    box->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+}
+
 QString WasteCodeTitle(const TWasteCodePtr &wasteCode)
 {
     return wasteCode ? wasteCode->code.text() : QString();
@@ -270,35 +290,48 @@ QString WasteCodeTitle(const TWasteCodePtr &wasteCode)
 
 TDecisionFrame::TDecisionFrame()
 {
-    resize(760, 560);
+    resize(810, 560);
     SetDirectSave(true);
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Decyzja"));
     SavedMessage = QStringLiteral("Decyzja została zapisana");
 
+    // Rows of two or three fields, the choices on one line: the lists below get the height.
     BeginColumns();
     KindGroup = AddRadioField(QStringLiteral("Decyzja"), &TDecision::kind,
                               {QStringLiteral("pierwotna"), QStringLiteral("zmieniająca")});
-    if (auto *kinds = qobject_cast<QBoxLayout *>(RadioGroupBox(KindGroup)->layout()))
-        kinds->setDirection(QBoxLayout::LeftToRight);
-    AddSignFields();
-    OrganizationEdit->setMaxLength(50);
+    LayOutChoicesOnOneLine(KindGroup);
+    NextColumn();
     PrimaryCombo =
         AddReferenceField<TDecision>(QStringLiteral("Decyzja zmieniana"), &TDecision::primary_decision, [this] {
             TDecisionList primary = DecisionBA().ListPrimaryDecisions();
+            // A stored primary permit does not amend itself; a changing one is not on the list.
             if (Bean() && Bean()->Id > 0)
-                DeleteFromBeanList(primary, BeanWithId(primary, Bean()->Id));
+                if (const TDecisionPtr own = BeanWithId(primary, Bean()->Id))
+                    DeleteFromBeanList(primary, own);
             return primary;
         });
+    EndGroup();
+    BeginColumns();
+    SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
     NextColumn();
-    AddDateFields(QStringLiteral("Ważne od"), QStringLiteral("Ważne do"));
+    OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
+    OrganizationEdit->setMaxLength(50);
+    EndGroup();
+    BeginColumns();
+    CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
+    NextColumn();
+    FromDateEdit = AddDateField(QStringLiteral("Ważne od"), &TDecision::from_date);
+    NextColumn();
+    ExpireDateEdit = AddDateField(QStringLiteral("Ważne do"), &TDecision::expire_date);
+    EndGroup();
     TransitionGroup =
         AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
                       {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
+    LayOutChoicesOnOneLine(TransitionGroup);
     RadioGroupBox(TransitionGroup)
         ->setToolTip(QStringLiteral("Wybierz decyzję, którą w roku przejściowym program ma uwzględniać do kontroli "
                                     "ewidencji i limitów magazynowania"));
-    EndGroup();
 
     BeginColumns();
     AddActivityGroup(QStringLiteral("Rodzaj działalności"), false,
@@ -490,7 +523,7 @@ void TDecisionFrame::AdjustHeight()
     if (!box)
         return;
     // All the height the window gives, less a margin: the lists take the rest.
-    const int height = std::max(minimumSizeHint().height(), box->height() - 20);
+    const int height = std::max(minimumSizeHint().height(), box->height() - 10);
     resize(width(), height);
     move(x(), std::max(0, (box->height() - height) / 2));
 }
@@ -635,8 +668,8 @@ void TDecisionLimitFrame::ShowPrevious()
             previous = PreviousLimit(*probe.warehouse);
     }
     PreviousMassGB->setVisible(previous != nullptr);
-    PreviousYearLimit->setText(previous ? QString::number(previous->year_limit, 'f', 4) : QString());
-    PreviousTemporaryLimit->setText(previous ? QString::number(previous->temporary_limit, 'f', 4) : QString());
+    PreviousYearLimit->setText(previous ? MassText(previous->year_limit) : QString());
+    PreviousTemporaryLimit->setText(previous ? MassText(previous->temporary_limit) : QString());
 }
 
 TDecisionWarehouseFrame::TDecisionWarehouseFrame()

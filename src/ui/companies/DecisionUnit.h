@@ -25,6 +25,8 @@ void TellGroupChoice(const TWasteCodePtr &wasteCode);
 void ChooseWasteCodeForPermit(std::function<void(const TWasteCodePtr &)> chosen);
 // Opens the editor of a new member with the grid as the chooser's successor.
 void AddChosenElement(TElementGrid &grid, const TBeanPtr &element);
+// The radio buttons of a choice side by side on one line, without a frame.
+void LayOutChoicesOnOneLine(QButtonGroup *choices);
 // The caption of the editor's title: the code of its catalogue entry.
 QString WasteCodeTitle(const TWasteCodePtr &wasteCode);
 

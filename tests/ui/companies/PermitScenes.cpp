@@ -20,20 +20,30 @@ TDecisionListFrame *OpenPermitList(TMainForm &form)
     return dynamic_cast<TDecisionListFrame *>(OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje")));
 }
 
-// The sample primary permit in its editor.
-TDecisionFrame *OpenSamplePermit(TMainForm &form)
+// A sample permit in its editor: the primary one, or the one changing it.
+TDecisionFrame *OpenSamplePermit(TMainForm &form, int id = 205010)
 {
     TDecisionListFrame *list = OpenPermitList(form);
     if (!list)
         return nullptr;
-    if (const TDecisionPtr permit = BeanWithId(list->Beans, 205010))
+    if (const TDecisionPtr permit = BeanWithId(list->Beans, id))
         list->OpenEditor(permit, false);
     return dynamic_cast<TDecisionFrame *>(form.Navigator().TopFrame());
 }
 
 TAddScene permitList{QStringLiteral("permit-list"), [](TMainForm &form) { OpenPermitList(form); }};
 
-TAddScene permitEditor{QStringLiteral("permit-editor"), [](TMainForm &form) { OpenSamplePermit(form); }};
+// The window maximised on a 1366 x 768 screen: the lists take its height.
+TAddScene permitEditor{QStringLiteral("permit-editor"), [](TMainForm &form) {
+                           form.resize(1366, 698);
+                           if (TDecisionFrame *editor = OpenSamplePermit(form))
+                               editor->LowerPager->setCurrentWidget(editor->CodePage);
+                       }};
+
+TAddScene permitChanging{QStringLiteral("permit-changing"), [](TMainForm &form) {
+                             form.resize(1366, 698);
+                             OpenSamplePermit(form, 205020);
+                         }};
 
 TAddScene permitCode{QStringLiteral("permit-code"), [](TMainForm &form) {
                          TDecisionFrame *editor = OpenSamplePermit(form);
