@@ -281,6 +281,11 @@ TEST_F(ContrahentScreens, APermitIsStoredWithTheContractorAndRemovedWithIt)
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
     editor->DecisionGrid->SelectElement(editor->DecisionGrid->ShownElements()[0]);
+    // "Usuń" asks first; "Nie" keeps the permit.
+    answers = {mrNo};
+    editor->DecisionGrid->DeleteBtn->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("3: Czy usunąć decyzję <sel>WOŚ.6233.12.2024</sel>?"));
+    ASSERT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
     answers = {mrYes};
     editor->DecisionGrid->DeleteBtn->click();
     editor->SaveBeanBtn->click();
