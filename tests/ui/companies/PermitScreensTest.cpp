@@ -532,7 +532,8 @@ TEST_F(PermitScreens, TheListsOfAPermitShowEightRowsOnASmallScreenAndGrowWithThe
         QCoreApplication::processEvents();
         return grid->Grid->View->viewport()->height() / grid->Grid->RowHeight();
     };
-    // The window maximised under a title bar and a task bar.
+    // The size of a window maximised under a title bar and a task bar.
+    form->showNormal();
     form->resize(1366, 698);
     TDecisionFrame *editor = EditPermit(205010);
     ASSERT_NE(editor, nullptr);
