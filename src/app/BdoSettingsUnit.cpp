@@ -178,7 +178,7 @@ void TBdoSettingsFrame::CheckApiBtnClick()
     }
     const TBdoCredentialCheck check = CheckBdoCredentials(
         FClientId->text().trimmed(), FClientSecret->Edit->text().trimmed(), EditedRow->company->bdo_number,
-        QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO "));
+        QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO "));
     if (check.Outcome == TBdoCredentialCheck::Failed)
         ColourCredentialFields({FClientId, FClientSecret->Edit}, TCredentialColour::Failed);
     if (!check.Message.isEmpty())

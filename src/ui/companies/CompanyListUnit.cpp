@@ -345,7 +345,7 @@ void TCompanyChooseListFrame::SelectCompanyButtonClick()
 {
     const TBeanPtr bean = SelectedId > 0 ? ListBeanWithId(SelectedId) : nullptr;
     if (!bean) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć firme na liście"));
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć firmę na liście"));
         return;
     }
     ChooseCompany(std::static_pointer_cast<TCompany>(bean));

@@ -70,7 +70,7 @@ TEST_F(BdoLinkTest, AKeyThatFailsTheCheckIsColouredAndToldAndNothingIsStored)
          {},
          TSandboxFault::Delay,
          TCredentialColour::Neutral,
-         QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO: 000011111) ")},
+         QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO: 000011111) ")},
         {"BDO gives no firm",
          QStringLiteral("bez-firmy-api"),
          QStringLiteral("Bf-Secret-3"),
@@ -500,7 +500,7 @@ TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
     page->FClientId->setText(QStringLiteral("inna-firma-api"));
     page->FClientSecret->Edit->setText(QStringLiteral("If-Secret-1"));
     page->CheckApiBtn->click();
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO 000011111) ")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO 000011111) ")));
     EXPECT_FALSE(page->SaveUserButton->isEnabled());
 
     page->FClientId->setText(BdoRows::ClientId);
