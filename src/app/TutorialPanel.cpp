@@ -146,8 +146,7 @@ bool TTutorialPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && !MovedByUser())
         PlaceInMiddle();
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        isVisible()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isVisible()) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && parentWidget() && widget->window() == parentWidget()->window()) {
             hide();

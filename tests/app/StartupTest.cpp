@@ -369,8 +369,7 @@ TEST_F(StartupTest, TheFirstStartTakesTheScreenWithTheFirstStepsInTheMiddle)
     Start();
     EXPECT_FALSE(form->isMaximized());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(form->size(),
-              PlacementInWorkArea(QRect(0, 0, 1000, 700), area).size().expandedTo(form->minimumSize()));
+    EXPECT_EQ(form->size(), PlacementInWorkArea(QRect(0, 0, 1000, 700), area).size().expandedTo(form->minimumSize()));
 }
 
 // ================================================================ login

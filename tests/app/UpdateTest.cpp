@@ -313,15 +313,27 @@ TEST_F(UpdateTest, NewsFeedFromTheService)
     EXPECT_TRUE(fetch().empty()) << "plain HTTP to another machine is never asked";
 }
 
+// A window with the footer and the parts around the panels; the service
+// offers version 99.0.0.0.
+struct TOfferWindow
+{
+    TOfferWindow() : footer(new QFrame(&window)), row(new QHBoxLayout(footer)), periphery(&window, footer, row)
+    {
+        window.show();
+    }
+    QWidget window;
+    QFrame *footer;
+    QHBoxLayout *row;
+    TMainPeriphery periphery;
+};
+
 TEST_F(UpdateTest, MainWindowShowsTheOfferAndItsChanges)
 {
     Serve(kInfo, 200, Info("99.0.0.0"));
     Serve(kChanges, 200, "99.0.0.0\r\n- nowa wersja\r\n");
-    QWidget window;
-    auto *footer = new QFrame(&window);
-    auto *row = new QHBoxLayout(footer);
-    TMainPeriphery periphery(&window, footer, row);
-    window.show();
+    TOfferWindow offer;
+    QWidget &window = offer.window;
+    TMainPeriphery &periphery = offer.periphery;
     EXPECT_FALSE(periphery.NewVersionButton->isVisibleTo(&window));
 
     periphery.UpdateTimerFired();
@@ -346,11 +358,8 @@ TEST_F(UpdateTest, TheWindowLinksTheInstallerOfANewVersionAndOtherwiseTheHistory
 {
     Serve(kInfo, 200, Info("99.0.0.0"));
     Serve(kChanges, 200, "99.0.0.0\r\n- nowa wersja\r\n");
-    QWidget window;
-    auto *footer = new QFrame(&window);
-    auto *row = new QHBoxLayout(footer);
-    TMainPeriphery periphery(&window, footer, row);
-    window.show();
+    TOfferWindow offer;
+    TMainPeriphery &periphery = offer.periphery;
     periphery.CheckNewVersion();
     TUpdateForm *form = periphery.UpdateForm;
     ASSERT_NE(form, nullptr);
