@@ -12,8 +12,10 @@
 #include "DepartmentListUnit.h"
 #include "DepartmentUnit.h"
 #include "DialogCodes.h"
+#include "MainPeriphery.h"
 #include "PlantUnit.h"
 #include "TestText.h"
+#include "TutorialPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,8 +84,14 @@ protected:
 TEST_F(EditorPagesTest, EscapeClosesAnEditorThroughTheQuestionOfItsCloseButton)
 {
     StartAsAdmin();
+    // The first steps floating over the window take the first Escape.
+    TTutorialPanel *steps = form->Periphery()->Tutorial;
+    ASSERT_TRUE(steps->isVisible());
     TCompanyFrame *editor = EditCompany(199998);
     ASSERT_NE(editor, nullptr);
+    PressKey(editor->FShortName, Qt::Key_Escape);
+    EXPECT_FALSE(steps->isVisible());
+    EXPECT_EQ(TopFrameAs<TCompanyFrame>(), editor);
     PressKey(editor->FShortName, Qt::Key_Escape);
     EXPECT_EQ(TopFrameAs<TCompanyFrame>(), nullptr);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
