@@ -615,7 +615,11 @@ void TMainForm::RestorePlacement()
         placement = PlacementInWorkArea(placement, screen->availableGeometry());
     resize(placement.size());
     move(placement.topLeft());
-    if (settings.State == 2)
+    // The first start has no placement stored: the window takes the whole
+    // screen, so that the selectors and menus the first steps name are in view.
+    const bool stored = settings.HasDataFolder() &&
+                        TIniFile(settings.SettingsFileName()).ValueExists(kPlacementSection, QStringLiteral("Width"));
+    if (settings.State == 2 || !stored)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -227,7 +227,7 @@ TEST_F(MainBlockTest, SecondCopyOnTheSameDataFolderIsRefusedWhoeverStartsIt)
         return std::unique_ptr<QWidget>(new TMainForm);
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Jest już uruchomiona inna kopia programu ")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Jest już uruchomiona inna kopia programu.")});
     EXPECT_EQ(windowsCreated, 0);
     EXPECT_EQ(first.Process().state(), QProcess::Running) << "the first copy is left alone";
     EXPECT_TRUE(first.Log().startsWith(firstLog)) << "the first copy's log is kept";

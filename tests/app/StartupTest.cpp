@@ -7,11 +7,13 @@
 #include "FramesUtils.h"
 #include "IniFile.h"
 #include "LoginUnit.h"
+#include "MainPeriphery.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "ProgramChild.h"
 #include "TestServer.h"
 #include "TopMenuUnit.h"
+#include "TutorialPanel.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
 
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -393,6 +396,38 @@ TEST_F(StartupTest, ClosingAMaximizedWindowWritesItsRestoredPlacement)
     EXPECT_EQ(ini.ReadInteger("Placement", "Width", -1), normal.width());
     EXPECT_EQ(ini.ReadInteger("Placement", "Height", -1), normal.height());
     EXPECT_EQ(ini.ReadString("MyTheme", "Name", ""), "ocean");
+}
+
+// The first start has no placement stored: the window takes the screen and
+// the first steps stand in its middle, also as the window changes size;
+// Escape closes them. The next start opens the window as it was left.
+TEST_F(StartupTest, TheFirstStartTakesTheScreenWithTheFirstStepsInTheMiddle)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Start();
+    EXPECT_TRUE(form->isMaximized());
+    TTutorialPanel *steps = form->Periphery()->Tutorial;
+    ASSERT_TRUE(steps->isVisible());
+    const auto centred = [&] {
+        QCoreApplication::processEvents();
+        return (steps->geometry().center() - form->rect().center()).manhattanLength() <= 2;
+    };
+    EXPECT_TRUE(centred()) << steps->geometry().center().x() << " " << form->rect().center().x();
+    form->showNormal();
+    form->resize(1000, 700);
+    EXPECT_TRUE(centred()) << steps->geometry().center().x() << " " << form->rect().center().x();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->focusWidget() ? form->focusWidget() : form.get(), &escape);
+    EXPECT_FALSE(steps->isVisible());
+    Stop();
+
+    const TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(ini.ReadInteger("Placement", "State", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("Placement", "Width", -1), 1000);
+    Start();
+    EXPECT_FALSE(form->isMaximized());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->size(), PlacementInWorkArea(QRect(0, 0, 1000, 700), area).size().expandedTo(form->minimumSize()));
 }
 
 // ================================================================ login
