@@ -6,6 +6,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
@@ -101,7 +102,9 @@ struct TKpoSyncBatch
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = KpoSyncToken(param.Department);
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
+    QString token = KpoSyncToken(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -156,7 +159,7 @@ int TBdoApiKpoBF::CountDuplicateKpoIds(const TKpoSearchItems &items)
     return CountDuplicateSyncItems(items, QStringLiteral("KPO search duplicated value "));
 }
 
-int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                          TKpoDetailsList &details)
 {
     // A single card is always read again.
@@ -172,8 +175,10 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
             return FetchSyncDetailFollowingStatus(
-                KpoSyncDetailsQuery(item, role), [&](const TKpoParam &query) { return FetchKpoDetails(query, token); },
-                [&](const TKpoParam &query) { return FetchKpoStatus(query, token); });
+                KpoSyncDetailsQuery(item, role), token,
+                [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); },
+                [&](const TKpoParam &query, const QString &with) { return FetchKpoDetails(query, with); },
+                [&](const TKpoParam &query, const QString &with) { return FetchKpoStatus(query, with); });
         },
         details, ahead);
 }
@@ -281,9 +286,10 @@ int TBdoApiKpoBF::CountKpoInMonth(const TDepartmentPtr &department, int status, 
     param.DateTo = QDateTime(first.addDays(first.daysInMonth() - 1), QTime(23, 59, 59, 999));
     param.PageIndex = 1;
     // Sent without a token too: BDO's refusal counts as a failed search.
+    const TBdoRateLimitRun rateLimit;
     const QString token = KpoSyncToken(department);
     std::unique_ptr<TKpoSearchDTO> page = m_rest->SearchCards(param, token);
-    for (int resend = 0; resend < 5 && page->Error; ++resend)
+    for (int resend = 0; resend < 5 && page->Error && !rateLimit.Spent(); ++resend)
         page = m_rest->SearchCards(param, token);
     return page->Error ? -1 : page->totalResultNumber;
 }

@@ -9,6 +9,7 @@
 
 #include "AppErrors.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -44,7 +45,9 @@ int KpokWasteCodeId(const TBdoKpok &card)
 TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = TokenFor(param.Department);
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
+    QString token = TokenFor(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -126,8 +129,8 @@ int TBdoApiKpokBF::CountDuplicateKpokIds(const TBdoKpokSearchList &items)
 
 // ================================================================ details
 
-int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token,
-                                           const TBdoKpokSearchList &items, TBdoKpokDetailList &details)
+int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, QString &token, const TBdoKpokSearchList &items,
+                                           TBdoKpokDetailList &details)
 {
     TBdoKpokBasicDataList stamps;
     // A single card is always read again.
@@ -150,8 +153,9 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
         param, kKpokSyncKind, items, index,
         [&](const TBdoKpokSearchDTO &item) {
             return FetchSyncDetailFollowingStatus(
-                detailsQuery(item), [&](const TKpokParam &card) { return FetchKpokDetails(card, token); },
-                [&](const TKpokParam &card) { return FetchKpokStatus(card, token); });
+                detailsQuery(item), token, RenewToken,
+                [&](const TKpokParam &card, const QString &with) { return FetchKpokDetails(card, with); },
+                [&](const TKpokParam &card, const QString &with) { return FetchKpokStatus(card, with); });
         },
         details, ahead);
 }

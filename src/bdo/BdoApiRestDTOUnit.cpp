@@ -38,6 +38,11 @@ QString FormatBdoUtcDateTime(const QDateTime &value)
     return DateTimeToMinute(value) + QStringLiteral(":00.000Z");
 }
 
+QString FormatBdoUtcDate(const QDate &day)
+{
+    return FormatBdoUtcDateTime(QDateTime(day, QTime(0, 0)));
+}
+
 QString BdoUtcDateTimeOrNull(const QDateTime &value)
 {
     if (IsBdoZeroDateTime(value))
@@ -291,17 +296,56 @@ bool ReadBdoDecimal(QStringView text, double &value)
 
 namespace {
 
+// A reply that ends inside a text or before all its objects and lists are
+// closed was cut on its way (a dropped connection, a proxy); the parser's
+// error and where it puts it do not tell that apart from a reply that is no
+// JSON at all.
+bool ReplyWasCut(const QByteArray &reply)
+{
+    int open = 0;
+    bool inText = false;
+    for (qsizetype at = 0; at < reply.size(); ++at) {
+        const char c = reply[at];
+        if (inText) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++open;
+        } else if ((c == '}' || c == ']') && --open < 0) {
+            return false;
+        }
+    }
+    return inText || open > 0;
+}
+
 QJsonDocument ParseReply(const QString &reply)
 {
+    if (reply.trimmed().isEmpty())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych"));
+    const QByteArray bytes = reply.toUtf8();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: %1")
-                                 .arg(reply.trimmed().isEmpty() ? QStringLiteral("brak danych") : error.errorString()));
+        RefuseUnreadableBdoReply(bytes, error.errorString(), error.offset);
     return document;
 }
 
 } // namespace
+
+void RefuseUnreadableBdoReply(const QByteArray &reply, const QString &readerError, qsizetype offset)
+{
+    // The reader's own text (English) helps the help desk, not the user.
+    AppendBdoLogLine(
+        QStringLiteral("BDO reply not read: %1 at %2 of %3 bytes").arg(readerError).arg(offset).arg(reply.size()));
+    throw EBdoReplyError(ReplyWasCut(reply)
+                             ? QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")
+                             : QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem "
+                                              "JSON."));
+}
 
 QJsonObject BdoJsonObject(const QString &reply)
 {
@@ -367,15 +411,14 @@ int BdoWholeNumber(const QString &text, const char *key)
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("Nieprawidłowe dane z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
+        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
                                 .arg(QLatin1String(key), text));
     return number;
 }
 
-double BdoReplyNumber(const QString &text)
+double BdoMass(const QString &text, const char *key)
 {
-    bool ok = false;
-    // Digits with one decimal comma or point at most: read at once.
+    // Digits with one decimal comma or point between them: read at once.
     qsizetype separator = -1;
     bool digits = !text.isEmpty();
     for (qsizetype i = 0; i < text.size() && digits; ++i) {
@@ -385,19 +428,27 @@ double BdoReplyNumber(const QString &text)
         else if (c < u'0' || c > u'9')
             digits = false;
     }
+    double mass = 0;
+    bool ok = false;
     if (digits && separator != text.size() - 1) {
         QString plain = text;
         if (separator >= 0)
             plain[separator] = QLatin1Char('.');
-        double number = 0;
-        if (ReadBdoDecimal(plain, number))
-            return number;
+        ok = ReadBdoDecimal(plain, mass);
     }
-    const double polish = PolishNumbers().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return polish;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? plain : 0;
+    if (!ok) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return 0;
+        mass = PolishNumbers().toDouble(trimmed, &ok);
+        if (!ok)
+            mass = QLocale::c().toDouble(trimmed, &ok);
+        if (!ok || !std::isfinite(mass) || mass < 0)
+            throw EConvertError(
+                QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą (\"%2\").")
+                    .arg(QLatin1String(key), text));
+    }
+    return mass == 0 ? 0 : mass;
 }
 
 int BdoJsonInteger(const QJsonObject &object, const QString &key)

@@ -24,6 +24,8 @@ bool IsBdoZeroDateTime(const QDateTime &value);
 
 // "yyyy-mm-ddThh:nn:00.000Z": seconds dropped, local time with the letter Z.
 QString FormatBdoUtcDateTime(const QDateTime &value);
+// A day in that form, at midnight; an invalid day is the zero date-time.
+QString FormatBdoUtcDate(const QDate &day);
 // null for no date, else the UTC form in double quotes.
 QString BdoUtcDateTimeOrNull(const QDateTime &value);
 // "yyyy-mm-ddThh:nn:00", compared as text with BDO's modification times.
@@ -57,6 +59,11 @@ QString BdoReplyText(const QString &text);
 // The reply as a JSON object or list; throws EBdoReplyError.
 QJsonObject BdoJsonObject(const QString &reply);
 QJsonArray BdoJsonArray(const QString &reply);
+// A reply a JSON reader refused: the reader's own words (`readerError`, at
+// byte `offset`) go to the BDO log, where they help the help desk; the
+// EBdoReplyError thrown tells the user whether the reply was cut on its way
+// or is no JSON at all.
+[[noreturn]] void RefuseUnreadableBdoReply(const QByteArray &reply, const QString &readerError, qsizetype offset);
 // A value as the transfer objects hold it: strings as they are, null as the
 // empty text, numbers in the Polish form, booleans as "True" or "False".
 QString BdoJsonValueText(const QJsonValue &value);
@@ -105,9 +112,12 @@ void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMem
 
 // A whole number of a reply's member `key`; throws EConvertError.
 int BdoWholeNumber(const QString &text, const char *key);
-// A number of a reply: in the Polish form (a JSON number read as text) or
-// with a decimal point (a text member); anything else is 0.
-double BdoReplyNumber(const QString &text);
+// A mass of a reply's member `key`: in the Polish form (a JSON number read as
+// text) or with a decimal point (a text member); an empty or null member is 0.
+// Anything else, and a mass that is no finite number of 0 or more ("NaN",
+// "inf", a negative one), throws EConvertError: stored, it would spoil every
+// sum. -0 is 0.
+double BdoMass(const QString &text, const char *key);
 
 // ================================================================ tokens
 

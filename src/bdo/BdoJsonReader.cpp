@@ -49,15 +49,6 @@ struct TBdoJsonNode::TTree
     }
 };
 
-namespace {
-
-[[noreturn]] void RefuseJson(const QString &reason)
-{
-    throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: ") + reason);
-}
-
-} // namespace
-
 // Reads a JSON text into the tree: RFC 8259 (no comments, no trailing
 // commas, no numbers without digits before or after the point), except that
 // a control character in a string is taken as it stands, as Qt's reader
@@ -75,16 +66,19 @@ public:
         ParseValue(0);
         SkipBlanks();
         if (m_at != m_end)
-            Fail(QStringLiteral("dane po końcu wartości"));
+            Fail("garbage at the end of the document");
     }
 
 private:
     // Objects and arrays nested deeper than this are no reply of BDO's.
     static constexpr int kMaxDepth = 64;
 
-    [[noreturn]] void Fail(const QString &what) const
+    // `what` goes to the log, as Qt's reader's own words do.
+    [[noreturn]] void Fail(const char *what) const
     {
-        RefuseJson(QStringLiteral("%1 (znak %2).").arg(what).arg(m_at - m_begin + 1));
+        const QString &text = m_tree.text;
+        RefuseUnreadableBdoReply(text.toUtf8(), QLatin1String(what),
+                                 QStringView(text).first(m_at - m_begin).toUtf8().size());
     }
 
     void SkipBlanks()
@@ -105,7 +99,7 @@ private:
     void Expect(char16_t c)
     {
         if (!Take(c))
-            Fail(m_at == m_end ? QStringLiteral("niepełny tekst") : QStringLiteral("nieoczekiwany znak"));
+            Fail(m_at == m_end ? "unterminated document" : "unexpected character");
     }
 
     // Adds an entry and answers its place.
@@ -163,17 +157,17 @@ private:
                 break;
             case u'u': {
                 if (m_end - m_at < 5)
-                    Fail(QStringLiteral("niepełny znak \\u"));
+                    Fail("unterminated \\u escape");
                 bool ok = false;
                 const ushort code = QStringView(m_at + 1, 4).toUShort(&ok, 16);
                 if (!ok)
-                    Fail(QStringLiteral("nieprawidłowy znak \\u"));
+                    Fail("illegal \\u escape");
                 text += QChar(code);
                 m_at += 4;
                 break;
             }
             default:
-                Fail(QStringLiteral("nieprawidłowa sekwencja \\"));
+                Fail("illegal escape sequence");
             }
             ++m_at;
         }
@@ -190,7 +184,7 @@ private:
         while (m_at != m_end && m_at->unicode() >= u'0' && m_at->unicode() <= u'9')
             ++m_at;
         if (m_at == from)
-            Fail(QStringLiteral("nieprawidłowa liczba"));
+            Fail("illegal number");
     }
 
     void ParseNumber(int entry)
@@ -214,7 +208,7 @@ private:
     {
         for (const char *c = word; *c; ++c)
             if (!Take(char16_t(*c)))
-                Fail(QStringLiteral("nieprawidłowa wartość"));
+                Fail("illegal value");
         NewEntry(type);
     }
 
@@ -222,7 +216,7 @@ private:
     int ParseValue(int depth)
     {
         if (m_at == m_end)
-            Fail(QStringLiteral("niepełny tekst"));
+            Fail("unterminated string");
         switch (m_at->unicode()) {
         case u'{':
             return ParseContainer(depth, true);
@@ -252,7 +246,7 @@ private:
         default: {
             const char16_t c = m_at->unicode();
             if (c != u'-' && (c < u'0' || c > u'9'))
-                Fail(QStringLiteral("nieprawidłowa wartość"));
+                Fail("illegal value");
             const int entry = NewEntry(TBdoJsonNode::Number);
             ParseNumber(entry);
             return entry;
@@ -263,7 +257,7 @@ private:
     int ParseContainer(int depth, bool object)
     {
         if (depth >= kMaxDepth)
-            Fail(QStringLiteral("zbyt głębokie zagnieżdżenie"));
+            Fail("too deeply nested");
         const int container = NewEntry(object ? TBdoJsonNode::Object : TBdoJsonNode::Array);
         ++m_at;
         SkipBlanks();
@@ -277,7 +271,7 @@ private:
             int decodedKey = -1;
             if (object) {
                 if (m_at == m_end || *m_at != u'"')
-                    Fail(QStringLiteral("oczekiwano nazwy pola"));
+                    Fail("member name expected");
                 ParseString(keyAt, keyLength, decodedKey);
                 SkipBlanks();
                 Expect(u':');

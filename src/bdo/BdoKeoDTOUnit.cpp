@@ -550,6 +550,14 @@ TWasteCodePtr RegisterWasteCode(const QString &wasteCodeId)
     return CachedWasteCodeByBdoId(BdoWholeNumber(wasteCodeId, "wasteCodeId"));
 }
 
+// An entry without a process (-1) until one is read.
+template <typename Entry> std::shared_ptr<Entry> NewEntry()
+{
+    auto entry = std::make_shared<Entry>();
+    entry->processing_type = -1;
+    return entry;
+}
+
 // The abroad part of an entry; `strictCountry`: a country id that is no
 // whole number throws (KEOK) instead of leaving the country empty (KEO).
 template <typename Abroad> std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFields &dto, bool strictCountry)
@@ -563,7 +571,7 @@ template <typename Abroad> std::shared_ptr<Abroad> AbroadPart(const TBdoAbroadFi
     abroad->city = dto.locality;
     abroad->street = dto.street;
     abroad->house_nr = dto.buildingNumber;
-    abroad->flat_nr = dto.localNumber;
+    abroad->flt_nr = dto.localNumber;
     abroad->postal_code = dto.postalCode;
     return abroad;
 }
@@ -582,18 +590,19 @@ std::shared_ptr<Abroad> ExportPart(const TBdoAbroadFields &place, const TBdoExpo
 
 // A treated (KEO) or processed (KEOK) entry: element_type 2.
 template <typename Entry, typename Dto>
-void ConvertProcessing(Entry &entry, const Dto &dto, const QString &mass, const QString &preparationForReuse)
+void ConvertProcessing(Entry &entry, const Dto &dto, const QString &mass, const char *massKey,
+                       const QString &preparationForReuse)
 {
     entry.element_type = 2;
     entry.plant = dto.installationName;
-    entry.mass = BdoReplyNumber(mass);
+    entry.mass = BdoMass(mass, massKey);
     SetBdoProcess(dto.wasteProcessId, entry.processing_type, entry.recycling_method, entry.disposal_method);
     entry.management_type =
         BdoManagementType(ParseBdoBoolean(dto.isRecycle), ParseBdoBoolean(dto.isFillingUpDisadvantagedAreas),
                           ParseBdoBoolean(preparationForReuse), ParseBdoBoolean(dto.isAnotherRecoveryProcess));
-    entry.date = ParseBdoDate(dto.wasteRecycleTime);
+    entry.date = ParseBdoDate(dto.wasteRecycleTime).date();
     entry.loss_of_waste_status = ParseBdoBoolean(dto.lossOfWasteStatus);
-    entry.loss_of_waste_status_mass = BdoReplyNumber(dto.massInTonnes);
+    entry.loss_of_waste_status_mass = BdoMass(dto.massInTonnes, "massInTonnes");
     entry.loss_of_waste_status_type = dto.type;
 }
 
@@ -610,7 +619,7 @@ TBdoKeoPtr BdoKeoFromDto(const TBdoKeoDTO &dto)
     card->collect = ParseBdoBoolean(dto.isWasteCollecting);
     card->recycle = ParseBdoBoolean(dto.isSalvage);
     card->dispose = ParseBdoBoolean(dto.isNeutralization);
-    card->mass = BdoReplyNumber(dto.wasteMass);
+    card->mass = BdoMass(dto.wasteMass, "wasteMass");
     card->can_be_deleted = ParseBdoBoolean(dto.canBeDeleted);
     card->is_ex = ParseBdoBoolean(dto.wasteCodeExtended);
     card->ex_description = dto.wasteCodeExtendedDescription;
@@ -630,7 +639,7 @@ TBdoKeokPtr BdoKeokFromDto(const TBdoKeokDTO &dto)
     card->collect = ParseBdoBoolean(dto.isWasteCollecting);
     card->recycle = ParseBdoBoolean(dto.isSalvage);
     card->dispose = ParseBdoBoolean(dto.isNeutralization);
-    card->mass = BdoReplyNumber(dto.initialWasteMass);
+    card->mass = BdoMass(dto.initialWasteMass, "initialWasteMass");
     card->can_be_deleted = ParseBdoBoolean(dto.canBeEdited);
     card->is_ex = ParseBdoBoolean(dto.wasteCodeExtended);
     card->ex_description = dto.wasteCodeExtendedDescription;
@@ -640,13 +649,13 @@ TBdoKeokPtr BdoKeokFromDto(const TBdoKeokDTO &dto)
 
 TBdoKeoElementPtr BdoKeoProducedEntryFromDto(const TBdoKeoElementProducedDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeoElement>();
+    auto entry = NewEntry<TBdoKeoElement>();
     entry->element_type = 0;
     entry->bdo_id = dto.keoGeneratedId;
     entry->keo_id = dto.keoId;
     entry->plant = dto.installationName;
-    entry->mass_in = BdoReplyNumber(dto.wasteMassInstallation);
-    entry->mass_out = BdoReplyNumber(dto.wasteMassExcludingInstallation);
+    entry->mass_in = BdoMass(dto.wasteMassInstallation, "wasteMassInstallation");
+    entry->mass_out = BdoMass(dto.wasteMassExcludingInstallation, "wasteMassExcludingInstallation");
     entry->waste_from_services = ParseBdoBoolean(dto.wasteFromServices);
     if (!dto.communeId.isEmpty()) {
         const TKpoPlace place = KpoPlaceByTerytHook()(dto.communeId);
@@ -654,13 +663,13 @@ TBdoKeoElementPtr BdoKeoProducedEntryFromDto(const TBdoKeoElementProducedDTO &dt
         entry->poviat = place.poviat;
         entry->voivodship = place.voivodship;
     }
-    entry->date = ParseBdoDate(dto.manufactureDate);
+    entry->date = ParseBdoDate(dto.manufactureDate).date();
     return entry;
 }
 
 TBdoKeoElementPtr BdoKeoGivenEntryFromDto(const TBdoKeoElementGivenDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeoElement>();
+    auto entry = NewEntry<TBdoKeoElement>();
     entry->element_type = 1;
     entry->bdo_id = dto.keoForwardedId;
     entry->keo_id = dto.keoId;
@@ -669,10 +678,10 @@ TBdoKeoElementPtr BdoKeoGivenEntryFromDto(const TBdoKeoElementGivenDTO &dto)
     entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
     entry->given_type = KeoGivenWayFromBdoCode(dto.transferWay);
     const bool exported = entry->given_type == 2;
-    entry->date = ParseBdoDate(exported ? dto.transportDate : dto.wasteCollectionDate);
-    entry->mass = BdoReplyNumber(dto.wasteMass);
+    entry->date = ParseBdoDate(exported ? dto.transportDate : dto.wasteCollectionDate).date();
+    entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     if (exported) {
-        entry->abroad = ExportPart<TBdoKeoElementAbroad>(dto, dto, false);
+        entry->bdo_keo_element_abroad = ExportPart<TBdoKeoElementAbroad>(dto, dto, false);
         SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method);
     }
     entry->additional_info = dto.additionalInfo;
@@ -681,27 +690,27 @@ TBdoKeoElementPtr BdoKeoGivenEntryFromDto(const TBdoKeoElementGivenDTO &dto)
 
 TBdoKeoElementPtr BdoKeoProcessingEntryFromDto(const TBdoKeoElementProcessingDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeoElement>();
+    auto entry = NewEntry<TBdoKeoElement>();
     entry->bdo_id = dto.keoTreatedId;
     entry->keo_id = dto.keoId;
-    ConvertProcessing(*entry, dto, dto.treatedWasteMass, dto.isPreparationForReUse);
+    ConvertProcessing(*entry, dto, dto.treatedWasteMass, "treatedWasteMass", dto.isPreparationForReUse);
     return entry;
 }
 
 TBdoKeoElementPtr BdoKeoCollectedEntryFromDto(const TBdoKeoElementCollectedDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeoElement>();
+    auto entry = NewEntry<TBdoKeoElement>();
     entry->element_type = 3;
     entry->bdo_id = dto.keoCollectedId;
     entry->keo_id = dto.keoId;
     entry->kpo_id = dto.kpoId;
     entry->kpok_id = dto.kpokId;
-    entry->date = ParseBdoDate(dto.collectedDate);
-    entry->mass = BdoReplyNumber(dto.collectedMass);
+    entry->date = ParseBdoDate(dto.collectedDate).date();
+    entry->mass = BdoMass(dto.collectedMass, "collectedMass");
     entry->collected_type = KeoCollectedWayFromBdoCode(dto.collectionWay);
     // An import (way 2) comes from abroad, by no declared transport.
     if (entry->collected_type == 2)
-        entry->abroad = AbroadPart<TBdoKeoElementAbroad>(dto, false);
+        entry->bdo_keo_element_abroad = AbroadPart<TBdoKeoElementAbroad>(dto, false);
     entry->additional_info = dto.additionalInfo;
     entry->plant = dto.installationName;
     entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
@@ -710,21 +719,21 @@ TBdoKeoElementPtr BdoKeoCollectedEntryFromDto(const TBdoKeoElementCollectedDTO &
 
 TBdoKeokElementPtr BdoKeokReceivedEntryFromDto(const TBdoKeokElementReceivedDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeokElement>();
+    auto entry = NewEntry<TBdoKeokElement>();
     entry->element_type = 0;
     entry->bdo_id = dto.keokCollectedFromRealEstateOwnerId;
     entry->keok_id = dto.keokId;
     entry->kpok_id = dto.kpokId;
     entry->card_number = dto.kpokCardNumber;
     entry->additional_info = dto.additionalInfo;
-    entry->mass = BdoReplyNumber(dto.collectedWasteMass);
-    entry->date = ParseBdoDate(dto.receiveDate);
+    entry->mass = BdoMass(dto.collectedWasteMass, "collectedWasteMass");
+    entry->date = ParseBdoDate(dto.receiveDate).date();
     return entry;
 }
 
 TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeokElement>();
+    auto entry = NewEntry<TBdoKeokElement>();
     entry->element_type = 1;
     entry->bdo_id = dto.keokTransferredId;
     entry->keok_id = dto.keokId;
@@ -732,7 +741,7 @@ TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
     entry->kpo_id = dto.kpoId;
     entry->card_number = dto.kpokCardNumber + dto.kpoCardNumber;
     entry->additional_info = dto.additionalInfo;
-    entry->mass = BdoReplyNumber(dto.transferredWasteMass);
+    entry->mass = BdoMass(dto.transferredWasteMass, "transferredWasteMass");
     // A KPOK card wins over a KPO card, and either over a transfer abroad.
     if (!dto.kpokId.isEmpty())
         entry->given_type = 1;
@@ -741,9 +750,9 @@ TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
     else if (ParseBdoBoolean(dto.transferAbroad))
         entry->given_type = 3;
     const bool abroad = entry->given_type == 3;
-    entry->date = ParseBdoDate(abroad ? dto.transportDate : dto.wasteCollectionDate);
+    entry->date = ParseBdoDate(abroad ? dto.transportDate : dto.wasteCollectionDate).date();
     if (abroad) {
-        entry->abroad = ExportPart<TBdoKeokElementAbroad>(dto, dto, true);
+        entry->bdo_keok_element_abroad = ExportPart<TBdoKeokElementAbroad>(dto, dto, true);
         SetBdoProcess(dto.wasteProcessId, entry->processing_type, entry->recycling_method, entry->disposal_method);
     }
     return entry;
@@ -751,7 +760,7 @@ TBdoKeokElementPtr BdoKeokGivenEntryFromDto(const TBdoKeokElementGivenDTO &dto)
 
 TBdoKeokElementPtr BdoKeokCollectedEntryFromDto(const TBdoKeokElementCollectedDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeokElement>();
+    auto entry = NewEntry<TBdoKeokElement>();
     entry->element_type = 3;
     entry->bdo_id = dto.keokReceivedId;
     entry->keok_id = dto.keokId;
@@ -759,8 +768,8 @@ TBdoKeokElementPtr BdoKeokCollectedEntryFromDto(const TBdoKeokElementCollectedDT
     entry->kpo_id = dto.kpoId;
     entry->card_number = dto.kpokCardNumber + dto.kpoCardNumber;
     entry->additional_info = dto.additionalInfo;
-    entry->mass = BdoReplyNumber(dto.receivedWasteMass);
-    entry->date = ParseBdoDate(dto.receiveDate);
+    entry->mass = BdoMass(dto.receivedWasteMass, "receivedWasteMass");
+    entry->date = ParseBdoDate(dto.receiveDate).date();
     entry->plant = dto.installationName;
     entry->collected_type = KeokCollectedWayFromBdoCode(dto.collectionWay);
     return entry;
@@ -768,9 +777,9 @@ TBdoKeokElementPtr BdoKeokCollectedEntryFromDto(const TBdoKeokElementCollectedDT
 
 TBdoKeokElementPtr BdoKeokProcessingEntryFromDto(const TBdoKeokElementProcessingDTO &dto)
 {
-    auto entry = std::make_shared<TBdoKeokElement>();
+    auto entry = NewEntry<TBdoKeokElement>();
     entry->bdo_id = dto.keokProcessedId;
     entry->keok_id = dto.keokId;
-    ConvertProcessing(*entry, dto, dto.processedWasteMass, dto.isPreparationForReuse);
+    ConvertProcessing(*entry, dto, dto.processedWasteMass, "processedWasteMass", dto.isPreparationForReuse);
     return entry;
 }

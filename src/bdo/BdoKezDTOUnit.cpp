@@ -311,8 +311,8 @@ TBdoKezZseieElementPtr BdoKezCollectedEntryFromDto(const TBdoKezElementCollected
         entry->collected_type = 2;
     else if (ParseBdoBoolean(dto.isImportToRp))
         entry->collected_type = 4;
-    entry->date = ParseBdoDate(dto.receivedDate);
-    entry->mass = BdoReplyNumber(dto.receivedEquipmentMass);
+    entry->date = ParseBdoDate(dto.receivedDate).date();
+    entry->mass = BdoMass(dto.receivedEquipmentMass, "receivedEquipmentMass");
     entry->additional_info = dto.additionalInformation;
     entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
     return entry;
@@ -333,21 +333,21 @@ TBdoKezZseieElementPtr BdoKezManagedEntryFromDto(const TBdoKezElementManagedDTO 
             entry->given_type = 1;
         else if (ParseBdoBoolean(dto.isEntryBasedOnKpok))
             entry->given_type = 2;
-        entry->date = ParseBdoDate(dto.kpoHandoverDate);
-        entry->mass = BdoReplyNumber(dto.handedOverEquipmentMass);
+        entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+        entry->mass = BdoMass(dto.handedOverEquipmentMass, "handedOverEquipmentMass");
         entry->card_number = dto.kpoCardNumber + dto.kpokCardNumber;
     } else if (ParseBdoBoolean(dto.isUsed)) {
         entry->element_type = 2;
-        entry->date = ParseBdoDate(dto.recycleDate);
-        entry->mass = BdoReplyNumber(dto.usedEquipmentMass);
+        entry->date = ParseBdoDate(dto.recycleDate).date();
+        entry->mass = BdoMass(dto.usedEquipmentMass, "usedEquipmentMass");
     } else if (ParseBdoBoolean(dto.isRecycled)) {
         entry->element_type = 3;
-        entry->date = ParseBdoDate(dto.creationDate);
-        entry->mass = BdoReplyNumber(dto.recycledEquipmentMass);
+        entry->date = ParseBdoDate(dto.creationDate).date();
+        entry->mass = BdoMass(dto.recycledEquipmentMass, "recycledEquipmentMass");
     } else if (ParseBdoBoolean(dto.isRecycledParts)) {
         entry->element_type = 4;
-        entry->date = ParseBdoDate(dto.kpoHandoverDate);
-        entry->mass = BdoReplyNumber(dto.recycledPartsEquipmentMass);
+        entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+        entry->mass = BdoMass(dto.recycledPartsEquipmentMass, "recycledPartsEquipmentMass");
     }
     return entry;
 }
@@ -359,9 +359,9 @@ TBdoKezManagedElementPtr BdoKezProducedEntryFromDto(const TBdoKezElementProduced
     entry->bdo_id = dto.kezsUsedEquipmentWasteGenerationId;
     entry->kez_zseie_group_id = dto.kezsEquipmentGroupCardId;
     entry->wastecode = KezWasteCode(dto.wasteCodeId);
-    entry->date = ParseBdoDate(dto.wasteGenerationDate);
+    entry->date = ParseBdoDate(dto.wasteGenerationDate).date();
     entry->plant_name = dto.installationName.left(250);
-    entry->mass = BdoReplyNumber(dto.wasteMass);
+    entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     entry->additional_info = dto.additionalInformation;
     return entry;
 }
@@ -374,8 +374,8 @@ TBdoKezManagedElementPtr BdoKezGivenEntryFromDto(const TBdoKezElementGivenDTO &d
     entry->kez_zseie_group_id = dto.kezsEquipmentGroupCardId;
     entry->wastecode = KezWasteCode(dto.wasteCodeId);
     entry->kpo_id = dto.kpoId;
-    entry->date = ParseBdoDate(dto.kpoHandoverDate);
-    entry->mass = BdoReplyNumber(dto.wasteMass);
+    entry->date = ParseBdoDate(dto.kpoHandoverDate).date();
+    entry->mass = BdoMass(dto.wasteMass, "wasteMass");
     entry->additional_info = dto.additionalInformation;
     return entry;
 }

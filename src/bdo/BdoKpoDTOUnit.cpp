@@ -347,11 +347,11 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
     card.receiver_eup_id = dto.receiverEupId;
     card.wastecode = CachedWasteCodeByBdoId(BdoWholeNumber(dto.wasteCodeId, "wasteCodeId"));
     if (received)
-        card.corrected_mass = BdoReplyNumber(dto.correctedWasteMass);
+        card.corrected_mass = BdoMass(dto.correctedWasteMass, "correctedWasteMass");
     card.comment = TextIf(remarked, dto.remarks);
     card.car_number = dto.vehicleRegNumber;
     card.planned_date = ParseBdoDateTime(dto.plannedTransportTime);
-    card.mass = BdoReplyNumber(dto.wasteMass);
+    card.mass = BdoMass(dto.wasteMass, "wasteMass");
     card.approved_date = DateIf(pastPlanning, dto.cardApprovalTime);
     card.approval_user = TextIf(pastPlanning, dto.approvalUser);
     card.transport_date = DateIf(pastPlanning, dto.realTransportTime);
@@ -365,7 +365,7 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
         card.is_revised = ParseBdoBoolean(dto.isRevised);
         card.revised_at = ParseBdoDateTime(dto.revisedAt);
         card.revised_by = dto.revisedBy;
-        card.revised_mass = BdoReplyNumber(dto.revisedWasteMass);
+        card.revised_mass = BdoMass(dto.revisedWasteMass, "revisedWasteMass");
         if (!dto.revisedWasteCodeId.isEmpty())
             card.revised_wastecode =
                 CachedWasteCodeByBdoId(BdoWholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));

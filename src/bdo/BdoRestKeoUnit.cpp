@@ -113,7 +113,7 @@ QString TBdoRestKeo::GeneratedEntryBody(const TBdoKeoElement &entry, bool update
     TBdoJsonWriter body;
     WriteEntryHead(body, entry, kGenerated.record, update);
     body.Text(u"installationName", entry.plant)
-        .Text(u"manufactureDate", FormatBdoUtcDateTime(entry.date))
+        .Text(u"manufactureDate", FormatBdoUtcDate(entry.date))
         .Text(u"wasteMassInstallation", FormatBdoNumber(entry.mass_in))
         .Text(u"wasteMassExcludingInstallation", FormatBdoNumber(entry.mass_out))
         .Boolean(u"hazardousWasteReclassification", false)
@@ -131,14 +131,15 @@ QString TBdoRestKeo::CollectedEntryBody(const TBdoKeoElement &entry, bool update
     WriteEntryHead(body, entry, kCollected.record, update);
     body.Text(u"kpoId", entry.kpo_id)
         .Text(u"kpokId", entry.kpok_id)
-        .Text(u"collectedDate", FormatBdoUtcDateTime(entry.date))
+        .Text(u"collectedDate", FormatBdoUtcDate(entry.date))
         .Text(u"collectedMass", FormatBdoNumber(entry.mass))
         .Text(u"collectionWay", KeoCollectedWayToBdoCode(entry.collected_type));
-    if (entry.abroad) {
+    if (entry.bdo_keo_element_abroad) {
         // An import names the country and the town it came from.
-        body.Raw(u"countryId", BeanIdJsonValue(entry.abroad->country)).Text(u"locality", entry.abroad->city);
+        body.Raw(u"countryId", BeanIdJsonValue(entry.bdo_keo_element_abroad->country))
+            .Text(u"locality", entry.bdo_keo_element_abroad->city);
     } else {
-        body.Text(u"wasteCollectionDate", FormatBdoUtcDateTime(entry.date)).Text(u"locality", QString());
+        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date)).Text(u"locality", QString());
     }
     WriteEmptyAddress(body);
     body.Text(u"additionalInfo", entry.additional_info).Text(u"installationName", entry.plant).End();
@@ -153,10 +154,10 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
         .Text(u"kpokId", entry.kpok_id)
         .Text(u"wasteMass", FormatBdoNumber(entry.mass))
         .Text(u"transferWay", KeoGivenWayToBdoCode(entry.given_type));
-    if (entry.abroad) {
-        body.Text(u"transportDate", FormatBdoUtcDateTime(entry.date))
-            .Raw(u"countryId", BeanIdJsonValue(entry.abroad->country))
-            .Text(u"locality", entry.abroad->city);
+    if (entry.bdo_keo_element_abroad) {
+        body.Text(u"transportDate", FormatBdoUtcDate(entry.date))
+            .Raw(u"countryId", BeanIdJsonValue(entry.bdo_keo_element_abroad->country))
+            .Text(u"locality", entry.bdo_keo_element_abroad->city);
         WriteEmptyAddress(body);
         // An export always declares road transport only.
         body.Boolean(u"IsRoadTransport", true)
@@ -164,10 +165,10 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
             .Boolean(u"IsMaritimeTransport", false)
             .Boolean(u"IsAirTransport", false)
             .Boolean(u"IsInlandWaterTransport", false)
-            .Boolean(u"IsRecycle", entry.abroad->is_recycling);
+            .Boolean(u"IsRecycle", entry.bdo_keo_element_abroad->is_recycling);
         WriteBdoProcess(body, entry, true);
     } else {
-        body.Text(u"wasteCollectionDate", FormatBdoUtcDateTime(entry.date)).Text(u"locality", QString());
+        body.Text(u"wasteCollectionDate", FormatBdoUtcDate(entry.date)).Text(u"locality", QString());
         WriteEmptyAddress(body);
     }
     body.Text(u"additionalInfo", entry.additional_info).End();
@@ -179,7 +180,7 @@ QString TBdoRestKeo::TreatedEntryBody(const TBdoKeoElement &entry, bool update)
     TBdoJsonWriter body;
     WriteEntryHead(body, entry, kTreated.record, update);
     body.Text(u"installationName", entry.plant)
-        .Text(u"wasteRecycleTime", FormatBdoUtcDateTime(entry.date))
+        .Text(u"wasteRecycleTime", FormatBdoUtcDate(entry.date))
         .Text(u"treatedWasteMass", FormatBdoNumber(entry.mass));
     WriteBdoProcess(body, entry, true);
     body.Boolean(u"lossOfWasteStatus", entry.loss_of_waste_status);

@@ -145,7 +145,7 @@ QString TBdoRestKeok::ReceivedEntryBody(const TBdoKeokElement &entry, bool updat
     WriteKeokEntryHead(body, entry, kReceived.record.idMember, update);
     body.Text(u"kpokId", entry.kpok_id)
         .Text(u"kpoId", entry.kpo_id)
-        .Text(u"receiveDate", FormatBdoUtcDateTime(entry.date))
+        .Text(u"receiveDate", FormatBdoUtcDate(entry.date))
         .Text(u"receivedWasteMass", FormatBdoNumber(entry.mass))
         .Text(u"collectionWay", KeokCollectedWayToBdoCode(entry.collected_type))
         .Text(u"additionalInfo", entry.additional_info)
@@ -159,7 +159,7 @@ QString TBdoRestKeok::ProcessedEntryBody(const TBdoKeokElement &entry, bool upda
     TBdoJsonWriter body;
     WriteKeokEntryHead(body, entry, kProcessed.record.idMember, update);
     body.Text(u"installationName", entry.plant)
-        .Text(u"wasteRecycleTime", FormatBdoUtcDateTime(entry.date))
+        .Text(u"wasteRecycleTime", FormatBdoUtcDate(entry.date))
         .Text(u"processedWasteMass", FormatBdoNumber(entry.mass));
     WriteBdoProcess(body, entry, false);
     body.Boolean(u"lossOfWasteStatus", entry.loss_of_waste_status);

@@ -169,7 +169,7 @@ QString TBdoRestKez::CollectingEntryBody(const TBdoKezZseieElement &entry, bool 
             .Boolean(u"isImportToRp", false);
     if (entry.zseie_source == 0 || entry.zseie_source == 1)
         body.Boolean(u"receivedFromUser", entry.zseie_source == 1);
-    body.Text(u"receivedDate", FormatBdoUtcDateTime(entry.date)).Number(u"receivedEquipmentMass", entry.mass).End();
+    body.Text(u"receivedDate", FormatBdoUtcDate(entry.date)).Number(u"receivedEquipmentMass", entry.mass).End();
     return body.Json();
 }
 
@@ -187,13 +187,13 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
         body.Text(u"kpoId", entry.kpo_id).Text(u"kpokId", entry.kpok_id);
         WriteHandOverBasis(body, entry.given_type);
         WriteManagementKind(body, type);
-        body.Text(u"kpoHandoverDate", FormatBdoUtcDateTime(entry.date)).Number(u"handedOverEquipmentMass", entry.mass);
+        body.Text(u"kpoHandoverDate", FormatBdoUtcDate(entry.date)).Number(u"handedOverEquipmentMass", entry.mass);
         break;
     case 2:
         WriteManagementKind(body, type);
         body.Boolean(u"isEntryBasedOnKpo", false)
             .Boolean(u"isEntryBasedOnKpok", false)
-            .Text(u"recycleDate", FormatBdoUtcDateTime(entry.date))
+            .Text(u"recycleDate", FormatBdoUtcDate(entry.date))
             .Number(u"usedEquipmentMass", entry.mass);
         break;
     default:
@@ -204,7 +204,7 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
         WriteManagementKind(body, type);
         body.Integer(u"wasteProcessId", entry.recycling_method->Id - kRecyclingProcessOffset)
             .Boolean(u"isRecycling", true)
-            .Text(u"creationDate", FormatBdoUtcDateTime(entry.date))
+            .Text(u"creationDate", FormatBdoUtcDate(entry.date))
             .Number(type == 3 ? u"recycledEquipmentMass" : u"recycledPartsEquipmentMass", entry.mass);
         break;
     }
@@ -221,7 +221,7 @@ QString TBdoRestKez::WasteGenerationEntryBody(const TBdoKezManagedElement &entry
                       entry.kez_zseie_group_id, entry.bdo_id, update);
     WriteBdoWasteCode(body, entry.wastecode);
     body.Number(u"wasteMass", entry.mass)
-        .Text(u"wasteGenerationDate", FormatBdoUtcDateTime(entry.date))
+        .Text(u"wasteGenerationDate", FormatBdoUtcDate(entry.date))
         .Text(u"additionalInfo", entry.additional_info)
         .Boolean(u"wasteCodeExtended", false)
         .Boolean(u"hazardousWasteReclassification", false)
@@ -251,7 +251,7 @@ QString TBdoRestKez::HandedOverEntryBody(const TBdoKezManagedElement &entry, boo
         .Boolean(u"isSalvageWasteProcess", false)
         .Boolean(u"hazardousWasteReclassification", false)
         .Integer(u"transportType", 0)
-        .Text(u"KpoHandoverDate", FormatBdoUtcDateTime(entry.date))
+        .Text(u"KpoHandoverDate", FormatBdoUtcDate(entry.date))
         .Text(u"locality", QString())
         .Text(u"street", QString())
         .Text(u"buildingNumber", QString())

@@ -89,12 +89,16 @@ TEST(BdoJsonReader, RefusesWhatIsNoJson)
         const char *text;
         // Qt's reader takes some texts JSON does not allow; BDO writes none of them.
         bool qtReadsIt;
+        // It ends inside a text or before its objects and lists close.
+        bool cut;
     } broken[] = {
-        {R"({"a":1,})", false},   {R"({"a" 1})", false},      {R"({"a":01})", false}, {R"({"a":"x)", false},
-        {R"([1 2])", false},      {R"({"a":1} x)", false},    {R"({'a':1})", false},  {R"({"a":-})", false},
-        {R"({"a":tru})", false},  {R"({"a":"\u12"})", false}, {R"({"a":1e})", false}, {R"({a:1})", false},
-        {R"({"a":[1,]})", false}, {R"({"a":1}})", false},     {R"({)", false},        {R"(nul)", false},
-        {R"({"a":"\x"})", true},  {R"({"a":.5})", true},      {R"({"a":1.})", true},
+        {R"({"a":1,})", false, false},     {R"({"a" 1})", false, false},  {R"({"a":01})", false, false},
+        {R"({"a":"x)", false, true},       {R"([1 2])", false, false},    {R"({"a":1} x)", false, false},
+        {R"({'a':1})", false, false},      {R"({"a":-})", false, false},  {R"({"a":tru})", false, false},
+        {R"({"a":"\u12"})", false, false}, {R"({"a":1e})", false, false}, {R"({a:1})", false, false},
+        {R"({"a":[1,]})", false, false},   {R"({"a":1}})", false, false}, {R"({)", false, true},
+        {R"(nul)", false, false},          {R"({"a":[1,)", false, true},  {R"({"a":"\x"})", true, false},
+        {R"({"a":.5})", true, false},      {R"({"a":1.})", true, false},
     };
     for (const auto &b : broken) {
         SCOPED_TRACE(b.text);
@@ -104,7 +108,11 @@ TEST(BdoJsonReader, RefusesWhatIsNoJson)
             TBdoJsonNode::Parse(json);
             ADD_FAILURE() << "read";
         } catch (const EBdoReplyError &error) {
-            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: ")));
+            // The messages of the replies Qt's reader refuses.
+            EXPECT_EQ(error.Message(),
+                      b.cut ? QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")
+                            : QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem "
+                                             "JSON."));
         }
     }
     // A control character in a text is read as it stands, as Qt reads it.

@@ -13,7 +13,6 @@ protected:
     void SetUp() override
     {
         TBdoRegisterTest::SetUp();
-        rest.SetBaseAddress(sandbox.BaseAddress());
         TBdoKeo card;
         card.wastecode = wasteCode;
         card.produce = true;
@@ -28,7 +27,7 @@ protected:
         entry.element_type = elementType;
         entry.keo_id = cardId;
         entry.kpo_id = QStringLiteral("kpo-1");
-        entry.date = QDateTime(QDate(2026, 3, 2), QTime(10, 15));
+        entry.date = QDate(2026, 3, 2);
         entry.mass = 2.5;
         entry.mass_in = 1.25;
         entry.mass_out = 0.5;
@@ -175,7 +174,7 @@ TEST_F(BdoKeoRequestsTest, GeneratedAndTreatedBodiesMemberByMember)
         // The masses quoted, the date in BDO's form, the commune by its TERYT code.
         EXPECT_EQ(body.value("wasteMassInstallation"), QJsonValue(QStringLiteral("1.25")));
         EXPECT_EQ(body.value("wasteMassExcludingInstallation"), QJsonValue(QStringLiteral("0.5")));
-        EXPECT_EQ(body.value("manufactureDate"), QJsonValue(QStringLiteral("2026-03-02T10:15:00.000Z")));
+        EXPECT_EQ(body.value("manufactureDate"), QJsonValue(QStringLiteral("2026-03-02T00:00:00.000Z")));
         if (c.services)
             EXPECT_EQ(body.value("communeId"), QJsonValue(QStringLiteral("1465011")));
         EXPECT_EQ(sandbox.RegisterEntry(entry.bdo_id).value("keoId").toString(), cardId);
@@ -232,7 +231,7 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
             entry.collected_type = way;
             const bool import = way == 2;
             if (import)
-                entry.abroad = Abroad();
+                entry.bdo_keo_element_abroad = Abroad();
             ASSERT_EQ(kCollected.create(rest, entry, token).Status, bsDone);
             if (update)
                 ASSERT_EQ(kCollected.update(rest, entry, token).Status, bsDone);
@@ -260,7 +259,7 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
         entry.given_type = way;
         const bool exported = way == 2;
         if (exported) {
-            entry.abroad = Abroad();
+            entry.bdo_keo_element_abroad = Abroad();
             entry.processing_type = 1;
             entry.disposal_method = disposal;
         }
@@ -283,7 +282,7 @@ TEST_F(BdoKeoRequestsTest, CollectedAndForwardedBodiesByWayAbroadOrAtHome)
             EXPECT_EQ(body.value("IsRailwayTransport"), QJsonValue(false));
             EXPECT_EQ(body.value("IsRecycle"), QJsonValue(true));
             EXPECT_EQ(body.value("wasteProcessId"), QJsonValue(3814));
-            EXPECT_EQ(body.value("transportDate"), QJsonValue(QStringLiteral("2026-03-02T10:15:00.000Z")));
+            EXPECT_EQ(body.value("transportDate"), QJsonValue(QStringLiteral("2026-03-02T00:00:00.000Z")));
         }
     }
     // The update names the entry by its own id, the rest as the create.
@@ -347,7 +346,7 @@ TEST_F(BdoKeoRequestsTest, EntrySearchesPageWithTheirSortColumnAndCardTotals)
         TBdoKeoElement forwarded = Entry(1);
         forwarded.given_type = 2 - i;
         if (i == 0)
-            forwarded.abroad = Abroad();
+            forwarded.bdo_keo_element_abroad = Abroad();
         ASSERT_EQ(kForwarded.create(rest, forwarded, token).Status, bsDone);
         TBdoKeoElement treated = Entry(2);
         treated.management_type = 1 + i;

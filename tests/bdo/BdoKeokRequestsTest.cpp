@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         TBdoRegisterTest::SetUp();
-        rest.SetBaseAddress(sandbox.BaseAddress());
         TBdoKeok card;
         card.wastecode = wasteCode;
         card.commune = commune;
@@ -71,7 +70,7 @@ protected:
         entry.keok_id = cardId;
         entry.kpok_id = QStringLiteral("kpok-1");
         entry.kpo_id = QStringLiteral("kpo-1");
-        entry.date = QDateTime(QDate(2026, 5, 4), QTime(8, 0));
+        entry.date = QDate(2026, 5, 4);
         entry.mass = 3.125;
         entry.plant = QStringLiteral("Sortownia");
         entry.additional_info = QStringLiteral("uwagi");

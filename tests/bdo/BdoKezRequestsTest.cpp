@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         TBdoRegisterTest::SetUp();
-        rest.SetBaseAddress(sandbox.BaseAddress());
         card.department = department;
         card.wastecode = wasteCode;
         card.collect = true;
@@ -28,7 +27,7 @@ protected:
         entry.kez_zseie_group_id = groupCardId;
         entry.kpo_id = QStringLiteral("kpo-1");
         entry.kpok_id = QStringLiteral("kpok-1");
-        entry.date = QDateTime(QDate(2026, 9, 1), QTime(12, 30));
+        entry.date = QDate(2026, 9, 1);
         entry.mass = 0.375;
         entry.additional_info = QStringLiteral("uwagi");
         entry.recycling_method = recovery;
@@ -42,7 +41,7 @@ protected:
         entry.kez_zseie_group_id = groupCardId;
         entry.wastecode = wasteCode;
         entry.kpo_id = QStringLiteral("kpo-2");
-        entry.date = QDateTime(QDate(2026, 9, 2), QTime(0, 0));
+        entry.date = QDate(2026, 9, 2);
         entry.mass = 1.5;
         entry.additional_info = QStringLiteral("odpad");
         return entry;

@@ -9,6 +9,7 @@
 #include "DataUnit.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
 #include <gtest/gtest.h>
@@ -480,26 +481,26 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
     const TBdoKeoElementPtr domestic = keo([](QJsonObject &) {});
     EXPECT_EQ(domestic->element_type, 1);
     EXPECT_EQ(domestic->given_type, 1);
-    EXPECT_EQ(domestic->date, QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(domestic->date, QDate(2026, 3, 2));
     EXPECT_EQ(domestic->card_number, QStringLiteral("KPO/1/2026"));
-    EXPECT_EQ(domestic->abroad, nullptr);
+    EXPECT_EQ(domestic->bdo_keo_element_abroad, nullptr);
     EXPECT_EQ(domestic->processing_type, -1);
     EXPECT_EQ(domestic->additional_info, QStringLiteral("a\r\nb"));
 
     // An export's date is its transport's; the first transport flag wins.
     const TBdoKeoElementPtr exported = keo(exportTo);
     EXPECT_EQ(exported->given_type, 2);
-    EXPECT_EQ(exported->date, QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    ASSERT_TRUE(exported->abroad);
-    ASSERT_TRUE(exported->abroad->country);
-    EXPECT_EQ(exported->abroad->country->Id, 3546);
-    EXPECT_EQ(exported->abroad->city, QStringLiteral("Graz"));
-    EXPECT_EQ(exported->abroad->street, QStringLiteral("Hauptplatz"));
-    EXPECT_EQ(exported->abroad->house_nr, QStringLiteral("4"));
-    EXPECT_EQ(exported->abroad->flat_nr, QStringLiteral("5"));
-    EXPECT_EQ(exported->abroad->postal_code, QStringLiteral("8010"));
-    EXPECT_EQ(exported->abroad->transport_type, 2);
-    EXPECT_TRUE(exported->abroad->is_recycling);
+    EXPECT_EQ(exported->date, QDate(2026, 3, 4));
+    ASSERT_TRUE(exported->bdo_keo_element_abroad);
+    ASSERT_TRUE(exported->bdo_keo_element_abroad->country);
+    EXPECT_EQ(exported->bdo_keo_element_abroad->country->Id, 3546);
+    EXPECT_EQ(exported->bdo_keo_element_abroad->city, QStringLiteral("Graz"));
+    EXPECT_EQ(exported->bdo_keo_element_abroad->street, QStringLiteral("Hauptplatz"));
+    EXPECT_EQ(exported->bdo_keo_element_abroad->house_nr, QStringLiteral("4"));
+    EXPECT_EQ(exported->bdo_keo_element_abroad->flt_nr, QStringLiteral("5"));
+    EXPECT_EQ(exported->bdo_keo_element_abroad->postal_code, QStringLiteral("8010"));
+    EXPECT_EQ(exported->bdo_keo_element_abroad->transport_type, 2);
+    EXPECT_TRUE(exported->bdo_keo_element_abroad->is_recycling);
     EXPECT_EQ(exported->processing_type, 0);
     ASSERT_TRUE(exported->recycling_method);
     EXPECT_EQ(exported->recycling_method->Id, 4113);
@@ -509,8 +510,8 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
         exportTo(e);
         e["countryId"] = "AT";
     });
-    ASSERT_TRUE(unknownCountry->abroad);
-    EXPECT_EQ(unknownCountry->abroad->country, nullptr);
+    ASSERT_TRUE(unknownCountry->bdo_keo_element_abroad);
+    EXPECT_EQ(unknownCountry->bdo_keo_element_abroad->country, nullptr);
     EXPECT_EQ(keo([](QJsonObject &e) { e["transferWay"] = "SOMEWHERE"; })->given_type, 0);
 
     // KEOK: a KPOK card wins over a KPO card, either over a transfer abroad.
@@ -539,10 +540,10 @@ TEST_F(BdoRegisterDTOTest, ForwardedAndTransferredEntriesTakeTheirWayDateAndAbro
         entry["isInlandWaterTransport"] = true;
         const TBdoKeokElementPtr bean = BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->given_type, c.givenType);
-        EXPECT_EQ(bean->date.date(), c.date);
-        EXPECT_EQ(bool(bean->abroad), c.givenType == 3);
+        EXPECT_EQ(bean->date, c.date);
+        EXPECT_EQ(bool(bean->bdo_keok_element_abroad), c.givenType == 3);
         if (c.givenType == 3) {
-            EXPECT_EQ(bean->abroad->transport_type, 5);
+            EXPECT_EQ(bean->bdo_keok_element_abroad->transport_type, 5);
             EXPECT_EQ(bean->processing_type, 1);
             ASSERT_TRUE(bean->disposal_method);
             EXPECT_EQ(bean->disposal_method->Id, 4201);
@@ -588,7 +589,7 @@ TEST_F(BdoRegisterDTOTest, TreatedAndProcessedEntriesTakeTheirProcessAndManageme
         EXPECT_EQ(bean->management_type, c.managementType);
         EXPECT_EQ(bean->plant, QStringLiteral("Sortownia"));
         EXPECT_DOUBLE_EQ(bean->mass, 4.25);
-        EXPECT_EQ(bean->date, QDateTime(QDate(2026, 5, 6), QTime(0, 0)));
+        EXPECT_EQ(bean->date, QDate(2026, 5, 6));
         EXPECT_TRUE(bean->loss_of_waste_status);
         EXPECT_DOUBLE_EQ(bean->loss_of_waste_status_mass, 0.5);
         EXPECT_EQ(bean->loss_of_waste_status_type, QStringLiteral("kompost"));
@@ -614,10 +615,10 @@ TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAnd
     EXPECT_EQ(imported->collected_type, 2);
     // Only the KPOK number: no reply fills the first part.
     EXPECT_EQ(imported->card_number, QStringLiteral("KPOK/7/2026"));
-    ASSERT_TRUE(imported->abroad);
-    EXPECT_EQ(IdOf(imported->abroad->country), 3546);
-    EXPECT_EQ(imported->abroad->city, QStringLiteral("Wiedeń"));
-    EXPECT_EQ(imported->abroad->transport_type, 0);
+    ASSERT_TRUE(imported->bdo_keo_element_abroad);
+    EXPECT_EQ(IdOf(imported->bdo_keo_element_abroad->country), 3546);
+    EXPECT_EQ(imported->bdo_keo_element_abroad->city, QStringLiteral("Wiedeń"));
+    EXPECT_EQ(imported->bdo_keo_element_abroad->transport_type, 0);
     EXPECT_DOUBLE_EQ(imported->mass, 3);
     EXPECT_EQ(imported->plant, QStringLiteral("Plac"));
     const struct
@@ -635,7 +636,7 @@ TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAnd
         entry["collectionWay"] = w.way;
         const TBdoKeoElementPtr bean = BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->collected_type, w.keo);
-        EXPECT_EQ(bool(bean->abroad), w.keo == 2);
+        EXPECT_EQ(bool(bean->bdo_keo_element_abroad), w.keo == 2);
         EXPECT_EQ(KeokCollectedWayFromBdoCode(QString::fromLatin1(w.way)), w.keok);
     }
 
@@ -646,7 +647,7 @@ TEST_F(BdoRegisterDTOTest, CollectedAndGeneratedEntriesTakeTheirWayCardNumberAnd
     EXPECT_TRUE(generated->waste_from_services);
     ASSERT_TRUE(generated->commune);
     EXPECT_TRUE(generated->poviat && generated->voivodship);
-    EXPECT_EQ(generated->date.date(), QDate(2026, 1, 31));
+    EXPECT_EQ(generated->date, QDate(2026, 1, 31));
     // No commune asked for without its code.
     asked.clear();
     QJsonObject noCommune = KeoProduced();
@@ -706,7 +707,7 @@ TEST_F(BdoRegisterDTOTest, ManagementEntriesTakeTheKindOfTheirFirstTrueFlag)
             entry[flag] = true;
         const TBdoKezZseieElementPtr bean = BdoKezManagedEntryFromDto(*KezManagedEntryDtoFromJson(Json(entry)));
         EXPECT_EQ(bean->element_type, c.type);
-        EXPECT_EQ(bean->date.date(), c.date);
+        EXPECT_EQ(bean->date, c.date);
         EXPECT_DOUBLE_EQ(bean->mass, c.mass);
         // Whatever the kind: the ids, the information and the installation's first 250 characters.
         EXPECT_EQ(bean->bdo_id, QStringLiteral("mng-1"));
@@ -769,5 +770,75 @@ TEST_F(BdoRegisterDTOTest, ManagementEntriesTakeTheKindOfTheirFirstTrueFlag)
     EXPECT_EQ(handedOver->element_type, 1);
     EXPECT_EQ(handedOver->kpo_id, QStringLiteral("kpo-5"));
     EXPECT_DOUBLE_EQ(handedOver->mass, 1.5);
-    EXPECT_EQ(handedOver->date.date(), QDate(2026, 8, 2));
+    EXPECT_EQ(handedOver->date, QDate(2026, 8, 2));
+}
+
+// The register cards read their masses as the transfer cards do: a number
+// (JSON, or a text with a point or a comma) or nothing is stored; a mass that
+// is no finite number of 0 or more refuses the record, naming the member.
+TEST_F(BdoRegisterDTOTest, MassesAreReadOrTheRecordIsRefused)
+{
+    const struct
+    {
+        QJsonValue mass;
+        double stored; // -1: refused
+    } cases[] = {
+        {1.5, 1.5},
+        {QStringLiteral("12.3456"), 12.3456},
+        {QStringLiteral("12,5"), 12.5},
+        {QStringLiteral(" 7 "), 7},
+        {QStringLiteral("-0"), 0},
+        {QString(), 0},
+        {QJsonValue::Null, 0},
+        {QStringLiteral("NaN"), -1},
+        {QStringLiteral("inf"), -1},
+        {QStringLiteral("1e400"), -1},
+        {-2.5, -1},
+        {QStringLiteral("dużo"), -1},
+    };
+    const struct
+    {
+        const char *key;
+        std::function<double(const QJsonObject &)> read;
+        QJsonObject object;
+    } members[] = {
+        {"wasteMass", [](const QJsonObject &o) { return BdoKeoFromDto(*KeoCardDtoFromJson(Json(o)))->mass; },
+         KeoCard()},
+        {"wasteMassExcludingInstallation",
+         [](const QJsonObject &o) {
+             return BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(Json(o)))->mass_out;
+         },
+         KeoProduced()},
+        {"massInTonnes",
+         [](const QJsonObject &o) {
+             return BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(Json(o)))->loss_of_waste_status_mass;
+         },
+         KeoTreated()},
+        {"transferredWasteMass",
+         [](const QJsonObject &o) { return BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(o)))->mass; },
+         KeokGiven()},
+        {"receivedEquipmentMass",
+         [](const QJsonObject &o) { return BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(Json(o)))->mass; },
+         KezCollected()},
+    };
+    for (const auto &m : members) {
+        for (const auto &c : cases) {
+            const QString text = QString::fromUtf8(QJsonDocument(QJsonArray{c.mass}).toJson(QJsonDocument::Compact));
+            SCOPED_TRACE(testing::Message() << m.key << " " << text.toStdString());
+            QJsonObject object = m.object;
+            object[QString::fromLatin1(m.key)] = c.mass;
+            if (c.stored >= 0) {
+                EXPECT_DOUBLE_EQ(m.read(object), c.stored);
+                continue;
+            }
+            try {
+                m.read(object);
+                ADD_FAILURE() << "stored";
+            } catch (const EConvertError &error) {
+                EXPECT_TRUE(error.Message().startsWith(
+                    QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą").arg(m.key)))
+                    << error.Message().toStdString();
+            }
+        }
+    }
 }

@@ -17,9 +17,6 @@ protected:
     void SetUp() override
     {
         TBdoRegisterTest::SetUp();
-        keo.SetBaseAddress(sandbox.BaseAddress());
-        keok.SetBaseAddress(sandbox.BaseAddress());
-        kez.SetBaseAddress(sandbox.BaseAddress());
         QuickTimeouts(keo);
         TBdoKeo keoCard;
         keoCard.wastecode = wasteCode;
@@ -42,7 +39,7 @@ protected:
         TBdoKeoElement entry;
         entry.element_type = elementType;
         entry.keo_id = keoId;
-        entry.date = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+        entry.date = QDate(2026, 3, 2);
         entry.mass = 2;
         entry.management_type = 1;
         entry.processing_type = 0;
@@ -96,7 +93,7 @@ TEST_F(BdoRegisterFailuresTest, EntriesWithoutAValidBodyAreRefusedBeforeAnyReque
          [&] {
              TBdoKeoElement entry = KeoEntry(1);
              entry.given_type = 2;
-             entry.abroad = std::make_shared<TBdoKeoElementAbroad>();
+             entry.bdo_keo_element_abroad = std::make_shared<TBdoKeoElementAbroad>();
              entry.processing_type = 1;
              return keo.CreateForwardedEntry(entry, token);
          },
@@ -105,6 +102,7 @@ TEST_F(BdoRegisterFailuresTest, EntriesWithoutAValidBodyAreRefusedBeforeAnyReque
          [&] {
              TBdoKeokElement entry;
              entry.keok_id = keokId;
+             entry.processing_type = -1; // no process, which is checked first
              entry.management_type = 0;
              return keok.CreateProcessedEntry(entry, token);
          },
