@@ -109,7 +109,9 @@ template <typename T> TBdoReviseFrameOf<T>::TBdoReviseFrameOf()
     FComment->setFixedHeight(60);
     this->AddFieldRow(QStringLiteral("Uwagi"), FComment, false);
 
-    FSearchWastecode->Chosen = [this](const TBeanPtr &code) { WasteCodeChosen(std::static_pointer_cast<TWasteCode>(code)); };
+    FSearchWastecode->Chosen = [this](const TBeanPtr &code) {
+        WasteCodeChosen(std::static_pointer_cast<TWasteCode>(code));
+    };
     QObject::connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
     QObject::connect(FIsEx, &QCheckBox::toggled, this, [this](bool checked) {

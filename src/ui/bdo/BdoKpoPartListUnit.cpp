@@ -27,15 +27,15 @@ void TBdoKpoPartListFrame::SetKpo(const TBdoKpoPtr &card)
 void TBdoKpoPartListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Partie odpadów"));
-    SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 45),
-         Number(QStringLiteral("Masa [Mg]"), 70, 4, [](const TBdoKpoPart &p) { return p.mass; })
-             .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
-         Text(QStringLiteral("ZSEiE"), 100, [](const TBdoKpoPart &p) { return p.zseie ? p.zseie->GroupSymbol() : QString(); })
-             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-         Text(QStringLiteral("Gmina"), 150,
-              [](const TBdoKpoPart &p) { return p.commune ? p.commune->GetDisplayName() : QString(); })
-             .Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
+                Number(QStringLiteral("Masa [Mg]"), 70, 4, [](const TBdoKpoPart &p) { return p.mass; })
+                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
+                Text(QStringLiteral("ZSEiE"), 100,
+                     [](const TBdoKpoPart &p) { return p.zseie ? p.zseie->GroupSymbol() : QString(); })
+                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+                Text(QStringLiteral("Gmina"), 150, [](const TBdoKpoPart &p) {
+                    return p.commune ? p.commune->GetDisplayName() : QString();
+                }).Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
 }
 
 void TBdoKpoPartListFrame::FetchBeans()

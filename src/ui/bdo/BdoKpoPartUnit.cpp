@@ -98,6 +98,14 @@ TBdoKpoPartFrame::TBdoKpoPartFrame()
     };
 }
 
+void TBdoKpoPartFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TBdoKpoPart>::ResetFrame();
+    // The communes served are the department's of the period, which may have
+    // changed since the department was chosen.
+    ReloadCachedList(clkCommuneInfos);
+}
+
 void TBdoKpoPartFrame::ShowBean(const TBeanPtr &bean)
 {
     TBeanEditFrameOf<TBdoKpoPart>::ShowBean(bean);

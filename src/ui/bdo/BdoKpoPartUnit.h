@@ -21,6 +21,7 @@ public:
     QPushButton *ChooseZseieBtn = nullptr;
     QComboBox *FCommune = nullptr;
 
+    void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     // "Wybierz..." of the ZSEiE group: the chooser (82) with the stocks of
     // the card's waste code.

@@ -154,11 +154,18 @@ int TBdoKpokPlannedFrame::ReviseFrame() const
 TBdoResponse TBdoKpokPlannedFrame::SaveDocument(TBdoRestDocumentService &service, bool confirmation,
                                                 const QString &token)
 {
-    return confirmation ? service.SaveKpokConfirmationPdf(*m_card, token)
-                        : service.SaveKpokPrintoutPdf(*m_card, token);
+    return confirmation ? service.SaveKpokConfirmationPdf(*m_card, token) : service.SaveKpokPrintoutPdf(*m_card, token);
 }
 
 // ---------------------------------------------------------------- inputs
+
+void TBdoKpokPlannedFrame::ResetFrame()
+{
+    TBdoPlannedCardFrame::ResetFrame();
+    // The communes served are the department's of the period, which may have
+    // changed since the department was chosen.
+    ReloadCachedList(clkCommuneInfos);
+}
 
 void TBdoKpokPlannedFrame::ShowBean(const TBeanPtr &bean)
 {

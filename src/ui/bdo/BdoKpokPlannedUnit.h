@@ -24,6 +24,7 @@ public:
     TBdoKpokPtr Bean() const { return m_card; }
     TBdoKpoBase &Card() const override;
 
+    void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     void UpdateStatusControls() override;

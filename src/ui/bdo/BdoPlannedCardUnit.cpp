@@ -176,7 +176,8 @@ void TBdoLookupEdit::Take(int position)
     const TBeanPtr bean = m_beans[std::size_t(position)];
     // The completer writes the entry's text into the box after this: the box
     // is emptied once it has.
-    QMetaObject::invokeMethod(this, [this] { clear(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { clear(); }, Qt::QueuedConnection);
     if (Chosen)
         RunButtonHandler([this, &bean] { Chosen(bean); });
 }
@@ -326,8 +327,8 @@ void TBdoPlannedCardFrame::BuildReceiverGroup()
     contrahent->addRow(QStringLiteral("NIP:"), FReceiverNip);
     contrahent->addRow(QStringLiteral("Nr BDO:"), FReceiverBdoNumber);
     auto *place = new QHBoxLayout;
-    FSearchReceiverMpd = new TBdoLookupEdit(QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"),
-                                            ReceiverContrahentPnl);
+    FSearchReceiverMpd =
+        new TBdoLookupEdit(QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), ReceiverContrahentPnl);
     ChooseReceiverMpdBtn = new QPushButton(QStringLiteral("Wybierz..."), ReceiverContrahentPnl);
     place->addWidget(FSearchReceiverMpd, 1);
     place->addWidget(ChooseReceiverMpdBtn);
@@ -802,7 +803,7 @@ void TBdoPlannedCardFrame::SetReceiverDepartment(const TDepartmentPtr &departmen
 {
     ChosenDepartment = department;
     FDestinationDepartment->setText(department ? department->longname.text().isEmpty() ? department->name.text()
-                                                                                        : department->longname.text()
+                                                                                       : department->longname.text()
                                                : QString());
     FDestinationAddress->setText(department ? OneLine(department->AddressBlock()) : QString());
 }
@@ -983,10 +984,10 @@ bool TBdoPlannedCardFrame::CheckParties(bool lengthRule)
     if (receiver == 1 && !ChosenDepartment->bdo_synchronized)
         return Refuse(FSearchDestinationDepartment, QStringLiteral("Wybrany oddział nie jest zsynchronizowany z BDO"));
     if (receiver == 0 && !(ChosenContrahent && ChosenContrahent->bdo_synchronized))
-        return Refuse(FSearchContrahentReceiver,
-                      QStringLiteral("Wybrany kontrahent nie jest zsynchronizowany z BDO"));
+        return Refuse(FSearchContrahentReceiver, QStringLiteral("Wybrany kontrahent nie jest zsynchronizowany z BDO"));
     if (receiver == 0 && !ChosenPlace->bdo_synchronized)
-        return Refuse(FSearchReceiverMpd, QStringLiteral("Wybrany oddział kontrahenta nie jest zsynchronizowany z BDO"));
+        return Refuse(FSearchReceiverMpd,
+                      QStringLiteral("Wybrany oddział kontrahenta nie jest zsynchronizowany z BDO"));
     if (transport == 2 && !ChosenCarrier->bdo_synchronized)
         return Refuse(FSearchTransport, QStringLiteral("Firma transportowa nie jest zsynchronizowana z BDO"));
     QComboBox *const cars[] = {FOwnCarNumber, FContrahentCarNumber, FForeignCarNumber};

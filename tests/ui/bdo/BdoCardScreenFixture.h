@@ -8,20 +8,20 @@
 #include "BdoApiKpokBFUnit.h"
 #include "BdoCardRows.h"
 #include "BdoKpoBFUnit.h"
-#include "BdoKpokBFUnit.h"
 #include "BdoKpoPlannedUnit.h"
+#include "BdoKpokBFUnit.h"
 #include "BdoKpokPlannedUnit.h"
+#include "BdoPlannedCardUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BdoRestKpokUnit.h"
-#include "ContrahentBFUnit.h"
-#include "DataUnit.h"
-#include "BdoPlannedCardUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "ContextSelectorsUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataUnit.h"
 #include "FbQuery.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -86,9 +86,9 @@ protected:
         if (periods->currentText() != QString::number(year))
             periods->Pick(periods->findText(QString::number(year)));
         const QString address = sandbox.BaseAddress();
-        for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
-                 &BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(), &BdoApiKpoBFInstance().Rest(),
-                 &BdoApiKpokBFInstance().Rest()}) {
+        for (TBdoRestBase *rest :
+             std::initializer_list<TBdoRestBase *>{&BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(),
+                                                   &BdoApiKpoBFInstance().Rest(), &BdoApiKpokBFInstance().Rest()}) {
             rest->SetBaseAddress(address);
             // Time-outs come quickly here.
             rest->Client().ReceiveTimeout = 2000;
@@ -124,10 +124,12 @@ protected:
         ServiceInstance<TBdoKpoBF>()->LoadBdoKpo(*card);
         return card;
     }
-    static TBdoKpokPtr StoredKpok(int id)
+    // A KPOK list knows its cards' mode, which the load keeps.
+    static TBdoKpokPtr StoredKpok(int id, int mode)
     {
         auto card = std::make_shared<TBdoKpok>();
         card->Id = id;
+        card->mode = mode;
         ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(*card);
         return card;
     }
@@ -266,7 +268,7 @@ protected:
         rest.SetBaseAddress(sandbox.BaseAddress());
         EXPECT_EQ(rest.RejectCard(card->bdo_id, S("Odpady segregowane"), MpoToken()).Status, bsDone);
         facade.RefreshBdoKpokAfterApiRequest(card, 6);
-        return StoredKpok(card->Id);
+        return StoredKpok(card->Id, mode);
     }
     QString MpoToken()
     {

@@ -177,25 +177,30 @@ TEST_F(KpoPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
     };
     const QDate today = QDate::currentDate();
     const std::vector<TCase> cases = {
-        {"no waste code, and a past date", [&](TBdoKpoPlannedFrame &e) {
+        {"no waste code, and a past date",
+         [&](TBdoKpoPlannedFrame &e) {
              e.SetWasteCode(nullptr);
              e.FPlannedDate->setDate(today.addDays(-2));
-         }, "Należy wybrać kod odpadu"},
+         },
+         "Należy wybrać kod odpadu"},
         {"ex without its kind", [](TBdoKpoPlannedFrame &e) { e.FIsEx->click(); }, "Należy wprowadzić rodzaj kodu ex"},
         {"a negative mass", [](TBdoKpoPlannedFrame &e) { TypeNumber(e.FMass, S("-3")); }, "Należy podać masę"},
         {"two days back", [&](TBdoKpoPlannedFrame &e) { e.FPlannedDate->setDate(today.addDays(-2)); },
          "Wprowadzono przeszłą datę"},
         {"own firm without a department", [](TBdoKpoPlannedFrame &e) { ClickRadio(e.FReceiverType, 1); },
          "Należy wybrać oddział firmy"},
-        {"a contractor without a place", [this](TBdoKpoPlannedFrame &e) {
+        {"a contractor without a place",
+         [this](TBdoKpoPlannedFrame &e) {
              messages.clear();
              Look(e.FSearchContrahentReceiver, S("TRANS-POL"));
              EXPECT_EQ(Shown(), QStringList{S("Wybrany kontrahent nie posiada MPD.<br>Należy przejść do synchronizacji "
                                               "kontrahenta i pobrać listę MPD.")});
-         }, "Należy wybrać kontrahenta i oddział"},
+         },
+         "Należy wybrać kontrahenta i oddział"},
         {"an outside carrier not chosen", [](TBdoKpoPlannedFrame &e) { ClickRadio(e.FTransportType, 2); },
          "Należy wybrać firmę transportową"},
-        {"own firm carried by the receiver", [](TBdoKpoPlannedFrame &e) {
+        {"own firm carried by the receiver",
+         [](TBdoKpoPlannedFrame &e) {
              // A card copied from one with these kinds: the editor shows them as they are.
              TBdoKpoPtr card = NewPlannedKpo(0);
              card->receiver_type = 1;
@@ -205,20 +210,26 @@ TEST_F(KpoPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
              TypeNumber(e.FMass, S("1"));
              Look(e.FSearchDestinationDepartment, S("Sortownia Swarzędz"));
              e.FContrahentCarNumber->setEditText(S("PO 1234A"));
-         }, "Dla transportu między oddziałami należy wybrać transport własny lub zewnętrzny"},
-        {"own department not in BDO", [](TBdoKpoPlannedFrame &e) {
+         },
+         "Dla transportu między oddziałami należy wybrać transport własny lub zewnętrzny"},
+        {"own department not in BDO",
+         [](TBdoKpoPlannedFrame &e) {
              ClickRadio(e.FReceiverType, 1);
              Look(e.FSearchDestinationDepartment, S("Punkt Luboń"));
-         }, "Wybrany oddział nie jest zsynchronizowany z BDO"},
+         },
+         "Wybrany oddział nie jest zsynchronizowany z BDO"},
         {"contractor not in BDO", [](TBdoKpoPlannedFrame &e) { Look(e.FSearchContrahentReceiver, S("EKO-SORT")); },
          "Wybrany kontrahent nie jest zsynchronizowany z BDO"},
-        {"contractor's place not in BDO", [](TBdoKpoPlannedFrame &e) { Look(e.FSearchReceiverMpd, S("ZZO Suchy Las")); },
+        {"contractor's place not in BDO",
+         [](TBdoKpoPlannedFrame &e) { Look(e.FSearchReceiverMpd, S("ZZO Suchy Las")); },
          "Wybrany oddział kontrahenta nie jest zsynchronizowany z BDO"},
-        {"carrier not in BDO", [](TBdoKpoPlannedFrame &e) {
+        {"carrier not in BDO",
+         [](TBdoKpoPlannedFrame &e) {
              ClickRadio(e.FTransportType, 2);
              Look(e.FSearchTransport, S("TRANS-POL"));
              e.FForeignCarNumber->setEditText(S("PO 4521K"));
-         }, "Firma transportowa nie jest zsynchronizowana z BDO"},
+         },
+         "Firma transportowa nie jest zsynchronizowana z BDO"},
         {"no vehicle number", [](TBdoKpoPlannedFrame &e) { e.FOwnCarNumber->setEditText(S("   ")); },
          "Należy wprowadzić numer rejestracyjny"},
         {"service waste without its commune", [](TBdoKpoPlannedFrame &e) { e.FServiceProduced->click(); },
