@@ -6,6 +6,9 @@
 #include "DialogCodes.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -89,6 +92,11 @@ TEST_F(KpoPlanned, ACardIsPlannedApprovedConfirmedRevisedAndWithdrawnWithTheEdit
     EXPECT_FALSE(editor->ReceiverGB->isEnabled()) << "the receiver is fixed once approved";
     EXPECT_TRUE(editor->WastecodeGB->isEnabled());
     EXPECT_TRUE(editor->SaveBeanBtn->isEnabled());
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->FCaption, &doubleClick);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), editor->FCaption->text());
+    EXPECT_EQ(toasts.last(), S("Skopiowano do schowka"));
 
     editor->ConfirmKpoMenu->trigger();
     EXPECT_EQ(BdoStatus(BdoKpo(kpoId)), 5);
@@ -163,6 +171,48 @@ TEST_F(KpoPlanned, ANewCardIsPlannedApprovedAndConfirmedInOneGo)
     EXPECT_EQ(BdoStatus(BdoKpo(card->bdo_id)), 5);
     EXPECT_EQ(card->status, 5);
     EXPECT_EQ(toasts, QStringList{S("Potwierdzenie zostało wygenerowane")}) << "the plan's save is a silent one";
+}
+
+TEST_F(KpoPlanned, ServiceWasteAndItsProcessGoToBdoWithTheCard)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    Look(editor->FSearchMethod, S("R3"));
+    EXPECT_FALSE(editor->ClearMethod->isHidden());
+    EXPECT_FALSE(editor->FCommune->isEnabled()) << "the place is asked only for service waste";
+    editor->FServiceProduced->click();
+    EXPECT_TRUE(editor->FCommune->isEnabled());
+    const auto choose = [](QComboBox *combo, const QString &text) {
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+                ChooseInCombo(combo, combo->itemText(i));
+                return;
+            }
+        ADD_FAILURE() << text.toStdString();
+    };
+    choose(editor->FVoivodship, S("wielkopolskie"));
+    choose(editor->FPoviat, S("Poznań"));
+    choose(editor->FCommune, S("Poznań"));
+    editor->FServiceComment->setFocus();
+    TypeText(editor->FServiceComment, S("Serwis klimatyzacji u klienta"));
+    editor->SaveBeanBtn->click();
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0) << Shown().join('\n').toStdString();
+    const QJsonObject sent = sandbox.Requests(kKpoPath + S("create/plannedcard")).first().Json();
+    EXPECT_TRUE(sent.value(S("isWasteGenerating")).toBool());
+    EXPECT_EQ(sent.value(S("wasteGeneratedTerytPk")).toString(), S("3064011"));
+    EXPECT_EQ(sent.value(S("wasteGeneratingAdditionalInfo")).toString(), S("Serwis klimatyzacji u klienta"));
+    EXPECT_EQ(sent.value(S("wasteProcessId")).toInt(), 4103 - 302);
+    EXPECT_EQ(Text(S(R"(SELECT "service_produced" || '|' || "commune_id" || '|' || "recycling_method_id" )"
+                     R"(FROM "bdo_kpo" WHERE "id"=%1)")
+                       .arg(id)),
+              S("-1|2860|4103"));
+    EXPECT_FALSE(editor->HasChanges());
+    editor->ClearMethod->click();
+    EXPECT_TRUE(editor->ClearMethod->isHidden());
+    EXPECT_TRUE(editor->HasChanges());
 }
 
 // ================================================================ the input rules
