@@ -496,8 +496,12 @@ void TBdoPlannedCardFrame::BuildStatusPages()
 
 void TBdoPlannedCardFrame::BuildButtons()
 {
-    auto *layout = static_cast<QVBoxLayout *>(MainPanel->layout());
-    auto *buttons = static_cast<QHBoxLayout *>(layout->itemAt(layout->count() - 1)->layout());
+    // The base's row of "Zapisz" and "Zamknij" takes the two at its left.
+    QBoxLayout *buttons = nullptr;
+    QLayout *layout = MainPanel->layout();
+    for (int i = 0; !buttons && i < layout->count(); ++i)
+        if (auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(i)->layout()); row && row->indexOf(SaveBeanBtn) >= 0)
+            buttons = row;
     GetDocumentsBtn = new QPushButton(QStringLiteral("Pobierz"), MainPanel);
     BdoDocumentMenu = new QMenu(GetDocumentsBtn);
     GetConfirmationPdf = BdoDocumentMenu->addAction(QStringLiteral("Potwierdzenie transportu"));
@@ -1220,7 +1224,7 @@ void TBdoPlannedCardFrame::DownloadDocument(bool confirmation)
     TBdoRestDocumentService service;
     const TBdoResponse response = SaveDocument(service, confirmation, token);
     if (response.Status != bsDone) {
-        QString text = QStringLiteral("Występił błąd, należy spróbować ponownie");
+        QString text = QStringLiteral("Wystąpił błąd, należy spróbować ponownie");
         if (!response.Message.isEmpty())
             text += QStringLiteral("<br>") + response.Message;
         MainServices().ShowInfo(text);

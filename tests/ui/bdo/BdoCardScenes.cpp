@@ -1,12 +1,12 @@
 // The pictures of the planned KPO and KPOK editors and their panels: the
 // program on the sample rows (tests/fixtures/screens/70-bdo-cards.sql), each
 // panel opened as the editor or its list opens it.
+#include "BdoKpoBFUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoWithdrawnUnit.h"
-#include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
@@ -132,8 +132,7 @@ TAddScene kpokWithdrawal{QStringLiteral("bdo-kpok-withdraw"), [](TMainForm &form
 
 TAddScene kpokRevision{QStringLiteral("bdo-kpok-revise"), [](TMainForm &form) {
                            WorkIn(form, 2026);
-                           if (auto *editor =
-                                   OpenWith<TBdoKpokPlannedFrame>(fnBdoKpokPlannedFrame, Kpok(700111, 0)))
+                           if (auto *editor = OpenWith<TBdoKpokPlannedFrame>(fnBdoKpokPlannedFrame, Kpok(700111, 0)))
                                editor->ReviseKpoMenuClick();
                        }};
 

@@ -18,12 +18,18 @@ namespace {
 class KpoParts : public BdoCardScreenTest
 {
 protected:
-    TBdoKpoPlannedFrame *OpenCard() { return OpenWithCard<TBdoKpoPlannedFrame>(fnBdoKpoPlannedFrame, StoredKpo(700104)); }
+    TBdoKpoPlannedFrame *OpenCard()
+    {
+        return OpenWithCard<TBdoKpoPlannedFrame>(fnBdoKpoPlannedFrame, StoredKpo(700104));
+    }
     static void Select(TBdoKpoPartListFrame &list, int id)
     {
         list.BeanGridClickCell(GridRowOfId(*list.BeanGrid, id), 1);
     }
-    qint64 LiveParts() { return Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo_part" WHERE "bdo_kpo_id"=700104 AND "deleted"=0)")); }
+    qint64 LiveParts()
+    {
+        return Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo_part" WHERE "bdo_kpo_id"=700104 AND "deleted"=0)"));
+    }
 };
 
 TEST_F(KpoParts, PartsAreOpenedOnlyWithoutUnsavedChangesAndNotFrom2022)
@@ -128,8 +134,9 @@ TEST_F(KpoParts, APartOfOtherWasteHasNoZseieGroup)
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->FieldsLayout->isRowVisible(editor->ZseieGB)) << "15 01 01 is no equipment waste";
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(Text(S(R"(SELECT IIF("zseie_id" IS NULL, 'brak', 'jest') FROM "bdo_kpo_part" WHERE "bdo_kpo_id"=700101)")),
-              S("brak"));
+    EXPECT_EQ(
+        Text(S(R"(SELECT IIF("zseie_id" IS NULL, 'brak', 'jest') FROM "bdo_kpo_part" WHERE "bdo_kpo_id"=700101)")),
+        S("brak"));
 }
 
 } // namespace

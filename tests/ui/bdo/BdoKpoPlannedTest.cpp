@@ -7,11 +7,11 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -92,8 +92,8 @@ TEST_F(KpoPlanned, ACardIsPlannedApprovedConfirmedRevisedAndWithdrawnWithTheEdit
     EXPECT_FALSE(editor->ReceiverGB->isEnabled()) << "the receiver is fixed once approved";
     EXPECT_TRUE(editor->WastecodeGB->isEnabled());
     EXPECT_TRUE(editor->SaveBeanBtn->isEnabled());
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
     QCoreApplication::sendEvent(editor->FCaption, &doubleClick);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), editor->FCaption->text());
     EXPECT_EQ(toasts.last(), S("Skopiowano do schowka"));
@@ -108,7 +108,7 @@ TEST_F(KpoPlanned, ACardIsPlannedApprovedConfirmedRevisedAndWithdrawnWithTheEdit
 
     // MPO refuses the waste in BDO; the list's synchronisation brings the card in.
     TBdoRestKpo rest;
-    rest.SetBaseAddress(sandbox.BaseAddress());
+    PointAtSandbox(rest);
     ASSERT_EQ(rest.RejectCard(kpoId, S("Masa niezgodna z ważeniem"), MpoToken()).Status, bsDone);
     BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(card->Id), 6);
     const TBdoKpoPtr rejected = StoredKpo(card->Id);
@@ -441,6 +441,45 @@ TEST_F(KpoPlanned, AFailedSaveLeavesTheDatabaseAndTheListsCardAsTheyWere)
     EXPECT_TRUE(editor->IsModified());
     EXPECT_EQ(listSaves, 0);
     EXPECT_DOUBLE_EQ(BdoKpo(listed->bdo_id).value(S("wasteMass")).toDouble(), 2.5);
+}
+
+TEST_F(KpoPlanned, WithoutAnApiKeyTheUserIsToldOnceAndNothingIsPlanned)
+{
+    Execute({S(R"(DELETE FROM "bdo_user_auth" WHERE "id"=700201)")});
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    messages.clear();
+    editor->SaveBeanBtn->click();
+    ASSERT_EQ(Shown().size(), 1) << Shown().join('\n').toStdString();
+    EXPECT_FALSE(Shown()[0].isEmpty()) << "the token service's reason, and no empty box after it";
+    EXPECT_EQ(editor->Bean()->Id, 0);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(Sent(kKpoPath + S("create/plannedcard")), 0);
+}
+
+TEST_F(KpoPlanned, LeavingWithChangesBdoRefusesKeepsTheUserInTheEditor)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    FillValidKpo(*editor);
+    editor->SaveBeanBtn->click();
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0) << Shown().join('\n').toStdString();
+    TypeNumber(editor->FMass, S("3,5"));
+    sandbox.Fault(kKpoPath + S("update/plannedcard"), TSandboxFault::Http500);
+    messages.clear();
+    answers = {mrYes};
+    OpenFromMenu(S("Firma"), S("Firmy"));
+    ASSERT_EQ(Shown().size(), 2) << "the leave question, then why the save failed";
+    EXPECT_TRUE(Shown()[1].startsWith(S("Wystąpił błąd: 500"))) << Shown()[1].toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << "no error report for a refusal";
+    EXPECT_EQ(TopFrameAs<TBdoKpoPlannedFrame>(), editor);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_DOUBLE_EQ(editor->FMass->value(), 3.5);
+    EXPECT_EQ(Number(S(R"(SELECT CAST("mass" * 100 AS INTEGER) FROM "bdo_kpo" WHERE "id"=%1)").arg(id)), 250);
 }
 
 // ================================================================ withdrawal and revision

@@ -73,15 +73,17 @@ TEST_F(KpokPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
          "Należy wprowadzić rodzaj kodu ex"},
         {"two days back", 0, [&](TBdoKpokPlannedFrame &e) { e.FPlannedDate->setDate(today.addDays(-2)); },
          "Wprowadzono przeszłą datę"},
-        {"after the period", 1, [&](TBdoKpokPlannedFrame &e) { e.FPlannedDate->setDate(QDate(today.year() + 1, 1, 5)); },
+        {"after the period", 1,
+         [&](TBdoKpokPlannedFrame &e) { e.FPlannedDate->setDate(QDate(today.year() + 1, 1, 5)); },
          "Dla wskazanej daty należy zmienić aktywny rok"},
-        {"a receive card without its commune", 0,
-         [](TBdoKpokPlannedFrame &e) { ChooseInCombo(e.FCommune, S("Brak")); }, "Należy wybrać gminę"},
+        {"a receive card without its commune", 0, [](TBdoKpokPlannedFrame &e) { ChooseInCombo(e.FCommune, S("Brak")); },
+         "Należy wybrać gminę"},
         {"a transfer card of no mass", 1, [](TBdoKpokPlannedFrame &e) { TypeNumber(e.FMass, S("0")); },
          "Należy podać masę"},
         {"a transfer card's negative mass", 1, [](TBdoKpokPlannedFrame &e) { TypeNumber(e.FMass, S("-2")); },
          "Należy podać masę"},
-        {"own firm carried by the receiver", 1, [](TBdoKpokPlannedFrame &e) {
+        {"own firm carried by the receiver", 1,
+         [](TBdoKpokPlannedFrame &e) {
              TBdoKpokPtr card = NewPlannedKpok(0, 1);
              card->receiver_type = 1;
              card->transport_type = 1;
@@ -90,11 +92,14 @@ TEST_F(KpokPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
              TypeNumber(e.FMass, S("1"));
              Look(e.FSearchDestinationDepartment, S("Sortownia Swarzędz"));
              e.FContrahentCarNumber->setEditText(S("PO 1234A"));
-         }, "Dla transportu między oddziałami należy wybrać transport własny lub zewnętrzny"},
-        {"carrier not in BDO", 0, [](TBdoKpokPlannedFrame &e) {
+         },
+         "Dla transportu między oddziałami należy wybrać transport własny lub zewnętrzny"},
+        {"carrier not in BDO", 0,
+         [](TBdoKpokPlannedFrame &e) {
              ClickRadio(e.FTransportType, 2);
              Look(e.FSearchTransport, S("TRANS-POL"));
-         }, "Firma transportowa nie jest zsynchronizowana z BDO"},
+         },
+         "Firma transportowa nie jest zsynchronizowana z BDO"},
         {"no vehicle number", 0, [](TBdoKpokPlannedFrame &e) { e.FOwnCarNumber->setEditText(QString()); },
          "Należy wprowadzić numer rejestracyjny"},
     };
@@ -155,8 +160,9 @@ TEST_F(KpokPlanned, ACommuneTheFirmDoesNotServeIsShownButNotOffered)
     ServiceInstance<TBdoKpokBF>()->StoreBdoKpok(card);
     auto *editor = OpenWithCard<TBdoKpokPlannedFrame>(fnBdoKpokPlannedFrame, StoredKpok(700111, 0));
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(Shown(), QStringList{S("Gminy: <sel>Kalisz (miejska)</sel> nie ma na liście obsługiwanych gmin.<br>Nie ma "
-                                     "możliwości edycji gminy. KPOK nadal można umieścić na KEOK innej gminy.")});
+    EXPECT_EQ(Shown(),
+              QStringList{S("Gminy: <sel>Kalisz (miejska)</sel> nie ma na liście obsługiwanych gmin.<br>Nie ma "
+                            "możliwości edycji gminy. KPOK nadal można umieścić na KEOK innej gminy.")});
     EXPECT_TRUE(editor->FCommune->isHidden());
     EXPECT_FALSE(editor->FCommuneL->isHidden());
     EXPECT_EQ(editor->FCommuneL->text(), S("Kalisz (miejska)"));
@@ -234,7 +240,8 @@ TEST_F(KpokPlanned, AReceiveCardsRevisionSendsItsOwnMassAndARefusalKeepsThePanel
     EXPECT_DOUBLE_EQ(sent.value(S("wasteMass")).toDouble(), card->mass) << "the card's own mass";
     // BDO takes no revision without a mass: the panel stays with the choice.
     ASSERT_EQ(Shown().size(), 1);
-    EXPECT_TRUE(Shown()[0].contains(S("Niepoprawna liczba w BDO - należy podać inną masę"))) << Shown()[0].toStdString();
+    EXPECT_TRUE(Shown()[0].contains(S("Niepoprawna liczba w BDO - należy podać inną masę")))
+        << Shown()[0].toStdString();
     EXPECT_EQ(TopFrameAs<TBdoKpokReviseFrame>(), revise);
     EXPECT_TRUE(revise->FWastecodeL->text().startsWith(S("20 03 02")));
     EXPECT_EQ(BdoStatus(BdoKpok(card->bdo_id)), 6);
