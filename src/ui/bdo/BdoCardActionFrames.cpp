@@ -4,15 +4,10 @@
 #include "BdoScreenUtils.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
-#include "DataUnit.h"
-#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
-#include "WasteCodeChoiseUnit.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cmath>
@@ -87,21 +82,12 @@ template <typename T> TBdoReviseFrameOf<T>::TBdoReviseFrameOf()
     this->AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
 
     auto *group = new QGroupBox(QStringLiteral("Kod i rodzaj odpadu"), this->FieldsPanel);
-    auto *layout = new QFormLayout(group);
-    auto *search = new QHBoxLayout;
-    FSearchWastecode = new TBdoLookupEdit(QStringLiteral("szukaj..."), group);
-    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz..."), group);
-    search->addWidget(FSearchWastecode, 1);
-    search->addWidget(ChooseWasteCodeBtn);
-    layout->addRow(search);
-    FWastecodeL = NewValueLabel(group);
-    FWastecodeL->setWordWrap(true);
-    layout->addRow(QStringLiteral("Kod odpadu:"), FWastecodeL);
-    FIsEx = new QCheckBox(QStringLiteral("Kod ex"), group);
-    layout->addRow(FIsEx);
-    FExDescription = new QLineEdit(group);
-    FExDescription->setMaxLength(255);
-    layout->addRow(QStringLiteral("Rodzaj odpadu ex"), FExDescription);
+    const TWasteCodeInputs inputs = AddWasteCodeInputs(group, QStringLiteral("szukaj..."));
+    FSearchWastecode = inputs.Search;
+    ChooseWasteCodeBtn = inputs.ChooseBtn;
+    FWastecodeL = inputs.Code;
+    FIsEx = inputs.IsEx;
+    FExDescription = inputs.ExDescription;
     this->FieldsLayout->addRow(group);
 
     FComment = NewMemoEdit(this->FieldsPanel, 200, [] {});
@@ -125,11 +111,7 @@ template <typename T> TBdoReviseFrameOf<T>::TBdoReviseFrameOf()
 template <typename T> void TBdoReviseFrameOf<T>::ResetFrame()
 {
     TBeanEditFrameOf<T>::ResetFrame();
-    TBeanList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level == 2)
-            codes.push_back(code);
-    FSearchWastecode->SetBeans(codes);
+    FSearchWastecode->SetBeans(CardWasteCodes());
 }
 
 template <typename T> void TBdoReviseFrameOf<T>::ShowBean(const TBeanPtr &bean)
@@ -161,23 +143,13 @@ template <typename T> void TBdoReviseFrameOf<T>::UpdateButtonCaptions()
 template <typename T> void TBdoReviseFrameOf<T>::WasteCodeChosen(const TWasteCodePtr &code)
 {
     ChosenWasteCode = code;
-    FWastecodeL->setText(code ? code->code.text() + QStringLiteral("  ") + code->DescriptionForPeriod()
-                              : QStringLiteral("-"));
+    FWastecodeL->setText(WasteCodeText(code.get()));
     UpdateSaveButtonStyle();
 }
 
 template <typename T> void TBdoReviseFrameOf<T>::ChooseWasteCodeBtnClick()
 {
-    ExcludedWasteCodes().clear();
-    OnWasteCodeChosen() = [this] {
-        const TWasteCodePtr code = ::ChosenWasteCode();
-        // A chapter or a group is no waste code of a card.
-        if (!code || code->level < 2)
-            return;
-        MainServices().CloseChildFrame();
-        WasteCodeChosen(code);
-    };
-    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    OpenWasteCodeChooser([this](const TWasteCodePtr &code) { WasteCodeChosen(code); });
 }
 
 template <typename T> bool TBdoReviseFrameOf<T>::SameCodeAndMass() const

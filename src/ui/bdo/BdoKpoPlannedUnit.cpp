@@ -43,7 +43,7 @@ int CurrentYear()
 
 } // namespace
 
-TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrame(QStringLiteral("KPO"))
+TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiteral("KPO"))
 {
     ProcessingGB = new QGroupBox(QStringLiteral("Proces przetwarzania"), BasicDataPage);
     auto *processing = new QFormLayout(ProcessingGB);
@@ -97,11 +97,6 @@ TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrame(QStringLiteral
 
 TBdoKpoPlannedFrame::~TBdoKpoPlannedFrame() = default;
 
-TBdoKpoBase &TBdoKpoPlannedFrame::Card() const
-{
-    return *m_card;
-}
-
 void TBdoKpoPlannedFrame::InitFrame()
 {
     TBdoPlannedCardFrame::InitFrame();
@@ -143,43 +138,15 @@ void TBdoKpoPlannedFrame::AdjustWidth()
     FAdditionalInfo->setFixedHeight(tall ? 46 : 70);
     KpoPager->setFixedHeight(tall ? 545 : 420);
     resize(width(), tall ? 645 : 520);
-    m_screenHeight = screenHeight;
 }
 
 // ---------------------------------------------------------------- the card
 
-TBeanPtr TBdoKpoPlannedFrame::TakeCard(const TBeanPtr &bean)
+void TBdoKpoPlannedFrame::LoadStoredCard(const TBdoKpoPtr &card, bool linkParties)
 {
-    ListBean = std::static_pointer_cast<TBdoKpo>(bean);
-    m_card = std::make_shared<TBdoKpo>(*ListBean);
-    if (m_card->Id > 0) {
-        KpoBF().LoadBdoKpo(*m_card);
-        // A card read from BDO whose parties are not linked yet gets them now.
-        if (m_card->PartyLinksStale())
-            KpoBF().ResolvePartiesAndStore(m_card);
-        // The list shows what is stored.
-        *ListBean = *m_card;
-    }
-    return m_card;
-}
-
-TBdoKpoBasePtr TBdoKpoPlannedFrame::CopyOfCard() const
-{
-    return std::make_shared<TBdoKpo>(*m_card);
-}
-
-void TBdoKpoPlannedFrame::AdoptCard(const TBdoKpoBase &card)
-{
-    *m_card = static_cast<const TBdoKpo &>(card);
-    if (ListBean)
-        *ListBean = *m_card;
-}
-
-void TBdoKpoPlannedFrame::ReloadCard()
-{
-    KpoBF().LoadBdoKpo(*m_card);
-    if (ListBean)
-        *ListBean = *m_card;
+    KpoBF().LoadBdoKpo(*card);
+    if (linkParties && card->PartyLinksStale())
+        KpoBF().ResolvePartiesAndStore(card);
 }
 
 TActionResult TBdoKpoPlannedFrame::PlanCard(const TBdoKpoBasePtr &card)

@@ -9,7 +9,7 @@ class TBdoKpoPartListFrame;
 // changed while planned or approved ("Zapisz w BDO"), approved, confirmed,
 // withdrawn and revised from "Zmień status", its BDO documents downloaded,
 // and, for periods before 2022, its mass split into waste parts.
-class TBdoKpoPlannedFrame : public TBdoPlannedCardFrame
+class TBdoKpoPlannedFrame : public TBdoPlannedCardFrameOf<TBdoKpo>
 {
 public:
     TBdoKpoPlannedFrame();
@@ -33,11 +33,6 @@ public:
     // The parts page's list (frame 481).
     TBdoKpoPartListFrame *Parts = nullptr;
 
-    // The list's card; the editor works on its copy (Bean).
-    TBdoKpoPtr ListBean;
-    TBdoKpoPtr Bean() const { return m_card; }
-    TBdoKpoBase &Card() const override;
-
     void InitFrame() override;
     void ResetFrame() override;
     // The layout by the screen's height.
@@ -51,10 +46,7 @@ public:
     void ClearMethodClick();
 
 protected:
-    TBeanPtr TakeCard(const TBeanPtr &bean) override;
-    TBdoKpoBasePtr CopyOfCard() const override;
-    void AdoptCard(const TBdoKpoBase &card) override;
-    void ReloadCard() override;
+    void LoadStoredCard(const TBdoKpoPtr &card, bool linkParties) override;
     TActionResult PlanCard(const TBdoKpoBasePtr &card) override;
     TActionResult UpdatePlannedCard(const TBdoKpoBasePtr &card) override;
     TActionResult UpdateApprovedCard(const TBdoKpoBasePtr &card) override;
@@ -70,8 +62,6 @@ protected:
 
 private:
     void EnableServiceControls();
-    TBdoKpoPtr m_card;
-    int m_screenHeight = 0;
 };
 
 // The new card the planned list's "Dodaj" prepares: planned, dated now to

@@ -46,7 +46,7 @@ int ServedPosition(const TCommunePtr &commune)
 
 } // namespace
 
-TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrame(QStringLiteral("KPOK"))
+TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiteral("KPOK"))
 {
     auto *communes = new QWidget(BasicDataPage);
     auto *row = new QHBoxLayout(communes);
@@ -76,44 +76,13 @@ TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrame(QStringLiter
     KpoPager->setTabVisible(4, false);
 }
 
-TBdoKpoBase &TBdoKpokPlannedFrame::Card() const
-{
-    return *m_card;
-}
-
 // ---------------------------------------------------------------- the card
 
-TBeanPtr TBdoKpokPlannedFrame::TakeCard(const TBeanPtr &bean)
+void TBdoKpokPlannedFrame::LoadStoredCard(const TBdoKpokPtr &card, bool linkParties)
 {
-    ListBean = std::static_pointer_cast<TBdoKpok>(bean);
-    m_card = std::make_shared<TBdoKpok>(*ListBean);
-    if (m_card->Id > 0) {
-        KpokBF().LoadBdoKpok(*m_card);
-        // A card read from BDO whose parties are not linked yet gets them now.
-        if (m_card->receiver_type == 255)
-            KpokBF().ResolvePartiesAndStore(m_card);
-        *ListBean = *m_card;
-    }
-    return m_card;
-}
-
-TBdoKpoBasePtr TBdoKpokPlannedFrame::CopyOfCard() const
-{
-    return std::make_shared<TBdoKpok>(*m_card);
-}
-
-void TBdoKpokPlannedFrame::AdoptCard(const TBdoKpoBase &card)
-{
-    *m_card = static_cast<const TBdoKpok &>(card);
-    if (ListBean)
-        *ListBean = *m_card;
-}
-
-void TBdoKpokPlannedFrame::ReloadCard()
-{
-    KpokBF().LoadBdoKpok(*m_card);
-    if (ListBean)
-        *ListBean = *m_card;
+    KpokBF().LoadBdoKpok(*card);
+    if (linkParties && card->receiver_type == 255)
+        KpokBF().ResolvePartiesAndStore(card);
 }
 
 TActionResult TBdoKpokPlannedFrame::PlanCard(const TBdoKpoBasePtr &card)

@@ -7,7 +7,7 @@
 // changed in BDO, approved, confirmed, withdrawn and revised, its documents
 // downloaded. A receive card names the commune the waste came from and
 // carries no mass until it is received.
-class TBdoKpokPlannedFrame : public TBdoPlannedCardFrame
+class TBdoKpokPlannedFrame : public TBdoPlannedCardFrameOf<TBdoKpok>
 {
 public:
     TBdoKpokPlannedFrame();
@@ -20,10 +20,6 @@ public:
     QComboBox *FCommuneArea = nullptr;
     TCommunePtr ChosenCommune;
 
-    TBdoKpokPtr ListBean;
-    TBdoKpokPtr Bean() const { return m_card; }
-    TBdoKpoBase &Card() const override;
-
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
@@ -32,10 +28,7 @@ public:
     void OpenAsCopy(int status) { SetListStatusNoCallbacks(status); }
 
 protected:
-    TBeanPtr TakeCard(const TBeanPtr &bean) override;
-    TBdoKpoBasePtr CopyOfCard() const override;
-    void AdoptCard(const TBdoKpoBase &card) override;
-    void ReloadCard() override;
+    void LoadStoredCard(const TBdoKpokPtr &card, bool linkParties) override;
     TActionResult PlanCard(const TBdoKpoBasePtr &card) override;
     TActionResult UpdatePlannedCard(const TBdoKpoBasePtr &card) override;
     TActionResult UpdateApprovedCard(const TBdoKpoBasePtr &card) override;
@@ -49,7 +42,6 @@ protected:
     void CopyControlsToCard(TBdoKpoBase &card) override;
 
 private:
-    TBdoKpokPtr m_card;
     // The card's commune is none the firm serves (told once the card is shown).
     bool m_unservedCommune = false;
 };

@@ -128,6 +128,29 @@ TContrahentDepList LivePlaces(const TContrahent &contrahent)
     return places;
 }
 
+// A panel of one kind of party, its rows in a form.
+QWidget *NewPartyPanel(QWidget *parent, QFormLayout *&form)
+{
+    auto *panel = new QWidget(parent);
+    form = new QFormLayout(panel);
+    form->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+// A look-up with "Wybierz..." beside it, as a row of the form.
+TBdoLookupEdit *AddSearchRow(QFormLayout *form, QWidget *parent, const QString &placeholder, QPushButton **choose)
+{
+    auto *row = new QHBoxLayout;
+    auto *search = new TBdoLookupEdit(placeholder, parent);
+    row->addWidget(search, 1);
+    if (choose) {
+        *choose = new QPushButton(QStringLiteral("Wybierz..."), parent);
+        row->addWidget(*choose);
+    }
+    form->addRow(row);
+    return search;
+}
+
 } // namespace
 
 // ================================================================ look-up
@@ -214,6 +237,50 @@ QString BdoActionDateText(const QDateTime &date)
     return QLocale(QLocale::Polish).toString(date, QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
+TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder)
+{
+    TWasteCodeInputs inputs;
+    auto *layout = new QFormLayout(group);
+    inputs.Search = AddSearchRow(layout, group, placeholder, &inputs.ChooseBtn);
+    inputs.Code = NewValueLabel(group);
+    inputs.Code->setWordWrap(true);
+    layout->addRow(QStringLiteral("Kod odpadu:"), inputs.Code);
+    inputs.IsEx = new QCheckBox(QStringLiteral("Kod ex"), group);
+    layout->addRow(inputs.IsEx);
+    inputs.ExDescription = new QLineEdit(group);
+    inputs.ExDescription->setMaxLength(255);
+    layout->addRow(QStringLiteral("Rodzaj odpadu ex"), inputs.ExDescription);
+    return inputs;
+}
+
+QString WasteCodeText(const TWasteCode *code)
+{
+    return code ? code->code.text() + QStringLiteral("  ") + code->DescriptionForPeriod() : QStringLiteral("-");
+}
+
+TBeanList CardWasteCodes()
+{
+    TBeanList codes;
+    for (const TWasteCodePtr &code : CachedWasteCodeList())
+        if (code->level == 2)
+            codes.push_back(code);
+    return codes;
+}
+
+void OpenWasteCodeChooser(std::function<void(const TWasteCodePtr &)> take)
+{
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [take = std::move(take)] {
+        const TWasteCodePtr code = ChosenWasteCode();
+        // A chapter or a group is no waste code of a card.
+        if (!code || code->level < 2)
+            return;
+        MainServices().CloseChildFrame();
+        take(code);
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
 // ================================================================ building
 
 TBdoPlannedCardFrame::TBdoPlannedCardFrame(const QString &cardName) : CardName(cardName)
@@ -293,67 +360,61 @@ void TBdoPlannedCardFrame::AddToPage(QWidget *page, QWidget *widget)
     static_cast<QFormLayout *>(page->layout())->addRow(widget);
 }
 
+QButtonGroup *TBdoPlannedCardFrame::AddKindChoice(QGroupBox *group, const QStringList &captions,
+                                                  void (TBdoPlannedCardFrame::*clicked)())
+{
+    auto *row = new QHBoxLayout;
+    auto *kinds = new QButtonGroup(group);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *button = new QRadioButton(captions[i], group);
+        kinds->addButton(button, i);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    static_cast<QBoxLayout *>(group->layout())->addLayout(row);
+    connect(kinds, &QButtonGroup::idClicked, this, [this, clicked] { RunAction(clicked); });
+    return kinds;
+}
+
+QLabel *TBdoPlannedCardFrame::AddValueRow(QFormLayout *form, QWidget *parent, const QString &caption)
+{
+    QLabel *label = NewLabel(parent);
+    form->addRow(caption, label);
+    return label;
+}
+
+void TBdoPlannedCardFrame::AddOwnCompanyRows(QFormLayout *form, QWidget *parent)
+{
+    for (const QString &caption : {QStringLiteral("Nazwa:"), QStringLiteral("NIP:"), QStringLiteral("Nr BDO:")})
+        AddValueRow(form, parent, caption)->setObjectName(QStringLiteral("OwnCompany"));
+}
+
 void TBdoPlannedCardFrame::BuildReceiverGroup()
 {
     ReceiverGB = new QGroupBox(QStringLiteral("Przejmujący"), BasicDataPage);
     auto *layout = new QVBoxLayout(ReceiverGB);
-    auto *kinds = new QHBoxLayout;
-    FReceiverType = new QButtonGroup(ReceiverGB);
-    const QString captions[] = {QStringLiteral("Kontrahent"), QStringLiteral("Własna firma")};
-    for (int i = 0; i < 2; ++i) {
-        auto *button = new QRadioButton(captions[i], ReceiverGB);
-        FReceiverType->addButton(button, i);
-        kinds->addWidget(button);
-    }
-    kinds->addStretch(1);
-    layout->addLayout(kinds);
-    connect(FReceiverType, &QButtonGroup::idClicked, this,
-            [this] { RunButtonHandler([this] { FReceiverTypeClick(); }); });
+    FReceiverType = AddKindChoice(ReceiverGB, {QStringLiteral("Kontrahent"), QStringLiteral("Własna firma")},
+                                  &TBdoPlannedCardFrame::FReceiverTypeClick);
 
-    ReceiverContrahentPnl = new QWidget(ReceiverGB);
-    auto *contrahent = new QFormLayout(ReceiverContrahentPnl);
-    contrahent->setContentsMargins(0, 0, 0, 0);
-    auto *search = new QHBoxLayout;
-    FSearchContrahentReceiver =
-        new TBdoLookupEdit(QStringLiteral("szukaj podmiotu po nazwie, NIP lub nr BDO"), ReceiverContrahentPnl);
-    ChooseReceiverBtn = new QPushButton(QStringLiteral("Wybierz..."), ReceiverContrahentPnl);
-    search->addWidget(FSearchContrahentReceiver, 1);
-    search->addWidget(ChooseReceiverBtn);
-    contrahent->addRow(search);
-    FReceiverName = NewLabel(ReceiverContrahentPnl);
-    FReceiverNip = NewLabel(ReceiverContrahentPnl);
-    FReceiverBdoNumber = NewLabel(ReceiverContrahentPnl);
-    contrahent->addRow(QStringLiteral("Nazwa:"), FReceiverName);
-    contrahent->addRow(QStringLiteral("NIP:"), FReceiverNip);
-    contrahent->addRow(QStringLiteral("Nr BDO:"), FReceiverBdoNumber);
-    auto *place = new QHBoxLayout;
-    FSearchReceiverMpd =
-        new TBdoLookupEdit(QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), ReceiverContrahentPnl);
-    ChooseReceiverMpdBtn = new QPushButton(QStringLiteral("Wybierz..."), ReceiverContrahentPnl);
-    place->addWidget(FSearchReceiverMpd, 1);
-    place->addWidget(ChooseReceiverMpdBtn);
-    contrahent->addRow(place);
-    FReceiverMpd = NewLabel(ReceiverContrahentPnl);
-    FReceiverMpdAddress = NewLabel(ReceiverContrahentPnl);
-    contrahent->addRow(QStringLiteral("MPD:"), FReceiverMpd);
-    contrahent->addRow(QStringLiteral("Adres:"), FReceiverMpdAddress);
+    QFormLayout *form = nullptr;
+    ReceiverContrahentPnl = NewPartyPanel(ReceiverGB, form);
+    FSearchContrahentReceiver = AddSearchRow(
+        form, ReceiverContrahentPnl, QStringLiteral("szukaj podmiotu po nazwie, NIP lub nr BDO"), &ChooseReceiverBtn);
+    FReceiverName = AddValueRow(form, ReceiverContrahentPnl, QStringLiteral("Nazwa:"));
+    FReceiverNip = AddValueRow(form, ReceiverContrahentPnl, QStringLiteral("NIP:"));
+    FReceiverBdoNumber = AddValueRow(form, ReceiverContrahentPnl, QStringLiteral("Nr BDO:"));
+    FSearchReceiverMpd = AddSearchRow(
+        form, ReceiverContrahentPnl, QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), &ChooseReceiverMpdBtn);
+    FReceiverMpd = AddValueRow(form, ReceiverContrahentPnl, QStringLiteral("MPD:"));
+    FReceiverMpdAddress = AddValueRow(form, ReceiverContrahentPnl, QStringLiteral("Adres:"));
     layout->addWidget(ReceiverContrahentPnl);
 
-    ReceiverDepartmentPnl = new QWidget(ReceiverGB);
-    auto *department = new QFormLayout(ReceiverDepartmentPnl);
-    department->setContentsMargins(0, 0, 0, 0);
-    for (const QString &caption : {QStringLiteral("Nazwa:"), QStringLiteral("NIP:"), QStringLiteral("Nr BDO:")}) {
-        QLabel *label = NewLabel(ReceiverDepartmentPnl);
-        label->setObjectName(QStringLiteral("OwnCompany"));
-        department->addRow(caption, label);
-    }
+    ReceiverDepartmentPnl = NewPartyPanel(ReceiverGB, form);
+    AddOwnCompanyRows(form, ReceiverDepartmentPnl);
     FSearchDestinationDepartment =
-        new TBdoLookupEdit(QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), ReceiverDepartmentPnl);
-    department->addRow(FSearchDestinationDepartment);
-    FDestinationDepartment = NewLabel(ReceiverDepartmentPnl);
-    FDestinationAddress = NewLabel(ReceiverDepartmentPnl);
-    department->addRow(QStringLiteral("Oddział:"), FDestinationDepartment);
-    department->addRow(QStringLiteral("Adres:"), FDestinationAddress);
+        AddSearchRow(form, ReceiverDepartmentPnl, QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), nullptr);
+    FDestinationDepartment = AddValueRow(form, ReceiverDepartmentPnl, QStringLiteral("Oddział:"));
+    FDestinationAddress = AddValueRow(form, ReceiverDepartmentPnl, QStringLiteral("Adres:"));
     layout->addWidget(ReceiverDepartmentPnl);
     AddToPage(BasicDataPage, ReceiverGB);
 
@@ -369,66 +430,39 @@ void TBdoPlannedCardFrame::BuildReceiverGroup()
         Changed();
     };
     connect(ChooseReceiverBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseReceiverBtnClick(); }); });
+            [this] { RunAction(&TBdoPlannedCardFrame::ChooseReceiverBtnClick); });
     connect(ChooseReceiverMpdBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseReceiverMpdBtnClick(); }); });
+            [this] { RunAction(&TBdoPlannedCardFrame::ChooseReceiverMpdBtnClick); });
 }
 
 void TBdoPlannedCardFrame::BuildTransportGroup()
 {
     TransportGB = new QGroupBox(QStringLiteral("Transport"), BasicDataPage);
     auto *layout = new QVBoxLayout(TransportGB);
-    auto *kinds = new QHBoxLayout;
-    FTransportType = new QButtonGroup(TransportGB);
-    const QString captions[] = {QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")};
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new QRadioButton(captions[i], TransportGB);
-        FTransportType->addButton(button, i);
-        kinds->addWidget(button);
-    }
-    kinds->addStretch(1);
-    layout->addLayout(kinds);
-    connect(FTransportType, &QButtonGroup::idClicked, this,
-            [this] { RunButtonHandler([this] { FTransportTypeClick(); }); });
+    FTransportType =
+        AddKindChoice(TransportGB, {QStringLiteral("Własny"), QStringLiteral("Odbiorcy"), QStringLiteral("Zewnętrzny")},
+                      &TBdoPlannedCardFrame::FTransportTypeClick);
 
-    TransportOwnPnl = new QWidget(TransportGB);
-    auto *own = new QFormLayout(TransportOwnPnl);
-    own->setContentsMargins(0, 0, 0, 0);
-    for (const QString &caption : {QStringLiteral("Nazwa:"), QStringLiteral("NIP:"), QStringLiteral("Nr BDO:")}) {
-        QLabel *label = NewLabel(TransportOwnPnl);
-        label->setObjectName(QStringLiteral("OwnCompany"));
-        own->addRow(caption, label);
-    }
+    QFormLayout *form = nullptr;
+    TransportOwnPnl = NewPartyPanel(TransportGB, form);
+    AddOwnCompanyRows(form, TransportOwnPnl);
     FOwnCarNumber = NewCarNumberCombo(TransportOwnPnl);
-    own->addRow(QStringLiteral("Nr rejestracyjny"), FOwnCarNumber);
+    form->addRow(QStringLiteral("Nr rejestracyjny"), FOwnCarNumber);
     layout->addWidget(TransportOwnPnl);
 
-    TransportReceiverPnl = new QWidget(TransportGB);
-    auto *receiver = new QFormLayout(TransportReceiverPnl);
-    receiver->setContentsMargins(0, 0, 0, 0);
-    FTransportReceiverName = NewLabel(TransportReceiverPnl);
-    receiver->addRow(QStringLiteral("Nazwa:"), FTransportReceiverName);
+    TransportReceiverPnl = NewPartyPanel(TransportGB, form);
+    FTransportReceiverName = AddValueRow(form, TransportReceiverPnl, QStringLiteral("Nazwa:"));
     FContrahentCarNumber = NewCarNumberCombo(TransportReceiverPnl);
-    receiver->addRow(QStringLiteral("Nr rejestracyjny"), FContrahentCarNumber);
+    form->addRow(QStringLiteral("Nr rejestracyjny"), FContrahentCarNumber);
     layout->addWidget(TransportReceiverPnl);
 
-    TransportForeignPnl = new QWidget(TransportGB);
-    auto *foreign = new QFormLayout(TransportForeignPnl);
-    foreign->setContentsMargins(0, 0, 0, 0);
-    auto *search = new QHBoxLayout;
-    FSearchTransport = new TBdoLookupEdit(QStringLiteral("szukaj..."), TransportForeignPnl);
-    ChooseTransportBtn = new QPushButton(QStringLiteral("Wybierz..."), TransportForeignPnl);
-    search->addWidget(FSearchTransport, 1);
-    search->addWidget(ChooseTransportBtn);
-    foreign->addRow(search);
-    FCarrierName = NewLabel(TransportForeignPnl);
-    FCarrierNip = NewLabel(TransportForeignPnl);
-    FCarrierBdoNumber = NewLabel(TransportForeignPnl);
-    foreign->addRow(QStringLiteral("Nazwa:"), FCarrierName);
-    foreign->addRow(QStringLiteral("NIP:"), FCarrierNip);
-    foreign->addRow(QStringLiteral("Nr BDO:"), FCarrierBdoNumber);
+    TransportForeignPnl = NewPartyPanel(TransportGB, form);
+    FSearchTransport = AddSearchRow(form, TransportForeignPnl, QStringLiteral("szukaj..."), &ChooseTransportBtn);
+    FCarrierName = AddValueRow(form, TransportForeignPnl, QStringLiteral("Nazwa:"));
+    FCarrierNip = AddValueRow(form, TransportForeignPnl, QStringLiteral("NIP:"));
+    FCarrierBdoNumber = AddValueRow(form, TransportForeignPnl, QStringLiteral("Nr BDO:"));
     FForeignCarNumber = NewCarNumberCombo(TransportForeignPnl);
-    foreign->addRow(QStringLiteral("Nr rejestracyjny"), FForeignCarNumber);
+    form->addRow(QStringLiteral("Nr rejestracyjny"), FForeignCarNumber);
     layout->addWidget(TransportForeignPnl);
     AddToPage(BasicDataPage, TransportGB);
 
@@ -439,26 +473,18 @@ void TBdoPlannedCardFrame::BuildTransportGroup()
         Changed();
     };
     connect(ChooseTransportBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseTransportBtnClick(); }); });
+            [this] { RunAction(&TBdoPlannedCardFrame::ChooseTransportBtnClick); });
 }
 
 void TBdoPlannedCardFrame::BuildWasteCodeGroup()
 {
     WastecodeGB = new QGroupBox(QStringLiteral("Kod i rodzaj odpadu"), BasicDataPage);
-    auto *layout = new QFormLayout(WastecodeGB);
-    auto *search = new QHBoxLayout;
-    FSearchWastecode = new TBdoLookupEdit(QStringLiteral("szukaj po kodzie lub rodzaju..."), WastecodeGB);
-    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("Wybierz..."), WastecodeGB);
-    search->addWidget(FSearchWastecode, 1);
-    search->addWidget(ChooseWasteCodeBtn);
-    layout->addRow(search);
-    FWastecodeL = NewLabel(WastecodeGB);
-    layout->addRow(QStringLiteral("Kod odpadu:"), FWastecodeL);
-    FIsEx = new QCheckBox(QStringLiteral("Kod ex"), WastecodeGB);
-    layout->addRow(FIsEx);
-    FExDescription = new QLineEdit(WastecodeGB);
-    FExDescription->setMaxLength(255);
-    layout->addRow(QStringLiteral("Rodzaj odpadu ex"), FExDescription);
+    const TWasteCodeInputs inputs = AddWasteCodeInputs(WastecodeGB, QStringLiteral("szukaj po kodzie lub rodzaju..."));
+    FSearchWastecode = inputs.Search;
+    ChooseWasteCodeBtn = inputs.ChooseBtn;
+    FWastecodeL = inputs.Code;
+    FIsEx = inputs.IsEx;
+    FExDescription = inputs.ExDescription;
     AddToPage(BasicDataPage, WastecodeGB);
 
     FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
@@ -466,7 +492,7 @@ void TBdoPlannedCardFrame::BuildWasteCodeGroup()
         Changed();
     };
     connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
+            [this] { RunAction(&TBdoPlannedCardFrame::ChooseWasteCodeBtnClick); });
     connect(FIsEx, &QCheckBox::toggled, this, [this] { FIsExClick(); });
     connect(FExDescription, &QLineEdit::textChanged, this, [this] { Changed(); });
 }
@@ -566,11 +592,7 @@ void TBdoPlannedCardFrame::ResetFrame()
     FSearchTransport->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     const TDepartmentList &departments = CachedList<TDepartment>(clkDepartments);
     FSearchDestinationDepartment->SetBeans(TBeanList(departments.begin(), departments.end()));
-    TBeanList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level == 2)
-            codes.push_back(code);
-    FSearchWastecode->SetBeans(codes);
+    FSearchWastecode->SetBeans(CardWasteCodes());
     LimitPickerToBdoRange(FPlannedDate);
 }
 
@@ -826,8 +848,7 @@ void TBdoPlannedCardFrame::SetCarrier(const TContrahentPtr &carrier)
 void TBdoPlannedCardFrame::SetWasteCode(const TWasteCodePtr &code)
 {
     ChosenWasteCode = code;
-    FWastecodeL->setText(code ? code->code.text() + QStringLiteral("  ") + code->DescriptionForPeriod()
-                              : QStringLiteral("-"));
+    FWastecodeL->setText(WasteCodeText(code.get()));
 }
 
 void TBdoPlannedCardFrame::ChooseReceiverBtnClick()
@@ -870,17 +891,10 @@ void TBdoPlannedCardFrame::ChooseReceiverMpdBtnClick()
 
 void TBdoPlannedCardFrame::ChooseWasteCodeBtnClick()
 {
-    ExcludedWasteCodes().clear();
-    OnWasteCodeChosen() = [this] {
-        const TWasteCodePtr code = ::ChosenWasteCode();
-        // A chapter or a group is no waste code of a card.
-        if (!code || code->level < 2)
-            return;
-        MainServices().CloseChildFrame();
+    OpenWasteCodeChooser([this](const TWasteCodePtr &code) {
         SetWasteCode(code);
         Changed();
-    };
-    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    });
 }
 
 // ================================================================ changes, rules and the save

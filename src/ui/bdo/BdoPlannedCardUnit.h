@@ -20,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QGroupBox;
 class QMenu;
 class QPlainTextEdit;
@@ -59,6 +60,25 @@ std::function<bool(const QString &file)> &BdoDocumentOpener();
 std::function<int()> &BdoEditorScreenHeight();
 
 inline const QString kPastDateMessage = QStringLiteral("Wprowadzono przeszłą datę");
+
+// The inputs of "Kod i rodzaj odpadu" in a group box: the look-up with
+// "Wybierz...", the code chosen, "Kod ex" and the kind of the ex code.
+struct TWasteCodeInputs
+{
+    TBdoLookupEdit *Search = nullptr;
+    QPushButton *ChooseBtn = nullptr;
+    QLabel *Code = nullptr;
+    QCheckBox *IsEx = nullptr;
+    QLineEdit *ExDescription = nullptr;
+};
+TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder);
+// The code and its name for the period, "-" for none.
+QString WasteCodeText(const TWasteCode *code);
+// The codes a card can carry (level 2), for a look-up.
+TBeanList CardWasteCodes();
+// The waste-code chooser (78); a code, not a chapter or group, closes it and
+// is handed to `take`.
+void OpenWasteCodeChooser(std::function<void(const TWasteCodePtr &)> take);
 
 class TBdoPlannedCardFrame : public TBeanEditFrame
 {
@@ -263,6 +283,9 @@ protected:
     int m_page = 0;
 
 private:
+    QButtonGroup *AddKindChoice(QGroupBox *group, const QStringList &captions, void (TBdoPlannedCardFrame::*clicked)());
+    QLabel *AddValueRow(QFormLayout *form, QWidget *parent, const QString &caption);
+    void AddOwnCompanyRows(QFormLayout *form, QWidget *parent);
     void BuildReceiverGroup();
     void BuildTransportGroup();
     void BuildWasteCodeGroup();
@@ -278,6 +301,50 @@ private:
     QLabel *NewLabel(QWidget *parent);
 
     bool m_showing = false;
+};
+
+// The card kind's part of the editor: the list's card and the editor's copy of it.
+template <typename T> class TBdoPlannedCardFrameOf : public TBdoPlannedCardFrame
+{
+public:
+    using TBdoPlannedCardFrame::TBdoPlannedCardFrame;
+
+    // The list's card; the editor works on its copy (Bean).
+    std::shared_ptr<T> ListBean;
+    std::shared_ptr<T> Bean() const { return m_card; }
+    TBdoKpoBase &Card() const override { return *m_card; }
+
+protected:
+    // Reads the stored card; with `linkParties` a card read from BDO whose
+    // parties are not linked yet gets them now.
+    virtual void LoadStoredCard(const std::shared_ptr<T> &card, bool linkParties) = 0;
+
+    TBeanPtr TakeCard(const TBeanPtr &bean) override
+    {
+        ListBean = std::static_pointer_cast<T>(bean);
+        m_card = std::make_shared<T>(*ListBean);
+        if (m_card->Id > 0) {
+            LoadStoredCard(m_card, true);
+            // The list shows what is stored.
+            *ListBean = *m_card;
+        }
+        return m_card;
+    }
+    TBdoKpoBasePtr CopyOfCard() const override { return std::make_shared<T>(*m_card); }
+    void AdoptCard(const TBdoKpoBase &card) override
+    {
+        *m_card = static_cast<const T &>(card);
+        if (ListBean)
+            *ListBean = *m_card;
+    }
+    void ReloadCard() override
+    {
+        LoadStoredCard(m_card, false);
+        if (ListBean)
+            *ListBean = *m_card;
+    }
+
+    std::shared_ptr<T> m_card;
 };
 
 // The date, the time and the text of a withdrawal or a rejection page.

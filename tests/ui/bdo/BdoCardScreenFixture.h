@@ -142,22 +142,7 @@ protected:
         return card;
     }
 
-    // What is committed now, over a connection of the test's own beside the
-    // running program.
-    QString Text(const QString &sql)
-    {
-        if (!form)
-            return ScreenTest::Text(sql);
-        const auto connection = ConnectEmbedded(databaseFile);
-        TFbTransaction transaction(connection->IBDatabase1, TFbIsolation::ReadCommitted);
-        TFbQuery query(connection->IBDatabase1, transaction);
-        transaction.StartTransaction();
-        query.SetSQL(sql);
-        query.ExecSQL();
-        const QString value = query.Eof() ? QString() : query.Fields(0).AsString();
-        transaction.Commit();
-        return value;
-    }
+    QString Text(const QString &sql) { return CommittedText(sql); }
     qint64 Number(const QString &sql) { return Text(sql).toLongLong(); }
 
     // ---- as the user does it
@@ -182,20 +167,7 @@ protected:
         TypeText(edit, text);
         PressKey(edit, Qt::Key_Tab);
     }
-    static void Retype(QLineEdit *edit, const QString &text)
-    {
-        edit->selectAll();
-        edit->insert(text);
-    }
     static void ClickRadio(QButtonGroup *group, int id) { group->button(id)->click(); }
-    // Picks the entry as the user does in the drop-down list.
-    static void ChooseInCombo(QComboBox *combo, const QString &text)
-    {
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
     static void Look(TBdoLookupEdit *lookup, const QString &text)
     {
         lookup->setText(text);
