@@ -73,11 +73,8 @@ template <typename T> void TBdoWithdrawnFrameOf<T>::SaveBean()
 template <typename T> TBdoReviseFrameOf<T>::TBdoReviseFrameOf()
 {
     this->CaptionLabel->setText(QStringLiteral("Wystawianie korekty"));
-    FMass = NewNumberEdit(this->FieldsPanel, 4, [this] {
-        if (FMass->value() < 0)
-            FMass->setValue(0);
-        UpdateSaveButtonStyle();
-    });
+    FMass = NewNumberEdit(this->FieldsPanel, 4, [this] { UpdateSaveButtonStyle(); });
+    KeepMassNotNegative(FMass);
     FMass->setSingleStep(1.0);
     this->AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
 

@@ -1,6 +1,7 @@
 #include "BdoKpoPartUnit.h"
 
 #include "BdoKpoBFUnit.h"
+#include "BdoPlannedCardUnit.h"
 #include "BdoScreenUtils.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -46,11 +47,7 @@ TBdoKpoPartFrame::TBdoKpoPartFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Partia odpadu"));
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TBdoKpoPart::mass, 4);
-    connect(FMass, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        // A negative mass typed becomes 0.
-        if (value < 0)
-            FMass->setValue(0);
-    });
+    KeepMassNotNegative(FMass);
     AddRule(
         FMass, [this] { return FMass->value() > 0.00005; }, QStringLiteral("Masa musi być większa niż 0"));
     FUseInStock = AddFlagField(QStringLiteral("Wlicz do stanów magazynowych"), &TBdoKpoPart::use_in_stock);

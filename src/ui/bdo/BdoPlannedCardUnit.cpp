@@ -253,6 +253,14 @@ TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder
     return inputs;
 }
 
+void KeepMassNotNegative(QDoubleSpinBox *edit)
+{
+    QObject::connect(edit, &QDoubleSpinBox::valueChanged, edit, [edit](double value) {
+        if (value < 0)
+            edit->setValue(0);
+    });
+}
+
 QString WasteCodeText(const TWasteCode *code)
 {
     return code ? code->code.text() + QStringLiteral("  ") + code->DescriptionForPeriod() : QStringLiteral("-");
@@ -312,12 +320,8 @@ TBdoPlannedCardFrame::TBdoPlannedCardFrame(const QString &cardName) : CardName(c
     FPlannedTime = new QTimeEdit(dates);
     FPlannedTime->setDisplayFormat(QStringLiteral("HH:mm"));
     LMass = Caption(QStringLiteral("Masa [Mg]"), dates);
-    FMass = NewNumberEdit(dates, 4, [this] {
-        // A negative mass typed becomes 0.
-        if (FMass->value() < 0)
-            FMass->setValue(0);
-        Changed();
-    });
+    FMass = NewNumberEdit(dates, 4, [this] { Changed(); });
+    KeepMassNotNegative(FMass);
     FMass->setMinimumWidth(110);
     for (QWidget *control : std::initializer_list<QWidget *>{LPlannedDate, FPlannedDate, FPlannedTime})
         datesRow->addWidget(control);
@@ -1107,67 +1111,60 @@ bool TBdoPlannedCardFrame::SaveSilently()
 
 // ================================================================ status actions
 
-bool TBdoPlannedCardFrame::CheckActionDate()
+bool TBdoPlannedCardFrame::ReadyForAction()
 {
-    if (PlannedDateTime() >= DefaultEntryDateNow().addDays(-1))
-        return true;
-    MainServices().ShowInfo(kPastDateMessage);
-    return false;
+    if (PlannedDateTime() < DefaultEntryDateNow().addDays(-1)) {
+        MainServices().ShowInfo(kPastDateMessage);
+        return false;
+    }
+    // BDO acts on the stored card: changes are saved first, and while they
+    // remain (the save was refused) nothing is sent.
+    return !HasChanges() || SaveSilently();
+}
+
+bool TBdoPlannedCardFrame::Done(const TActionResult &result)
+{
+    if (!result.Success && !result.Message.isEmpty())
+        MainServices().ShowInfo(result.Message);
+    return result.Success;
 }
 
 void TBdoPlannedCardFrame::ApproveKpoMenuClick()
 {
-    if (!CheckActionDate() || (HasChanges() && !SaveSilently()))
-        return;
-    const TActionResult result = ApproveCard();
-    if (!result.Success) {
-        if (!result.Message.isEmpty())
-            MainServices().ShowInfo(result.Message);
-        return;
-    }
-    ReloadCard();
-    MainServices().ShowToast(QStringLiteral("Karta została zatwierdzona"));
-    AfterApproval();
+    if (ReadyForAction())
+        Approve(true);
 }
 
 void TBdoPlannedCardFrame::AproveConfirmKpoMenuClick()
 {
-    if (!CheckActionDate() || (HasChanges() && !SaveSilently()))
-        return;
-    const TActionResult result = ApproveCard();
-    if (!result.Success) {
-        if (!result.Message.isEmpty())
-            MainServices().ShowInfo(result.Message);
-        return;
-    }
-    ReloadCard();
-    AfterApproval();
-    RunGeneration();
+    if (ReadyForAction() && Approve(false))
+        RunGeneration();
 }
 
 void TBdoPlannedCardFrame::ConfirmKpoMenuClick()
 {
-    if (!CheckActionDate() || (HasChanges() && !SaveSilently()))
-        return;
-    RunGeneration();
+    if (ReadyForAction())
+        RunGeneration();
 }
 
-void TBdoPlannedCardFrame::AfterApproval()
+bool TBdoPlannedCardFrame::Approve(bool announce)
 {
+    if (!Done(ApproveCard()))
+        return false;
+    ReloadCard();
+    if (announce)
+        MainServices().ShowToast(QStringLiteral("Karta została zatwierdzona"));
     ShowCard();
     // The card left the planned list.
     if (ListStatus == ksPlanned && OnDeleted)
         OnDeleted();
+    return true;
 }
 
 void TBdoPlannedCardFrame::RunGeneration()
 {
-    const TActionResult result = GenerateConfirmation();
-    if (!result.Success) {
-        if (!result.Message.isEmpty())
-            MainServices().ShowInfo(result.Message);
+    if (!Done(GenerateConfirmation()))
         return;
-    }
     ReloadCard();
     MainServices().ShowToast(QStringLiteral("Potwierdzenie zostało wygenerowane"));
     ShowCard();

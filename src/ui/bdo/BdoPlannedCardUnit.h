@@ -72,6 +72,8 @@ struct TWasteCodeInputs
     QLineEdit *ExDescription = nullptr;
 };
 TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder);
+// A mass typed negative becomes 0.
+void KeepMassNotNegative(QDoubleSpinBox *edit);
 // The code and its name for the period, "-" for none.
 QString WasteCodeText(const TWasteCode *code);
 // The codes a card can carry (level 2), for a look-up.
@@ -291,8 +293,11 @@ private:
     void BuildWasteCodeGroup();
     void BuildStatusPages();
     void BuildButtons();
-    bool CheckActionDate();
-    void AfterApproval();
+    // The date check and the save before a status action; false when it stops.
+    bool ReadyForAction();
+    // True for a done action; a failure's message is shown.
+    bool Done(const TActionResult &result);
+    bool Approve(bool announce);
     void RunGeneration();
     void OpenChildAction(int frame);
     void DownloadDocument(bool confirmation);
