@@ -352,5 +352,5 @@ protected:
     std::shared_ptr<T> m_card;
 };
 
-// The date, the time and the text of a withdrawal or a rejection page.
+// The date and time of a withdrawal or a rejection as its page shows it ("-" for none).
 QString BdoActionDateText(const QDateTime &date);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -332,6 +333,27 @@ TEST_F(KpoPlanned, ChoosingTheOwnFirmAsReceiverTakesTheReceiversTransportAway)
     EXPECT_TRUE(editor->ReceiverContrahentPnl->isHidden());
     ClickRadio(editor->FReceiverType, 0);
     EXPECT_TRUE(editor->FTransportType->button(1)->isEnabled());
+}
+
+TEST_F(KpoPlanned, ALookUpTakesTheEntryChosenInItsListAndEmptiesItself)
+{
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    TBdoLookupEdit *search = editor->FSearchContrahentReceiver;
+    search->setFocus();
+    TypeText(search, S("7820011223"));
+    QCompleter *completer = search->completer();
+    ASSERT_EQ(completer->completionCount(), 1) << "MPO Poznań by its NIP";
+    const QModelIndex entry = completer->completionModel()->index(0, 0);
+    Q_EMIT completer->activated(entry);
+    ASSERT_NE(editor->ChosenContrahent, nullptr);
+    EXPECT_EQ(editor->ChosenContrahent->Id, 300010);
+    EXPECT_EQ(editor->FReceiverNip->text(), S("7820011223"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(search->text().isEmpty()) << "ready for the next search";
+    EXPECT_TRUE(editor->ChooseReceiverMpdBtn->isEnabled());
+    EXPECT_EQ(editor->FSearchReceiverMpd->Beans().size(), 2u) << "its two places";
 }
 
 TEST_F(KpoPlanned, AFutureTransportIsPlannedIntoItsYearsPeriodOrRefusedWithoutOne)
