@@ -332,7 +332,9 @@ TBdoKpoPtr NewPlannedKpo(int role)
     return card;
 }
 
-TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role)
+namespace {
+
+TBdoKpoPlannedFrame *OpenKpoEditor(const TBdoKpoPtr &card)
 {
     MainServices().OpenChildFrame(fnBdoKpoPlannedFrame);
     auto *editor = dynamic_cast<TBdoKpoPlannedFrame *>(MainServices().TopFrame());
@@ -342,7 +344,49 @@ TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role)
     editor->ListFrame = nullptr;
     editor->OnSaved = nullptr;
     editor->OnDeleted = nullptr;
-    editor->ShowBean(NewPlannedKpo(role));
+    editor->ShowBean(card);
     MainServices().UpdateRecordNavigation();
+    return editor;
+}
+
+} // namespace
+
+TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role)
+{
+    return OpenKpoEditor(NewPlannedKpo(role));
+}
+
+TBdoKpoPtr CopyOfKpo(const TBdoKpoPtr &source, int role)
+{
+    KpoBF().LoadBdoKpo(*source);
+    if (source->PartyLinksStale())
+        KpoBF().ResolvePartiesAndStore(source);
+    TBdoKpoPtr card = NewPlannedKpo(role);
+    card->version = 2;
+    card->receiver_type = source->receiver_type;
+    card->contrahent = source->contrahent;
+    card->contrahent_department = source->contrahent_department;
+    card->receiver_department = source->receiver_department;
+    card->wastecode = source->wastecode;
+    card->is_ex = source->is_ex;
+    card->ex_description = source->ex_description;
+    card->mass = source->mass;
+    card->transport_type = source->transport_type;
+    card->carrier = source->carrier;
+    card->car_number = source->car_number;
+    card->service_produced = source->service_produced;
+    card->service_comment = source->service_comment;
+    card->commune = source->commune;
+    card->poviat = source->poviat;
+    card->voivodship = source->voivodship;
+    card->additional_info = source->additional_info;
+    return card;
+}
+
+TBdoKpoPlannedFrame *OpenKpoCopy(const TBdoKpoPtr &source, int role)
+{
+    TBdoKpoPlannedFrame *editor = OpenKpoEditor(CopyOfKpo(source, role));
+    if (editor)
+        editor->SetListStatusNoCallbacks(source->status);
     return editor;
 }

@@ -70,3 +70,9 @@ private:
 TBdoKpoPtr NewPlannedKpo(int role);
 // "Nowa karta": frame 460 opened as a child panel with a new card of the role.
 TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role);
+// A new planned card of the role made from a stored one (read again, its
+// parties linked): its receiver, transport, waste, mass, place of service and
+// additional information, not its number, dates or sender.
+TBdoKpoPtr CopyOfKpo(const TBdoKpoPtr &source, int role);
+// The copy in frame 460, which then tells the list of the source's status nothing.
+TBdoKpoPlannedFrame *OpenKpoCopy(const TBdoKpoPtr &source, int role);

@@ -223,7 +223,9 @@ TBdoKpokPtr NewPlannedKpok(int role, int mode)
     return card;
 }
 
-TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode)
+namespace {
+
+TBdoKpokPlannedFrame *OpenKpokEditor(const TBdoKpokPtr &card)
 {
     MainServices().OpenChildFrame(fnBdoKpokPlannedFrame);
     auto *editor = dynamic_cast<TBdoKpokPlannedFrame *>(MainServices().TopFrame());
@@ -233,7 +235,45 @@ TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode)
     editor->ListFrame = nullptr;
     editor->OnSaved = nullptr;
     editor->OnDeleted = nullptr;
-    editor->ShowBean(NewPlannedKpok(role, mode));
+    editor->ShowBean(card);
     MainServices().UpdateRecordNavigation();
+    return editor;
+}
+
+} // namespace
+
+TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode)
+{
+    return OpenKpokEditor(NewPlannedKpok(role, mode));
+}
+
+TBdoKpokPtr CopyOfKpok(const TBdoKpokPtr &source, int role, int mode)
+{
+    KpokBF().LoadBdoKpok(*source);
+    if (source->receiver_type == 255)
+        KpokBF().ResolvePartiesAndStore(source);
+    TBdoKpokPtr card = NewPlannedKpok(role, mode);
+    card->version = 2;
+    card->receiver_type = source->receiver_type;
+    card->contrahent = source->contrahent;
+    card->contrahent_department = source->contrahent_department;
+    card->receiver_department = source->receiver_department;
+    card->wastecode = source->wastecode;
+    card->is_ex = source->is_ex;
+    card->ex_description = source->ex_description;
+    card->transport_type = source->transport_type;
+    card->carrier = source->carrier;
+    card->car_number = source->car_number;
+    card->commune = source->commune;
+    card->commune_area = source->commune_area;
+    card->additional_info = source->additional_info;
+    return card;
+}
+
+TBdoKpokPlannedFrame *OpenKpokCopy(const TBdoKpokPtr &source, int role, int mode)
+{
+    TBdoKpokPlannedFrame *editor = OpenKpokEditor(CopyOfKpok(source, role, mode));
+    if (editor)
+        editor->OpenAsCopy(source->status);
     return editor;
 }

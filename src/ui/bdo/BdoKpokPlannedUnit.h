@@ -51,3 +51,9 @@ private:
 TBdoKpokPtr NewPlannedKpok(int role, int mode);
 // "Nowa karta": frame 465 opened as a child panel with a new card.
 TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode);
+// A new planned card of the role and mode made from a stored one (read again,
+// its parties linked): its receiver, transport, waste, commune and additional
+// information, not its mass, number, dates or sender.
+TBdoKpokPtr CopyOfKpok(const TBdoKpokPtr &source, int role, int mode);
+// The copy in frame 465, which then tells the list of the source's status nothing.
+TBdoKpokPlannedFrame *OpenKpokCopy(const TBdoKpokPtr &source, int role, int mode);

@@ -216,6 +216,33 @@ TEST_F(KpoPlanned, ServiceWasteAndItsProcessGoToBdoWithTheCard)
     EXPECT_TRUE(editor->HasChanges());
 }
 
+TEST_F(KpoPlanned, ACopyOfACardIsANewPlannedCardThatTellsItsListNothing)
+{
+    StartAsAdmin();
+    // The withdrawn sample card to MPO's "Baza Gajowa", 1,25 Mg of 15 01 01.
+    TBdoKpoPlannedFrame *editor = OpenKpoCopy(StoredKpo(700102), 0);
+    ASSERT_NE(editor, nullptr);
+    const TBdoKpoPtr copy = editor->Bean();
+    EXPECT_EQ(copy->Id, 0);
+    EXPECT_TRUE(copy->number.text().isEmpty());
+    EXPECT_EQ(copy->status, 1);
+    EXPECT_FALSE(copy->transport_date.isValid());
+    EXPECT_EQ(editor->ListStatus, 3) << "the list of withdrawn cards";
+    EXPECT_EQ(editor->FCaption->text(), S("nie został nadany"));
+    EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zaplanuj w BDO"));
+    EXPECT_DOUBLE_EQ(editor->FMass->value(), 1.25);
+    EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01")));
+    EXPECT_EQ(editor->FReceiverMpd->text(), S("Baza sprzętu i sortownia przy ul. Gajowej"));
+    EXPECT_EQ(editor->FOwnCarNumber->currentText(), S("PO 7788M"));
+    EXPECT_GE(editor->PlannedDateTime(), QDateTime::currentDateTime().addSecs(-120)) << "dated now";
+
+    editor->SaveBeanBtn->click();
+    ASSERT_GT(copy->Id, 0) << Shown().join('\n').toStdString();
+    EXPECT_NE(copy->Id, 700102);
+    EXPECT_EQ(BdoStatus(BdoKpo(copy->bdo_id)), 1);
+    EXPECT_EQ(Number(S(R"(SELECT "status" FROM "bdo_kpo" WHERE "id"=700102)")), 3) << "the source stays";
+}
+
 // ================================================================ the input rules
 
 TEST_F(KpoPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)

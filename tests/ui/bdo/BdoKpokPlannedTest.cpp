@@ -57,6 +57,25 @@ TEST_F(KpokPlanned, AReceiveCardNamesItsCommuneAndCarriesNoMass)
     EXPECT_EQ(editor->SaveBeanBtn->text(), S("Zapisz w BDO"));
 }
 
+TEST_F(KpokPlanned, ACopyTakesTheCommuneButNotTheMass)
+{
+    Execute({S(R"(UPDATE "bdo_kpok" SET "mass"=3.5, "number"='KPOK/00123456/2026/4' WHERE "id"=700111)")});
+    StartAsAdmin();
+    TBdoKpokPlannedFrame *editor = OpenKpokCopy(StoredKpok(700111, 0), 0, 0);
+    ASSERT_NE(editor, nullptr);
+    const TBdoKpokPtr copy = editor->Bean();
+    EXPECT_EQ(copy->Id, 0);
+    EXPECT_DOUBLE_EQ(copy->mass, 0.0);
+    EXPECT_TRUE(copy->number.text().isEmpty());
+    EXPECT_EQ(copy->mode, 0);
+    EXPECT_EQ(editor->FCommune->currentText(), S("Poznań (miejska)"));
+    EXPECT_EQ(editor->FCommuneArea->currentText(), S("zamieszkały"));
+    EXPECT_EQ(editor->ListStatus, 1);
+    editor->SaveBeanBtn->click();
+    ASSERT_GT(copy->Id, 0) << Shown().join('\n').toStdString();
+    EXPECT_EQ(Sent(kKpokPath + S("create/plannedreceivecard")), 1);
+}
+
 TEST_F(KpokPlanned, TheFirstBrokenRuleIsShownAndNothingIsSent)
 {
     struct TCase
