@@ -89,7 +89,6 @@ protected:
         for (TBdoRestBase *rest :
              std::initializer_list<TBdoRestBase *>{&BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(),
                                                    &BdoApiKpoBFInstance().Rest(), &BdoApiKpokBFInstance().Rest()}) {
-            PointAtSandbox(*rest);
             // Time-outs come quickly here.
             rest->Client().ReceiveTimeout = 2000;
             rest->Client().RateLimitWait = 1;
@@ -98,14 +97,6 @@ protected:
         BdoAuthBFInstance().SampleCompanyToken = {};
         BdoAuthBFInstance().ForgetUser();
         MainServices().ShowToast = [this](const QString &text) { toasts << text; };
-    }
-
-    // A request builder made before this test may keep the address of an
-    // earlier sandbox where it does not read the settings' at each request.
-    template <class R> void PointAtSandbox(R &rest) const
-    {
-        if constexpr (requires { rest.SetBaseAddress(QString()); })
-            rest.SetBaseAddress(sandbox.BaseAddress());
     }
 
     // Opens the editor as a list opens it for a card it holds.
@@ -230,7 +221,6 @@ protected:
         EXPECT_TRUE(facade.ApproveKpo(card).Success);
         EXPECT_TRUE(facade.GenerateKpoConfirmation(card).Success);
         TBdoRestKpo rest;
-        PointAtSandbox(rest);
         EXPECT_EQ(rest.RejectCard(card->bdo_id, S("Masa niezgodna z ważeniem"), MpoToken()).Status, bsDone);
         facade.RefreshKpoFromBdo(card, 6);
         return StoredKpo(card->Id);
@@ -245,7 +235,6 @@ protected:
         EXPECT_TRUE(facade.ApproveKpok(card).Success);
         EXPECT_TRUE(facade.GenerateKpokConfirmation(card).Success);
         TBdoRestKpok rest;
-        PointAtSandbox(rest);
         EXPECT_EQ(rest.RejectCard(card->bdo_id, S("Odpady segregowane"), MpoToken()).Status, bsDone);
         facade.RefreshBdoKpokAfterApiRequest(card, 6);
         return StoredKpok(card->Id, mode);

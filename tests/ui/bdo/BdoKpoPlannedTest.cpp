@@ -109,7 +109,6 @@ TEST_F(KpoPlanned, ACardIsPlannedApprovedConfirmedRevisedAndWithdrawnWithTheEdit
 
     // MPO refuses the waste in BDO; the list's synchronisation brings the card in.
     TBdoRestKpo rest;
-    PointAtSandbox(rest);
     ASSERT_EQ(rest.RejectCard(kpoId, S("Masa niezgodna z ważeniem"), MpoToken()).Status, bsDone);
     BdoApiKpoBFInstance().RefreshKpoFromBdo(StoredKpo(card->Id), 6);
     const TBdoKpoPtr rejected = StoredKpo(card->Id);
