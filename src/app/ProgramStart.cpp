@@ -12,6 +12,7 @@
 #include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "ShellServices.h"
 #include "SingleInstance.h"
@@ -117,6 +118,8 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
+    // The card printouts behind the print entries.
+    InstallPrintRoutines();
 }
 
 TStartServices TStartServices::Default()
