@@ -122,8 +122,8 @@ const TCardReportField kMainFields[] = {
 };
 
 const TCardReportField kCarrierFields[] = {
-    {"longname", TReportFieldType::String, 200}, {"address1", TReportFieldType::String, 200},
-    {"nip", TReportFieldType::String, 20},       {"regon", TReportFieldType::String, 20},
+    {"longname", TReportFieldType::String, 200},  {"address1", TReportFieldType::String, 200},
+    {"nip", TReportFieldType::String, 20},        {"regon", TReportFieldType::String, 20},
     {"bdo_number", TReportFieldType::String, 50},
 };
 
@@ -245,7 +245,15 @@ public:
     void ApplyOrigin(const TKeoElement *entry)
     {
         const TKpo &k = m_card;
-        if (!entry || k.kpo_type == 2)
+        if (k.kpo_type == 2)
+            return;
+        // a sewage-sludge card names its destination itself: no register
+        // entry is read for it, and none is needed
+        if (k.kpo_origin == 8) {
+            Set(QStringLiteral("address1_dep_to"), k.dest.text());
+            return;
+        }
+        if (!entry)
             return;
         const TCommuneInfo *info = k.commune_info.get();
         const int communalType = entry->keo ? entry->keo->communal_keo_type : 0;
@@ -308,9 +316,6 @@ public:
                 CommuneOwner(info, true);
                 CommunePlace(info);
             }
-            break;
-        case 8:
-            Set(QStringLiteral("address1_dep_to"), k.dest.text());
             break;
         default:
             break;
@@ -419,8 +424,8 @@ void FillKpoTransferDataSet(TMemoryDataSet &transfers, const TKpo &k, const TKeo
     } else {
         for (const TKpoElementPtr &element : k.elements) {
             if (element)
-                transfers.AppendRow({k.mass > 0 ? DateCellText(element->date) : QString(), element->mass,
-                                     element->car_number.text()});
+                transfers.AppendRow(
+                    {k.mass > 0 ? DateCellText(element->date) : QString(), element->mass, element->car_number.text()});
         }
     }
     if (transfers.RecordCount() == 0)
@@ -459,8 +464,12 @@ TOldParty OldCompanyParty()
 {
     TOldParty party;
     if (const TCompany *c = WorkingContext().CurrentCompany.get())
-        party = {c->longname, StreetLine(c->street, c->house_nr, c->flat_nr), c->postal_code + QLatin1Char(' ') + c->city,
-                 c->regon, c->phone, c->fax};
+        party = {c->longname,
+                 StreetLine(c->street, c->house_nr, c->flat_nr),
+                 c->postal_code + QLatin1Char(' ') + c->city,
+                 c->regon,
+                 c->phone,
+                 c->fax};
     return party;
 }
 
@@ -491,19 +500,32 @@ QVariantList OldPartyValues(const TOldParty &p, bool withFax)
 }
 
 const TCardReportField kOldCardFields[] = {
-    {"number", TReportFieldType::String, 100},     {"period", TReportFieldType::String, 20},
-    {"date", TReportFieldType::String, 20},        {"dest", TReportFieldType::String, 200},
-    {"rec_symbol", TReportFieldType::String, 10},  {"receipt", TReportFieldType::Boolean, 0},
-    {"code", TReportFieldType::String, 20},        {"description", TReportFieldType::String, 1000},
-    {"print_comment", TReportFieldType::Boolean, 0}, {"comment", TReportFieldType::String, 255},
-    {"monthly", TReportFieldType::Boolean, 0},     {"month", TReportFieldType::String, 15},
-    {"mass", TReportFieldType::Float, 0},          {"car_number", TReportFieldType::String, 50},
-    {"longname_1", TReportFieldType::String, 200}, {"addres1_1", TReportFieldType::String, 200},
-    {"addres2_1", TReportFieldType::String, 200},  {"regon_1", TReportFieldType::String, 20},
-    {"phone_1", TReportFieldType::String, 40},     {"fax_1", TReportFieldType::String, 40},
-    {"longname_2", TReportFieldType::String, 200}, {"addres1_2", TReportFieldType::String, 200},
-    {"addres2_2", TReportFieldType::String, 200},  {"regon_2", TReportFieldType::String, 20},
-    {"phone_2", TReportFieldType::String, 40},     {"fax_2", TReportFieldType::String, 40},
+    {"number", TReportFieldType::String, 100},
+    {"period", TReportFieldType::String, 20},
+    {"date", TReportFieldType::String, 20},
+    {"dest", TReportFieldType::String, 200},
+    {"rec_symbol", TReportFieldType::String, 10},
+    {"receipt", TReportFieldType::Boolean, 0},
+    {"code", TReportFieldType::String, 20},
+    {"description", TReportFieldType::String, 1000},
+    {"print_comment", TReportFieldType::Boolean, 0},
+    {"comment", TReportFieldType::String, 255},
+    {"monthly", TReportFieldType::Boolean, 0},
+    {"month", TReportFieldType::String, 15},
+    {"mass", TReportFieldType::Float, 0},
+    {"car_number", TReportFieldType::String, 50},
+    {"longname_1", TReportFieldType::String, 200},
+    {"addres1_1", TReportFieldType::String, 200},
+    {"addres2_1", TReportFieldType::String, 200},
+    {"regon_1", TReportFieldType::String, 20},
+    {"phone_1", TReportFieldType::String, 40},
+    {"fax_1", TReportFieldType::String, 40},
+    {"longname_2", TReportFieldType::String, 200},
+    {"addres1_2", TReportFieldType::String, 200},
+    {"addres2_2", TReportFieldType::String, 200},
+    {"regon_2", TReportFieldType::String, 20},
+    {"phone_2", TReportFieldType::String, 40},
+    {"fax_2", TReportFieldType::String, 40},
 };
 
 const TCardReportField kOldCarrierFields[] = {
@@ -625,8 +647,12 @@ TKpoOldCardData PrepareKpoOldCardData(int cardId, IReportHost &host)
     const TOldParty side2 = k.kpo_type == 1 ? OldCompanyParty() : OldContrahentParty(k.contrahent.get());
     if (k.owner_data_type == 1 && k.commune_info) {
         const TCommuneInfo &info = *k.commune_info;
-        side1 = {info.name, StreetLine(info.street, info.house_nr, info.flat_nr),
-                 info.postal_code + QLatin1Char(' ') + info.city, info.regon, QString(), QString()};
+        side1 = {info.name,
+                 StreetLine(info.street, info.house_nr, info.flat_nr),
+                 info.postal_code + QLatin1Char(' ') + info.city,
+                 info.regon,
+                 QString(),
+                 QString()};
     }
     data.cardSet = CreateCardReportDataSet(host, kOldCardFields);
     data.cardSet->AppendRow(OldCardValues(k) + OldPartyValues(side1, true) + OldPartyValues(side2, true));

@@ -49,7 +49,7 @@ struct TKeoEntry
     bool monthly = false;
     QString month;
     QString fpomNumber;
-    QString address; // of the other department of a move
+    QString address;    // of the other department of a move
     int voivodship = 0; // of production; types 1, 7 and 8 only
     QString voivodshipName;
     int communeId = 0;
@@ -104,15 +104,42 @@ enum TEntryColumn {
     ecCount
 };
 
-constexpr std::array<const char *, ecCount> kEntryColumns = {
-    "id",           "type",        "produced_type", "date",         "produced_mass",
-    "received_mass", "parts_mass",  "manage_mass",   "given_mass",   "community_mass",
-    "received_card", "d_symbol",    "r_symbol",      "r_id",         "decr_type",
-    "decr_lp",       "kpo_mass",    "kpo_number",    "no_obligation", "bdo_mass",
-    "bdo_number",    "bdok_mass",   "bdok_number",   "monthly",      "month",
-    "fpom_number",   "adress",      "pgo_voivodship_id", "pgo_v_name", "pgo_commune_id",
-    "pgo_c_name",    "plant_name_address", "connected", "connected_type", "managed_commune_name",
-    "communal_collected_from"};
+constexpr std::array<const char *, ecCount> kEntryColumns = {"id",
+                                                             "type",
+                                                             "produced_type",
+                                                             "date",
+                                                             "produced_mass",
+                                                             "received_mass",
+                                                             "parts_mass",
+                                                             "manage_mass",
+                                                             "given_mass",
+                                                             "community_mass",
+                                                             "received_card",
+                                                             "d_symbol",
+                                                             "r_symbol",
+                                                             "r_id",
+                                                             "decr_type",
+                                                             "decr_lp",
+                                                             "kpo_mass",
+                                                             "kpo_number",
+                                                             "no_obligation",
+                                                             "bdo_mass",
+                                                             "bdo_number",
+                                                             "bdok_mass",
+                                                             "bdok_number",
+                                                             "monthly",
+                                                             "month",
+                                                             "fpom_number",
+                                                             "adress",
+                                                             "pgo_voivodship_id",
+                                                             "pgo_v_name",
+                                                             "pgo_commune_id",
+                                                             "pgo_c_name",
+                                                             "plant_name_address",
+                                                             "connected",
+                                                             "connected_type",
+                                                             "managed_commune_name",
+                                                             "communal_collected_from"};
 
 // The range's parameters of the card queries: the whole last day counts.
 void SetRangeParams(TReportQuery &query, const TKeo &card, const TKeoReportParameter &parameter)
@@ -321,8 +348,7 @@ public:
             row[cfReceivedNumber] = e.managedCommuneName;
         }
         if (IsOneOf(t, {2, 9, 11, 12}))
-            row[cfReceivedNumber] =
-                e.noObligation ? QStringLiteral("Z") : WithBdoNumber(e, e.receivedCard);
+            row[cfReceivedNumber] = e.noObligation ? QStringLiteral("Z") : WithBdoNumber(e, e.receivedCard);
         else if (t == 6)
             row[cfReceivedNumber] = e.fpomNumber;
         else if (t == 15 || t == 20)
@@ -575,8 +601,8 @@ QString PersonText(const TKeoReportParameter &parameter)
                             : QString();
 }
 
-void FillKeoCard(const std::shared_ptr<TMemoryDataSet> &dataSet, const TKeo &card,
-                 const TKeoReportParameter &parameter, IReportHost &host, const TKeoHead &head, int activityMode)
+void FillKeoCard(const std::shared_ptr<TMemoryDataSet> &dataSet, const TKeo &card, const TKeoReportParameter &parameter,
+                 IReportHost &host, const TKeoHead &head, int activityMode)
 {
     dataSet->EmptyDataSet();
     const std::vector<TKeoEntry> entries = ReadKeoEntries(card, parameter, host);

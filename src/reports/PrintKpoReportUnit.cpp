@@ -6,6 +6,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DocExportUnit.h"
 #include "KpoCardDataSetsUnit.h"
@@ -111,9 +112,15 @@ void PrintKpoCardsFromDataSets(TKpoReportParameter &parameter, IReportHost &host
 {
     CurrentEra();
     const std::vector<TKpoPtr> cards = SelectedKpos(parameter);
-    // every card prints on the form of the first: the lists refuse to
-    // print cards of both forms together
-    const QString form = cards.empty() ? QStringLiteral("kpo_19") : KpoFormOfCard(*cards.front());
+    // every card prints on the form of the first, as stored: the lists
+    // refuse to print cards of both forms together
+    QString form = QStringLiteral("kpo_19");
+    if (!cards.empty()) {
+        auto first = std::make_shared<TKpo>();
+        first->Id = cards.front()->Id;
+        DataDao()->GetKpo(first);
+        form = KpoFormOfCard(first->Id ? *first : *cards.front());
+    }
     TReportFlow flow(host);
     TReport &output = flow.Report();
     flow.LoadTemplate(form, true);

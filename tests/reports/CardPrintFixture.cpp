@@ -18,11 +18,12 @@ CardPrintTest::CardPrintTest()
 {
     CreateSettings();
     // the sample company and department of the supplied database, with addresses
-    db.Execute(QStringLiteral("UPDATE \"company\" SET \"longname\" = 'Zakład \"Odzysk\" Sp. z o.o.', \"street\" = "
-                              "'Lipowa', \"house_nr\" = '7', \"flat_nr\" = '2', \"postal_code\" = '21-040', \"city\" = "
-                              "'Świdnik', \"nip\" = '7120000000', \"regon\" = '431000000', \"bdo_number\" = '000012345', "
-                              "\"phone\" = '81 111 22 33', \"email\" = 'biuro@odzysk.pl', \"voivodship_id\" = 2 WHERE "
-                              "\"id\" = 199998"));
+    db.Execute(
+        QStringLiteral("UPDATE \"company\" SET \"longname\" = 'Zakład \"Odzysk\" Sp. z o.o.', \"street\" = "
+                       "'Lipowa', \"house_nr\" = '7', \"flat_nr\" = '2', \"postal_code\" = '21-040', \"city\" = "
+                       "'Świdnik', \"nip\" = '7120000000', \"regon\" = '431000000', \"bdo_number\" = '000012345', "
+                       "\"phone\" = '81 111 22 33', \"email\" = 'biuro@odzysk.pl', \"voivodship_id\" = 2 WHERE "
+                       "\"id\" = 199998"));
     db.Execute(QStringLiteral("UPDATE \"department\" SET \"longname\" = 'Zakład w Terespolu', \"street\" = 'Polna', "
                               "\"house_nr\" = '12', \"flat_nr\" = NULL, \"postal_code\" = '21-550', \"city\" = "
                               "'Terespol', \"phone\" = '83 222 33 44', \"voivodship_id\" = 2, \"commune_id\" = 810 "

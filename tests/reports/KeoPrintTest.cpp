@@ -37,25 +37,25 @@ protected:
     // entries, a metal-scrap form, another department, a plant, decrees.
     void ReferencedRows()
     {
-        ids[QStringLiteral("{kpo}")] =
-            Row(QStringLiteral("kpo"), QStringLiteral("\"number\", \"mass\", \"no_obligation\", \"monthly\", \"deleted\""),
-                QStringLiteral("'KPO/7', 4, 0, 0, 0"));
-        ids[QStringLiteral("{kpoZ}")] =
-            Row(QStringLiteral("kpo"), QStringLiteral("\"number\", \"mass\", \"no_obligation\", \"monthly\", \"deleted\""),
-                QStringLiteral("'KPO/Z', 2, -1, 0, 0"));
+        ids[QStringLiteral("{kpo}")] = Row(
+            QStringLiteral("kpo"), QStringLiteral("\"number\", \"mass\", \"no_obligation\", \"monthly\", \"deleted\""),
+            QStringLiteral("'KPO/7', 4, 0, 0, 0"));
+        ids[QStringLiteral("{kpoZ}")] = Row(
+            QStringLiteral("kpo"), QStringLiteral("\"number\", \"mass\", \"no_obligation\", \"monthly\", \"deleted\""),
+            QStringLiteral("'KPO/Z', 2, -1, 0, 0"));
         ids[QStringLiteral("{kpoMonthly}")] =
             Row(QStringLiteral("kpo"),
                 QStringLiteral("\"number\", \"mass\", \"no_obligation\", \"monthly\", \"month\", \"deleted\""),
                 QStringLiteral("'KPO/M', 6, 0, -1, 'marzec', 0"));
-        ids[QStringLiteral("{bdo}")] = Row(QStringLiteral("bdo_keo_element"),
-                                           QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
-                                           QStringLiteral("'BDO/KEO/5', 5, 0"));
-        ids[QStringLiteral("{bdoZero}")] = Row(QStringLiteral("bdo_keo_element"),
-                                               QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
-                                               QStringLiteral("'BDO/KEO/0', 0, 0"));
-        ids[QStringLiteral("{bdok}")] = Row(QStringLiteral("bdo_keok_element"),
-                                            QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
-                                            QStringLiteral("'KEOK/10', 7, 0"));
+        ids[QStringLiteral("{bdo}")] =
+            Row(QStringLiteral("bdo_keo_element"), QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
+                QStringLiteral("'BDO/KEO/5', 5, 0"));
+        ids[QStringLiteral("{bdoZero}")] =
+            Row(QStringLiteral("bdo_keo_element"), QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
+                QStringLiteral("'BDO/KEO/0', 0, 0"));
+        ids[QStringLiteral("{bdok}")] =
+            Row(QStringLiteral("bdo_keok_element"), QStringLiteral("\"card_number\", \"mass\", \"deleted\""),
+                QStringLiteral("'KEOK/10', 7, 0"));
         ids[QStringLiteral("{fpom}")] =
             Row(QStringLiteral("fpom"), QStringLiteral("\"number\", \"deleted\""), QStringLiteral("'FPOM/1', 0"));
         ids[QStringLiteral("{dep}")] = Row(QStringLiteral("department"),
@@ -67,10 +67,10 @@ protected:
         ids[QStringLiteral("{plant}")] =
             Row(QStringLiteral("plant"), QStringLiteral("\"name\", \"department_id\", \"deleted\""),
                 QStringLiteral("'Sortownia', 199999, 0"));
-        ids[QStringLiteral("{wtn}")] = Row(QStringLiteral("decree"), QStringLiteral("\"decree_type\", \"lp\""),
-                                           QStringLiteral("4, '1'"));
-        ids[QStringLiteral("{ppu}")] = Row(QStringLiteral("decree"), QStringLiteral("\"decree_type\", \"lp\""),
-                                           QStringLiteral("8, '2'"));
+        ids[QStringLiteral("{wtn}")] =
+            Row(QStringLiteral("decree"), QStringLiteral("\"decree_type\", \"lp\""), QStringLiteral("4, '1'"));
+        ids[QStringLiteral("{ppu}")] =
+            Row(QStringLiteral("decree"), QStringLiteral("\"decree_type\", \"lp\""), QStringLiteral("8, '2'"));
     }
     QString WithIds(QString text) const
     {
@@ -107,12 +107,10 @@ const TEntryCase kEntryCases[] = {
      "type=1 com_produced_mass_out=0,25"},
     {"received on a card without obligation", 2, R"(, "received_mass", "received_card", "kpo_id")",
      ", 2, 'KPO/2', {kpoZ}", "type=2 com_received_mass=2 com_received_number=Z"},
-    {"received, the BDO entry has a mass", 9,
-     R"(, "received_mass", "received_card", "kpo_id", "bdo_keo_element_id")", ", 3, 'KPO/9', {kpo}, {bdo}",
-     "type=9 com_received_mass=3 com_received_number=BDO/KEO/5"},
-    {"received, the BDO entry has none", 12,
-     R"(, "received_mass", "received_card", "kpo_id", "bdo_keo_element_id")", ", 3, 'KPO/12', {kpo}, {bdoZero}",
-     "type=12 com_received_mass=3 com_received_number=KPO/12"},
+    {"received, the BDO entry has a mass", 9, R"(, "received_mass", "received_card", "kpo_id", "bdo_keo_element_id")",
+     ", 3, 'KPO/9', {kpo}, {bdo}", "type=9 com_received_mass=3 com_received_number=BDO/KEO/5"},
+    {"received, the BDO entry has none", 12, R"(, "received_mass", "received_card", "kpo_id", "bdo_keo_element_id")",
+     ", 3, 'KPO/12', {kpo}, {bdoZero}", "type=12 com_received_mass=3 com_received_number=KPO/12"},
     {"received on a paper card", 11, R"(, "received_mass", "received_card")", ", 1.25, 'KPO/11'",
      "type=11 com_received_mass=1,25 com_received_number=KPO/11"},
     {"disposal", 3, R"(, "manage_mass", "disposal_method_id", "decree_id")", ", 1, 4201, {wtn}",
@@ -246,26 +244,27 @@ TEST_F(KeoPrintTest, EachProductionVoivodshipHasItsLinesAndItsSum)
     EntryRow(card, 1, QStringLiteral("2024-04-05 10:00:00"), QStringLiteral(", \"produced_type\", \"produced_mass\""),
              QStringLiteral(", 1, 1.1"));
     // a received entry with a voivodship is no production
-    EntryRow(card, 2, QStringLiteral("2024-04-04 10:00:00"), QStringLiteral(", \"received_mass\", \"pgo_voivodship_id\""),
-             QStringLiteral(", 0.2, 2"));
+    EntryRow(card, 2, QStringLiteral("2024-04-04 10:00:00"),
+             QStringLiteral(", \"received_mass\", \"pgo_voivodship_id\""), QStringLiteral(", 0.2, 2"));
     auto lines = CardLines(card, false, true);
-    EXPECT_EQ(RowsText(*lines, {QStringLiteral("date"), QStringLiteral("pgo_voivodship_id"),
-                                QStringLiteral("pgo_voivodship_name"), QStringLiteral("pgo_commune_name"),
-                                QStringLiteral("com_produced_mass"), QStringLiteral("com_produced_mass_out"),
-                                QStringLiteral("com_received_mass"), QStringLiteral("com_kpo_mass")}),
-              (QStringList{
-                  QStringLiteral("04.04.2024|0|||||0,2|"),
-                  QStringLiteral("05.04.2024|0|||1,1|||"),
-                  QStringLiteral("Suma|0|||1,1||0,2|"),
-                  QStringLiteral("01.04.2024|2|lubelskie|Terespol||0,25||"),
-                  QStringLiteral("03.04.2024|2|lubelskie|Terespol||||4"),
-                  QStringLiteral("Suma|2||||0,25||4"),
-                  QStringLiteral("02.04.2024|12|%1|%2||0,5||").arg(
-                      db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"adm_voivodship\" WHERE \"id\" = 12")),
-                      db.ScalarText(
-                          QStringLiteral("SELECT \"name\" FROM \"adm_commune\" WHERE \"id\" = %1").arg(commune12))),
-                  QStringLiteral("Suma|12||||0,5||"),
-              }));
+    EXPECT_EQ(
+        RowsText(*lines, {QStringLiteral("date"), QStringLiteral("pgo_voivodship_id"),
+                          QStringLiteral("pgo_voivodship_name"), QStringLiteral("pgo_commune_name"),
+                          QStringLiteral("com_produced_mass"), QStringLiteral("com_produced_mass_out"),
+                          QStringLiteral("com_received_mass"), QStringLiteral("com_kpo_mass")}),
+        (QStringList{
+            QStringLiteral("04.04.2024|0|||||0,2|"),
+            QStringLiteral("05.04.2024|0|||1,1|||"),
+            QStringLiteral("Suma|0|||1,1||0,2|"),
+            QStringLiteral("01.04.2024|2|lubelskie|Terespol||0,25||"),
+            QStringLiteral("03.04.2024|2|lubelskie|Terespol||||4"),
+            QStringLiteral("Suma|2||||0,25||4"),
+            QStringLiteral("02.04.2024|12|%1|%2||0,5||")
+                .arg(db.ScalarText(QStringLiteral("SELECT \"name\" FROM \"adm_voivodship\" WHERE \"id\" = 12")),
+                     db.ScalarText(
+                         QStringLiteral("SELECT \"name\" FROM \"adm_commune\" WHERE \"id\" = %1").arg(commune12))),
+            QStringLiteral("Suma|12||||0,5||"),
+        }));
 }
 
 TEST_F(KeoPrintTest, MonthlyLinesSumProducedAndCommunalWasteOnce)
@@ -331,10 +330,15 @@ TEST_F(KeoPrintTest, LinesUpTo2014ByEntryAndByMonth)
              WithIds(QStringLiteral(", {kpo}, 3")));
     EntryRow(card, 15, QStringLiteral("2012-04-02 10:00:00"), QStringLiteral(", \"received_mass\", \"department_id\""),
              WithIds(QStringLiteral(", 1, {dep}")));
-    const QStringList fields = {QStringLiteral("date"), QStringLiteral("type"), QStringLiteral("com_produced_mass"),
-                                QStringLiteral("com_received_mass"), QStringLiteral("com_received_number"),
-                                QStringLiteral("com_manage_mass"), QStringLiteral("com_parts_mass"),
-                                QStringLiteral("com_kpo_mass"), QStringLiteral("com_kpo_number"),
+    const QStringList fields = {QStringLiteral("date"),
+                                QStringLiteral("type"),
+                                QStringLiteral("com_produced_mass"),
+                                QStringLiteral("com_received_mass"),
+                                QStringLiteral("com_received_number"),
+                                QStringLiteral("com_manage_mass"),
+                                QStringLiteral("com_parts_mass"),
+                                QStringLiteral("com_kpo_mass"),
+                                QStringLiteral("com_kpo_number"),
                                 QStringLiteral("person")};
     TKeoReportParameter parameter = KeoParameter({card});
     auto person = std::make_shared<TPerson>();
@@ -445,6 +449,89 @@ TEST_F(KeoPrintTest, EachFormPrintsTheCardInThePreview)
             EXPECT_TRUE(text.contains(QStringLiteral("Przywóz do RP")));
         KeepFirstPage(shown[0], KeoReportTemplateName(PeriodEra(*Context().CurrentPeriod)));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The RTF document the DOC export of the preview writes for the card shown.
+QString ExportDoc(TDbReportHost &host, const QString &folder)
+{
+    TfrxDOCExport &doc = host.GetDocExport();
+    doc.DefaultPath = folder;
+    doc.FileName = QStringLiteral("karta.rtf");
+    const QString file = doc.Export();
+    doc.DefaultPath.clear();
+    doc.FileName.clear();
+    QFile rtf(file);
+    return rtf.open(QIODevice::ReadOnly) ? QString::fromLatin1(rtf.readAll()) : QString();
+}
+
+// The texts appear in the document in this order.
+void ExpectInOrder(const QString &document, const QStringList &texts)
+{
+    qsizetype at = 0;
+    for (const QString &text : texts) {
+        const qsizetype found = document.indexOf(text, at);
+        ASSERT_GE(found, 0) << text.toStdString() << " after " << at << "\n" << document.toStdString();
+        at = found + text.size();
+    }
+}
+
+TEST_F(KeoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
+{
+    ReferencedRows();
+    db.Execute(QStringLiteral("UPDATE \"settings\" SET \"keo_activity\" = 3"));
+    const int card = KeoRow(QStringLiteral("KEO/DOC/1"), QStringLiteral("2024"), QStringLiteral(", \"produce\""),
+                            QStringLiteral(", -1"));
+    EntryRow(card, 1, QStringLiteral("2024-02-01 10:00:00"), QStringLiteral(", \"produced_type\", \"produced_mass\""),
+             QStringLiteral(", 1, 2.5"));
+    EntryRow(card, 7, QStringLiteral("2024-02-02 10:00:00"), QStringLiteral(", \"kpo_id\""),
+             WithIds(QStringLiteral(", {kpo}")));
+    TKeoReportParameter parameter = KeoParameter({card}, false, true);
+    RunKeoReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    TfrxDOCExport &doc = host.GetDocExport();
+    EXPECT_EQ(doc.Template, QStringLiteral("keo_19.rtf"));
+    ASSERT_EQ(doc.DataSets.size(), 6u);
+    // the company and card, the place, the activities, the voivodships, the lines, the options
+    const QString rtf = ExportDoc(host, folder.Path());
+    ExpectInOrder(rtf, {QStringLiteral("KEO/DOC/1"), QStringLiteral("2024"), QStringLiteral("15 01 06"),
+                        QStringLiteral("000012345"), QStringLiteral("21-040"), QStringLiteral("21-550 Terespol"),
+                        QStringLiteral("[X] wytwarzania"), QStringLiteral("[  ] zbierania"),
+                        QStringLiteral("01.02.2024"), QStringLiteral("2,5"), QStringLiteral("02.02.2024"),
+                        QStringLiteral("KPO/7"), QStringLiteral("Suma")});
+    EXPECT_FALSE(rtf.contains(QStringLiteral("<<")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(KeoPrintTest, DocExportWithoutAnActivitySourceLeavesItsDataSetOut)
+{
+    db.Execute(QStringLiteral("UPDATE \"settings\" SET \"keo_activity\" = 7"));
+    const int card = KeoRow(QStringLiteral("KEO/DOC/2"));
+    RunKeoReport(*std::make_unique<TKeoReportParameter>(KeoParameter({card})));
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 6u);
+    EXPECT_EQ(host.GetDocExport().DataSets[2], nullptr);
+    const QString rtf = ExportDoc(host, folder.Path());
+    ExpectInOrder(rtf, {QStringLiteral("KEO/DOC/2"), QStringLiteral("Terespol")});
+    EXPECT_FALSE(rtf.contains(QStringLiteral("[X]")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(KeoPrintTest, DocExportUpTo2014HoldsItsFourDataSets)
+{
+    UsePeriod(QStringLiteral("2012"));
+    const int card = KeoRow(QStringLiteral("KEO/DOC/2012"), QStringLiteral("2012"));
+    EntryRow(card, 1, QStringLiteral("2012-02-01 10:00:00"), QStringLiteral(", \"produced_type\", \"produced_mass\""),
+             QStringLiteral(", 1, 4.25"));
+    RunKeoReport(*std::make_unique<TKeoReportParameter>(KeoParameter({card})));
+    EXPECT_EQ(host.GetDocExport().Template, QStringLiteral("keo_11.rtf"));
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 4u);
+    const QString rtf = ExportDoc(host, folder.Path());
+    ExpectInOrder(rtf, {QStringLiteral("KEO/DOC/2012"), QStringLiteral("2012"), QStringLiteral("Terespol"),
+                        QStringLiteral("01.02.2012"), QStringLiteral("4,25")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
