@@ -10,7 +10,6 @@
 #include "CardReportUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
-#include "DocExportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportHostUnit.h"
 
@@ -627,14 +626,8 @@ TKpoPreparedCard PrepareKpoCardDataSets(int cardId, const TKpoCardDataSets &sets
     FillKpoTransferDataSet(*sets.transfers, k, entry.get());
     prepared.zseieGiven = ZseieQuery(host, "SQL_KPO6", k.Id);
     prepared.zseieCollected = ZseieQuery(host, "SQL_KPO7", k.Id);
-    TfrxDOCExport &doc = host.GetDocExport();
-    doc.SetDataSetCount(6);
-    doc.DataSets[0] = sets.main;
-    doc.DataSets[1] = sets.carriers;
-    doc.DataSets[2] = sets.transfers;
-    doc.DataSets[3] = prepared.zseieGiven;
-    doc.DataSets[4] = prepared.zseieCollected;
-    doc.DataSets[5] = options;
+    SetDocDataSets(host,
+                   {sets.main, sets.carriers, sets.transfers, prepared.zseieGiven, prepared.zseieCollected, options});
     return prepared;
 }
 
@@ -683,15 +676,10 @@ TKpoOldCardData PrepareKpoOldCardData(int cardId, IReportHost &host)
 
 void PrepareKpoDocQueries(const TKpoOldCardData &data, IReportHost &host)
 {
-    TfrxDOCExport &doc = host.GetDocExport();
-    doc.SetDataSetCount(4);
-    doc.DataSets[0] = data.cardSet;
-    doc.DataSets[1] = data.carriers;
-    doc.DataSets[2] = data.transfers;
-    doc.DataSets[3] = data.options;
+    SetDocDataSets(host, {data.cardSet, data.carriers, data.transfers, data.options});
 }
 
-TKpoTransportData PrepareKpoTransportData(int cardId, IReportHost &host)
+TKpoOldCardData PrepareKpoTransportData(int cardId, IReportHost &host)
 {
     static const TCardReportField partyFields[] = {
         {"longname_1", TReportFieldType::String, 200},  {"address_1_1", TReportFieldType::String, 200},
@@ -703,34 +691,24 @@ TKpoTransportData PrepareKpoTransportData(int cardId, IReportHost &host)
         {"address_3_2", TReportFieldType::String, 200}, {"regon_3", TReportFieldType::String, 20},
         {"phone_3", TReportFieldType::String, 40},
     };
-    TKpoTransportData data;
+    TKpoOldCardData data;
     data.card = LoadKpoCard(cardId);
     const TKpo &k = *data.card;
     data.cardSet = CreateCardReportDataSet(host, std::span(kOldCardFields, 14));
     data.cardSet->AppendRow(OldCardValues(k));
 
-    data.parties = CreateCardReportDataSet(host, partyFields);
+    data.carriers = CreateCardReportDataSet(host, partyFields);
     const QVariantList producer = OldPartyValues(OldContrahentParty(k.producer.get()), false);
     const QVariantList receiver = OldPartyValues(OldContrahentParty(k.receiver.get()), false);
     if (k.transport_type == 0 || k.carriers.empty()) {
         const TOldParty carrier = k.transport_type == 0 ? OldCompanyParty() : TOldParty();
-        data.parties->AppendRow(producer + OldPartyValues(carrier, false) + receiver);
+        data.carriers->AppendRow(producer + OldPartyValues(carrier, false) + receiver);
     } else {
         for (const TContrahentPtr &carrier : k.carriers)
-            data.parties->AppendRow(producer + OldPartyValues(OldContrahentParty(carrier.get()), false) + receiver);
+            data.carriers->AppendRow(producer + OldPartyValues(OldContrahentParty(carrier.get()), false) + receiver);
     }
     data.transfers = CreateCardReportDataSet(host, kOldTransferFields);
     FillOldTransfers(*data.transfers, k, {k.car_number.text()});
     data.options = OldOptions(host);
     return data;
-}
-
-void PrepareKpoTransportDocQueries(const TKpoTransportData &data, IReportHost &host)
-{
-    TfrxDOCExport &doc = host.GetDocExport();
-    doc.SetDataSetCount(4);
-    doc.DataSets[0] = data.cardSet;
-    doc.DataSets[1] = data.parties;
-    doc.DataSets[2] = data.transfers;
-    doc.DataSets[3] = data.options;
 }

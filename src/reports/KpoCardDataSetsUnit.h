@@ -42,8 +42,11 @@ TKpoCardDataSets CreateKpoCardDataSets(IReportHost &host);
 TKpoPreparedCard PrepareKpoCardDataSets(int cardId, const TKpoCardDataSets &sets, IReportHost &host);
 
 // The data of a card of 2008 to 2014, as its forms and RTF templates read
-// it: "card" (the card with the two sides, SQL_KPO1), "carriers" (SQL_KPO2),
-// "transfers", "options" (show_phone) and the two equipment lists.
+// it: "card" (the card with the two sides, the columns of SQL_KPO1, or of
+// SQL_KPO_TRANSPORT1 for the transport printout), "carriers" (SQL_KPO2; for
+// the transport printout the parties, producer, carrier and receiver, one
+// row per carrier, SQL_KPO_TRANSPORT2), "transfers", "options" (show_phone)
+// and the two equipment lists (none for the transport printout).
 struct TKpoOldCardData
 {
     TKpoPtr card;
@@ -56,23 +59,10 @@ struct TKpoOldCardData
 };
 
 TKpoOldCardData PrepareKpoOldCardData(int cardId, IReportHost &host);
-// The DOC data sets of a card of 2008 to 2014: card, carriers, transfers, options.
+TKpoOldCardData PrepareKpoTransportData(int cardId, IReportHost &host);
+// The DOC data sets of a card of 2008 to 2014 or of its transport printout:
+// card, carriers (parties), transfers, options.
 void PrepareKpoDocQueries(const TKpoOldCardData &data, IReportHost &host);
-
-// The transport printout of 2008 to 2014: "card" (SQL_KPO_TRANSPORT1), the
-// parties (producer, carrier, receiver: one row per carrier,
-// SQL_KPO_TRANSPORT2), the transfers and the options.
-struct TKpoTransportData
-{
-    TKpoPtr card;
-    std::shared_ptr<TMemoryDataSet> cardSet;
-    std::shared_ptr<TMemoryDataSet> parties;
-    std::shared_ptr<TMemoryDataSet> transfers;
-    std::shared_ptr<TMemoryDataSet> options;
-};
-
-TKpoTransportData PrepareKpoTransportData(int cardId, IReportHost &host);
-void PrepareKpoTransportDocQueries(const TKpoTransportData &data, IReportHost &host);
 
 // The carriers' car numbers, one a line (CR LF between them).
 QString KpoCarrierCarNumbers(const TKpo &card);

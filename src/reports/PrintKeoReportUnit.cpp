@@ -8,7 +8,6 @@
 #include "CardReportUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
-#include "DocExportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -311,6 +310,7 @@ struct TKeoVoivodship
 {
     QString name;
     QStringList communes;
+    QString joined; // the communes joined by ", "
 };
 
 class TKeoCardLines
@@ -455,7 +455,7 @@ private:
             const auto it = voivodships.find(voivodship);
             if (it != voivodships.end()) {
                 row[cfVoivodshipName] = it->second.name;
-                row[cfCommuneNames] = it->second.communes.join(QStringLiteral(", "));
+                row[cfCommuneNames] = it->second.joined;
             }
         }
         row[cfPerson] = m_person;
@@ -479,6 +479,8 @@ void CollectVoivodships(const std::vector<TKeoEntry> &entries, TKeoCardLines &li
         if (e.communeId > 0 && v.communes.size() < 50 && !v.communes.contains(e.communeName))
             v.communes << e.communeName;
     }
+    for (auto &[id, v] : lines.voivodships)
+        v.joined = v.communes.join(QStringLiteral(", "));
 }
 
 void FillByEntry(TKeoCardLines &lines, const std::vector<TKeoEntry> &entries, const TMemoryDataSet &dataSet,
@@ -617,112 +619,68 @@ void FillKeoCard(const std::shared_ptr<TMemoryDataSet> &dataSet, const TKeo &car
     options->AddField(QStringLiteral("keoPrintType"), TReportFieldType::Integer);
     options->AddField(QStringLiteral("print_notes"), TReportFieldType::Boolean);
     options->AppendRow({activityMode, Settings().PrintKeoNotes});
-    TfrxDOCExport &doc = host.GetDocExport();
-    doc.SetDataSetCount(6);
-    doc.DataSets[0] = head.card;
-    doc.DataSets[1] = head.place;
-    doc.DataSets[2] = head.activity;
-    doc.DataSets[3] = head.voivodships;
-    doc.DataSets[4] = dataSet;
-    doc.DataSets[5] = options;
+    SetDocDataSets(host, {head.card, head.place, head.activity, head.voivodships, dataSet, options});
 }
 
 // ---------------------------------------------------------------- the lines up to 2014
-
-enum TOldField {
-    ofDate,
-    ofType,
-    ofProduced,
-    ofProducedOut,
-    ofReceived,
-    ofReceivedNumber,
-    ofManage,
-    ofRSymbol,
-    ofRId,
-    ofDSymbol,
-    ofParts,
-    ofKpoMass,
-    ofKpoNumber,
-    ofCommunity,
-    ofPerson,
-    ofCount
-};
-
-const TCardReportField kOldFields[ofCount] = {
-    {"date", TReportFieldType::String, 12},
-    {"type", TReportFieldType::String, 2},
-    {"com_produced_mass", TReportFieldType::String, 20},
-    {"com_produced_mass_out", TReportFieldType::String, 20},
-    {"com_received_mass", TReportFieldType::String, 20},
-    {"com_received_number", TReportFieldType::String, 255},
-    {"com_manage_mass", TReportFieldType::String, 20},
-    {"com_r_symbol", TReportFieldType::String, 20},
-    {"com_r_id", TReportFieldType::Integer, 0},
-    {"com_d_symbol", TReportFieldType::String, 20},
-    {"com_parts_mass", TReportFieldType::String, 20},
-    {"com_kpo_mass", TReportFieldType::String, 20},
-    {"com_kpo_number", TReportFieldType::String, 255},
-    {"com_community_mass", TReportFieldType::String, 20},
-    {"person", TReportFieldType::String, 40},
-};
 
 // An entry's line on the forms up to 2014: each column filled only for the
 // types the forms print it for.
 QVariantList OldEntryLine(const TKeoEntry &e, const QString &person)
 {
-    QVariantList row(ofCount);
+    QVariantList row(cfCount);
     const int t = e.type;
     // managed waste of a communal card counts as received there
     const bool linked = (t == 3 || t == 4) && e.connected && e.connectedType == 0;
-    row[ofDate] = EntryDateText(e);
-    row[ofType] = QString::number(t);
+    row[cfDate] = EntryDateText(e);
+    row[cfType] = t;
     if (t == 1)
-        row[ofProduced] = KeoMassText(e.produced);
+        row[cfProduced] = KeoMassText(e.produced);
     if (t == 10)
-        row[ofCommunity] = KeoMassText(e.community);
+        row[cfCommunity] = KeoMassText(e.community);
     if (IsOneOf(t, {2, 6, 9, 11, 12, 15, 17}))
-        row[ofReceived] = KeoMassText(e.received);
+        row[cfReceived] = KeoMassText(e.received);
     else if (linked)
-        row[ofReceived] = KeoMassText(e.managed);
+        row[cfReceived] = KeoMassText(e.managed);
     if (IsOneOf(t, {2, 9, 11, 12}))
-        row[ofReceivedNumber] = e.receivedCard;
+        row[cfReceivedNumber] = e.receivedCard;
     else if (t == 6)
-        row[ofReceivedNumber] = e.fpomNumber;
+        row[cfReceivedNumber] = e.fpomNumber;
     else if (t == 15)
-        row[ofReceivedNumber] = e.address;
+        row[cfReceivedNumber] = e.address;
     else if (linked)
-        row[ofReceivedNumber] = e.managedCommuneName;
+        row[cfReceivedNumber] = e.managedCommuneName;
     if (IsOneOf(t, {3, 4, 5}))
-        row[ofManage] = KeoMassText(e.managed);
+        row[cfManage] = KeoMassText(e.managed);
     if (t == 4) {
-        row[ofRSymbol] = e.rSymbol;
-        row[ofRId] = e.rId;
+        row[cfRSymbol] = e.rSymbol;
+        row[cfRId] = e.rId;
     }
     if (t == 3)
-        row[ofDSymbol] = e.dSymbol;
+        row[cfDSymbol] = e.dSymbol;
     if (t == 5)
-        row[ofParts] = KeoMassText(e.parts);
+        row[cfParts] = KeoMassText(e.parts);
     if (IsOneOf(t, {7, 8, 13}))
-        row[ofKpoMass] = KeoMassText(e.kpoMass);
+        row[cfKpoMass] = KeoMassText(e.kpoMass);
     else if (t == 14)
-        row[ofKpoMass] = KeoMassText(e.given);
+        row[cfKpoMass] = KeoMassText(e.given);
     else if (t == 16)
-        row[ofKpoMass] = KeoMassText(e.managed);
+        row[cfKpoMass] = KeoMassText(e.managed);
     if (IsOneOf(t, {7, 8, 13}))
-        row[ofKpoNumber] = e.kpoNumber;
+        row[cfKpoNumber] = e.kpoNumber;
     else if (t == 14)
-        row[ofKpoNumber] = e.address;
+        row[cfKpoNumber] = e.address;
     else if (t == 16)
-        row[ofKpoNumber] = e.plantNameAddress;
-    row[ofPerson] = person;
+        row[cfKpoNumber] = e.plantNameAddress;
+    row[cfPerson] = person;
     return row;
 }
 
-QVariantList OldMonthLine(int month, const char *type, TOldField field, double mass)
+QVariantList OldMonthLine(int month, int type, TCardField field, double mass)
 {
-    QVariantList row(ofCount);
-    row[ofDate] = MonthNameOfNumber(month);
-    row[ofType] = QLatin1String(type);
+    QVariantList row(cfCount);
+    row[cfDate] = MonthNameOfNumber(month);
+    row[cfType] = type;
     row[field] = KeoMassText(mass);
     return row;
 }
@@ -756,7 +714,7 @@ void FillKeoCardDataSet(const std::shared_ptr<TMemoryDataSet> &dataSet, const TK
 std::shared_ptr<TMemoryDataSet> KeoLinesDataSet2014(const TKeo &card, const TKeoReportParameter &parameter,
                                                     IReportHost &host)
 {
-    auto lines = CreateCardReportDataSet(host, kOldFields);
+    auto lines = CreateKeoCardDataSet(host);
     std::vector<TKeoEntry> entries = ReadKeoEntries(card, parameter, host);
     // these forms list the entries by date alone
     std::stable_sort(entries.begin(), entries.end(), [](const TKeoEntry &a, const TKeoEntry &b) {
@@ -787,16 +745,16 @@ std::shared_ptr<TMemoryDataSet> KeoLinesDataSet2014(const TKeo &card, const TKeo
                 }
             }
             if (produced)
-                lines->AppendRow(OldMonthLine(month, "1", ofProduced, producedMass));
+                lines->AppendRow(OldMonthLine(month, 1, cfProduced, producedMass));
             if (communal)
-                lines->AppendRow(OldMonthLine(month, "10", ofCommunity, communalMass));
+                lines->AppendRow(OldMonthLine(month, 10, cfCommunity, communalMass));
             for (const TKeoEntry *e : others)
                 lines->AppendRow(OldEntryLine(*e, person));
         }
     }
     if (lines->RecordCount() == 0) {
-        QVariantList row(ofCount);
-        row[ofType] = QStringLiteral("0");
+        QVariantList row(cfCount);
+        row[cfType] = 0;
         lines->AppendRow(row);
     }
     return lines;
@@ -828,14 +786,8 @@ void PrintKeoReport(TKeoReportParameter &parameter, IReportHost &host)
         } else {
             auto lines = KeoLinesDataSet2014(card, parameter, host);
             host.GetDataSet(1)->SetDataSet(lines);
-            if (cards.size() == 1) {
-                TfrxDOCExport &doc = host.GetDocExport();
-                doc.SetDataSetCount(4);
-                doc.DataSets[0] = head.card;
-                doc.DataSets[1] = head.place;
-                doc.DataSets[2] = head.activity;
-                doc.DataSets[3] = lines;
-            }
+            if (cards.size() == 1)
+                SetDocDataSets(host, {head.card, head.place, head.activity, lines});
         }
         BindKeoHead(report, head);
         FillStandardReportVariables(report);

@@ -30,8 +30,9 @@ std::shared_ptr<TMemoryDataSet> CreateKeoCardDataSet(IReportHost &host);
 void FillKeoCardDataSet(const std::shared_ptr<TMemoryDataSet> &dataSet, const TKeo &card,
                         const TKeoReportParameter &parameter, IReportHost &host);
 
-// The lines of a card on the forms up to 2014: the entries, or with MonthSum
-// the month sums of produced and communal waste followed by the month's
-// other entries; one line of type "0" for a card without any.
+// The lines of a card on the forms up to 2014, in a data set of the card
+// data set's fields: the entries, or with MonthSum the month sums of
+// produced and communal waste followed by the month's other entries; one
+// line of type 0 for a card without any.
 std::shared_ptr<TMemoryDataSet> KeoLinesDataSet2014(const TKeo &card, const TKeoReportParameter &parameter,
                                                     IReportHost &host);

@@ -219,11 +219,11 @@ void PrintKpoTransportCards(TKpoReportParameter &parameter, IReportHost &host)
         output.SetPageVisible(page, page == shown);
     const auto copies = KpoCopies();
     for (size_t n = 0; n < cards.size(); ++n) {
-        const TKpoTransportData data = PrepareKpoTransportData(cards[n]->Id, host);
+        const TKpoOldCardData data = PrepareKpoTransportData(cards[n]->Id, host);
         if (cards.size() == 1)
-            PrepareKpoTransportDocQueries(data, host);
+            PrepareKpoDocQueries(data, host);
         output.SetDataSet(QStringLiteral("Card"), data.cardSet);
-        output.SetDataSet(QStringLiteral("Parties"), data.parties);
+        output.SetDataSet(QStringLiteral("Parties"), data.carriers);
         output.SetDataSet(QStringLiteral("Transfers"), data.transfers);
         output.SetDataSet(QStringLiteral("Copies"), copies);
         FillStandardReportVariables(output);

@@ -174,5 +174,6 @@ void KeepFirstPage(const TPreparedReport &document, const QString &name)
     const QString folder = qEnvironmentVariable("TAVORIN_PRINTOUT_PICTURES");
     if (folder.isEmpty() || document.PageCount() == 0)
         return;
-    RenderReportPageImage(document.Page(0), 100).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QString file = QStringLiteral("printout-") + QString(name).replace(QLatin1Char('_'), QLatin1Char('-'));
+    RenderReportPageImage(document.Page(0), 100).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }

@@ -1,35 +1,18 @@
 #pragma once
 
 #include "../data/BasicsFixture.h"
-#include "ReportHostUnit.h"
+#include "MainReportHost.h"
 #include "ReportParameterUnit.h"
-#include "ReportQueryRunnerUnit.h"
 #include "TestFolders.h"
 
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-// The report host of the card printout tests: the program's query runner on
-// the test database; the main connection stays open throughout.
-class TDbReportHost : public TStandardReportHost
-{
-public:
-    bool DBIsConnected() override { return true; }
-    void ConnectDB() override {}
-    void DisconnectDB() override {}
-    void CommitDefaultTransaction() override {}
-
-protected:
-    IReportQueryRunner *QueryRunner() override { return &m_runner; }
-
-private:
-    TDbReportQueryRunner m_runner;
-};
-
 // The sample company and department with their addresses, the start-up
-// dictionaries, the print routines and a preview that only records what it
-// was shown; the year 2024 unless a test chooses another.
+// dictionaries, the print routines with the main window's report host on the
+// test database and a preview that only records what it was shown; the year
+// 2024 unless a test chooses another.
 class CardPrintTest : public BasicsTest
 {
 protected:
@@ -53,7 +36,7 @@ protected:
     // The pages the preview was shown, one document a call.
     std::vector<TPreparedReport> shown;
     QStringList messages;
-    TDbReportHost host;
+    TMainReportHost host{db.Connection()};
     TTestFolder folder;
 
     static constexpr int VoivodshipLubelskie = 2;
@@ -67,5 +50,6 @@ QStringList RowsText(TReportDataSet &dataSet, const QStringList &fields);
 // The text pdftotext reads from a PDF file.
 QString PdfText(const QString &file);
 // With TAVORIN_PRINTOUT_PICTURES=<folder> in the environment, writes the
-// document's first page there as <name>.png (the pictures in docs/screens).
+// document's first page there as printout-<name>.png, "_" as "-" (the
+// pictures in docs/screens).
 void KeepFirstPage(const TPreparedReport &document, const QString &name);

@@ -456,7 +456,7 @@ TEST_F(KeoPrintTest, EachFormPrintsTheCardInThePreview)
 namespace {
 
 // The RTF document the DOC export of the preview writes for the card shown.
-QString ExportDoc(TDbReportHost &host, const QString &folder)
+QString ExportDoc(IReportHost &host, const QString &folder)
 {
     TfrxDOCExport &doc = host.GetDocExport();
     doc.DefaultPath = folder;

@@ -97,13 +97,12 @@ const QString kDepartmentAddress = QStringLiteral("Polna 12\r\n21-550 Terespol")
 const QString kContractorAddress = QStringLiteral("Przemysłowa 5\r\n20-100 Lublin");
 const QString kPlaceAddress = QStringLiteral("Hutnicza 1\r\n22-100 Chełm");
 
-const QStringList kSideFields = {QStringLiteral("longname_from"),     QStringLiteral("address1_from"),
-                                 QStringLiteral("longname_dep_from"), QStringLiteral("address1_dep_from"),
-                                 QStringLiteral("nip_from"),          QStringLiteral("bdo_number_from"),
-                                 QStringLiteral("longname_to"),       QStringLiteral("address1_to"),
-                                 QStringLiteral("longname_dep_to"),   QStringLiteral("address1_dep_to"),
-                                 QStringLiteral("nip_to"),            QStringLiteral("bdo_number_to"),
-                                 QStringLiteral("owner_name")};
+const QStringList kSideFields = {
+    QStringLiteral("longname_from"),     QStringLiteral("address1_from"), QStringLiteral("longname_dep_from"),
+    QStringLiteral("address1_dep_from"), QStringLiteral("nip_from"),      QStringLiteral("bdo_number_from"),
+    QStringLiteral("longname_to"),       QStringLiteral("address1_to"),   QStringLiteral("longname_dep_to"),
+    QStringLiteral("address1_dep_to"),   QStringLiteral("nip_to"),        QStringLiteral("bdo_number_to"),
+    QStringLiteral("owner_name")};
 
 // Who hands the waste over and who takes it, by the card's role.
 TEST_F(KpoPrintTest, RoleOfTheCardPutsThePartiesOnTheirSides)
@@ -214,20 +213,20 @@ TEST_F(KpoPrintTest, TransfersOfMonthlyCardsAndOfSeveralCarriers)
 // with the voivodship and the commune as the place.
 TEST_F(KpoPrintTest, OriginOfACommunalCardPutsTheCommuneAsTheSender)
 {
-    const int poviat = int(db.Scalar(
-        QStringLiteral("SELECT \"poviat_id\" FROM \"adm_commune\" WHERE \"id\" = %1").arg(CommuneTerespol)));
-    const int info = Row(QStringLiteral("commune_info"),
-                         QStringLiteral("\"department_id\", \"period_id\", \"voivodship_id\", \"poviat_id\", "
-                                        "\"commune_id\", \"name\", \"street\", \"house_nr\", \"postal_code\", \"city\", "
-                                        "\"nip\", \"regon\", \"bdo_number\", \"deleted\""),
-                         QStringLiteral("199999, %1, 2, %2, %3, 'Gmina Terespol', 'Głowackiego', '31', '21-550', "
-                                        "'Terespol', '5371111111', '030000000', '000077777', 0")
-                             .arg(PeriodIdOf(QStringLiteral("2024")))
-                             .arg(poviat)
-                             .arg(CommuneTerespol));
-    const int communalCard =
-        KeoRow(QStringLiteral("KEOK/1"), QStringLiteral("2024"), QStringLiteral(", \"communal_keo_type\""),
-               QStringLiteral(", 0"));
+    const int poviat = int(
+        db.Scalar(QStringLiteral("SELECT \"poviat_id\" FROM \"adm_commune\" WHERE \"id\" = %1").arg(CommuneTerespol)));
+    const int info =
+        Row(QStringLiteral("commune_info"),
+            QStringLiteral("\"department_id\", \"period_id\", \"voivodship_id\", \"poviat_id\", "
+                           "\"commune_id\", \"name\", \"street\", \"house_nr\", \"postal_code\", \"city\", "
+                           "\"nip\", \"regon\", \"bdo_number\", \"deleted\""),
+            QStringLiteral("199999, %1, 2, %2, %3, 'Gmina Terespol', 'Głowackiego', '31', '21-550', "
+                           "'Terespol', '5371111111', '030000000', '000077777', 0")
+                .arg(PeriodIdOf(QStringLiteral("2024")))
+                .arg(poviat)
+                .arg(CommuneTerespol));
+    const int communalCard = KeoRow(QStringLiteral("KEOK/1"), QStringLiteral("2024"),
+                                    QStringLiteral(", \"communal_keo_type\""), QStringLiteral(", 0"));
     const QString columns = QStringLiteral(", \"contrahent_id\", \"commune_info_id\", \"owner_data_type\", "
                                            "\"communal\"");
     struct TCase
@@ -290,7 +289,6 @@ TEST_F(KpoPrintTest, TwoCopiesOnAPageUnlessTheCarriersMakeThemTooLong)
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0].PageCount(), 1);
     EXPECT_EQ(shown[0].PageText(0).count(QStringLiteral("KARTA PRZEKAZANIA ODPADÓW")), 2);
-    KeepFirstPage(shown[0], QStringLiteral("kpo_19"));
 
     const int longCard = KpoRow(1, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
     for (size_t i = 0; i < carriers.size(); ++i)
@@ -366,8 +364,8 @@ TEST_F(KpoPrintTest, TransportPrintoutOf2012AndOf2016)
     EXPECT_TRUE(shown[0].PageText(0).contains(QStringLiteral("KARTA PRZEKAZANIA ODPADÓW")));
 
     UsePeriod(QStringLiteral("2012"));
-    const int card2012 = KpoRow(2, 2, QStringLiteral(", \"producer_id\", \"receiver_id\""),
-                                QStringLiteral(", %1, %1").arg(contractor));
+    const int card2012 =
+        KpoRow(2, 2, QStringLiteral(", \"producer_id\", \"receiver_id\""), QStringLiteral(", %1, %1").arg(contractor));
     Carrier(card2012, carriers[0], QStringLiteral("K1"));
     Carrier(card2012, carriers[1], QStringLiteral("K2"));
     shown.clear();
@@ -381,22 +379,47 @@ TEST_F(KpoPrintTest, TransportPrintoutOf2012AndOf2016)
     KeepFirstPage(shown[0], QStringLiteral("kpo_transport"));
 }
 
-TEST_F(KpoPrintTest, CardsUpTo2014PrintOnTheirForms)
+// A card of each form, two copies on a page; its first page is the picture
+// of the form in docs/screens.
+TEST_F(KpoPrintTest, EachFormPrintsTheCardInThePreview)
 {
-    for (const char *year : {"2010", "2012"}) {
-        SCOPED_TRACE(year);
-        UsePeriod(QString::fromLatin1(year));
-        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
-        Carrier(card, carriers[0], QStringLiteral("K1"));
+    Settings().KpoPrintType = 2;
+    Settings().KpoPhone = true;
+    const struct
+    {
+        const char *year;
+        const char *form;
+        const char *title;
+        const char *mass;
+    } forms[] = {{"2010", "kpo", "KARTA PRZEKAZANIA ODPADU", "1,5000"},
+                 {"2012", "kpo_11", "KARTA PRZEKAZANIA ODPADU", "1,5000"},
+                 {"2016", "kpo_15", "KARTA PRZEKAZANIA ODPADÓW", "1,500"},
+                 {"2024", "kpo_19", "KARTA PRZEKAZANIA ODPADÓW", "1,500"}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.form);
+        UsePeriod(QString::fromLatin1(f.year));
+        // the regulation's notes on the newest form
+        Settings().PrintNotes = QLatin1String(f.form) == QLatin1String("kpo_19");
+        const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\", \"contrah_dep_id\""),
+                                QStringLiteral(", %1, %2").arg(contractor).arg(contractorPlace));
+        db.Execute(
+            QStringLiteral("UPDATE \"kpo\" SET \"recycling_method_id\" = 4105, \"dest\" = 'Sortownia w Chełmie', "
+                           "\"comment\" = 'Odpady w belach', \"print_comment\" = -1 WHERE \"id\" = %1")
+                .arg(card));
+        Carrier(card, carriers[1], QStringLiteral("LB 77K01"));
         shown.clear();
         TKpoReportParameter parameter = Parameter({card});
         RunKpoReport(parameter);
         ASSERT_EQ(shown.size(), 1u);
         const QString text = shown[0].PageText(0);
-        EXPECT_TRUE(text.contains(QStringLiteral("KARTA PRZEKAZANIA ODPADU"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Trans-Bus Sp. j."))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("1,5000"))) << text.toStdString();
-        KeepFirstPage(shown[0], QString::fromLatin1(QLatin1String(year) == QLatin1String("2010") ? "kpo" : "kpo_11"));
+        EXPECT_EQ(text.count(QString::fromUtf8(f.title)), 2) << text.toStdString();
+        for (const QString &expected :
+             {QStringLiteral("Eko-Recykling S.A."), QStringLiteral("Auto-Wywóz Sp. j."), QStringLiteral("LB 77K01"),
+              QString::fromLatin1(f.mass), QStringLiteral("Odpady w belach")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        // the oldest form names no processing method
+        EXPECT_EQ(text.contains(QStringLiteral("R5")), QLatin1String(f.form) != QLatin1String("kpo"));
+        KeepFirstPage(shown[0], QString::fromLatin1(f.form));
     }
 }
 
@@ -420,10 +443,9 @@ TEST_F(KpoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
     const QString text = QString::fromLatin1(rtf.readAll());
     qsizetype at = 0;
     // the card and its sides, the carriers, the transfers
-    for (const QString &expected : {QStringLiteral("KPO/1"), QStringLiteral("7120000000"),
-                                    QStringLiteral("Trans-Bus Sp. j."), QStringLiteral("9460000000"),
-                                    QStringLiteral("06.05.2024"),
-                                    QStringLiteral("1,500"), QStringLiteral("K1")}) {
+    for (const QString &expected :
+         {QStringLiteral("KPO/1"), QStringLiteral("7120000000"), QStringLiteral("Trans-Bus Sp. j."),
+          QStringLiteral("9460000000"), QStringLiteral("06.05.2024"), QStringLiteral("1,500"), QStringLiteral("K1")}) {
         const qsizetype found = text.indexOf(expected, at);
         ASSERT_GE(found, 0) << expected.toStdString() << "\n" << text.toStdString();
         at = found + expected.size();
