@@ -8,6 +8,7 @@
 #include "CardReportUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DocExportUnit.h"
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
@@ -772,6 +773,8 @@ void PrintKeoReport(TKeoReportParameter &parameter, IReportHost &host)
             cards.push_back(card);
     }
     const int mode = DataDao()->GetKeoActivityMode();
+    // the DOC export never fills the document of an earlier printout
+    host.GetDocExport().FreeDataSets();
     TReportFlow flow(host);
     TReport &report = flow.Report();
     flow.LoadTemplate(KeoReportTemplateName(era), era >= 2);

@@ -15,8 +15,11 @@
 
 namespace {
 
-std::vector<TKpoPtr> SelectedKpos(const TKpoReportParameter &parameter)
+// The selected cards of the parameter; the DOC export forgets the data of an
+// earlier printout.
+std::vector<TKpoPtr> SelectedKpos(const TKpoReportParameter &parameter, IReportHost &host)
 {
+    host.GetDocExport().FreeDataSets();
     std::vector<TKpoPtr> cards;
     for (const TKpoPtr &card : parameter.Kpos) {
         if (card && card->Selected)
@@ -111,7 +114,7 @@ QString KpoFormOfCard(const TKpo &card)
 void PrintKpoCardsFromDataSets(TKpoReportParameter &parameter, IReportHost &host)
 {
     CurrentEra();
-    const std::vector<TKpoPtr> cards = SelectedKpos(parameter);
+    const std::vector<TKpoPtr> cards = SelectedKpos(parameter, host);
     // every card prints on the form of the first, as stored: the lists
     // refuse to print cards of both forms together
     QString form = QStringLiteral("kpo_19");
@@ -163,7 +166,7 @@ void PrintKpoCards(TKpoReportParameter &parameter, IReportHost &host)
         PrintKpoCardsFromDataSets(parameter, host);
         return;
     }
-    const std::vector<TKpoPtr> cards = SelectedKpos(parameter);
+    const std::vector<TKpoPtr> cards = SelectedKpos(parameter, host);
     const QString form = era == 0 ? QStringLiteral("kpo") : QStringLiteral("kpo_11");
     TReportFlow flow(host);
     TReport &output = flow.Report();
@@ -208,7 +211,7 @@ void PrintKpoTransportCards(TKpoReportParameter &parameter, IReportHost &host)
     }
     // the pages of "kpo_transport": one copy, two copies on a page, landscape
     enum { singlePage, doublePage, bigPage };
-    const std::vector<TKpoPtr> cards = SelectedKpos(parameter);
+    const std::vector<TKpoPtr> cards = SelectedKpos(parameter, host);
     TReportFlow flow(host);
     TReport &output = flow.Report();
     flow.LoadTemplate(QStringLiteral("kpo_transport"), true);

@@ -1,6 +1,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansRegisters.h"
 #include "CardPrintFixture.h"
 #include "DocExportUnit.h"
 #include "PrintKeoReportUnit.h"
@@ -8,6 +9,7 @@
 #include "ReportEngine.h"
 #include "TestText.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -506,11 +508,55 @@ TEST_F(KeoPrintTest, DocExportOfOneCardHoldsItsDataSetsInOrder)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
+// From 2015 on the user's copy of the form prints instead of the built-in
+// one; the older forms have none.
+TEST_F(KeoPrintTest, UsersCopyOfTheFormPrintsFrom2015On)
+{
+    Settings().DataFolder = folder.Path() + QLatin1Char('/');
+    QDir().mkpath(folder.Path(QStringLiteral("reports")));
+    for (const char *form : {"keo_20", "keo_11"}) {
+        QFile copy(folder.Path(QStringLiteral("reports/%1_custom.xml").arg(QLatin1String(form))));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(QByteArrayLiteral("<report name=\"moja\"><page name=\"P\"><band kind=\"masterdata\" name=\"L\" "
+                                     "data=\"frxDBDataset1\" height=\"5\"><text name=\"T\" width=\"100\" "
+                                     "height=\"5\">Moja karta [Card.keo_number]</text></band></page></report>"));
+    }
+    for (const char *year : {"2024", "2012"}) {
+        UsePeriod(QString::fromLatin1(year));
+        TKeoReportParameter parameter = KeoParameter({KeoRow(QStringLiteral("KEO/W"), QString::fromLatin1(year))});
+        shown.clear();
+        RunKeoReport(parameter);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].PageText(0).contains(QStringLiteral("Moja karta KEO/W")),
+                  QLatin1String(year) == QLatin1String("2024"))
+            << year;
+    }
+}
+
+// No card selected: an empty preview, and no DOC document of an earlier printout.
+TEST_F(KeoPrintTest, NoSelectedCardShowsAnEmptyPreview)
+{
+    const int card = KeoRow(QStringLiteral("KEO/1"));
+    TKeoReportParameter parameter = KeoParameter({card});
+    RunKeoReport(parameter);
+    ASSERT_EQ(host.GetDocExport().DataSets.size(), 6u);
+    parameter.Keos.front()->Selected = false;
+    shown.clear();
+    RunKeoReport(parameter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].PageCount(), 0);
+    EXPECT_TRUE(host.GetDocExport().DataSets.empty());
+    parameter.PdfFileName = folder.Path(QStringLiteral("pusta.pdf"));
+    RunKeoReport(parameter);
+    EXPECT_FALSE(QFile::exists(parameter.PdfFileName));
+}
+
 TEST_F(KeoPrintTest, DocExportWithoutAnActivitySourceLeavesItsDataSetOut)
 {
     db.Execute(QStringLiteral("UPDATE \"settings\" SET \"keo_activity\" = 7"));
     const int card = KeoRow(QStringLiteral("KEO/DOC/2"));
-    RunKeoReport(*std::make_unique<TKeoReportParameter>(KeoParameter({card})));
+    TKeoReportParameter parameter = KeoParameter({card});
+    RunKeoReport(parameter);
     ASSERT_EQ(host.GetDocExport().DataSets.size(), 6u);
     EXPECT_EQ(host.GetDocExport().DataSets[2], nullptr);
     const QString rtf = ExportDoc(host, folder.Path());
@@ -525,7 +571,8 @@ TEST_F(KeoPrintTest, DocExportUpTo2014HoldsItsFourDataSets)
     const int card = KeoRow(QStringLiteral("KEO/DOC/2012"), QStringLiteral("2012"));
     EntryRow(card, 1, QStringLiteral("2012-02-01 10:00:00"), QStringLiteral(", \"produced_type\", \"produced_mass\""),
              QStringLiteral(", 1, 4.25"));
-    RunKeoReport(*std::make_unique<TKeoReportParameter>(KeoParameter({card})));
+    TKeoReportParameter parameter = KeoParameter({card});
+    RunKeoReport(parameter);
     EXPECT_EQ(host.GetDocExport().Template, QStringLiteral("keo_11.rtf"));
     ASSERT_EQ(host.GetDocExport().DataSets.size(), 4u);
     const QString rtf = ExportDoc(host, folder.Path());

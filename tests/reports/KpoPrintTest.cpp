@@ -275,6 +275,24 @@ TEST_F(KpoPrintTest, FormOfTheCardFollowsItsDateOrItsSignatureDate)
     EXPECT_EQ(KpoFormOfCard(card), QStringLiteral("kpo_15"));
     card.date = QDateTime(QDate(2019, 5, 1), QTime(0, 0));
     EXPECT_EQ(KpoFormOfCard(card), QStringLiteral("kpo_19"));
+
+    // the printout takes the form of the card as stored
+    UsePeriod(QStringLiteral("2019"));
+    const int stored = KpoRow(0, 0);
+    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"date\" = '2019-04-30 10:00:00', \"signature_date\" = "
+                              "'2019-05-02 08:00:00' WHERE \"id\" = %1")
+                   .arg(stored));
+    for (const bool bySignature : {false, true}) {
+        Settings().KpoPrintSignatureDate = bySignature;
+        TKpoReportParameter parameter = Parameter({stored});
+        RunKpoReport(parameter);
+        EXPECT_EQ(host.GetDocExport().Template,
+                  bySignature ? QStringLiteral("kpo_19.rtf") : QStringLiteral("kpo_15.rtf"));
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    // the signature date goes into the confirmations only when printed
+    EXPECT_FALSE(shown[0].PageText(0).contains(QStringLiteral("02.05.2019")));
+    EXPECT_TRUE(shown[1].PageText(0).contains(QStringLiteral("02.05.2019")));
 }
 
 // Print type 2: two copies on a page while they fit; a card with a long
