@@ -63,6 +63,11 @@ protected:
                        .arg(card)
                        .arg(carNumber));
     }
+    // Sets columns of a stored card ("\"column\" = value, ...").
+    void SetKpo(int card, const QString &assignments)
+    {
+        db.Execute(QStringLiteral("UPDATE \"kpo\" SET %1 WHERE \"id\" = %2").arg(assignments).arg(card));
+    }
     void Transfer(int card, const QString &date, double mass, const QString &carNumber)
     {
         Row(QStringLiteral("kpo_element"), QStringLiteral("\"kpo_id\", \"date\", \"mass\", \"car_number\""),
@@ -177,9 +182,7 @@ TEST_F(KpoPrintTest, TransfersOfMonthlyCardsAndOfSeveralCarriers)
     const QStringList fields = {QStringLiteral("date"), QStringLiteral("mass"), QStringLiteral("car_number")};
     // by car: the same registration number twice is summed once, in the order it first appears
     const int summed = KpoRow(0, 0);
-    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"monthly\" = -1, \"month\" = 'maj', \"print_sum\" = -1 WHERE "
-                              "\"id\" = %1")
-                   .arg(summed));
+    SetKpo(summed, QStringLiteral("\"monthly\" = -1, \"month\" = 'maj', \"print_sum\" = -1"));
     Transfer(summed, QStringLiteral("2024-05-02"), 1.25, QStringLiteral("AB1"));
     Transfer(summed, QStringLiteral("2024-05-03"), 2, QStringLiteral("CD2"));
     Transfer(summed, QStringLiteral("2024-05-04"), 0.5, QStringLiteral("AB1"));
@@ -187,19 +190,17 @@ TEST_F(KpoPrintTest, TransfersOfMonthlyCardsAndOfSeveralCarriers)
               (QStringList{QStringLiteral("maj|1.75|AB1"), QStringLiteral("maj|2|CD2")}));
     // each partial transfer: no dates while the card's total mass is 0
     const int partial = KpoRow(0, 0);
-    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"monthly\" = -1, \"month\" = 'maj', \"mass\" = 0 WHERE "
-                              "\"id\" = %1")
-                   .arg(partial));
+    SetKpo(partial, QStringLiteral("\"monthly\" = -1, \"month\" = 'maj', \"mass\" = 0"));
     Transfer(partial, QStringLiteral("2024-05-02"), 1.25, QStringLiteral("AB1"));
     Transfer(partial, QStringLiteral("2024-05-09"), 2, QStringLiteral("CD2"));
     EXPECT_EQ(RowsText(*Prepare(partial).transfers, fields),
               (QStringList{QStringLiteral("|1.25|AB1"), QStringLiteral("|2|CD2")}));
-    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"mass\" = 3.25 WHERE \"id\" = %1").arg(partial));
+    SetKpo(partial, QStringLiteral("\"mass\" = 3.25"));
     EXPECT_EQ(RowsText(*Prepare(partial).transfers, fields),
               (QStringList{QStringLiteral("02.05.2024|1.25|AB1"), QStringLiteral("09.05.2024|2|CD2")}));
     // a monthly card without partial transfers: one empty line
     const int none = KpoRow(0, 0);
-    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"monthly\" = -1 WHERE \"id\" = %1").arg(none));
+    SetKpo(none, QStringLiteral("\"monthly\" = -1"));
     EXPECT_EQ(RowsText(*Prepare(none).transfers, fields), QStringList{QStringLiteral("||")});
     // the car numbers of two carriers, one a line of one cell
     const int carried = KpoRow(1, 2, QStringLiteral(", \"contrahent_id\""), QStringLiteral(", %1").arg(contractor));
@@ -250,10 +251,7 @@ TEST_F(KpoPrintTest, OriginOfACommunalCardPutsTheCommuneAsTheSender)
         SCOPED_TRACE(testing::Message() << "origin " << c.origin << ", owner data " << c.ownerData);
         const int card =
             KpoRow(0, 0, columns, QStringLiteral(", %1, %2, %3, -1").arg(contractor).arg(info).arg(c.ownerData));
-        db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"dest\" = 'Składowisko w Woli', \"kpo_origin\" = %1 WHERE "
-                                  "\"id\" = %2")
-                       .arg(c.origin)
-                       .arg(card));
+        SetKpo(card, QStringLiteral("\"dest\" = 'Składowisko w Woli', \"kpo_origin\" = %1").arg(c.origin));
         EntryRow(communalCard, 7, QStringLiteral("2024-05-06 10:00:00"), QStringLiteral(", \"kpo_id\""),
                  QStringLiteral(", %1").arg(card));
         const TKpoCardDataSets sets = Prepare(card);
@@ -279,9 +277,7 @@ TEST_F(KpoPrintTest, FormOfTheCardFollowsItsDateOrItsSignatureDate)
     // the printout takes the form of the card as stored
     UsePeriod(QStringLiteral("2019"));
     const int stored = KpoRow(0, 0);
-    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"date\" = '2019-04-30 10:00:00', \"signature_date\" = "
-                              "'2019-05-02 08:00:00' WHERE \"id\" = %1")
-                   .arg(stored));
+    SetKpo(stored, QStringLiteral("\"date\" = '2019-04-30 10:00:00', \"signature_date\" = '2019-05-02 08:00:00'"));
     for (const bool bySignature : {false, true}) {
         Settings().KpoPrintSignatureDate = bySignature;
         TKpoReportParameter parameter = Parameter({stored});
@@ -420,10 +416,8 @@ TEST_F(KpoPrintTest, EachFormPrintsTheCardInThePreview)
         Settings().PrintNotes = QLatin1String(f.form) == QLatin1String("kpo_19");
         const int card = KpoRow(0, 2, QStringLiteral(", \"contrahent_id\", \"contrah_dep_id\""),
                                 QStringLiteral(", %1, %2").arg(contractor).arg(contractorPlace));
-        db.Execute(
-            QStringLiteral("UPDATE \"kpo\" SET \"recycling_method_id\" = 4105, \"dest\" = 'Sortownia w Chełmie', "
-                           "\"comment\" = 'Odpady w belach', \"print_comment\" = -1 WHERE \"id\" = %1")
-                .arg(card));
+        SetKpo(card, QStringLiteral("\"recycling_method_id\" = 4105, \"dest\" = 'Sortownia w Chełmie', "
+                                    "\"comment\" = 'Odpady w belach', \"print_comment\" = -1"));
         Carrier(card, carriers[1], QStringLiteral("LB 77K01"));
         shown.clear();
         TKpoReportParameter parameter = Parameter({card});
