@@ -1,4 +1,5 @@
 #include "BaseProgressUnit.h"
+#include "BdoFrames.h"
 #include "BdoSettingsUnit.h"
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
@@ -24,6 +25,8 @@ void RegisterBuiltFrames()
     // Settings dialog pages.
     RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    for (const TAreaFrame &frame : BdoFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

@@ -1270,6 +1270,35 @@ QDateTime TFbField::AsDateTime() const
     });
 }
 
+QVariant TFbField::AsVariant() const
+{
+    if (IsNull())
+        return QVariant();
+    const TFbColumn &c = m_query->m_prepared->columns[m_index];
+    switch (c.type) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return AsString();
+    case SQL_BLOB:
+        return c.subType == 1 ? QVariant(AsString()) : QVariant(AsBytes());
+    case SQL_TYPE_DATE:
+        return AsDate();
+    case SQL_TYPE_TIME:
+        return AsTime();
+    case SQL_TIMESTAMP:
+        return AsDateTime();
+    case SQL_BOOLEAN:
+        return AsBoolean();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return AsDouble();
+    }
+    if (c.scale < 0)
+        return AsDouble();
+    return AsInt64();
+}
+
 QByteArray TFbField::AsBytes() const
 {
     return Read<QByteArray>(QByteArray(), [&](const TFbColumn &c, const TFbValue &v) -> QByteArray {

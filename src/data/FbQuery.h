@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <span>
@@ -87,6 +88,10 @@ public:
     QDateTime AsDateTime() const;
     // A BLOB's or an OCTETS column's bytes.
     QByteArray AsBytes() const;
+    // The value in the type of its column: null for NULL; qint64 for whole
+    // numbers, double for fractions and scaled numbers, QString for texts and
+    // text blobs, QDate, QTime, QDateTime, bool, QByteArray for other blobs.
+    QVariant AsVariant() const;
 
 private:
     // Decodes the value from the current row; the given value for NULL.
