@@ -58,6 +58,78 @@ QString Quoted(QLatin1StringView name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+constexpr quint64 kDigestSeed = 0x6A09E667F3BCC908ull;
+
+// What a record of the table is called in a message.
+QString RecordKind(QLatin1StringView table)
+{
+    static const struct
+    {
+        const char *table;
+        const char *kind;
+    } kinds[] = {
+        {"company", "firma"},
+        {"department", "oddział"},
+        {"person", "osoba kontaktowa"},
+        {"car_number", "numer rejestracyjny pojazdu"},
+        {"contrahent", "kontrahent"},
+        {"contrah_dep", "oddział kontrahenta"},
+        {"contrahent_plant", "instalacja kontrahenta"},
+        {"user", "użytkownik"},
+        {"bdo_user_auth", "dane dostępu do BDO"},
+        {"bdo_company", "firma w BDO"},
+        {"bdo_department", "miejsce prowadzenia działalności w BDO"},
+        {"bdo_kpo", "karta przekazania odpadów w BDO"},
+        {"bdo_kpok", "karta przekazania odpadów komunalnych w BDO"},
+        {"plant", "instalacja"},
+        {"processing_scheme", "schemat przetwarzania"},
+        {"processing_scheme_element", "element schematu przetwarzania"},
+        {"soil", "grunt"},
+        {"soil_probe", "badanie gruntu"},
+        {"keo", "karta ewidencji odpadów"},
+        {"keo_element", "wpis karty ewidencji odpadów"},
+        {"part_nr", "partia"},
+        {"kpo", "karta przekazania odpadów"},
+        {"kpo_element", "część karty przekazania odpadów"},
+        {"car", "pojazd"},
+        {"waste_moving", "przemieszczenie odpadów"},
+        {"dpu", "dokument DPU"},
+        {"dpu_element", "pozycja dokumentu DPU"},
+        {"contract", "umowa"},
+        {"fpom", "formularz przyjęcia metali"},
+        {"ozb", "karta nieczystości ciekłych"},
+        {"ozb_element", "pozycja karty nieczystości ciekłych"},
+        {"report_person", "osoba sporządzająca dokumenty"},
+        {"communal_report", "sprawozdanie gminy"},
+        {"commune_info", "dane gminy"},
+        {"kep", "karta ewidencji pojazdów"},
+        {"kep_managed", "wpis karty ewidencji pojazdów"},
+        {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
+        {"kekos_probe", "badanie osadów ściekowych"},
+    };
+    for (const auto &entry : kinds)
+        if (table == QLatin1StringView(entry.table))
+            return QString::fromUtf8(entry.kind);
+    return QStringLiteral("tabela ") + table;
+}
+
+// "Zmiany nie zostały zapisane: rekord „EKO-LAS” (firma, id 12) został ..."
+QString ChangedRecordText(QLatin1StringView table, const TBean &bean, bool deleted)
+{
+    const QString name = bean.GetDisplayName().trimmed();
+    QString record = QStringLiteral("rekord ");
+    if (!name.isEmpty())
+        record += QStringLiteral("„") + name + QStringLiteral("” ");
+    record +=
+        QLatin1Char('(') + RecordKind(table) + QStringLiteral(", id ") + QString::number(bean.Id) + QLatin1Char(')');
+    if (deleted)
+        return QStringLiteral("Zmiany nie zostały zapisane: ") + record +
+               QStringLiteral(" został usunięty na innym stanowisku po tym, jak go tu wczytano.");
+    return QStringLiteral("Zmiany nie zostały zapisane: ") + record +
+           QStringLiteral(" został zmieniony na innym stanowisku po tym, jak go tu wczytano. Wczytaj go ponownie i "
+                          "wprowadź zmianę jeszcze raz.");
+}
+
 } // namespace
 
 TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> columns, const char *generator)
@@ -69,7 +141,8 @@ TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> colum
 
     QStringList names, params, sets;
     const TBeanColumn *key = nullptr;
-    for (const TBeanColumn &column : m_columns) {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const TBeanColumn &column = m_columns[i];
         names << Quoted(column.name);
         params << QLatin1Char(':') + column.name;
         if (column.flags & bcfKey) {
@@ -77,8 +150,13 @@ TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> colum
                 key = &column;
         } else if (!(column.flags & bcfInsertOnly)) {
             sets << Quoted(column.name) + QLatin1Char('=') + QLatin1Char(':') + column.name;
+            m_written.push_back(i);
         }
     }
+    QByteArray signature(m_table.data(), m_table.size());
+    for (const std::size_t i : m_written)
+        signature += ',' + QByteArray(m_columns[i].name.data(), m_columns[i].name.size());
+    m_writtenColumns = qHash(signature, 0) | 1;
     m_insertSql = QStringLiteral("INSERT INTO ") + Quoted(m_table) + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                   QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
     if (key)
@@ -120,12 +198,22 @@ QString TBeanTableBase::UpdateSql() const
     return m_updateSql;
 }
 
-void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean) const
+void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp) const
 {
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (positions[i] >= 0)
             m_columns[i].read(TFbField(&query, positions[i]), bean);
+    if (!stamp)
+        return;
+    quint64 digest = kDigestSeed;
+    for (const std::size_t i : m_written) {
+        // A narrower read leaves the stamp of the last whole one.
+        if (positions[i] < 0)
+            return;
+        digest = query.FoldColumn(digest, positions[i]);
+    }
+    *stamp = TRowStamp{m_writtenColumns, digest, 0, 0};
 }
 
 void TBeanTableBase::BindRow(TFbQuery &query, const void *bean) const
@@ -164,9 +252,85 @@ void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shar
     query.ExecSQL();
 }
 
-void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row)
+bool TBeanTableBase::HasDeletedFlag(TFbQuery &query) const
 {
-    query.SetSQL(table.UpdateSql());
+    if (m_deletedFlag < 0) {
+        // A flag the update writes is compared with the other written columns.
+        for (const std::size_t i : m_written)
+            if (m_columns[i].name == QLatin1StringView("deleted"))
+                m_deletedFlag = 0;
+    }
+    if (m_deletedFlag < 0) {
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM RDB$RELATION_FIELDS WHERE "
+                                    "RDB$RELATION_NAME=:table AND RDB$FIELD_NAME='deleted'"));
+        query.ParamByName("table").SetString(QString(m_table));
+        query.Open();
+        m_deletedFlag = query.FieldByName("n").AsInteger() > 0 ? 1 : 0;
+        query.Close();
+    }
+    return m_deletedFlag == 1;
+}
+
+QString TBeanTableBase::WithRowCheck(TFbQuery &query, const QString &update) const
+{
+    QStringList returned;
+    for (const char *side : {"OLD.", "NEW."})
+        for (const std::size_t i : m_written)
+            returned << QLatin1String(side) + Quoted(m_columns[i].name);
+    if (HasDeletedFlag(query))
+        returned << QStringLiteral("OLD.\"deleted\"");
+    return update + QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+}
+
+QString TBeanTableBase::CheckedUpdateSql(TFbQuery &query) const
+{
+    if (m_checkedUpdateSql.isEmpty())
+        m_checkedUpdateSql = WithRowCheck(query, UpdateSql());
+    return m_checkedUpdateSql;
+}
+
+void TBeanTableBase::ExecChecked(TFbQuery &query, const TBean *bean) const
+{
+    query.ExecSQL();
+    TRowStamp *stamp = bean ? &bean->RowStamp : nullptr;
+    // Read earlier with these columns: what it read is what it changes.
+    const bool read = stamp && stamp->columns == m_writtenColumns;
+    if (query.RowsAffected() == 0) {
+        if (read)
+            throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+        throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
+    }
+    const int written = int(m_written.size());
+    if (query.FieldCount() < 2 * written)
+        throw EAppError(QStringLiteral("Zapis tabeli \"%1\" bez sprawdzenia wiersza.").arg(m_table));
+    quint64 found = kDigestSeed;
+    quint64 stored = kDigestSeed;
+    for (int i = 0; i < written; ++i) {
+        found = query.FoldColumn(found, i);
+        stored = query.FoldColumn(stored, written + i);
+    }
+    const quint32 write = RunningWriteNumber();
+    if (read) {
+        // A write of this bean that was rolled back left the row as it found it.
+        const bool asRead = found == stamp->digest || (stamp->write != 0 && stamp->write != write &&
+                                                       WriteRolledBack(stamp->write) && found == stamp->before);
+        if (!asRead)
+            throw ERecordChanged(ChangedRecordText(m_table, *bean, false));
+        if (query.FieldCount() > 2 * written && query.Fields(2 * written).AsInteger() != 0)
+            throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+    }
+    if (!stamp)
+        return;
+    if (!read || stamp->write != write)
+        stamp->before = found;
+    stamp->columns = m_writtenColumns;
+    stamp->digest = stored;
+    stamp->write = write;
+}
+
+void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean)
+{
+    query.SetSQL(table.CheckedUpdateSql(query));
     table.BindRow(query, row);
-    ExecSQLExpectingRow(query);
+    table.ExecChecked(query, bean);
 }

@@ -13,6 +13,11 @@
 // reference to another bean, stored as its id). Columns are found in a
 // result by name once per statement; a column the statement lacks is left
 // alone, so a reader of the whole row also reads a narrower select.
+//
+// A bean read with every written column carries their digest (TBean's
+// RowStamp); its update finds the row as it was read, or is refused with
+// ERecordChanged and writes nothing, so a change stored on another
+// workstation meanwhile is never overwritten unseen.
 
 #include <QLatin1StringView>
 #include <QString>
@@ -24,6 +29,7 @@ class QDate;
 class QDateTime;
 class QTime;
 class TBean;
+struct TRowStamp;
 class TFbField;
 class TFbParam;
 class TFbQuery;
@@ -128,22 +134,48 @@ public:
     QString InsertSql() const;
     // Every column but the key and the insert-only ones, by the key.
     QString UpdateSql() const;
+    // An UPDATE of one row of this table by its key, with what the checked
+    // run (ExecCheckedUpdate) needs: the written columns as they were and as
+    // they are written, and the deletion flag where the table has one that
+    // the update does not write (asked of the database of the query once).
+    QString WithRowCheck(TFbQuery &query, const QString &update) const;
 
-    // Reads the columns the current row has into the bean.
-    void ReadRow(const TFbQuery &query, void *bean) const;
+    // Reads the columns the current row has into the bean; with every written
+    // column read, `stamp` gets their digest.
+    void ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp = nullptr) const;
     // Binds every parameter named like a column to its member.
     void BindRow(TFbQuery &query, const void *bean) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
 
+    // Runs an UPDATE made by WithRowCheck and bound by the caller. Of a bean
+    // read earlier (stamped with these written columns) the row must be found as it was
+    // read and not deleted since, else ERecordChanged names the bean and the
+    // caller's write is rolled back. Either way the bean is stamped with what
+    // it wrote. A statement that changes no row is an error.
+    void ExecChecked(TFbQuery &query, const TBean *bean) const;
+    // The checked UPDATE of every written column (UpdateSql).
+    QString CheckedUpdateSql(TFbQuery &query) const;
+
 private:
+    bool HasDeletedFlag(TFbQuery &query) const;
+
     QLatin1StringView m_table;
     QLatin1StringView m_generator;
     std::vector<TBeanColumn> m_columns;
     std::vector<QLatin1StringView> m_names;
+    // The columns an update writes, which its check compares, and their
+    // names with the table's: descriptions of the same written columns of a
+    // table take and check each other's stamps.
+    std::vector<std::size_t> m_written;
+    quint64 m_writtenColumns = 0;
     // Made once: a sync writes thousands of rows through them.
     QString m_insertSql;
     QString m_updateSql; // empty without a key
+    // Made on the first update: the table's "deleted" column is asked of the
+    // database (-1: not yet).
+    mutable int m_deletedFlag = -1;
+    mutable QString m_checkedUpdateSql;
 };
 
 template <typename Bean> class TBeanTable : public TBeanTableBase
@@ -160,10 +192,26 @@ public:
     }
     template <auto Member> static TBeanColumn Key(const char *name) { return Column<Member>(name, bcfKey); }
 
-    void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean); }
+    void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean, StampOf(bean)); }
     void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean); }
     // Every row of the opened query, each into a new bean.
     void ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const;
+
+    // The entity of a row, and its stamp; none for a plain record.
+    static const TBean *EntityOf(const Bean &bean)
+    {
+        if constexpr (requires { bean.RowStamp; })
+            return &bean;
+        else
+            return nullptr;
+    }
+    static TRowStamp *StampOf(const Bean &bean)
+    {
+        if constexpr (requires { bean.RowStamp; })
+            return &bean.RowStamp;
+        else
+            return nullptr;
+    }
 };
 
 // Moves an opened query through its rows; implemented beside the query.
@@ -174,7 +222,7 @@ void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean
 {
     for (bool first = true; NextRowOf(query, first); first = false) {
         auto bean = std::make_shared<Bean>();
-        ReadRow(query, bean.get());
+        ReadRow(query, bean.get(), StampOf(*bean));
         result.push_back(std::move(bean));
     }
 }
@@ -183,8 +231,8 @@ void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean
 // The insert gives a bean without a key the generator's next value (given
 // back when the write is rolled back).
 void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shared_ptr<TBean> &bean, void *row);
-// The update: a statement that changes no row is an error.
-void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row);
+// The update of every written column, checked (TBeanTableBase::ExecChecked).
+void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean);
 
 template <typename Bean>
 void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::shared_ptr<Bean> &bean)
@@ -193,5 +241,11 @@ void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::share
 }
 template <typename Bean> void UpdateBean(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
 {
-    UpdateBeanRow(table, query, &bean);
+    UpdateBeanRow(table, query, &bean, TBeanTable<Bean>::EntityOf(bean));
+}
+// An UPDATE of a described row written by the caller (table.WithRowCheck) and
+// bound, run with the check of UpdateBean.
+template <typename Bean> void ExecCheckedUpdate(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
+{
+    table.ExecChecked(query, TBeanTable<Bean>::EntityOf(bean));
 }

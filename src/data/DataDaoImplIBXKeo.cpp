@@ -185,13 +185,13 @@ void TDataDaoImplIBX::UpdateKeoElement(const TKeoElementPtr &entry)
     if (entry->part_nr)
         WritePartNr(entry->part_nr, *entry);
     TFbQuery &q = *m_updateQuery;
-    static const QString withCard = KeoElementUpdateSql(true);
-    static const QString withoutCard = KeoElementUpdateSql(false);
+    static const QString withCard = KeoElementTable().WithRowCheck(q, KeoElementUpdateSql(true));
+    static const QString withoutCard = KeoElementTable().WithRowCheck(q, KeoElementUpdateSql(false));
     q.SetSQL(entry->keo ? withCard : withoutCard);
     KeoElementTable().Bind(q, *entry);
     q.ParamByName("id").SetInteger(entry->Id);
     BindUser(q.ParamByName("modified_by"), ModifyingUserId());
-    ExecSQLExpectingRow(q);
+    ExecCheckedUpdate(KeoElementTable(), q, *entry);
 }
 
 void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)

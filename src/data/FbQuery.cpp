@@ -948,6 +948,72 @@ TFbValue TFbQuery::Value(int index) const
     return {row + c.offset, c.length};
 }
 
+namespace {
+
+// One step of the digest: one-to-one in the digest for each word, and in the
+// word for each digest.
+quint64 FoldWord(quint64 digest, quint64 word)
+{
+    digest = (digest ^ word) * 0x9E3779B97F4A7C15ull;
+    return digest ^ (digest >> 32);
+}
+
+} // namespace
+
+quint64 TFbQuery::FoldColumn(quint64 digest, int index) const
+{
+    const TFbColumn &c = m_prepared->columns[std::size_t(index)];
+    const TFbValue value = Value(index);
+    const auto fold = [&digest](const unsigned char *data, std::size_t length) {
+        digest = FoldWord(digest, length);
+        std::size_t at = 0;
+        for (; at + 8 <= length; at += 8)
+            digest = FoldWord(digest, Load<quint64>(data + at));
+        if (at < length) {
+            quint64 tail = 0;
+            std::memcpy(&tail, data + at, length - at);
+            digest = FoldWord(digest, tail);
+        }
+    };
+    // What the fields read alike folds alike: NULL as the empty text or as
+    // 0 (a save writes them so), CHAR without its padding.
+    if (!value.data) {
+        static const unsigned char zeros[16] = {};
+        switch (c.type) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+        case SQL_BLOB:
+            fold(nullptr, 0);
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_BOOLEAN:
+            fold(zeros, std::min<std::size_t>(c.length, sizeof zeros));
+            break;
+        default:
+            digest = FoldWord(digest, ~quint64(0));
+        }
+        return digest;
+    }
+    if (c.type == SQL_BLOB) {
+        // A blob's id changes with every write of it: its bytes are the value.
+        const QByteArray bytes = ReadBlob(value.data);
+        fold(reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()));
+    } else if (c.type == SQL_TEXT) {
+        std::size_t length = value.length;
+        while (length > 0 && value.data[length - 1] == ' ')
+            --length;
+        fold(value.data, length);
+    } else {
+        fold(value.data, value.length);
+    }
+    return digest;
+}
+
 int TFbQuery::FieldCount() const
 {
     return m_prepared ? int(m_prepared->columns.size()) : 0;

@@ -159,6 +159,13 @@ public:
     }
     int FieldIndex(QStringView name) const;
     int FieldIndex(QLatin1StringView name) const;
+    // Folds a column of the current row, as the server sent it, into a
+    // 64-bit digest. Each step is one-to-one, so a change of one value of the
+    // same length always changes the digest; any other change does but for a
+    // chance of about 2^-64. Values the fields read alike fold alike: NULL as
+    // the empty text or as 0, a CHAR value without its padding; a NULL date
+    // or time unlike every value.
+    quint64 FoldColumn(quint64 digest, int index) const;
 
     // The positions of the named columns (-1: not in the result), resolved
     // once per prepared statement and owner: a reader that reads the same

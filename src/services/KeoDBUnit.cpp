@@ -423,7 +423,8 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         q.SetSQL(NewKeoElementInsertSql());
         BindUser(q.ParamByName("created_by"));
     } else {
-        q.SetSQL(NewKeoElementUpdateSql());
+        static const QString update = NewKeoElementTable().WithRowCheck(q, NewKeoElementUpdateSql());
+        q.SetSQL(update);
         BindUser(q.ParamByName("modified_by"));
     }
     NewKeoElementTable().Bind(q, *entry);
@@ -433,7 +434,7 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         q.ExecSQL();
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
-        ExecSQLExpectingRow(q);
+        ExecCheckedUpdate(NewKeoElementTable(), q, *entry);
         SetUndoable(entry, &TNewKeoElement::ModifiedAt, QDateTime::currentDateTime());
     }
 
