@@ -14,7 +14,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <filesystem>
 #include <system_error>
 
@@ -181,6 +185,118 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
 
 // ---------------------------------------------------------------- server
 
+// Which attachment updates a server database: a variable of its session, which
+// every attachment of the same user (or SYSDBA) finds in the server's list of
+// them and which ends with its attachment, also when its program is killed.
+// The value is the state and the workstation's name.
+constexpr auto kUpdateMark = "TAVORIN_SCHEMA_UPDATE";
+
+QString WorkstationName(const QString &mark)
+{
+    QString name = mark.section(QLatin1Char('|'), 1);
+    // Shown to the user: a plain host name or nothing.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
+    return plain.match(name).hasMatch() ? name : QString();
+}
+
+QString UpdatedElsewhereText(const QString &mark)
+{
+    const QString name = WorkstationName(mark);
+    return QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku") +
+           (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+           QStringLiteral(". Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie "
+                          "niczego w bazie danych nie zmieniło.");
+}
+
+// This attachment's turn to update the database, marked while it lasts.
+class TUpdateTurn
+{
+public:
+    explicit TUpdateTurn(TFbDatabase &database) : m_database(database) {}
+    ~TUpdateTurn() { Release(); }
+    TUpdateTurn(const TUpdateTurn &) = delete;
+    TUpdateTurn &operator=(const TUpdateTurn &) = delete;
+
+    // Marks this attachment, or raises ESchemaUpgradeElsewhere when another
+    // one updates. Two that mark themselves at the same moment both see the
+    // other and step back for a random while, so one of them goes first.
+    void Take()
+    {
+        const QString self = QSysInfo::machineHostName();
+        for (int attempt = 1;; ++attempt) {
+            const QStringList others = Mark(QStringLiteral("claim|") + self, true);
+            if (others.isEmpty()) {
+                Mark(QStringLiteral("update|") + self, false);
+                m_taken = true;
+                return;
+            }
+            Mark(QString(), false);
+            QString updating = others.first();
+            for (const QString &other : others)
+                if (other.startsWith(QLatin1String("update|")))
+                    updating = other;
+            if (updating.startsWith(QLatin1String("update|")) || attempt == kAttempts) {
+                AppendLogLine(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: ") + updating);
+                throw ESchemaUpgradeElsewhere(UpdatedElsewhereText(updating));
+            }
+            QThread::msleep(50 + QRandomGenerator::global()->bounded(250));
+        }
+    }
+
+    void Release()
+    {
+        if (!m_taken)
+            return;
+        m_taken = false;
+        try {
+            if (m_database.Connected())
+                Mark(QString(), false);
+        } catch (const std::exception &) {
+            // The mark ends with the attachment anyway.
+        }
+    }
+
+private:
+    static constexpr int kAttempts = 12;
+
+    // Sets this attachment's mark (an empty one clears it) and, when asked,
+    // answers the marks of the other attachments.
+    QStringList Mark(const QString &value, bool readOthers)
+    {
+        QStringList others;
+        TFbTransaction transaction(m_database, TFbIsolation::ReadCommitted);
+        TFbQuery q(m_database, transaction);
+        transaction.StartTransaction();
+        try {
+            q.SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', :mark) AS n FROM RDB$DATABASE")
+                         .arg(QLatin1String(kUpdateMark)));
+            if (value.isEmpty())
+                q.ParamByName("mark").SetNull();
+            else
+                q.ParamByName("mark").SetString(value);
+            q.Open();
+            q.Close();
+            if (readOthers) {
+                q.SetSQL(QStringLiteral("SELECT MON$VARIABLE_VALUE AS mark FROM MON$CONTEXT_VARIABLES WHERE "
+                                        "MON$VARIABLE_NAME='%1' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                             .arg(QLatin1String(kUpdateMark)));
+                q.Open();
+                for (; !q.Eof(); q.Next())
+                    others << q.FieldByName("mark").AsString();
+                q.Close();
+            }
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
+        return others;
+    }
+
+    TFbDatabase &m_database;
+    bool m_taken = false;
+};
+
 QString Gbak()
 {
     const QString found = QStandardPaths::findExecutable(QStringLiteral("gbak"));
@@ -270,18 +386,9 @@ QString KeptBackupText(const QString &backup)
            LogFile() + QStringLiteral(" pomocy technicznej.");
 }
 
-void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRestore)
+void UpgradeServerDatabaseInTurn(TFbDatabase &database, const TRestoreQuestion &askRestore, TUpdateTurn &turn,
+                                 const QString &backup, bool earlier)
 {
-    const QString backup = UpgradeBackupFile(ConnectionText());
-    const bool earlier = QFile::exists(backup);
-    const QString version = ReadVersion();
-    if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
-        UpgradeDatabaseSchema();
-        // A run that was stopped after its last step.
-        if (earlier && version == kLastSchemaVersion)
-            QFile::remove(backup);
-        return;
-    }
     if (!earlier)
         BackUpServerDatabase(database, backup);
     try {
@@ -292,8 +399,13 @@ void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRes
             throw ESchemaUpgradeFailed(FailureText(error) + QStringLiteral("\n\nBaza danych na serwerze ma wersję ") +
                                        CurrentSchemaVersion() + QStringLiteral(". ") + KeptBackupText(backup));
         try {
+            // The restore detaches: the turn is taken again on the restored database.
+            turn.Release();
             RestoreServerDatabase(database, backup);
+            turn.Take();
             UpgradeDatabaseSchema();
+        } catch (const ESchemaUpgradeElsewhere &) {
+            throw;
         } catch (const std::exception &again) {
             AppendLogLine(FailureText(again).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             throw ESchemaUpgradeFailed(FailureText(again) + QStringLiteral("\n\n") + KeptBackupText(backup));
@@ -301,6 +413,33 @@ void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRes
     }
     QFile::remove(backup);
     AppendLogLine(QStringLiteral("Baza danych zaktualizowana do wersji ") + kLastSchemaVersion);
+}
+
+bool NothingToUpdate(const QString &version)
+{
+    return version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion;
+}
+
+void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRestore)
+{
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    const bool earlier = QFile::exists(backup);
+    QString version = ReadVersion();
+    if (!NothingToUpdate(version)) {
+        // Nothing is copied, changed or restored while another workstation
+        // updates; one that finished meanwhile left nothing to do.
+        TUpdateTurn turn(database);
+        turn.Take();
+        version = ReadVersion();
+        if (!NothingToUpdate(version)) {
+            UpgradeServerDatabaseInTurn(database, askRestore, turn, backup, earlier);
+            return;
+        }
+    }
+    UpgradeDatabaseSchema();
+    // A run that was stopped after its last step.
+    if (earlier && version == kLastSchemaVersion)
+        QFile::remove(backup);
 }
 
 } // namespace

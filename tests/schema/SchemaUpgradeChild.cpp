@@ -7,6 +7,9 @@
 //   schema_upgrade_child DATABASE LOGFOLDER commit FROM US
 //       kills itself US microseconds after the step from FROM wrote its new
 //       version, i.e. while that step's transaction commits
+//   schema_upgrade_child DATABASE LOGFOLDER server HOST PORT
+//       the database on a server (password in TAVORIN_TEST_DB_PASSWORD); a
+//       restore the update offers is declined and printed ("restore offered")
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DataDaoImpl.h"
@@ -54,20 +57,29 @@ int main(int argc, char *argv[])
                 KillAfter(std::chrono::microseconds(delay));
             }
         });
-    } else if (args.size() != 3) {
+    } else if (mode != QLatin1String("server") && args.size() != 3) {
         return 2;
     }
+    const bool server = mode == QLatin1String("server") && args.size() == 6;
 
     Settings().DataFolder = args[2] + QLatin1Char('/');
     PrepareTestEngine();
     try {
         TDbConnection connection;
-        connection.ApplySettings(QString(), QString(), args[1], QStringLiteral("SYSDBA"), QString());
+        if (server)
+            connection.ApplySettings(args[4], args[5], args[1], QStringLiteral("SYSDBA"),
+                                     qEnvironmentVariable("TAVORIN_TEST_DB_PASSWORD"));
+        else
+            connection.ApplySettings(QString(), QString(), args[1], QStringLiteral("SYSDBA"), QString());
         TDataDaoImpl dao;
         SetDataDao(&dao);
         dao.Connect(connection);
         FillQueryPool(connection);
-        UpgradeConnectedDatabase(connection);
+        UpgradeConnectedDatabase(connection, [](const QString &) {
+            std::printf("restore offered\n");
+            std::fflush(stdout);
+            return false;
+        });
         std::printf("version %s\n", qPrintable(UpdateDaoObject()->ReadDbVersion()));
         ClearQueryPool();
         SetDataDao(nullptr);

@@ -3,11 +3,15 @@
 #include "DataDao.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
+#include "TestServer.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -79,4 +83,63 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
               1)
         << "the table as the step makes it";
     EXPECT_FALSE(QFile::exists(backup));
+}
+
+// Two workstations start the program on a database of 6.00 at the same
+// moment: one updates it, the other is told that the update runs on another
+// workstation, and it neither takes a copy nor offers a restore.
+TEST(ServerUpgrade, TwoWorkstationsStartingTogetherUpdateOnce)
+{
+    TTestServer &server = TTestServer::Shared();
+    TTestFolder folder;
+    const QString file = TDatabaseTemplate::Supplied().CopyTo(
+        server.Folder(), QStringLiteral("together-%1.fdb").arg(QFileInfo(folder.Path()).fileName()));
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), server.Password());
+
+    struct TWorkstation
+    {
+        QString dataFolder;
+        QProcess process;
+        QString output;
+    };
+    std::vector<std::unique_ptr<TWorkstation>> workstations;
+    for (int i = 1; i <= 2; ++i) {
+        auto workstation = std::make_unique<TWorkstation>();
+        workstation->dataFolder = folder.Path(QStringLiteral("stanowisko%1").arg(i));
+        QDir().mkpath(workstation->dataFolder);
+        workstation->process.setProcessEnvironment(environment);
+        workstation->process.setProcessChannelMode(QProcess::MergedChannels);
+        workstations.push_back(std::move(workstation));
+    }
+    for (const auto &workstation : workstations)
+        workstation->process.start(
+            QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM),
+            {file, workstation->dataFolder, QStringLiteral("server"), server.Host(), QString::number(server.Port())});
+    int updated = 0;
+    int toldToWait = 0;
+    for (const auto &workstation : workstations) {
+        ASSERT_TRUE(workstation->process.waitForFinished(300000));
+        workstation->output = QString::fromUtf8(workstation->process.readAll()).trimmed();
+        SCOPED_TRACE(workstation->output.toStdString());
+        EXPECT_FALSE(workstation->output.contains(QStringLiteral("restore offered")));
+        if (workstation->process.exitCode() == 0) {
+            EXPECT_EQ(workstation->output, QStringLiteral("version ") + kLastSchemaVersion);
+            ++updated;
+        } else if (workstation->output.startsWith(
+                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku"))) {
+            EXPECT_TRUE(workstation->output.endsWith(
+                QStringLiteral("Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To "
+                               "uruchomienie niczego w bazie danych nie zmieniło.")));
+            ++toldToWait;
+        }
+        // No copy is left: the one that updated removed its own, the other took none.
+        EXPECT_TRUE(QDir(workstation->dataFolder + QStringLiteral("/kopie"))
+                        .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(toldToWait, 1);
+    TTestDb check(TDbMode::Server, TExistingDatabase{file, true});
+    EXPECT_EQ(check.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
 }
