@@ -54,7 +54,8 @@ private:
 struct TRowStamp
 {
     quint64 columns = 0; // the table and written columns it was taken of; 0: never read
-    quint64 digest = 0;  // their values as last read or written
+    quint64 digest = 0;  // their values as last read or written (0: not known)
+    quint64 version = 0; // the row's record version then (0: not known)
     quint64 before = 0;  // what the last update of the bean found, which the
     quint32 write = 0;   // write of this number made (0: none), in case it was rolled back
 };

@@ -59,6 +59,9 @@ QString Quoted(QLatin1StringView name)
 }
 
 constexpr quint64 kDigestSeed = 0x6A09E667F3BCC908ull;
+// The name a read gives the row's record version (the number of the
+// transaction that wrote the row as it stands).
+constexpr QLatin1StringView kRecordVersion("rdb$record_version");
 
 // What a record of the table is called in a message.
 QString RecordKind(QLatin1StringView table)
@@ -135,9 +138,10 @@ QString ChangedRecordText(QLatin1StringView table, const TBean &bean, bool delet
 TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> columns, const char *generator)
     : m_table(table), m_generator(generator), m_columns(std::move(columns))
 {
-    m_names.reserve(m_columns.size());
+    m_names.reserve(m_columns.size() + 1);
     for (const TBeanColumn &column : m_columns)
         m_names.push_back(column.name);
+    m_names.push_back(kRecordVersion);
 
     QStringList names, params, sets;
     const TBeanColumn *key = nullptr;
@@ -175,9 +179,11 @@ const TBeanColumn &TBeanTableBase::Key() const
 
 QString TBeanTableBase::SelectList(QLatin1StringView alias) const
 {
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList names;
     for (const TBeanColumn &column : m_columns)
-        names << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + Quoted(column.name);
+        names << prefix + Quoted(column.name);
+    names << prefix + QStringLiteral("RDB$RECORD_VERSION AS ") + Quoted(kRecordVersion);
     return names.join(QStringLiteral(", "));
 }
 
@@ -213,7 +219,8 @@ void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp
             return;
         digest = query.FoldColumn(digest, positions[i]);
     }
-    *stamp = TRowStamp{m_writtenColumns, digest, 0, 0};
+    const int version = positions[m_columns.size()];
+    *stamp = TRowStamp{m_writtenColumns, digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0};
 }
 
 void TBeanTableBase::BindRow(TFbQuery &query, const void *bean) const
@@ -271,66 +278,97 @@ bool TBeanTableBase::HasDeletedFlag(TFbQuery &query) const
     return m_deletedFlag == 1;
 }
 
-QString TBeanTableBase::WithRowCheck(TFbQuery &query, const QString &update) const
+TCheckedUpdateSql TBeanTableBase::CheckedUpdate(TFbQuery &query, const QString &update) const
 {
-    QStringList returned;
-    for (const char *side : {"OLD.", "NEW."})
-        for (const std::size_t i : m_written)
-            returned << QLatin1String(side) + Quoted(m_columns[i].name);
+    QStringList found{QStringLiteral("CURRENT_TRANSACTION")};
+    for (const std::size_t i : m_written)
+        found << QStringLiteral("OLD.") + Quoted(m_columns[i].name);
     if (HasDeletedFlag(query))
-        returned << QStringLiteral("OLD.\"deleted\"");
-    return update + QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+        found << QStringLiteral("OLD.\"deleted\"");
+    const QString returning = QStringLiteral(" RETURNING CURRENT_TRANSACTION");
+    return {update + returning, update + QStringLiteral(" AND RDB$RECORD_VERSION=:read_record_version") + returning,
+            update + QStringLiteral(" RETURNING ") + found.join(QStringLiteral(", "))};
 }
 
-QString TBeanTableBase::CheckedUpdateSql(TFbQuery &query) const
+const TCheckedUpdateSql &TBeanTableBase::CheckedUpdateSql(TFbQuery &query) const
 {
-    if (m_checkedUpdateSql.isEmpty())
-        m_checkedUpdateSql = WithRowCheck(query, UpdateSql());
+    if (m_checkedUpdateSql.plain.isEmpty())
+        m_checkedUpdateSql = CheckedUpdate(query, UpdateSql());
     return m_checkedUpdateSql;
 }
 
-void TBeanTableBase::ExecChecked(TFbQuery &query, const TBean *bean) const
+void TBeanTableBase::StampWritten(TRowStamp *stamp, const TFbQuery &query, quint64 found, bool read) const
 {
-    query.ExecSQL();
-    TRowStamp *stamp = bean ? &bean->RowStamp : nullptr;
-    // Read earlier with these columns: what it read is what it changes.
-    const bool read = stamp && stamp->columns == m_writtenColumns;
-    if (query.RowsAffected() == 0) {
-        if (read)
-            throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
-        throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
-    }
-    const int written = int(m_written.size());
-    if (query.FieldCount() < 2 * written)
-        throw EAppError(QStringLiteral("Zapis tabeli \"%1\" bez sprawdzenia wiersza.").arg(m_table));
-    quint64 found = kDigestSeed;
-    quint64 stored = kDigestSeed;
-    for (int i = 0; i < written; ++i) {
-        found = query.FoldColumn(found, i);
-        stored = query.FoldColumn(stored, written + i);
-    }
-    const quint32 write = RunningWriteNumber();
-    if (read) {
-        // A write of this bean that was rolled back left the row as it found it.
-        const bool asRead = found == stamp->digest || (stamp->write != 0 && stamp->write != write &&
-                                                       WriteRolledBack(stamp->write) && found == stamp->before);
-        if (!asRead)
-            throw ERecordChanged(ChangedRecordText(m_table, *bean, false));
-        if (query.FieldCount() > 2 * written && query.Fields(2 * written).AsInteger() != 0)
-            throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
-    }
     if (!stamp)
         return;
+    // What was written, as a later read of the row would fold it.
+    quint64 stored = kDigestSeed;
+    const std::vector<int> &params = const_cast<TFbQuery &>(query).ParamPositions(this, m_names);
+    for (const std::size_t i : m_written)
+        if (params[i] < 0 || !query.FoldParam(stored, params[i])) {
+            stored = 0;
+            break;
+        }
+    const quint32 write = RunningWriteNumber();
     if (!read || stamp->write != write)
         stamp->before = found;
     stamp->columns = m_writtenColumns;
     stamp->digest = stored;
+    stamp->version = quint64(query.Fields(0).AsInt64());
     stamp->write = write;
+}
+
+void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, const TBean *bean,
+                                 const std::function<void(TFbQuery &)> &bind) const
+{
+    TRowStamp *stamp = bean ? &bean->RowStamp : nullptr;
+    // Read earlier with these columns: what it read is what it changes.
+    const bool read = stamp && stamp->columns == m_writtenColumns;
+    if (!read) {
+        query.SetSQL(sql.plain);
+        bind(query);
+        query.ExecSQL();
+        if (query.RowsAffected() == 0)
+            throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
+        StampWritten(stamp, query, 0, false);
+        return;
+    }
+    // The row as it was read (or last written here): nobody wrote it since.
+    if (stamp->version != 0) {
+        query.SetSQL(sql.versioned);
+        bind(query);
+        query.ParamByName("read_record_version").SetInt64(qint64(stamp->version));
+        query.ExecSQL();
+        if (query.RowsAffected() == 1) {
+            StampWritten(stamp, query, stamp->digest, true);
+            return;
+        }
+    }
+    // Written since, or read without its version: the values must be those read.
+    query.SetSQL(sql.found);
+    bind(query);
+    query.ExecSQL();
+    if (query.RowsAffected() == 0)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+    const int written = int(m_written.size());
+    if (query.FieldCount() < 1 + written)
+        throw EAppError(QStringLiteral("Zapis tabeli \"%1\" bez sprawdzenia wiersza.").arg(m_table));
+    quint64 found = kDigestSeed;
+    for (int i = 0; i < written; ++i)
+        found = query.FoldColumn(found, 1 + i);
+    // A write of this bean that was rolled back left the row as it found it.
+    const bool asRead =
+        (stamp->digest != 0 && found == stamp->digest) || (stamp->write != 0 && stamp->write != RunningWriteNumber() &&
+                                                           WriteRolledBack(stamp->write) && found == stamp->before);
+    if (!asRead)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, false));
+    if (query.FieldCount() > 1 + written && query.Fields(1 + written).AsInteger() != 0)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+    StampWritten(stamp, query, found, true);
 }
 
 void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean)
 {
-    query.SetSQL(table.CheckedUpdateSql(query));
-    table.BindRow(query, row);
-    table.ExecChecked(query, bean);
+    const TCheckedUpdateSql &sql = table.CheckedUpdateSql(query);
+    table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row); });
 }

@@ -21,6 +21,7 @@
 
 #include <QLatin1StringView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,18 @@ template <typename T> void BindValue(TFbParam &param, const std::weak_ptr<T> &va
 void ReadValue(const TFbField &field, TKeoRef &value);
 void BindValue(TFbParam &param, const TKeoRef &value);
 
+// The three forms of the checked UPDATE of one row by its key (each answers
+// the writing transaction's number, the row's record version from then on).
+struct TCheckedUpdateSql
+{
+    // A bean never read: as it stands.
+    QString plain;
+    // A bean read with its record version: only while the row still has it.
+    QString versioned;
+    // Else: the written columns as the row held them, and its deletion flag.
+    QString found;
+};
+
 // The untyped part of a description.
 class TBeanTableBase
 {
@@ -126,7 +139,8 @@ public:
     const std::vector<TBeanColumn> &Columns() const { return m_columns; }
     const TBeanColumn &Key() const;
 
-    // The quoted column names, each prefixed with "alias." when one is given.
+    // The quoted column names, each prefixed with "alias." when one is given,
+    // and the row's record version (the stamp of a read, below).
     QString SelectList(QLatin1StringView alias = {}) const;
     // "SELECT <columns> FROM <table>"; the caller adds the rest.
     QString SelectSql() const;
@@ -134,35 +148,42 @@ public:
     QString InsertSql() const;
     // Every column but the key and the insert-only ones, by the key.
     QString UpdateSql() const;
-    // An UPDATE of one row of this table by its key, with what the checked
-    // run (ExecCheckedUpdate) needs: the written columns as they were and as
-    // they are written, and the deletion flag where the table has one that
-    // the update does not write (asked of the database of the query once).
-    QString WithRowCheck(TFbQuery &query, const QString &update) const;
+    // The checked forms of an UPDATE of one row of this table that ends with
+    // its WHERE by the key (UpdateSql or the caller's own); whether the table
+    // has a deletion flag the update does not write is asked of the database
+    // of the query once.
+    TCheckedUpdateSql CheckedUpdate(TFbQuery &query, const QString &update) const;
 
-    // Reads the columns the current row has into the bean; with every written
-    // column read, `stamp` gets their digest.
+    // Reads the columns the current row has into the bean. With every written
+    // column read, `stamp` takes their digest and, when the statement read
+    // it, the row's record version.
     void ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp = nullptr) const;
     // Binds every parameter named like a column to its member.
     void BindRow(TFbQuery &query, const void *bean) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
 
-    // Runs an UPDATE made by WithRowCheck and bound by the caller. Of a bean
-    // read earlier (stamped with these written columns) the row must be found as it was
-    // read and not deleted since, else ERecordChanged names the bean and the
-    // caller's write is rolled back. Either way the bean is stamped with what
-    // it wrote. A statement that changes no row is an error.
-    void ExecChecked(TFbQuery &query, const TBean *bean) const;
-    // The checked UPDATE of every written column (UpdateSql).
-    QString CheckedUpdateSql(TFbQuery &query) const;
+    // Runs a checked UPDATE, `bind` binding each form it sets. A bean read
+    // earlier (stamped with these written columns) must find its row as it
+    // was read: still of the record version read, else still holding the
+    // values read and not deleted; otherwise ERecordChanged names the bean
+    // and the caller's write is rolled back. The bean is stamped with what it
+    // wrote. An update that finds no row is an error.
+    void ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, const TBean *bean,
+                     const std::function<void(TFbQuery &)> &bind) const;
+    // The checked forms of the UPDATE of every written column (UpdateSql).
+    const TCheckedUpdateSql &CheckedUpdateSql(TFbQuery &query) const;
 
 private:
     bool HasDeletedFlag(TFbQuery &query) const;
+    // The bean's stamp after the update that `query` ran; `found` is the
+    // digest of what the row held before.
+    void StampWritten(TRowStamp *stamp, const TFbQuery &query, quint64 found, bool read) const;
 
     QLatin1StringView m_table;
     QLatin1StringView m_generator;
     std::vector<TBeanColumn> m_columns;
+    // The columns' names, then the record version's.
     std::vector<QLatin1StringView> m_names;
     // The columns an update writes, which its check compares, and their
     // names with the table's: descriptions of the same written columns of a
@@ -175,7 +196,7 @@ private:
     // Made on the first update: the table's "deleted" column is asked of the
     // database (-1: not yet).
     mutable int m_deletedFlag = -1;
-    mutable QString m_checkedUpdateSql;
+    mutable TCheckedUpdateSql m_checkedUpdateSql;
 };
 
 template <typename Bean> class TBeanTable : public TBeanTableBase
@@ -243,9 +264,11 @@ template <typename Bean> void UpdateBean(const TBeanTable<Bean> &table, TFbQuery
 {
     UpdateBeanRow(table, query, &bean, TBeanTable<Bean>::EntityOf(bean));
 }
-// An UPDATE of a described row written by the caller (table.WithRowCheck) and
-// bound, run with the check of UpdateBean.
-template <typename Bean> void ExecCheckedUpdate(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
+// An UPDATE of a described row written by the caller (table.CheckedUpdate),
+// run with the check of UpdateBean; `bind` binds every parameter of it.
+template <typename Bean>
+void ExecCheckedUpdate(const TBeanTable<Bean> &table, TFbQuery &query, const TCheckedUpdateSql &sql, const Bean &bean,
+                       const std::function<void(TFbQuery &)> &bind)
 {
-    table.ExecChecked(query, TBeanTable<Bean>::EntityOf(bean));
+    table.ExecChecked(query, sql, TBeanTable<Bean>::EntityOf(bean), bind);
 }

@@ -179,6 +179,26 @@ TEST_F(WideRowTest, AnUpdateOfARowReadEarlierFindsItAsItWasRead)
     }
 }
 
+// After a save, a write of the same values elsewhere (a statement that sets
+// a column to what it holds, as the transfer cards' dates do) is no change:
+// what the save wrote, every column as the row keeps it, is what it finds.
+TEST_F(WideRowTest, ASavedRowWrittenAgainAsItStandsIsNoConflict)
+{
+    const TKeoElementRowPtr row = SampleKeoElementRow(2);
+    row->plant_name.clear();
+    row->comment = QStringLiteral("żółw  ");
+    RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), row); });
+    const TKeoElementRowPtr mine = ReadBack(row->Id);
+    for (int save = 1; save <= 3; ++save) {
+        SCOPED_TRACE(save);
+        mine->given_mass = 1.25 * save;
+        mine->waste_origin = QStringLiteral("zapis %1").arg(save);
+        RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); });
+        db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"date\"=\"date\" WHERE \"id\"=%1").arg(row->Id));
+    }
+    ExpectStored(*mine);
+}
+
 // A write rolled back after the bean's update leaves the row as the bean
 // found it: the next save of the bean is no conflict. Once a write of it is
 // committed, only that state counts.

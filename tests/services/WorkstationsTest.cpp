@@ -162,12 +162,13 @@ std::vector<TRecordKind> RecordKinds()
          },
          [](TBean &bean) { AsContrahent(bean).city = QStringLiteral("Kalisz"); },
          [](TBean &bean) { AsContrahent(bean).phone = QStringLiteral("61 200"); },
-         [](const TBeanPtr &bean) { ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean)); },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
+         },
          [](const TBeanPtr &bean) { ServiceInstance<TContrahentBF>()->DeleteContrahentIfUnused(bean->Id); },
          QStringLiteral(R"(SELECT "city" || '|' || "phone" FROM "contrahent" WHERE "id"=%1)"),
          QStringLiteral("rekord „TRANS-ODPAD” (kontrahent, id %1)")},
-        {"register entry",
-         [](TwoWorkstations &test) { return test.EntryRow(); },
+        {"register entry", [](TwoWorkstations &test) { return test.EntryRow(); },
          [](int id) {
              auto entry = std::make_shared<TNewKeoElement>();
              entry->Id = id;
@@ -184,8 +185,7 @@ std::vector<TRecordKind> RecordKinds()
          QStringLiteral(
              R"(SELECT "comment" || '|' || CAST("given_mass" AS NUMERIC(9,1)) FROM "keo_element" WHERE "id"=%1)"),
          QStringLiteral("rekord (wpis karty ewidencji odpadów, id %1)")},
-        {"register entry of the card screens",
-         [](TwoWorkstations &test) { return test.EntryRow(); },
+        {"register entry of the card screens", [](TwoWorkstations &test) { return test.EntryRow(); },
          [](int id) {
              auto entry = std::make_shared<TKeoElement>();
              entry->Id = id;
