@@ -18,8 +18,8 @@
 #include "UnsyncedDatabase.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
 

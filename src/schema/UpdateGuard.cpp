@@ -23,8 +23,12 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -303,9 +307,16 @@ QString Gbak()
     return found.isEmpty() ? QStringLiteral("gbak") : found;
 }
 
+enum class TGbakEnd {
+    // A copy: ends with the program, whose next start removes what it wrote.
+    WithProgram,
+    // A restore: runs to its end, a database half restored is no database.
+    OnItsOwn,
+};
+
 // Runs gbak with the connection's user and password; the password goes
 // through the environment, never on the command line.
-void RunGbak(const TFbDatabase &database, const QStringList &arguments)
+void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd end)
 {
     QProcess gbak;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -313,6 +324,20 @@ void RunGbak(const TFbDatabase &database, const QStringList &arguments)
     environment.insert(QStringLiteral("ISC_PASSWORD"), database.Password);
     gbak.setProcessEnvironment(environment);
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    if (end == TGbakEnd::WithProgram) {
+        // The kernel ends the child when the program ends, also when it is
+        // killed; a program gone before the child got that far ends it here.
+        const pid_t program = ::getpid();
+        gbak.setChildProcessModifier([program] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != program)
+                ::_exit(1);
+        });
+    }
+#else
+    Q_UNUSED(end);
+#endif
     gbak.start(Gbak(), arguments);
     if (!gbak.waitForStarted(30000))
         throw EAppError(QStringLiteral("nie można uruchomić programu gbak (") + gbak.errorString() +
@@ -330,7 +355,7 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     QFile::remove(partial);
     AppendLogLine(QStringLiteral("Kopia bazy danych przed aktualizacją: ") + backup);
     try {
-        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial});
+        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial}, TGbakEnd::WithProgram);
         if (!FlushToDisk(partial))
             throw EAppError(QStringLiteral("nie można zapisać pliku ") + partial);
         QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -354,7 +379,7 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
     AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
     database.Close();
     try {
-        RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+        RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName}, TGbakEnd::OnItsOwn);
     } catch (...) {
         try {
             database.Open();

@@ -166,7 +166,16 @@ TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
         lose();
 
         EXPECT_TRUE(reports.isEmpty()) << way;
-        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."})) << way;
+        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1. Program nie może "
+                                         "dalej pracować na bazie danych: zamknij go i uruchom ponownie, gdy serwer "
+                                         "będzie znów dostępny."}))
+            << way;
+        EXPECT_EQ(LogMessages()
+                      .filter(QRegularExpression("^Utracono połączenie z bazą danych na serwerze "
+                                                 "127\\.0\\.0\\.1: .+"))
+                      .size(),
+                  1)
+            << way;
         EXPECT_FALSE(form->DatabaseReady()) << way;
         for (QPushButton *button : form->Menus().AllButtons())
             EXPECT_FALSE(button->isEnabled()) << way;

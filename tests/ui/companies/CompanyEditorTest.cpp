@@ -11,6 +11,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PersonUnit.h"
+#include "TestServer.h"
 #include "TestText.h"
 
 #include <QPlainTextEdit>
@@ -109,6 +110,44 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     editor->SynchronizeBdoBtn->click();
     EXPECT_EQ(messages, (QStringList{S("4: Należy zapisać firmę przed synchronizacją"),
                                      S("4: Należy wprowadzić poprawny numer BDO")}));
+}
+
+// "Zapisz" while the server is gone: the editor stays with what the user typed,
+// the user learns that nothing was saved and that the program must be
+// started again, and the log keeps the server's error.
+TEST_F(CompanyEditorTest, ZapiszWithTheServerGoneKeepsTheEditorAndSaysNothingWasSaved)
+{
+    TTestServer &server = TTestServer::Shared();
+    databaseFile = SampleRowsDatabase(SampleRows()).CopyTo(server.Folder(), S("lost-editor.fdb"));
+    host = server.Host();
+    port = QString::number(server.Port());
+    password = server.Password();
+    WriteSettings();
+    StartAsAdmin();
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 199998));
+    list->EditBeanBtn->click();
+    TCompanyFrame *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->FPhone->setText(S("61 999 88 77"));
+
+    server.Stop();
+    messages.clear();
+    editor->SaveBeanBtn->click();
+
+    EXPECT_EQ(TopFrameAs<TCompanyFrame>(), editor);
+    EXPECT_EQ(editor->FPhone->text(), S("61 999 88 77"));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(messages, QStringList({S("4: Utracono połączenie z bazą danych na serwerze 127.0.0.1. Dane nie zostały "
+                                       "zapisane. Program nie może dalej pracować na bazie danych: zamknij go i "
+                                       "uruchom ponownie, gdy serwer będzie znów dostępny.")}));
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(
+        LogMessages().filter(S("Utracono połączenie z bazą danych na serwerze 127.0.0.1: Błąd zapisu danych: ")).size(),
+        1);
+    EXPECT_NE(Text(S(R"(SELECT "phone" FROM "company" WHERE "id"=199998)")), S("61 999 88 77"));
 }
 
 TEST_F(CompanyEditorTest, BadInputIsRefusedInRuleOrderAndWritesNothing)
