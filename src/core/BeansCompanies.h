@@ -165,6 +165,7 @@ public:
     QString bdo_id;
     // Contractors' departments and installations.
     bool bdo_synchronized = false;
+    TBdoDepartmentPtr bdo_department; // the place of business in the local BDO mirror
     TFixedText<40> phone;
     TFixedText<40> fax;
     TFixedText<60> email;

@@ -74,6 +74,7 @@ const TBeanTable<TContrahentDep> &ContrahentDepTable()
                                             T::Column<&TContrahentDep::bdo_number>("bdo_number"),
                                             T::Column<&TContrahentDep::bdo_id>("bdo_id"),
                                             T::Column<&TContrahentDep::bdo_synchronized>("bdo_synchronized"),
+                                            T::Column<&TContrahentDep::bdo_department>("bdo_department_id"),
                                             T::Column<&TContrahentDep::voivodship>("voivodship_id"),
                                             T::Column<&TContrahentDep::poviat>("poviat_id"),
                                             T::Column<&TContrahentDep::commune>("commune_id"),
@@ -106,6 +107,14 @@ const TBeanTable<TPerson> &ContrahentPersonTable()
                                        T::Column<&TPerson::email>("email"),
                                    });
     return table;
+}
+
+// The cached mirror of a department's place of business; one no cache holds
+// keeps the bean carrying its id.
+TBdoDepartmentPtr CachedBdoDepartment(const TBdoDepartmentPtr &read)
+{
+    return ResolvedReference(read,
+                             [](int id) { return BeanWithId(CachedList<TBdoDepartment>(clkBdoDepartments), id); });
 }
 
 // A house or flat number of a department: the column holds whole numbers.
@@ -373,6 +382,7 @@ void TContrahentDB::LoadAllContrahentDepartments(const TContrahentDepList &cache
         bean.bdo_number = row.bdo_number;
         bean.bdo_id = row.bdo_id;
         bean.bdo_synchronized = row.bdo_synchronized;
+        bean.bdo_department = CachedBdoDepartment(row.bdo_department);
         bean.city = row.city;
         bean.street = row.street;
         bean.house_nr = row.house_nr;
@@ -555,6 +565,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             department.bdo_number = read.bdo_number;
             department.bdo_id = read.bdo_id;
             department.bdo_synchronized = read.bdo_synchronized;
+            department.bdo_department = CachedBdoDepartment(read.bdo_department);
             department.contrahent = contrahent;
             ResolveAreaOf(department, depRows[i].voivodship, depRows[i].poviat, depRows[i].commune);
             AdoptRowStamp(department, read);
