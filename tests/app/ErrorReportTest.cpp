@@ -6,6 +6,7 @@
 #include "BeanEditUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "DataDao.h"
+#include "DataUtils.h"
 #include "MailServices.h"
 #include "MenuUtils.h"
 #include "NavigationHistoryUnit.h"
@@ -133,20 +134,23 @@ TEST_F(StartupTest, AnErrorNobodyCaughtOpensTheReportAndLocksTheWindow)
 }
 
 // The connection is lost in an event nobody caught, or in a list's or an
-// editor's button, whose handler runs through RunButtonHandler.
+// editor's button, whose handler runs through RunButtonHandler; a read does
+// not say that data was not saved (a failed write does: CompanyEditorTest).
 TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
 {
+    const auto read = [] {
+        ReadFirstRowText(QStringLiteral(R"(SELECT "version" FROM "version_info")"), QLatin1StringView("version"));
+    };
     const std::function<void()> loseIt[] = {
-        [] {
-            DispatchGuarded([] {
-                DataDao()->CheckConnection();
+        [&] {
+            DispatchGuarded([&] {
+                read();
                 return true;
             });
         },
-        [] {
+        [&] {
             QPushButton button;
-            QObject::connect(&button, &QPushButton::clicked,
-                             [] { RunButtonHandler([] { DataDao()->CheckConnection(); }); });
+            QObject::connect(&button, &QPushButton::clicked, [&] { RunButtonHandler(read); });
             button.click();
         },
     };
