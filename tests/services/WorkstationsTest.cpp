@@ -116,13 +116,30 @@ TContrahent &AsContrahent(TBean &bean)
 {
     return static_cast<TContrahent &>(bean);
 }
-TNewKeoElement &AsEntry(TBean &bean)
+// A register entry of the BDO screens (the KEO facade) or of the card screens
+// (the data layer), loaded and stored by the two functions.
+template <typename Entry>
+TRecordKind EntryKind(const char *name, std::function<void(const std::shared_ptr<Entry> &)> load,
+                      std::function<void(const std::shared_ptr<Entry> &)> store)
 {
-    return static_cast<TNewKeoElement &>(bean);
-}
-TKeoElement &AsDataEntry(TBean &bean)
-{
-    return static_cast<TKeoElement &>(bean);
+    return {name,
+            [](TwoWorkstations &test) { return test.EntryRow(); },
+            [load](int id) {
+                auto entry = std::make_shared<Entry>();
+                entry->Id = id;
+                load(entry);
+                return TBeanPtr(entry);
+            },
+            [](TBean &bean) { static_cast<Entry &>(bean).comment = QStringLiteral("poprawiono"); },
+            [](TBean &bean) { static_cast<Entry &>(bean).given_mass = 8; },
+            [store](const TBeanPtr &bean) { store(std::static_pointer_cast<Entry>(bean)); },
+            [store](const TBeanPtr &bean) {
+                bean->Deleted = true;
+                store(std::static_pointer_cast<Entry>(bean));
+            },
+            QStringLiteral(
+                R"(SELECT "comment" || '|' || CAST("given_mass" AS NUMERIC(9,1)) FROM "keo_element" WHERE "id"=%1)"),
+            QStringLiteral("rekord (wpis karty ewidencji odpadów, id %1)")};
 }
 
 std::vector<TRecordKind> RecordKinds()
@@ -168,40 +185,13 @@ std::vector<TRecordKind> RecordKinds()
          [](const TBeanPtr &bean) { ServiceInstance<TContrahentBF>()->DeleteContrahentIfUnused(bean->Id); },
          QStringLiteral(R"(SELECT "city" || '|' || "phone" FROM "contrahent" WHERE "id"=%1)"),
          QStringLiteral("rekord „TRANS-ODPAD” (kontrahent, id %1)")},
-        {"register entry", [](TwoWorkstations &test) { return test.EntryRow(); },
-         [](int id) {
-             auto entry = std::make_shared<TNewKeoElement>();
-             entry->Id = id;
-             KeoBFInstance()->LoadKeoElement(*entry);
-             return entry;
-         },
-         [](TBean &bean) { AsEntry(bean).comment = QStringLiteral("poprawiono"); },
-         [](TBean &bean) { AsEntry(bean).given_mass = 8; },
-         [](const TBeanPtr &bean) { KeoBFInstance()->StoreKeoElement(std::static_pointer_cast<TNewKeoElement>(bean)); },
-         [](const TBeanPtr &bean) {
-             bean->Deleted = true;
-             KeoBFInstance()->StoreKeoElement(std::static_pointer_cast<TNewKeoElement>(bean));
-         },
-         QStringLiteral(
-             R"(SELECT "comment" || '|' || CAST("given_mass" AS NUMERIC(9,1)) FROM "keo_element" WHERE "id"=%1)"),
-         QStringLiteral("rekord (wpis karty ewidencji odpadów, id %1)")},
-        {"register entry of the card screens", [](TwoWorkstations &test) { return test.EntryRow(); },
-         [](int id) {
-             auto entry = std::make_shared<TKeoElement>();
-             entry->Id = id;
-             DataDao()->LoadKeoElementDetails(entry, true);
-             return entry;
-         },
-         [](TBean &bean) { AsDataEntry(bean).comment = QStringLiteral("poprawiono"); },
-         [](TBean &bean) { AsDataEntry(bean).given_mass = 8; },
-         [](const TBeanPtr &bean) { DataDao()->StoreKeoElement(std::static_pointer_cast<TKeoElement>(bean)); },
-         [](const TBeanPtr &bean) {
-             bean->Deleted = true;
-             DataDao()->StoreKeoElement(std::static_pointer_cast<TKeoElement>(bean));
-         },
-         QStringLiteral(
-             R"(SELECT "comment" || '|' || CAST("given_mass" AS NUMERIC(9,1)) FROM "keo_element" WHERE "id"=%1)"),
-         QStringLiteral("rekord (wpis karty ewidencji odpadów, id %1)")},
+        EntryKind<TNewKeoElement>(
+            "register entry", [](const TNewKeoElementPtr &entry) { KeoBFInstance()->LoadKeoElement(*entry); },
+            [](const TNewKeoElementPtr &entry) { KeoBFInstance()->StoreKeoElement(entry); }),
+        EntryKind<TKeoElement>(
+            "register entry of the card screens",
+            [](const TKeoElementPtr &entry) { DataDao()->LoadKeoElementDetails(entry, true); },
+            [](const TKeoElementPtr &entry) { DataDao()->StoreKeoElement(entry); }),
     };
 }
 
