@@ -290,23 +290,28 @@ TWasteCodePtr CachedWasteCodeByBdoId(int bdoId)
         QHash<int, size_t> places;
     } index;
     const TWasteCodeList &codes = CachedWasteCodeList();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (index.data != codes.data() || index.size != codes.size() || attempt == 1) {
-            index.data = codes.data();
-            index.size = codes.size();
-            index.places.clear();
-            for (size_t place = 0; place < codes.size(); ++place)
-                if (codes[place] && !index.places.contains(codes[place]->bdo_id))
-                    index.places.insert(codes[place]->bdo_id, place);
-        }
+    bool made = false;
+    const auto make = [&] {
+        index.data = codes.data();
+        index.size = codes.size();
+        index.places.clear();
+        for (size_t place = 0; place < codes.size(); ++place)
+            if (codes[place] && !index.places.contains(codes[place]->bdo_id))
+                index.places.insert(codes[place]->bdo_id, place);
+        made = true;
+    };
+    if (index.data != codes.data() || index.size != codes.size())
+        make();
+    for (;;) {
         const auto place = index.places.constFind(bdoId);
-        if (place == index.places.constEnd())
-            break;
-        // A code changed where it stands makes the index stale.
-        if (codes[*place] && codes[*place]->bdo_id == bdoId)
+        if (place != index.places.constEnd() && codes[*place] && codes[*place]->bdo_id == bdoId)
             return codes[*place];
+        // Not where the index says, or not in it: a code changed in its
+        // place since the index was made. Made again once, the answer holds.
+        if (made)
+            return nullptr;
+        make();
     }
-    return nullptr;
 }
 
 namespace {

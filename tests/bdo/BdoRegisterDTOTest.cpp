@@ -842,3 +842,26 @@ TEST_F(BdoRegisterDTOTest, MassesAreReadOrTheRecordIsRefused)
         }
     }
 }
+
+// The waste codes are found by their BDO number through an index of the
+// catalogue: a code changed in its place, or a catalogue grown or made anew,
+// is found as the whole catalogue would be searched.
+TEST_F(BdoRegisterDTOTest, WasteCodesAreFoundByTheirBdoNumberWhateverChangedInTheCatalogue)
+{
+    TWasteCodeList &codes = CachedWasteCodeList();
+    EXPECT_EQ(WasteCodeBdoId(CachedWasteCodeByBdoId(200301)), 200301);
+    EXPECT_EQ(CachedWasteCodeByBdoId(999001), nullptr);
+    // Changed in its place: the new number is found, the old one no more.
+    codes[1]->bdo_id = 999001;
+    EXPECT_EQ(CachedWasteCodeByBdoId(999001), codes[1]);
+    EXPECT_EQ(CachedWasteCodeByBdoId(200301), nullptr);
+    // The first code of a number wins, as a search from the start finds it.
+    auto second = std::make_shared<TWasteCode>();
+    second->bdo_id = 150101;
+    codes.push_back(second);
+    EXPECT_EQ(CachedWasteCodeByBdoId(150101), codes[0]);
+    codes.erase(codes.begin());
+    EXPECT_EQ(CachedWasteCodeByBdoId(150101), second);
+    codes.clear();
+    EXPECT_EQ(CachedWasteCodeByBdoId(150101), nullptr);
+}
