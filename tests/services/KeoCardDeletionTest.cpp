@@ -151,7 +151,8 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
     const int moveOut = Entry(card, 14, {{"moved_to_id", QString::number(movedIn)}});
     const int produced = Entry(card, 1);
 
-    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(processing)), (std::vector<int>{processing, producedHere, producedThere}));
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(processing)),
+              (std::vector<int>{processing, producedHere, producedThere}));
     EXPECT_TRUE(Live("keo_element", {processing, producedHere, producedThere}).isEmpty());
     EXPECT_EQ(Deleted("warehouse_document_element", stock), -1);
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=%1 AND )"
@@ -216,7 +217,8 @@ TEST_F(KeoDeletion, ADeletedCardLeavesNoLiveEntryOrTransferCard)
         }
         entries << Entry(card, kind, values);
         if (kind == 15)
-            db.Execute(S(R"(UPDATE "keo_element" SET "moved_to_id"=%1 WHERE "id"=%2)").arg(entries.last()).arg(movedFrom));
+            db.Execute(
+                S(R"(UPDATE "keo_element" SET "moved_to_id"=%1 WHERE "id"=%2)").arg(entries.last()).arg(movedFrom));
     }
     TWarehouseBF &warehouse = *ServiceInstance<TWarehouseBF>();
     const QDateTime end(QDate(2024, 12, 31), QTime(23, 59));

@@ -33,11 +33,16 @@ struct TEntryButtonInfo
     const char *Caption;
     int Kind;
 };
-const TEntryButtonInfo kEntryButtons[kebCount] = {
-    {"Wytworzenie", 1},         {"Przyjęcie", 9},         {"Przyjęcie ZSEiE", 12},
-    {"Odbiór komunalnych", 10}, {"Przetworzenie", 4},     {"Przekazanie", 7},
-    {"Przekazanie ZSEiE", 13},  {"Przekazanie osobie fiz.", 8}, {"Przesunięcie do oddziału", 14},
-    {"Części do ponownego użycia", 5}};
+const TEntryButtonInfo kEntryButtons[kebCount] = {{"Wytworzenie", 1},
+                                                  {"Przyjęcie", 9},
+                                                  {"Przyjęcie ZSEiE", 12},
+                                                  {"Odbiór komunalnych", 10},
+                                                  {"Przetworzenie", 4},
+                                                  {"Przekazanie", 7},
+                                                  {"Przekazanie ZSEiE", 13},
+                                                  {"Przekazanie osobie fiz.", 8},
+                                                  {"Przesunięcie do oddziału", 14},
+                                                  {"Części do ponownego użycia", 5}};
 
 // Type-filter items that follow the offered buttons.
 constexpr int kFilterKpoOrg = 5;
@@ -144,7 +149,8 @@ void TKeoFrame::BuildEntrySection()
         b->resize(b->sizeHint().width() + 16, 30);
         b->move(8, 22);
         const auto which = TKeoEntryButton(button);
-        connect(b, &QPushButton::clicked, this, [this, which] { RunButtonHandler([this, which] { EntryButtonClick(which); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, which] { RunButtonHandler([this, which] { EntryButtonClick(which); }); });
         EntryButtons[std::size_t(button)] = b;
     }
     EntryButtons[kebParts]->hide();
@@ -376,8 +382,8 @@ void TKeoFrame::ReloadActivityFlags()
 void TKeoFrame::SelectEntry(const TKeoElementPtr &entry)
 {
     SelectedEntry = entry;
-    SelectedIndex = entry ? int(std::find(Card->entries.begin(), Card->entries.end(), entry) - Card->entries.begin())
-                          : -1;
+    SelectedIndex =
+        entry ? int(std::find(Card->entries.begin(), Card->entries.end(), entry) - Card->entries.begin()) : -1;
     if (SelectedIndex >= int(Card->entries.size()))
         SelectedIndex = -1;
     KeoElementListGrid->Model->SetSelectedId(entry ? entry->Id : -1);

@@ -11,8 +11,8 @@
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "DataDao.h"
-#include "DateFromToEditLinkUnit.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "GridUtils.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "WarehouseBFUnit.h"
@@ -102,10 +102,18 @@ void TKeoFrame::BuildFilterPanel()
     KeoElementTypeFilter->setGeometry(100, 4, 200, 26);
     auto *menu = new QMenu(KeoElementTypeFilter);
     KeoElementTypeFilter->setMenu(menu);
-    static const char *const captions[] = {
-        "Wytworzony",        "Przyjęty",          "Poddany odzyskowi",        "Unieszkodliwiony",
-        "Przek. innemu posiadaczowi", "Przek. osobie fizycznej", "Przyjęcie odpadów metali", "Przyjęte ZSEiE",
-        "Przekazane ZSEiE",  "Odpady komunalne",  "Przesunięte z oddziału",   "Przesunięte do oddziału"};
+    static const char *const captions[] = {"Wytworzony",
+                                           "Przyjęty",
+                                           "Poddany odzyskowi",
+                                           "Unieszkodliwiony",
+                                           "Przek. innemu posiadaczowi",
+                                           "Przek. osobie fizycznej",
+                                           "Przyjęcie odpadów metali",
+                                           "Przyjęte ZSEiE",
+                                           "Przekazane ZSEiE",
+                                           "Odpady komunalne",
+                                           "Przesunięte z oddziału",
+                                           "Przesunięte do oddziału"};
     for (std::size_t item = 0; item < TypeFilterItems.size(); ++item) {
         QAction *action = menu->addAction(QString::fromUtf8(captions[item]));
         action->setCheckable(true);
@@ -183,7 +191,8 @@ void TKeoFrame::BuildGrid()
     const auto card = [this]() -> const TKeo * { return Card.get(); };
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 44);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = DateColumn<TKeoElement>(QStringLiteral("Data"), 72, [](const TKeoElement &e) { return e.date; });
+    TColumnConfig date =
+        DateColumn<TKeoElement>(QStringLiteral("Data"), 72, [](const TKeoElement &e) { return e.date; });
     date.Text = [](const TBean &bean) {
         const auto &e = static_cast<const TKeoElement &>(bean);
         // An entry made from a monthly transfer card shows its month.
@@ -201,7 +210,8 @@ void TKeoFrame::BuildGrid()
                    }),
         MassColumn(QStringLiteral("poza instalacją"), 87,
                    [card](const TKeoElement &e) {
-                       return e.type == 1 && CardYear(card()) >= 2015 && !ProducedInPlant(e) ? e.produced_mass : kNoMass;
+                       return e.type == 1 && CardYear(card()) >= 2015 && !ProducedInPlant(e) ? e.produced_mass
+                                                                                             : kNoMass;
                    }),
         MassColumn(QStringLiteral("Wytworzenie\n[Mg]"), 89,
                    [card](const TKeoElement &e) {
@@ -249,12 +259,12 @@ void TKeoFrame::BuildGrid()
                                 [](const TKeoElement &e) { return e.contrahent_text; }),
         CheckListColumn(QStringLiteral("Gmina"), 90, 0, [](const TKeoElement &e) { return e.commune_text; }),
         CheckListColumn(QStringLiteral("Instalacja"), 90, 0, [](const TKeoElement &e) { return e.plant_text; }),
-        TextColumn<TKeoElement>(QStringLiteral("Uwagi"), 0,
-                                [card](const TKeoElement &e) {
-                                    const bool commented =
-                                        IsKind(e.type, {7, 8, 9}) || (e.type == 1 && CardYear(card()) >= 2015);
-                                    return commented ? e.comment.text() : QString();
-                                }),
+        TextColumn<TKeoElement>(
+            QStringLiteral("Uwagi"), 0,
+            [card](const TKeoElement &e) {
+                const bool commented = IsKind(e.type, {7, 8, 9}) || (e.type == 1 && CardYear(card()) >= 2015);
+                return commented ? e.comment.text() : QString();
+            }),
         TextColumn<TKeoElement>(QStringLiteral("Rodzaj"), 0,
                                 [](const TKeoElement &e) { return QString::number(e.type); }),
         TextColumn<TKeoElement>(QStringLiteral("Pozycja"), 0,
@@ -420,7 +430,7 @@ void TKeoFrame::UpdateBalance()
         Balance = sums.Balance();
         const TWorkingContext &context = WorkingContext();
         stock = ServiceInstance<TWarehouseBF>()->WasteCodeStockAt(context.CurrentDepartment, Card->wastecode,
-                                                                   QDateTime::currentDateTime());
+                                                                  QDateTime::currentDateTime());
     }
     LKeoBilans->setText(FormatGridNumber(Balance, 4) + QStringLiteral(" Mg"));
     LWarehouseBilans->setText(FormatGridNumber(stock, 4) + QStringLiteral(" Mg"));

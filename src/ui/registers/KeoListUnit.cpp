@@ -22,7 +22,9 @@
 
 QString CopiedCardsMessage(int count)
 {
-    const char *ending = count == 1 ? " kartę ewidencji" : count >= 2 && count <= 4 ? " karty ewidencji" : " kart ewidencji";
+    const char *ending = count == 1                 ? " kartę ewidencji"
+                         : count >= 2 && count <= 4 ? " karty ewidencji"
+                                                    : " kart ewidencji";
     return QStringLiteral("Utworzono ") + QString::number(count) + QString::fromUtf8(ending);
 }
 
@@ -32,11 +34,13 @@ TKeoListFrame::TKeoListFrame(QWidget *parent) : TBeanListFrameOf<TKeo>(parent)
         auto *b = new QPushButton(caption, MainPanel);
         SetTag(b, 1);
         b->setGeometry(0, 0, 130, 30);
-        connect(b, &QPushButton::clicked, this, [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
         return b;
     };
     PrintAllKeoBtn = button(QStringLiteral("Drukuj wszystkie..."), &TKeoListFrame::PrintAllKeoBtnClick);
-    MoveKeoFromOtherPeriodBtn = button(QStringLiteral("Kopiuj z okresu..."), &TKeoListFrame::MoveKeoFromOtherPeriodBtnClick);
+    MoveKeoFromOtherPeriodBtn =
+        button(QStringLiteral("Kopiuj z okresu..."), &TKeoListFrame::MoveKeoFromOtherPeriodBtnClick);
 }
 
 void TKeoListFrame::InitFrame()
@@ -49,8 +53,9 @@ void TKeoListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista KEO w oddziale"));
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 35);
-    SetColumns({number, Text(QStringLiteral("Nr karty"), 169, [](const TKeo &card) { return card.GetDisplayName(); })
-                            .Order(&CardNumberOrder),
+    SetColumns({number,
+                Text(QStringLiteral("Nr karty"), 169, [](const TKeo &card) { return card.GetDisplayName(); })
+                    .Order(&CardNumberOrder),
                 Text(QStringLiteral("Kod odpadu"), 90,
                      [](const TKeo &card) { return card.wastecode ? card.wastecode->code.text() : QString(); })});
 }

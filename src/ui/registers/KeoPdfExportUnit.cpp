@@ -33,7 +33,8 @@ std::function<std::optional<QString>(const QString &start)> &KeoPdfFolderChooser
 {
     static std::function<std::optional<QString>(const QString &)> chooser =
         [](const QString &start) -> std::optional<QString> {
-        const QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Wybierz folder do zapisu"), start);
+        const QString folder =
+            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Wybierz folder do zapisu"), start);
         if (folder.isEmpty())
             return std::nullopt;
         return folder;

@@ -81,8 +81,8 @@ TKeoPtr &EditedKeoCard()
 std::function<QString()> &KeoExportFileChooser()
 {
     static std::function<QString()> chooser = [] {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty ewidencji"), QStringLiteral("keo.xlsx"),
-                                            QStringLiteral("Arkusze (*.xlsx *.xls)"));
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty ewidencji"),
+                                            QStringLiteral("keo.xlsx"), QStringLiteral("Arkusze (*.xlsx *.xls)"));
     };
     return chooser;
 }
@@ -98,8 +98,7 @@ TKeoFrame::TKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
     // The editor base lays its fields out in a column; the card places its own.
     delete MainPanel->layout();
     for (QWidget *unused : {static_cast<QWidget *>(CaptionLabel), static_cast<QWidget *>(TitleLabel),
-                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel,
-                            static_cast<QWidget *>(CloseBeanBtn)})
+                            static_cast<QWidget *>(IconCloseBtn), FieldsPanel, static_cast<QWidget *>(CloseBeanBtn)})
         unused->hide();
     BuildHeader();
     KeoElementListGrid = new TBeanGrid(MainPanel);
@@ -174,9 +173,8 @@ void TKeoFrame::BuildHeader()
         auto *button = new QPushButton(caption, MainPanel);
         SetTag(button, 1);
         button->setFixedSize(84, 30);
-        connect(button, &QPushButton::clicked, this, [this, handler] { RunButtonHandler([this, handler] {
-                                                                            (this->*handler)();
-                                                                        }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
         return button;
     };
     PrintKeoButton2 = bottomButton(QStringLiteral("Drukuj..."), &TKeoFrame::PrintKeoButton2Click);
@@ -270,10 +268,10 @@ void TKeoFrame::ShowActivityFlags()
 {
     const TKeo *card = Card.get();
     const std::pair<QCheckBox *, bool> flags[] = {{FProduce, card && card->produce},
-                                                   {FCollect, card && card->collect},
-                                                   {FRecycle, card && card->recycle},
-                                                   {FDispose, card && card->dispose},
-                                                   {FCommunity, card && card->community}};
+                                                  {FCollect, card && card->collect},
+                                                  {FRecycle, card && card->recycle},
+                                                  {FDispose, card && card->dispose},
+                                                  {FCommunity, card && card->community}};
     for (const auto &[box, value] : flags)
         box->setChecked(value);
 }

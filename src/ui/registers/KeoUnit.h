@@ -42,16 +42,16 @@ TKeoGridExporter &KeoGridExport();
 
 // The entry buttons, in the order they are placed.
 enum TKeoEntryButton {
-    kebProduce,      // "Wytworzenie", kind 1
-    kebReceived,     // "Przyjęcie" ("Przyjęcie baterii"), kind 9
+    kebProduce,       // "Wytworzenie", kind 1
+    kebReceived,      // "Przyjęcie" ("Przyjęcie baterii"), kind 9
     kebReceivedZseie, // "Przyjęcie ZSEiE", kind 12
-    kebCommunity,    // "Odbiór komunalnych", kind 10
-    kebProcessing,   // "Przetworzenie", kind 4
-    kebKpo,          // "Przekazanie" ("Przekazanie baterii"), kind 7
-    kebKpoZseie,     // "Przekazanie ZSEiE", kind 13
-    kebKpoOrg,       // "Przekazanie osobie fiz.", kind 8
-    kebDepMove,      // "Przesunięcie do oddziału", kind 14
-    kebParts,        // "Części do ponownego użycia", never offered
+    kebCommunity,     // "Odbiór komunalnych", kind 10
+    kebProcessing,    // "Przetworzenie", kind 4
+    kebKpo,           // "Przekazanie" ("Przekazanie baterii"), kind 7
+    kebKpoZseie,      // "Przekazanie ZSEiE", kind 13
+    kebKpoOrg,        // "Przekazanie osobie fiz.", kind 8
+    kebDepMove,       // "Przesunięcie do oddziału", kind 14
+    kebParts,         // "Części do ponownego użycia", never offered
     kebCount
 };
 

@@ -90,7 +90,8 @@ TPrintKeoFrame::TPrintKeoFrame(QWidget *parent) : TBaseFrame(parent)
     connect(DateCheckBox, &QCheckBox::clicked, this, [this] { DateCheckBoxClick(); });
     connect(PrintPersonCB, &QCheckBox::clicked, this, [this] { PrintPersonCBClick(); });
     connect(FPrintSumCB, &QCheckBox::clicked, this, [this] { PrintPersonCBClick(); });
-    connect(PrintKeoButton, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintKeoButtonClick(); }); });
+    connect(PrintKeoButton, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintKeoButtonClick(); }); });
     connect(CancelButton, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
     connect(IconCloseBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
 }
@@ -198,9 +199,9 @@ void TPrintKeoFrame::PrintKeoButtonClick()
                     continue;
                 TKeoReportParameter file = parameter;
                 file.Keos = {card};
-                file.PdfFileName = QDir(request.Folder)
-                                       .filePath(QStringLiteral("keo ") + SanitizeFileName(card->number) +
-                                                 QStringLiteral(".pdf"));
+                file.PdfFileName =
+                    QDir(request.Folder)
+                        .filePath(QStringLiteral("keo ") + SanitizeFileName(card->number) + QStringLiteral(".pdf"));
                 RunKeoReport(file);
                 ++count;
             }

@@ -20,9 +20,9 @@ enum TKeoPrintMode { kpmOneCard = 0, kpmCards = 1, kpmPdfFiles = 2 };
 struct TKeoPrintRequest
 {
     int Mode = kpmOneCard;
-    TKeoPtr Card;      // one card
-    TKeoList Cards;    // the ticked cards of the list take part
-    QString Folder;    // where the PDF files go
+    TKeoPtr Card;   // one card
+    TKeoList Cards; // the ticked cards of the list take part
+    QString Folder; // where the PDF files go
 };
 TKeoPrintRequest &KeoPrintRequest();
 

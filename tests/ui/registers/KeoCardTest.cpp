@@ -52,9 +52,9 @@ TEST_F(KeoCard, NumbersAreCheckedAndANewCardTakesTheNextNumberOfItsCode)
         const char *message;
     };
     const TCase refused[] = {
-        {"", "Należy wprowadzić numer karty"},                   // a stored card cleared
-        {"   ", "Należy wprowadzić numer karty"},                // blanks only
-        {"7/2017/KEO", "Karta z podanym numerem już istnieje"},  // another card's number
+        {"", "Należy wprowadzić numer karty"},                    // a stored card cleared
+        {"   ", "Należy wprowadzić numer karty"},                 // blanks only
+        {"7/2017/KEO", "Karta z podanym numerem już istnieje"},   // another card's number
         {" 7/2017/KEO ", "Karta z podanym numerem już istnieje"}, // trimmed first
     };
     for (const TCase &c : refused) {
@@ -185,8 +185,8 @@ TEST_F(KeoCard, TheExportWritesTheEntriesWithTheirCommentsOnTheTemplateOfTheEra)
     StartIn(2017);
     QString templateName;
     const TKeoGridExporter real = KeoGridExport();
-    KeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &file,
-                          const QString &name, bool open) {
+    KeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &file, const QString &name,
+                          bool open) {
         templateName = name;
         EXPECT_FALSE(open);
         ASSERT_EQ(sheets.size(), 1u);

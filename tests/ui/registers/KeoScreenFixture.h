@@ -22,10 +22,7 @@ protected:
     static constexpr int Company = 199998;
     static constexpr int Department = 200003;
 
-    static int PeriodId(int year)
-    {
-        return year <= 2017 ? 100 + (year - 2009) : 1000001 + (year - 2018);
-    }
+    static int PeriodId(int year) { return year <= 2017 ? 100 + (year - 2009) : 1000001 + (year - 2018); }
 
     // The program started in the department and the year.
     void StartIn(int year)
