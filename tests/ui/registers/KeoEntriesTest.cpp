@@ -109,22 +109,33 @@ TEST_F(KeoEntries, TheButtonsFollowTheWasteCodeAndTheYear)
     };
     const TCase cases[] = {
         {2017, 207120, always, false, false, false},
-        {2017, 207121,
+        {2017,
+         207121,
          {"Wytworzenie", "Przyjęcie baterii", "Przetworzenie", "Przekazanie baterii", "Przesunięcie do oddziału"},
-         false, false, false},
-        {2017, 207122,
+         false,
+         false,
+         false},
+        {2017,
+         207122,
          {"Wytworzenie", "Przyjęcie", "Przyjęcie ZSEiE", "Przetworzenie", "Przekazanie", "Przekazanie ZSEiE",
           "Przesunięcie do oddziału"},
-         false, true, false},
+         false,
+         true,
+         false},
         // A code with a transfer to natural persons listed for the year.
-        {2017, 207123,
+        {2017,
+         207123,
          {"Wytworzenie", "Przyjęcie", "Przetworzenie", "Przekazanie", "Przekazanie osobie fiz.",
           "Przesunięcie do oddziału"},
-         true, false, false},
-        {2012, 207130,
-         {"Wytworzenie", "Przyjęcie", "Odbiór komunalnych", "Przetworzenie", "Przekazanie",
-          "Przesunięcie do oddziału"},
-         false, false, true},
+         true,
+         false,
+         false},
+        {2012,
+         207130,
+         {"Wytworzenie", "Przyjęcie", "Odbiór komunalnych", "Przetworzenie", "Przekazanie", "Przesunięcie do oddziału"},
+         false,
+         false,
+         true},
         {2013, 207131, always, false, false, false},
     };
     for (const TCase &c : cases) {
@@ -151,8 +162,8 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
     {
         int entry;
         int kind;
-        int frame;   // -1: nothing opens; 255 is not built yet: the "not available" panel
-        bool heard;  // the card sets the editor's saved routine
+        int frame;  // -1: nothing opens; 255 is not built yet: the "not available" panel
+        bool heard; // the card sets the editor's saved routine
     };
     const TCase cases[] = {
         {207401, 1, 129, true},   {207403, 2, 142, true},   {207404, 3, 131, true},   {207405, 4, 131, true},
@@ -207,12 +218,14 @@ TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)
         std::function<void(const TKeoElement &)> check;
     };
     const TCase cases[] = {
-        {kebProduce, 129, [](const TKeoElement &e) {
+        {kebProduce, 129,
+         [](const TKeoElement &e) {
              EXPECT_EQ(e.type, 1);
              EXPECT_EQ(e.method_type, 1);
              EXPECT_EQ(e.kpo, nullptr);
          }},
-        {kebReceived, 130, [](const TKeoElement &e) {
+        {kebReceived, 130,
+         [](const TKeoElement &e) {
              EXPECT_EQ(e.type, 9);
              EXPECT_EQ(e.purpose, -1);
              ASSERT_NE(e.kpo, nullptr);
@@ -223,7 +236,8 @@ TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)
              ASSERT_NE(e.kpo->wastecode, nullptr);
              EXPECT_EQ(e.kpo->wastecode->code, "17 01 01");
          }},
-        {kebKpoOrg, 134, [](const TKeoElement &e) {
+        {kebKpoOrg, 134,
+         [](const TKeoElement &e) {
              EXPECT_EQ(e.type, 8);
              ASSERT_NE(e.kpo, nullptr);
              EXPECT_EQ(e.kpo->kpo_type, 0);
@@ -231,13 +245,15 @@ TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)
              EXPECT_TRUE(e.kpo->no_obligation);
              EXPECT_EQ(e.kpo->number, "Z");
          }},
-        {kebProcessing, 131, [](const TKeoElement &e) {
+        {kebProcessing, 131,
+         [](const TKeoElement &e) {
              EXPECT_EQ(e.type, 4);
              EXPECT_EQ(e.method_type, 0);
              ASSERT_NE(e.part_nr, nullptr);
              EXPECT_EQ(e.part_nr->name, "Partia 001");
          }},
-        {kebDepMove, 140, [](const TKeoElement &e) {
+        {kebDepMove, 140,
+         [](const TKeoElement &e) {
              EXPECT_EQ(e.type, 14);
              EXPECT_EQ(e.method_type, 1);
          }},
@@ -371,8 +387,7 @@ TEST_F(KeoEntries, RefusedDeletionsChangeNothing)
         {208011, "Odpady przesunięte z innego oddziału należy usuwać z KEO, na której dokonano przesunięcia."},
         {208012, "Odpady z załacznika nr 7 należy usuwać w edycji tego dokumentu."},
         {208013, "Odpady z załacznika nr 7 należy usuwać w edycji tego dokumentu."},
-        {208014,
-         "Odpady przesunięte do przetwarzania z należy usuwać z KEO gminy, na której dokonano przesunięcia."},
+        {208014, "Odpady przesunięte do przetwarzania z należy usuwać z KEO gminy, na której dokonano przesunięcia."},
     };
     StartIn(2017);
     TKeoFrame *card = OpenCard(207123);
@@ -395,16 +410,17 @@ TEST_F(KeoEntries, RefusedDeletionsChangeNothing)
 TEST_F(KeoEntries, ADeletedEntryTakesWhatHangsOnItAndLeavesTheGrid)
 {
     // A processing batch whose produced waste stands on the same card.
-    Execute({S(R"(INSERT INTO "part_nr" ("id", "name", "department_id", "period_id") )"
-               R"(VALUES (208101, 'Partia 007', 200003, 108))"),
-             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "manage_mass", )"
-               R"("part_nr_id", "deleted") VALUES (208102, 207123, 4, '2017-06-01 10:00:00', 0, 2, 208101, 0))"),
-             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "produced_type", )"
-               R"("produced_mass", "part_nr_id", "deleted") VALUES (208103, 207123, 1, '2017-06-01 11:00:00', 0, 3, 1, )"
-               R"(208101, 0))"),
-             // A transfer whose card is gone for good: its deletion fails whole.
-             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "given_mass", )"
-               R"("kpo_id", "deleted") VALUES (208104, 207123, 7, '2017-06-02 10:00:00', 0, 1, 999999, 0))")});
+    Execute(
+        {S(R"(INSERT INTO "part_nr" ("id", "name", "department_id", "period_id") )"
+           R"(VALUES (208101, 'Partia 007', 200003, 108))"),
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "manage_mass", )"
+           R"("part_nr_id", "deleted") VALUES (208102, 207123, 4, '2017-06-01 10:00:00', 0, 2, 208101, 0))"),
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "produced_type", )"
+           R"("produced_mass", "part_nr_id", "deleted") VALUES (208103, 207123, 1, '2017-06-01 11:00:00', 0, 3, 1, )"
+           R"(208101, 0))"),
+         // A transfer whose card is gone for good: its deletion fails whole.
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "connected_type", "given_mass", )"
+           R"("kpo_id", "deleted") VALUES (208104, 207123, 7, '2017-06-02 10:00:00', 0, 1, 999999, 0))")});
     StartIn(2017);
     TKeoFrame *card = OpenCard(207120);
     ASSERT_NE(card, nullptr);

@@ -164,9 +164,8 @@ TEST_F(KeoGrid, TheColumnsFollowThePeriodsEra)
                                         grid.ColumnWidth(kecProduced), grid.ColumnWidth(kecCommunity),
                                         grid.ColumnWidth(kecParts)};
         EXPECT_EQ(widths, c.widths);
-        const auto managed = std::find_if(grid.Header->Cells.begin(), grid.Header->Cells.end(), [](const THeaderCell &h) {
-            return h.Row == 0 && h.Column == kecManaged;
-        });
+        const auto managed = std::find_if(grid.Header->Cells.begin(), grid.Header->Cells.end(),
+                                          [](const THeaderCell &h) { return h.Row == 0 && h.Column == kecManaged; });
         ASSERT_NE(managed, grid.Header->Cells.end());
         EXPECT_EQ(managed->ColumnSpan, c.managedSpan);
     }
