@@ -108,9 +108,6 @@ void BM_FullKpoSync(benchmark::State &state)
         CachedWasteCodeList().push_back(wasteCode);
 
         TBdoApiKpoBF facade;
-        for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
-                 &BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(), &facade.Rest()})
-            rest->SetBaseAddress(sandbox.BaseAddress());
         BdoAuthBFInstance().ForgetUser();
         BdoAuthBFInstance().GetContextToken();
 

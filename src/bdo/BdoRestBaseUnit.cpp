@@ -18,17 +18,22 @@ QString BdoFetchErrorText(const TBdoResponse &response)
 
 TBdoRestBase::TBdoRestBase()
 {
+    ApplySettings();
+}
+
+void TBdoRestBase::ApplySettings()
+{
     const TSettings &settings = Settings();
     m_client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
     m_client.LogLimits = settings.LogBdoLimit;
-    SetBaseAddress(settings.BdoApiAddress);
 }
 
-void TBdoRestBase::SetBaseAddress(const QString &address)
+QString TBdoRestBase::BaseAddress()
 {
-    m_baseAddress = address.trimmed();
-    while (m_baseAddress.endsWith(QLatin1Char('/')))
-        m_baseAddress.chop(1);
+    QString address = Settings().BdoApiAddress.trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
 }
 
 QString TBdoRestBase::ApiUrl(const QString &path) const
@@ -36,7 +41,7 @@ QString TBdoRestBase::ApiUrl(const QString &path) const
     // Only the path is joined: a query value may hold anything.
     const qsizetype query = path.indexOf(QLatin1Char('?'));
     const QStringView route = query < 0 ? QStringView(path) : QStringView(path).left(query);
-    return m_baseAddress + QLatin1Char('/') + BdoApiPath({u"api", route}) + (query < 0 ? QString() : path.mid(query));
+    return BaseAddress() + QLatin1Char('/') + BdoApiPath({u"api", route}) + (query < 0 ? QString() : path.mid(query));
 }
 
 QString BdoApiPath(std::initializer_list<QStringView> parts)
@@ -96,11 +101,13 @@ TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const
 
 TBdoReply TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     return m_client.Execute(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
 void TBdoRestBase::StartAhead(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     m_client.StartAhead(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
@@ -119,6 +126,13 @@ bool TBdoRestBase::CheckApiHealth()
 void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const
 {
     const QString text = QString::number(error.StatusCode()) + QLatin1Char(' ') + error.ReplyText();
+    // BDO's rate limit: the user is told so and when to try again.
+    if (dynamic_cast<const EBdoRateLimitError *>(&error)) {
+        response.Status = bsFailed;
+        response.Message = error.Message();
+        AppendBdoLogLine(QStringLiteral("Error:") + text + QStringLiteral(" (") + error.Message() + QLatin1Char(')'));
+        return;
+    }
     switch (error.StatusCode()) {
     case 400:
         response.Status = bsBadRequest;

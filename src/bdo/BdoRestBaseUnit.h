@@ -51,8 +51,9 @@ private:
 class TBdoRestBase
 {
 public:
-    // Reads the proxy, the rate-limit log switch and the BDO address from the
-    // settings; a change of them takes effect with the next builder.
+    // The proxy, the rate-limit log switch and the BDO address are read from
+    // the settings at every request: the program's builders live as long as
+    // it does and may be made before the settings file is read.
     TBdoRestBase();
     virtual ~TBdoRestBase() = default;
     TBdoRestBase(const TBdoRestBase &) = delete;
@@ -63,9 +64,8 @@ public:
     // The BDO address + "/api/" + path, with exactly one slash between two
     // parts of the path (BdoApiPath); a query after "?" stays as it is.
     QString ApiUrl(const QString &path) const;
-    // The address the requests go to (the setting, without a trailing "/").
-    const QString &BaseAddress() const { return m_baseAddress; }
-    void SetBaseAddress(const QString &address);
+    // The address the requests go to now (the setting, without a trailing "/").
+    static QString BaseAddress();
 
     // Starts the request Send would send (TBdoHttpClient::StartAhead): its
     // reply is taken by the Send of the same request that follows.
@@ -105,8 +105,10 @@ protected:
     }
 
 private:
+    // The client takes the proxy and the log switch of the settings as they stand.
+    void ApplySettings();
+
     TBdoHttpClient m_client;
-    QString m_baseAddress;
 };
 
 // ================================================================ paths and replies

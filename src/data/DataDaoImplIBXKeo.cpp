@@ -305,8 +305,8 @@ QString TDataDaoImplIBX::CheckKeoDeletable(const TKeo &card)
     q->Open();
     if (q->FieldByName("n").AsInteger() < 1)
         return {};
-    return QStringLiteral("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
-                          "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+    return QStringLiteral("Nie można usunąć karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                          "załącznika nr 7, wytworzone w procesie przetwarzania odpady, \r\n"
                           "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
 }
 

@@ -687,6 +687,23 @@ void CopyCardRow(const TKeo &row, TKeo &card)
 
 } // namespace
 
+namespace {
+
+// The cached BDO card mirrors of a kind, read again once when they lack one
+// of the ids a card list links to.
+template <typename Mirror, typename Link>
+const std::vector<std::shared_ptr<Mirror>> &MirrorsOf(int kind, const TKeoList &cards, Link link)
+{
+    for (const TKeoPtr &card : cards)
+        if (const auto &mirror = (*card).*link; mirror && !BeanWithId(CachedList<Mirror>(kind), mirror->Id)) {
+            ReloadCachedList(kind);
+            break;
+        }
+    return CachedList<Mirror>(kind);
+}
+
+} // namespace
+
 void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &period, bool communal,
                                   int communalKeoType, TKeoList &result)
 {
@@ -707,6 +724,9 @@ void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &
         KeoTable().ReadAll(*q, rows);
     }
     TKeoList list = ReuseCachedBeans(rows, CachedList<TKeo>(CardListKind(communal, communalKeoType)));
+    // A mirror no list holds keeps its id, so the card saved again writes it back.
+    const TBdoKeoList &bdoKeos = MirrorsOf<TBdoKeo>(clkBdoKeos, rows, &TKeo::bdo_keo);
+    const TBdoKeokList &bdoKeoks = MirrorsOf<TBdoKeok>(clkBdoKeoks, rows, &TKeo::bdo_keok);
     const auto departmentPtr = FindCachedDepartment(department.Id);
     const auto periodPtr = BeanWithId(CachedPeriodList(), period.Id);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -715,8 +735,8 @@ void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &
         CopyCardRow(row, card);
         card.department = departmentPtr;
         card.period = periodPtr;
-        card.bdo_keo = row.bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), row.bdo_keo->Id) : nullptr;
-        card.bdo_keok = row.bdo_keok ? BeanWithId(CachedList<TBdoKeok>(clkBdoKeoks), row.bdo_keok->Id) : nullptr;
+        card.bdo_keo = CachedOrPlaceholder(bdoKeos, IdOf(row.bdo_keo));
+        card.bdo_keok = CachedOrPlaceholder(bdoKeoks, IdOf(row.bdo_keok));
         card.commune = row.commune ? LookupCommuneOfCommuneInfos(row.commune->Id) : nullptr;
         card.commune_info = nullptr;
         if (card.commune)
@@ -765,11 +785,12 @@ void TDataDaoImplIBX::GetKeoCardsForWasteCode(const TDepartment &department, con
         q->Open();
         KeoTable().ReadAll(*q, rows);
     }
+    const TBdoKeoList &bdoKeos = MirrorsOf<TBdoKeo>(clkBdoKeos, rows, &TKeo::bdo_keo);
     for (const auto &card : rows) {
         card->wastecode = CachedWasteCode(wastecode.Id);
         card->department = FindCachedDepartment(department.Id);
         card->period = BeanWithId(CachedPeriodList(), period.Id);
-        card->bdo_keo = card->bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), card->bdo_keo->Id) : nullptr;
+        card->bdo_keo = CachedOrPlaceholder(bdoKeos, IdOf(card->bdo_keo));
         card->bdo_keok = nullptr;
         card->commune = nullptr;
     }

@@ -164,6 +164,21 @@ std::shared_ptr<T> ResolvedReference(const std::shared_ptr<T> &placeholder, F &&
     return placeholder;
 }
 
+// The bean of the id in a list (a cache), else a bean holding only the id,
+// so that a record read and saved again writes its references back; nil for
+// no id.
+template <typename T> std::shared_ptr<T> CachedOrPlaceholder(const std::vector<std::shared_ptr<T>> &list, int id)
+{
+    if (id <= 0)
+        return nullptr;
+    for (const auto &bean : list)
+        if (bean->Id == id)
+            return bean;
+    auto bean = std::make_shared<T>();
+    bean->Id = id;
+    return bean;
+}
+
 // ---------------------------------------------------------------- reloads
 
 // A bean for each row read: the cached bean of the row's id where there is

@@ -28,19 +28,6 @@ namespace {
 
 // ================================================================ helpers
 
-// The cached bean of the id, else a bean holding only the id, so that a card
-// read and saved again writes its references back; nil for no id.
-template <typename T> std::shared_ptr<T> CachedOrPlaceholder(const std::vector<std::shared_ptr<T>> &list, int id)
-{
-    if (id <= 0)
-        return nullptr;
-    if (auto bean = BeanWithId(list, id))
-        return bean;
-    auto bean = std::make_shared<T>();
-    bean->Id = id;
-    return bean;
-}
-
 int CurrentId(const auto &bean)
 {
     return bean ? bean->Id : 0;

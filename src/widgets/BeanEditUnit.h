@@ -31,7 +31,10 @@
 
 class QButtonGroup;
 class QComboBox;
+class QDateEdit;
 class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -137,6 +140,28 @@ public:
     // that stands where the fields panel stood. Answers the page.
     QWidget *AddPage(const QString &caption);
     QTabWidget *Pager = nullptr;
+    // A pager under the fields added so far that takes the editor's spare
+    // height (lists of a document that grow with the window): the fields
+    // added after AddLowerPage go onto its new page. Answers the page.
+    QWidget *AddLowerPage(const QString &caption);
+    QTabWidget *LowerPager = nullptr;
+
+    // The fields added until EndGroup stand in a titled box across the
+    // page; answers the box.
+    QGroupBox *BeginGroup(const QString &caption);
+    // The fields added until EndGroup stand in columns side by side;
+    // NextColumn starts the next column.
+    void BeginColumns();
+    void NextColumn();
+    void EndGroup();
+    // Shows or hides a field together with its caption.
+    void SetFieldVisible(QWidget *control, bool visible);
+    // A button of the editor in the row of "Zapisz" and "Zamknij", at its
+    // left: below the pages, whichever is shown.
+    void AddBottomButton(QPushButton *button);
+    // A button beside the date field that empties it, shown while the field
+    // holds a date; `hint` is its tooltip ("Wyczyść datę").
+    QToolButton *AddDateClearButton(QDateEdit *date, const QString &hint);
 
     // Validation rules, checked in order; the first that fails is shown.
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
@@ -154,6 +179,9 @@ public:
                            std::function<bool(const TBean &)> differs);
 
 protected:
+    // Escape closes the editor as its close button does, asking first when
+    // something is not saved.
+    void keyPressEvent(QKeyEvent *event) override;
     void SetSaveButtonStyle(int style);
     // The transient SavedMessage.
     void AnnounceSaved();
@@ -180,6 +208,17 @@ protected:
 
 private:
     void Navigate(int key);
+
+    // Where the fields went before the group or columns being filled.
+    struct TFieldTarget
+    {
+        QWidget *Panel = nullptr;
+        QFormLayout *Layout = nullptr;
+        QHBoxLayout *Columns = nullptr;
+    };
+    std::vector<TFieldTarget> m_outerTargets;
+    QHBoxLayout *m_columns = nullptr;
+    QHBoxLayout *m_buttonsRow = nullptr;
 
     struct TRule
     {
@@ -264,6 +303,9 @@ public:
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);
     QDateEdit *AddDateField(const QString &caption, QDate T::*member, bool required = false);
     QCheckBox *AddFlagField(const QString &caption, bool T::*member);
+    // A check box the editor placed itself (a row of flags in a box), bound
+    // as AddFlagField binds its own.
+    void BindFlagField(QCheckBox *edit, bool T::*member);
     QSpinBox *AddIntegerField(const QString &caption, int T::*member, int minimum = 0, int maximum = 2147483647);
     // A multi-line text bound to a QString or TFixedText member.
     template <typename M> QPlainTextEdit *AddMemoField(const QString &caption, M T::*member, bool required = false);
@@ -308,6 +350,7 @@ QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed);
 QDate DateEditValue(const QDateEdit *edit);
 void SetDateEditValue(QDateEdit *edit, const QDate &value);
 QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed);
+void BindFlagEdit(QCheckBox *edit, const std::function<void()> &changed);
 bool FlagEditValue(const QCheckBox *edit);
 void SetFlagEditValue(QCheckBox *edit, bool value);
 QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed);
@@ -390,12 +433,18 @@ QDateEdit *TBeanEditFrameOf<T>::AddDateField(const QString &caption, QDate T::*m
 
 template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString &caption, bool T::*member)
 {
-    QCheckBox *edit = NewFlagEdit(FieldsPanel, [this] { CheckModified(); });
+    QCheckBox *edit = NewFlagEdit(FieldsPanel, [] {});
     AddFieldRow(caption, edit, false);
+    BindFlagField(edit, member);
+    return edit;
+}
+
+template <typename T> void TBeanEditFrameOf<T>::BindFlagField(QCheckBox *edit, bool T::*member)
+{
+    BindFlagEdit(edit, [this] { CheckModified(); });
     Fields.push_back({edit, [edit, member](const TBean &bean) { SetFlagEditValue(edit, Of(bean).*member); },
                       [edit, member](TBean &bean) { Of(bean).*member = FlagEditValue(edit); },
                       [edit, member](const TBean &bean) { return FlagEditValue(edit) != Of(bean).*member; }});
-    return edit;
 }
 
 template <typename T>

@@ -86,7 +86,11 @@ void TElementGrid::SelectElement(const TBeanPtr &element)
 
 void TElementGrid::AddElement()
 {
-    TBeanPtr element = NewElement();
+    AddElement(NewElement());
+}
+
+void TElementGrid::AddElement(const TBeanPtr &element)
+{
     element->Id = NextTempBeanId(Elements);
     OpenEditor(element, [this, element] {
         // A new element is written with the document even when nothing was typed.
@@ -102,8 +106,9 @@ void TElementGrid::EditElement()
 {
     TBeanPtr element = SelectedElement();
     if (!element) {
-        if (!NoSelectionMessage.isEmpty())
-            MainServices().ShowInfo(NoSelectionMessage);
+        const QString &message = NoSelectionToEditMessage.isEmpty() ? NoSelectionMessage : NoSelectionToEditMessage;
+        if (!message.isEmpty())
+            MainServices().ShowInfo(message);
         return;
     }
     OpenEditor(element, ElementConfirmed(element));
@@ -157,6 +162,8 @@ void TElementGrid::DeleteElement()
         Elements.erase(std::find(Elements.begin(), Elements.end(), element));
     m_selectedId = 0;
     ElementChanged();
+    if (!DeletedMessage.isEmpty())
+        MainServices().ShowToast(DeletedMessage);
 }
 
 void TElementGrid::ElementChanged()

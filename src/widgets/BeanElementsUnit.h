@@ -36,8 +36,12 @@ public:
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
-    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing).
+    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing);
+    // "Edytuj" shows its own when it has one.
     QString NoSelectionMessage;
+    QString NoSelectionToEditMessage;
+    // The transient message after an element was removed (empty: none).
+    QString DeletedMessage;
     // A refusal of removing the element (empty: it may go).
     std::function<QString(const TBean &)> DeleteRefusal;
     // The question before an element is removed ("Tak" removes it).
@@ -54,6 +58,8 @@ public:
     void SelectElement(const TBeanPtr &element);
 
     void AddElement();
+    // Opens the editor on a new element made by the caller (a waste code chosen first).
+    void AddElement(const TBeanPtr &element);
     void EditElement();
     void DeleteElement();
     // Whether the element is one of the document's (not a new one being added).

@@ -96,7 +96,8 @@ TDialogMessageForm::TDialogMessageForm(QWidget *parent) : QDialog(parent, Qt::Di
         button->setObjectName(name);
         button->setProperty("tag", 1);
         button->setFixedSize(kDialogButtonWidth, kDialogButtonHeight);
-        button->setAutoDefault(false);
+        // Return presses the button with the focus, at first the default one.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, result] { Answer(result); });
         return button;
     };
@@ -117,6 +118,12 @@ void TDialogMessageForm::SetDialogKind(int kind)
     YesBtn->setVisible(kind & mbYes);
     NoBtn->setVisible(kind & mbNo);
     CancelBtn->setVisible(kind & mbCancel);
+    // Return gives the same answer: "OK" for information, the answer that
+    // changes nothing for a question.
+    QPushButton *safe = DefaultButton();
+    for (QPushButton *button : {OkBtn, YesBtn, NoBtn, CancelBtn})
+        button->setDefault(button == safe);
+    safe->setFocus();
     m_buttonsWidth = -kButtonGap;
     for (QPushButton *button : {OkBtn, YesBtn, NoBtn, CancelBtn})
         if (!button->isHidden())
@@ -150,6 +157,18 @@ int TDialogMessageForm::ShowCentredAt(const QPoint &centre)
     move(centre.x() - width() / 2, centre.y() - height() / 2);
     exec();
     return m_dialogResult;
+}
+
+QPushButton *TDialogMessageForm::DefaultButton() const
+{
+    switch (SafeDialogResult(m_kind)) {
+    case mrOk:
+        return OkBtn;
+    case mrNo:
+        return NoBtn;
+    default:
+        return CancelBtn;
+    }
 }
 
 void TDialogMessageForm::Answer(int result)

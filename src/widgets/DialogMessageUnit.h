@@ -39,6 +39,8 @@ public:
     int ShowCentredAt(const QPoint &centre);
 
     int DialogResult() const { return m_dialogResult; }
+    // The button Return presses while no other has the focus.
+    QPushButton *DefaultButton() const;
     int ButtonsWidth() const { return m_buttonsWidth; }
 
     QFrame *MainPanel = nullptr;

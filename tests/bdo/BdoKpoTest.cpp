@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        // Made before the settings pointed at the sandbox.
-        rest.SetBaseAddress(sandbox.BaseAddress());
         senderToken = DemoSandboxToken(demo::Eup1);
         receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());

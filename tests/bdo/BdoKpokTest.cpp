@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        rest.SetBaseAddress(sandbox.BaseAddress());
         senderToken = DemoSandboxToken(demo::Eup1);
         receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());

@@ -171,6 +171,58 @@ TEST(MessageDialog, ClosedWithoutAButtonAnswersTheSafeChoice)
     }
 }
 
+// Return, as the user presses it on the dialog just shown, answers "OK" of an
+// information and the answer that changes nothing of a question.
+TEST(MessageDialog, ReturnAnswersTheDefaultButton)
+{
+    struct Case
+    {
+        int kind;
+        int result;
+    };
+    const Case cases[] = {{DialogKindOk, mrOk},
+                          {DialogKindYesNo, mrNo},
+                          {DialogKindYesCancel, mrCancel},
+                          {DialogKindYesNoCancel, mrCancel}};
+    for (const Case &c : cases) {
+        TDialogMessageForm form;
+        form.SetDialogKind(c.kind);
+        form.SetMessageText(QStringLiteral("Pytanie"));
+        QString focused;
+        bool isDefault = false;
+        bool closedByReturn = false;
+        EXPECT_EQ(ShowAndThen(form,
+                              [&] {
+                                  // The key goes where the window's focus is.
+                                  QWidget *target = form.focusWidget();
+                                  focused = target ? target->objectName() : QString();
+                                  isDefault = form.DefaultButton()->isDefault();
+                                  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                                  QApplication::sendEvent(target ? target : &form, &press);
+                                  closedByReturn = !form.isVisible();
+                                  if (!closedByReturn)
+                                      form.reject();
+                              }),
+                  c.result)
+            << c.kind;
+        EXPECT_TRUE(closedByReturn) << c.kind;
+        EXPECT_EQ(focused, form.DefaultButton()->objectName()) << c.kind;
+        EXPECT_TRUE(isDefault) << c.kind;
+    }
+
+    // A button the user moved to with Tab answers for itself.
+    TDialogMessageForm form;
+    form.SetDialogKind(DialogKindYesNo);
+    form.SetMessageText(QStringLiteral("Usunąć?"));
+    EXPECT_EQ(ShowAndThen(form,
+                          [&] {
+                              form.YesBtn->setFocus();
+                              QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                              QApplication::sendEvent(form.YesBtn, &press);
+                          }),
+              mrYes);
+}
+
 TEST(MessageDialog, CentredOnThePoint)
 {
     TDialogMessageForm form;

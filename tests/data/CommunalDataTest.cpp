@@ -211,7 +211,7 @@ TEST_P(CommuneInfoDeletion, RefusesWithTheFirstUseFound)
     EXPECT_EQ(Dao().CanDeleteCommuneInfo(*Info(info)), S(GetParam().refusal));
 }
 
-const char *const KeptRecords = "Nie można usunać gminy, dla której jest prowadzona ewidencja";
+const char *const KeptRecords = "Nie można usunąć gminy, dla której jest prowadzona ewidencja";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommuneInfoDeletion,

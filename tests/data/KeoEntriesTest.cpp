@@ -296,8 +296,8 @@ TEST_F(KeoEntries, DeletingAnEntryFreesItsWeighingsAndItsSortingRow)
 
 TEST_F(KeoEntries, CardDeletability)
 {
-    const QString refusal = S("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
-                              "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+    const QString refusal = S("Nie można usunąć karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                              "załącznika nr 7, wytworzone w procesie przetwarzania odpady, \r\n"
                               "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
     const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\") VALUES ({id}, 'B')"));
     struct TCase

@@ -151,7 +151,7 @@ TEST_F(ContrahentServices, TheSeventhTypeIsRefusedAndTypesComeWithTheDictionary)
     for (int i = 1; i <= 6; ++i)
         NewType(QStringLiteral("Typ %1").arg(i));
     EXPECT_EQ(ErrorOf([&] { NewType(QStringLiteral("Typ 7")); }),
-              QStringLiteral("Można zdefiniować maksymalnie 6 typów kontranehta"));
+              QStringLiteral("Można zdefiniować maksymalnie 6 typów kontrahenta"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"dictionary_element\" e JOIN \"dictionary\" d ON "
                                    "e.\"dictionary_id\"=d.\"id\" WHERE d.\"name\"='contrahent_type'")),
               6);

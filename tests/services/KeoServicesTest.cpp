@@ -957,7 +957,7 @@ TEST_F(KeoLock, EntriesBeforeTheLockDateCanNeitherBeMadeNorChanged)
         else
             EXPECT_EQ(shown, QStringList{QStringLiteral(
                                  "Wprowadzanie danych w ewidencji jest dostępne od dnia 01.03.2024.<br>Aby móc "
-                                 "wporwadzić dane sprzed tej daty, należy skontaktować się z administratorem.")});
+                                 "wprowadzić dane sprzed tej daty, należy skontaktować się z administratorem.")});
     }
 }
 

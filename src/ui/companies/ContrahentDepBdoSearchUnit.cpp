@@ -16,7 +16,7 @@ TContrahentDepBdoSearchFrame::TContrahentDepBdoSearchFrame()
 
 void TContrahentDepBdoSearchFrame::InitColumns()
 {
-    SetCaption(QStringLiteral("Wyszukiwanie oddzialu kontrahenta"));
+    SetCaption(QStringLiteral("Wyszukiwanie oddziału kontrahenta"));
     ReserveSearchSpace();
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
                 Text(QStringLiteral("Nr MPD"), 120, [](const TBdoDepartment &d) { return d.registration_number; }),

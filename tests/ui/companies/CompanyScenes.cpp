@@ -10,6 +10,7 @@
 #include "Scenes.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -46,5 +47,21 @@ TAddScene departmentList{QStringLiteral("department-list"), [](TMainForm &form) 
                          }};
 TAddScene departmentEditor{QStringLiteral("department-editor"),
                            [](TMainForm &form) { EditRowOf(form, QStringLiteral("Oddziały"), 199999); }};
+
+// A page of the editor on top, by its number.
+void ShowEditorPage(TMainForm &form, int page)
+{
+    if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame()); editor && editor->Pager)
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene companyPackaging{QStringLiteral("company-editor-packaging"), [](TMainForm &form) {
+                               EditRowOf(form, QStringLiteral("Firmy"), 199998);
+                               ShowEditorPage(form, 2);
+                           }};
+TAddScene departmentStation{QStringLiteral("department-editor-station"), [](TMainForm &form) {
+                                EditRowOf(form, QStringLiteral("Oddziały"), 199999);
+                                ShowEditorPage(form, 2);
+                            }};
 
 } // namespace

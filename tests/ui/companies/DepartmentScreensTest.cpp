@@ -217,8 +217,6 @@ protected:
                    R"("deleted") VALUES (300201, 6001, 199998, '%1', '%2', 0))")
                      .arg(BdoSandboxDemo::ClientId, BdoSandboxDemo::ClientSecret)});
         StartAs(S("admin"), S("Adm1n!"));
-        // The program's BDO client may be older than this test's settings file.
-        BdoAuthBFInstance().Rest().SetBaseAddress(sandbox.BaseAddress());
     }
     TBdoSandbox sandbox;
 };
