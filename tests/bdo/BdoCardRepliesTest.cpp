@@ -26,8 +26,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        kpo.SetBaseAddress(sandbox.BaseAddress());
-        kpok.SetBaseAddress(sandbox.BaseAddress());
         senderToken = DemoSandboxToken(demo::Eup1);
         receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());
