@@ -149,6 +149,11 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
     const int elsewhere = Card(code->Id, DepartmentRow());
     const int movedIn = Entry(elsewhere, 15);
     const int moveOut = Entry(card, 14, {{"moved_to_id", QString::number(movedIn)}});
+    // A move into the department's KEZSEiE records.
+    const int zseieIn = Insert(S(R"(INSERT INTO "kezseie_collected" ("id", "type", "mass", "deleted") )"
+                                 R"(VALUES ({id}, 11, 1, 0))"));
+    const int zseieOut =
+        Entry(card, 14, {{"moved_to_zseie", "-1"}, {"moved_to_kezseie_coll_id", QString::number(zseieIn)}});
     const int produced = Entry(card, 1);
 
     EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(processing)),
@@ -170,6 +175,8 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
     }
     EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(moveOut)), (std::vector<int>{moveOut, movedIn}));
     EXPECT_EQ(Deleted("keo_element", movedIn), -1);
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(zseieOut)), std::vector<int>{zseieOut});
+    EXPECT_EQ(Deleted("kezseie_collected", zseieIn), -1);
     EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(produced)), std::vector<int>{produced});
     EXPECT_EQ(Deleted("keo_element", produced), -1);
     // The others are untouched.

@@ -93,14 +93,14 @@ QString DeletionRefusal(const TKeoElement &e, bool &refused)
         return {};
     }
     if (e.type == 6)
-        return QStringLiteral("Przyjęcie metali nalezy usuwać z listy formularzy przyjęcia metali.");
+        return QStringLiteral("Przyjęcie metali należy usuwać z listy formularzy przyjęcia metali.");
     if (e.type == 9 && e.cfsg_processing_element && e.cfsg_processing_element->Id > 0)
         return QStringLiteral("Nie można usunąć przyjęcia, dla którego jest przetworzenie");
     if (e.type == 15)
         return QStringLiteral(
             "Odpady przesunięte z innego oddziału należy usuwać z KEO, na której dokonano przesunięcia.");
     if (e.type == 18 || e.type == 21)
-        return QStringLiteral("Odpady z załacznika nr 7 należy usuwać w edycji tego dokumentu.");
+        return QStringLiteral("Odpady z załącznika nr 7 należy usuwać w edycji tego dokumentu.");
     if (e.type == 20)
         return QStringLiteral(
             "Odpady przesunięte do przetwarzania z należy usuwać z KEO gminy, na której dokonano przesunięcia.");
@@ -113,12 +113,12 @@ QString DeletionQuestion(const TKeoElement &e, const QString &received, const QS
 {
     switch (e.type) {
     case 1:
-        return QStringLiteral("Czy na pewno usunąć wytworzonie odpadów?");
+        return QStringLiteral("Czy na pewno usunąć wytworzenie odpadów?");
     case 2:
     case 9:
     case 11:
     case 12:
-        return QStringLiteral("Czy na pewno usnąć przyjęcie <sel>") + received + QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć przyjęcie <sel>") + received + QStringLiteral("</sel>?");
     case 3:
     case 4:
         return QStringLiteral("Czy na pewno usunąć przetworzenie partii <sel>") +
@@ -129,7 +129,7 @@ QString DeletionQuestion(const TKeoElement &e, const QString &received, const QS
         return QStringLiteral("Czy na pewno usunąć KPO nr <sel>") +
                (e.kpo && !e.kpo->number.isEmpty() ? e.kpo->number.text() : given) + QStringLiteral("</sel>?");
     case 10:
-        return QStringLiteral("Czy na pewno usnąć odebrane odpady komunalne?");
+        return QStringLiteral("Czy na pewno usunąć odebrane odpady komunalne?");
     case 14:
         return QStringLiteral("Czy na pewno usunąć przesunięcie odpadów?");
     default:
@@ -325,6 +325,10 @@ void TKeoFrame::OpenEntryEditor(int frame, const TKeoElementPtr &entry)
     NavigatingEntries = false;
     if (frame < 0)
         return;
+    if (m_contrahentsStale) {
+        ReloadCachedList(clkContrahents);
+        m_contrahentsStale = false;
+    }
     if (replace)
         MainServices().ReplaceChildFrame(frame);
     else

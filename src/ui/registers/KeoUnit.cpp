@@ -145,7 +145,7 @@ void TKeoFrame::BuildHeader()
     AdvOfficeImage2 = new QLabel(CardPanel);
     AdvOfficeImage2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
     AdvOfficeImage2->resize(20, 20);
-    AdvOfficeImage2->setToolTip(QStringLiteral("Rodzaj prowadzonej działności może być wyznaczony:\n"
+    AdvOfficeImage2->setToolTip(QStringLiteral("Rodzaj prowadzonej działalności może być wyznaczony:\n"
                                                "- na podstawie zaznaczonych rodzajów działalności w decyzjach,\n"
                                                "- na podstawie danych z wprowadzonych decyzji,\n"
                                                "- na podstawie wpisów w karcie ewidencji,\n"
@@ -196,9 +196,11 @@ void TKeoFrame::InitFrame()
 void TKeoFrame::ResetFrame()
 {
     TBeanEditFrame::ResetFrame();
-    // Entry editors and the grid name contractors, products and installations.
-    for (int kind : {clkContrahents, clkProducts, clkPlants})
+    // The entry editors name products, installations and contractors: read
+    // afresh for this card, the long contractor list once an editor opens.
+    for (int kind : {clkProducts, clkPlants})
         ReloadCachedList(kind);
+    m_contrahentsStale = true;
     SelectedEntry.reset();
     SelectedIndex = -1;
     SelectedRow = 0;

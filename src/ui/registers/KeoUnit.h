@@ -216,4 +216,6 @@ private:
     // The entry's index in the card's list, made when first asked after a fill.
     mutable std::unordered_map<const TBean *, int> m_indexes;
     bool m_filling = false;
+    // The contractor list is read again before the card's first entry editor opens.
+    bool m_contrahentsStale = false;
 };

@@ -5,8 +5,10 @@
 
 #include "BaseKeoElementUnit.h"
 #include "BeansCatalogues.h"
+#include "BeansCompanies.h"
 #include "BeansTransfers.h"
 #include "DataDao.h"
+#include "DataUnit.h"
 #include "FramesUtils.h"
 #include "NavigationUnit.h"
 #include "WasteCodeChoiseUnit.h"
@@ -158,6 +160,10 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
     UseRecordingEditors();
     TKeoFrame *card = OpenCard(207120);
     ASSERT_NE(card, nullptr);
+    // A contractor another workstation added is known to the first editor the card opens.
+    Execute({S(R"(INSERT INTO "contrahent" ("id", "short_name", "company_id", "deleted") )"
+               R"(VALUES (208601, 'NOWY ODBIORCA', 199998, 0))")});
+    EXPECT_EQ(BeanWithId(CachedList<TContrahent>(clkContrahents), 208601), nullptr);
     struct TCase
     {
         int entry;
@@ -192,6 +198,7 @@ TEST_F(KeoEntries, EachKindOpensItsEditorAndTheCardHearsOfTheSavesItShould)
             EXPECT_EQ(bool(editor->OnSaved), c.heard);
             EXPECT_EQ(editor->Shown.last(), c.entry);
             EXPECT_TRUE(editor->Bean()->Loaded) << "the entry is read whole before it is shown";
+            EXPECT_NE(BeanWithId(CachedList<TContrahent>(clkContrahents), 208601), nullptr);
         }
         MainServices().CloseChildFrame();
         ASSERT_EQ(form->Navigator().TopFrame(), card);
@@ -382,11 +389,11 @@ TEST_F(KeoEntries, RefusedDeletionsChangeNothing)
         {208005, "Przetworzone odpady komunalne należy usuwać na KEO gminy."},
         {208006, "Demontaż pojazdu należy usuwać w zakładce stacja demontażu."},
         {208007, ""},
-        {208008, "Przyjęcie metali nalezy usuwać z listy formularzy przyjęcia metali."},
+        {208008, "Przyjęcie metali należy usuwać z listy formularzy przyjęcia metali."},
         {208009, "Nie można usunąć przyjęcia, dla którego jest przetworzenie"},
         {208011, "Odpady przesunięte z innego oddziału należy usuwać z KEO, na której dokonano przesunięcia."},
-        {208012, "Odpady z załacznika nr 7 należy usuwać w edycji tego dokumentu."},
-        {208013, "Odpady z załacznika nr 7 należy usuwać w edycji tego dokumentu."},
+        {208012, "Odpady z załącznika nr 7 należy usuwać w edycji tego dokumentu."},
+        {208013, "Odpady z załącznika nr 7 należy usuwać w edycji tego dokumentu."},
         {208014, "Odpady przesunięte do przetwarzania z należy usuwać z KEO gminy, na której dokonano przesunięcia."},
     };
     StartIn(2017);
@@ -442,7 +449,7 @@ TEST_F(KeoEntries, ADeletedEntryTakesWhatHangsOnItAndLeavesTheGrid)
     ClickEntry(*card, 207410);
     answers << mrYes;
     card->DeleteKeoElementBtn->click();
-    EXPECT_EQ(LastMessage(), "Czy na pewno usnąć przyjęcie <sel>KPO/9/2017</sel>?");
+    EXPECT_EQ(LastMessage(), "Czy na pewno usunąć przyjęcie <sel>KPO/9/2017</sel>?");
     EXPECT_EQ(Deleted(S("kpo"), 207303), -1);
 
     card = OpenCard(207123);

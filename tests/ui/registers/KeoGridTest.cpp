@@ -33,6 +33,7 @@ protected:
     // The main window at this width, laid out.
     void WindowWidth(int width)
     {
+        form->showNormal();
         form->resize(width, 900);
         QApplication::processEvents();
     }

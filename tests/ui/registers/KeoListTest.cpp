@@ -86,7 +86,7 @@ TEST_F(KeoList, ACardIsMadeForAChosenCodeThePermitsCover)
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
     // No permit of the year covers the code.
     Choose(S("02 01 02"));
-    EXPECT_EQ(LastMessage(), "Nie można utworzyć KEO dla kodu <sel>02 01 02</sel> poniważ nie ma dla niego "
+    EXPECT_EQ(LastMessage(), "Nie można utworzyć KEO dla kodu <sel>02 01 02</sel> ponieważ nie ma dla niego "
                              "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
     MainServices().CloseChildFrame();
@@ -129,8 +129,8 @@ TEST_F(KeoList, ACardIsDeletedWithItsEntriesOrRefused)
     // A card with entries from a metal-scrap form, moves in, shipments...
     ClickRowOf(*list, 207120);
     list->DeleteBeanBtn->click();
-    EXPECT_EQ(LastMessage(), "Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
-                             "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+    EXPECT_EQ(LastMessage(), "Nie można usunąć karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                             "załącznika nr 7, wytworzone w procesie przetwarzania odpady, \r\n"
                              "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
     EXPECT_EQ(Deleted(S("keo"), 207120), 0);
 
@@ -175,8 +175,7 @@ TEST_F(KeoList, TheCardsOfAnotherPeriodAreCopiedOnce)
     EXPECT_EQ(LastMessage(), "Utworzono 1 kartę ewidencji");
     EXPECT_EQ(Cards(2019), 3);
     EXPECT_EQ(Cards(2019, S(R"("number"='1/2019/KEO' AND "deleted"=0 AND "produce"=-1 AND "collect"=-1)")), 1);
-    EXPECT_GT(GridRowOfId(*list->BeanGrid, int(Number(S(R"(SELECT "id" FROM "keo" WHERE "number"='1/2019/KEO')")))),
-              0);
+    EXPECT_GT(GridRowOfId(*list->BeanGrid, int(Number(S(R"(SELECT "id" FROM "keo" WHERE "number"='1/2019/KEO')")))), 0);
     EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" WHERE )"
                        R"(k."period_id"=1000002)")),
               0)

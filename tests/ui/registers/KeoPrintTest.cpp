@@ -69,8 +69,8 @@ private:
 
 TEST_F(KeoPrint, TheOptionsFollowTheYearAndOneCardIsPrinted)
 {
-    Execute({CardRow(208501, 2010, S("1/2010")), CardRow(208502, 2014, S("1/2014")),
-             CardRow(208503, 2016, S("1/2016"))});
+    Execute(
+        {CardRow(208501, 2010, S("1/2010")), CardRow(208502, 2014, S("1/2014")), CardRow(208503, 2016, S("1/2016"))});
     StartIn(2017);
     struct TCase
     {
@@ -143,8 +143,8 @@ TEST_F(KeoPrint, TheOptionsFollowTheYearAndOneCardIsPrinted)
 
 TEST_F(KeoPrint, TheTickedCardsArePrintedOrSavedEachIntoItsFile)
 {
-    Execute({CardRow(208511, 2017, S("1/2017")), CardRow(208512, 2017, S("2/2017")),
-             CardRow(208513, 2017, S("3/2017"))});
+    Execute(
+        {CardRow(208511, 2017, S("1/2017")), CardRow(208512, 2017, S("2/2017")), CardRow(208513, 2017, S("3/2017"))});
     StartIn(2017);
     TKeoListFrame *list = OpenList();
     ASSERT_NE(list, nullptr);
@@ -214,9 +214,9 @@ TEST_F(KeoPrint, TheTickedCardsArePrintedOrSavedEachIntoItsFile)
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(std::none_of(choice->Beans.begin(), choice->Beans.end(), [](const TKeoPtr &c) { return c->Selected; }));
 
-    for (const auto &[count, text] : {std::pair{1, "Zapisano 1 kartę w folderze /d"},
-                                      std::pair{4, "Zapisano 4 karty w folderze /d"},
-                                      std::pair{5, "Zapisano 5 kart w folderze /d"}})
+    for (const auto &[count, text] :
+         {std::pair{1, "Zapisano 1 kartę w folderze /d"}, std::pair{4, "Zapisano 4 karty w folderze /d"},
+          std::pair{5, "Zapisano 5 kart w folderze /d"}})
         EXPECT_EQ(SavedPdfFilesMessage(count, S("/d")), S(text));
 }
 
