@@ -158,9 +158,9 @@ void TKeoFrame::BuildFilterPanel()
 void TKeoFrame::LayoutFilterPanel()
 {
     const int width = KeoElementListGrid->width();
-    FilterPanel->resize(width, FilterPanel->height());
     LConFilter->setVisible(!WideLayout);
     KeoEditConFilter->setVisible(!WideLayout);
+    KeoElementTypeFilter->resize(WideLayout ? 200 : 150, KeoElementTypeFilter->height());
     const int right = KeoElementTypeFilter->x() + KeoElementTypeFilter->width();
     if (WideLayout) {
         ClearKeoElementFilter->move(right + 5, 4);
@@ -169,10 +169,13 @@ void TKeoFrame::LayoutFilterPanel()
         KeoEditConFilter->move(LConFilter->x() + LConFilter->width() + 6, 4);
         ClearKeoElementFilter->move(KeoEditConFilter->x() + KeoEditConFilter->width() + 5, 4);
     }
-    LWarehouseBilans->move(width - LWarehouseBilans->width() - 8, 4);
-    LWarehouseCaption->move(LWarehouseBilans->x() - LWarehouseCaption->width() + 10, 9);
-    LKeoBilans->move(LWarehouseCaption->x() - LKeoBilans->width() - 10, 4);
-    LKeoBilansCaption->move(LKeoBilans->x() - LKeoBilansCaption->width() + 10, 9);
+    // The narrow panel holds the balance and the stock on a second line.
+    const int labels = WideLayout ? 4 : 34;
+    FilterPanel->resize(width, WideLayout ? 34 : 64);
+    LWarehouseBilans->move(width - LWarehouseBilans->width() - 8, labels);
+    LWarehouseCaption->move(LWarehouseBilans->x() - LWarehouseCaption->width() + 10, labels + 5);
+    LKeoBilans->move(LWarehouseCaption->x() - LKeoBilans->width() - 10, labels);
+    LKeoBilansCaption->move(LKeoBilans->x() - LKeoBilansCaption->width() + 10, labels + 5);
 }
 
 void TKeoFrame::ShowTickedKinds()
@@ -189,10 +192,10 @@ void TKeoFrame::BuildGrid()
     BuildFilterPanel();
     TBeanGrid &grid = *KeoElementListGrid;
     const auto card = [this]() -> const TKeo * { return Card.get(); };
-    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 44);
+    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 36);
     number.Alignment = Qt::AlignCenter;
     TColumnConfig date =
-        DateColumn<TKeoElement>(QStringLiteral("Data"), 72, [](const TKeoElement &e) { return e.date; });
+        DateColumn<TKeoElement>(QStringLiteral("Data"), 86, [](const TKeoElement &e) { return e.date; });
     date.Text = [](const TBean &bean) {
         const auto &e = static_cast<const TKeoElement &>(bean);
         // An entry made from a monthly transfer card shows its month.
@@ -225,7 +228,7 @@ void TKeoFrame::BuildGrid()
                            return e.manage_mass;
                        return IsKind(e.type, {2, 6, 9, 11, 12, 15, 17, 20, 21}) ? e.received_mass : kNoMass;
                    }),
-        TextColumn<TKeoElement>(QStringLiteral("Nr KPO"), 94,
+        TextColumn<TKeoElement>(QStringLiteral("Nr KPO"), 88,
                                 [](const TKeoElement &e) {
                                     if (e.type == 21)
                                         return QStringLiteral("Przywóz do RP");
@@ -235,11 +238,11 @@ void TKeoFrame::BuildGrid()
                                 }),
         MassColumn(QStringLiteral("masa [Mg]"), 70,
                    [](const TKeoElement &e) { return e.type == 3 || e.type == 4 ? e.manage_mass : kNoMass; }),
-        CheckListColumn(QStringLiteral("R"), 30, 1,
+        CheckListColumn(QStringLiteral("R"), 32, 1,
                         [](const TKeoElement &e) {
                             return e.type == 4 && e.recycling_method ? e.recycling_method->symbol.text() : QString();
                         }),
-        CheckListColumn(QStringLiteral("D"), 30, 1,
+        CheckListColumn(QStringLiteral("D"), 32, 1,
                         [](const TKeoElement &e) {
                             return e.type == 3 && e.disposal_method ? e.disposal_method->symbol.text() : QString();
                         }),
@@ -249,7 +252,7 @@ void TKeoFrame::BuildGrid()
                    [](const TKeoElement &e) {
                        return IsKind(e.type, {7, 8, 13, 14, 18}) ? e.given_mass : kNoMass;
                    }),
-        TextColumn<TKeoElement>(QStringLiteral("Nr KPO"), 94,
+        TextColumn<TKeoElement>(QStringLiteral("Nr KPO"), 88,
                                 [](const TKeoElement &e) {
                                     if (e.type == 18)
                                         return QStringLiteral("Wywóz poza RP");

@@ -120,6 +120,14 @@ void TKeoPdfExportFrame::PlaceButtons()
     IconCloseBtn->move(width() - IconCloseBtn->width() - 5, 5);
 }
 
+void TKeoPdfExportFrame::AdjustWidth()
+{
+    TBeanListFrameOf<TKeo>::AdjustWidth();
+    // Room for the wide buttons right of the grid.
+    resize(std::max(width(), ButtonsLeft() + SaveAllBtn->width() + 30), height());
+    PlaceButtons();
+}
+
 bool TKeoPdfExportFrame::AnyTicked() const
 {
     return std::any_of(Beans.begin(), Beans.end(), [](const TKeoPtr &card) { return card->Selected; });

@@ -37,6 +37,7 @@ public:
     QStringList GetBalloonTitles(const TBean &bean) override;
     QStringList GetBalloonTexts(const TBean &bean) override;
     void PlaceButtons() override;
+    void AdjustWidth() override;
     void EditBeanBtnClick() override {}
 
     // "Drukuj...".

@@ -421,10 +421,15 @@ void TKeoFrame::AdjustWidth()
     LCaption->move(WideLayout ? 300 : 160, 6);
     FCaption->move(LCaption->x() + 320, 6);
     LActivity->move(WideLayout ? 400 : 255, 47);
+    FNumber->resize(LActivity->x() - 10 - FNumber->x(), FNumber->height());
     AdvOfficeImage2->move(LActivity->x() + 145, 45);
     ActivityGroup->move(LActivity->x() + 170, 40);
     CancelKeoBtn->move(inner - 11 - CancelKeoBtn->width(), 74);
     SaveBeanBtn->move(CancelKeoBtn->x() - 85, 74);
+    KeoWasteDescription->resize(SaveBeanBtn->x() - 10 - KeoWasteDescription->x(), KeoWasteDescription->height());
+    if (Card)
+        KeoWasteDescription->setText(KeoWasteDescription->fontMetrics().elidedText(
+            KeoWasteDescription->toolTip(), Qt::ElideRight, KeoWasteDescription->width()));
     KeoElementListGrid->resize(inner, KeoElementListGrid->height());
     for (int column : {kecContrahent, kecCommune, kecPlant})
         KeoElementListGrid->SetColumnWidth(column, WideLayout ? 90 : 0);
