@@ -224,7 +224,7 @@ void TKeoListFrame::CopyFromPeriod()
             QString refusal;
             if (!old->wastecode || EvidencePermissionBF().DenyKeoWithoutDecision(*old->wastecode, refusal))
                 continue;
-            auto card = std::make_shared<TKeo>();
+            const TKeoPtr card = ServiceInstance<TKeoBF>()->CopyKeoHeader(*old);
             QString number = old->number;
             const qsizetype year = number.indexOf(source->period_name.text());
             if (year >= 0)
@@ -232,13 +232,6 @@ void TKeoListFrame::CopyFromPeriod()
             card->number = number;
             card->department = context.CurrentDepartment;
             card->period = current;
-            card->wastecode = old->wastecode;
-            card->is_ex = old->is_ex;
-            card->produce = old->produce;
-            card->collect = old->collect;
-            card->recycle = old->recycle;
-            card->dispose = old->dispose;
-            card->community = old->community;
             ServiceInstance<TKeoBF>()->StoreKeo(card);
             AppendBean(CachedList<TKeo>(clkKeoCards), card);
             ++count;

@@ -18,23 +18,6 @@ namespace {
 class KeoCard : public KeoScreenTest
 {
 protected:
-    // A new card of the code, made through "Dodaj" and the waste-code chooser.
-    TKeoFrame *NewCard(const QString &code)
-    {
-        TKeoListFrame *list = OpenList();
-        EXPECT_NE(list, nullptr);
-        if (!list)
-            return nullptr;
-        list->AddBeanBtn->click();
-        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-        EXPECT_NE(chooser, nullptr);
-        if (!chooser)
-            return nullptr;
-        chooser->WasteCodeFilter->setText(code);
-        chooser->SelectWasteCodeButton->click();
-        return TopFrameAs<TKeoFrame>();
-    }
-
     QString StoredNumber(int id) { return Text(S(R"(SELECT "number" FROM "keo" WHERE "id"=%1)").arg(id)); }
 };
 
@@ -158,14 +141,7 @@ TEST_F(KeoCard, AnulujRestoresTheStoredNumberAndFlags)
 TEST_F(KeoCard, AFailedStoreLeavesNoUnstoredCardInTheList)
 {
     StartIn(2017);
-    TKeoListFrame *list = OpenList();
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-    ASSERT_NE(chooser, nullptr);
-    chooser->WasteCodeFilter->setText(S("20 03 01"));
-    chooser->SelectWasteCodeButton->click();
-    TKeoFrame *card = TopFrameAs<TKeoFrame>();
+    TKeoFrame *card = NewCard(S("20 03 01"));
     ASSERT_NE(card, nullptr);
     const std::size_t listed = CachedList<TKeo>(clkKeoCards).size();
     // A character the database's code page cannot hold: the insert fails.

@@ -59,15 +59,6 @@ protected:
             form->Frames().SetCreator(number, [number] { return new TRecordingEditor(number); });
     }
     TRecordingEditor *Editor() const { return dynamic_cast<TRecordingEditor *>(form->Navigator().TopFrame()); }
-    // The entries' ids in the grid's order.
-    static QList<int> RowIds(const TKeoFrame &card)
-    {
-        QList<int> ids;
-        const TBeanGridModel &model = *card.KeoElementListGrid->Model;
-        for (int row = 0; row < model.ShownCount(); ++row)
-            ids << model.ShownId(row);
-        return ids;
-    }
     static QStringList OfferedButtons(const TKeoFrame &card)
     {
         std::vector<QPushButton *> shown;
@@ -282,14 +273,7 @@ TEST_F(KeoEntries, NewEntriesTakeTheirDefaultsAndAnUnsavedCardRefusesThem)
     }
 
     // A new card takes no entries before it is saved.
-    TKeoListFrame *list = OpenList();
-    ASSERT_NE(list, nullptr);
-    list->AddBeanBtn->click();
-    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-    ASSERT_NE(chooser, nullptr);
-    chooser->WasteCodeFilter->setText(S("20 03 01"));
-    chooser->SelectWasteCodeButton->click();
-    card = TopFrameAs<TKeoFrame>();
+    card = NewCard(S("20 03 01"));
     ASSERT_NE(card, nullptr);
     card->EntryButtons[kebProduce]->click();
     EXPECT_EQ(LastMessage(), "Przed dodaniem wpisu w ewidencji należy zapisać KEO");

@@ -23,13 +23,6 @@ protected:
     {
         return card.CellText(card.KeoElementListGrid->Model->ShownCount(), column);
     }
-    static QList<int> RowIds(const TKeoFrame &card)
-    {
-        QList<int> ids;
-        for (int row = 0; row < card.KeoElementListGrid->Model->ShownCount(); ++row)
-            ids << card.KeoElementListGrid->Model->ShownId(row);
-        return ids;
-    }
     // The main window at this width, laid out.
     void WindowWidth(int width)
     {

@@ -19,14 +19,6 @@ namespace {
 class KeoList : public KeoScreenTest
 {
 protected:
-    // The code typed into the open chooser and chosen.
-    void Choose(const QString &code)
-    {
-        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
-        ASSERT_NE(chooser, nullptr);
-        chooser->WasteCodeFilter->setText(code);
-        chooser->SelectWasteCodeButton->click();
-    }
     qint64 Cards(int year, const QString &where = S("1=1"))
     {
         return Number(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=200003 AND "period_id"=%1 AND %2)")
@@ -76,16 +68,16 @@ TEST_F(KeoList, ACardIsMadeForAChosenCodeThePermitsCover)
 
     // A second card of a code only with "MultiKeo".
     list->AddBeanBtn->click();
-    Choose(S("15 01 01"));
+    ChooseCode(S("15 01 01"));
     EXPECT_EQ(LastMessage(), "Karta z wybranym kodem już istnieje");
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr) << "the chooser stays";
     // A group is no code.
     messages.clear();
-    Choose(S("15 01"));
+    ChooseCode(S("15 01"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
     // No permit of the year covers the code.
-    Choose(S("02 01 02"));
+    ChooseCode(S("02 01 02"));
     EXPECT_EQ(LastMessage(), "Nie można utworzyć KEO dla kodu <sel>02 01 02</sel> ponieważ nie ma dla niego "
                              "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem.");
     EXPECT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr);
@@ -93,7 +85,7 @@ TEST_F(KeoList, ACardIsMadeForAChosenCodeThePermitsCover)
 
     Settings().MultiKeo = true;
     list->AddBeanBtn->click();
-    Choose(S("15 01 01"));
+    ChooseCode(S("15 01 01"));
     TKeoFrame *card = TopFrameAs<TKeoFrame>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Card->Id, 0);

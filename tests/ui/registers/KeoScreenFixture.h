@@ -13,8 +13,11 @@
 #include "KeoListUnit.h"
 #include "KeoUnit.h"
 #include "TestText.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 class KeoScreenTest : public ScreenTest
 {
@@ -64,6 +67,37 @@ protected:
         ClickRowOf(*list, id);
         list->EditBeanBtn->click();
         return TopFrameAs<TKeoFrame>();
+    }
+
+    // The code typed into the open waste-code chooser and chosen.
+    void ChooseCode(const QString &code)
+    {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->setText(code);
+        chooser->SelectWasteCodeButton->click();
+    }
+
+    // A new card of the code, made through "Dodaj" and the waste-code chooser.
+    TKeoFrame *NewCard(const QString &code)
+    {
+        TKeoListFrame *list = OpenList();
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        list->AddBeanBtn->click();
+        ChooseCode(code);
+        return TopFrameAs<TKeoFrame>();
+    }
+
+    // The ids of the entries the card's grid shows, in its order.
+    static QList<int> RowIds(const TKeoFrame &card)
+    {
+        QList<int> ids;
+        const TBeanGridModel &model = *card.KeoElementListGrid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            ids << model.ShownId(row);
+        return ids;
     }
 
     // The entry's row clicked in the card's grid.
