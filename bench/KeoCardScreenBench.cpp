@@ -234,7 +234,12 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
-BENCHMARK(BM_OpenCard)->Arg(kSmallEntries)->Arg(kBigEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_OpenCard)
+    ->Arg(kSmallEntries)
+    ->Arg(kBigEntries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
 BENCHMARK(BM_CardContentAndBalance)
     ->Arg(kSmallEntries)
     ->Arg(kBigEntries)
