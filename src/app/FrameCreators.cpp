@@ -1,4 +1,5 @@
 #include "BaseProgressUnit.h"
+#include "BdoFrames.h"
 #include "BdoSettingsUnit.h"
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
@@ -25,6 +26,8 @@ void RegisterBuiltFrames()
     // Settings dialog pages.
     RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    for (const TAreaFrame &frame : BdoFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // KEO cards and their printing.
     for (const TAreaFrame &frame : RegisterFrames())

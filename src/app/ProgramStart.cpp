@@ -12,6 +12,7 @@
 #include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "SheetImportRowsUnit.h"
 #include "ShellServices.h"
@@ -123,6 +124,8 @@ void InstallProgramLayers()
     InstallWasteReportServices();
     // The workbook reader of the transfer-card list imports.
     InstallSheetImportReader();
+    // The card printouts behind the print entries.
+    InstallPrintRoutines();
 }
 
 TStartServices TStartServices::Default()

@@ -459,7 +459,9 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
     }
     row.bdo_company = bean.bdo_company && bean.bdo_company->Id == bdoCompanyId ? bean.bdo_company : row.bdo_company;
     row.default_invoice_payment_type = BeanWithId(CachedList<TInvoicePaymentType>(clkPaymentTypes), paymentTypeId);
+    const TRowStamp read = row.RowStamp;
     static_cast<TBean &>(row) = static_cast<const TBean &>(bean);
+    row.RowStamp = read;
     bean = std::move(row);
     ResolveAreaOf(bean, voivodshipId, poviatId, communeId);
 
@@ -488,6 +490,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             person.phone = read.phone;
             person.fax = read.fax;
             person.email = read.email;
+            AdoptRowStamp(person, read);
             person.contrahent = contrahent;
             person.Deleted = false;
             person.Modified = false;
@@ -576,6 +579,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             department.bdo_department = CachedBdoDepartment(read.bdo_department);
             department.contrahent = contrahent;
             ResolveAreaOf(department, depRows[i].voivodship, depRows[i].poviat, depRows[i].commune);
+            AdoptRowStamp(department, read);
             department.Deleted = false;
             department.Modified = false;
         }
@@ -605,6 +609,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
         for (std::size_t i = 0; i < plants.size(); ++i) {
             TContrahentPlant &plant = *plants[i];
             plant.name = plantRows[i].first.name;
+            AdoptRowStamp(plant, plantRows[i].first);
             plant.contrahent = contrahent;
             plant.contrahent_dep = BeanWithId(bean.departments, plantRows[i].second);
             plant.Deleted = false;

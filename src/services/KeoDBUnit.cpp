@@ -410,23 +410,22 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         StoreKeoElementAbroad(entry->abroad);
 
     TFbQuery &q = *UpdateQuery();
-    const bool insert = entry->Id <= 0;
-    if (insert) {
+    const auto bind = [&](TFbQuery &query, const char *user) {
+        BindUser(query.ParamByName(QLatin1StringView(user)));
+        NewKeoElementTable().Bind(query, *entry);
+        query.ParamByName("has_warehouse_document_element")
+            .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
+    };
+    if (entry->Id <= 0) {
         AssignNewId(entry);
         q.SetSQL(NewKeoElementInsertSql());
-        BindUser(q.ParamByName("created_by"));
-    } else {
-        q.SetSQL(NewKeoElementUpdateSql());
-        BindUser(q.ParamByName("modified_by"));
-    }
-    NewKeoElementTable().Bind(q, *entry);
-    q.ParamByName("has_warehouse_document_element")
-        .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
-    if (insert) {
+        bind(q, "created_by");
         q.ExecSQL();
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
-        ExecSQLExpectingRow(q);
+        static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());
+        ExecCheckedUpdate(NewKeoElementTable(), q, update, *entry,
+                          [&](TFbQuery &query) { bind(query, "modified_by"); });
         SetUndoable(entry, &TNewKeoElement::ModifiedAt, QDateTime::currentDateTime());
     }
 
