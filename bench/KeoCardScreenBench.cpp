@@ -17,6 +17,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BenchBounds.h"
+#include "BenchSession.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataDao.h"
@@ -32,7 +33,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,13 +100,7 @@ void AddCard(int card, int entries)
 // built once per build tree.
 TDatabaseTemplate FilledDatabase()
 {
-    return TDatabaseTemplate(QStringLiteral("bench-keo-screen-%1").arg(kBigEntries), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        TDbConnection connection;
-        connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection.IBDatabase1.Open();
-        FillQueryPool(connection);
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-%1").arg(kBigEntries), [] {
         RunInWriteTransaction([] {
             TFbQuery &q = *UpdateQuery();
             q.SetSQL(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"longname\", \"code\", "
@@ -123,8 +117,6 @@ TDatabaseTemplate FilledDatabase()
             AddCard(kSmallCard, kSmallEntries);
             AddCard(kBigCard, kBigEntries);
         });
-        ClearQueryPool();
-        connection.IBDatabase1.Close();
     });
 }
 
