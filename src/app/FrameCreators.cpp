@@ -6,6 +6,7 @@
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
+#include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
@@ -27,6 +28,9 @@ void RegisterBuiltFrames()
     for (const TAreaFrame &frame : CompanyFrames())
         RegisterFrameCreator(frame.first, frame.second);
     for (const TAreaFrame &frame : BdoFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // KEO cards and their printing.
+    for (const TAreaFrame &frame : RegisterFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

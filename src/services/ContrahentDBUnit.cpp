@@ -296,8 +296,13 @@ bool TContrahentDB::DeleteContrahentIfUnused(int contrahentId)
 void TContrahentDB::LoadContrahents(const TCompany *company, const TContrahentList &cached, TContrahentList &result)
 {
     const bool shared = MultiContrah();
+    // The cached beans by id: a contractor read again is the bean held before.
+    TContrahentList source = cached;
+    OrderBeansById(source);
     std::vector<TContrahent> rows;
+    rows.reserve(source.size());
     TContrahentList list;
+    list.reserve(source.size());
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT \"id\", \"short_name\", \"longname\", \"code\", \"kind\", \"nip\", "
@@ -309,17 +314,23 @@ void TContrahentDB::LoadContrahents(const TCompany *company, const TContrahentLi
         if (!shared)
             q->ParamByName("company_id").SetInteger(company ? company->Id : 0);
         q->Open();
+        auto next = source.begin();
         for (; !q->Eof(); q->Next()) {
             rows.emplace_back();
             ContrahentTable().Read(*q, rows.back());
-            auto bean = std::make_shared<TContrahent>();
-            bean->Id = rows.back().Id;
-            list.push_back(std::move(bean));
+            const int id = rows.back().Id;
+            // Both run by rising id.
+            while (next != source.end() && (*next)->Id < id)
+                ++next;
+            if (next != source.end() && (*next)->Id == id) {
+                list.push_back(*next);
+            } else {
+                auto bean = std::make_shared<TContrahent>();
+                bean->Id = id;
+                list.push_back(std::move(bean));
+            }
         }
     }
-    TContrahentList source = cached;
-    OrderBeansById(source);
-    MergeBeanListsById(source, list);
     TAdmDB adm;
     const TCompanyList &companies = CachedList<TCompany>(clkCompanies);
     for (std::size_t i = 0; i < list.size(); ++i) {

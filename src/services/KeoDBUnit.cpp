@@ -245,19 +245,22 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 
 // ================================================================ cards
 
-void TKeoDB::StoreKeo(const TKeoPtr &card)
+void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
 {
     TFbQuery &q = *UpdateQuery();
     if (card->Id == 0) {
         InsertBean(KeoTable(), q, card);
         return;
     }
-    q.SetSQL(QStringLiteral(
-        "UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, \"produce\"=:produce, "
-        "\"collect\"=:collect, \"recycle\"=:recycle, \"dispose\"=:dispose, \"community\"=:community, "
-        "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
-        "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
-        "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE \"id\"=:id"));
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
+             (withActivityFlags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
+                                                 "\"dispose\"=:dispose, \"community\"=:community, ")
+                                : QString()) +
+             QStringLiteral(
+                 "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
+                 "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
+                 "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
+                 "\"id\"=:id"));
     KeoTable().Bind(q, *card);
     ExecSQLExpectingRow(q);
 }
