@@ -9,6 +9,7 @@
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoKpokPlannedUnit.h"
+#include "BdoListExportUnit.h"
 #include "BdoMonthlySheetUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
@@ -17,15 +18,14 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
-#include "BusinessServices.h"
-#include "DataUnit.h"
-#include "DialogCodes.h"
-#include "BdoListExportUnit.h"
-#include "CheckListEditLinkUnit.h"
 #include "BooleanEditLinkUnit.h"
+#include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
+#include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
-#include "NumberFromToEditLinkUnit.h"
+#include "DialogCodes.h"
 #include "FrameNumbers.h"
+#include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 #include "SynchronizeCardsWithBdoUnit.h"
 
@@ -56,7 +56,7 @@ QString DateTimeText(const QDateTime &date, const QString &format)
 QDateTime TransportOrPlanned(const TBdoKpoBase &card)
 {
     return card.transport_date.isValid() && card.transport_date.date().year() > 1900 ? card.transport_date
-                                                                                      : card.planned_date;
+                                                                                     : card.planned_date;
 }
 
 QString NameOf(const TBean *bean)
@@ -80,11 +80,12 @@ template <typename T> TColumnConfigArray LeadingColumns(std::vector<int> &filter
     TColumnConfig transport =
         DateColumn<T>(QStringLiteral("Data trans."), 75, [](const T &card) { return TransportOrPlanned(card); });
     columns.push_back(transport);
-    columns.push_back(text(QStringLiteral("Godz."), 45,
-                           [](const T &card) { return DateTimeText(TransportOrPlanned(card), QStringLiteral("hh:mm")); }));
+    columns.push_back(text(QStringLiteral("Godz."), 45, [](const T &card) {
+        return DateTimeText(TransportOrPlanned(card), QStringLiteral("hh:mm"));
+    }));
     TColumnConfig accepted = DateColumn<T>(QStringLiteral("Data przej."), 75, [](const T &card) {
         return card.accepted_date.isValid() && card.accepted_date.date().year() > 1900 ? card.accepted_date
-                                                                                        : QDateTime();
+                                                                                       : QDateTime();
     });
     columns.push_back(accepted);
     columns.push_back(text(QStringLiteral("Godz."), 45, [](const T &card) {
@@ -92,11 +93,14 @@ template <typename T> TColumnConfigArray LeadingColumns(std::vector<int> &filter
                           return time.isEmpty() ? QStringLiteral("-") : time;
                       }).Hide());
     columns.push_back(text(QStringLiteral("Numer"), 160, [](const T &card) { return QString(card.number); }));
-    columns.push_back(text(QStringLiteral("Status"), 75, [](const T &card) { return BdoKpoStatusCaption(card.status); }));
+    columns.push_back(
+        text(QStringLiteral("Status"), 75, [](const T &card) { return BdoKpoStatusCaption(card.status); }));
     columns.push_back(FlagColumn<T>(QStringLiteral("Korekta"), 55, [](const T &card) { return card.is_revised; }));
-    columns.push_back(text(QStringLiteral("Kod odpadu"), 85, [](const T &card) { return NameOf(card.wastecode.get()); }));
+    columns.push_back(
+        text(QStringLiteral("Kod odpadu"), 85, [](const T &card) { return NameOf(card.wastecode.get()); }));
     columns.push_back(FlagColumn<T>(QStringLiteral("Ex"), 30, [](const T &card) { return card.is_ex; }).Hide());
-    columns.push_back(NumberColumn<T>(QStringLiteral("Masa dekl."), 80, 4, [](const T &card) { return card.mass; }).Sum());
+    columns.push_back(
+        NumberColumn<T>(QStringLiteral("Masa dekl."), 80, 4, [](const T &card) { return card.mass; }).Sum());
     columns.push_back(
         NumberColumn<T>(QStringLiteral("Masa potw."), 80, 4, [](const T &card) { return card.corrected_mass; }).Sum());
     filters = {fcNone, fcDate, fcText, fcDate, fcText, fcText, fcList, fcYesNo, fcCode, fcYesNo, fcMass, fcMass};
@@ -108,8 +112,8 @@ template <typename T> void AddPartyColumns(TColumnConfigArray &columns, std::vec
 {
     columns.push_back(TextColumn<T>(QStringLiteral("Przekazujący"), 100,
                                     [](const T &card) { return FirmName(card.sender_bdo_company); }));
-    columns.push_back(TextColumn<T>(QStringLiteral("Oddział"), 100,
-                                    [](const T &card) { return NameOf(card.sender_bdo_eup.get()); }));
+    columns.push_back(
+        TextColumn<T>(QStringLiteral("Oddział"), 100, [](const T &card) { return NameOf(card.sender_bdo_eup.get()); }));
     columns.push_back(TextColumn<T>(QStringLiteral("Przejmujący"), 100,
                                     [](const T &card) { return FirmName(card.receiver_bdo_company); }));
     columns.push_back(TextColumn<T>(QStringLiteral("Oddział"), 100,
@@ -188,7 +192,8 @@ template <typename Base> TBdoCardBaseListFrameOf<Base>::TBdoCardBaseListFrameOf(
                      [this] { RunButtonHandler([this] { CopyKpoBtnClick(); }); });
     QObject::connect(RefreshKpoBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { RefreshKpoBtnClick(); }); });
-    QObject::connect(GetKpoMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { GetKpoMenuClick(); }); });
+    QObject::connect(GetKpoMenu, &QAction::triggered, this,
+                     [this] { RunButtonHandler([this] { GetKpoMenuClick(); }); });
     QObject::connect(GetTransportConfirmationMenu, &QAction::triggered, this,
                      [this] { RunButtonHandler([this] { GetTransportConfirmationMenuClick(); }); });
     // Adding, editing and deleting are the status lists' to offer.
@@ -295,7 +300,8 @@ template <typename Base> TGridEditLink *TBdoCardBaseListFrameOf<Base>::FilterEdi
 template <typename Base> void TBdoCardBaseListFrameOf<Base>::ShowUpdateTime()
 {
     if (UpdateTime && UpdateTime->date.isValid()) {
-        this->SetCaption(QStringLiteral("Aktualizacja: ") + UpdateTime->date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        this->SetCaption(QStringLiteral("Aktualizacja: ") +
+                         UpdateTime->date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         RefreshKpoBtn->show();
     } else {
         this->SetCaption(QStringLiteral("Aktualizacja: -"));
@@ -337,8 +343,8 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::LayoutGrid()
     RefreshKpoBtn->move(std::min(half + 150, std::max(0, this->CaptionPanel->width() - 36)), 4);
 }
 
-template <typename Base> std::vector<typename TBdoCardBaseListFrameOf<Base>::CardPtr>
-TBdoCardBaseListFrameOf<Base>::TickedCards() const
+template <typename Base>
+std::vector<typename TBdoCardBaseListFrameOf<Base>::CardPtr> TBdoCardBaseListFrameOf<Base>::TickedCards() const
 {
     std::vector<CardPtr> ticked;
     for (const CardPtr &card : this->Beans)
@@ -365,9 +371,10 @@ bool TBdoCardBaseListFrameOf<Base>::RefusePastDates(const std::vector<CardPtr> &
                                                     const QString &message)
 {
     const TWorkingContext &context = WorkingContext();
-    const QDateTime now = context.CurrentPeriod
-                              ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0)
-                              : QDateTime::currentDateTime();
+    const QDateTime now =
+        context.CurrentPeriod
+            ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0)
+            : QDateTime::currentDateTime();
     const QDateTime limit = now.addDays(-1);
     for (const CardPtr &card : cards)
         if (limit > (*card).*date) {
@@ -427,9 +434,8 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::ExportMonthBtnClick
     const QString file = BdoListFileChooser()(KindName().toLower() + QStringLiteral("_miesiecznie.xlsx"));
     if (file.isEmpty())
         return;
-    if (QFileInfo::exists(file) &&
-        MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file + QStringLiteral("</sel> już istnieje, nadpisać?")) !=
-            mrYes)
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
     ExportMonthly(file);
 }
@@ -446,7 +452,8 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::CopyKpoBtnClick()
 
 template <typename Base> void TBdoCardBaseListFrameOf<Base>::ExcellExportBtnClick()
 {
-    const QString file = BdoListFileChooser()(QStringLiteral("lista_") + KindName().toLower() + QStringLiteral(".xlsx"));
+    const QString file =
+        BdoListFileChooser()(QStringLiteral("lista_") + KindName().toLower() + QStringLiteral(".xlsx"));
     if (file.isEmpty())
         return;
     // What the grid shows, without the selection column.
@@ -511,8 +518,8 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::DownloadDocuments(b
         }
         result.Success = response.Status == bsDone;
         if (!result.Success)
-            result.Message = KindName() + QStringLiteral(":") + QString(card->number) + QStringLiteral(" ") +
-                             response.Message;
+            result.Message =
+                KindName() + QStringLiteral(":") + QString(card->number) + QStringLiteral(" ") + response.Message;
         return result;
     });
     progress->SetContinueOnError(DownloadsGoOnAfterFailure());
@@ -526,7 +533,8 @@ void TBdoKpoBaseListFrame::InitColumns()
     std::vector<int> filters;
     TColumnConfigArray columns = LeadingColumns<TBdoKpo>(filters);
     AddPartyColumns<TBdoKpo>(columns, filters);
-    columns.push_back(FlagColumn<TBdoKpo>(QStringLiteral("Usługi"), 55, [](const TBdoKpo &c) { return c.service_produced; }));
+    columns.push_back(
+        FlagColumn<TBdoKpo>(QStringLiteral("Usługi"), 55, [](const TBdoKpo &c) { return c.service_produced; }));
     columns.push_back(TextColumn<TBdoKpo>(QStringLiteral("Usługi - gmina"), 80, [](const TBdoKpo &c) {
                           return NameOf(c.commune.get());
                       }).Hide());

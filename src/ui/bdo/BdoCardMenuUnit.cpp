@@ -73,11 +73,14 @@ TBdoCardMenuFrame::TBdoCardMenuFrame()
     MenuPager = new QTabWidget(MainPanel);
     MenuPager->move(0, kPagerTop);
     // A pick in the drop-down list, never a value set in code.
-    connect(FRole, &QComboBox::activated, this, [this](int i) { RunButtonHandler([=] { FRoleItemSelectionChanged(i); }); });
-    connect(FMode, &QComboBox::activated, this, [this](int i) { RunButtonHandler([=] { FModeItemSelectionChanged(i); }); });
+    connect(FRole, &QComboBox::activated, this,
+            [this](int i) { RunButtonHandler([=] { FRoleItemSelectionChanged(i); }); });
+    connect(FMode, &QComboBox::activated, this,
+            [this](int i) { RunButtonHandler([=] { FModeItemSelectionChanged(i); }); });
     connect(FMonth, &QComboBox::activated, this,
             [this](int i) { RunButtonHandler([=] { FMonthItemSelectionChanged(i); }); });
-    connect(RefreshBdoKpoBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { RefreshBdoKpoBtnClick(); }); });
+    connect(RefreshBdoKpoBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { RefreshBdoKpoBtnClick(); }); });
     connect(MenuPager, &QTabWidget::currentChanged, this, [this] { RunButtonHandler([this] { MenuPagerChange(); }); });
     resize(1030, 600);
 }

@@ -58,9 +58,10 @@ void TBdoKpokTransportFrame::SetCards(const TBdoKpokList &cards, std::function<v
     Cards = cards;
     m_afterClose = std::move(afterClose);
     const TWorkingContext &context = WorkingContext();
-    const QDateTime now = context.CurrentPeriod
-                              ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0)
-                              : QDateTime::currentDateTime();
+    const QDateTime now =
+        context.CurrentPeriod
+            ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0)
+            : QDateTime::currentDateTime();
     FTransportDate->setDate(now.date());
     FTransportTime->setTime(QTime(now.time().hour(), now.time().minute()));
     const int count = int(Cards.size());

@@ -89,9 +89,8 @@ template <typename T> void TBdoAcceptFrameOf<T>::SaveBean()
 template <typename T> TBdoRejectFrameOf<T>::TBdoRejectFrameOf()
 {
     this->CaptionLabel->setText(QStringLiteral("Odrzucenie karty"));
-    FComment = NewMemoEdit(this->FieldsPanel, 255, [this] {
-        this->SetSaveButtonStyle(MemoEditText(FComment).isEmpty() ? 1 : 2);
-    });
+    FComment = NewMemoEdit(this->FieldsPanel, 255,
+                           [this] { this->SetSaveButtonStyle(MemoEditText(FComment).isEmpty() ? 1 : 2); });
     FComment->setFixedHeight(80);
     this->AddFieldRow(QStringLiteral("Podaj powód odrzucenia karty"), FComment, false);
     this->resize(420, 220);

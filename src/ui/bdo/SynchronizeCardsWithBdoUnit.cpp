@@ -80,7 +80,8 @@ TSynchronizeCardsWithBdoFrame::TSynchronizeCardsWithBdoFrame()
     SynchronizeBtn = new QPushButton(QStringLiteral("Pobierz dane"), FieldsPanel);
     SynchronizeBtn->setFixedWidth(140);
     FieldsLayout->addRow(SynchronizeBtn);
-    connect(SynchronizeBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SynchronizeBtnClick(); }); });
+    connect(SynchronizeBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SynchronizeBtnClick(); }); });
 
     // The log lies over the bars: shown once a run ended.
     auto *stack = new QWidget(FieldsPanel);
