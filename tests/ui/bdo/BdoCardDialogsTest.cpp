@@ -33,15 +33,16 @@ protected:
             card.insert("kpokId", bdoId);
             card.insert("cardSubtype", mode == 0 ? "RECEIVE" : "TRANSFER");
             sandbox.AddKpokCard(card);
-            Execute({S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
-                       R"("number", "bdo_id", "status", "version", "wastecode_id", "mass", "planned_date", "commited", )"
-                       R"("deleted") SELECT %1, 199998, 199999, "id", 2, %2, 'KPOK/9', '%3', 5, 2, 4049, %4, )"
-                       R"('%5-06-01 10:00:00', 0, 0 FROM "period" WHERE "period_name"='%5')")
-                         .arg(id)
-                         .arg(mode)
-                         .arg(bdoId)
-                         .arg(mass)
-                         .arg(QDate::currentDate().year())});
+            Execute(
+                {S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
+                   R"("number", "bdo_id", "status", "version", "wastecode_id", "mass", "planned_date", "commited", )"
+                   R"("deleted") SELECT %1, 199998, 199999, "id", 2, %2, 'KPOK/9', '%3', 5, 2, 4049, %4, )"
+                   R"('%5-06-01 10:00:00', 0, 0 FROM "period" WHERE "period_name"='%5')")
+                     .arg(id)
+                     .arg(mode)
+                     .arg(bdoId)
+                     .arg(mass)
+                     .arg(QDate::currentDate().year())});
         } else {
             card.insert("kpoId", bdoId);
             sandbox.AddKpoCard(card);
@@ -63,7 +64,7 @@ struct TConfirmCase
     const char *Mass;
     const char *Comment;
     const char *Refusal; // none: sent
-    bool Taken = true;    // BDO takes it
+    bool Taken = true;   // BDO takes it
 };
 
 TEST_F(CardDialogs, TheReceiptConfirmationRulesByKindAndMode)
@@ -158,8 +159,7 @@ TEST_F(CardDialogs, ARejectionNeedsAReasonAndAFailureStoresNothing)
     EXPECT_EQ(TopFrameAs<TBdoKpoRejectFrame>(), kpo);
     EXPECT_EQ(Number(S(R"(SELECT "status" FROM "bdo_kpo" WHERE "id"=700801)")), 5);
     kpo->SaveBeanBtn->click();
-    EXPECT_EQ(sandbox.Requests(kKpoPath + S("reject")).last().Json().value("remarks").toString(),
-              S("Masa niezgodna"));
+    EXPECT_EQ(sandbox.Requests(kKpoPath + S("reject")).last().Json().value("remarks").toString(), S("Masa niezgodna"));
     EXPECT_EQ(BdoStatus(BdoKpo(S("c0de0000-0000-4000-8000-000000000801"))), 6);
     EXPECT_EQ(toasts.last(), S("Karta została odrzucona"));
 
@@ -185,14 +185,15 @@ TEST_F(CardDialogs, TheCarrierConfirmsReceiveCardsWithTheEndOfTheReceipt)
                              {"senderEupId", BdoCardRows::MpoEup},
                              {"carrierCompanyId", BdoCardRows::CompanyId},
                              {"receiverEupId", BdoCardRows::MpoEup}});
-        Execute({S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
-                   R"("number", "bdo_id", "status", "version", "wastecode_id", "mass", "planned_date", "transport_date", )"
-                   R"("commited", "deleted") SELECT %1, 199998, 199999, "id", 1, 0, 'KPOK/T/%2', '%3', 7, 2, 4049, 0, )"
-                   R"('%4', '%4', 0, 0 FROM "period" WHERE "period_name"='%5')")
-                     .arg(700900 + i)
-                     .arg(i)
-                     .arg(bdoId, DaysFromNow(-1))
-                     .arg(QDate::currentDate().year())});
+        Execute(
+            {S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
+               R"("number", "bdo_id", "status", "version", "wastecode_id", "mass", "planned_date", "transport_date", )"
+               R"("commited", "deleted") SELECT %1, 199998, 199999, "id", 1, 0, 'KPOK/T/%2', '%3', 7, 2, 4049, 0, )"
+               R"('%4', '%4', 0, 0 FROM "period" WHERE "period_name"='%5')")
+                 .arg(700900 + i)
+                 .arg(i)
+                 .arg(bdoId, DaysFromNow(-1))
+                 .arg(QDate::currentDate().year())});
     }
     TBdoKpokMenuFrame *menu = OpenKpokMenu();
     auto *list = ListOf<TBdoKpokAcceptedListFrame>(*menu, S("Zrealizowane przejęcie"), 1, 0);
@@ -233,10 +234,10 @@ TEST_F(CardDialogs, TheUpdateTimeIsStoredOnlyForACompleteFullOrQuickRun)
         bool Success;
         bool Stored;
     };
-    for (const TRow &row : {TRow{0, false, false, true, true}, TRow{1, false, false, true, true},
-                            TRow{2, false, false, true, false}, TRow{0, true, false, true, false},
-                            TRow{1, false, true, true, false}, TRow{0, false, false, false, false},
-                            TRow{1, true, true, false, false}})
+    for (const TRow &row :
+         {TRow{0, false, false, true, true}, TRow{1, false, false, true, true}, TRow{2, false, false, true, false},
+          TRow{0, true, false, true, false}, TRow{1, false, true, true, false}, TRow{0, false, false, false, false},
+          TRow{1, true, true, false, false}})
         EXPECT_EQ(SyncRunStoresUpdateTime(row.Mode, row.Stopped, row.Aborted, row.Success), row.Stored)
             << row.Mode << row.Stopped << row.Aborted << row.Success;
 }

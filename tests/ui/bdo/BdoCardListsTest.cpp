@@ -18,8 +18,8 @@ using KpoLists = BdoCardMenuTest;
 struct TListCase
 {
     const char *Page;
-    QList<QList<int>> Hidden;  // by role (KPOK: role + 3 * mode)
-    QList<int> Editors;        // by role; -1 none
+    QList<QList<int>> Hidden; // by role (KPOK: role + 3 * mode)
+    QList<int> Editors;       // by role; -1 none
 };
 
 TEST_F(KpoLists, EachListLeavesOutItsColumnsAndOpensTheEditorOfTheRole)
@@ -275,9 +275,10 @@ TEST_F(KpoLists, DeletionAsksByCountAndDeletesLocallyWhatBdoNoLongerHolds)
     EXPECT_EQ(Sent(deletes), 2) << "the unsent card is deleted without a request";
     EXPECT_EQ(ShownIds(*list).size(), 5);
     EXPECT_TRUE(BdoKpo(first->bdo_id).isEmpty());
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "deleted"=0 AND "id" IN (700101, 700302, %1))")
-                         .arg(first->Id)),
-              0);
+    EXPECT_EQ(
+        Number(
+            S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "deleted"=0 AND "id" IN (700101, 700302, %1))").arg(first->Id)),
+        0);
 
     // Five cards: a refusal is told and its card kept.
     messages.clear();
@@ -363,11 +364,13 @@ TEST_F(KpoLists, TheSumRowFollowsFilterAndSort)
     ASSERT_NE(list, nullptr);
     TBeanGridModel &model = *list->BeanGrid->Model;
     ASSERT_TRUE(model.HasSumRow());
-    EXPECT_EQ(model.SumText(10), FormatGridNumber(7.75, 4));
-    EXPECT_EQ(model.SumText(11), FormatGridNumber(7.75, 4));
+    // With the samples' 5,5 Mg (5,4 Mg confirmed).
+    EXPECT_EQ(model.SumText(10), FormatGridNumber(13.25, 4));
+    EXPECT_EQ(model.SumText(11), FormatGridNumber(13.15, 4));
     list->BeanGridHeaderClickCell(10);
-    EXPECT_EQ(model.SumText(10), FormatGridNumber(7.75, 4)) << "sorting keeps the sum under the cards";
-    EXPECT_EQ(model.ShownCount(), 3);
+    EXPECT_EQ(model.SumText(10), FormatGridNumber(13.25, 4)) << "sorting keeps the sum under the cards";
+    EXPECT_EQ(model.ShownCount(), 4);
+    EXPECT_EQ(model.ShownId(0), 700134) << "the largest mass first";
     list->BeanGrid->SetFilterText(5, S("KPO/B"));
     list->ApplyFilter(5, S("KPO/B"));
     EXPECT_EQ(model.ShownCount(), 1);
@@ -382,6 +385,9 @@ TEST_P(KpoMonth, TheMenuStartsOnTheCurrentMonthAbove5000Cards)
 {
     const auto [count, currentMonth] = GetParam();
     const int year = QDate::currentDate().year();
+    const int held = int(Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo" "k" JOIN "period" "p" ON "p"."id"="k"."period_id" )"
+                                  R"(WHERE "k"."department_id"=199999 AND "k"."deleted"=0 AND "p"."period_name"='%1')")
+                                    .arg(year)));
     Execute({S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "status", )"
                R"("version", "mass", "planned_date", "commited", "deleted") )"
                R"(WITH RECURSIVE "n" AS (SELECT 0 AS "i" FROM RDB$DATABASE UNION ALL SELECT "i" + 1 FROM "n" )"
@@ -389,7 +395,7 @@ TEST_P(KpoMonth, TheMenuStartsOnTheCurrentMonthAbove5000Cards)
                R"('%1-01-10 10:00:00', 0, 0 FROM "n" "a" CROSS JOIN "n" "b" CROSS JOIN "period" "p" )"
                R"(WHERE "p"."period_name"='%1' AND "a"."i" * 100 + "b"."i" < %2)")
                  .arg(year)
-                 .arg(count - 3)});
+                 .arg(count - held)});
     StartAsAdmin();
     ASSERT_EQ(ServiceInstance<TBdoKpoBF>()->CountKpo(199999, WorkingContext().CurrentPeriod->Id), count);
     TBdoKpoMenuFrame *menu = OpenKpoMenu();
@@ -423,7 +429,8 @@ TEST_F(KpoLists, TheMonthlyExportOverAFileThatCannotBeWrittenKeepsIt)
     answers = {mrYes};
     list->ExportMonthBtn->click();
     EXPECT_EQ(Shown().value(0), S("Plik <sel>") + file + S("</sel> już istnieje, nadpisać?"));
-    EXPECT_EQ(Shown().value(1), S("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
+    EXPECT_EQ(Shown().value(1),
+              S("Błąd przy zapisie pliku. Prawdopodobnie jest on otwarty. Dane nie zostały zapisane."));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

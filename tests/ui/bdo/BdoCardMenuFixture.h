@@ -47,8 +47,7 @@ protected:
     }
     template <class L> static L *ListShown(TBdoCardMenuFrame &menu) { return dynamic_cast<L *>(menu.CurrentList()); }
     // The list of the page for the role (and mode), as the user chooses them.
-    template <class L>
-    L *ListOf(TBdoCardMenuFrame &menu, const QString &page, int role, int mode = 0)
+    template <class L> L *ListOf(TBdoCardMenuFrame &menu, const QString &page, int role, int mode = 0)
     {
         ChooseInCombo(menu.FRole, Roles()[role]);
         if (!menu.FMode->isHidden())
@@ -92,22 +91,23 @@ protected:
 
     // A KPO card of the sender stored as a synchronisation stores it: `id`,
     // the status, BDO's id (none: never sent), the planned date.
-    void InsertKpo(int id, int role, int status, const QString &bdoId, const QString &planned,
-                   double mass = 1.5, const QString &number = {})
+    void InsertKpo(int id, int role, int status, const QString &bdoId, const QString &planned, double mass = 1.5,
+                   const QString &number = {})
     {
-        Execute({S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", )"
-                   R"("bdo_id", "status", "version", "wastecode_id", "is_ex", "mass", "corrected_mass", "planned_date", )"
-                   R"("transport_date", "receiver_type", "contrahent_id", "contrahent_department_id", "transport_type", )"
-                   R"("car_number", "sender_type", "service_produced", "commited", "deleted") )"
-                   R"(SELECT %1, 199998, 199999, "id", %2, '%3', '%4', %5, 2, 3722, 0, %6, %6, '%7', '%7', 0, 300010, )"
-                   R"(300020, 0, 'PO 7788M', 255, 0, 0, 0 FROM "period" WHERE "period_name"='%8')")
-                     .arg(id)
-                     .arg(role)
-                     .arg(number, bdoId)
-                     .arg(status)
-                     .arg(mass)
-                     .arg(planned)
-                     .arg(QDate::currentDate().year())});
+        Execute(
+            {S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", )"
+               R"("bdo_id", "status", "version", "wastecode_id", "is_ex", "mass", "corrected_mass", "planned_date", )"
+               R"("transport_date", "receiver_type", "contrahent_id", "contrahent_department_id", "transport_type", )"
+               R"("car_number", "sender_type", "service_produced", "commited", "deleted") )"
+               R"(SELECT %1, 199998, 199999, "id", %2, '%3', '%4', %5, 2, 3722, 0, %6, %6, '%7', '%7', 0, 300010, )"
+               R"(300020, 0, 'PO 7788M', 255, 0, 0, 0 FROM "period" WHERE "period_name"='%8')")
+                 .arg(id)
+                 .arg(role)
+                 .arg(number, bdoId)
+                 .arg(status)
+                 .arg(mass)
+                 .arg(planned)
+                 .arg(QDate::currentDate().year())});
     }
     static QString DaysFromNow(int days)
     {
