@@ -78,12 +78,12 @@ template <typename T> TColumnConfigArray LeadingColumns(std::vector<int> &filter
     TColumnConfigArray columns;
     columns.push_back(RowNumberColumn(QStringLiteral("Lp."), 45));
     TColumnConfig transport =
-        DateColumn<T>(QStringLiteral("Data trans."), 75, [](const T &card) { return TransportOrPlanned(card); });
+        DateColumn<T>(QStringLiteral("Data trans."), 82, [](const T &card) { return TransportOrPlanned(card); });
     columns.push_back(transport);
     columns.push_back(text(QStringLiteral("Godz."), 45, [](const T &card) {
         return DateTimeText(TransportOrPlanned(card), QStringLiteral("hh:mm"));
     }));
-    TColumnConfig accepted = DateColumn<T>(QStringLiteral("Data przej."), 75, [](const T &card) {
+    TColumnConfig accepted = DateColumn<T>(QStringLiteral("Data przej."), 82, [](const T &card) {
         return card.accepted_date.isValid() && card.accepted_date.date().year() > 1900 ? card.accepted_date
                                                                                        : QDateTime();
     });
@@ -220,7 +220,7 @@ QPushButton *TBdoCardBaseListFrameOf<Base>::AddOwnButton(const QString &caption,
 {
     auto *b = new QPushButton(caption, this->MainPanel);
     SetTag(b, 1);
-    b->resize(140, 30);
+    b->resize(130, 30);
     QObject::connect(b, &QPushButton::clicked, this, [handler] { RunButtonHandler(handler); });
     OwnButtons << b;
     return b;
@@ -331,9 +331,16 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::PlaceButtons()
     for (QPushButton *b : order) {
         if (b->isHidden())
             continue;
-        b->setGeometry(this->ButtonsLeft(), top, 140, 30);
+        b->setGeometry(this->ButtonsLeft(), top, 130, 30);
         top += 40;
     }
+}
+
+template <typename Base> int TBdoCardBaseListFrameOf<Base>::GridWidth()
+{
+    const int natural = Base::GridWidth();
+    QWidget *parent = this->parentWidget();
+    return parent ? std::min(natural, parent->width() - 210) : natural;
 }
 
 template <typename Base> void TBdoCardBaseListFrameOf<Base>::LayoutGrid()

@@ -83,6 +83,8 @@ public:
     void FetchBeans() override;
     void PlaceButtons() override;
     void LayoutGrid() override;
+    // Room is left beside the grid for the buttons.
+    int GridWidth() override;
     bool CanEdit() override { return false; }
     int FilterEditorType(int column) override;
     TGridEditLink *FilterEditLink(int column) override;

@@ -72,6 +72,8 @@ TBdoCardMenuFrame::TBdoCardMenuFrame()
     RefreshBdoKpoBtn->setGeometry(620, 10, 140, 30);
     MenuPager = new QTabWidget(MainPanel);
     MenuPager->move(0, kPagerTop);
+    // Room for the captions on two lines.
+    MenuPager->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 36px; }"));
     // A pick in the drop-down list, never a value set in code.
     connect(FRole, &QComboBox::activated, this,
             [this](int i) { RunButtonHandler([=] { FRoleItemSelectionChanged(i); }); });

@@ -243,7 +243,8 @@ TBdoKpoAllStatusListFrame::TBdoKpoAllStatusListFrame()
 void TBdoKpoAllStatusListFrame::InitColumns()
 {
     TBdoKpoBaseListFrame::InitColumns();
-    Columns[6].Width = 70;
+    // Wide enough for the longest status caption.
+    Columns[6].Width = 100;
     Columns[21].Width = 70;
 }
 

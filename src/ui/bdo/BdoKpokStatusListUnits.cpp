@@ -223,7 +223,8 @@ TBdoKpokAllStatusListFrame::TBdoKpokAllStatusListFrame()
 void TBdoKpokAllStatusListFrame::InitColumns()
 {
     TBdoKpokBaseListFrame::InitColumns();
-    Columns[6].Width = 70;
+    // Wide enough for the longest status caption.
+    Columns[6].Width = 100;
 }
 
 QList<int> TBdoKpokAllStatusListFrame::HiddenColumns()

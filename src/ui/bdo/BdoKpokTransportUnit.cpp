@@ -50,6 +50,7 @@ TBdoKpokTransportFrame::TBdoKpokTransportFrame()
 void TBdoKpokTransportFrame::UpdateButtonCaptions()
 {
     SaveBeanBtn->setText(QStringLiteral("Potwierdź transport"));
+    SaveBeanBtn->setMinimumWidth(SaveBeanBtn->sizeHint().width() + 16);
     CloseBeanBtn->setText(QStringLiteral("Zamknij"));
 }
 

@@ -38,6 +38,7 @@ template <typename T> void TBdoAcceptFrameOf<T>::ShowBean(const TBeanPtr &bean)
 template <typename T> void TBdoAcceptFrameOf<T>::UpdateButtonCaptions()
 {
     this->SaveBeanBtn->setText(QStringLiteral("Potwierdź przejęcie"));
+    this->SaveBeanBtn->setMinimumWidth(this->SaveBeanBtn->sizeHint().width() + 16);
     this->CloseBeanBtn->setText(QStringLiteral("Anuluj"));
 }
 

@@ -74,8 +74,10 @@ template <class F> F *OpenWith(int frame, const TBeanPtr &card)
 }
 
 // The menu of the card kind with the page's list of the role (and mode).
+// In the window maximised on a 1366 x 768 screen, as the lists are used.
 TBdoCardMenuFrame *Menu(TMainForm &form, bool kpok, const QString &page, int role, int mode = 0)
 {
+    form.resize(1366, 698);
     WorkIn(form, 2026);
     auto *menu = dynamic_cast<TBdoCardMenuFrame *>(
         kpok ? OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("BDO - KPOK"))
