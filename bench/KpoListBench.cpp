@@ -6,6 +6,7 @@
 
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoStatusListUnits.h"
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -213,8 +214,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarksInterleaved(argc, argv, bounds);
     const double open = bounds.Milliseconds("BM_OpenList");
-    bounds.CheckAtMost("KPO list of 10 000 cards opened / bare fetch and grid fill", open /
-                           bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
+    bounds.CheckAtMost("KPO list of 10 000 cards opened / bare fetch and grid fill",
+                       open / bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
     bench.list.reset();
     WorkingContext() = TWorkingContext{};
     bench.session.reset();
