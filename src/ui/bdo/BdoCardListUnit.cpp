@@ -118,7 +118,7 @@ template <typename T> void AddPartyColumns(TColumnConfigArray &columns, std::vec
                                     [](const T &card) { return FirmName(card.receiver_bdo_company); }));
     columns.push_back(TextColumn<T>(QStringLiteral("Oddział"), 100,
                                     [](const T &card) { return NameOf(card.receiver_bdo_eup.get()); }));
-    columns.push_back(TextColumn<T>(QStringLiteral("Trasnportujący"), 100,
+    columns.push_back(TextColumn<T>(QStringLiteral("Transportujący"), 100,
                                     [](const T &card) { return FirmName(card.carrier_bdo_company); }));
     columns.push_back(TextColumn<T>(QStringLiteral("Nr rej."), 80, [](const T &card) { return card.car_number; }));
     filters.insert(filters.end(), {fcEntity, fcPlace, fcEntity, fcPlace, fcEntity, fcText});

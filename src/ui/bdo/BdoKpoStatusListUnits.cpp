@@ -46,8 +46,8 @@ QList<int> TBdoKpoStatusListFrame::HiddenColumns()
 
 TBdoKpoPlannedListFrame::TBdoKpoPlannedListFrame() : TBdoKpoStatusListFrame(1)
 {
-    for (QPushButton *b : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
-        b->show();
+    AddBeanBtn->show();
+    DeleteBeanBtn->show();
     GetKpoPdfBtn->hide();
     ApproveBtn = AddOwnButton(QStringLiteral("Zatwierdź"), [this] { ApproveBtnClick(); });
 }
@@ -87,7 +87,6 @@ void TBdoKpoPlannedListFrame::ApproveBtnClick()
 
 TBdoKpoApprovedListFrame::TBdoKpoApprovedListFrame() : TBdoKpoStatusListFrame(2)
 {
-    EditBeanBtn->show();
     ConfirmBtn = AddOwnButton(QStringLiteral("Potwierdź"), [this] { ConfirmBtnClick(); });
 }
 
@@ -123,7 +122,6 @@ void TBdoKpoApprovedListFrame::ConfirmBtnClick()
 
 TBdoKpoConfirmedListFrame::TBdoKpoConfirmedListFrame() : TBdoKpoStatusListFrame(5)
 {
-    EditBeanBtn->show();
     GetTransportConfirmationMenu->setVisible(true);
     AcceptBtn = AddOwnButton(QStringLiteral("Potwierdź przyjęcie"), [this] { AcceptBtnClick(); });
 }
@@ -161,7 +159,6 @@ void TBdoKpoConfirmedListFrame::AcceptBtnClick()
 
 TBdoKpoAcceptedListFrame::TBdoKpoAcceptedListFrame() : TBdoKpoStatusListFrame(7)
 {
-    EditBeanBtn->show();
     ConfirmTransportBtn = AddOwnButton(QStringLiteral("Potwierdź transport"), [this] { ConfirmTransportBtnClick(); });
 }
 
@@ -197,7 +194,6 @@ void TBdoKpoAcceptedListFrame::ConfirmTransportBtnClick()
 
 TBdoKpoTransportedListFrame::TBdoKpoTransportedListFrame() : TBdoKpoStatusListFrame(4)
 {
-    EditBeanBtn->show();
     ExportMonthBtn = AddOwnButton(QStringLiteral("Export miesięczny"), [this] { ExportMonthBtnClick(); });
 }
 

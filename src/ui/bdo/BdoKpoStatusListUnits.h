@@ -7,7 +7,12 @@
 class TBdoKpoStatusListFrame : public TBdoKpoBaseListFrame
 {
 public:
-    explicit TBdoKpoStatusListFrame(int status) { Status = status; }
+    // Every status list edits its cards ("Edytuj").
+    explicit TBdoKpoStatusListFrame(int status)
+    {
+        Status = status;
+        EditBeanBtn->show();
+    }
     bool CanEdit() override { return true; }
     QList<int> HiddenColumns() override;
 

@@ -287,6 +287,18 @@ TBdoKpokBF &SyncKpokBF()
     return *ServiceInstance<TBdoKpokBF>();
 }
 
+// A new record of the last complete run of the working context's department.
+template <typename T> std::shared_ptr<T> NewContextUpdateTime(int role)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto time = std::make_shared<T>();
+    time->period = context.CurrentPeriod;
+    time->company = context.CurrentCompany;
+    time->department = context.CurrentDepartment;
+    time->role = role;
+    return time;
+}
+
 template <typename P> void FillParam(P &param, int role, const TCardSyncRun &run)
 {
     param.Role = role;
@@ -310,13 +322,7 @@ TBdoKpoUpdateTimePtr TSynchronizeKpoWithBdoFrame::FindStoredTime()
 
 TBdoKpoUpdateTimePtr TSynchronizeKpoWithBdoFrame::NewUpdateTime()
 {
-    const TWorkingContext &context = WorkingContext();
-    auto time = std::make_shared<TBdoKpoUpdateTime>();
-    time->period = context.CurrentPeriod;
-    time->company = context.CurrentCompany;
-    time->department = context.CurrentDepartment;
-    time->role = Role;
-    return time;
+    return NewContextUpdateTime<TBdoKpoUpdateTime>(Role);
 }
 
 void TSynchronizeKpoWithBdoFrame::StoreUpdateTime(const TBdoKpoUpdateTimePtr &time)
@@ -359,12 +365,7 @@ TBdoKpoUpdateTimePtr TSynchronizeKpokWithBdoFrame::FindStoredTime()
 
 TBdoKpoUpdateTimePtr TSynchronizeKpokWithBdoFrame::NewUpdateTime()
 {
-    const TWorkingContext &context = WorkingContext();
-    auto time = std::make_shared<TBdoKpokUpdateTime>();
-    time->period = context.CurrentPeriod;
-    time->company = context.CurrentCompany;
-    time->department = context.CurrentDepartment;
-    time->role = Role;
+    auto time = NewContextUpdateTime<TBdoKpokUpdateTime>(Role);
     time->mode = Mode;
     return time;
 }

@@ -68,6 +68,7 @@ TEST_F(KpoLists, EachListLeavesOutItsColumnsAndOpensTheEditorOfTheRole)
             EXPECT_EQ(hidden, expected);
             EXPECT_EQ(list->EditorKind, c.Editors[role]);
             EXPECT_EQ(!list->CopyKpoBtn->isHidden(), role == 0) << "only the sender copies a card";
+            EXPECT_EQ(!list->EditBeanBtn->isHidden(), QString(c.Page) != S("Wszystkie statusy"));
         }
     // The receiver's menu moved off the tabs it does not have.
     EXPECT_EQ(menu->MenuPager->tabText(menu->MenuPager->currentIndex()).replace('\n', ' '), S("Wszystkie statusy"));
@@ -120,6 +121,8 @@ TEST_F(KpoLists, KpokListsLeaveOutTheirColumnsByRoleAndMode)
                 std::sort(hidden.begin(), hidden.end());
                 EXPECT_EQ(hidden, c.Hidden[role + 3 * mode]);
                 EXPECT_EQ(list->EditorKind, c.Editors[role]);
+                EXPECT_EQ(!list->EditBeanBtn->isHidden(), QString(c.Page) == S("Planowane"))
+                    << "the others edit on a double click";
             }
 }
 
