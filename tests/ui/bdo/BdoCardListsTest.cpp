@@ -5,8 +5,11 @@
 #include "DialogCodes.h"
 #include "FilterValueUnit.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -355,6 +358,46 @@ TEST_F(KpoLists, TransportConfirmationGoesOnAfterFailuresUntilTheEleventh)
 }
 
 // ================================================================ the common list
+
+TEST_F(KpoLists, TickedCardsAreDownloadedAsPdfAndTheListIsExported)
+{
+    StartAsAdmin();
+    const TBdoKpoPtr rejected = RejectedKpo();
+    TBdoKpoMenuFrame *menu = OpenKpoMenu();
+    auto *list = ListOf<TBdoKpoRejectedListFrame>(*menu, S("Odrzucone"), 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ShownIds(*list).contains(rejected->Id));
+    list->GetKpoMenu->trigger();
+    EXPECT_EQ(Shown().value(0), S("Należy zaznaczyć KPO do pobrania"));
+    Tick(*list, {rejected->Id});
+    // Cancelled folder: nothing is asked of BDO.
+    list->GetKpoMenu->trigger();
+    EXPECT_EQ(folderTitles, QStringList{S("Wybierz katalog na pliki PDF")});
+    EXPECT_EQ(Progress(), nullptr);
+    chosenFolder = folder.Path(S("pdf"));
+    QDir().mkpath(chosenFolder);
+    list->GetKpoMenu->trigger();
+    TBaseProgressFrame *progress = Progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->LCaption->text(), S("Pobierz KPO"));
+    progress->SaveBeanBtn->click();
+    EXPECT_EQ(progress->LogLines().last(), S("Zadanie zostało zakończone"))
+        << progress->LogLines().join('\n').toStdString();
+    EXPECT_EQ(QDir(chosenFolder).entryList(QDir::Files).size(), 1);
+    progress->CloseBeanBtn->click();
+
+    // The grid as it shows the cards, without the selection column.
+    const auto chooser = BdoListFileChooser();
+    const QString file = folder.Path(S("lista.xlsx"));
+    BdoListFileChooser() = [&](const QString &name) {
+        EXPECT_EQ(name, S("lista_kpo.xlsx"));
+        return file;
+    };
+    list->ExcellExportBtn->click();
+    BdoListFileChooser() = chooser;
+    EXPECT_EQ(toasts.last(), S("Eksport zakończony powodzeniem"));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}
 
 TEST_F(KpoLists, TheSumRowFollowsFilterAndSort)
 {
