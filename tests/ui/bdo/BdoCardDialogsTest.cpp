@@ -298,11 +298,13 @@ TEST_F(CardDownload, AFailedPageOrCardOrADateRangeStoresNoTimeAndAFullRunStoresI
     // A full run that went through stores the time it started.
     screen->FullItem->click();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    // The run takes a while: its first search answers late.
+    // The run takes a while: the details of one of its cards come late. (A
+    // late search page could be one the run asked for ahead and never waits
+    // for.)
     TSandboxReply late;
     late.normal = true;
     late.delayMs = 2500;
-    sandbox.Script(kKpoPath + S("sender/search"), late);
+    sandbox.Script(kKpoPath + S("planned/card"), late);
     screen->SynchronizeBtn->click();
     const QDateTime after = QDateTime::currentDateTime();
     const QDateTime stored = QDateTime::fromString(StoredTime().left(19), S("dd.MM.yyyy HH:mm:ss"));
