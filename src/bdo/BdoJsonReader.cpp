@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 // The values of the text in the order they begin: an object's or array's
 // members follow it, each linked to the next of its container.
@@ -53,6 +54,21 @@ struct TBdoJsonNode::TTree
 // commas, no numbers without digits before or after the point), except that
 // a control character in a string is taken as it stands, as Qt's reader
 // takes it.
+namespace {
+
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
 class TBdoJsonParser
 {
 public:
@@ -158,10 +174,15 @@ private:
             case u'u': {
                 if (m_end - m_at < 5)
                     Fail("unterminated \\u escape");
-                bool ok = false;
-                const ushort code = QStringView(m_at + 1, 4).toUShort(&ok, 16);
-                if (!ok)
-                    Fail("illegal \\u escape");
+                // Four hex digits exactly: the number readers would also take
+                // blanks and signs.
+                ushort code = 0;
+                for (const QChar *digit = m_at + 1; digit != m_at + 5; ++digit) {
+                    const int value = HexDigit(digit->unicode());
+                    if (value < 0)
+                        Fail("illegal \\u escape");
+                    code = ushort(code * 16 + value);
+                }
                 text += QChar(code);
                 m_at += 4;
                 break;
@@ -193,12 +214,23 @@ private:
         Take(u'-');
         if (!Take(u'0'))
             ParseDigits();
+        const qsizetype whole = m_at - from;
         if (Take(u'.'))
             ParseDigits();
+        bool exponent = false;
         if (Take(u'e') || Take(u'E')) {
             if (!Take(u'+'))
                 Take(u'-');
             ParseDigits();
+            exponent = true;
+        }
+        // A number no double holds is refused, as Qt's reader refuses it;
+        // only an exponent or some three hundred digits can make one.
+        if (exponent || whole > 300) {
+            bool ok = false;
+            const double value = QStringView(from, m_at - from).toDouble(&ok);
+            if (!ok || !std::isfinite(value))
+                Fail("number out of range");
         }
         m_tree.entries[size_t(entry)].valueAt = from - m_begin;
         m_tree.entries[size_t(entry)].valueLength = m_at - from;

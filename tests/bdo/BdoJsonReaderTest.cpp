@@ -123,6 +123,109 @@ TEST(BdoJsonReader, RefusesWhatIsNoJson)
     EXPECT_TRUE(TBdoJsonNode::Parse(QStringLiteral("  \r\n")).IsUndefined());
 }
 
+namespace {
+
+// Qt's value and ours hold the same: same kind, same text, same members.
+bool SameAsQt(const QJsonValue &qt, const TBdoJsonNode &node, QString &where)
+{
+    if (qt.isObject()) {
+        const QJsonObject object = qt.toObject();
+        if (!node.IsObject() || node.Size() < int(object.size()))
+            return false;
+        // A name sent twice: Qt keeps the last, ours reads one of them
+        // (BDO sends each once).
+        if (node.Size() > int(object.size()))
+            return true;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            where += QLatin1Char('.') + it.key();
+            if (!SameAsQt(it.value(), node.Member(QStringView(it.key())), where))
+                return false;
+            where.chop(it.key().size() + 1);
+        }
+        return true;
+    }
+    if (qt.isArray()) {
+        const QJsonArray array = qt.toArray();
+        const std::vector<TBdoJsonNode> elements = node.Elements();
+        if (!node.IsArray() || elements.size() != size_t(array.size()))
+            return false;
+        for (qsizetype i = 0; i < array.size(); ++i)
+            if (!SameAsQt(array.at(i), elements[size_t(i)], where += QStringLiteral("[%1]").arg(i)))
+                return false;
+        return true;
+    }
+    return !node.IsObject() && !node.IsArray() && node.Text() == BdoJsonValueText(qt);
+}
+
+} // namespace
+
+// Replies cut, doubled and mixed up at random: whatever our reader takes,
+// Qt's takes too and reads the same, and what Qt's refuses ours refuses with
+// its Polish message; nothing reads past the text.
+TEST(BdoJsonReader, ReadsMangledRepliesAsQtsReaderDoes)
+{
+    const QStringList seeds = {
+        QString::fromUtf8(
+            R"({"items":[{"kpoId":"a1-b2","mass":"12,5000","cardNumber":"KPO/1/2026","isWasteGenerating":false,
+            "wasteCodeId":150101,"remarks":"Łódź \"x\" \u0142\n","receiver":null,"parts":[1,-2.5e3,0]}],
+            "pageNumber":1,"totalPagesNumber":3,"hasNextPage":true})"),
+        QString::fromUtf8(R"([{"a":{"b":[[],{}]},"c":"\/\t\\"},true,null,-0.000123E+2])"),
+    };
+    const QString alphabet = QStringLiteral("{}[]\":,\\ntrufalse0123456789.-+eE \tżu/x");
+    quint32 seed = 20261214;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int readByBoth = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QString text = seeds[qsizetype(next(quint32(seeds.size())))];
+        for (quint32 edits = 1 + next(3); edits > 0 && !text.isEmpty(); --edits) {
+            const qsizetype at = qsizetype(next(quint32(text.size())));
+            switch (next(4)) {
+            case 0:
+                text.remove(at, 1 + qsizetype(next(4)));
+                break;
+            case 1:
+                text.insert(at, alphabet.at(qsizetype(next(quint32(alphabet.size())))));
+                break;
+            case 2:
+                text[at] = alphabet.at(qsizetype(next(quint32(alphabet.size()))));
+                break;
+            default:
+                text.truncate(at);
+            }
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument qt = QJsonDocument::fromJson(text.toUtf8(), &error);
+        TBdoJsonNode node;
+        bool ours = true;
+        try {
+            node = TBdoJsonNode::Parse(text);
+        } catch (const EBdoReplyError &refused) {
+            ours = false;
+            EXPECT_TRUE(refused.Message().startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: ")));
+        }
+        // Only documents are compared: Qt's reader takes no bare value.
+        if (ours && !node.IsObject() && !node.IsArray())
+            continue;
+        // Qt's reader takes a few texts JSON does not allow (".5", "1.", "\\x"); ours refuses them.
+        if (error.error == QJsonParseError::NoError && !ours)
+            continue;
+        ASSERT_TRUE(!ours || error.error == QJsonParseError::NoError) << "only ours reads " << text.toStdString();
+        if (!ours)
+            continue;
+        QString where;
+        const QJsonValue root = qt.isObject() ? QJsonValue(qt.object()) : QJsonValue(qt.array());
+        ASSERT_TRUE(SameAsQt(root, node, where)) << where.toStdString() << " differs in " << text.toStdString();
+        ++readByBoth;
+    }
+    // The mangling leaves enough replies whole to compare.
+    EXPECT_GT(readByBoth, 1000);
+}
+
 TEST(BdoJsonReader, TheReplyRuleReadsEachKindAsTheDocumentReaderDoes)
 {
     const struct
