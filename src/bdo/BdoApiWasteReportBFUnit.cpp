@@ -167,6 +167,10 @@ TActionResult TBdoApiWasteReportBF::DownloadReportList(const TPeriod &period)
     const std::optional<TBdoCredentials> key = Credentials();
     if (!key)
         return WrFailed(kWrNoCredentials);
+    // The merge compares with the local reports of the current year: those
+    // of another year would all be taken for deleted in BDO.
+    if (period.Id != IdOf(WorkingContext().CurrentPeriod))
+        return WrFailed(QStringLiteral("Listę sprawozdań można pobrać tylko dla bieżącego roku."));
     TBdoRateLimitRun run;
     std::vector<std::shared_ptr<TBdoWasteReportDTO>> items;
     // BDO's first page of reports is asked for with index 0.
@@ -415,14 +419,12 @@ template <typename Dto> std::shared_ptr<Dto> FetchProducedEntry(const std::funct
 // The entries of a section XI record of one kind: every page (BDO's first
 // asked for with index 0) and every entry, converted.
 template <typename Page, typename Item, typename Dto>
-TActionResult DownloadProduced(TBdoRestWasteReport &rest, TWasteReportRecordKind kind,
-                               const TBdoWasteReportDepartmentSection11Ptr &record,
-                               std::unique_ptr<Page> (TBdoRestWasteReport::*list)(
-                                   const TKeoSearchParam &, const TBdoWasteReportDepartmentSection11 &),
-                               QString Item::*id,
-                               std::shared_ptr<Dto> (TBdoRestWasteReport::*get)(const QString &, const QString &),
-                               TBdoWasteReportSection11ProducedPtr (*convert)(const Dto &),
-                               TBdoWasteReportSection11ProducedList &entries)
+TActionResult DownloadProduced(
+    TBdoRestWasteReport &rest, TWasteReportRecordKind kind, const TBdoWasteReportDepartmentSection11Ptr &record,
+    std::unique_ptr<Page> (TBdoRestWasteReport::*list)(const TKeoSearchParam &,
+                                                       const TBdoWasteReportDepartmentSection11 &),
+    QString Item::*id, std::shared_ptr<Dto> (TBdoRestWasteReport::*get)(const QString &, const QString &),
+    TBdoWasteReportSection11ProducedPtr (*convert)(const Dto &), TBdoWasteReportSection11ProducedList &entries)
 {
     entries.clear();
     const QString token = TBdoRestWasteReport::TokenOf(*record);
@@ -454,10 +456,10 @@ TActionResult DownloadProduced(TBdoRestWasteReport &rest, TWasteReportRecordKind
 TActionResult TBdoApiWasteReportBF::DownloadProducedOutsideEntries(const TBdoWasteReportDepartmentSection11Ptr &record,
                                                                    TBdoWasteReportSection11ProducedList &list)
 {
-    return DownloadProduced(*m_rest, TWasteReportRecordKind::ProducedOutside, record,
-                            &TBdoRestWasteReport::ListProducedOutsideEntries,
-                            &TBdoWasteReportSectionXIProducedOutShortDTO::woSection11T1WasteProducedOutsideInstallationId,
-                            &TBdoRestWasteReport::GetProducedOutsideEntry, BdoWasteReportProducedOutsideFromDto, list);
+    return DownloadProduced(
+        *m_rest, TWasteReportRecordKind::ProducedOutside, record, &TBdoRestWasteReport::ListProducedOutsideEntries,
+        &TBdoWasteReportSectionXIProducedOutShortDTO::woSection11T1WasteProducedOutsideInstallationId,
+        &TBdoRestWasteReport::GetProducedOutsideEntry, BdoWasteReportProducedOutsideFromDto, list);
 }
 
 TActionResult TBdoApiWasteReportBF::DownloadProducedInsideEntries(const TBdoWasteReportDepartmentSection11Ptr &record,
@@ -530,8 +532,8 @@ TActionResult TBdoApiWasteReportBF::SendProducedOutsideFlag(const TBdoWasteRepor
 
 TActionResult TBdoApiWasteReportBF::SendProducedInsideFlag(const TBdoWasteReportDepartmentSection11Ptr &record)
 {
-    return StoreSent(record, SendFlagWithRetry([&] { return m_rest->SetProducedInsideFlag(*record); }),
-                     wresUpdateError, &TWasteReportBF::StoreSectionXIDepartment);
+    return StoreSent(record, SendFlagWithRetry([&] { return m_rest->SetProducedInsideFlag(*record); }), wresUpdateError,
+                     &TWasteReportBF::StoreSectionXIDepartment);
 }
 
 TActionResult TBdoApiWasteReportBF::SendSectionXIIDepartment(const TBdoWasteReportDepartmentSection12Ptr &record)

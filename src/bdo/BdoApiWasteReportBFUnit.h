@@ -105,8 +105,7 @@ public:
     // when no page read shows it.
     QString FindReportIdByNumber(const QString &number);
     // A record's details, asked again after a time-out (5 more times).
-    std::unique_ptr<TBdoWasteReportDepartmentResponse> FetchSectionIDepartment(const QString &id,
-                                                                               const QString &token);
+    std::unique_ptr<TBdoWasteReportDepartmentResponse> FetchSectionIDepartment(const QString &id, const QString &token);
     std::unique_ptr<TBdoWasteReportSectionXIDepartmentResponse> FetchSectionXIDepartment(const QString &id,
                                                                                          const QString &token);
     std::unique_ptr<TBdoWasteReportSectionXIIDepartmentResponse> FetchSectionXIIDepartment(const QString &id,

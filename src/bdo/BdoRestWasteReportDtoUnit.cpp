@@ -107,8 +107,8 @@ std::shared_ptr<TBdoWasteReportDepartmentDTO> WasteReportDepartmentDtoFromJson(c
     return dto;
 }
 
-std::shared_ptr<TBdoWasteReportSectionXIDepartmentShortDTO> SectionXIDepartmentShortDtoFromJson(
-    const TBdoJsonNode &object)
+std::shared_ptr<TBdoWasteReportSectionXIDepartmentShortDTO>
+SectionXIDepartmentShortDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoWasteReportSectionXIDepartmentShortDTO;
     static const TReportMember<D> members[] = {
@@ -135,8 +135,8 @@ std::shared_ptr<TBdoWasteReportSectionXIDepartmentDTO> SectionXIDepartmentDtoFro
     return ReadReportObject(object, members);
 }
 
-std::shared_ptr<TBdoWasteReportSectionXIIDepartmentShortDTO> SectionXIIDepartmentShortDtoFromJson(
-    const TBdoJsonNode &object)
+std::shared_ptr<TBdoWasteReportSectionXIIDepartmentShortDTO>
+SectionXIIDepartmentShortDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoWasteReportSectionXIIDepartmentShortDTO;
     static const TReportMember<D> members[] = {
@@ -157,8 +157,7 @@ std::shared_ptr<TBdoWasteReportSectionXIIDepartmentDTO> SectionXIIDepartmentDtoF
     return ReadReportObject(object, members);
 }
 
-std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO> ProducedOutsideShortDtoFromJson(
-    const TBdoJsonNode &object)
+std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO> ProducedOutsideShortDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoWasteReportSectionXIProducedOutShortDTO;
     static const TReportMember<D> members[] = {
@@ -336,8 +335,8 @@ template <typename Dto> TBdoWasteReportSection11ProducedPtr ProducedFromDto(cons
 
 } // namespace
 
-TBdoWasteReportDepartmentSection11Ptr BdoWasteReportSectionXIDepartmentFromDto(
-    const TBdoWasteReportSectionXIDepartmentDTO &dto)
+TBdoWasteReportDepartmentSection11Ptr
+BdoWasteReportSectionXIDepartmentFromDto(const TBdoWasteReportSectionXIDepartmentDTO &dto)
 {
     auto record = std::make_shared<TBdoWasteReportDepartmentSection11>();
     record->bdo_id = dto.woSection11T1ProducedWasteInformationId;
@@ -356,8 +355,8 @@ TBdoWasteReportDepartmentSection11Ptr BdoWasteReportSectionXIDepartmentFromDto(
     return record;
 }
 
-TBdoWasteReportDepartmentSection12Ptr BdoWasteReportSectionXIIDepartmentFromDto(
-    const TBdoWasteReportSectionXIIDepartmentDTO &dto)
+TBdoWasteReportDepartmentSection12Ptr
+BdoWasteReportSectionXIIDepartmentFromDto(const TBdoWasteReportSectionXIIDepartmentDTO &dto)
 {
     auto record = std::make_shared<TBdoWasteReportDepartmentSection12>();
     record->bdo_id = dto.woSection12T1CollectedWasteGeneralInformationId;
@@ -365,13 +364,14 @@ TBdoWasteReportDepartmentSection12Ptr BdoWasteReportSectionXIIDepartmentFromDto(
     return record;
 }
 
-TBdoWasteReportSection11ProducedPtr BdoWasteReportProducedOutsideFromDto(
-    const TBdoWasteReportSectionXIProducedOutDTO &dto)
+TBdoWasteReportSection11ProducedPtr
+BdoWasteReportProducedOutsideFromDto(const TBdoWasteReportSectionXIProducedOutDTO &dto)
 {
     return ProducedFromDto(dto, dto.woSection11T1WasteProducedOutsideInstallationId, 0);
 }
 
-TBdoWasteReportSection11ProducedPtr BdoWasteReportProducedInsideFromDto(const TBdoWasteReportSectionXIProducedInDTO &dto)
+TBdoWasteReportSection11ProducedPtr
+BdoWasteReportProducedInsideFromDto(const TBdoWasteReportSectionXIProducedInDTO &dto)
 {
     return ProducedFromDto(dto, dto.woSection11T1WasteProducedInInstallationId, 1);
 }

@@ -151,14 +151,14 @@ struct TBdoWasteReportSectionXIProducedInDTO : TBdoWasteReportProducedDTO
 std::shared_ptr<TBdoWasteReportDTO> WasteReportDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportDepartmentShortDTO> WasteReportDepartmentShortDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportDepartmentDTO> WasteReportDepartmentDtoFromJson(const TBdoJsonNode &object);
-std::shared_ptr<TBdoWasteReportSectionXIDepartmentShortDTO> SectionXIDepartmentShortDtoFromJson(
-    const TBdoJsonNode &object);
+std::shared_ptr<TBdoWasteReportSectionXIDepartmentShortDTO>
+SectionXIDepartmentShortDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportSectionXIDepartmentDTO> SectionXIDepartmentDtoFromJson(const TBdoJsonNode &object);
-std::shared_ptr<TBdoWasteReportSectionXIIDepartmentShortDTO> SectionXIIDepartmentShortDtoFromJson(
-    const TBdoJsonNode &object);
+std::shared_ptr<TBdoWasteReportSectionXIIDepartmentShortDTO>
+SectionXIIDepartmentShortDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportSectionXIIDepartmentDTO> SectionXIIDepartmentDtoFromJson(const TBdoJsonNode &object);
-std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO> ProducedOutsideShortDtoFromJson(
-    const TBdoJsonNode &object);
+std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO>
+ProducedOutsideShortDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportSectionXIProducedInShortDTO> ProducedInsideShortDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO> ProducedOutsideDtoFromJson(const TBdoJsonNode &object);
 std::shared_ptr<TBdoWasteReportSectionXIProducedInDTO> ProducedInsideDtoFromJson(const TBdoJsonNode &object);
@@ -194,17 +194,18 @@ TBdoWasteReportDepartmentPtr BdoWasteReportDepartmentFromDto(const TBdoWasteRepo
 // the report's own record in its place. A record of waste from services
 // takes the commune of its TERYT code with its poviat and voivodship (none
 // when no commune has the code).
-TBdoWasteReportDepartmentSection11Ptr BdoWasteReportSectionXIDepartmentFromDto(
-    const TBdoWasteReportSectionXIDepartmentDTO &dto);
-TBdoWasteReportDepartmentSection12Ptr BdoWasteReportSectionXIIDepartmentFromDto(
-    const TBdoWasteReportSectionXIIDepartmentDTO &dto);
+TBdoWasteReportDepartmentSection11Ptr
+BdoWasteReportSectionXIDepartmentFromDto(const TBdoWasteReportSectionXIDepartmentDTO &dto);
+TBdoWasteReportDepartmentSection12Ptr
+BdoWasteReportSectionXIIDepartmentFromDto(const TBdoWasteReportSectionXIIDepartmentDTO &dto);
 // An entry of waste produced outside (type 0) or in (type 1) installations;
 // its record is the caller's. The stream: "other" 2, else group 20 0, else
 // from the municipal stream 1, else 3. Throws EConvertError for a waste code
 // that is no whole number and a mass that is no number of 0 or more; a code
 // the catalogue lacks leaves the entry without one.
-TBdoWasteReportSection11ProducedPtr BdoWasteReportProducedOutsideFromDto(
-    const TBdoWasteReportSectionXIProducedOutDTO &dto);
-TBdoWasteReportSection11ProducedPtr BdoWasteReportProducedInsideFromDto(const TBdoWasteReportSectionXIProducedInDTO &dto);
+TBdoWasteReportSection11ProducedPtr
+BdoWasteReportProducedOutsideFromDto(const TBdoWasteReportSectionXIProducedOutDTO &dto);
+TBdoWasteReportSection11ProducedPtr
+BdoWasteReportProducedInsideFromDto(const TBdoWasteReportSectionXIProducedInDTO &dto);
 // The id is the leading digits of the DTO's id (0 for none).
 TBdoPkdPtr BdoPkdFromDto(const TBdoPkdDTO &dto);

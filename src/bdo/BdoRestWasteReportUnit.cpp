@@ -27,10 +27,9 @@ TBdoRecordKind ReportKind(const char *prefix, const char *word, const char *idMe
 
 const char *const kWrProducedPrefix = "WoReport/v1/WoSection11T1/ProducedWasteInformation";
 
-const TBdoRecordKind kWrReportList =
-    ReportKind("Reporting/v1/Auth", "", "", "", "getReportList", "reports");
+const TBdoRecordKind kWrReportList = ReportKind("Reporting/v1/Auth", "", "", "", "getReportList", "reports");
 const TBdoRecordKind kWrSectionI = ReportKind("WoReport/v1/WoSection1T1", "AssignedEup", "woSection1T1AssignedEupId",
-                                            "woAssignedEupId", "AssignedEupPagedList", "");
+                                              "woAssignedEupId", "AssignedEupPagedList", "");
 const TBdoRecordKind kWrSectionXI =
     ReportKind("WoReport/v1/WoSection11T1", "ProducedWasteInformation", "woSection11T1ProducedWasteInformationId",
                "woSection11T1ProducedWasteInformationId", "", "woSection11T1ProducedWasteInformation");
@@ -42,13 +41,12 @@ const TBdoRecordKind kWrProducedInside =
     ReportKind(kWrProducedPrefix, "WasteProducedInInstallation", "woSection11T1WasteProducedInInstallationId",
                "woSection11T1WasteProducedInInstallationId", "WasteProducedInInstallationList",
                "woSection11T1WasteProducedInInstallationList");
-const TBdoRecordKind kWrSectionXII =
-    ReportKind("WoReport/v1/WoSection12T1", "CollectedWasteGeneralInformation",
-               "woSection12T1CollectedWasteGeneralInformationId", "woSection12T1CollectedWasteGeneralInformationId", "",
-               "collectedWasteGeneralInformationList");
-const TBdoRecordKind kWrCollected = ReportKind("WoReport/v1/WoSection12T1/CollectedWasteGeneralInformation",
-                                             "CollectedWasteInformation", "woSection12T1CollectedWasteInformationId",
-                                             "", "", "");
+const TBdoRecordKind kWrSectionXII = ReportKind(
+    "WoReport/v1/WoSection12T1", "CollectedWasteGeneralInformation", "woSection12T1CollectedWasteGeneralInformationId",
+    "woSection12T1CollectedWasteGeneralInformationId", "", "collectedWasteGeneralInformationList");
+const TBdoRecordKind kWrCollected =
+    ReportKind("WoReport/v1/WoSection12T1/CollectedWasteGeneralInformation", "CollectedWasteInformation",
+               "woSection12T1CollectedWasteInformationId", "", "", "");
 
 const QString kWrReportPath = QStringLiteral("WoReport/v1/WoReport");
 // (Latin-1: a path, not a text the spelling check reads.)
@@ -170,8 +168,8 @@ QString TBdoRestWasteReport::ProducedListQuery(const TKeoSearchParam &paging,
     return PagingQuery(paging) + QStringLiteral("&WoSection11T1ProducedWasteInformationId=") + IdInUrl(record.bdo_id);
 }
 
-QString TBdoRestWasteReport::ReportListBody(const QString &clientId, const QString &clientSecret,
-                                            const TPeriod &period, int pageIndex)
+QString TBdoRestWasteReport::ReportListBody(const QString &clientId, const QString &clientSecret, const TPeriod &period,
+                                            int pageIndex)
 {
     TBdoJsonWriter body;
     body.BeginObject()
@@ -211,9 +209,8 @@ QString TBdoRestWasteReport::NewReportTokenBody(const TBdoWasteReport &report, c
     if (!report.period || report.period->period_name.isEmpty())
         throw EBdoEntryRefused(QStringLiteral("Sprawozdanie nie zostało utworzone w BDO: brak roku sprawozdania."));
     if (!report.administration || report.administration->bdo_id.isEmpty())
-        throw EBdoEntryRefused(
-            QStringLiteral("Sprawozdanie nie zostało utworzone w BDO: brak urzędu marszałkowskiego, "
-                           "do którego jest składane."));
+        throw EBdoEntryRefused(QStringLiteral("Sprawozdanie nie zostało utworzone w BDO: brak urzędu marszałkowskiego, "
+                                              "do którego jest składane."));
     TBdoJsonWriter body;
     body.BeginObject()
         .Text(u"clientId", clientId)
@@ -284,8 +281,8 @@ QString TBdoRestWasteReport::SectionXIDepartmentBody(const TBdoWasteReportDepart
     return body.Json();
 }
 
-QString TBdoRestWasteReport::ProducedEntryBody(const TBdoWasteReportSection11Produced &entry,
-                                               QStringView firstMember, const QString &firstValue)
+QString TBdoRestWasteReport::ProducedEntryBody(const TBdoWasteReportSection11Produced &entry, QStringView firstMember,
+                                               const QString &firstValue)
 {
     TBdoJsonWriter body;
     body.BeginObject().Text(firstMember, firstValue);
@@ -483,15 +480,15 @@ TBdoResponse TBdoRestWasteReport::UpdateAssignedEup(const TBdoWasteReportDepartm
 
 // ================================================================ section XI
 
-std::unique_ptr<TBdoWasteReportSectionXIDepartmentSearchDTO> TBdoRestWasteReport::ListSectionXIDepartments(
-    const TKeoSearchParam &paging, const QString &token)
+std::unique_ptr<TBdoWasteReportSectionXIDepartmentSearchDTO>
+TBdoRestWasteReport::ListSectionXIDepartments(const TKeoSearchParam &paging, const QString &token)
 {
     return ListRecords<TBdoWasteReportSectionXIDepartmentSearchDTO>(kWrSectionXI, PagingQuery(paging),
                                                                     SectionXIDepartmentShortDtoFromJson, token);
 }
 
-std::unique_ptr<TBdoWasteReportSectionXIDepartmentResponse> TBdoRestWasteReport::GetSectionXIDepartment(
-    const QString &id, const QString &token)
+std::unique_ptr<TBdoWasteReportSectionXIDepartmentResponse>
+TBdoRestWasteReport::GetSectionXIDepartment(const QString &id, const QString &token)
 {
     TBdoResponse ended;
     auto record = GetRecord(kWrSectionXI, id, SectionXIDepartmentDtoFromJson, token, &ended);
@@ -527,15 +524,16 @@ std::shared_ptr<Dto> TBdoRestWasteReport::GetProducedEntry(const TBdoRecordKind 
     return entry;
 }
 
-std::unique_ptr<TBdoWasteReportSectionXIProducedOutSearchDTO> TBdoRestWasteReport::ListProducedOutsideEntries(
-    const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record)
+std::unique_ptr<TBdoWasteReportSectionXIProducedOutSearchDTO>
+TBdoRestWasteReport::ListProducedOutsideEntries(const TKeoSearchParam &paging,
+                                                const TBdoWasteReportDepartmentSection11 &record)
 {
     return ListRecords<TBdoWasteReportSectionXIProducedOutSearchDTO>(
         kWrProducedOutside, ProducedListQuery(paging, record), ProducedOutsideShortDtoFromJson, TokenOf(record));
 }
 
-std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO> TBdoRestWasteReport::GetProducedOutsideEntry(
-    const QString &id, const QString &token)
+std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO>
+TBdoRestWasteReport::GetProducedOutsideEntry(const QString &id, const QString &token)
 {
     return GetProducedEntry(kWrProducedOutside, id, ProducedOutsideDtoFromJson, token);
 }
@@ -558,15 +556,16 @@ TBdoResponse TBdoRestWasteReport::DeleteProducedOutsideEntry(const TBdoWasteRepo
     return SendCardStep("DELETE", RecordDetailsPath(kWrProducedOutside, entry.bdo_id), {}, TokenOf(entry));
 }
 
-std::unique_ptr<TBdoWasteReportSectionXIProducedInSearchDTO> TBdoRestWasteReport::ListProducedInsideEntries(
-    const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record)
+std::unique_ptr<TBdoWasteReportSectionXIProducedInSearchDTO>
+TBdoRestWasteReport::ListProducedInsideEntries(const TKeoSearchParam &paging,
+                                               const TBdoWasteReportDepartmentSection11 &record)
 {
     return ListRecords<TBdoWasteReportSectionXIProducedInSearchDTO>(
         kWrProducedInside, ProducedListQuery(paging, record), ProducedInsideShortDtoFromJson, TokenOf(record));
 }
 
-std::shared_ptr<TBdoWasteReportSectionXIProducedInDTO> TBdoRestWasteReport::GetProducedInsideEntry(
-    const QString &id, const QString &token)
+std::shared_ptr<TBdoWasteReportSectionXIProducedInDTO> TBdoRestWasteReport::GetProducedInsideEntry(const QString &id,
+                                                                                                   const QString &token)
 {
     return GetProducedEntry(kWrProducedInside, id, ProducedInsideDtoFromJson, token);
 }
@@ -585,15 +584,15 @@ TBdoResponse TBdoRestWasteReport::UpdateProducedInsideEntry(const TBdoWasteRepor
 
 // ================================================================ section XII
 
-std::unique_ptr<TBdoWasteReportSectionXIIDepartmentSearchDTO> TBdoRestWasteReport::ListSectionXIIDepartments(
-    const TKeoSearchParam &paging, const QString &token)
+std::unique_ptr<TBdoWasteReportSectionXIIDepartmentSearchDTO>
+TBdoRestWasteReport::ListSectionXIIDepartments(const TKeoSearchParam &paging, const QString &token)
 {
     return ListRecords<TBdoWasteReportSectionXIIDepartmentSearchDTO>(kWrSectionXII, PagingQuery(paging),
                                                                      SectionXIIDepartmentShortDtoFromJson, token);
 }
 
-std::unique_ptr<TBdoWasteReportSectionXIIDepartmentResponse> TBdoRestWasteReport::GetSectionXIIDepartment(
-    const QString &id, const QString &token)
+std::unique_ptr<TBdoWasteReportSectionXIIDepartmentResponse>
+TBdoRestWasteReport::GetSectionXIIDepartment(const QString &id, const QString &token)
 {
     TBdoResponse ended;
     auto record = GetRecord(kWrSectionXII, id, SectionXIIDepartmentDtoFromJson, token, &ended);

@@ -87,8 +87,7 @@ public:
     std::unique_ptr<TBdoWasteReportSearchDTO> GetReportList(const QString &clientId, const QString &clientSecret,
                                                             const TPeriod &period, int pageIndex = 0);
     // Value holds the token.
-    std::unique_ptr<TBdoTokenResponse> GenerateExistingReportToken(const QString &clientId,
-                                                                   const QString &clientSecret,
+    std::unique_ptr<TBdoTokenResponse> GenerateExistingReportToken(const QString &clientId, const QString &clientSecret,
                                                                    const QString &reportBdoId);
     // A report made in BDO for the report's year and office, with its
     // contact; a report without a year or an office BDO knows is not sent.
@@ -114,24 +113,24 @@ public:
     TBdoResponse SetProducedOutsideFlag(const TBdoWasteReportDepartmentSection11 &record);
     TBdoResponse SetProducedInsideFlag(const TBdoWasteReportDepartmentSection11 &record);
 
-    std::unique_ptr<TBdoWasteReportSectionXIProducedOutSearchDTO> ListProducedOutsideEntries(
-        const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record);
+    std::unique_ptr<TBdoWasteReportSectionXIProducedOutSearchDTO>
+    ListProducedOutsideEntries(const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record);
     std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO> GetProducedOutsideEntry(const QString &id,
                                                                                     const QString &token);
     TBdoResponse CreateProducedOutsideEntry(TBdoWasteReportSection11Produced &entry);
     TBdoResponse UpdateProducedOutsideEntry(const TBdoWasteReportSection11Produced &entry);
     TBdoResponse DeleteProducedOutsideEntry(const TBdoWasteReportSection11Produced &entry);
 
-    std::unique_ptr<TBdoWasteReportSectionXIProducedInSearchDTO> ListProducedInsideEntries(
-        const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record);
+    std::unique_ptr<TBdoWasteReportSectionXIProducedInSearchDTO>
+    ListProducedInsideEntries(const TKeoSearchParam &paging, const TBdoWasteReportDepartmentSection11 &record);
     std::shared_ptr<TBdoWasteReportSectionXIProducedInDTO> GetProducedInsideEntry(const QString &id,
                                                                                   const QString &token);
     TBdoResponse CreateProducedInsideEntry(TBdoWasteReportSection11Produced &entry);
     TBdoResponse UpdateProducedInsideEntry(const TBdoWasteReportSection11Produced &entry);
 
     // ---- section XII: the waste collected
-    std::unique_ptr<TBdoWasteReportSectionXIIDepartmentSearchDTO> ListSectionXIIDepartments(
-        const TKeoSearchParam &paging, const QString &token);
+    std::unique_ptr<TBdoWasteReportSectionXIIDepartmentSearchDTO>
+    ListSectionXIIDepartments(const TKeoSearchParam &paging, const QString &token);
     std::unique_ptr<TBdoWasteReportSectionXIIDepartmentResponse> GetSectionXIIDepartment(const QString &id,
                                                                                          const QString &token);
     TBdoResponse CreateSectionXIIDepartment(TBdoWasteReportDepartmentSection12 &record);

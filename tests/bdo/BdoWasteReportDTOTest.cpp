@@ -166,17 +166,20 @@ TEST_F(BdoWasteReportDTOTest, EveryMemberIsRequiredButTheTwoBdoMayLeaveOut)
                      {"htmlAddress", "ul. Zielona 7"},
                      {"formattedAddress", "ul. Zielona 7"}},
          [](const QJsonObject &o) { return bool(WasteReportDepartmentShortDtoFromJson(WrJson(o))); }},
-        {"section I record", PlaceRecord(),
+        {"section I record",
+         PlaceRecord(),
          [](const QJsonObject &o) { return bool(WasteReportDepartmentDtoFromJson(WrJson(o))); },
          {"woEupPkd"}},
         {"section XI record", SectionXIRecord(false, ""),
          [](const QJsonObject &o) { return bool(SectionXIDepartmentDtoFromJson(WrJson(o))); }},
         {"section XII record", SectionXIIRecord(),
          [](const QJsonObject &o) { return bool(SectionXIIDepartmentDtoFromJson(WrJson(o))); }},
-        {"produced outside", ProducedEntry("woSection11T1WasteProducedOutsideInstallationId"),
+        {"produced outside",
+         ProducedEntry("woSection11T1WasteProducedOutsideInstallationId"),
          [](const QJsonObject &o) { return bool(ProducedOutsideDtoFromJson(WrJson(o))); },
          {"wasteStreamFood"}},
-        {"produced inside", ProducedEntry("woSection11T1WasteProducedInInstallationId"),
+        {"produced inside",
+         ProducedEntry("woSection11T1WasteProducedInInstallationId"),
          [](const QJsonObject &o) { return bool(ProducedInsideDtoFromJson(WrJson(o))); },
          {"wasteStreamFood"}},
         {"PKD of the dictionary", QJsonObject{{"pkd_id", 1}, {"symbol", "A"}, {"description", "B"}},
@@ -255,9 +258,10 @@ TEST_F(BdoWasteReportDTOTest, ReportStatusesAreBdoWordsComparedExactly)
     {
         const char *word;
         int status;
-    } cases[] = {{"Draft", 0},         {"Submitted", 1},     {"Corrected", 2},          {"ForCorrection", 3},
-                 {"Confirmed", 4},     {"WithoutRecognition", 5}, {"forcorrection", 0}, {"CONFIRMED", 0},
-                 {"", 0},              {"Rejected", 0}};
+    } cases[] = {{"Draft", 0},         {"Submitted", 1}, {"Corrected", 2},
+                 {"ForCorrection", 3}, {"Confirmed", 4}, {"WithoutRecognition", 5},
+                 {"forcorrection", 0}, {"CONFIRMED", 0}, {"", 0},
+                 {"Rejected", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(WasteReportStatusFromBdoCode(QString::fromLatin1(c.word)), c.status) << c.word;
 }
@@ -326,9 +330,15 @@ TEST_F(BdoWasteReportDTOTest, ASectionIRecordTakesItsPlaceFlagsAndPkdCodes)
     EXPECT_EQ(record->bdo_id, QStringLiteral("eup-rec-1"));
     EXPECT_EQ(record->start_date, QDate(2019, 5, 6));
     // "TRUE" is not one of BDO's two words for true.
-    const bool flags[] = {record->manufacturing,      record->collecting, record->recovering,
-                          record->preparing_to_reuse, record->recycling,  record->groundworks,
-                          record->other_recovering_processes, record->disposal, record->storage,
+    const bool flags[] = {record->manufacturing,
+                          record->collecting,
+                          record->recovering,
+                          record->preparing_to_reuse,
+                          record->recycling,
+                          record->groundworks,
+                          record->other_recovering_processes,
+                          record->disposal,
+                          record->storage,
                           record->other_disposal_process};
     const bool expected[] = {true, false, true, false, true, false, false, false, false, true};
     for (size_t i = 0; i < std::size(flags); ++i)

@@ -40,7 +40,8 @@ TEST_F(BdoWasteReportRequestsTest, TheServiceIsThatOfTheActivePeriodsYear)
         EXPECT_EQ(page->Error, 0) << page->Response.Message.toStdString();
         const TSandboxRequest sent = LastRequest();
         // One slash between the base and the path.
-        EXPECT_EQ(QString::fromUtf8(sent.target), QLatin1String(c.base) + QStringLiteral("Reporting/v1/Auth/getReportList"));
+        EXPECT_EQ(QString::fromUtf8(sent.target),
+                  QLatin1String(c.base) + QStringLiteral("Reporting/v1/Auth/getReportList"));
         EXPECT_EQ(JsonBody(sent).value("year"), QJsonValue(QString::number(c.asked)));
     }
     // The main API keeps its own address and client.
@@ -54,18 +55,18 @@ TEST_F(BdoWasteReportRequestsTest, TheServiceIsThatOfTheActivePeriodsYear)
 TEST_F(BdoWasteReportRequestsTest, TheReportListAndTokensCarryTheKeyNotAToken)
 {
     // The fixture's new report: the key, the year, the office and the contact.
-    TSandboxRequest sent = sandbox.Requests(Endpoint(QStringLiteral("Reporting/v1/Auth/generateNewReportAccessToken"))).last();
+    TSandboxRequest sent =
+        sandbox.Requests(Endpoint(QStringLiteral("Reporting/v1/Auth/generateNewReportAccessToken"))).last();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_TRUE(sent.Header("authorization").isEmpty());
     EXPECT_EQ(TopLevelKeys(sent.body), Keys({"clientId", "clientSecret", "year", "publicAdministrationUnitId",
                                              "businessEmail", "businessPhone"}));
-    EXPECT_EQ(JsonBody(sent),
-              QJsonObject({{"clientId", demo::ClientId},
-                           {"clientSecret", demo::ClientSecret},
-                           {"year", "2021"},
-                           {"publicAdministrationUnitId", "unit-14"},
-                           {"businessEmail", "biuro@eko.pl"},
-                           {"businessPhone", "22 100 20 30"}}));
+    EXPECT_EQ(JsonBody(sent), QJsonObject({{"clientId", demo::ClientId},
+                                           {"clientSecret", demo::ClientSecret},
+                                           {"year", "2021"},
+                                           {"publicAdministrationUnitId", "unit-14"},
+                                           {"businessEmail", "biuro@eko.pl"},
+                                           {"businessPhone", "22 100 20 30"}}));
     const QJsonObject held = sandbox.WasteReport(report->bdo_id);
     EXPECT_EQ(held.value("publicAdministrationUnitName").toString(),
               QStringLiteral("Urzad Marszalkowski Wojewodztwa Mazowieckiego"));
@@ -76,8 +77,8 @@ TEST_F(BdoWasteReportRequestsTest, TheReportListAndTokensCarryTheKeyNotAToken)
     EXPECT_TRUE(sent.Header("authorization").isEmpty());
     EXPECT_EQ(TopLevelKeys(sent.body), Keys({"paginationParameters", "clientId", "clientSecret", "year"}));
     EXPECT_EQ(JsonBody(sent).value("paginationParameters").toObject(),
-              QJsonObject({{"order", QJsonObject{{"isAscending", true}}},
-                           {"page", QJsonObject{{"index", 0}, {"size", 50}}}}));
+              QJsonObject(
+                  {{"order", QJsonObject{{"isAscending", true}}}, {"page", QJsonObject{{"index", 0}, {"size", 50}}}}));
     EXPECT_EQ(JsonBody(sent).value("clientSecret"), QJsonValue(demo::ClientSecret));
     ASSERT_EQ(page->Items.size(), 1u);
     EXPECT_EQ(page->Items[0]->reportId, report->bdo_id);
@@ -142,13 +143,12 @@ TEST_F(BdoWasteReportRequestsTest, ANewReportWithoutYearOrOfficeIsNotSent)
 
 TEST_F(BdoWasteReportRequestsTest, SectionIRecordsMemberByMember)
 {
-    const QStringList rest10 = Keys({"wasteActivitiesLaunchTime", "wasteManagementWayManufacturing",
-                                     "wasteManagementWayCollecting", "wasteManagementWayRecovering",
-                                     "wasteManagementWayRecoveringPreparingToReuse",
-                                     "wasteManagementWayRecoveringRecycling", "wasteManagementWayRecoveringGroundworks",
-                                     "wasteManagementWayRecoveringOtherRecoveringProcesses",
-                                     "wasteManagementWayDisposal", "wasteManagementWayDisposalStorage",
-                                     "wasteManagementWayDisposalOtherDisposalProcess", "pkdIds"});
+    const QStringList rest10 =
+        Keys({"wasteActivitiesLaunchTime", "wasteManagementWayManufacturing", "wasteManagementWayCollecting",
+              "wasteManagementWayRecovering", "wasteManagementWayRecoveringPreparingToReuse",
+              "wasteManagementWayRecoveringRecycling", "wasteManagementWayRecoveringGroundworks",
+              "wasteManagementWayRecoveringOtherRecoveringProcesses", "wasteManagementWayDisposal",
+              "wasteManagementWayDisposalStorage", "wasteManagementWayDisposalOtherDisposalProcess", "pkdIds"});
     // Without a start date and PKD codes: null and an empty list.
     place->recovering = true;
     place->other_disposal_process = true;
@@ -254,9 +254,8 @@ TEST_F(BdoWasteReportRequestsTest, SectionXIRecordsNameTheirCommuneOnlyForServic
         ASSERT_EQ(rest.SetProducedOutsideFlag(*record).Status, bsDone);
         TSandboxRequest sent = LastRequest();
         EXPECT_EQ(sent.method, "PUT");
-        EXPECT_EQ(sent.endpoint,
-                  Endpoint(QStringLiteral("WoReport/v1/WoSection11T1/ProducedWasteInformation/"
-                                          "WasteProducedOutsideInstallation/Info")));
+        EXPECT_EQ(sent.endpoint, Endpoint(QStringLiteral("WoReport/v1/WoSection11T1/ProducedWasteInformation/"
+                                                         "WasteProducedOutsideInstallation/Info")));
         EXPECT_EQ(JsonBody(sent), QJsonObject({{"woSection11T1ProducedWasteInformationId", record->bdo_id},
                                                {"areWasteProducedOutsideInstallation", answer == 1}}));
         ASSERT_EQ(rest.SetProducedInsideFlag(*record).Status, bsDone);
@@ -286,9 +285,9 @@ TEST_F(BdoWasteReportRequestsTest, SectionXIRecordsNameTheirCommuneOnlyForServic
 
 TEST_F(BdoWasteReportRequestsTest, ProducedEntriesAreOtherWasteWithTheFoodStreamFrom2022)
 {
-    const QStringList head = Keys({"wasteCodeId", "isExCode", "changedOtherTypeToHazardous",
-                                   "wasteStreamMunicipalGroup20", "wasteStreamFromMunicipalWasteStreamOtherThanGroup20",
-                                   "wasteStreamOther"});
+    const QStringList head =
+        Keys({"wasteCodeId", "isExCode", "changedOtherTypeToHazardous", "wasteStreamMunicipalGroup20",
+              "wasteStreamFromMunicipalWasteStreamOtherThanGroup20", "wasteStreamOther"});
     const QStringList masses = Keys({"municipalWasteMassInMgUnit", "dryMunicipalWasteMassInMgUnit"});
     const QString prefix = QStringLiteral("WoReport/v1/WoSection11T1/ProducedWasteInformation/");
     for (const int year : {2021, 2022}) {
@@ -325,8 +324,9 @@ TEST_F(BdoWasteReportRequestsTest, ProducedEntriesAreOtherWasteWithTheFoodStream
                 EXPECT_FALSE(entry->bdo_id.isEmpty());
             }
             entry->mass = 7;
-            ASSERT_EQ((inside ? rest.UpdateProducedInsideEntry(*entry) : rest.UpdateProducedOutsideEntry(*entry)).Status,
-                      bsDone);
+            ASSERT_EQ(
+                (inside ? rest.UpdateProducedInsideEntry(*entry) : rest.UpdateProducedOutsideEntry(*entry)).Status,
+                bsDone);
             TSandboxRequest sent = LastRequest();
             EXPECT_EQ(sent.method, "PUT");
             EXPECT_EQ(sent.endpoint, Endpoint(prefix + kind));
@@ -387,8 +387,7 @@ TEST_F(BdoWasteReportRequestsTest, SectionXIIRecordsAndCollectedEntriesByStream)
     ASSERT_EQ(rest.CreateSectionXIIDepartment(*record).Status, bsDone);
     TSandboxRequest sent = LastRequest();
     EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.endpoint,
-              Endpoint(QStringLiteral("WoReport/v1/WoSection12T1/CollectedWasteGeneralInformation")));
+    EXPECT_EQ(sent.endpoint, Endpoint(QStringLiteral("WoReport/v1/WoSection12T1/CollectedWasteGeneralInformation")));
     EXPECT_EQ(TopLevelKeys(sent.body), Keys({"woReportId", "woSection1T1AssignedEupId"}));
     EXPECT_EQ(JsonBody(sent),
               QJsonObject({{"woReportId", report->bdo_id}, {"woSection1T1AssignedEupId", place->bdo_id}}));
@@ -469,8 +468,8 @@ TEST_F(BdoWasteReportRequestsTest, PkdQueriesGoPercentEncodedAndAreLoggedAsTyped
     EXPECT_EQ(QString::fromUtf8(sent.target),
               QStringLiteral("/manufacturingreportapi2021/WoReport/Dictionary/v1/Pkd/search?query=odpad%C3%B3w%20inn"));
     EXPECT_EQ(sent.Query(QStringLiteral("query")), query);
-    EXPECT_TRUE(LogMessages().contains(
-        QStringLiteral("API: WoReport/Dictionary/v1/Pkd/search?query=; REQUEST: odpadów inn")));
+    EXPECT_TRUE(
+        LogMessages().contains(QStringLiteral("API: WoReport/Dictionary/v1/Pkd/search?query=; REQUEST: odpadów inn")));
     EXPECT_TRUE(rest.SearchPkd(QStringLiteral("&query=38"), report->report_access_token)->Items.empty());
 }
 

@@ -49,7 +49,8 @@ protected:
         office->name = QStringLiteral("Urząd Marszałkowski Województwa Mazowieckiego");
         office->bdo_id = QStringLiteral("unit-14");
         sandbox.AddAdministrationUnit(office->bdo_id, QStringLiteral("Urzad Marszalkowski Wojewodztwa Mazowieckiego"));
-        sandbox.AddPkd(SandboxPkd(381, QStringLiteral("38.11.Z"), QStringLiteral("Zbieranie odpadów innych niż niebezpieczne")));
+        sandbox.AddPkd(
+            SandboxPkd(381, QStringLiteral("38.11.Z"), QStringLiteral("Zbieranie odpadów innych niż niebezpieczne")));
         sandbox.AddPkd(SandboxPkd(382, QStringLiteral("38.21.Z"), QStringLiteral("Obróbka i usuwanie odpadów")));
         wasteCode = std::make_shared<TWasteCode>();
         wasteCode->Id = 3001;
@@ -91,17 +92,11 @@ protected:
         WorkingContext().CurrentPeriod = period;
     }
     // The report endpoint of the active year's service.
-    QString Endpoint(const QString &path) const
-    {
-        return TBdoSandbox::WasteReportEndpoint(PeriodYear(*period), path);
-    }
+    QString Endpoint(const QString &path) const { return TBdoSandbox::WasteReportEndpoint(PeriodYear(*period), path); }
     TSandboxRequest LastRequest() const { return sandbox.Requests().last(); }
 
     // The place sent to BDO, as section XI and XII records need it.
-    void SendPlace()
-    {
-        ASSERT_EQ(rest.CreateAssignedEup(*place).Status, bsDone);
-    }
+    void SendPlace() { ASSERT_EQ(rest.CreateAssignedEup(*place).Status, bsDone); }
     TBdoWasteReportDepartmentSection11Ptr SentSectionXI()
     {
         SendPlace();

@@ -88,8 +88,8 @@ TWrRefusal WrCheckMass(const QJsonObject &body, const char *key, bool mayBeZero)
 TWrRefusal WrCheckStream(const QJsonObject &body)
 {
     int set = 0;
-    for (const char *flag : {"wasteStreamMunicipalGroup20", "wasteStreamFromMunicipalWasteStreamOtherThanGroup20",
-                             "wasteStreamOther"})
+    for (const char *flag :
+         {"wasteStreamMunicipalGroup20", "wasteStreamFromMunicipalWasteStreamOtherThanGroup20", "wasteStreamOther"})
         set += body.value(QLatin1String(flag)).toBool() ? 1 : 0;
     if (set != 1)
         return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: należy wskazać jeden strumień odpadów"));
@@ -154,18 +154,18 @@ QJsonObject WrDefaults(const QString &kind)
 {
     QJsonObject record;
     if (kind == kWrAssignedEup) {
-        for (const char *key : {"woSection1T1AssignedEupId", "eupId", "eupName", "identificationNumber",
-                                "htmlAddress", "formattedAddress"})
+        for (const char *key : {"woSection1T1AssignedEupId", "eupId", "eupName", "identificationNumber", "htmlAddress",
+                                "formattedAddress"})
             record.insert(QLatin1String(key), QString());
         record.insert(QStringLiteral("wasteActivitiesLaunchTime"), QJsonValue());
         for (const char *way : kWrWays)
             record.insert(QLatin1String(way), false);
         record.insert(QStringLiteral("woEupPkd"), QJsonArray());
     } else if (kind == kWrSectionXI) {
-        for (const char *key : {"woSection11T1ProducedWasteInformationId", "eupName", "eupIdentificationNumber",
-                                "wasteProducesInCommuneTercPk", "wasteProducesInCommuneDistrict",
-                                "wasteProducesInCommuneProvince", "wasteProducesInCommuneCommune",
-                                "wasteProducesInCommuneType"})
+        for (const char *key :
+             {"woSection11T1ProducedWasteInformationId", "eupName", "eupIdentificationNumber",
+              "wasteProducesInCommuneTercPk", "wasteProducesInCommuneDistrict", "wasteProducesInCommuneProvince",
+              "wasteProducesInCommuneCommune", "wasteProducesInCommuneType"})
             record.insert(QLatin1String(key), QString());
         record.insert(QStringLiteral("operateInTheFieldOfLinearFacility"), false);
     } else if (kind == kWrOutside || kind == kWrInside || kind == kWrCollected) {
@@ -179,8 +179,8 @@ QJsonObject WrDefaults(const QString &kind)
         record.insert(QStringLiteral("municipalWasteMassInMgUnit"), 1.0);
         record.insert(QStringLiteral("dryMunicipalWasteMassInMgUnit"), 0.0);
     } else if (kind == kWrSectionXII) {
-        for (const char *key : {"woSection12T1CollectedWasteGeneralInformationId", "eupName",
-                                "eupIdentificationNumber"})
+        for (const char *key :
+             {"woSection12T1CollectedWasteGeneralInformationId", "eupName", "eupIdentificationNumber"})
             record.insert(QLatin1String(key), QString());
     }
     return record;
@@ -219,12 +219,9 @@ QJsonObject WrPick(const QJsonObject &record, std::initializer_list<const char *
 }
 
 const char *const kWrStatusNames[][2] = {
-    {"Draft", "Robocze"},
-    {"Submitted", "Złożone"},
-    {"Corrected", "Skorygowane"},
-    {"ForCorrection", "Do korekty"},
-    {"Confirmed", "Zatwierdzone"},
-    {"WithoutRecognition", "Pozostawione bez rozpoznania"},
+    {"Draft", "Robocze"},          {"Submitted", "Złożone"},
+    {"Corrected", "Skorygowane"},  {"ForCorrection", "Do korekty"},
+    {"Confirmed", "Zatwierdzone"}, {"WithoutRecognition", "Pozostawione bez rozpoznania"},
 };
 
 QJsonObject WrReportItem(const QJsonObject &report)
@@ -281,10 +278,9 @@ QString TBdoSandbox::HoldWasteReport(const QString &clientId, const QJsonObject 
     for (auto it = given.constBegin(); it != given.constEnd(); ++it)
         report[it.key()] = it.value();
     if (report.value(QStringLiteral("businessId")).toString().isEmpty())
-        report[QStringLiteral("businessId")] =
-            QStringLiteral("SP/%1/%2")
-                .arg(report.value(QStringLiteral("year")).toVariant().toString())
-                .arg(++m_wasteReportNumbers, 6, 10, QLatin1Char('0'));
+        report[QStringLiteral("businessId")] = QStringLiteral("SP/%1/%2")
+                                                   .arg(report.value(QStringLiteral("year")).toVariant().toString())
+                                                   .arg(++m_wasteReportNumbers, 6, 10, QLatin1Char('0'));
     if (!given.contains(QStringLiteral("reportStatusName"))) {
         QString name;
         for (const auto &status : kWrStatusNames)
@@ -446,16 +442,14 @@ TSandboxReply TBdoSandbox::WasteReportAuthAnswer(const TSandboxRequest &request,
         if (auto refusal = WrCheckExactly(
                 body, {{"paginationParameters", 'o'}, {"clientId", 's'}, {"clientSecret", 's'}, {"year", 's'}}))
             return *refusal;
-        const QJsonObject page =
-            body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
+        const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
         const QJsonValue indexValue = page.value(QStringLiteral("index"));
         const QJsonValue sizeValue = page.value(QStringLiteral("size"));
         const int index = qMax(indexValue.toInt(-1), 1);
         const int size = sizeValue.toInt(0);
         if (!indexValue.isDouble() || indexValue.toInt(-1) < 0 || !sizeValue.isDouble() || size < 1 || size > 50 ||
-            !body.value(QStringLiteral("paginationParameters"))[QStringLiteral("order")]
-                 [QStringLiteral("isAscending")]
-                     .isBool())
+            !body.value(QStringLiteral("paginationParameters"))[QStringLiteral("order")][QStringLiteral("isAscending")]
+                 .isBool())
             return WrRefusal(400, QStringLiteral("Nieprawidłowe parametry stronicowania"));
         const QString wanted = body.value(QStringLiteral("year")).toString();
         QList<QJsonObject> reports;
@@ -487,13 +481,13 @@ TSandboxReply TBdoSandbox::WasteReportAuthAnswer(const TSandboxRequest &request,
         const QString unit = body.value(QStringLiteral("publicAdministrationUnitId")).toString();
         if (year.size() != 4 || year.toInt() < 2019 || unit.isEmpty())
             return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: rok lub urząd marszałkowski"));
-        reportId = HoldWasteReport(
-            account->clientId,
-            {{QStringLiteral("year"), year.toInt()},
-             {QStringLiteral("publicAdministrationUnitName"), m_administrationUnits.value(unit, unit)},
-             {QStringLiteral("__unitId"), unit},
-             {QStringLiteral("__businessEmail"), body.value(QStringLiteral("businessEmail"))},
-             {QStringLiteral("__businessPhone"), body.value(QStringLiteral("businessPhone"))}});
+        reportId =
+            HoldWasteReport(account->clientId,
+                            {{QStringLiteral("year"), year.toInt()},
+                             {QStringLiteral("publicAdministrationUnitName"), m_administrationUnits.value(unit, unit)},
+                             {QStringLiteral("__unitId"), unit},
+                             {QStringLiteral("__businessEmail"), body.value(QStringLiteral("businessEmail"))},
+                             {QStringLiteral("__businessPhone"), body.value(QStringLiteral("businessPhone"))}});
     } else {
         return WrRefusal(404, QStringLiteral("Not found\n"));
     }
@@ -508,11 +502,11 @@ TSandboxReply TBdoSandbox::WasteReportHeadAnswer(const TSandboxRequest &request,
 {
     const QJsonObject report = m_wasteReports.value(reportId);
     if (route.endsWith(QLatin1String("/header")))
-        return SandboxJsonReply(QJsonDocument(
-            QJsonObject{{QStringLiteral("woReportId"), reportId},
-                        {QStringLiteral("businessId"), report.value(QStringLiteral("businessId"))},
-                        {QStringLiteral("year"), report.value(QStringLiteral("year"))},
-                        {QStringLiteral("reportStatus"), report.value(QStringLiteral("reportStatus"))}}));
+        return SandboxJsonReply(
+            QJsonDocument(QJsonObject{{QStringLiteral("woReportId"), reportId},
+                                      {QStringLiteral("businessId"), report.value(QStringLiteral("businessId"))},
+                                      {QStringLiteral("year"), report.value(QStringLiteral("year"))},
+                                      {QStringLiteral("reportStatus"), report.value(QStringLiteral("reportStatus"))}}));
     // Only a draft can be deleted; its records go with it.
     if (report.value(QStringLiteral("reportStatus")).toString() != QLatin1String("Draft"))
         return WrRefusal(403, QStringLiteral("Nie można usunąć sprawozdania o statusie: ") +
@@ -554,8 +548,8 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
     // ---- section I
     if (route == QLatin1String("woreport/v1/wosection1t1/assignedeuppagedlist"))
         return page(kWrAssignedEup, reportId, {}, [](const QJsonObject &r) {
-            return WrPick(r, {"woSection1T1AssignedEupId", "eupName", "identificationNumber", "htmlAddress",
-                              "formattedAddress"});
+            return WrPick(
+                r, {"woSection1T1AssignedEupId", "eupName", "identificationNumber", "htmlAddress", "formattedAddress"});
         });
     if (route == QLatin1String("woreport/v1/wosection1t1/assignedeup")) {
         if (method == "GET") {
@@ -564,9 +558,8 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
         }
         const bool update = method == "PUT";
         TWrMembers members = WrAssignedEupMembers(update);
-        members.insert(1, {"wasteActivitiesLaunchTime", body.value(QStringLiteral("wasteActivitiesLaunchTime")).isNull()
-                                                            ? 'N'
-                                                            : 'd'});
+        members.insert(1, {"wasteActivitiesLaunchTime",
+                           body.value(QStringLiteral("wasteActivitiesLaunchTime")).isNull() ? 'N' : 'd'});
         if (auto refusal = WrCheckExactly(body, members))
             return *refusal;
         QJsonArray pkds;
@@ -582,7 +575,8 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
         }
         QJsonObject record;
         if (update) {
-            const QJsonObject *stored = held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
+            const QJsonObject *stored =
+                held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
             if (!stored)
                 return notFound();
             record = *stored;
@@ -632,7 +626,8 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
                                                  {"operateInTheFieldOfLinearFacility", 'b'},
                                                  {"wasteProducesInCommuneTercPk", 's'}}))
             return *refusal;
-        const QJsonObject *place = held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
+        const QJsonObject *place =
+            held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
         if (!place)
             return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: pole woSection1T1AssignedEupId"));
         // A commune only for waste from services, then always.
@@ -674,7 +669,9 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
             if (!held(kWrSectionXI, parent))
                 return notFound();
             return page(kind, parent, QStringLiteral("woSection11T1") + kind + QStringLiteral("List"),
-                        [idKey](const QJsonObject &r) { return QJsonObject{{idKey, r.value(idKey)}}; });
+                        [idKey](const QJsonObject &r) {
+                            return QJsonObject{{idKey, r.value(idKey)}};
+                        });
         }
         if (route != kindRoute)
             continue;
@@ -715,21 +712,22 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
 
     // ---- section XII
     if (route == QLatin1String("woreport/v1/wosection12t1"))
-        return page(kWrSectionXII, reportId, QStringLiteral("collectedWasteGeneralInformationList"),
-                    [](const QJsonObject &r) {
-                        return WrPick(r, {"woSection12T1CollectedWasteGeneralInformationId", "eupIdentificationNumber"});
-                    });
+        return page(
+            kWrSectionXII, reportId, QStringLiteral("collectedWasteGeneralInformationList"), [](const QJsonObject &r) {
+                return WrPick(r, {"woSection12T1CollectedWasteGeneralInformationId", "eupIdentificationNumber"});
+            });
     if (route == kWrRoute12) {
         if (method == "GET") {
-            const QJsonObject *record = held(
-                kWrSectionXII, request.Query(QStringLiteral("woSection12T1CollectedWasteGeneralInformationId")));
+            const QJsonObject *record =
+                held(kWrSectionXII, request.Query(QStringLiteral("woSection12T1CollectedWasteGeneralInformationId")));
             return record ? SandboxJsonReply(QJsonDocument(WrShown(*record))) : notFound();
         }
         if (auto refusal = WrCheckExactly(body, {{"woReportId", 's'}, {"woSection1T1AssignedEupId", 's'}}))
             return *refusal;
         if (body.value(QStringLiteral("woReportId")).toString() != reportId)
             return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: pole woReportId"));
-        const QJsonObject *place = held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
+        const QJsonObject *place =
+            held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
         if (!place)
             return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: pole woSection1T1AssignedEupId"));
         const QString id = HoldWasteReportRecord(
