@@ -3,7 +3,7 @@
 // entry downloads read in full or given up, sends with the states they
 // leave, the PKD dictionary, and a log that holds no secret.
 
-#include "../data/BasicsFixture.h"
+#include "BdoDemoKpoFixture.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -35,28 +35,14 @@ QString WrId(const char *kind, int n)
     return QStringLiteral("%1-%2").arg(QLatin1String(kind)).arg(n, 3, 10, QLatin1Char('0'));
 }
 
-class BdoWasteReportService : public BasicsTest
+class BdoWasteReportService : public TBdoDemoKpoTest
 {
 protected:
     BdoWasteReportService()
     {
-        EXPECT_TRUE(sandbox.Start());
-        sandbox.LoadState(TBdoSandbox::DemoState());
-        TSettings &settings = CreateSettings();
-        settings.DataFolder = folder.Path();
-        settings.BdoApiAddress = sandbox.BaseAddress();
-        MainServices().ShowInfo = [this](const QString &text) { messages << text; };
-        MainServices().DBIsConnected = [] { return true; };
-        InstallCompanyServices();
         InstallWasteReportServices();
         InstallKpoPlaceLookup();
-        BdoAuthBFInstance().SetStore(&store);
-        TBdoHttpClient &client = facade.Rest().Client();
-        client.ConnectTimeout = 5000;
-        client.SendTimeout = 5000;
-        client.ReceiveTimeout = 300;
-        client.RateLimitWait = 1;
-
+        PointAtSandbox(facade.Rest(), 300);
         // As the program's start loads them.
         Dao().LoadPeriods(CachedPeriodList());
         Dao().GetVoivodships(CachedVoivodshipList());
@@ -69,20 +55,13 @@ protected:
         office = BeanWithId(offices, kWrOffice);
         EXPECT_FALSE(office->bdo_id.isEmpty());
         sandbox.AddAdministrationUnit(office->bdo_id, OfficeTextOfBdo());
-        wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = int(db.Scalar(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")")));
-        wasteCode->bdo_id = 150101;
-        CachedWasteCodeList().push_back(wasteCode);
         sandbox.AddPkd(SandboxPkd(381, QStringLiteral("38.11.Z"), QStringLiteral("Zbieranie odpadów")));
         sandbox.AddPkd(SandboxPkd(382, QStringLiteral("38.21.Z"), QStringLiteral("Obróbka odpadów")));
     }
     ~BdoWasteReportService() override
     {
-        BdoAuthBFInstance().SetStore(nullptr);
         KpoPlaceByTerytHook() = TUninstalledHook{"KpoPlaceByTeryt"};
-        ResetMainServices();
         UninstallWasteReportServices();
-        UninstallCompanyServices();
     }
 
     TWasteReportBF &Store() { return *WasteReportBFInstance(); }
@@ -94,7 +73,6 @@ protected:
         return text.replace(QStringLiteral("Urząd Marszałkowski"), QStringLiteral("Urzad Marszalkowski"));
     }
     QString Endpoint(const QString &path) const { return TBdoSandbox::WasteReportEndpoint(2024, path); }
-    QString Log() const { return QString::fromUtf8(folder.ReadFile(QStringLiteral("tavorin.log"))); }
     int Scalar(const QString &sql) { return int(db.Scalar(sql)); }
 
     // A report of the demo key in BDO, with its places of business, XI and
@@ -159,14 +137,9 @@ protected:
         return Scalar(QStringLiteral(R"(SELECT "entry_status" FROM "%1" WHERE "id"=%2)").arg(QLatin1String(table)).arg(id));
     }
 
-    TTestFolder folder;
-    TBdoSandbox sandbox;
-    QStringList messages;
-    TBdoDemoAuthStore store;
     TBdoApiWasteReportBF facade;
     TDepartmentPtr department;
     TAddressPtr office;
-    TWasteCodePtr wasteCode;
 };
 
 // The page indexes the list requests of an endpoint asked for, in order.

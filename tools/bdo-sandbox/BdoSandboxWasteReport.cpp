@@ -57,22 +57,6 @@ QString WrRoute(const QString &endpoint, int *year = nullptr)
     return match.captured(2).toLower();
 }
 
-// Each member present with its type, and no other member.
-TWrRefusal WrCheckExactly(const QJsonObject &body, const TWrMembers &members)
-{
-    for (const TSandboxMember &member : members)
-        if (auto refusal = SandboxCheckMembers(body, {member}))
-            return refusal;
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
-        const bool known = std::any_of(members.cbegin(), members.cend(), [&](const TSandboxMember &member) {
-            return it.key() == QLatin1String(member.key);
-        });
-        if (!known)
-            return WrRefusal(400, QStringLiteral("Nieznane pole: %1").arg(it.key()));
-    }
-    return std::nullopt;
-}
-
 // A mass in Mg: a JSON number of 0 or more with at most 4 decimals (a dry
 // mass may be 0, a mass may not).
 TWrRefusal WrCheckMass(const QJsonObject &body, const char *key, bool mayBeZero)
@@ -116,7 +100,7 @@ TWrMembers WrEntryMembers(const char *first, bool withFood)
 
 TWrRefusal WrCheckEntry(const QJsonObject &body, const char *first, bool withFood)
 {
-    if (auto refusal = WrCheckExactly(body, WrEntryMembers(first, withFood)))
+    if (auto refusal = SandboxCheckExactly(body, WrEntryMembers(first, withFood)))
         return refusal;
     if (auto refusal = WrCheckStream(body))
         return refusal;
@@ -250,6 +234,21 @@ TSandboxReply WrCreated(const QString &idKey, const QString &id)
 }
 
 } // namespace
+
+std::optional<TSandboxReply> SandboxCheckExactly(const QJsonObject &body, const QList<TSandboxMember> &members)
+{
+    for (const TSandboxMember &member : members)
+        if (auto refusal = SandboxCheckMembers(body, {member}))
+            return refusal;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        const bool known = std::any_of(members.cbegin(), members.cend(), [&](const TSandboxMember &member) {
+            return it.key() == QLatin1String(member.key);
+        });
+        if (!known)
+            return WrRefusal(400, QStringLiteral("Nieznane pole: %1").arg(it.key()));
+    }
+    return std::nullopt;
+}
 
 // ================================================================ data
 
@@ -439,7 +438,7 @@ TSandboxReply TBdoSandbox::WasteReportAuthAnswer(const TSandboxRequest &request,
         return *refusal;
     const QJsonObject body = request.Json();
     if (action == QLatin1String("getreportlist")) {
-        if (auto refusal = WrCheckExactly(
+        if (auto refusal = SandboxCheckExactly(
                 body, {{"paginationParameters", 'o'}, {"clientId", 's'}, {"clientSecret", 's'}, {"year", 's'}}))
             return *refusal;
         const QJsonObject page = body.value(QStringLiteral("paginationParameters"))[QStringLiteral("page")].toObject();
@@ -464,13 +463,13 @@ TSandboxReply TBdoSandbox::WasteReportAuthAnswer(const TSandboxRequest &request,
     }
     QString reportId;
     if (action == QLatin1String("generateexistingreportaccesstoken")) {
-        if (auto refusal = WrCheckExactly(body, {{"reportId", 's'}, {"clientId", 's'}, {"clientSecret", 's'}}))
+        if (auto refusal = SandboxCheckExactly(body, {{"reportId", 's'}, {"clientId", 's'}, {"clientSecret", 's'}}))
             return *refusal;
         reportId = body.value(QStringLiteral("reportId")).toString();
         if (m_wasteReports.value(reportId).value(QStringLiteral("__clientId")).toString() != account->clientId)
             return WrRefusal(404, QStringLiteral("Nie znaleziono sprawozdania"));
     } else if (action == QLatin1String("generatenewreportaccesstoken")) {
-        if (auto refusal = WrCheckExactly(body, {{"clientId", 's'},
+        if (auto refusal = SandboxCheckExactly(body, {{"clientId", 's'},
                                                  {"clientSecret", 's'},
                                                  {"year", 's'},
                                                  {"publicAdministrationUnitId", 's'},
@@ -560,7 +559,7 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
         TWrMembers members = WrAssignedEupMembers(update);
         members.insert(1, {"wasteActivitiesLaunchTime",
                            body.value(QStringLiteral("wasteActivitiesLaunchTime")).isNull() ? 'N' : 'd'});
-        if (auto refusal = WrCheckExactly(body, members))
+        if (auto refusal = SandboxCheckExactly(body, members))
             return *refusal;
         QJsonArray pkds;
         for (const QJsonValue &id : body.value(QStringLiteral("pkdIds")).toArray()) {
@@ -622,7 +621,7 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
             shown.remove(QStringLiteral("areWasteProducedInInstallation"));
             return SandboxJsonReply(QJsonDocument(shown));
         }
-        if (auto refusal = WrCheckExactly(body, {{"woSection1T1AssignedEupId", 's'},
+        if (auto refusal = SandboxCheckExactly(body, {{"woSection1T1AssignedEupId", 's'},
                                                  {"operateInTheFieldOfLinearFacility", 'b'},
                                                  {"wasteProducesInCommuneTercPk", 's'}}))
             return *refusal;
@@ -650,7 +649,7 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
         if (route == kindRoute + QStringLiteral("/info")) {
             const QString flag = kind == kWrOutside ? QStringLiteral("areWasteProducedOutsideInstallation")
                                                     : QStringLiteral("areWasteProducedInInstallation");
-            if (auto refusal = WrCheckExactly(body, {{"woSection11T1ProducedWasteInformationId", 's'},
+            if (auto refusal = SandboxCheckExactly(body, {{"woSection11T1ProducedWasteInformationId", 's'},
                                                      {kind == kWrOutside ? "areWasteProducedOutsideInstallation"
                                                                          : "areWasteProducedInInstallation",
                                                       'b'}}))
@@ -722,7 +721,7 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
                 held(kWrSectionXII, request.Query(QStringLiteral("woSection12T1CollectedWasteGeneralInformationId")));
             return record ? SandboxJsonReply(QJsonDocument(WrShown(*record))) : notFound();
         }
-        if (auto refusal = WrCheckExactly(body, {{"woReportId", 's'}, {"woSection1T1AssignedEupId", 's'}}))
+        if (auto refusal = SandboxCheckExactly(body, {{"woReportId", 's'}, {"woSection1T1AssignedEupId", 's'}}))
             return *refusal;
         if (body.value(QStringLiteral("woReportId")).toString() != reportId)
             return WrRefusal(400, QStringLiteral("Nieprawidłowe dane: pole woReportId"));
