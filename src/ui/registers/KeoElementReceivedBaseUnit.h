@@ -1,0 +1,67 @@
+#pragma once
+
+// The editor of a register entry of waste received from another holder with
+// a transfer card (kpo_type 1): the card's number, dates and masses, the
+// purpose, the place of production, the commune the waste came from, the
+// sender with its department, the DPU receipt of infectious medical waste
+// with its producer and bag date, the transport, the monthly card's partial
+// transfers, the product and warehouse, and "Przetwarzanie", which hands a
+// DPU receipt over to its processing entry (frame 131).
+
+#include "KeoElementWithKpoUnit.h"
+
+class TKeoElementReceivedBaseFrame : public TKeoElementWithKpoFrame
+{
+public:
+    TKeoElementReceivedBaseFrame();
+    ~TKeoElementReceivedBaseFrame() override;
+
+    QButtonGroup *FPurpose = nullptr;
+    QWidget *PurposeRow = nullptr;
+    QCheckBox *FReceivedFromCommune = nullptr;
+    QComboBox *FReceivedCommune = nullptr;
+    QCheckBox *FReceivedFromDpuCollector = nullptr;
+    QDateEdit *FBagDate = nullptr;
+    QGroupBox *DpuProducerGB = nullptr;
+    QLabel *FDpuProducerL = nullptr;
+    TLookupEdit *FSearchDpuProducer = nullptr;
+    QPushButton *ChooseDpuProducerBtn = nullptr;
+    QComboBox *FDpuProducerDepartment = nullptr;
+    QPushButton *DpuProcessBtn = nullptr;
+
+    // The producer named on a DPU receipt through a collector.
+    TContrahentPtr DpuProducer;
+    TContrahentDepPtr DpuProducerDep;
+
+    void ResetFrame() override;
+    bool HasChanges() override;
+    bool ValidateInput() override;
+    void ClearControls() override;
+    void FillControls() override;
+    void StoreControls() override;
+    void SetContrahent(const TContrahentPtr &contrahent) override;
+    // A commune's collection counts here: offered by the descendants.
+    virtual bool IsCommunalReceiptVisible() const { return false; }
+    // The origin of the card's warehouse line.
+    virtual int WarehouseOrigin() const { return 5; }
+
+    void FDpuReceiptClick();
+    void FReceivedFromDpuCollectorClick();
+    void ChooseDpuProducerBtnClick();
+    void SetDpuProducer(const TContrahentPtr &producer);
+    void DpuProcessBtnClick();
+    void RefreshContrahentDepartments();
+    void RefreshDpuControls();
+
+protected:
+    void AfterMonthlySwitch() override;
+    void PrepareTransfer(TKpoElement &element) const override;
+    void AfterSave() override;
+
+private:
+    bool IsDpuProcessReady() const;
+    bool BagDateShown() const;
+    void RefreshDpuProducerDepartments();
+    TCommuneInfoPtr ChosenCommuneInfo() const;
+    bool HasProcessingEntry() const;
+};
