@@ -89,7 +89,10 @@ protected:
                              .arg(QLatin1StringView(column), QLatin1StringView(table))
                              .arg(id));
     }
-    qint64 LiveLines() { return db.Scalar(S(R"(SELECT COUNT(*) FROM "warehouse_document_element" WHERE "deleted"=0)")); }
+    qint64 LiveLines()
+    {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "warehouse_document_element" WHERE "deleted"=0)"));
+    }
 };
 
 TEST_F(WarehouseLines, EveryOwnerStoresItsLinesInItsWriteAndReadsThemBack)

@@ -164,10 +164,12 @@ bool TKeoElementKpoBaseFrame::HasChanges()
            FNumber->text().trimmed() != kpo.number.text().trimmed() ||
            FOwnNumber->text().trimmed() != kpo.own_number.text().trimmed() ||
            MemoStoreText(FComment, 200) != kpo.comment.text() || FPrintComment->isChecked() != kpo.print_comment ||
-           FPrintSum->isChecked() != kpo.print_sum || BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) ||
-           MemoStoreText(FDest, 200) != kpo.dest.text() || BeanEditDetail::IdOf(Contrahent.get()) != BeanEditDetail::IdOf(kpo.contrahent.get()) ||
-           DateEditValue(FSignatureDate) != kpo.signature_date.date() ||
-           FCarBattery->isChecked() != kpo.car_battery || FBatteryFromOwner->isChecked() != kpo.battery_from_owner ||
+           FPrintSum->isChecked() != kpo.print_sum ||
+           BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) ||
+           MemoStoreText(FDest, 200) != kpo.dest.text() ||
+           BeanEditDetail::IdOf(Contrahent.get()) != BeanEditDetail::IdOf(kpo.contrahent.get()) ||
+           DateEditValue(FSignatureDate) != kpo.signature_date.date() || FCarBattery->isChecked() != kpo.car_battery ||
+           FBatteryFromOwner->isChecked() != kpo.battery_from_owner ||
            (IsNoObligationAvailable() && FNoObligation->isChecked() != kpo.no_obligation) ||
            FCustomOwner->isChecked() != kpo.custom_owner ||
            MemoStoreText(FCustomOwnerAddress, 255) != kpo.custom_owner_address.text() ||

@@ -71,11 +71,12 @@ TKeoElementReceivedBaseFrame::TKeoElementReceivedBaseFrame() : TKeoElementWithKp
 
     BuildContrahentGroup(QStringLiteral("Przekazujący odpad"));
     FReceipt = AddFlagRow(QStringLiteral("Wnioskuje o DPO/DPR"));
-    FDpuReceipt = AddFlagRow(QStringLiteral("Wystaw DPU"),
-                             QStringLiteral("Dokument potwierdzający unieszkodliwienie zakaźnych odpadów medycznych lub "
-                                            "weterynaryjnych"));
+    FDpuReceipt =
+        AddFlagRow(QStringLiteral("Wystaw DPU"),
+                   QStringLiteral("Dokument potwierdzający unieszkodliwienie zakaźnych odpadów medycznych lub "
+                                  "weterynaryjnych"));
     FReceivedFromDpuCollector = AddFlagRow(QStringLiteral("Przyjęcie od zbierającego"));
-    FBagDate = NewDateEdit(FieldsPanel, [this] { Changed(); });
+    FBagDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
     FDpuProducerL = NewValueLabel(FieldsPanel);
@@ -356,8 +357,8 @@ bool TKeoElementReceivedBaseFrame::HasChanges()
         return false;
     const TKeoElement &entry = *shown;
     const TKpo &kpo = Kpo();
-    if (entry.type == 9 &&
-        (FDpuReceipt->isChecked() != kpo.dpu_receipt || BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get())))
+    if (entry.type == 9 && (FDpuReceipt->isChecked() != kpo.dpu_receipt ||
+                            BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get())))
         return true;
     if (PartialTransfersChanged() || TransportDiffers() || PgoDiffers() || ProductWarehouseDiffers())
         return true;
@@ -371,16 +372,19 @@ bool TKeoElementReceivedBaseFrame::HasChanges()
     if (BagDateShown() &&
         DateEditValue(FBagDate) != (IsDateSet(kpo.dpu_bag_date) ? kpo.dpu_bag_date.date() : kpo.date.date()))
         return true;
-    if (!DpuProducerGB->isHidden() && (BeanEditDetail::IdOf(DpuProducer.get()) != BeanEditDetail::IdOf(kpo.dpu_producer.get()) ||
-                                       BeanEditDetail::IdOf(DpuProducerDep.get()) != BeanEditDetail::IdOf(kpo.dpu_producer_dep.get())))
+    if (!DpuProducerGB->isHidden() &&
+        (BeanEditDetail::IdOf(DpuProducer.get()) != BeanEditDetail::IdOf(kpo.dpu_producer.get()) ||
+         BeanEditDetail::IdOf(DpuProducerDep.get()) != BeanEditDetail::IdOf(kpo.dpu_producer_dep.get())))
         return true;
     return ShownDate().date() != kpo.date.date() || FNumber->text().trimmed() != kpo.number.text().trimmed() ||
            FOwnNumber->text().trimmed() != kpo.own_number.text().trimmed() || MassDiffers(ShownMass(), kpo.mass) ||
            MassDiffers(ShownDryMass(), kpo.dry_mass) || IsMonthly() != kpo.monthly ||
-           CheckedIndex(FPurpose) != entry.purpose || BeanEditDetail::IdOf(Contrahent.get()) != BeanEditDetail::IdOf(kpo.contrahent.get()) ||
+           CheckedIndex(FPurpose) != entry.purpose ||
+           BeanEditDetail::IdOf(Contrahent.get()) != BeanEditDetail::IdOf(kpo.contrahent.get()) ||
            MemoStoreText(FDest, 200) != kpo.dest.text() || MemoStoreText(FComment, 200) != kpo.comment.text() ||
-           BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) || FReceipt->isChecked() != kpo.receipt ||
-           FPrintSum->isChecked() != kpo.print_sum || FPrintComment->isChecked() != kpo.print_comment ||
+           BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) ||
+           FReceipt->isChecked() != kpo.receipt || FPrintSum->isChecked() != kpo.print_sum ||
+           FPrintComment->isChecked() != kpo.print_comment ||
            DateEditValue(FSignatureDate) != kpo.signature_date.date() ||
            FNoObligation->isChecked() != kpo.no_obligation || FCustomOwner->isChecked() != kpo.custom_owner ||
            MemoStoreText(FCustomOwnerAddress, 255) != kpo.custom_owner_address.text() ||

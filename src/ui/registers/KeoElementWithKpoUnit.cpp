@@ -136,6 +136,15 @@ QDoubleSpinBox *NewMassEdit(QWidget *parent, int decimals, const std::function<v
     return edit;
 }
 
+QDateEdit *NewPeriodDateEdit(QWidget *parent, const std::function<void()> &changed)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    QObject::connect(edit, &QDateEdit::dateChanged, edit, [changed] { changed(); });
+    return edit;
+}
+
 bool MassDiffers(double a, double b)
 {
     return std::abs(a - b) >= 0.00005;
@@ -225,7 +234,7 @@ void TKeoElementWithKpoFrame::BuildNumberRows(const QString &dateCaption)
     AddFieldRow(QStringLiteral("Numer wewnętrzny"), FOwnNumber, false);
     QHBoxLayout *row = nullptr;
     DateRow = NewRow(FieldsPanel, row);
-    FDate = NewDateEdit(DateRow, [this] { FDateChange(); });
+    FDate = NewPeriodDateEdit(DateRow, [this] { FDateChange(); });
     FMonth = new QComboBox(DateRow);
     for (int month = 1; month <= 12; ++month)
         FMonth->addItem(MonthNameOfNumber(month));
@@ -240,7 +249,7 @@ void TKeoElementWithKpoFrame::BuildNumberRows(const QString &dateCaption)
     row->addWidget(FMonthly);
     row->addStretch(1);
     LDate = AddFieldRow(dateCaption, DateRow, false);
-    FSignatureDate = NewDateEdit(FieldsPanel, [this] { Changed(); });
+    FSignatureDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data wystawienia"), FSignatureDate, false);
     FNoObligation = AddFlagRow(QStringLiteral("Zwolniony "));
     connect(FNoObligation, &QCheckBox::clicked, this, [this](bool checked) {
@@ -466,9 +475,9 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
     FMoreTransport = new QCheckBox(QStringLiteral("Więcej firm transportujących"), FieldsPanel);
     FieldsLayout->addRow(FMoreTransport);
     panel(TransportGridPanel);
-    TransportGrid = NewGrid(TransportGridPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"),
-                                                 QStringLiteral("Nr rej.")},
-                            {25, 101, 83});
+    TransportGrid =
+        NewGrid(TransportGridPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")},
+                {25, 101, 83});
     TransportGrid->setMinimumHeight(110);
     form->addRow(TransportGrid);
     QWidget *buttons = NewRow(TransportGridPanel, row);
@@ -517,8 +526,8 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
 void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
 {
     TransfersPage = AddPage(caption);
-    KpoElementGrid =
-        NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 75, 96});
+    KpoElementGrid = NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")},
+                             {28, 75, 96});
     KpoElementGrid->setMinimumHeight(260);
     FieldsLayout->addRow(KpoElementGrid);
     FBilans = NewValueLabel(FieldsPanel);
@@ -1143,7 +1152,8 @@ void TKeoElementWithKpoFrame::AddKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::EditKpoMassBtnClick()
 {
-    const TKpoElementPtr element = KpoElementSelectedId == -1 ? nullptr : BeanWithId(Kpo().elements, KpoElementSelectedId);
+    const TKpoElementPtr element =
+        KpoElementSelectedId == -1 ? nullptr : BeanWithId(Kpo().elements, KpoElementSelectedId);
     if (!element || element->Deleted) {
         MainServices().ShowInfo(Received ? QStringLiteral("Należy zaznaczyć przyjęcie na liście")
                                          : QStringLiteral("Należy zaznaczyć przekazanie na liście"));
@@ -1483,6 +1493,8 @@ void TKeoElementWithKpoFrame::SaveBean()
     const bool added = entry->Id <= 0;
     StoreControls();
     DataDao()->StoreKeoElement(entry);
+    // The entry holds every column it was stored with: its next save updates it.
+    entry->Loaded = true;
     Saved = true;
     // Stored: the card's list takes the entry; the editor goes on with a copy of the card.
     const TKeoElementPtr listed = ListBean ? ListBean : entry;

@@ -282,6 +282,8 @@ private:
 
 // A mass edit: four (or `decimals`) decimals, a value typed below 0 becomes 0.
 QDoubleSpinBox *NewMassEdit(QWidget *parent, int decimals, const std::function<void()> &changed);
+// A date picker of the period (LimitPickerToPeriod): it always holds a date.
+QDateEdit *NewPeriodDateEdit(QWidget *parent, const std::function<void()> &changed);
 // Two masses differ when the edits (four decimals) show them apart.
 bool MassDiffers(double a, double b);
 // A date stored, not the empty one.

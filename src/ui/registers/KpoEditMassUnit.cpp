@@ -8,8 +8,8 @@
 #include "ComboUtils.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentListUnit.h"
-#include "KeoElementWithKpoUnit.h"
 #include "DataUnit.h"
+#include "KeoElementWithKpoUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
@@ -42,7 +42,7 @@ TKpoEditMassFrame::TKpoEditMassFrame()
 {
     SetDirectSave(false);
     CaptionLabel->setText(QStringLiteral("Dane przekazania"));
-    FDate = NewDateEdit(FieldsPanel, [this] { Changed(); });
+    FDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data"), FDate, false);
     FMass = NewMassEdit(FieldsPanel, 4, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
@@ -69,7 +69,7 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     connect(FBatteryFromOwner, &QCheckBox::toggled, this, [this] { Changed(); });
 
     DpuProducerPanel = BeginGroup(QStringLiteral("DPU"));
-    FBagDate = NewDateEdit(FieldsPanel, [this] { Changed(); });
+    FBagDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
     FDpuProducerL = NewValueLabel(FieldsPanel);

@@ -10,8 +10,8 @@
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
-#include "MoveEvidenceUnit.h"
 #include "KpoEditMassUnit.h"
+#include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
