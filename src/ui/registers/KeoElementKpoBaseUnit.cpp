@@ -102,7 +102,7 @@ void TKeoElementKpoBaseFrame::FillControls()
     FCfPrice->setValue(kpo.cf_price);
     LastDate = kpo.date.date();
     SetDateEditValue(FDate, kpo.date.date());
-    SetDateEditValue(FSignatureDate, kpo.signature_date.date());
+    SetDateEditValue(FSignatureDate, SignatureDateOf(kpo));
     FillNumbers(CanNumberAutomatically());
     SetFieldVisible(FNoObligation, IsNoObligationAvailable());
     FNoObligation->setChecked(IsNoObligationAvailable() && kpo.no_obligation);
@@ -168,7 +168,7 @@ bool TKeoElementKpoBaseFrame::HasChanges()
            BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) ||
            MemoStoreText(FDest, 200) != kpo.dest.text() ||
            BeanEditDetail::IdOf(Contrahent.get()) != BeanEditDetail::IdOf(kpo.contrahent.get()) ||
-           DateEditValue(FSignatureDate) != kpo.signature_date.date() || FCarBattery->isChecked() != kpo.car_battery ||
+           DateEditValue(FSignatureDate) != SignatureDateOf(kpo) || FCarBattery->isChecked() != kpo.car_battery ||
            FBatteryFromOwner->isChecked() != kpo.battery_from_owner ||
            (IsNoObligationAvailable() && FNoObligation->isChecked() != kpo.no_obligation) ||
            FCustomOwner->isChecked() != kpo.custom_owner ||

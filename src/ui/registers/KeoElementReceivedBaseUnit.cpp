@@ -160,7 +160,7 @@ void TKeoElementReceivedBaseFrame::FillControls()
     TKpo &kpo = Kpo();
     LastDate = kpo.date.date();
     SetDateEditValue(FDate, kpo.date.date());
-    SetDateEditValue(FSignatureDate, kpo.signature_date.date());
+    SetDateEditValue(FSignatureDate, SignatureDateOf(kpo));
     FMonth->setCurrentIndex(kpo.date.isValid() ? kpo.date.date().month() - 1 : 0);
     FMonthly->setChecked(kpo.monthly);
     // A new entry numbered by the program starts without the opener's number.
@@ -384,8 +384,7 @@ bool TKeoElementReceivedBaseFrame::HasChanges()
            MemoStoreText(FDest, 200) != kpo.dest.text() || MemoStoreText(FComment, 200) != kpo.comment.text() ||
            BeanEditDetail::IdOf(ContrahentDep.get()) != BeanEditDetail::IdOf(kpo.contrah_dep.get()) ||
            FReceipt->isChecked() != kpo.receipt || FPrintSum->isChecked() != kpo.print_sum ||
-           FPrintComment->isChecked() != kpo.print_comment ||
-           DateEditValue(FSignatureDate) != kpo.signature_date.date() ||
+           FPrintComment->isChecked() != kpo.print_comment || DateEditValue(FSignatureDate) != SignatureDateOf(kpo) ||
            FNoObligation->isChecked() != kpo.no_obligation || FCustomOwner->isChecked() != kpo.custom_owner ||
            MemoStoreText(FCustomOwnerAddress, 255) != kpo.custom_owner_address.text() ||
            MassDiffers(FCfPrice->value(), kpo.cf_price);

@@ -155,6 +155,12 @@ bool IsDateSet(const QDateTime &date)
     return date.isValid() && date.date().year() > 1900;
 }
 
+QDate SignatureDateOf(const TKpo &card)
+{
+    // A card stored without one was issued on its date.
+    return IsDateSet(card.signature_date) ? card.signature_date.date() : card.date.date();
+}
+
 TKpoPtr CopyOfKpo(const TKpo &card)
 {
     auto copy = std::make_shared<TKpo>(card);
@@ -806,11 +812,16 @@ void TKeoElementWithKpoFrame::FillTransport()
     FTransportClick();
 }
 
+bool TKeoElementWithKpoFrame::CarrierGridShown() const
+{
+    return CheckedIndex(FTransport) == 2 && (Carriers.size() > 1 || FMoreTransport->isChecked());
+}
+
 void TKeoElementWithKpoFrame::FTransportClick()
 {
     const int kind = CheckedIndex(FTransport);
     const bool vehicles = IsCarNumberVisible();
-    const bool grid = kind == 2 && (Carriers.size() > 1 || FMoreTransport->isChecked());
+    const bool grid = CarrierGridShown();
     TransportOwnPanel->setVisible(kind == 0);
     TransportConPanel->setVisible(kind == 1);
     ForeignTransportPanel->setVisible(kind == 2 && !grid);
@@ -832,7 +843,7 @@ void TKeoElementWithKpoFrame::FTransportClick()
 
 void TKeoElementWithKpoFrame::FMoreTransportClick()
 {
-    const bool grid = FMoreTransport->isChecked();
+    const bool grid = CarrierGridShown();
     TransportGridPanel->setVisible(grid);
     ForeignTransportPanel->setVisible(!grid);
     FillCarrierGrid();
@@ -910,7 +921,7 @@ void TKeoElementWithKpoFrame::AddCarrier(const TContrahentPtr &carrier)
     if (!carrier)
         return;
     ServiceInstance<TContrahentBF>()->LoadContrahent(carrier);
-    if (ForeignTransportPanel->isVisible() || !TransportGridPanel->isVisible()) {
+    if (!CarrierGridShown()) {
         // The single carrier is replaced.
         Carriers = {carrier};
         CarrierCarNumbers = {QString()};
@@ -919,8 +930,7 @@ void TKeoElementWithKpoFrame::AddCarrier(const TContrahentPtr &carrier)
         CarrierCarNumbers.emplace_back();
         TransportSelectedId = -1;
     }
-    ShowSingleCarrier();
-    FillCarrierGrid();
+    FTransportClick();
 }
 
 void TKeoElementWithKpoFrame::DeleteTransportBtnClick()
@@ -938,8 +948,7 @@ void TKeoElementWithKpoFrame::DeleteTransportBtnClick()
     Carriers.erase(it);
     CarrierCarNumbers.erase(CarrierCarNumbers.begin() + std::ptrdiff_t(index));
     TransportSelectedId = -1;
-    ShowSingleCarrier();
-    FillCarrierGrid();
+    FTransportClick();
     Changed();
 }
 
@@ -1059,7 +1068,7 @@ void TKeoElementWithKpoFrame::FMonthlyClick()
 
 void TKeoElementWithKpoFrame::FMonthChange()
 {
-    if (Filling || !FMonth->isVisible())
+    if (Filling || !IsMonthly())
         return;
     // The month's first day is the card's date, its last the date of issue.
     const QDate first = MonthStart();

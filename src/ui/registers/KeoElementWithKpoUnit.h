@@ -271,6 +271,8 @@ protected:
 
 private:
     TBeanList Contrahents() const;
+    // Outside carriers listed in the grid (several, or "Więcej firm transportujących").
+    bool CarrierGridShown() const;
     void FillCarrierGrid();
     void ShowSingleCarrier();
     void CarrierVehicleEdited(int row, const QString &text);
@@ -288,6 +290,9 @@ QDateEdit *NewPeriodDateEdit(QWidget *parent, const std::function<void()> &chang
 bool MassDiffers(double a, double b);
 // A date stored, not the empty one.
 bool IsDateSet(const QDateTime &date);
+
+// The card's date of issue as the editors show it.
+QDate SignatureDateOf(const TKpo &card);
 
 // The chosen item of a radio group, -1 for none.
 int CheckedIndex(const QButtonGroup *group);

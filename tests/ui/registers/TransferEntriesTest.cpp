@@ -61,8 +61,7 @@ protected:
         bool filled = true;  // a new entry gets the valid input first
     };
     template <class Editor>
-    void RunChecks(const std::vector<TCheck> &checks, TKeoEntryButton button,
-                   const std::function<void(Editor &)> &fill)
+    void RunChecks(const std::vector<TCheck> &checks, TKeoEntryButton button, const std::function<void(Editor &)> &fill)
     {
         for (const TCheck &c : checks) {
             SCOPED_TRACE(c.name);
@@ -181,8 +180,8 @@ TEST_F(TransferEntries, TheTransfersChecksComeInTheirOrder)
          },
          "Należy wybrać kontrahenta", false},
         {"no number: the next one", nullptr, Card2017, 0, noNumber, ""},
-        {"blanks are no number", nullptr, Card2017, 0,
-         [](TKeoElementWithKpoFrame &e) { e.FNumber->setText(S("  ")); }, "Należy wpisać numer karty"},
+        {"blanks are no number", nullptr, Card2017, 0, [](TKeoElementWithKpoFrame &e) { e.FNumber->setText(S("  ")); },
+         "Należy wpisać numer karty"},
         {"stored, number cleared", [] { Settings().KpoEmptyNumber = true; }, Card2017, 207408, noNumber,
          "Należy wpisać numer karty"},
         {"a delivery of another month", nullptr, Card2017, 0,
@@ -230,8 +229,8 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
          noNumber, "1/150101/2017", "", ""},
         {"a receipt keeps the number typed", [] { Settings().KpoForeignNumber = true; }, Card2017, kebReceived, none,
          "PR/1", "", ""},
-        {"a receipt left without a number", [] { Settings().KpoEmptyNumber = true; }, Card2017, kebReceived,
-         noNumber, "", "", ""},
+        {"a receipt left without a number", [] { Settings().KpoEmptyNumber = true; }, Card2017, kebReceived, noNumber,
+         "", "", ""},
         {"a receipt's own number", [] { Settings().KpoShowOwnNumber = true; }, Card2017, kebReceived, none, "PR/1",
          "1/150101/2017", ""},
         {"a transfer", nullptr, Card2017, kebKpo, noNumber, "1/150101/2017", "", ""},
@@ -263,8 +262,9 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
         EXPECT_EQ(SaveMessage(*editor), S(c.message));
         if (!*c.message) {
             ASSERT_GT(editor->Bean()->Id, 0);
-            EXPECT_EQ(KpoText(editor->Bean()->kpo->Id, S(R"(COALESCE("number", '') || '|' || COALESCE("own_number", ''))")),
-                      S(c.number) + S("|") + S(c.ownNumber));
+            EXPECT_EQ(
+                KpoText(editor->Bean()->kpo->Id, S(R"(COALESCE("number", '') || '|' || COALESCE("own_number", ''))")),
+                S(c.number) + S("|") + S(c.ownNumber));
             EXPECT_EQ(editor->FNumber->text(), S(c.number));
         }
         editor->Modified = false;

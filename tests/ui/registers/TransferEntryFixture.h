@@ -120,7 +120,10 @@ protected:
     }
 
     static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
-    static void Search(TLookupEdit *edit, const QString &text) { ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString(); }
+    static void Search(TLookupEdit *edit, const QString &text)
+    {
+        ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString();
+    }
     // What a valid receipt holds: a number, a mass, a purpose and a sender.
     static void FillReceipt(TKeoElementReceivedFrame &editor, double mass = 1.5)
     {
@@ -158,8 +161,7 @@ protected:
     public:
         TBusyNumberingStore(std::shared_ptr<TNumberingStore> inner, std::function<void(int)> before)
             : m_inner(std::move(inner)), m_before(std::move(before))
-        {
-        }
+        {}
         TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override
         {
             return m_inner->GetCardTemplate(department, kind);

@@ -51,12 +51,12 @@ TAddScene receivedMonthly{QStringLiteral("keo-entry-received-monthly"), [](TMain
                                   editor->Pager->setCurrentIndex(2);
                           }};
 
-TAddScene transfer{QStringLiteral("keo-entry-transfer"), [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209222); }};
+TAddScene transfer{QStringLiteral("keo-entry-transfer"),
+                   [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209222); }};
 
 TAddScene transferTransport{QStringLiteral("keo-entry-transfer-transport"), [](TMainForm &form) {
                                 OpenEntry(form, 2016, 209101, 209222);
-                                if (auto *editor =
-                                        dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
+                                if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
                                     editor->Pager->setCurrentIndex(1);
                             }};
 
@@ -75,6 +75,7 @@ TAddScene partialTransfer{QStringLiteral("keo-entry-partial-transfer"), [](TMain
                               editor->EditKpoMassBtn->click();
                           }};
 
-TAddScene shipment{QStringLiteral("keo-entry-shipment"), [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209223); }};
+TAddScene shipment{QStringLiteral("keo-entry-shipment"),
+                   [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209223); }};
 
 } // namespace
