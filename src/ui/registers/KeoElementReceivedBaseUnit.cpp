@@ -79,20 +79,11 @@ TKeoElementReceivedBaseFrame::TKeoElementReceivedBaseFrame() : TKeoElementWithKp
     FBagDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
-    FDpuProducerL = NewValueLabel(FieldsPanel);
-    FDpuProducerL->setText(QStringLiteral("-"));
-    FieldsLayout->addRow(FDpuProducerL);
-    auto *search = new QWidget(FieldsPanel);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchDpuProducer = new TLookupEdit(QStringLiteral("szukaj kontrahenta..."), search);
-    ChooseDpuProducerBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseDpuProducerBtn, 1);
-    row->addWidget(FSearchDpuProducer, 1);
-    row->addWidget(ChooseDpuProducerBtn);
-    FieldsLayout->addRow(search);
-    FDpuProducerDepartment = new QComboBox(FieldsPanel);
-    AddFieldRow(QStringLiteral("Oddział kontrahenta"), FDpuProducerDepartment, false);
+    DpuProducer = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { Changed(); });
+    FDpuProducerL = DpuProducer->NameLabel;
+    FSearchDpuProducer = DpuProducer->Search;
+    ChooseDpuProducerBtn = DpuProducer->ChooseBtn;
+    FDpuProducerDepartment = DpuProducer->Department;
     EndGroup();
     BuildTransportGroup({QStringLiteral("Własny"), QStringLiteral("Przekaz."), QStringLiteral("Zewnętrzny")});
     BuildTransfersPage(QStringLiteral("Przyjęte\nodpady"));
@@ -115,16 +106,6 @@ TKeoElementReceivedBaseFrame::TKeoElementReceivedBaseFrame() : TKeoElementWithKp
     connect(FReceivedCommune, &QComboBox::activated, this, [this] { Changed(); });
     connect(FDpuReceipt, &QCheckBox::clicked, this, [this] { FDpuReceiptClick(); });
     connect(FReceivedFromDpuCollector, &QCheckBox::clicked, this, [this] { FReceivedFromDpuCollectorClick(); });
-    connect(ChooseDpuProducerBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseDpuProducerBtnClick(); }); });
-    FSearchDpuProducer->Chosen = [this](const TBeanPtr &bean) {
-        SetDpuProducer(std::static_pointer_cast<TContrahent>(bean));
-        Changed();
-    };
-    connect(FDpuProducerDepartment, &QComboBox::activated, this, [this] {
-        DpuProducerDep = DpuProducer ? ComboBean(FDpuProducerDepartment, DpuProducer->departments) : nullptr;
-        Changed();
-    });
     connect(DpuProcessBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { DpuProcessBtnClick(); }); });
 }
 
@@ -149,8 +130,7 @@ void TKeoElementReceivedBaseFrame::ClearControls()
     FReceivedCommune->clear();
     FReceivedFromDpuCollector->setChecked(false);
     SetFieldVisible(FReceivedFromDpuCollector, false);
-    DpuProducer.reset();
-    DpuProducerDep.reset();
+    DpuProducer->Show(nullptr, nullptr);
     SetCheckedIndex(FPurpose, -1);
 }
 
@@ -221,11 +201,8 @@ void TKeoElementReceivedBaseFrame::FillControls()
     SetFieldVisible(FCustomOwnerAddress, kpo.custom_owner && !FCustomOwner->isHidden());
     FPrintSum->setChecked(kpo.print_sum);
     FReceivedFromDpuCollector->setChecked(kpo.received_from_dpu_collector);
-    DpuProducer = kpo.dpu_producer;
-    DpuProducerDep = kpo.dpu_producer_dep;
+    DpuProducer->Show(kpo.dpu_producer, kpo.dpu_producer_dep);
     SetDateEditValue(FBagDate, IsDateSet(kpo.dpu_bag_date) ? kpo.dpu_bag_date.date() : kpo.date.date());
-    ShowBeanInLabel(FDpuProducerL, DpuProducer.get());
-    RefreshDpuProducerDepartments();
     FMonthlyClick();
 }
 
@@ -308,34 +285,6 @@ void TKeoElementReceivedBaseFrame::FReceivedFromDpuCollectorClick()
     Changed();
 }
 
-void TKeoElementReceivedBaseFrame::ChooseDpuProducerBtnClick()
-{
-    OpenContrahentChooser([this](const TContrahentPtr &producer) {
-        if (!producer)
-            return;
-        SetDpuProducer(producer);
-        Changed();
-    });
-}
-
-void TKeoElementReceivedBaseFrame::SetDpuProducer(const TContrahentPtr &producer)
-{
-    DpuProducer = producer;
-    if (DpuProducer && DpuProducer->Id > 0)
-        ServiceInstance<TContrahentBF>()->LoadContrahent(DpuProducer);
-    ShowBeanInLabel(FDpuProducerL, DpuProducer.get());
-    RefreshDpuProducerDepartments();
-}
-
-void TKeoElementReceivedBaseFrame::RefreshDpuProducerDepartments()
-{
-    if (!DpuProducer)
-        DpuProducerDep.reset();
-    else if (DpuProducerDep)
-        DpuProducerDep = BeanWithId(DpuProducer->departments, DpuProducerDep->Id);
-    PopulateContrahentDepCombo(FDpuProducerDepartment, DpuProducer.get(), DpuProducerDep.get());
-}
-
 void TKeoElementReceivedBaseFrame::PrepareTransfer(TKpoElement &element) const
 {
     const TWasteCode *code = WasteCode();
@@ -372,9 +321,7 @@ bool TKeoElementReceivedBaseFrame::HasChanges()
     if (BagDateShown() &&
         DateEditValue(FBagDate) != (IsDateSet(kpo.dpu_bag_date) ? kpo.dpu_bag_date.date() : kpo.date.date()))
         return true;
-    if (!DpuProducerGB->isHidden() &&
-        (BeanEditDetail::IdOf(DpuProducer.get()) != BeanEditDetail::IdOf(kpo.dpu_producer.get()) ||
-         BeanEditDetail::IdOf(DpuProducerDep.get()) != BeanEditDetail::IdOf(kpo.dpu_producer_dep.get())))
+    if (!DpuProducerGB->isHidden() && DpuProducer->Differs(kpo.dpu_producer, kpo.dpu_producer_dep))
         return true;
     return ShownDate().date() != kpo.date.date() || FNumber->text().trimmed() != kpo.number.text().trimmed() ||
            FOwnNumber->text().trimmed() != kpo.own_number.text().trimmed() || MassDiffers(ShownMass(), kpo.mass) ||
@@ -425,7 +372,7 @@ bool TKeoElementReceivedBaseFrame::ValidateInput()
             return Refuse(QStringLiteral("Należy wybrać wytwórcę odpadów dla przekazania z dnia ") +
                           SelText(DateCellText(missing->date)));
     }
-    if (!IsMonthly() && FDpuReceipt->isChecked() && FReceivedFromDpuCollector->isChecked() && !DpuProducer)
+    if (!IsMonthly() && FDpuReceipt->isChecked() && FReceivedFromDpuCollector->isChecked() && !DpuProducer->Contrahent)
         return Refuse(QStringLiteral("Należy wybrać wytwórcę odpadów"));
     if (CheckedIndex(FPurpose) < 0)
         return Refuse(QStringLiteral("Należy zaznaczyć pole przyjęte do"));
@@ -495,22 +442,16 @@ void TKeoElementReceivedBaseFrame::StoreControls()
                 element->dpu_bag_date = QDateTime();
         kpo.dpu_bag_date = QDateTime();
     }
-    if (kpo.received_from_dpu_collector && kpo.monthly) {
-        DpuProducer.reset();
-        DpuProducerDep.reset();
-    } else if (!kpo.received_from_dpu_collector) {
-        DpuProducer.reset();
-        DpuProducerDep.reset();
-        if (kpo.monthly)
-            for (const TKpoElementPtr &element : kpo.elements) {
-                element->dpu_producer = nullptr;
-                element->dpu_producer_dep = nullptr;
-            }
-    }
-    kpo.dpu_producer = DpuProducer;
-    kpo.dpu_producer_dep = DpuProducerDep;
-    ShowBeanInLabel(FDpuProducerL, DpuProducer.get());
-    RefreshDpuProducerDepartments();
+    // A monthly card's producers are those of its deliveries.
+    if (kpo.monthly || !kpo.received_from_dpu_collector)
+        DpuProducer->Show(nullptr, nullptr);
+    if (kpo.monthly && !kpo.received_from_dpu_collector)
+        for (const TKpoElementPtr &element : kpo.elements) {
+            element->dpu_producer = nullptr;
+            element->dpu_producer_dep = nullptr;
+        }
+    kpo.dpu_producer = DpuProducer->Contrahent;
+    kpo.dpu_producer_dep = DpuProducer->Dep;
 }
 
 void TKeoElementReceivedBaseFrame::AfterSave()

@@ -23,15 +23,13 @@ public:
     QCheckBox *FReceivedFromDpuCollector = nullptr;
     QDateEdit *FBagDate = nullptr;
     QGroupBox *DpuProducerGB = nullptr;
+    // The producer named on a DPU receipt through a collector.
+    std::unique_ptr<TContrahentChoice> DpuProducer;
     QLabel *FDpuProducerL = nullptr;
     TLookupEdit *FSearchDpuProducer = nullptr;
     QPushButton *ChooseDpuProducerBtn = nullptr;
     QComboBox *FDpuProducerDepartment = nullptr;
     QPushButton *DpuProcessBtn = nullptr;
-
-    // The producer named on a DPU receipt through a collector.
-    TContrahentPtr DpuProducer;
-    TContrahentDepPtr DpuProducerDep;
 
     void ResetFrame() override;
     bool HasChanges() override;
@@ -47,8 +45,6 @@ public:
 
     void FDpuReceiptClick();
     void FReceivedFromDpuCollectorClick();
-    void ChooseDpuProducerBtnClick();
-    void SetDpuProducer(const TContrahentPtr &producer);
     void DpuProcessBtnClick();
     void RefreshContrahentDepartments();
     void RefreshDpuControls();
@@ -61,7 +57,6 @@ protected:
 private:
     bool IsDpuProcessReady() const;
     bool BagDateShown() const;
-    void RefreshDpuProducerDepartments();
     TCommuneInfoPtr ChosenCommuneInfo() const;
     bool HasProcessingEntry() const;
 };

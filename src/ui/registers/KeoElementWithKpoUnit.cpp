@@ -338,39 +338,16 @@ void TKeoElementWithKpoFrame::BuildCommentRows()
 
 void TKeoElementWithKpoFrame::BuildProductStockRows()
 {
-    ProductGB = BeginGroup(QStringLiteral("Towar"));
-    QHBoxLayout *row = nullptr;
-    QWidget *name = NewRow(FieldsPanel, row);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    AddFieldRow(QStringLiteral("Nazwa:"), name, false);
-    QWidget *search = NewRow(FieldsPanel, row);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    FieldsLayout->addRow(search);
-    EndGroup();
-    StockGB = BeginGroup(QStringLiteral("Magazyn"));
-    FWarehouse = new QComboBox(FieldsPanel);
-    FieldsLayout->addRow(FWarehouse);
-    EndGroup();
-    connect(ClearProduct, &QToolButton::clicked, this, [this] { RunButtonHandler([this] { ClearProductClick(); }); });
-    connect(ChooseProductBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
-    FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
-        SetProduct(std::static_pointer_cast<TProduct>(bean));
-        Changed();
-    };
-    connect(FWarehouse, &QComboBox::activated, this, [this] {
-        SetWarehouseFromCombo();
-        Changed();
-    });
+    Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, [this] { Changed(); });
+    FieldsLayout->addRow(Stock->ProductGB);
+    FieldsLayout->addRow(Stock->StockGB);
+    ProductGB = Stock->ProductGB;
+    FProductL = Stock->FProductL;
+    FSearchProduct = Stock->FSearchProduct;
+    ChooseProductBtn = Stock->ChooseProductBtn;
+    ClearProduct = Stock->ClearProduct;
+    StockGB = Stock->StockGB;
+    FWarehouse = Stock->FWarehouse;
 }
 
 void TKeoElementWithKpoFrame::BuildPriceAndOwnerRows()
@@ -662,11 +639,7 @@ void TKeoElementWithKpoFrame::ShowBean(const TBeanPtr &bean)
         entry->kpo->transport_type = -1;
     }
     // The card's products for the search box.
-    m_products.clear();
-    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
-        if (product->wastecode && WasteCode() && product->wastecode->Id == WasteCode()->Id)
-            m_products.push_back(product);
-    FSearchProduct->SetBeans(m_products);
+    Stock->SetWasteCode(WasteCode() ? CachedWasteCode(WasteCode()->Id) : nullptr);
     Filling = true;
     ClearControls();
     FillControls();
@@ -988,57 +961,12 @@ void TKeoElementWithKpoFrame::RefreshContrahentDepCombo()
 
 void TKeoElementWithKpoFrame::FillProductAndWarehouse()
 {
-    const TWarehouseDocumentElementPtr &line = Kpo().warehouse_element;
-    const bool live = line && !line->Deleted;
-    Warehouse = live ? line->warehouse : nullptr;
-    SetProduct(live && line->product ? line->product : (WasteCode() ? WasteCode()->product : nullptr));
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
-}
-
-void TKeoElementWithKpoFrame::SetWarehouseFromCombo()
-{
-    Warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
+    Stock->Show(Kpo().warehouse_element);
 }
 
 bool TKeoElementWithKpoFrame::HasRealProduct() const
 {
-    return Product && !Product->is_hidden && !(WasteCode() && Product == WasteCode()->product);
-}
-
-void TKeoElementWithKpoFrame::SetProduct(const TProductPtr &product)
-{
-    Product = product;
-    const bool real = HasRealProduct();
-    FProductL->setText(real ? Product->GetDisplayName() : QStringLiteral("-"));
-    ClearProduct->setVisible(real);
-}
-
-void TKeoElementWithKpoFrame::ChooseProductBtnClick()
-{
-    OpenProductChooser(WasteCode() ? CachedWasteCode(WasteCode()->Id) : nullptr,
-                       [this](const TProductPtr &product) { ChooseProduct(product); });
-}
-
-void TKeoElementWithKpoFrame::ChooseProduct(const TProductPtr &product)
-{
-    if (!product)
-        return;
-    if (!product->wastecode || !WasteCode() || product->wastecode->Id != WasteCode()->Id) {
-        MainServices().ShowInfo(
-            QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
-        return;
-    }
-    MainServices().CloseChildFrame();
-    SetProduct(product);
-    Changed();
-}
-
-void TKeoElementWithKpoFrame::ClearProductClick()
-{
-    SetProduct(WasteCode() ? WasteCode()->product : nullptr);
-    Changed();
+    return Stock->HasRealProduct();
 }
 
 // ---------------------------------------------------------------- monthly card and partial transfers
@@ -1302,12 +1230,7 @@ bool TKeoElementWithKpoFrame::PgoDiffers() const
 
 bool TKeoElementWithKpoFrame::ProductWarehouseDiffers() const
 {
-    if (IsMonthly())
-        return false;
-    const TWarehouseDocumentElementPtr &line = Kpo().warehouse_element;
-    if (!line || line->Deleted)
-        return HasRealProduct() || Warehouse;
-    return IdOf(line->warehouse.get()) != IdOf(Warehouse.get()) || IdOf(line->product.get()) != IdOf(Product.get());
+    return !IsMonthly() && Stock->Differs(Kpo().warehouse_element);
 }
 
 bool TKeoElementWithKpoFrame::PartialTransfersChanged() const
@@ -1384,7 +1307,7 @@ bool TKeoElementWithKpoFrame::CheckSignatureDate(const QString &message) const
 
 bool TKeoElementWithKpoFrame::CheckProductWarehouse() const
 {
-    if (IsStockVisible() && HasRealProduct() && !Warehouse)
+    if (IsStockVisible() && HasRealProduct() && !Stock->Warehouse)
         return Refuse(QStringLiteral("Należy wybrać magazyn"));
     return true;
 }
@@ -1466,7 +1389,7 @@ void TKeoElementWithKpoFrame::StoreWarehouseLine(int origin)
     TKpo &kpo = Kpo();
     TWarehouseDocumentElementPtr &line = kpo.warehouse_element;
     // A monthly card's warehouse lines are those of its partial transfers.
-    if (IsMonthly() || !Warehouse) {
+    if (IsMonthly() || !Stock->Warehouse) {
         if (line)
             line->Deleted = true;
         return;
@@ -1475,11 +1398,7 @@ void TKeoElementWithKpoFrame::StoreWarehouseLine(int origin)
         line = std::make_shared<TWarehouseDocumentElement>();
         line->origin = origin;
     }
-    line->Deleted = false;
-    line->warehouse = Warehouse;
-    line->product = Product ? Product : (WasteCode() ? WasteCode()->product : nullptr);
-    line->mass = ShownMass();
-    line->date = DateEditValue(FDate);
+    Stock->StoreInto(*line, ShownMass(), DateEditValue(FDate));
 }
 
 void TKeoElementWithKpoFrame::StoreCustomOwner()

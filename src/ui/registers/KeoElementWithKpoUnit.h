@@ -14,8 +14,10 @@
 // once the store succeeded.
 
 #include "BaseKeoElementUnit.h"
+#include "KpoEntryParts.h"
 
 #include <QDateTime>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -73,6 +75,8 @@ public:
     QPlainTextEdit *FDest = nullptr;
     QPlainTextEdit *FComment = nullptr;
     QCheckBox *FPrintComment = nullptr;
+    // The product and warehouse of the card's warehouse line, and its controls.
+    std::unique_ptr<TProductWarehouseChoice> Stock;
     QGroupBox *ProductGB = nullptr;
     QLabel *FProductL = nullptr;
     TLookupEdit *FSearchProduct = nullptr;
@@ -129,9 +133,6 @@ public:
     // The carriers of the outside transport, each with its vehicle text.
     TContrahentList Carriers;
     std::vector<QString> CarrierCarNumbers;
-    // The product and warehouse of the card's warehouse line.
-    TProductPtr Product;
-    TWarehousePtr Warehouse;
     // The rows chosen in the carrier grid and the partial-transfer grid (-1 none).
     int TransportSelectedId = -1;
     int KpoElementSelectedId = -1;
@@ -173,10 +174,6 @@ public:
     void AddTransportBtnClick();
     void DeleteTransportBtnClick();
     void ChooseContrahentButtonClick();
-    void ChooseProductBtnClick();
-    // The product chooser's routine: a product of another waste code is refused.
-    void ChooseProduct(const TProductPtr &product);
-    void ClearProductClick();
     void AddKpoMassBtnClick();
     void EditKpoMassBtnClick();
     void DeleteKpoMassBtnClick();
@@ -185,7 +182,6 @@ public:
     virtual void SetContrahent(const TContrahentPtr &contrahent);
     // A carrier chosen: the single carrier, or one more in the grid.
     void AddCarrier(const TContrahentPtr &carrier);
-    void SetProduct(const TProductPtr &product);
     // Makes the partial transfer with that id the chosen one and refills the grid.
     void SelectPartialTransfer(int id);
     // The texts of the partial-transfer grid's rows: "date|mass".
@@ -278,8 +274,6 @@ private:
     void CarrierVehicleEdited(int row, const QString &text);
     void TransportGridClicked(int row);
     void KpoElementGridClicked(int row);
-    void SetWarehouseFromCombo();
-    TBeanList m_products;
 };
 
 // A mass edit: four (or `decimals`) decimals, a value typed below 0 becomes 0.

@@ -29,8 +29,6 @@
 
 namespace {
 
-using BeanEditDetail::IdOf;
-
 int MonthNumber(const QDate &date)
 {
     return date.year() * 12 + date.month();
@@ -72,78 +70,25 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     FBagDate = NewPeriodDateEdit(FieldsPanel, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
-    FDpuProducerL = NewValueLabel(FieldsPanel);
-    FDpuProducerL->setText(QStringLiteral("-"));
-    FieldsLayout->addRow(FDpuProducerL);
-    auto *search = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchDpuProducer = new TLookupEdit(QStringLiteral("szukaj kontrahenta..."), search);
-    ChooseDpuProducerBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    row->addWidget(FSearchDpuProducer, 1);
-    row->addWidget(ChooseDpuProducerBtn);
-    FieldsLayout->addRow(search);
-    FDpuProducerDepartment = new QComboBox(FieldsPanel);
-    AddFieldRow(QStringLiteral("Oddział kontrahenta"), FDpuProducerDepartment, false);
+    DpuProducer = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { Changed(); });
+    FDpuProducerL = DpuProducer->NameLabel;
+    FSearchDpuProducer = DpuProducer->Search;
+    FDpuProducerDepartment = DpuProducer->Department;
     EndGroup();
     EndGroup();
 
     StockPanel = new QWidget(FieldsPanel);
     auto *stock = new QHBoxLayout(StockPanel);
     stock->setContentsMargins(0, 0, 0, 0);
-    auto *productGB = new QGroupBox(QStringLiteral("Towar"), StockPanel);
-    auto *product = new QFormLayout(productGB);
-    auto *name = new QWidget(productGB);
-    row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(name);
-    auto *productSearch = new QWidget(productGB);
-    row = new QHBoxLayout(productSearch);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), productSearch);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), productSearch);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(productSearch);
-    auto *stockGB = new QGroupBox(QStringLiteral("Magazyn"), StockPanel);
-    auto *warehouse = new QVBoxLayout(stockGB);
-    FWarehouse = new QComboBox(stockGB);
-    warehouse->addWidget(FWarehouse);
-    warehouse->addStretch(1);
-    stock->addWidget(productGB, 3);
-    stock->addWidget(stockGB, 2);
+    Stock = std::make_unique<TProductWarehouseChoice>(StockPanel, [this] { Changed(); });
+    stock->addWidget(Stock->ProductGB, 3);
+    stock->addWidget(Stock->StockGB, 2);
     FieldsLayout->addRow(StockPanel);
-    for (QPushButton *button : {ChooseDpuProducerBtn, ChooseProductBtn})
-        SetTag(button, 1);
-
-    connect(ChooseProductBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
-    connect(ClearProduct, &QToolButton::clicked, this, [this] { RunButtonHandler([this] { ClearProductClick(); }); });
-    FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
-        SetProduct(std::static_pointer_cast<TProduct>(bean));
-        Changed();
-    };
-    connect(FWarehouse, &QComboBox::activated, this, [this] {
-        Warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
-        Changed();
-    });
-    connect(ChooseDpuProducerBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { ChooseDpuProducerBtnClick(); }); });
-    FSearchDpuProducer->Chosen = [this](const TBeanPtr &bean) {
-        SetDpuProducer(std::static_pointer_cast<TContrahent>(bean));
-        Changed();
-    };
-    connect(FDpuProducerDepartment, &QComboBox::activated, this, [this] {
-        DpuProducerDep = DpuProducer ? ComboBean(FDpuProducerDepartment, DpuProducer->departments) : nullptr;
-        Changed();
-    });
-    resize(486, 420);
+    FProductL = Stock->FProductL;
+    FSearchProduct = Stock->FSearchProduct;
+    ClearProduct = Stock->ClearProduct;
+    FWarehouse = Stock->FWarehouse;
+    resize(486, 300);
 }
 
 TKpoEditMassFrame::~TKpoEditMassFrame() = default;
@@ -184,11 +129,6 @@ void TKpoEditMassFrame::ResetFrame()
     FSearchDpuProducer->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
 }
 
-bool TKpoEditMassFrame::HasRealProduct() const
-{
-    return Product && !Product->is_hidden && !(m_wasteCode && Product == m_wasteCode->product);
-}
-
 void TKpoEditMassFrame::ShowBean(const TBeanPtr &bean)
 {
     TBeanEditFrameOf<TKpoElement>::ShowBean(bean);
@@ -196,11 +136,7 @@ void TKpoEditMassFrame::ShowBean(const TBeanPtr &bean)
     if (!transfer)
         return;
     m_filling = true;
-    TBeanList products;
-    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
-        if (product->wastecode && m_wasteCode && product->wastecode->Id == m_wasteCode->Id)
-            products.push_back(product);
-    FSearchProduct->SetBeans(products);
+    Stock->SetWasteCode(m_wasteCode);
     FCarNumber->clear();
     FCarNumber->addItems(m_vehicles);
     SetDateEditValue(FDate, transfer->date.date());
@@ -214,23 +150,17 @@ void TKpoEditMassFrame::ShowBean(const TBeanPtr &bean)
     FCarBattery->setChecked(transfer->car_battery);
     FBatteryFromOwner->setChecked(transfer->battery_from_owner && !transfer->car_battery);
     FBatteryFromOwner->setEnabled(!transfer->car_battery);
-    const TWarehouseDocumentElementPtr &line = transfer->warehouse_element;
-    const bool live = line && !line->Deleted;
-    Warehouse = live ? line->warehouse : nullptr;
-    SetProduct(live && line->product ? line->product : (m_wasteCode ? m_wasteCode->product : nullptr));
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
-    DpuProducer = transfer->dpu_producer;
-    DpuProducerDep = transfer->dpu_producer_dep;
+    Stock->Show(transfer->warehouse_element);
+    DpuProducer->Show(transfer->dpu_producer, transfer->dpu_producer_dep);
     SetDateEditValue(FBagDate, transfer->dpu_bag_date.isValid() && transfer->dpu_bag_date.date().year() > 1900
                                    ? transfer->dpu_bag_date.date()
                                    : transfer->date.date());
-    ShowBeanInLabel(FDpuProducerL, DpuProducer.get());
-    RefreshDpuProducerDepartments();
     SetFieldVisible(DpuProducerPanel, transfer->show_bag_date);
     DpuProducerGB->setVisible(transfer->show_dpu_producer);
     SetFieldVisible(StockPanel, !(m_card && m_card->kpo_type == 2));
+    // Narrow without the warehouse and the battery flags; as high as what is shown.
+    const bool wide = !StockPanel->isHidden() || !FCarBattery->isHidden() || !FBatteryFromOwner->isHidden();
+    resize(wide ? 486 : 390, std::max(200, MainPanel->sizeHint().height()));
     m_filling = false;
     CheckModified();
 }
@@ -252,17 +182,11 @@ bool TKpoEditMassFrame::HasChanges()
         FCarBattery->isChecked() != transfer->car_battery ||
         FBatteryFromOwner->isChecked() != transfer->battery_from_owner)
         return true;
-    const TWarehouseDocumentElementPtr &line = transfer->warehouse_element;
-    if (line && !line->Deleted) {
-        if (IdOf(line->product.get()) != IdOf(Product.get()) || IdOf(line->warehouse.get()) != IdOf(Warehouse.get()))
-            return true;
-    } else if (Warehouse || HasRealProduct()) {
+    if (Stock->Differs(transfer->warehouse_element))
         return true;
-    }
     if (transfer->show_bag_date && DateEditValue(FBagDate) != transfer->dpu_bag_date.date())
         return true;
-    if (transfer->show_dpu_producer && (IdOf(DpuProducer.get()) != IdOf(transfer->dpu_producer.get()) ||
-                                        IdOf(DpuProducerDep.get()) != IdOf(transfer->dpu_producer_dep.get())))
+    if (transfer->show_dpu_producer && DpuProducer->Differs(transfer->dpu_producer, transfer->dpu_producer_dep))
         return true;
     return false;
 }
@@ -275,7 +199,7 @@ bool TKpoEditMassFrame::ValidateInput()
     };
     if (FMass->value() == 0 && !Settings().KpoZeroMass)
         return refuse(QStringLiteral("Masa musi być większa niż 0"));
-    if (HasRealProduct() && !Warehouse && !StockPanel->isHidden())
+    if (Stock->HasRealProduct() && !Stock->Warehouse && !StockPanel->isHidden())
         return refuse(QStringLiteral("Należy wybrać magazyn"));
     if (Bean() && Bean()->show_bag_date) {
         const int bag = MonthNumber(DateEditValue(FBagDate));
@@ -299,11 +223,11 @@ void TKpoEditMassFrame::SaveBean()
     transfer.car_number = JoinRegistrationNumbers(vehicle).left(50);
     transfer.car_battery = FCarBattery->isChecked();
     transfer.battery_from_owner = FBatteryFromOwner->isChecked();
-    transfer.dpu_producer = DpuProducer;
-    transfer.dpu_producer_dep = DpuProducerDep;
+    transfer.dpu_producer = DpuProducer->Contrahent;
+    transfer.dpu_producer_dep = DpuProducer->Dep;
     transfer.dpu_bag_date = QDateTime(DateEditValue(FBagDate), QTime(0, 0));
     TWarehouseDocumentElementPtr &line = transfer.warehouse_element;
-    if (Warehouse) {
+    if (Stock->Warehouse) {
         if (!line) {
             line = std::make_shared<TWarehouseDocumentElement>();
             line->origin = WarehouseOrigin(m_card ? m_card->kpo_origin : -1);
@@ -311,11 +235,7 @@ void TKpoEditMassFrame::SaveBean()
             // The line the transfer shares with the card's list changes only at the card's save.
             line = std::make_shared<TWarehouseDocumentElement>(*line);
         }
-        line->Deleted = false;
-        line->warehouse = Warehouse;
-        line->product = Product ? Product : (m_wasteCode ? m_wasteCode->product : nullptr);
-        line->mass = transfer.mass;
-        line->date = transfer.date.date();
+        Stock->StoreInto(*line, transfer.mass, transfer.date.date());
     } else if (line) {
         // A line never stored goes; a stored one is written deleted with the card.
         if (transfer.Id <= 0 || line->Id <= 0) {
@@ -326,67 +246,4 @@ void TKpoEditMassFrame::SaveBean()
         }
     }
     TBeanEditFrameOf<TKpoElement>::SaveBean();
-}
-
-// ---------------------------------------------------------------- product and producer
-
-void TKpoEditMassFrame::ChooseProductBtnClick()
-{
-    OpenProductChooser(m_wasteCode, [this](const TProductPtr &product) { ChooseProduct(product); });
-}
-
-void TKpoEditMassFrame::ChooseProduct(const TProductPtr &product)
-{
-    if (!product)
-        return;
-    if (!product->wastecode || !m_wasteCode || product->wastecode->Id != m_wasteCode->Id) {
-        MainServices().ShowInfo(
-            QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
-        return;
-    }
-    MainServices().CloseChildFrame();
-    SetProduct(product);
-    Changed();
-}
-
-void TKpoEditMassFrame::SetProduct(const TProductPtr &product)
-{
-    Product = product;
-    const bool real = HasRealProduct();
-    FProductL->setText(real ? Product->GetDisplayName() : QStringLiteral("-"));
-    ClearProduct->setVisible(real);
-}
-
-void TKpoEditMassFrame::ClearProductClick()
-{
-    SetProduct(m_wasteCode ? m_wasteCode->product : nullptr);
-    Changed();
-}
-
-void TKpoEditMassFrame::ChooseDpuProducerBtnClick()
-{
-    OpenContrahentChooser([this](const TContrahentPtr &producer) {
-        if (!producer)
-            return;
-        SetDpuProducer(producer);
-        Changed();
-    });
-}
-
-void TKpoEditMassFrame::SetDpuProducer(const TContrahentPtr &producer)
-{
-    DpuProducer = producer;
-    if (DpuProducer && DpuProducer->Id > 0)
-        ServiceInstance<TContrahentBF>()->LoadContrahent(DpuProducer);
-    ShowBeanInLabel(FDpuProducerL, DpuProducer.get());
-    RefreshDpuProducerDepartments();
-}
-
-void TKpoEditMassFrame::RefreshDpuProducerDepartments()
-{
-    if (!DpuProducer)
-        DpuProducerDep.reset();
-    else if (DpuProducerDep)
-        DpuProducerDep = BeanWithId(DpuProducer->departments, DpuProducerDep->Id);
-    PopulateContrahentDepCombo(FDpuProducerDepartment, DpuProducer.get(), DpuProducerDep.get());
 }

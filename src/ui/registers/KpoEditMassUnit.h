@@ -7,8 +7,10 @@
 // card is stored.
 
 #include "BeanEditUnit.h"
+#include "KpoEntryParts.h"
 
 #include <QStringList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -35,22 +37,17 @@ public:
     QGroupBox *DpuProducerPanel = nullptr;
     QDateEdit *FBagDate = nullptr;
     QGroupBox *DpuProducerGB = nullptr;
+    std::unique_ptr<TContrahentChoice> DpuProducer;
     QLabel *FDpuProducerL = nullptr;
     TLookupEdit *FSearchDpuProducer = nullptr;
-    QPushButton *ChooseDpuProducerBtn = nullptr;
     QComboBox *FDpuProducerDepartment = nullptr;
+    // The product and warehouse of the delivery's warehouse line.
     QWidget *StockPanel = nullptr;
+    std::unique_ptr<TProductWarehouseChoice> Stock;
     QLabel *FProductL = nullptr;
     TLookupEdit *FSearchProduct = nullptr;
-    QPushButton *ChooseProductBtn = nullptr;
     QToolButton *ClearProduct = nullptr;
     QComboBox *FWarehouse = nullptr;
-
-    // The editor's choices.
-    TProductPtr Product;
-    TWarehousePtr Warehouse;
-    TContrahentPtr DpuProducer;
-    TContrahentDepPtr DpuProducerDep;
 
     // Handed over by the owner before ShowBean: the card of the transfer,
     // its waste code and the vehicles offered.
@@ -62,20 +59,13 @@ public:
     bool ValidateInput() override;
     void SaveBean() override;
 
-    void ChooseProductBtnClick();
     // The product chooser's routine: a product of another waste code is refused.
-    void ChooseProduct(const TProductPtr &product);
-    void SetProduct(const TProductPtr &product);
-    void ClearProductClick();
-    void ChooseDpuProducerBtnClick();
-    void SetDpuProducer(const TContrahentPtr &producer);
-    void RefreshDpuProducerDepartments();
+    void ChooseProduct(const TProductPtr &product) { Stock->ChooseProduct(product); }
 
     // The origin of the line a transfer of a card of that kpo_origin gets.
     static int WarehouseOrigin(int kpoOrigin);
 
 private:
-    bool HasRealProduct() const;
     void Changed();
     TKpoPtr m_card;
     TWasteCodePtr m_wasteCode;

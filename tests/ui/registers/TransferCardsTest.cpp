@@ -129,14 +129,15 @@ TEST_F(TransferCards, AStoredEntryShowsItsCardAndHasNothingToSave)
 TEST_F(TransferCards, AMonthlyCardIsTheSumOfItsLiveDeliveries)
 {
     // A monthly DPU receipt whose deliveries have no bag date yet.
-    Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
-               R"("contrahent_id", "mass", "date", "monthly", "month", "transport_type", "deleted") )"
-               R"(VALUES (209531, 'KPO/M/4/2016', 200003, 107, 1, 1, 300010, 0.6, '2016-04-01', -1, 'kwiecień', 0, 0))"),
-             S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209532, 209531, '2016-04-05', 0.2))"),
-             S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209533, 209531, '2016-04-12', 0.4))"),
-             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("received_card", "purpose", "monthly", "month", "kpo_id", "deleted") VALUES (209534, 209102, 9, 0, )"
-               R"('2016-04-01 00:00:00', 0.6, 'KPO/M/4/2016', 1, -1, 'kwiecień', 209531, 0))")});
+    Execute(
+        {S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
+           R"("contrahent_id", "mass", "date", "monthly", "month", "transport_type", "deleted") )"
+           R"(VALUES (209531, 'KPO/M/4/2016', 200003, 107, 1, 1, 300010, 0.6, '2016-04-01', -1, 'kwiecień', 0, 0))"),
+         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209532, 209531, '2016-04-05', 0.2))"),
+         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209533, 209531, '2016-04-12', 0.4))"),
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
+           R"("received_card", "purpose", "monthly", "month", "kpo_id", "deleted") VALUES (209534, 209102, 9, 0, )"
+           R"('2016-04-01 00:00:00', 0.6, 'KPO/M/4/2016', 1, -1, 'kwiecień', 209531, 0))")});
     StartIn(2016);
     auto *editor = OpenEntry<TKeoElementReceivedFrame>(Card2016, 209221);
     ASSERT_NE(editor, nullptr);
@@ -229,7 +230,8 @@ TEST_F(TransferCards, WarehouseLinesTakeTheirOriginFromTheEditorAndTheCard)
         const TKeoElementPtr entry = editor->Bean();
         ASSERT_GT(entry->Id, 0);
         const int kpo = entry->kpo->Id;
-        const QString product = CommittedText(S(R"(SELECT "id" FROM "product" WHERE "name" LIKE '%1%%')").arg(S(c.product)));
+        const QString product =
+            CommittedText(S(R"(SELECT "id" FROM "product" WHERE "name" LIKE '%1%%')").arg(S(c.product)));
         const QString line = S("%1|%2|%3|0").arg(c.origin).arg(MainWarehouse).arg(product);
         if (c.monthly) {
             EXPECT_EQ(Lines("kpo_element_id", FirstTransferId(kpo)), line);
