@@ -19,8 +19,8 @@
 #include "DataUtils.h"
 #include "KeoElementReceivedUnit.h"
 #include "LocalTimeZone.h"
-#include "RegisterScreenContext.h"
 #include "LookupEditUnit.h"
+#include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
 
@@ -164,11 +164,11 @@ int main(int argc, char **argv)
     const std::string many = "/" + std::to_string(kMany);
     const std::string few = "/" + std::to_string(kFew);
     // What the 18 000 more contractors cost the showing, against one making of their search texts.
-    bounds.CheckAtMost("growth of the showing from 2 000 to 20 000 contractors, against the texts' [ratio]",
-                       (bounds.Milliseconds("BM_ShowReceivedEditor" + many) -
-                        bounds.Milliseconds("BM_ShowReceivedEditor" + few)) /
-                           (bounds.Milliseconds("BM_ContrahentSearchTexts" + many) -
-                            bounds.Milliseconds("BM_ContrahentSearchTexts" + few)),
-                       kGrowthBound);
+    bounds.CheckAtMost(
+        "growth of the showing from 2 000 to 20 000 contractors, against the texts' [ratio]",
+        (bounds.Milliseconds("BM_ShowReceivedEditor" + many) - bounds.Milliseconds("BM_ShowReceivedEditor" + few)) /
+            (bounds.Milliseconds("BM_ContrahentSearchTexts" + many) -
+             bounds.Milliseconds("BM_ContrahentSearchTexts" + few)),
+        kGrowthBound);
     return bounds.ExitCode();
 }

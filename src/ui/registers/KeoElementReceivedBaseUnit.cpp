@@ -80,10 +80,6 @@ TKeoElementReceivedBaseFrame::TKeoElementReceivedBaseFrame() : TKeoElementWithKp
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
     DpuProducer = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { Changed(); });
-    FDpuProducerL = DpuProducer->NameLabel;
-    FSearchDpuProducer = DpuProducer->Search;
-    ChooseDpuProducerBtn = DpuProducer->ChooseBtn;
-    FDpuProducerDepartment = DpuProducer->Department;
     EndGroup();
     BuildTransportGroup({QStringLiteral("Własny"), QStringLiteral("Przekaz."), QStringLiteral("Zewnętrzny")});
     BuildTransfersPage(QStringLiteral("Przyjęte\nodpady"));
@@ -114,7 +110,7 @@ TKeoElementReceivedBaseFrame::~TKeoElementReceivedBaseFrame() = default;
 void TKeoElementReceivedBaseFrame::ResetFrame()
 {
     TKeoElementWithKpoFrame::ResetFrame();
-    FSearchDpuProducer->ShareBeansOf(*FSearchContrahent);
+    DpuProducer->Search->ShareBeansOf(*FSearchContrahent);
 }
 
 // ================================================================ showing

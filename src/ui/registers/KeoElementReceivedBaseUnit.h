@@ -25,10 +25,6 @@ public:
     QGroupBox *DpuProducerGB = nullptr;
     // The producer named on a DPU receipt through a collector.
     std::unique_ptr<TContrahentChoice> DpuProducer;
-    QLabel *FDpuProducerL = nullptr;
-    TLookupEdit *FSearchDpuProducer = nullptr;
-    QPushButton *ChooseDpuProducerBtn = nullptr;
-    QComboBox *FDpuProducerDepartment = nullptr;
     QPushButton *DpuProcessBtn = nullptr;
 
     void ResetFrame() override;

@@ -71,9 +71,6 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     AddFieldRow(QStringLiteral("Data zamknięcia worka"), FBagDate, false);
     DpuProducerGB = BeginGroup(QStringLiteral("Wytwórca"));
     DpuProducer = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { Changed(); });
-    FDpuProducerL = DpuProducer->NameLabel;
-    FSearchDpuProducer = DpuProducer->Search;
-    FDpuProducerDepartment = DpuProducer->Department;
     EndGroup();
     EndGroup();
 
@@ -84,10 +81,6 @@ TKpoEditMassFrame::TKpoEditMassFrame()
     stock->addWidget(Stock->ProductGB, 3);
     stock->addWidget(Stock->StockGB, 2);
     FieldsLayout->addRow(StockPanel);
-    FProductL = Stock->FProductL;
-    FSearchProduct = Stock->FSearchProduct;
-    ClearProduct = Stock->ClearProduct;
-    FWarehouse = Stock->FWarehouse;
     resize(486, 300);
 }
 
@@ -126,7 +119,7 @@ void TKpoEditMassFrame::ResetFrame()
     LimitPickerToPeriod(FBagDate, 0);
     FBagDate->setMinimumDate(QDate(FBagDate->minimumDate().year() - 1, 12, 1));
     const TContrahentList &contrahents = CachedList<TContrahent>(clkContrahents);
-    FSearchDpuProducer->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
+    DpuProducer->Search->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
 }
 
 void TKpoEditMassFrame::ShowBean(const TBeanPtr &bean)

@@ -38,16 +38,9 @@ public:
     QDateEdit *FBagDate = nullptr;
     QGroupBox *DpuProducerGB = nullptr;
     std::unique_ptr<TContrahentChoice> DpuProducer;
-    QLabel *FDpuProducerL = nullptr;
-    TLookupEdit *FSearchDpuProducer = nullptr;
-    QComboBox *FDpuProducerDepartment = nullptr;
     // The product and warehouse of the delivery's warehouse line.
     QWidget *StockPanel = nullptr;
     std::unique_ptr<TProductWarehouseChoice> Stock;
-    QLabel *FProductL = nullptr;
-    TLookupEdit *FSearchProduct = nullptr;
-    QToolButton *ClearProduct = nullptr;
-    QComboBox *FWarehouse = nullptr;
 
     // Handed over by the owner before ShowBean: the card of the transfer,
     // its waste code and the vehicles offered.

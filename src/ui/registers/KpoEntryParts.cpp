@@ -62,9 +62,8 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
         m_changed();
     });
     QObject::connect(ChooseProductBtn, &QPushButton::clicked, ChooseProductBtn, [this] {
-        RunButtonHandler([this] {
-            OpenProductChooser(WasteCode, [this](const TProductPtr &chosen) { ChooseProduct(chosen); });
-        });
+        RunButtonHandler(
+            [this] { OpenProductChooser(WasteCode, [this](const TProductPtr &chosen) { ChooseProduct(chosen); }); });
     });
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
         SetProduct(std::static_pointer_cast<TProduct>(bean));

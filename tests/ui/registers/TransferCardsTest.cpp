@@ -71,8 +71,8 @@ protected:
         TKpoEditMassFrame *transfer = AddTransfer(editor, date, mass);
         ASSERT_NE(transfer, nullptr);
         if (!product.isEmpty()) {
-            Search(transfer->FSearchProduct, product);
-            ChooseInCombo(transfer->FWarehouse, S("Magazyn główny"));
+            Search(transfer->Stock->FSearchProduct, product);
+            ChooseInCombo(transfer->Stock->FWarehouse, S("Magazyn główny"));
         }
         transfer->SaveBeanBtn->click();
         ASSERT_EQ(TopFrameAs<TKeoElementWithKpoFrame>(), &editor) << LastMessage().toStdString();
@@ -275,24 +275,24 @@ TEST_F(TransferCards, ALineLeavesWithItsWarehouseOrItsSingleCard)
     };
     TKpoEditMassFrame *transfer = editDelivery(*editor);
     ASSERT_NE(transfer, nullptr);
-    EXPECT_EQ(transfer->FWarehouse->currentText(), S("Magazyn główny"));
-    ChooseInCombo(transfer->FWarehouse, S("Brak"));
-    transfer->ClearProduct->click();
+    EXPECT_EQ(transfer->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    ChooseInCombo(transfer->Stock->FWarehouse, S("Brak"));
+    transfer->Stock->ClearProduct->click();
     transfer->SaveBeanBtn->click();
     EXPECT_EQ(editor->Kpo().elements.front()->warehouse_element, nullptr);
     // Stored, then removed: written deleted.
     transfer = editDelivery(*editor);
     ASSERT_NE(transfer, nullptr);
-    Search(transfer->FSearchProduct, S("Folia"));
-    ChooseInCombo(transfer->FWarehouse, S("Magazyn główny"));
+    Search(transfer->Stock->FSearchProduct, S("Folia"));
+    ChooseInCombo(transfer->Stock->FWarehouse, S("Magazyn główny"));
     transfer->SaveBeanBtn->click();
     EXPECT_EQ(SaveMessage(*editor), QString());
     const int delivery = editor->Kpo().elements.front()->Id;
     ASSERT_GT(delivery, 0);
     transfer = editDelivery(*editor);
     ASSERT_NE(transfer, nullptr);
-    ChooseInCombo(transfer->FWarehouse, S("Brak"));
-    transfer->ClearProduct->click();
+    ChooseInCombo(transfer->Stock->FWarehouse, S("Brak"));
+    transfer->Stock->ClearProduct->click();
     transfer->SaveBeanBtn->click();
     ASSERT_NE(editor->Kpo().elements.front()->warehouse_element, nullptr);
     EXPECT_TRUE(editor->Kpo().elements.front()->warehouse_element->Deleted);
@@ -359,14 +359,14 @@ TEST_F(TransferCards, ThePartialTransferEditorChecksItsDelivery)
                                         "przyjęcia odpadów lub go poprzedzającego."));
     transfer->FBagDate->setDate(QDate(2016, 3, 1));
     // A real product needs a warehouse; without the product it is not asked.
-    EXPECT_FALSE(transfer->FSearchProduct->ChooseFirstMatch(S("Folia"))) << "only products of the card's code";
+    EXPECT_FALSE(transfer->Stock->FSearchProduct->ChooseFirstMatch(S("Folia"))) << "only products of the card's code";
     EXPECT_EQ(SaveMessage(*transfer), QString());
     transfer = AddTransfer(*receipt, QDate(2016, 4, 13), 0.2);
     ASSERT_NE(transfer, nullptr);
     transfer->ChooseProduct(BeanWithId(CachedList<TProduct>(clkProducts), Foil));
     EXPECT_EQ(LastMessage(), S("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
-    Search(transfer->FSearchDpuProducer, S("Huta Szkła"));
-    EXPECT_EQ(transfer->FDpuProducerL->text(), S("Huta Szkła Gniezno"));
+    Search(transfer->DpuProducer->Search, S("Huta Szkła"));
+    EXPECT_EQ(transfer->DpuProducer->NameLabel->text(), S("Huta Szkła Gniezno"));
     EXPECT_EQ(SaveMessage(*transfer), QString());
     EXPECT_EQ(receipt->Kpo().elements.back()->dpu_producer->Id, 300015);
     EXPECT_EQ(receipt->Kpo().elements.back()->dpu_bag_date.date(), QDate(2016, 4, 1)) << "as the editor proposed it";
