@@ -510,7 +510,7 @@ void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
 {
     TransfersPage = AddPage(caption);
     KpoElementGrid = NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")},
-                             {28, 75, 96});
+                             {28, 90, 96});
     KpoElementGrid->setMinimumHeight(260);
     FieldsLayout->addRow(KpoElementGrid);
     FBilans = NewValueLabel(FieldsPanel);
