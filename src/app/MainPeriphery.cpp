@@ -167,7 +167,7 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     NewVersionButton->setText(QStringLiteral("Nowa wersja"));
     NewVersionButton->hide();
     MessagesButton = FooterButton(QStringLiteral("MessagesButton"), QStringLiteral("Wiadomości"), footer);
-    ShowUnreadCount(MessagesButton, 0);
+    MessagesButton->hide();
     footerRow->addWidget(NewVersionButton);
     footerRow->addWidget(MessagesButton);
     connect(NewVersionButton, &QPushButton::clicked, this, [this] { CheckNewVersion(); });
@@ -203,7 +203,39 @@ TMainPeriphery::~TMainPeriphery() = default;
 
 void TMainPeriphery::SetDatabaseUsable(bool usable)
 {
-    MessagesButton->setVisible(usable);
+    m_databaseUsable = usable;
+    ShowMessagesCount();
+}
+
+void TMainPeriphery::ShowAlertCount(int count)
+{
+    m_alertCount = count;
+    ShowMessagesCount();
+}
+
+void TMainPeriphery::ShowMessagesCount()
+{
+    const int count = m_alertCount > 0 ? m_alertCount : m_unreadNews;
+    ShowUnreadCount(MessagesButton, count);
+    MessagesButton->setVisible(m_databaseUsable && count > 0);
+}
+
+void TMainPeriphery::ShowAlertTree(const std::vector<TAlertTreeGroup> &groups)
+{
+    AlertsTree->clear();
+    for (const TAlertTreeGroup &group : groups) {
+        auto *kind = new QTreeWidgetItem(AlertsTree, QStringList{group.Title});
+        for (const QString &text : group.Texts)
+            new QTreeWidgetItem(kind, QStringList{text});
+    }
+    AlertsTree->expandAll();
+}
+
+void TMainPeriphery::ShowMessagesHint(const QString &text)
+{
+    Hints << text;
+    if (MessagesButton->isVisible())
+        QToolTip::showText(MessagesButton->mapToGlobal(QPoint(-24, -22)), text, MessagesButton, {}, 3000);
 }
 
 void TMainPeriphery::PlaceMessagesPanel()
@@ -217,8 +249,8 @@ void TMainPeriphery::ToggleMessagesPanel()
     PlaceMessagesPanel();
     MessagesPanel->setVisible(!MessagesPanel->isVisible());
     MessagesPanel->raise();
-    // The news are what the button counts.
-    MessagesPager->setCurrentIndex(0);
+    // The page of what the button counts.
+    MessagesPager->setCurrentIndex(m_alertCount > 0 ? 1 : 0);
 }
 
 void TMainPeriphery::ShowHint(const QString &text)
@@ -373,7 +405,10 @@ void TMainPeriphery::StartNews(TFrameFactory &frames, const TUserPtr &user)
         if (!NewsList)
             return;
         NewsList->setParent(MessagesPager->widget(0));
-        NewsList->SetCounterButton(MessagesButton);
+        NewsList->OnCounterChanged = [this] {
+            m_unreadNews = UnreadNewsCount(NewsList->Beans);
+            ShowMessagesCount();
+        };
         NewsList->show();
     }
     NewsList->SetUser(user);
