@@ -195,8 +195,7 @@ void TAlertBA::Fill(TAlertKind kind)
             return;
         Take(list, checks.ListStatutoryProductionWarnings(), [](const TKeoElemAlert &a) {
             return QStringLiteral("ustawowy limit ") + StatutoryLimit(a) + QStringLiteral(" Mg dla instalacji: ") +
-                   PlantText(a.Plant) + QStringLiteral(" ; ewidencja: ") + General(a.KeoMass) +
-                   QStringLiteral(" Mg;");
+                   PlantText(a.Plant) + QStringLiteral(" ; ewidencja: ") + General(a.KeoMass) + QStringLiteral(" Mg;");
         });
         Take(list, checks.ListProductionWarnings(), [](const TKeoElemAlert &a) {
             return QStringLiteral("limit z decyzji dla kodu: ") + CodeText(a.WasteCode) +
@@ -251,8 +250,7 @@ void TAlertBA::Fill(TAlertKind kind)
              [](const TKeoElemAlert &a) {
                  // The disposal variant names an installation it has none of.
                  return QStringLiteral("kod: ") + CodeText(a.WasteCode) +
-                        (a.RecyclingMethod ? QString() : QStringLiteral("; instalacja: ")) + MethodText(a) +
-                        Masses(a);
+                        (a.RecyclingMethod ? QString() : QStringLiteral("; instalacja: ")) + MethodText(a) + Masses(a);
              });
         return;
     }
@@ -288,8 +286,7 @@ void TAlertBA::Fill(TAlertKind kind)
     case akCodeTemporaryLimit:
         if (settings.ShowAlertPlantProcessing)
             Take(list,
-                 kind == akCodeYearLimit ? checks.ListCodeYearLimitExceeded()
-                                         : checks.ListCodeTemporaryLimitExceeded(),
+                 kind == akCodeYearLimit ? checks.ListCodeYearLimitExceeded() : checks.ListCodeTemporaryLimitExceeded(),
                  [](const TKeoElemAlert &a) {
                      return QStringLiteral("decyzja: ") + SignText(a) + QStringLiteral("; kod odpadu: ") +
                             CodeText(a.WasteCode) + Masses(a);
@@ -377,8 +374,8 @@ void TAlertBA::RefreshDecisionAlerts()
 {
     Refresh({akProductionLimit, akProductionWarning, akProcessingProductionLimit, akProcessingProductionWarning,
              akPlantProcessingLimit, akPlantProcessingWarning, akPlantProcessingNoDecision, akOutsideProcessingLimit,
-             akOutsideProcessingWarning, akOutsideProcessingNoDecision, akCollectingWithoutPermit,
-             akDecisionYearLimit, akCodeYearLimit, akCodeTemporaryLimit});
+             akOutsideProcessingWarning, akOutsideProcessingNoDecision, akCollectingWithoutPermit, akDecisionYearLimit,
+             akCodeYearLimit, akCodeTemporaryLimit});
 }
 
 void TAlertBA::RefreshDecisionYearLimit()
@@ -431,8 +428,8 @@ void TAlertBA::RefreshAlertCounter()
         if (list.empty())
             continue;
         TAlertTreeGroup group;
-        group.Title = Title(TAlertKind(kind)) + QStringLiteral(" (") + QString::number(list.size()) +
-                      QStringLiteral("):");
+        group.Title =
+            Title(TAlertKind(kind)) + QStringLiteral(" (") + QString::number(list.size()) + QStringLiteral("):");
         for (const TAlertPtr &alert : list)
             group.Texts << alert->Text.left(kTreeTextLength);
         tree.push_back(group);

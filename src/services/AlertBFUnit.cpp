@@ -42,10 +42,10 @@ TAlertQueryParams ContextParams()
 bool DecisionWindow(const TDecision &decision, const TPeriod &period, TAlertQueryParams &params)
 {
     params.decision_id = decision.Id;
-    params.date_from = decision.from_date.isValid() && decision.from_date >= period.date_from ? decision.from_date
-                                                                                             : period.date_from;
+    params.date_from =
+        decision.from_date.isValid() && decision.from_date >= period.date_from ? decision.from_date : period.date_from;
     params.date_to = !decision.expire_date.isValid() || decision.expire_date >= period.date_to ? period.date_to
-                                                                                              : decision.expire_date;
+                                                                                               : decision.expire_date;
     return params.date_from <= params.date_to;
 }
 
@@ -98,8 +98,8 @@ template <typename Take> void PerInterval(const char *resource, TAlertPlants pla
          TDecisionBA::SplitPeriodByDecisions(CachedList<TDecision>(clkDecisions), *WorkingContext().CurrentPeriod)) {
         params.date_from = interval->date_from;
         params.date_to = interval->date_to;
-        for (const TKeoElemAlertPtr &row : resource ? ReadKeoElemAlerts(resource, params, plants)
-                                                    : ReadProductionAlerts(params))
+        for (const TKeoElemAlertPtr &row :
+             resource ? ReadKeoElemAlerts(resource, params, plants) : ReadProductionAlerts(params))
             take(row);
     }
 }

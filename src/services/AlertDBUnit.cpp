@@ -57,11 +57,13 @@ struct TRowIds
 // which takes a pooled query of its own.
 std::vector<TRowIds> ReadRows(const char *resource, const TAlertQueryParams &params)
 {
-    static const std::array<QLatin1StringView, rcCount> names{
-        QLatin1StringView("wastecode_id"),        QLatin1StringView("plant_id"),
-        QLatin1StringView("decree_id"),           QLatin1StringView("recycling_method_id"),
-        QLatin1StringView("disposal_method_id"),  QLatin1StringView("keo_mass"),
-        QLatin1StringView("dec_mass")};
+    static const std::array<QLatin1StringView, rcCount> names{QLatin1StringView("wastecode_id"),
+                                                              QLatin1StringView("plant_id"),
+                                                              QLatin1StringView("decree_id"),
+                                                              QLatin1StringView("recycling_method_id"),
+                                                              QLatin1StringView("disposal_method_id"),
+                                                              QLatin1StringView("keo_mass"),
+                                                              QLatin1StringView("dec_mass")};
     static const char owner = 0;
     std::vector<TRowIds> rows;
     TPooledQuery q;
@@ -127,8 +129,8 @@ TKeoElemAlertList ReadKeoElemAlerts(const char *resource, const TAlertQueryParam
 
 TKeoElemAlertList ReadProductionAlerts(const TAlertQueryParams &params)
 {
-    TKeoElemAlertList alerts = ReadKeoElemAlerts("SQL_ALERT_POS_PLANT_PRODUCED_JOINED_DECISION", params,
-                                                 TAlertPlants::All);
+    TKeoElemAlertList alerts =
+        ReadKeoElemAlerts("SQL_ALERT_POS_PLANT_PRODUCED_JOINED_DECISION", params, TAlertPlants::All);
     for (const TKeoElemAlertPtr &alert : alerts)
         alert->Hazardous = alert->WasteCode && alert->WasteCode->dangerous;
     return alerts;
@@ -143,8 +145,7 @@ TKeoElemAlertList ReadStorageLimitAlerts(const char *resource, const TAlertQuery
     for (const TKeoElemAlertPtr &alert : alerts) {
         alert->Decision = decision;
         if (stockNow)
-            alert->KeoMass =
-                WarehouseBF().WasteCodeStockAt(department, alert->WasteCode, QDateTime::currentDateTime());
+            alert->KeoMass = WarehouseBF().WasteCodeStockAt(department, alert->WasteCode, QDateTime::currentDateTime());
     }
     return alerts;
 }

@@ -16,9 +16,9 @@
 namespace {
 
 // Waste codes, methods and the period of the supplied database.
-constexpr int kPaper = 3722;      // "15 01 01"
-constexpr int kPackaging = 3730;  // "15 01 10*", hazardous
-constexpr int kGlass = 3853;      // "17 04 05"
+constexpr int kPaper = 3722;     // "15 01 01"
+constexpr int kPackaging = 3730; // "15 01 10*", hazardous
+constexpr int kGlass = 3853;     // "17 04 05"
 constexpr int kR12 = 4112;
 constexpr int kR3 = 4103;
 constexpr int kD10 = 4210;
@@ -267,11 +267,10 @@ TEST_F(AlertChecks, ProductionWithoutAPermitMeetsTheStatutoryLimits)
         const char *exceeded;
         const char *warnings;
     } cases[] = {
-        {50, 0.5, 100, "", "0.8/0"},    // 0.8 Mg of hazardous waste: above half of 1 Mg
-        {50, 0.9, 100, "1.2/0", ""},    // 1.2 Mg exceeds 1 Mg
-        {90, 0.5, 4000, "", ""},        // the warnings start above 0.9 Mg and 4 500 Mg
-        {90, 0.5, 4600, "", "4600/0"},
-        {90, 0.5, 5000.5, "5000.5/0", ""},
+        {50, 0.5, 100, "", "0.8/0"}, // 0.8 Mg of hazardous waste: above half of 1 Mg
+        {50, 0.9, 100, "1.2/0", ""}, // 1.2 Mg exceeds 1 Mg
+        {90, 0.5, 4000, "", ""},     // the warnings start above 0.9 Mg and 4 500 Mg
+        {90, 0.5, 4600, "", "4600/0"}, {90, 0.5, 5000.5, "5000.5/0", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.level);
@@ -286,8 +285,8 @@ TEST_F(AlertChecks, ProductionWithoutAPermitMeetsTheStatutoryLimits)
     SetMass(other, "produced_mass", 4000);
     AlertBA().RefreshProductionAlerts();
     EXPECT_EQ(Texts(AlertBA().Alerts(akProductionLimit)),
-              QStringList{QStringLiteral(
-                  "przekroczony ustawowy limit 1 Mg dla instalacji: Instalacja B; ewidencja: 1,2 Mg;")});
+              QStringList{
+                  QStringLiteral("przekroczony ustawowy limit 1 Mg dla instalacji: Instalacja B; ewidencja: 1,2 Mg;")});
     EXPECT_EQ(Texts(AlertBA().Alerts(akProductionWarning)),
               QStringList{QStringLiteral("ustawowy limit 5000 Mg dla instalacji: Instalacja B ; ewidencja: 4000 Mg;")});
 }
@@ -301,8 +300,9 @@ TEST_F(AlertChecks, ACodeWithoutAPermitLineInAnInstallationWithLinesIsAnAlert)
     Produced(Card(kGlass), "2024-02-01", 3, plant);
     Reload();
     AlertBA().RefreshProductionAlerts();
-    EXPECT_EQ(Texts(AlertBA().Alerts(akProductionLimit)),
-              QStringList{QStringLiteral("brak decyzji dla kodu: 17 04 05 w instalacji: Instalacja A; ewidencja: 3 Mg;")});
+    EXPECT_EQ(
+        Texts(AlertBA().Alerts(akProductionLimit)),
+        QStringList{QStringLiteral("brak decyzji dla kodu: 17 04 05 w instalacji: Instalacja A; ewidencja: 3 Mg;")});
 }
 
 // A code received before its collection permit starts (1 July) is reported
@@ -387,8 +387,9 @@ TEST_F(AlertChecks, StorageLimitsCompareTheRegisterWithTheLimitsOfTheYear)
     alerts.RefreshCodeTemporaryLimit();
     EXPECT_EQ(Texts(alerts.Alerts(akDecisionYearLimit)),
               QStringList{QStringLiteral("decyzja: DOŚ.7244.1; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
-    EXPECT_EQ(Texts(alerts.Alerts(akCodeYearLimit)),
-              QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
+    EXPECT_EQ(
+        Texts(alerts.Alerts(akCodeYearLimit)),
+        QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
     EXPECT_TRUE(alerts.Alerts(akDecisionTemporaryLimit).empty());
     EXPECT_EQ(
         Texts(alerts.Alerts(akCodeTemporaryLimit)),
@@ -429,8 +430,9 @@ TEST_F(AlertChecks, TheCounterTellsOfEveryGrowthAndTheTreeListsEachKindWithItsCo
 
     std::vector<int> codes;
     for (int i = 0; i < 13; ++i)
-        codes.push_back(int(db.Scalar(
-            QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE \"level\"=2 ORDER BY \"id\" ROWS %1 TO %1").arg(i + 1))));
+        codes.push_back(int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"wastecode\" WHERE \"level\"=2 ORDER BY \"id\" ROWS %1 TO %1")
+                          .arg(i + 1))));
     for (int i = 0; i < 12; ++i)
         Card(codes[std::size_t(i)]);
     alerts.RefreshAllAlerts();
