@@ -6,6 +6,7 @@
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
 #include "SettingsMenuUnit.h"
+#include "StockFrames.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -24,6 +25,9 @@ void RegisterBuiltFrames()
     // Settings dialog pages.
     RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // The department's stocks and opening balances, the register's report menu.
+    for (const TAreaFrame &frame : StockFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

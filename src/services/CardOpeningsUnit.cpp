@@ -51,19 +51,36 @@ TKeoList StoreCardOpenings(const std::vector<TCardOpening> &openings)
     for (const TCardOpening &opening : openings) {
         const TKeoPtr &card = opening.Card;
         ConnectedDao().LoadKeoCardContent(card, false);
+        // The cached cards hold what is stored: a card not stored gets its opening back.
+        const double stored = card->initial_mass;
+        const double storedInBdo = card->bdo_keo ? card->bdo_keo->mass : card->bdo_keok ? card->bdo_keok->mass : 0;
+        const auto restore = [&card, stored, storedInBdo] {
+            card->initial_mass = stored;
+            if (card->bdo_keo)
+                card->bdo_keo->mass = storedInBdo;
+            else if (card->bdo_keok)
+                card->bdo_keok->mass = storedInBdo;
+        };
         card->initial_mass = opening.Mass;
-        bool sent = true;
-        if (card->bdo_keo) {
-            card->bdo_keo->mass = opening.Mass;
-            sent = CardOpeningSenders().UpdateKeoInBdo(card->bdo_keo);
-        } else if (card->bdo_keok) {
-            card->bdo_keok->mass = opening.Mass;
-            sent = CardOpeningSenders().UpdateKeokInBdo(card->bdo_keok);
+        try {
+            bool sent = true;
+            if (card->bdo_keo) {
+                card->bdo_keo->mass = opening.Mass;
+                sent = CardOpeningSenders().UpdateKeoInBdo(card->bdo_keo);
+            } else if (card->bdo_keok) {
+                card->bdo_keok->mass = opening.Mass;
+                sent = CardOpeningSenders().UpdateKeokInBdo(card->bdo_keok);
+            }
+            if (sent) {
+                KeoBFInstance()->StoreKeo(card);
+            } else {
+                restore();
+                unsent.push_back(card);
+            }
+        } catch (...) {
+            restore();
+            throw;
         }
-        if (sent)
-            KeoBFInstance()->StoreKeo(card);
-        else
-            unsent.push_back(card);
     }
     return unsent;
 }

@@ -34,8 +34,8 @@ struct TCardOpening
 };
 // Stores each card's opening in order, each in its own write: a card linked
 // to BDO takes the mass on its BDO card, is sent, and is stored only when the
-// sending succeeded. Answers the linked cards that were not sent (and so
-// not stored).
+// sending succeeded. Answers the linked cards that were not sent (and so not
+// stored); they, like a card whose write failed, keep their stored opening.
 TKeoList StoreCardOpenings(const std::vector<TCardOpening> &openings);
 // The message naming the cards whose opening was not sent, nor stored.
 QString UnsentOpeningsMessage(const TKeoList &unsent);

@@ -32,12 +32,12 @@ protected:
         CachedList<TDepartment>(clkDepartments).push_back(Context().CurrentDepartment);
         // The card lists of the department and period (the program's own loaders come with the card screens).
         const auto cards = [this](int kind, bool communal, int type) {
-            RegisterCachedListLoader<TKeo>(kind, [this, communal, type](const TWorkingContext &context, int,
-                                                                        const TKeoList &) {
-                TKeoList list;
-                Dao().GetKeoCards(*context.CurrentDepartment, *context.CurrentPeriod, communal, type, list);
-                return list;
-            });
+            RegisterCachedListLoader<TKeo>(
+                kind, [this, communal, type](const TWorkingContext &context, int, const TKeoList &) {
+                    TKeoList list;
+                    Dao().GetKeoCards(*context.CurrentDepartment, *context.CurrentPeriod, communal, type, list);
+                    return list;
+                });
         };
         cards(clkKeoCards, false, 0);
         cards(clkCommunalKeoCards0, true, 0);
@@ -57,17 +57,18 @@ protected:
     {
         int mirrorId = 0;
         if (mirror)
-            mirrorId = Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"number\", \"bdo_id\", \"company_id\", "
-                                             "\"department_id\", \"period_id\", \"wastecode_id\", \"mass\", \"deleted\") "
-                                             "VALUES ({id}, 'BDO/{id}', 'uuid-{id}', %2, %3, %4, %5, 0, 0)")
-                                  .arg(QLatin1String(mirror))
-                                  .arg(CompanyId)
-                                  .arg(DepartmentId)
-                                  .arg(Context().CurrentPeriod->Id)
-                                  .arg(wasteCode));
-        const QString link = !mirror ? QStringLiteral("NULL, NULL")
+            mirrorId =
+                Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"number\", \"bdo_id\", \"company_id\", "
+                                      "\"department_id\", \"period_id\", \"wastecode_id\", \"mass\", \"deleted\") "
+                                      "VALUES ({id}, 'BDO/{id}', 'uuid-{id}', %2, %3, %4, %5, 0, 0)")
+                           .arg(QLatin1String(mirror))
+                           .arg(CompanyId)
+                           .arg(DepartmentId)
+                           .arg(Context().CurrentPeriod->Id)
+                           .arg(wasteCode));
+        const QString link = !mirror                           ? QStringLiteral("NULL, NULL")
                              : qstrcmp(mirror, "bdo_keo") == 0 ? QStringLiteral("%1, NULL").arg(mirrorId)
-                                                                : QStringLiteral("NULL, %1").arg(mirrorId);
+                                                               : QStringLiteral("NULL, %1").arg(mirrorId);
         return Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
                                      "\"wastecode_id\", \"initial_mass\", \"communal\", \"communal_keo_type\", "
                                      "\"bdo_keo_id\", \"bdo_keok_id\", \"deleted\") VALUES ({id}, 'K/{id}', %1, %2, "
@@ -123,6 +124,9 @@ TEST_F(CardOpenings, ALinkedCardIsStoredOnlyWhenItsSendingSucceeded)
     EXPECT_DOUBLE_EQ(StoredOpening(keo), 2.25);
     EXPECT_DOUBLE_EQ(StoredOpening(linked), 3);
     EXPECT_DOUBLE_EQ(StoredOpening(communal), 1.5);
+    // The cached cards hold what is stored.
+    EXPECT_EQ(cards[1]->initial_mass, 3);
+    EXPECT_EQ(cards[2]->bdo_keok->mass, 0);
     EXPECT_EQ(UnsentOpeningsMessage(unsent),
               QStringLiteral("Nie udało się wysłać bilansu otwarcia do BDO, więc nie został zapisany, dla kart: "
                              "<sel>BDO/%1</sel>, <sel>BDO/%2</sel>")
@@ -162,9 +166,11 @@ TEST_F(CardOpenings, AStockFromTheOpeningsSumsTheKeoAndLinkedCommunalCards)
         ReloadCachedList(kind);
     for (int code : {kPaper, kGlass, kOil})
         StockFromCardOpenings(CachedWasteCode(code));
-    EXPECT_EQ(db.ScalarText(QStringLiteral(
-                  "SELECT LIST(\"wastecode_id\" || ':' || CAST(\"opening_balance\" AS NUMERIC(9, 2)) || ':' || \"date\", ' ') FROM (SELECT * "
-                  "FROM \"balance\" WHERE \"department_id\"=%1 AND \"deleted\"=0 ORDER BY \"wastecode_id\")")
-                  .arg(DepartmentId)),
-              QStringLiteral("3722:3.50:2023-12-31 3740:0.25:2023-12-31 3853:9.00:2023-12-31"));
+    EXPECT_EQ(
+        db.ScalarText(
+            QStringLiteral("SELECT LIST(\"wastecode_id\" || ':' || CAST(\"opening_balance\" AS NUMERIC(9, 2)) || ':' "
+                           "|| \"date\", ' ') FROM (SELECT * "
+                           "FROM \"balance\" WHERE \"department_id\"=%1 AND \"deleted\"=0 ORDER BY \"wastecode_id\")")
+                .arg(DepartmentId)),
+        QStringLiteral("3722:3.50:2023-12-31 3740:0.25:2023-12-31 3853:9.00:2023-12-31"));
 }
