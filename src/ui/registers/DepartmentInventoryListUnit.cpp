@@ -1,8 +1,8 @@
 #include "DepartmentInventoryListUnit.h"
 
 #include "BeansCatalogues.h"
-#include "DataUnit.h"
 #include "CustomDateFromToEditLinkUnit.h"
+#include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
@@ -27,9 +27,9 @@ void TDepartmentInventoryListFrame::InitColumns()
                      [](const TWastecodeInventory &s) { return s.wastecode ? s.wastecode->code.text() : QString(); }),
                 Date(QStringLiteral("Stan z dnia"), 110, [](const TWastecodeInventory &s) { return s.date; })
                     .Filter(edCustom, [] { return FilterEditLinks().CustomDateFromTo; }),
-                Number(QStringLiteral("Masa [Mg]"), 90, 4,
-                       [](const TWastecodeInventory &s) { return s.opening_balance; })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
+                Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TWastecodeInventory &s) {
+                    return s.opening_balance;
+                }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
 }
 
 void TDepartmentInventoryListFrame::FetchBeans()

@@ -18,7 +18,7 @@ namespace {
 
 QString GroupText(const TZseie *zseie)
 {
-    return zseie ? zseie->FullSymbol() + QStringLiteral(" ") + zseie->description : QString();
+    return zseie ? zseie->description : QString();
 }
 
 // The group a chosen category belongs to (itself for a group).
@@ -47,9 +47,9 @@ TDepartmentInventoryFrame::TDepartmentInventoryFrame()
     FDate = AddDateField(QStringLiteral("Data"), &TWastecodeInventory::date, true);
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TWastecodeInventory::opening_balance, 4);
     FWastecodeL = AddLabelField(QStringLiteral("Kod odpadu"), [](const TWastecodeInventory &stock) {
-        return stock.wastecode ? stock.wastecode->code.text() + QStringLiteral(" ") +
-                                     stock.wastecode->DescriptionForPeriod()
-                               : QString();
+        return stock.wastecode
+                   ? stock.wastecode->code.text() + QStringLiteral(" ") + stock.wastecode->DescriptionForPeriod()
+                   : QString();
     });
     FWastecodeL->setWordWrap(true);
     ZseieGrid = AddElementGrid<TZseieInventory>(
@@ -140,8 +140,7 @@ bool TDepartmentInventoryFrame::ValidateInput()
     if (stock && WarehouseBF().IsOpeningBalanceDateTaken(*stock, date)) {
         MainServices().ShowInfo(QStringLiteral("Istnieje już stan magazynowy dla kodu <sel>") +
                                 (stock->wastecode ? stock->wastecode->code.text() : QString()) +
-                                QStringLiteral("</sel> z dnia <sel>") + DateCellText(date) +
-                                QStringLiteral("</sel>"));
+                                QStringLiteral("</sel> z dnia <sel>") + DateCellText(date) + QStringLiteral("</sel>"));
         return false;
     }
     return true;
@@ -169,7 +168,8 @@ TZseieInventoryFrame::TZseieInventoryFrame()
     column->addWidget(LKind);
     column->addWidget(ChooseZseieBtn, 0, Qt::AlignLeft);
     AddCustomField(
-        QString(), box, false, [this](const TBean &bean) {
+        QString(), box, false,
+        [this](const TBean &bean) {
             m_zseie = Of(bean).zseie;
             ShowGroup();
         },
@@ -177,7 +177,8 @@ TZseieInventoryFrame::TZseieInventoryFrame()
         [this](const TBean &bean) { return Of(bean).zseie != m_zseie; });
     EndGroup();
     FMass = AddNumberField(QStringLiteral("Masa [Mg]"), &TZseieInventory::opening_balance, 4);
-    AddRule(ChooseZseieBtn, [this] { return m_zseie != nullptr; }, QStringLiteral("Należy wybrać grupę sprzętu"));
+    AddRule(
+        ChooseZseieBtn, [this] { return m_zseie != nullptr; }, QStringLiteral("Należy wybrać grupę sprzętu"));
     QObject::connect(ChooseZseieBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
     resize(460, 260);
@@ -255,7 +256,8 @@ TProductInventoryFrame::TProductInventoryFrame()
         [this](TBean &bean) { Of(bean).product = m_product; },
         [this](const TBean &bean) { return Of(bean).product != m_product; });
     EndGroup();
-    AddRule(ChooseProductBtn, [this] { return m_product != nullptr; }, QStringLiteral("Należy wybrać towar"));
+    AddRule(
+        ChooseProductBtn, [this] { return m_product != nullptr; }, QStringLiteral("Należy wybrać towar"));
     QObject::connect(ChooseProductBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
     resize(460, 220);

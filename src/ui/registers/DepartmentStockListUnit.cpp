@@ -44,8 +44,9 @@ void TDepartmentStockListFrame::InitColumns()
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 29),
                 Text(QStringLiteral("Kod odpadu"), 90,
                      [](const TWastecodeStock &s) { return s.wastecode ? s.wastecode->code.text() : QString(); }),
-                Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TWastecodeStock &s) { return s.mass; })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
+                Number(QStringLiteral("Masa [Mg]"), 90, 4, [](const TWastecodeStock &s) {
+                    return s.mass;
+                }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; })});
 }
 
 void TDepartmentStockListFrame::FetchBeans()

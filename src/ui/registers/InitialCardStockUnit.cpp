@@ -138,7 +138,8 @@ TInitialCardStockListFrame::TInitialCardStockListFrame()
     UpdateStockBtn = new QPushButton(QStringLiteral("Aktualizuj magazyn"), MainPanel);
     UpdateStockBtn->setObjectName(QStringLiteral("UpdateStockBtn"));
     UpdateStockMenu = new QMenu(this);
-    LdCheckKeoMenu = UpdateStockMenu->addAction(QStringLiteral("Ustaw stan magazynowy na podstawie bilansu otwarcia KEO/KEOK"));
+    LdCheckKeoMenu =
+        UpdateStockMenu->addAction(QStringLiteral("Ustaw stan magazynowy na podstawie bilansu otwarcia KEO/KEOK"));
     UpdateStockMenuBtn = new QToolButton(UpdateStockBtn);
     UpdateStockMenuBtn->setObjectName(QStringLiteral("UpdateStockMenuBtn"));
     UpdateStockMenuBtn->setArrowType(Qt::DownArrow);
@@ -223,8 +224,9 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     FDate = new QDateEdit(FieldsPanel);
     FDate->setObjectName(QStringLiteral("FDate"));
     FDate->setEnabled(false);
-    AddCustomField(QStringLiteral("Stan na dzień"), FDate, false, [](const TBean &) {}, [](TBean &) {},
-                   [](const TBean &) { return false; });
+    AddCustomField(
+        QStringLiteral("Stan na dzień"), FDate, false, [](const TBean &) {}, [](TBean &) {},
+        [](const TBean &) { return false; });
     FWastecodeL = AddLabelField(QStringLiteral("Kod odpadu"), [](const TWasteCode &code) {
         return code.code.text() + QStringLiteral(" ") + code.DescriptionForPeriod();
     });
@@ -243,8 +245,9 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     row->addWidget(FMass);
     row->addWidget(UpdateStockBtn);
     row->addStretch(1);
-    AddCustomField(QStringLiteral("Masa [Mg]"), stockRow, false, [](const TBean &) {}, [](TBean &) {},
-                   [](const TBean &) { return false; });
+    AddCustomField(
+        QStringLiteral("Masa [Mg]"), stockRow, false, [](const TBean &) {}, [](TBean &) {},
+        [](const TBean &) { return false; });
 
     QStringList zseieCaptions{QStringLiteral("ZSEIE")};
     for (int group = 1; group <= 6; ++group)
@@ -254,13 +257,12 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     for (int column = 1; column <= 6; ++column)
         ZseieGrid->setColumnWidth(column, 87);
     ZseieGrid->setFixedHeight(58);
-    AddCustomField(QString(), ZseieGrid, false, [](const TBean &) {}, [](TBean &) {},
-                   [](const TBean &) { return false; });
+    AddCustomField(
+        QString(), ZseieGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
 
     StockGrid = NewGrid(FieldsPanel, QStringLiteral("StockGrid"),
                         {QStringLiteral("Lp."), QStringLiteral("Rodzaj"), QStringLiteral("Numer"),
-                         QStringLiteral("Gmina"), QStringLiteral("ZSEiE"), QStringLiteral("Masa [Mg]"),
-                         QString()});
+                         QStringLiteral("Gmina"), QStringLiteral("ZSEiE"), QStringLiteral("Masa [Mg]"), QString()});
     StockGrid->setColumnHidden(kRowColumn, true);
     for (const auto &[column, width] : {std::pair{0, 35}, {1, 95}, {2, 150}, {3, 120}, {4, 60}, {5, 100}})
         StockGrid->setColumnWidth(column, width);
@@ -268,8 +270,8 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     StockGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StockGrid->setMinimumHeight(150);
-    AddCustomField(QString(), StockGrid, false, [](const TBean &) {}, [](TBean &) {},
-                   [](const TBean &) { return false; });
+    AddCustomField(
+        QString(), StockGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
 
     CheckGrid = NewGrid(FieldsPanel, QStringLiteral("CheckGrid"),
                         {QString(), QStringLiteral("Stan\nmagazynowy"), QStringLiteral("Suma\notwarć KEO"),
@@ -279,8 +281,8 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     for (int column = 1; column <= 4; ++column)
         CheckGrid->setColumnWidth(column, 110);
     CheckGrid->setFixedHeight(70);
-    AddCustomField(QString(), CheckGrid, false, [](const TBean &) {}, [](TBean &) {},
-                   [](const TBean &) { return false; });
+    AddCustomField(
+        QString(), CheckGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
 
     connect(StockGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == kMassColumn && row >= 0)
@@ -299,7 +301,8 @@ TInitialCardStockFrame::TInitialCardStockFrame()
         UpdateStockBtn->setProperty("highlighted", true);
         FillCheck();
     });
-    connect(UpdateStockBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { UpdateStockBtnClick(); }); });
+    connect(UpdateStockBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { UpdateStockBtnClick(); }); });
     resize(720, 600);
 }
 
@@ -317,8 +320,8 @@ void TInitialCardStockFrame::ShowBean(const TBeanPtr &bean)
                 previous = period;
     m_boundarySum = previous ? WarehouseBF().SumKeoMassAfterPeriodEnd(context.CurrentDepartment, code, previous) : 0;
     FDate->setDate(date);
-    FMass->setValue(WarehouseBF().WasteCodeStockAt(context.CurrentDepartment, code,
-                                                   QDateTime(date, QTime(23, 59, 59, 999))));
+    FMass->setValue(
+        WarehouseBF().WasteCodeStockAt(context.CurrentDepartment, code, QDateTime(date, QTime(23, 59, 59, 999))));
     FillZseie();
     m_cards = code ? CollectOpeningCards(*code) : TKeoList{};
     FillCards();
@@ -345,10 +348,10 @@ void TInitialCardStockFrame::FillZseie()
     ZseieGrid->setItem(0, 0, Cell(QStringLiteral("Masa[Mg]")));
     const QDateTime at(OpeningsReferenceDate(), QTime(23, 59, 59, 999));
     for (std::size_t i = 0; i < m_groups.size(); ++i)
-        ZseieGrid->setItem(0, int(i) + 1,
-                           Cell(MassText(WarehouseBF().ZseieStockAt(WorkingContext().CurrentDepartment, code, at,
-                                                                    m_groups[i])),
-                                true));
+        ZseieGrid->setItem(
+            0, int(i) + 1,
+            Cell(MassText(WarehouseBF().ZseieStockAt(WorkingContext().CurrentDepartment, code, at, m_groups[i])),
+                 true));
 }
 
 void TInitialCardStockFrame::FillCards()

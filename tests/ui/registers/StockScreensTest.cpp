@@ -102,10 +102,9 @@ TEST_F(StockScreens, TheStockListIsComputedOnlyOnLoadAndKeepsItsFiguresWhenTheDa
 
     list->LoadDataBtn->click();
     // Every code the department uses, the glass of its BDO transfer card too.
-    EXPECT_EQ(StockRows(*list),
-              (QStringList{QStringLiteral("15 01 01=16.75"), QStringLiteral("15 01 07=0"),
-                           QStringLiteral("16 01 07*=1.15"), QStringLiteral("16 02 13*=1.2"),
-                           QStringLiteral("17 04 05=56"), QStringLiteral("20 03 01=0")}));
+    EXPECT_EQ(StockRows(*list), (QStringList{QStringLiteral("15 01 01=16.75"), QStringLiteral("15 01 07=0"),
+                                             QStringLiteral("16 01 07*=1.15"), QStringLiteral("16 02 13*=1.2"),
+                                             QStringLiteral("17 04 05=56"), QStringLiteral("20 03 01=0")}));
     EXPECT_FALSE(list->LoadDataBtn->property("highlighted").toBool());
     EXPECT_EQ(list->BeanGrid->Model->ShownCount(), 6);
 
@@ -145,8 +144,8 @@ TEST_F(StockScreens, AnOpeningStockOfACodeIsRefusedOnADateItHasAndKeptOnAnother)
     EXPECT_EQ(editor->height(), 250);
     EXPECT_FALSE(editor->ZseieGrid->isVisible());
     editor->ZseieGrid->AddBtn->click();
-    EXPECT_TRUE(messages.last().endsWith(
-        QStringLiteral("Dla danego kodu odpadu nie ma możliwości wpisywania stanów ZSEiE")))
+    EXPECT_TRUE(
+        messages.last().endsWith(QStringLiteral("Dla danego kodu odpadu nie ma możliwości wpisywania stanów ZSEiE")))
         << messages.last().toStdString();
 
     SetDateEditValue(editor->FDate, QDate(2016, 12, 31));
@@ -159,7 +158,8 @@ TEST_F(StockScreens, AnOpeningStockOfACodeIsRefusedOnADateItHasAndKeptOnAnother)
     SetDateEditValue(editor->FDate, QDate(2016, 6, 30));
     editor->SaveBeanBtn->click();
     EXPECT_GT(editor->Bean()->Id, 0);
-    EXPECT_TRUE(Toasts().contains(QStringLiteral("Stan magazynowy został zapisany"))) << Toasts().join('|').toStdString();
+    EXPECT_TRUE(Toasts().contains(QStringLiteral("Stan magazynowy został zapisany")))
+        << Toasts().join('|').toStdString();
     editor->CloseBeanBtn->click();
     EXPECT_EQ(list->BeanGrid->Model->ShownCount(), 5);
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "balance" WHERE "department_id"=199999 AND )"
@@ -220,15 +220,16 @@ TEST_F(StockScreens, AnElectricalCodesStockHoldsALinePerGroupDatedAsTheStock)
     };
     TZseieInventoryFrame *line = addLine(QStringLiteral("Chłodziarki"), 0.5);
     ASSERT_EQ(TopFrameAs<TZseieInventoryFrame>(), line);
-    EXPECT_TRUE(line->LGroup->text().contains(QStringLiteral("Wielkogabarytowe"))) << line->LGroup->text().toStdString();
+    EXPECT_TRUE(line->LGroup->text().contains(QStringLiteral("Wielkogabarytowe")))
+        << line->LGroup->text().toStdString();
     EXPECT_TRUE(line->LKind->text().contains(QStringLiteral("Chłodziarki"))) << line->LKind->text().toStdString();
     line->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TDepartmentInventoryFrame>(), editor);
     EXPECT_EQ(editor->ZseieGrid->ShownElements().size(), 2u);
 
     line = addLine(QStringLiteral("Chłodziarki"), 0.25);
-    EXPECT_TRUE(messages.last().endsWith(
-        QStringLiteral("Wskazana grupa ZSEiE posiada już stan magazynowy dla danego kodu")))
+    EXPECT_TRUE(
+        messages.last().endsWith(QStringLiteral("Wskazana grupa ZSEiE posiada już stan magazynowy dla danego kodu")))
         << messages.last().toStdString();
     ASSERT_NE(TopFrameAs<TZseieChoiseFrame>(), nullptr); // the chooser stays
     TopFrameAs<TZseieChoiseFrame>()->CancelChoseZseie->click();
