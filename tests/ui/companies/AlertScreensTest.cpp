@@ -18,6 +18,12 @@ namespace {
 class AlertScreens : public ScreenTest
 {
 protected:
+    // The program starts in 2024: the sample rows of 2017 hold alerts of their own.
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        StartIn(QStringLiteral("2024"));
+    }
     // Logs in as an administrator of the sample company.
     void StartAsAdmin()
     {
@@ -95,7 +101,6 @@ TEST_F(AlertScreens, TheCounterShowsTheAlertsAndTheButtonOpensTheirTree)
 // tree: 1 300 Mg produced against the permit's 1 200 Mg a year.
 TEST_F(AlertScreens, CheckingThePermitsLimitsFillsTheTreesStorageLimitKinds)
 {
-    StartIn(QStringLiteral("2024"));
     Execute({QStringLiteral(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
                             R"("deleted") SELECT 630201, 'K/1', 199999, %1, "id", 0 FROM "wastecode" )"
                             R"(WHERE "code"='15 01 01')")

@@ -44,8 +44,8 @@ TDepartmentInventoryFrame *EditOpeningStock(TMainForm &form, int id)
 
 TAddScene stockList{QStringLiteral("stock-list"), [](TMainForm &form) {
                         TDepartmentStockMenuFrame *menu = OpenStockMenu(form, 0);
-                        if (auto *list = menu ? dynamic_cast<TDepartmentStockListFrame *>(menu->MadePageFrame(0))
-                                              : nullptr)
+                        if (auto *list =
+                                menu ? dynamic_cast<TDepartmentStockListFrame *>(menu->MadePageFrame(0)) : nullptr)
                             list->LoadDataBtn->click();
                     }};
 
