@@ -1,4 +1,4 @@
--- Waste handed over on the period's transfer cards to a contractor without a live permit for the
+-- Waste handed over on the transfer cards of the period to a contractor without a live permit for the
 -- code on the day of the transfer (each partial transfer on its own date, a card without them on
 -- its date).
 SELECT card."contrahent_id", card."wastecode_id"

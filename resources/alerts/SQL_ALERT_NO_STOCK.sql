@@ -1,4 +1,4 @@
--- The waste codes of the department's cards of the period without an opening stock dated 31
+-- The waste codes of the cards of the department in the period without an opening stock dated 31
 -- December of 2020 or a later year.
 SELECT DISTINCT(k."wastecode_id")
 FROM "keo" k

@@ -1,11 +1,13 @@
--- Production in installations with the mass of any live permit's line for the code and installation
+-- Production in installations with the mass of a line of any live permit for the code and installation
 -- valid over the whole window ("dec_mass" NULL: none).
+-- The columns "deleted" and "type" of the entries are compared as "+ 0": their indexes select
+-- little and cost more than they save.
 SELECT reg."wastecode_id", reg."plant_id", reg."keo_mass", lim."dec_mass"
 FROM (
   SELECT keo."wastecode_id", ke."plant_id", SUM(ke."produced_mass") AS "keo_mass"
   FROM "department" dep
   LEFT JOIN "keo" keo ON keo."department_id" = dep."id" AND keo."period_id" = :period_id
-  INNER JOIN "keo_element" ke ON ke."keo_id" = keo."id" AND ke."deleted" = 0 AND ke."type" IN (1)
+  INNER JOIN "keo_element" ke ON ke."keo_id" = keo."id" AND ke."deleted" + 0 = 0 AND ke."type" + 0 IN (1)
     AND CAST(ke."date" AS DATE) >= :date_from AND CAST(ke."date" AS DATE) <= :date_to
   WHERE dep."id" = :dep_id AND keo."deleted" = 0 AND ke."produced_type" = 1 AND ke."plant_id" > 0
   GROUP BY keo."wastecode_id", ke."plant_id"

@@ -1,6 +1,8 @@
 -- The yearly storage limits of one permit chain (:decision_id, the primary permit) valid in the
 -- year against the waste produced and received in the window: one row. A limit without an end of
 -- validity is open.
+-- The columns "deleted" and "type" of the entries are compared as "+ 0": their indexes select
+-- little and cost more than they save.
 SELECT
  (SELECT SUM(dw."year_limit")
   FROM "decision" d
@@ -13,7 +15,7 @@ SELECT
  (SELECT SUM(COALESCE(ke."produced_mass", 0) + COALESCE(ke."received_mass", 0))
   FROM "department" dep
   LEFT JOIN "keo" keo ON keo."department_id" = dep."id" AND keo."period_id" = :period_id
-  INNER JOIN "keo_element" ke ON ke."keo_id" = keo."id" AND ke."deleted" = 0 AND ke."type" IN (1, 2, 6, 9, 21)
+  INNER JOIN "keo_element" ke ON ke."keo_id" = keo."id" AND ke."deleted" + 0 = 0 AND ke."type" + 0 IN (1, 2, 6, 9, 21)
     AND CAST(ke."date" AS DATE) >= :date_from AND CAST(ke."date" AS DATE) <= :date_to
   WHERE dep."id" = :dep_id AND keo."deleted" = 0
  ) AS "keo_mass"

@@ -1,4 +1,4 @@
--- The openings of the department's cards of the period, summed per waste code.
+-- The openings of the cards of the department in the period, summed per waste code.
 SELECT k."wastecode_id", SUM(k."initial_mass") AS "initial_mass"
 FROM "keo" k
 WHERE k."department_id" = :department_id AND k."period_id" = :period_id AND k."deleted" = 0

@@ -175,7 +175,7 @@ void TAlertBA::Fill(TAlertKind kind)
     case akProductionLimit:
         if (year < 2013 || !settings.ShowAlertProduced)
             return;
-        Take(list, checks.ListStatutoryProductionExceeded(), [](const TKeoElemAlert &a) {
+        Take(list, checks.ListStatutoryProductionExceeded(ProductionRows()), [](const TKeoElemAlert &a) {
             return QStringLiteral("przekroczony ustawowy limit ") + StatutoryLimit(a) +
                    QStringLiteral(" Mg dla instalacji: ") + PlantText(a.Plant) + QStringLiteral("; ewidencja: ") +
                    General(a.KeoMass) + QStringLiteral(" Mg;");
@@ -184,7 +184,7 @@ void TAlertBA::Fill(TAlertKind kind)
             return QStringLiteral("przekroczony limit z decyzji dla kodu: ") + CodeText(a.WasteCode) +
                    QStringLiteral(" w instalacji: ") + PlantText(a.Plant) + Masses(a) + QLatin1Char(';');
         });
-        Take(list, checks.ListProductionCodesWithoutDecision(), [](const TKeoElemAlert &a) {
+        Take(list, checks.ListProductionCodesWithoutDecision(ProductionRows()), [](const TKeoElemAlert &a) {
             return QStringLiteral("brak decyzji dla kodu: ") + CodeText(a.WasteCode) +
                    QStringLiteral(" w instalacji: ") + PlantText(a.Plant) + QStringLiteral("; ewidencja: ") +
                    General(a.KeoMass) + QStringLiteral(" Mg;");
@@ -193,7 +193,7 @@ void TAlertBA::Fill(TAlertKind kind)
     case akProductionWarning:
         if (year < 2013 || !settings.ShowWarningProduced)
             return;
-        Take(list, checks.ListStatutoryProductionWarnings(), [](const TKeoElemAlert &a) {
+        Take(list, checks.ListStatutoryProductionWarnings(ProductionRows()), [](const TKeoElemAlert &a) {
             return QStringLiteral("ustawowy limit ") + StatutoryLimit(a) + QStringLiteral(" Mg dla instalacji: ") +
                    PlantText(a.Plant) + QStringLiteral(" ; ewidencja: ") + General(a.KeoMass) + QStringLiteral(" Mg;");
         });
@@ -318,14 +318,25 @@ void TAlertBA::Fill(TAlertKind kind)
     }
 }
 
+const TKeoElemAlertList &TAlertBA::ProductionRows()
+{
+    if (!m_productionRead) {
+        m_productionRows = AlertBF().ListProductionRows();
+        m_productionRead = true;
+    }
+    return m_productionRows;
+}
+
 void TAlertBA::Refresh(std::initializer_list<TAlertKind> kinds)
 {
     // Every kind of the refresh is emptied first: a check that fails leaves
     // its kind and those after it empty.
     for (const TAlertKind kind : kinds)
         Clear(kind);
+    m_productionRead = false;
     for (const TAlertKind kind : kinds)
         Fill(kind);
+    m_productionRows.clear();
     RefreshAlertCounter();
 }
 

@@ -75,7 +75,12 @@ private:
     void Clear(TAlertKind kind);
     void Fill(TAlertKind kind);
 
+    // The production rows of the kinds 1 and 2, read once a refresh.
+    const TKeoElemAlertList &ProductionRows();
+
     std::array<TAlertList, AlertKindCount> m_lists;
+    TKeoElemAlertList m_productionRows;
+    bool m_productionRead = false;
     // The department and period each kind was last checked for.
     std::array<std::pair<int, int>, AlertKindCount> m_checkedFor{};
     int m_shownCount = 0;

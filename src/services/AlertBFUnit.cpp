@@ -116,8 +116,8 @@ int IdOfBean(const TBeanPtr &bean)
     return bean ? bean->Id : 0;
 }
 
-// Adds the row to the total of its installation and hazard, or keeps it as
-// a new total.
+// Adds the row to the total of its installation and hazard, or keeps a copy
+// of it as a new total (the rows may serve another check).
 void AddToTotals(TKeoElemAlertList &totals, const TKeoElemAlertPtr &row)
 {
     for (const TKeoElemAlertPtr &total : totals)
@@ -125,20 +125,17 @@ void AddToTotals(TKeoElemAlertList &totals, const TKeoElemAlertPtr &row)
             total->KeoMass += row->KeoMass;
             return;
         }
-    totals.push_back(row);
+    totals.push_back(std::make_shared<TKeoElemAlert>(*row));
 }
 
-// The production rows of every interval, and the installations that have a
-// permit line with a mass for one of their codes.
-TKeoElemAlertList ProductionRows(std::set<int> &plantsWithDecision)
+// The installations that have a permit line with a mass for one of their codes.
+std::set<int> PlantsWithDecision(const TKeoElemAlertList &rows)
 {
-    ReloadCachedList(clkPlants);
-    TKeoElemAlertList rows;
-    PerInterval(nullptr, TAlertPlants::All, [&rows](const TKeoElemAlertPtr &row) { rows.push_back(row); });
+    std::set<int> plants;
     for (const TKeoElemAlertPtr &row : rows)
         if (row->DecisionMass > 0)
-            plantsWithDecision.insert(IdOfBean(row->Plant));
-    return rows;
+            plants.insert(IdOfBean(row->Plant));
+    return plants;
 }
 
 double WarningLevel(int percent)
@@ -247,10 +244,22 @@ TKeoElemAlertList TAlertBF::ListOutsideProcessingWithoutDecision()
     return ProcessingWithoutDecision("SQL_ALERT_PROCESSING_OUT_NO_DEC", TAlertPlants::Processing);
 }
 
+TKeoElemAlertList TAlertBF::ListProductionRows()
+{
+    ReloadCachedList(clkPlants);
+    TKeoElemAlertList rows;
+    PerInterval(nullptr, TAlertPlants::All, [&rows](const TKeoElemAlertPtr &row) { rows.push_back(row); });
+    return rows;
+}
+
 TKeoElemAlertList TAlertBF::ListProductionWithoutDecision()
 {
-    std::set<int> withDecision;
-    const TKeoElemAlertList rows = ProductionRows(withDecision);
+    return ListProductionWithoutDecision(ListProductionRows());
+}
+
+TKeoElemAlertList TAlertBF::ListProductionWithoutDecision(const TKeoElemAlertList &rows)
+{
+    const std::set<int> withDecision = PlantsWithDecision(rows);
     // The department's installations less those with a permit line.
     std::set<int> remaining;
     for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
@@ -265,7 +274,12 @@ TKeoElemAlertList TAlertBF::ListProductionWithoutDecision()
 
 TKeoElemAlertList TAlertBF::ListStatutoryProductionExceeded()
 {
-    TKeoElemAlertList totals = ListProductionWithoutDecision();
+    return ListStatutoryProductionExceeded(ListProductionRows());
+}
+
+TKeoElemAlertList TAlertBF::ListStatutoryProductionExceeded(const TKeoElemAlertList &rows)
+{
+    TKeoElemAlertList totals = ListProductionWithoutDecision(rows);
     std::erase_if(totals, [](const TKeoElemAlertPtr &t) {
         return !(t->KeoMass > (t->Hazardous ? kHazardousStatutoryLimit : kOtherStatutoryLimit));
     });
@@ -274,8 +288,13 @@ TKeoElemAlertList TAlertBF::ListStatutoryProductionExceeded()
 
 TKeoElemAlertList TAlertBF::ListStatutoryProductionWarnings()
 {
+    return ListStatutoryProductionWarnings(ListProductionRows());
+}
+
+TKeoElemAlertList TAlertBF::ListStatutoryProductionWarnings(const TKeoElemAlertList &rows)
+{
     const double level = Settings().LimitProduced * 0.01;
-    TKeoElemAlertList totals = ListProductionWithoutDecision();
+    TKeoElemAlertList totals = ListProductionWithoutDecision(rows);
     std::erase_if(totals, [level](const TKeoElemAlertPtr &t) {
         const double limit = t->Hazardous ? kHazardousStatutoryLimit : kOtherStatutoryLimit;
         return !(level * limit < t->KeoMass && t->KeoMass <= limit);
@@ -285,8 +304,12 @@ TKeoElemAlertList TAlertBF::ListStatutoryProductionWarnings()
 
 TKeoElemAlertList TAlertBF::ListProductionCodesWithoutDecision()
 {
-    std::set<int> withDecision;
-    const TKeoElemAlertList rows = ProductionRows(withDecision);
+    return ListProductionCodesWithoutDecision(ListProductionRows());
+}
+
+TKeoElemAlertList TAlertBF::ListProductionCodesWithoutDecision(const TKeoElemAlertList &rows)
+{
+    const std::set<int> withDecision = PlantsWithDecision(rows);
     TKeoElemAlertList totals;
     for (const TKeoElemAlertPtr &row : rows)
         if (row->DecisionMass == 0 && withDecision.contains(IdOfBean(row->Plant)))

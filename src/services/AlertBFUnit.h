@@ -33,17 +33,26 @@ public:
     // installation and method.
     TKeoElemAlertList ListPlantProcessingWithoutDecision();
     TKeoElemAlertList ListOutsideProcessingWithoutDecision();
+    // The production of the installations in each interval with the mass of
+    // a permit line of its code and installation (0: none); reloads the
+    // cached installations. The checks below read it; one refresh can hand
+    // the same rows to all three.
+    TKeoElemAlertList ListProductionRows();
     // The production of the installations without any permit line with a
     // mass, totalled per installation and hazard (the first code met names a
-    // total); reloads the cached installations.
+    // total).
     TKeoElemAlertList ListProductionWithoutDecision();
+    TKeoElemAlertList ListProductionWithoutDecision(const TKeoElemAlertList &rows);
     // Those totals above the statutory 1 Mg (hazardous) and 5 000 Mg.
     TKeoElemAlertList ListStatutoryProductionExceeded();
+    TKeoElemAlertList ListStatutoryProductionExceeded(const TKeoElemAlertList &rows);
     // Those above the warning level of the settings, up to the statutory limit.
     TKeoElemAlertList ListStatutoryProductionWarnings();
+    TKeoElemAlertList ListStatutoryProductionWarnings(const TKeoElemAlertList &rows);
     // The production of codes without a line in installations that have
     // lines with a mass, totalled the same way.
     TKeoElemAlertList ListProductionCodesWithoutDecision();
+    TKeoElemAlertList ListProductionCodesWithoutDecision(const TKeoElemAlertList &rows);
 
     TKeoElemAlertList ListPlantCapacityExceeded();
     TKpoContrahentAlertList ListContrahentsWithoutPermit();
