@@ -10,6 +10,7 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "ContrahentSheetUnit.h"
+#include "DataDaoImpl.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"

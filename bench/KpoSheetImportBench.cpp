@@ -94,12 +94,12 @@ QString WriteSheet(const QString &folder)
     const int dateIndex = model.AddFormat(dateFormat), timeIndex = model.AddFormat(timeFormat);
     const auto text = [&](int row, int column, const QString &value) {
         TModelCell &cell = sheet.At(row, column);
-        cell.kind = TCellKind::Text;
+        cell.kind = TSheetCellKind::Text;
         cell.text = value;
     };
     const auto typed = [&](int row, int column, double serial, int format) {
         TModelCell &cell = sheet.At(row, column);
-        cell.kind = TCellKind::Date;
+        cell.kind = TSheetCellKind::Date;
         cell.number = serial;
         cell.format = format;
     };

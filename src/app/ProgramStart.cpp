@@ -13,6 +13,7 @@
 #include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
 #include "SheetImportRowsUnit.h"
 #include "ShellServices.h"
@@ -126,6 +127,8 @@ void InstallProgramLayers()
     InstallWasteReportServices();
     // The workbook reader of the transfer-card list imports.
     InstallSheetImportReader();
+    // The card printouts behind the print entries.
+    InstallPrintRoutines();
 }
 
 TStartServices TStartServices::Default()

@@ -46,6 +46,8 @@ public:
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return shortname; }
+    // Street, house number ("/" flat number), CRLF, postal code and city.
+    QString AddressBlock() const;
 };
 
 class TDepartment : public TBean

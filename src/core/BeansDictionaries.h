@@ -201,11 +201,6 @@ public:
 };
 TAVORIN_BEAN_TYPES(TBdoUserAuth)
 
-class TExcelExportParameters : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TExcelExportParameters)
-
 // ================================================================ period rules
 
 // The period's name read as a number (period names are the years).

@@ -167,6 +167,11 @@ QString TDepartment::GetLookupText() const
     return name + QStringLiteral("   BDO:") + bdo_number + QStringLiteral("   Adres:") + AddressBlock();
 }
 
+QString TCompany::AddressBlock() const
+{
+    return TwoLineAddress(street, house_nr, flat_nr, postal_code, city);
+}
+
 QString TDepartment::AddressBlock() const
 {
     return TwoLineAddress(street, house_nr, flat_nr, postal_code, city);

@@ -235,17 +235,18 @@ const char *KeoCardEntryReferencesSql()
 
 const char *KeoCardBalanceSql()
 {
-    // One pass over the card's entries of the range gives all six sums.
+    // One pass over the card's entries of the range gives all six sums. A
+    // mass left empty by an older program counts as 0, also in a sum of two.
     return "SELECT "
            "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
            "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS "
            "produced_other, "
            "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
            "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
-           "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
+           "\"connected_type\"=1) THEN COALESCE(\"received_mass\", 0)+COALESCE(\"manage_mass\", 0) END) AS received, "
            "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
-           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS "
-           "given "
+           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN COALESCE(\"given_mass\", 0)+"
+           "COALESCE(\"manage_mass\", 0) END) AS given "
            "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
            "\"date\" < :date_after";
 }

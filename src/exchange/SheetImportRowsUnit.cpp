@@ -6,7 +6,7 @@
 
 QString ImportCellText(const TCellValue &cell)
 {
-    if (cell.kind != TCellKind::Date)
+    if (cell.kind != TSheetCellKind::Date)
         return cell.ToText();
     const QDateTime value = SerialToDateTime(cell.number);
     if (!value.isValid())

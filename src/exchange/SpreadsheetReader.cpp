@@ -139,7 +139,7 @@ bool TSpreadsheetReader::RowHasValue(int row) const
     if (!IsRowHeld(row))
         return false;
     for (const TSheetCell &cell : m_data.rows[row - 1].cells)
-        if (!cell.value.IsEmpty() && !(cell.value.kind == TCellKind::Text && cell.value.text.isEmpty()))
+        if (!cell.value.IsEmpty() && !(cell.value.kind == TSheetCellKind::Text && cell.value.text.isEmpty()))
             return true;
     return false;
 }

@@ -15,14 +15,22 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QSysInfo>
+#include <QThread>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -229,15 +237,139 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
 
 // ---------------------------------------------------------------- server
 
+// Which attachment updates a server database: a variable of its session, which
+// every attachment of the same user (or SYSDBA) finds in the server's list of
+// them and which ends with its attachment, also when its program is killed.
+// The value is the state and the workstation's name.
+constexpr auto kUpdateMark = "TAVORIN_SCHEMA_UPDATE";
+
+QString WorkstationName(const QString &mark)
+{
+    QString name = mark.section(QLatin1Char('|'), 1);
+    // Shown to the user: a plain host name or nothing.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
+    return plain.match(name).hasMatch() ? name : QString();
+}
+
+QString UpdatedElsewhereText(const QString &mark)
+{
+    const QString name = WorkstationName(mark);
+    return QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku") +
+           (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+           QStringLiteral(". Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie "
+                          "niczego w bazie danych nie zmieniło.");
+}
+
+// This attachment's turn to update the database, marked while it lasts.
+class TUpdateTurn
+{
+public:
+    explicit TUpdateTurn(TFbDatabase &database) : m_database(database) {}
+    ~TUpdateTurn() { Release(); }
+    TUpdateTurn(const TUpdateTurn &) = delete;
+    TUpdateTurn &operator=(const TUpdateTurn &) = delete;
+
+    // Marks this attachment, or raises ESchemaUpgradeElsewhere when another
+    // one updates. Two that mark themselves at the same moment both see the
+    // other and step back for a random while, so one of them goes first.
+    // Taken already, nothing happens.
+    void Take()
+    {
+        if (m_taken)
+            return;
+        const QString self = QSysInfo::machineHostName();
+        for (int attempt = 1;; ++attempt) {
+            const QStringList others = Mark(QStringLiteral("claim|") + self, true);
+            if (others.isEmpty()) {
+                Mark(QStringLiteral("update|") + self, false);
+                m_taken = true;
+                return;
+            }
+            Mark(QString(), false);
+            QString updating = others.first();
+            for (const QString &other : others)
+                if (other.startsWith(QLatin1String("update|")))
+                    updating = other;
+            if (updating.startsWith(QLatin1String("update|")) || attempt == kAttempts) {
+                AppendLogLine(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: ") + updating);
+                throw ESchemaUpgradeElsewhere(UpdatedElsewhereText(updating));
+            }
+            QThread::msleep(50 + QRandomGenerator::global()->bounded(250));
+        }
+    }
+
+    void Release()
+    {
+        if (!m_taken)
+            return;
+        m_taken = false;
+        try {
+            if (m_database.Connected())
+                Mark(QString(), false);
+        } catch (const std::exception &) {
+            // The mark ends with the attachment anyway.
+        }
+    }
+
+private:
+    static constexpr int kAttempts = 12;
+
+    // Sets this attachment's mark (an empty one clears it) and, when asked,
+    // answers the marks of the other attachments.
+    QStringList Mark(const QString &value, bool readOthers)
+    {
+        QStringList others;
+        TFbTransaction transaction(m_database, TFbIsolation::ReadCommitted);
+        TFbQuery q(m_database, transaction);
+        transaction.StartTransaction();
+        try {
+            q.SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', :mark) AS n FROM RDB$DATABASE")
+                         .arg(QLatin1String(kUpdateMark)));
+            if (value.isEmpty())
+                q.ParamByName("mark").SetNull();
+            else
+                q.ParamByName("mark").SetString(value);
+            q.Open();
+            q.Close();
+            if (readOthers) {
+                q.SetSQL(QStringLiteral("SELECT MON$VARIABLE_VALUE AS mark FROM MON$CONTEXT_VARIABLES WHERE "
+                                        "MON$VARIABLE_NAME='%1' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                             .arg(QLatin1String(kUpdateMark)));
+                q.Open();
+                for (; !q.Eof(); q.Next())
+                    others << q.FieldByName("mark").AsString();
+                q.Close();
+            }
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
+        return others;
+    }
+
+    TFbDatabase &m_database;
+    bool m_taken = false;
+};
+
 QString Gbak()
 {
     const QString found = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     return found.isEmpty() ? QStringLiteral("gbak") : found;
 }
 
+enum class TGbakEnd {
+    // A copy, or a restore into a new file: ends with the program, whose next
+    // start removes what it wrote.
+    WithProgram,
+    // A restore over the database: runs to its end, a database half restored
+    // is no database.
+    OnItsOwn,
+};
+
 // Runs gbak with the connection's user and password; the password goes
 // through the environment, never on the command line.
-void RunGbak(const TFbDatabase &database, const QStringList &arguments)
+void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd end)
 {
     QProcess gbak;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -245,6 +377,20 @@ void RunGbak(const TFbDatabase &database, const QStringList &arguments)
     environment.insert(QStringLiteral("ISC_PASSWORD"), database.Password);
     gbak.setProcessEnvironment(environment);
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    if (end == TGbakEnd::WithProgram) {
+        // The kernel ends the child when the program ends, also when it is
+        // killed; a program gone before the child got that far ends it here.
+        const pid_t program = ::getpid();
+        gbak.setChildProcessModifier([program] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != program)
+                ::_exit(1);
+        });
+    }
+#else
+    Q_UNUSED(end);
+#endif
     gbak.start(Gbak(), arguments);
     if (!gbak.waitForStarted(30000))
         throw EAppError(QStringLiteral("nie można uruchomić programu gbak (") + gbak.errorString() +
@@ -262,7 +408,7 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     QFile::remove(partial);
     AppendLogLine(QStringLiteral("Kopia bazy danych przed aktualizacją: ") + backup);
     try {
-        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial});
+        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial}, TGbakEnd::WithProgram);
         if (!FlushToDisk(partial))
             throw FileFailure("zapisać", partial, SystemErrorReason(errno, partial));
         QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -317,7 +463,7 @@ bool ReachesServerFile(const QString &host, const QString &path)
 // once gbak has finished: an interruption leaves the database as it was. Else
 // gbak replaces the database itself. Either way the marker stays until the
 // restore is done. The connection is open again afterwards, when it can be.
-void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QString &backup)
+void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QString &backup, TUpdateTurn *turn)
 {
     AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
     const QString marker = RestoreMarkerFile(backup);
@@ -326,6 +472,9 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QSt
         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!written.isEmpty())
         throw FileFailure("zapisać", marker, written);
+    // The restore detaches: the turn is taken again on the restored database.
+    if (turn)
+        turn->Release();
     database.Close();
     const QString path = ServerPath(database.DatabaseName);
     try {
@@ -333,7 +482,8 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QSt
             const QString fresh = path + QStringLiteral(".przywracanie");
             // What an interrupted restore left.
             QFile::remove(fresh);
-            RunGbak(database, {QStringLiteral("-c"), backup, database.DatabaseName + QStringLiteral(".przywracanie")});
+            RunGbak(database, {QStringLiteral("-c"), backup, database.DatabaseName + QStringLiteral(".przywracanie")},
+                    TGbakEnd::WithProgram);
             if (!FlushToDisk(fresh))
                 throw FileFailure("zapisać", fresh, SystemErrorReason(errno, fresh));
             std::error_code failed;
@@ -343,7 +493,7 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QSt
                 throw FileFailure("zapisać", path, SystemErrorReason(failed.value(), path));
             FlushToDisk(QFileInfo(path).absolutePath(), true);
         } else {
-            RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+            RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName}, TGbakEnd::OnItsOwn);
         }
     } catch (...) {
         try {
@@ -357,6 +507,8 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QSt
     FlushToDisk(QFileInfo(marker).absolutePath(), true);
     AppendLogLine(QStringLiteral("Baza danych przywrócona z kopii ") + backup);
     database.Open();
+    if (turn)
+        turn->Take();
 }
 
 // The offer of the copy's restore, the end of every restore question.
@@ -398,16 +550,30 @@ QString KeptCopyProblem(const QString &backup, const QString &problem)
 }
 
 // Offers the kept copy's restore for the problem; restored, the connection is
-// open again. Declined or failed: ESchemaUpgradeFailed naming the copy.
+// open again. Declined or failed: ESchemaUpgradeFailed naming the copy. With
+// a connection (`turn`), nothing is offered while another workstation updates.
 void OfferKeptCopy(TFbDatabase &database, const QString &host, const QString &backup, const QString &problem,
-                   const TRestoreQuestion &askRestore)
+                   const TRestoreQuestion &askRestore, TUpdateTurn *turn)
 {
+    if (turn) {
+        try {
+            turn->Take();
+        } catch (const ESchemaUpgradeElsewhere &) {
+            throw;
+        } catch (const std::exception &error) {
+            // A database the server cannot read lists no marks either.
+            AppendLogLine(QStringLiteral("Nie można sprawdzić, czy bazę danych aktualizuje inne stanowisko: ") +
+                          ErrorText(error));
+        }
+    }
     const QString found = KeptCopyProblem(backup, problem);
     AppendLogLine(QString(found).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (!askRestore || !askRestore(found + RestoreOffer(backup)))
         throw ESchemaUpgradeFailed(found + QStringLiteral("\n\n") + KeptBackupText(backup));
     try {
-        RestoreServerDatabase(database, host, backup);
+        RestoreServerDatabase(database, host, backup, turn);
+    } catch (const ESchemaUpgradeElsewhere &) {
+        throw;
     } catch (const std::exception &error) {
         AppendLogLine(QStringLiteral("Błąd przywracania bazy danych: ") + ErrorText(error));
         throw ESchemaUpgradeFailed(QStringLiteral("Nie udało się przywrócić bazy danych z kopii: ") + ErrorText(error) +
@@ -415,31 +581,11 @@ void OfferKeptCopy(TFbDatabase &database, const QString &host, const QString &ba
     }
 }
 
-void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore)
+// The update itself, in this workstation's turn: the copy first, the steps,
+// and the restore the user may choose when an earlier start left a copy.
+void UpgradeServerDatabaseInTurn(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore,
+                                 TUpdateTurn &turn, const QString &backup, bool earlier)
 {
-    const QString backup = UpgradeBackupFile(ConnectionText());
-    const bool earlier = QFile::exists(backup);
-    QString version;
-    try {
-        // A database whose restore did not finish is not worked on at all.
-        if (earlier && QFile::exists(RestoreMarkerFile(backup)))
-            OfferKeptCopy(database, host, backup, {}, askRestore);
-        version = ReadVersion();
-    } catch (const ESchemaUpgradeFailed &) {
-        throw;
-    } catch (const std::exception &error) {
-        if (!earlier)
-            throw;
-        OfferKeptCopy(database, host, backup, ErrorText(error), askRestore);
-        version = ReadVersion();
-    }
-    if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
-        UpgradeDatabaseSchema();
-        // A run that was stopped after its last step.
-        if (earlier && version == kLastSchemaVersion)
-            QFile::remove(backup);
-        return;
-    }
     if (!earlier)
         BackUpServerDatabase(database, backup);
     try {
@@ -450,8 +596,10 @@ void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRe
             throw ESchemaUpgradeFailed(FailureText(error) + QStringLiteral("\n\nBaza danych na serwerze ma wersję ") +
                                        CurrentSchemaVersion() + QStringLiteral(". ") + KeptBackupText(backup));
         try {
-            RestoreServerDatabase(database, host, backup);
+            RestoreServerDatabase(database, host, backup, &turn);
             UpgradeDatabaseSchema();
+        } catch (const ESchemaUpgradeElsewhere &) {
+            throw;
         } catch (const std::exception &again) {
             AppendLogLine(FailureText(again).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             throw ESchemaUpgradeFailed(FailureText(again) + QStringLiteral("\n\n") + KeptBackupText(backup));
@@ -459,6 +607,46 @@ void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRe
     }
     QFile::remove(backup);
     AppendLogLine(QStringLiteral("Baza danych zaktualizowana do wersji ") + kLastSchemaVersion);
+}
+
+bool NothingToUpdate(const QString &version)
+{
+    return version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion;
+}
+
+void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore)
+{
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    const bool earlier = QFile::exists(backup);
+    // Nothing is copied, changed or restored while another workstation updates.
+    TUpdateTurn turn(database);
+    QString version;
+    try {
+        // A database whose restore did not finish is not worked on at all.
+        if (earlier && QFile::exists(RestoreMarkerFile(backup)))
+            OfferKeptCopy(database, host, backup, {}, askRestore, &turn);
+        version = ReadVersion();
+    } catch (const ESchemaUpgradeFailed &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (!earlier)
+            throw;
+        OfferKeptCopy(database, host, backup, ErrorText(error), askRestore, &turn);
+        version = ReadVersion();
+    }
+    if (!NothingToUpdate(version)) {
+        turn.Take();
+        // One that finished meanwhile left nothing to do.
+        version = ReadVersion();
+    }
+    if (NothingToUpdate(version)) {
+        UpgradeDatabaseSchema();
+        // A run that was stopped after its last step.
+        if (earlier && version == kLastSchemaVersion)
+            QFile::remove(backup);
+        return;
+    }
+    UpgradeServerDatabaseInTurn(database, host, askRestore, turn, backup, earlier);
 }
 
 } // namespace
@@ -490,6 +678,6 @@ bool OfferKeptUpgradeCopy(TDbConnection &connection, const std::exception &probl
     const QString backup = UpgradeBackupFile(ConnectionText());
     if (!QFile::exists(backup))
         return false;
-    OfferKeptCopy(connection.IBDatabase1, connection.Host(), backup, ErrorText(problem), askRestore);
+    OfferKeptCopy(connection.IBDatabase1, connection.Host(), backup, ErrorText(problem), askRestore, nullptr);
     return true;
 }

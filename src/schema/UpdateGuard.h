@@ -16,6 +16,14 @@ public:
     using EAppError::EAppError;
 };
 
+// Another workstation is updating the server database: this start changed
+// nothing, took no copy and offered no restore; the user is told to wait.
+class ESchemaUpgradeElsewhere : public ESchemaUpgradeFailed
+{
+public:
+    using ESchemaUpgradeFailed::ESchemaUpgradeFailed;
+};
+
 // Asked when an earlier update of a server database was interrupted and this
 // one cannot finish either: true restores the copy taken before that update.
 using TRestoreQuestion = std::function<bool(const QString &question)>;
@@ -27,13 +35,17 @@ using TRestoreQuestion = std::function<bool(const QString &question)>;
 //   the file (flushed to disk, then renamed over it) only when every step is
 //   done; the file itself is never changed half-way, and a copy left by an
 //   interrupted run is removed.
-// - Server: gbak backs the database up into the data folder before the first
-//   step; the copy stays until the update is done. When a run fails while the
-//   copy of an earlier, unfinished run exists, `askRestore` is offered its
-//   restore, after which the update runs again from the start. Where the
-//   program reaches the database file (the server runs on this machine), the
-//   copy is restored into a new file that replaces the database only when
-//   the restore is done.
+// - Server: one workstation at a time: the attachment that updates is marked
+//   in its session (the server lists the marks of every attachment of the
+//   same user, and a mark ends with its attachment); a start that finds the
+//   mark of another raises ESchemaUpgradeElsewhere before it copies,
+//   restores or changes anything. gbak backs the database up into the data
+//   folder before the first step; the copy stays until the update is done.
+//   When a run fails while the copy of an earlier, unfinished run exists,
+//   `askRestore` is offered its restore, after which the update runs again
+//   from the start. Where the program reaches the database file (the server
+//   runs on this machine), the copy is restored into a new file that
+//   replaces the database only when the restore is done.
 // Raises ESchemaUpgradeFailed with the user's text when the update cannot be
 // done, and the refusal of UpgradeDatabaseSchema for a newer schema.
 // - Server, a copy kept: a start that finds the restore of the copy begun and

@@ -245,19 +245,22 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 
 // ================================================================ cards
 
-void TKeoDB::StoreKeo(const TKeoPtr &card)
+void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
 {
     TFbQuery &q = *UpdateQuery();
     if (card->Id == 0) {
         InsertBean(KeoTable(), q, card);
         return;
     }
-    q.SetSQL(QStringLiteral(
-        "UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, \"produce\"=:produce, "
-        "\"collect\"=:collect, \"recycle\"=:recycle, \"dispose\"=:dispose, \"community\"=:community, "
-        "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
-        "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
-        "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE \"id\"=:id"));
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
+             (withActivityFlags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
+                                                 "\"dispose\"=:dispose, \"community\"=:community, ")
+                                : QString()) +
+             QStringLiteral(
+                 "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
+                 "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
+                 "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
+                 "\"id\"=:id"));
     KeoTable().Bind(q, *card);
     ExecSQLExpectingRow(q);
 }
@@ -407,23 +410,22 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         StoreKeoElementAbroad(entry->abroad);
 
     TFbQuery &q = *UpdateQuery();
-    const bool insert = entry->Id <= 0;
-    if (insert) {
+    const auto bind = [&](TFbQuery &query, const char *user) {
+        BindUser(query.ParamByName(QLatin1StringView(user)));
+        NewKeoElementTable().Bind(query, *entry);
+        query.ParamByName("has_warehouse_document_element")
+            .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
+    };
+    if (entry->Id <= 0) {
         AssignNewId(entry);
         q.SetSQL(NewKeoElementInsertSql());
-        BindUser(q.ParamByName("created_by"));
-    } else {
-        q.SetSQL(NewKeoElementUpdateSql());
-        BindUser(q.ParamByName("modified_by"));
-    }
-    NewKeoElementTable().Bind(q, *entry);
-    q.ParamByName("has_warehouse_document_element")
-        .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
-    if (insert) {
+        bind(q, "created_by");
         q.ExecSQL();
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
-        ExecSQLExpectingRow(q);
+        static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());
+        ExecCheckedUpdate(NewKeoElementTable(), q, update, *entry,
+                          [&](TFbQuery &query) { bind(query, "modified_by"); });
         SetUndoable(entry, &TNewKeoElement::ModifiedAt, QDateTime::currentDateTime());
     }
 

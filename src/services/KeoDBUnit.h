@@ -21,7 +21,9 @@ public:
 
     // Inserts the card when its id is 0, else updates it; department, period
     // and the communal flag stay as the insert wrote them.
-    void StoreKeo(const TKeoPtr &card);
+    // An update writes the five activity flags only when asked: in the activity
+    // modes that derive them from permits or entries they are no input.
+    void StoreKeo(const TKeoPtr &card, bool withActivityFlags = true);
     void MoveKeoToPeriod(const TKeo &card);
     // The cached card of kinds 6 and 66, else the live row read anew; nil
     // without one.

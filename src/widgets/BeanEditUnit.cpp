@@ -44,9 +44,11 @@ void RunButtonHandler(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        if (IsUserError(e))
-            MainServices().ShowInfo(ErrorText(e));
-        else
+        // A user error without a text was told to the user already.
+        if (IsUserError(e)) {
+            if (!ErrorText(e).isEmpty())
+                MainServices().ShowInfo(ErrorText(e));
+        } else
             MainServices().HandleException();
     } catch (...) {
         MainServices().HandleException();

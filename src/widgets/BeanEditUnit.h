@@ -46,7 +46,8 @@ class TElementGrid;
 struct TColumnConfig;
 
 // Runs a button's handler. A user error (IsUserError) is shown in the
-// information box; any other error (a lost connection, a programming check)
+// information box (one without a text, of which the user was told already,
+// is not); any other error (a lost connection, a programming check)
 // goes to the program's exception handling (MainServices().HandleException).
 void RunButtonHandler(const std::function<void()> &handler);
 

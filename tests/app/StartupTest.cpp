@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "LoginUnit.h"
 #include "MainPeriphery.h"
+#include "MainServicesUnit.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "ProgramChild.h"
@@ -113,6 +114,40 @@ TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)
     Stop();
     EXPECT_EQ(Text(kVersionSql), "B.46");
     EXPECT_FALSE(QFile::exists(UpgradeWorkFile(databaseFile))) << "the work copy is gone";
+}
+
+// A start while another workstation updates the server database says so and
+// waits for it: it takes no copy, offers no restore, changes nothing and lets
+// go of the database, so that the other update is not in its way.
+TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothing)
+{
+    TTestServer &server = TTestServer::Shared();
+    databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("elsewhere.fdb"));
+    host = server.Host();
+    port = QString::number(server.Port());
+    password = server.Password();
+    WriteSettings();
+    TTestDb other(TDbMode::Server, TExistingDatabase{databaseFile, true});
+    other.Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    other.Scalar(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|KOMPUTER-2') FROM "
+                       "RDB$DATABASE"));
+    Start();
+
+    EXPECT_TRUE(reports.isEmpty());
+    const QString text = QStringLiteral(
+        "Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku (KOMPUTER-2). Poczekaj, aż "
+        "aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie niczego w bazie danych nie "
+        "zmieniło.");
+    EXPECT_EQ(messages, QStringList({QStringLiteral("%1: ").arg(DialogKindOk) + text})) << "no restore offered";
+    EXPECT_EQ(form->StartMessage(), text);
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_FALSE(MainServices().DBIsConnected()) << "the attachment is let go";
+    EXPECT_TRUE(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files).isEmpty()) << "no copy taken";
+    EXPECT_TRUE(
+        LogMessages().contains(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: update|KOMPUTER-2")));
+    EXPECT_EQ(other.ScalarText(kVersionSql), QStringLiteral("B.46"));
+    Stop();
 }
 
 TEST_F(StartupTest, ADatabaseTooOldOrOfANewerSchemaIsRefusedWithItsMessage)

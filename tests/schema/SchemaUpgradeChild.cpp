@@ -10,6 +10,9 @@
 //   schema_upgrade_child DATABASE DATAFOLDER program
 //       the engine's lock folder chosen as the program chooses it, not the
 //       tests' one
+//   schema_upgrade_child DATABASE DATAFOLDER server HOST PORT
+//       the database on a server (password in TAVORIN_TEST_DB_PASSWORD)
+// A restore the update offers is declined and printed ("restore offered").
 // A failed update prints its message and, when the file can still be read,
 // "version " + the version it kept, and ends with 1.
 #include "ApplicationSettingsUnit.h"
@@ -59,7 +62,8 @@ int main(int argc, char *argv[])
                 KillAfter(std::chrono::microseconds(delay));
             }
         });
-    } else if (!(args.size() == 3 || (mode == QLatin1String("program") && args.size() == 4))) {
+    } else if (!(args.size() == 3 || (mode == QLatin1String("program") && args.size() == 4) ||
+                 (mode == QLatin1String("server") && args.size() == 6))) {
         return 2;
     }
 
@@ -67,6 +71,12 @@ int main(int argc, char *argv[])
     settings.DataFolder = args[2] + QLatin1Char('/');
     settings.Host.clear();
     settings.Path = args[1];
+    if (mode == QLatin1String("server")) {
+        settings.Host = args[4];
+        settings.Port = args[5];
+        settings.User = QStringLiteral("SYSDBA");
+        settings.Password = qEnvironmentVariable("TAVORIN_TEST_DB_PASSWORD");
+    }
     if (mode != QLatin1String("program"))
         PrepareTestEngine();
     TDbConnection connection;
@@ -76,7 +86,11 @@ int main(int argc, char *argv[])
         SetDataDao(&dao);
         dao.Connect(connection);
         FillQueryPool(connection);
-        UpgradeConnectedDatabase(connection);
+        UpgradeConnectedDatabase(connection, [](const QString &) {
+            std::printf("restore offered\n");
+            std::fflush(stdout);
+            return false;
+        });
         std::printf("version %s\n", qPrintable(UpdateDaoObject()->ReadDbVersion()));
         ClearQueryPool();
         SetDataDao(nullptr);

@@ -3,15 +3,32 @@
 #include "DataDao.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
+#include "TestServer.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
+
+// The copy a start of the program takes before it updates the database of the
+// server, with the data folder given.
+QString UpgradeBackupFileIn(const QString &dataFolder, const QString &file, const TTestServer &server)
+{
+    const QString saved = Settings().DataFolder;
+    Settings().DataFolder = dataFolder + QLatin1Char('/');
+    const QString backup =
+        UpgradeBackupFile(server.Host() + QLatin1Char('/') + QString::number(server.Port()) + QLatin1Char(':') + file);
+    Settings().DataFolder = saved;
+    return backup;
+}
 
 // The text of the ESchemaUpgradeFailed the update raises; empty when it ends well.
 QString FailureOf(TTestDb &db, const TRestoreQuestion &ask)
@@ -198,4 +215,130 @@ TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabas
     EXPECT_EQ(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList())
         << "the copy and the mark of its restore are gone";
     EXPECT_FALSE(QFile::exists(db.FilePath() + QStringLiteral(".przywracanie")));
+}
+// Two workstations start the program on a database of 6.00 at the same
+// moment: one updates it, the other is told that the update runs on another
+// workstation, and it neither takes a copy nor offers a restore.
+TEST_F(ServerUpgrade, TwoWorkstationsStartingTogetherUpdateOnce)
+{
+    TTestServer &server = TTestServer::Shared();
+    const QString file = TDatabaseTemplate::Supplied().CopyTo(
+        server.Folder(), QStringLiteral("together-%1.fdb").arg(QFileInfo(folder.Path()).fileName()));
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), server.Password());
+
+    struct TWorkstation
+    {
+        QString dataFolder;
+        QProcess process;
+        QString output;
+    };
+    std::vector<std::unique_ptr<TWorkstation>> workstations;
+    for (int i = 1; i <= 2; ++i) {
+        auto workstation = std::make_unique<TWorkstation>();
+        workstation->dataFolder = folder.Path(QStringLiteral("stanowisko%1").arg(i));
+        QDir().mkpath(workstation->dataFolder);
+        workstation->process.setProcessEnvironment(environment);
+        workstation->process.setProcessChannelMode(QProcess::MergedChannels);
+        workstations.push_back(std::move(workstation));
+    }
+    for (const auto &workstation : workstations)
+        workstation->process.start(
+            QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM),
+            {file, workstation->dataFolder, QStringLiteral("server"), server.Host(), QString::number(server.Port())});
+    int updated = 0;
+    int toldToWait = 0;
+    for (const auto &workstation : workstations) {
+        ASSERT_TRUE(workstation->process.waitForFinished(300000));
+        workstation->output = QString::fromUtf8(workstation->process.readAll()).trimmed();
+        SCOPED_TRACE(workstation->output.toStdString());
+        EXPECT_FALSE(workstation->output.contains(QStringLiteral("restore offered")));
+        if (workstation->process.exitCode() == 0) {
+            EXPECT_EQ(workstation->output, QStringLiteral("version ") + kLastSchemaVersion);
+            ++updated;
+        } else if (workstation->output.startsWith(
+                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku"))) {
+            EXPECT_TRUE(workstation->output.contains(
+                QStringLiteral("Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To "
+                               "uruchomienie niczego w bazie danych nie zmieniło.")));
+            ++toldToWait;
+        }
+        // No copy is left: the one that updated removed its own, the other took none.
+        EXPECT_TRUE(QDir(workstation->dataFolder + QStringLiteral("/kopie"))
+                        .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(toldToWait, 1);
+    TTestDb check(TDbMode::Server, TExistingDatabase{file, true});
+    EXPECT_EQ(check.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
+}
+
+namespace {
+
+// True while the process runs (a zombie has ended).
+bool ProcessRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+} // namespace
+
+// A start killed while gbak copies the database before the update takes its
+// gbak with it, and the next start removes the unfinished copy and updates.
+TEST_F(ServerUpgrade, AStartKilledDuringTheCopyEndsItsGbak)
+{
+    TTestServer &server = TTestServer::Shared();
+    const QString file = TDatabaseTemplate::Supplied().CopyTo(
+        server.Folder(), QStringLiteral("killed-%1.fdb").arg(QFileInfo(folder.Path()).fileName()));
+    const QString data = folder.Path(QStringLiteral("dane"));
+    QDir().mkpath(data);
+    // A gbak that writes the beginning of its copy and then takes its time.
+    const QString fakes = folder.Path(QStringLiteral("bin"));
+    QDir().mkpath(fakes);
+    const QString pidFile = folder.Path(QStringLiteral("gbak.pid"));
+    folder.WriteFile(QStringLiteral("bin/gbak"), QByteArrayLiteral("#!/bin/sh\necho $$ > \"$TAVORIN_TEST_GBAK_PID\"\n"
+                                                                   "echo kopia > \"$3\"\nexec sleep 120\n"));
+    QFile::setPermissions(fakes + QStringLiteral("/gbak"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), server.Password());
+    const QStringList arguments{file, data, QStringLiteral("server"), server.Host(), QString::number(server.Port())};
+    QProcessEnvironment withFake = environment;
+    withFake.insert(QStringLiteral("PATH"), fakes + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    withFake.insert(QStringLiteral("TAVORIN_TEST_GBAK_PID"), pidFile);
+    QProcess start;
+    start.setProcessEnvironment(withFake);
+    start.start(QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM), arguments);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    QThread::msleep(100);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << "gbak did not start";
+    const qint64 gbak = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(gbak, 0);
+    ASSERT_TRUE(ProcessRuns(gbak));
+    start.kill();
+    start.waitForFinished(10000);
+    waited.restart();
+    while (ProcessRuns(gbak) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(ProcessRuns(gbak)) << "gbak goes on after the program was killed";
+    const QString partial = UpgradeBackupFileIn(data, file, server) + QStringLiteral(".partial");
+    EXPECT_TRUE(QFile::exists(partial)) << partial.toStdString();
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM), arguments);
+    ASSERT_TRUE(next.waitForFinished(300000));
+    EXPECT_EQ(QString::fromUtf8(next.readAll()).trimmed(), QStringLiteral("version ") + kLastSchemaVersion);
+    EXPECT_TRUE(QDir(data + QStringLiteral("/kopie")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }

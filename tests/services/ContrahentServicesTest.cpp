@@ -452,7 +452,7 @@ protected:
             for (int r = 0; r < int(rows.size()); ++r)
                 for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
                     TModelCell &cell = s.At(firstRow + r, c + 1);
-                    cell.kind = TCellKind::Text;
+                    cell.kind = TSheetCellKind::Text;
                     cell.text = rows[std::size_t(r)][c];
                 }
         };
@@ -460,7 +460,7 @@ protected:
         model.sheets[1].name = QStringLiteral("Oddziały");
         model.sheets[2].name = QStringLiteral("Instalacje");
         put(model.sheets[0], 3, sheet.contrahents);
-        model.sheets[0].At(2, 1).kind = TCellKind::Text;
+        model.sheets[0].At(2, 1).kind = TSheetCellKind::Text;
         model.sheets[0].At(2, 1).text = QStringLiteral("Rodzaj");
         put(model.sheets[1], 2, sheet.departments);
         put(model.sheets[2], 2, sheet.plants);

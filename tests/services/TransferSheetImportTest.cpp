@@ -26,21 +26,21 @@ namespace {
 // A cell of a test sheet: a text, or a typed date or time.
 struct TTestCell
 {
-    TCellKind kind = TCellKind::Text;
+    TSheetCellKind kind = TSheetCellKind::Text;
     QString text;
     QDateTime value;
 };
 TTestCell Text(const char *text)
 {
-    return {TCellKind::Text, S(text), {}};
+    return {TSheetCellKind::Text, S(text), {}};
 }
 TTestCell TypedDate(int year, int month, int day)
 {
-    return {TCellKind::Date, {}, QDateTime(QDate(year, month, day), QTime(0, 0))};
+    return {TSheetCellKind::Date, {}, QDateTime(QDate(year, month, day), QTime(0, 0))};
 }
 TTestCell TypedTime(int hour, int minute)
 {
-    return {TCellKind::Date, {}, QDateTime(QDate(1899, 12, 30), QTime(hour, minute))};
+    return {TSheetCellKind::Date, {}, QDateTime(QDate(1899, 12, 30), QTime(hour, minute))};
 }
 
 // Columns by their letters.
@@ -138,7 +138,7 @@ protected:
         model.sheets.resize(1);
         TSheetModel &sheet = model.sheets[0];
         sheet.name = S("Karty");
-        sheet.At(1, 1).kind = TCellKind::Text;
+        sheet.At(1, 1).kind = TSheetCellKind::Text;
         sheet.At(1, 1).text = S("Lista kart");
         TCellFormat dateFormat, timeFormat;
         dateFormat.numberFormat = S("yyyy-mm-dd");
@@ -148,7 +148,7 @@ protected:
             for (const auto &[column, cell] : cells) {
                 TModelCell &target = sheet.At(row, column);
                 target.kind = cell.kind;
-                if (cell.kind == TCellKind::Text) {
+                if (cell.kind == TSheetCellKind::Text) {
                     target.text = cell.text;
                 } else {
                     target.number = DateTimeToSerial(cell.value);

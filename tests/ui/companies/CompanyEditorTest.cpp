@@ -12,6 +12,7 @@
 #include "MainServicesUnit.h"
 #include "NavigationUnit.h"
 #include "PersonUnit.h"
+#include "TestServer.h"
 #include "TestText.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,44 @@ TEST_F(CompanyEditorTest, ThePersonEditorWalksThePersonsOfTheCompanysPage)
     EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
     EXPECT_EQ(Text(S(R"(SELECT "phone" FROM "person" WHERE "id"=200011)")), S("61 852 40 99"));
     EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "person" WHERE "company_id"=199998 AND "deleted"=0)")), 2);
+}
+
+// "Zapisz" while the server is gone: the editor stays with what the user typed,
+// the user learns that nothing was saved and that the program must be
+// started again, and the log keeps the server's error.
+TEST_F(CompanyEditorTest, ZapiszWithTheServerGoneKeepsTheEditorAndSaysNothingWasSaved)
+{
+    TTestServer &server = TTestServer::Shared();
+    databaseFile = SampleRowsDatabase(SampleRows()).CopyTo(server.Folder(), S("lost-editor.fdb"));
+    host = server.Host();
+    port = QString::number(server.Port());
+    password = server.Password();
+    WriteSettings();
+    StartAsAdmin();
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 199998));
+    list->EditBeanBtn->click();
+    TCompanyFrame *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->FPhone->setText(S("61 999 88 77"));
+
+    server.Stop();
+    messages.clear();
+    editor->SaveBeanBtn->click();
+
+    EXPECT_EQ(TopFrameAs<TCompanyFrame>(), editor);
+    EXPECT_EQ(editor->FPhone->text(), S("61 999 88 77"));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(messages, QStringList({S("4: Utracono połączenie z bazą danych na serwerze 127.0.0.1. Dane nie zostały "
+                                       "zapisane. Program nie może dalej pracować na bazie danych: zamknij go i "
+                                       "uruchom ponownie, gdy serwer będzie znów dostępny.")}));
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(
+        LogMessages().filter(S("Utracono połączenie z bazą danych na serwerze 127.0.0.1: Błąd zapisu danych: ")).size(),
+        1);
+    EXPECT_NE(Text(S(R"(SELECT "phone" FROM "company" WHERE "id"=199998)")), S("61 999 88 77"));
 }
 
 TEST_F(CompanyEditorTest, BadInputIsRefusedInRuleOrderAndWritesNothing)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CompanyFrames.h"
+
+// The frames of the BDO area by number; the main window registers them.
+QList<TAreaFrame> BdoFrames();
