@@ -71,11 +71,8 @@ COMMIT;
 const TDatabaseTemplate &Filled()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-stock-list-1"), [](const QString &file) {
-        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
-                                   .arg(kCodes)
-                                   .arg(kEntriesPerCode)
-                                   .arg(kDepartment)
-                                   .arg(kPeriod));
+        FillUpgradedCopy(
+            file, QString::fromLatin1(kFillScript).arg(kCodes).arg(kEntriesPerCode).arg(kDepartment).arg(kPeriod));
     });
     return source;
 }
@@ -162,8 +159,8 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarksInterleaved(argc, argv, bounds);
     g_session.reset();
-    const bool both = g_screenSeconds < std::numeric_limits<double>::max() &&
-                      g_serviceSeconds < std::numeric_limits<double>::max();
+    const bool both =
+        g_screenSeconds < std::numeric_limits<double>::max() && g_serviceSeconds < std::numeric_limits<double>::max();
     if (both)
         std::printf("info   %zu codes: screen %.1f ms, service %.1f ms (best round)\n", g_rows, g_screenSeconds * 1e3,
                     g_serviceSeconds * 1e3);

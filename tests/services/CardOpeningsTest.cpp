@@ -30,24 +30,9 @@ protected:
         ContextServices().LoadWasteCodes();
         Dao().LoadPeriods(CachedPeriodList());
         CachedList<TDepartment>(clkDepartments).push_back(Context().CurrentDepartment);
-        // The card lists of the department and period (the program's own loaders come with the card screens).
-        const auto cards = [this](int kind, bool communal, int type) {
-            RegisterCachedListLoader<TKeo>(
-                kind, [this, communal, type](const TWorkingContext &context, int, const TKeoList &) {
-                    TKeoList list;
-                    Dao().GetKeoCards(*context.CurrentDepartment, *context.CurrentPeriod, communal, type, list);
-                    return list;
-                });
-        };
-        cards(clkKeoCards, false, 0);
-        cards(clkCommunalKeoCards0, true, 0);
-        cards(clkCommunalKeoCards1, true, 1);
-        cards(clkCommunalKeoCards2, true, 2);
     }
     ~CardOpenings() override
     {
-        for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2})
-            RegisterCachedListLoader<TKeo>(kind, nullptr);
         UninstallKeoServices();
         CardOpeningSenders() = TCardOpeningSenders();
     }

@@ -159,7 +159,7 @@ void TInitialCardStockListFrame::InitFrame()
 
 void TInitialCardStockListFrame::InitColumns()
 {
-    SetCaption(QStringLiteral("Bilans otwarcia kart ewidencji"));
+    SetCaption(QStringLiteral("Bilans otwarcia"));
     SetTopExtraHeight(50);
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 29),
                 Text(QStringLiteral("Kod odpadu"), 90, [](const TWasteCode &code) { return code.code.text(); })});
@@ -408,7 +408,8 @@ void TInitialCardStockFrame::FillCheck()
     CheckGrid->setItem(0, 3, Cell(MassText(m_boundarySum), true));
     const double agreement = Agreement();
     QTableWidgetItem *cell = Cell(MassText(agreement), true);
-    if (std::abs(agreement) <= kAgreement) {
+    // As the cell shows it: four decimals.
+    if (RoundHalfUp(4, std::abs(agreement)) <= kAgreement) {
         cell->setBackground(QColor(Qt::green));
     } else {
         const auto [text, back] = AlertRowColors();

@@ -6,6 +6,7 @@
 #include "DepartmentInventoryUnit.h"
 #include "DepartmentStockListUnit.h"
 #include "DepartmentStockMenuUnit.h"
+#include "InitialCardStockUnit.h"
 #include "MainPeriphery.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
@@ -52,15 +53,32 @@ TAddScene stockList{QStringLiteral("stock-list"), [](TMainForm &form) {
 TAddScene openingStocks{QStringLiteral("opening-stocks"), [](TMainForm &form) { OpenStockMenu(form, 1); }};
 
 // The stock of an electrical code with its group line.
-TAddScene openingStock{QStringLiteral("opening-stock"), [](TMainForm &form) { EditOpeningStock(form, 208303); }};
+TAddScene openingStock{QStringLiteral("opening-stock"), [](TMainForm &form) { EditOpeningStock(form, 209303); }};
 
 TAddScene openingStockLine{QStringLiteral("opening-stock-line"), [](TMainForm &form) {
-                               TDepartmentInventoryFrame *editor = EditOpeningStock(form, 208303);
+                               TDepartmentInventoryFrame *editor = EditOpeningStock(form, 209303);
                                if (!editor || editor->ZseieGrid->ShownElements().empty())
                                    return;
                                editor->ZseieGrid->SelectElement(editor->ZseieGrid->ShownElements()[0]);
                                editor->ZseieGrid->EditBtn->click();
                            }};
+
+TAddScene cardOpenings{QStringLiteral("card-openings"), [](TMainForm &form) { OpenStockMenu(form, 2); }};
+
+// The openings of the paper cards against the warehouse: they agree.
+TAddScene cardOpeningsEditor{
+    QStringLiteral("card-openings-editor"), [](TMainForm &form) {
+        TDepartmentStockMenuFrame *menu = OpenStockMenu(form, 2);
+        auto *list = menu ? dynamic_cast<TInitialCardStockListFrame *>(menu->MadePageFrame(2)) : nullptr;
+        if (!list)
+            return;
+        TBeanGridModel &model = *list->BeanGrid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            if (static_cast<const TWasteCode &>(*model.ShownBean(row)).code == QLatin1String("15 01 01")) {
+                list->BeanGridClickCell(row + 1, 1);
+                list->EditBeanBtn->click();
+            }
+    }};
 
 TAddScene reportMenu{QStringLiteral("report-menu"), [](TMainForm &form) {
                          OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Sprawozdania"));

@@ -15,6 +15,8 @@
 #include "EvidenceReportMenuUnit.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "InitialCardStockUnit.h"
+#include "MainPeriphery.h"
 #include "MainServicesUnit.h"
 #include "WasteCodeChoiseUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -167,12 +170,12 @@ TEST_F(StockScreens, AnOpeningStockOfACodeIsRefusedOnADateItHasAndKeptOnAnother)
               3);
 
     // Deleted after the question.
-    ASSERT_TRUE(ClickRowOf(*list, 208305));
+    ASSERT_TRUE(ClickRowOf(*list, 209305));
     answers << mrYes;
     list->DeleteBeanBtn->click();
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Czy na pewno usunąć stan dla kodu: <sel>15 01 01</sel>?")));
     EXPECT_EQ(list->BeanGrid->Model->ShownCount(), 4);
-    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "balance" WHERE "id"=208305)")), -1);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "balance" WHERE "id"=209305)")), -1);
 }
 
 // The electrical code's stock: a line per group, a group already listed
@@ -191,7 +194,7 @@ TEST_F(StockScreens, AnElectricalCodesStockHoldsALinePerGroupDatedAsTheStock)
     ASSERT_NE(menu, nullptr);
     auto *list = ShowPage<TDepartmentInventoryListFrame>(*menu, 1);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(ClickRowOf(*list, 208303));
+    ASSERT_TRUE(ClickRowOf(*list, 209303));
     list->EditBeanBtn->click();
     auto *editor = TopFrameAs<TDepartmentInventoryFrame>();
     ASSERT_NE(editor, nullptr);
@@ -244,7 +247,7 @@ TEST_F(StockScreens, AnElectricalCodesStockHoldsALinePerGroupDatedAsTheStock)
     SetDateEditValue(editor->FDate, QDate(2016, 12, 30));
     editor->SaveBeanBtn->click();
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("zseie_id" || ':' || "date", ' ') FROM (SELECT * FROM )"
-                                  R"("zseie_balance" WHERE "balance_id"=208303 AND "deleted"=0 ORDER BY "id"))")),
+                                  R"("zseie_balance" WHERE "balance_id"=209303 AND "deleted"=0 ORDER BY "id"))")),
               QStringLiteral("90116:2016-12-30 640002:2016-12-30"));
 }
 
@@ -327,4 +330,188 @@ TEST_F(StockScreens, TheReportMenuOf2019OpensOnTheBdoReports)
     EXPECT_EQ(menu->MenuPager->currentIndex(), int(TEvidenceReportMenuFrame::BdoWastePage));
     EXPECT_TRUE(menu->PageReset(TEvidenceReportMenuFrame::BdoWastePage));
     EXPECT_FALSE(menu->PageReset(TEvidenceReportMenuFrame::WastePage));
+}
+
+// ================================================================ card openings (487, 488)
+
+namespace {
+
+class CardOpeningScreens : public StockScreens
+{
+protected:
+    TInitialCardStockListFrame *OpenCardOpenings()
+    {
+        TDepartmentStockMenuFrame *menu = OpenStockMenu();
+        return menu ? ShowPage<TInitialCardStockListFrame>(*menu, 2) : nullptr;
+    }
+    // The list's row of the code chosen and "Edytuj" pressed.
+    TInitialCardStockFrame *EditCode(TInitialCardStockListFrame &list, const QString &code)
+    {
+        for (const TWasteCodePtr &bean : list.Beans)
+            if (bean->code == code && ClickRowOf(list, bean->Id)) {
+                list.EditBeanBtn->click();
+                return TopFrameAs<TInitialCardStockFrame>();
+            }
+        return nullptr;
+    }
+    // Types the opening of a card's row as the user does: a click on the
+    // cell, the number, Return.
+    static void TypeOpening(TInitialCardStockFrame &editor, int row, double mass)
+    {
+        QTableWidgetItem *cell = editor.StockGrid->item(row, 5);
+        ASSERT_NE(cell, nullptr);
+        editor.StockGrid->setCurrentItem(cell);
+        editor.StockGrid->editItem(cell);
+        auto *spin = editor.StockGrid->findChild<QDoubleSpinBox *>(QStringLiteral("OpeningEdit"));
+        ASSERT_NE(spin, nullptr);
+        spin->setValue(mass);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(spin, &enter);
+        // The view commits the typed value once the key is handled, and the
+        // editor goes.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static bool AgreementIsLime(const TInitialCardStockFrame &editor)
+    {
+        return editor.CheckGrid->item(0, 4)->background().color() == QColor(Qt::green);
+    }
+};
+
+} // namespace
+
+// 1/2017/KEO opens with 12,5 Mg: the stock of 31 December 2016 (10,5) and the
+// delivery booked on the 2016 card in January (2).
+TEST_F(CardOpeningScreens, TheAgreementIsLimeWithinATenThousandthAndTheAlertColourBeyond)
+{
+    StartAsAdmin();
+    TInitialCardStockListFrame *list = OpenCardOpenings();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Beans.size(), 6u);
+    TInitialCardStockFrame *editor = EditCode(*list, QStringLiteral("15 01 01"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FDate->date(), QDate(2016, 12, 31));
+    EXPECT_DOUBLE_EQ(editor->FMass->value(), 10.5);
+    ASSERT_EQ(editor->StockGrid->rowCount(), 1);
+    EXPECT_EQ(editor->StockGrid->item(0, 1)->text(), QStringLiteral("KEO"));
+    EXPECT_EQ(editor->StockGrid->item(0, 2)->text(), QStringLiteral("1/2017/KEO"));
+    EXPECT_EQ(editor->CheckGrid->item(0, 3)->text(), QStringLiteral("2,0000"));
+    EXPECT_TRUE(AgreementIsLime(*editor));
+
+    const struct
+    {
+        double typed;
+        double shown;
+        bool lime;
+        bool modified;
+    } cases[] = {
+        {12.5001, 12.5001, true, true}, {12.501, 12.501, false, true}, {-3, 0, false, true}, {12.5, 12.5, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeOpening(*editor, 0, c.typed);
+        EXPECT_DOUBLE_EQ(editor->RowOpening(0), c.shown);
+        EXPECT_EQ(AgreementIsLime(*editor), c.lime) << editor->CheckGrid->item(0, 4)->text().toStdString();
+        // Typed back to the stored opening: nothing to save.
+        EXPECT_EQ(editor->SaveButtonStyle(), c.modified ? 2 : 1);
+        EXPECT_EQ(editor->Modified, c.modified);
+    }
+
+    // The warehouse side: the stock on 31 December 2016 stored anew.
+    editor->FMass->setValue(10.75);
+    EXPECT_TRUE(editor->UpdateStockBtn->property("highlighted").toBool());
+    editor->UpdateStockBtn->click();
+    EXPECT_FALSE(editor->UpdateStockBtn->property("highlighted").toBool());
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9, 2)) FROM "balance" WHERE "id"=209301)")),
+        QStringLiteral("10.75"));
+}
+
+// A card linked to BDO whose sending fails is not stored and is named; the
+// other cards are stored; "Dane zostały zapisane" is shown only when all were.
+TEST_F(CardOpeningScreens, ALinkedCardThatWasNotSentIsNamedAndNotStored)
+{
+    Execute({QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "number", "bdo_id", "company_id", "department_id", )"
+                            R"("period_id", "wastecode_id", "mass", "deleted") VALUES (640101, 'KEO/2017/8841', )"
+                            R"('e1f0c2aa', 199998, 199999, 108, 3853, 1, 0))"),
+             QStringLiteral(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                            R"("communal", "is_ex", "initial_mass", "bdo_keo_id", "bdo_synchronized", "deleted") )"
+                            R"(VALUES (640102, '5/2017/KEO', 199999, 108, 3853, 0, 0, 1, 640101, -1, 0))")});
+    StartAsAdmin();
+    TInitialCardStockListFrame *list = OpenCardOpenings();
+    ASSERT_NE(list, nullptr);
+    TInitialCardStockFrame *editor = EditCode(*list, QStringLiteral("17 04 05"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->StockGrid->rowCount(), 2);
+    EXPECT_EQ(editor->StockGrid->item(1, 2)->text(), QStringLiteral("KEO/2017/8841"));
+    TypeOpening(*editor, 0, 38.5);
+    TypeOpening(*editor, 1, 2.25);
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("<sel>KEO/2017/8841</sel>"))) << messages.last().toStdString();
+    EXPECT_FALSE(Toasts().contains(QStringLiteral("Dane zostały zapisane")));
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT LIST(CAST("initial_mass" AS NUMERIC(9, 2)), ' ') FROM (SELECT * FROM "keo" )"
+                            R"(WHERE "id" IN (209103, 640102) ORDER BY "id"))")),
+        QStringLiteral("38.50 1.00"));
+    // The grid shows what the cards hold.
+    EXPECT_DOUBLE_EQ(editor->RowOpening(1), 1);
+
+    // A code without linked cards: every card stored, and so said.
+    editor->CloseBeanBtn->click();
+    editor = EditCode(*list, QStringLiteral("15 01 01"));
+    ASSERT_NE(editor, nullptr);
+    TypeOpening(*editor, 0, 12.75);
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(Toasts().contains(QStringLiteral("Dane zostały zapisane"))) << Toasts().join('|').toStdString();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT CAST("initial_mass" AS NUMERIC(9, 2)) FROM "keo" WHERE "id"=209101)")),
+              QStringLiteral("12.75"));
+}
+
+// "Aktualizuj magazyn", its item for the ticked codes: an opening stock on
+// 31 December 2016 for each, the sum of its KEO and linked communal cards.
+TEST_F(CardOpeningScreens, TheOpeningStocksOfTheTickedCodesAreTheSumsOfTheirCards)
+{
+    StartAsAdmin();
+    TInitialCardStockListFrame *list = OpenCardOpenings();
+    ASSERT_NE(list, nullptr);
+    list->LdCheckKeoMenu->trigger();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zaznaczyć kody odpadów")));
+    int ticked = 0;
+    for (const TWasteCodePtr &code : list->Beans)
+        if (code->code == QLatin1String("15 01 01") || code->code == QLatin1String("17 04 05") ||
+            code->code == QLatin1String("20 03 01")) {
+            TBeanGridModel &model = *list->BeanGrid->Model;
+            for (int row = 0; row < model.ShownCount(); ++row)
+                if (model.ShownBean(row)->Id == code->Id)
+                    list->BeanGridClickCell(row + 1, list->SelectionColumn);
+            ticked += code->Selected;
+        }
+    ASSERT_EQ(ticked, 3);
+    list->LdCheckKeoMenu->trigger();
+    auto *progress = TopFrameAs<TBaseProgressFrame>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->LCaption->text(), QStringLiteral("Aktualizuj stany początkowe"));
+    progress->SaveBeanBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT LIST("wastecode_id" || ':' || CAST("opening_balance" AS NUMERIC(9, 2)), ' ') )"
+                  R"(FROM (SELECT * FROM "balance" WHERE "department_id"=199999 AND "deleted"=0 AND )"
+                  R"("date"='2016-12-31' AND "wastecode_id" IN (3722, 3853, 4049) ORDER BY "wastecode_id"))")),
+              QStringLiteral("3722:12.50 3853:40.00 4049:0.00"));
+}
+
+// "Porównaj z magazynem": the codes whose openings differ from the warehouse
+// are alerts of the main window.
+TEST_F(CardOpeningScreens, ComparingWithTheWarehouseListsTheDifferencesAsAlerts)
+{
+    StartAsAdmin();
+    TInitialCardStockListFrame *list = OpenCardOpenings();
+    ASSERT_NE(list, nullptr);
+    list->CompareBtn->click();
+    QStringList lines;
+    QTreeWidget *tree = form->Periphery()->AlertsTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).startsWith(QStringLiteral("Różnica stanu")))
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                lines << tree->topLevelItem(i)->child(j)->text(0);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Kod odpadu 16 01 07*"), QStringLiteral("Kod odpadu 17 04 05"),
+                                  QStringLiteral("Kod odpadu 20 03 01")}));
 }
