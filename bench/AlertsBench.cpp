@@ -26,13 +26,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -213,17 +213,13 @@ void BM_RefreshAllAlertsIsql(benchmark::State &state)
     const QString scriptFile = folder.path() + QStringLiteral("/alerts.sql");
     WriteTextFile(scriptFile, RecordedScript());
     const QString file = Filled().CopyTo(folder.path());
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
     for (auto _ : state) {
-        const QString output = RunIsqlScript(scriptFile, file);
-        double seconds = 0;
-        int reported = 0;
-        for (auto match = elapsed.globalMatch(output); match.hasNext(); ++reported)
-            seconds += match.next().captured(1).toDouble();
-        if (reported != g_statements) {
+        const std::vector<double> times = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
+        if (int(times.size()) != g_statements) {
             state.SkipWithError("isql-fb did not report every statement");
             return;
         }
+        const double seconds = std::accumulate(times.begin(), times.end(), 0.0);
         g_isqlSeconds = std::min(g_isqlSeconds, seconds);
         state.SetIterationTime(seconds);
     }
@@ -247,12 +243,9 @@ int main(int argc, char **argv)
     main.ArrangeTopBarButtons = [] {};
     TBenchBounds bounds;
     RunBenchmarksInterleaved(argc, argv, bounds);
-    const bool both =
-        g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max();
-    if (both)
+    if (std::max(g_programSeconds, g_isqlSeconds) < std::numeric_limits<double>::max())
         std::printf("info   refresh: %d alerts, %d statements; program %.1f ms, isql-fb %.1f ms (best round)\n",
                     g_alerts, g_statements, g_programSeconds * 1e3, g_isqlSeconds * 1e3);
-    bounds.CheckAtMost("RefreshAllAlerts against isql-fb [ratio]",
-                       both ? g_programSeconds / g_isqlSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
+    bounds.CheckRatioAtMost("RefreshAllAlerts against isql-fb [ratio]", g_programSeconds, g_isqlSeconds, kBound);
     return bounds.ExitCode();
 }

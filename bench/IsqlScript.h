@@ -8,11 +8,13 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 inline void WriteTextFile(const QString &file, const QString &text)
 {
@@ -34,6 +36,17 @@ inline QString RunIsqlScript(const QString &script, const QString &file)
     if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
         throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().left(2000).toStdString());
     return QString::fromUtf8(isql.readAllStandardOutput());
+}
+
+// The "Elapsed time" isql-fb reported for each statement of a script run
+// with SET STATS ON, in seconds.
+inline std::vector<double> ReportedElapsedSeconds(const QString &output)
+{
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
+    std::vector<double> times;
+    for (auto match = elapsed.globalMatch(output); match.hasNext();)
+        times.push_back(match.next().captured(1).toDouble());
+    return times;
 }
 
 // A benchmark's database: the upgraded database with the fill script run on

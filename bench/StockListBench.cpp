@@ -162,8 +162,9 @@ int main(int argc, char **argv)
     const bool both =
         g_screenSeconds < std::numeric_limits<double>::max() && g_serviceSeconds < std::numeric_limits<double>::max();
     if (both)
-        std::printf("info   %zu codes: screen %.1f ms, service %.1f ms (best round)\n", g_rows, g_screenSeconds * 1e3,
-                    g_serviceSeconds * 1e3);
+        if (std::max(g_screenSeconds, g_serviceSeconds) < std::numeric_limits<double>::max())
+            std::printf("info   %zu codes: screen %.1f ms, service %.1f ms (best round)\n", g_rows,
+                        g_screenSeconds * 1e3, g_serviceSeconds * 1e3);
     bounds.CheckAtMost("stock list screen against the stock service [ratio]",
                        both ? g_screenSeconds / g_serviceSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
     return bounds.ExitCode();

@@ -94,6 +94,20 @@ QString UnsentOpeningsMessage(const TKeoList &unsent)
            numbers.join(QStringLiteral(", "));
 }
 
+void StoreOpeningStockAt(const TWasteCodePtr &wasteCode, const QDate &date, double mass)
+{
+    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
+    TWastecodeInventoryPtr stock = WarehouseBF().FindOpeningBalance(department, wasteCode, date);
+    if (!stock) {
+        stock = std::make_shared<TWastecodeInventory>();
+        stock->department = department;
+        stock->wastecode = wasteCode;
+        stock->date = date;
+    }
+    stock->opening_balance = mass;
+    WarehouseBF().StoreOpeningBalance(stock);
+}
+
 void StockFromCardOpenings(const TWasteCodePtr &wasteCode)
 {
     TKeoList cards;
@@ -102,15 +116,5 @@ void StockFromCardOpenings(const TWasteCodePtr &wasteCode)
     double sum = 0;
     for (const TKeoPtr &card : cards)
         sum += card->initial_mass;
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    const QDate date = OpeningsReferenceDate();
-    TWastecodeInventoryPtr stock = WarehouseBF().FindOpeningBalance(department, wasteCode, date);
-    if (!stock) {
-        stock = std::make_shared<TWastecodeInventory>();
-        stock->department = department;
-        stock->wastecode = wasteCode;
-        stock->date = date;
-    }
-    stock->opening_balance = sum;
-    WarehouseBF().StoreOpeningBalance(stock);
+    StoreOpeningStockAt(wasteCode, OpeningsReferenceDate(), sum);
 }

@@ -40,6 +40,10 @@ TKeoList StoreCardOpenings(const std::vector<TCardOpening> &openings);
 // The message naming the cards whose opening was not sent, nor stored.
 QString UnsentOpeningsMessage(const TKeoList &unsent);
 
+// The opening stock of the current department's code on the date (the one
+// stored there, else a new one) takes the mass and is stored.
+void StoreOpeningStockAt(const TWasteCodePtr &wasteCode, const QDate &date, double mass);
+
 // The opening stock of the code on the reference date (the one stored there,
 // else a new one) takes the sum of the openings of the code's KEO cards and
 // communal cards linked to BDO KEOK cards (lists 6 and 66, as they are cached).

@@ -8,6 +8,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "WarehouseBFUnit.h"
 #include "WasteCodeChoiseUnit.h"
+#include "WasteCodeHints.h"
 
 TDepartmentInventoryListFrame::TDepartmentInventoryListFrame()
 {
@@ -63,14 +64,12 @@ void TDepartmentInventoryListFrame::NewBalanceForCode(const TWasteCodePtr &waste
 
 QStringList TDepartmentInventoryListFrame::GetBalloonTitles(const TBean &bean)
 {
-    const auto &stock = static_cast<const TWastecodeInventory &>(bean);
-    return {stock.wastecode ? stock.wastecode->code.text() : QString()};
+    return WasteCodeHintTitles(static_cast<const TWastecodeInventory &>(bean).wastecode);
 }
 
 QStringList TDepartmentInventoryListFrame::GetBalloonTexts(const TBean &bean)
 {
-    const auto &stock = static_cast<const TWastecodeInventory &>(bean);
-    return {stock.wastecode ? stock.wastecode->DescriptionForPeriod() : QString()};
+    return WasteCodeHintTexts(static_cast<const TWastecodeInventory &>(bean).wastecode);
 }
 
 void TDepartmentInventoryListFrame::PrepareFilterEditLink(int column, TGridEditLink *link)

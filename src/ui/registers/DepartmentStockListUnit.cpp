@@ -6,6 +6,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "ThemeUtils.h"
 #include "WarehouseBFUnit.h"
+#include "WasteCodeHints.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -69,14 +70,12 @@ void TDepartmentStockListFrame::PlaceButtons()
 
 QStringList TDepartmentStockListFrame::GetBalloonTitles(const TBean &bean)
 {
-    const auto &stock = static_cast<const TWastecodeStock &>(bean);
-    return {stock.wastecode ? stock.wastecode->code.text() : QString()};
+    return WasteCodeHintTitles(static_cast<const TWastecodeStock &>(bean).wastecode);
 }
 
 QStringList TDepartmentStockListFrame::GetBalloonTexts(const TBean &bean)
 {
-    const auto &stock = static_cast<const TWastecodeStock &>(bean);
-    return {stock.wastecode ? stock.wastecode->DescriptionForPeriod() : QString()};
+    return WasteCodeHintTexts(static_cast<const TWastecodeStock &>(bean).wastecode);
 }
 
 void TDepartmentStockListFrame::LoadDataBtnClick()

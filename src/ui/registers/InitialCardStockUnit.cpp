@@ -103,6 +103,13 @@ QTableWidget *NewGrid(QWidget *parent, const QString &name, const QStringList &c
     return grid;
 }
 
+// A control of the editor's own, bound to no member of the bean.
+void AddUnboundField(TBeanEditFrameOf<TWasteCode> &editor, const QString &caption, QWidget *control)
+{
+    editor.AddCustomField(
+        caption, control, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+}
+
 QTableWidgetItem *Cell(const QString &text, bool right = false)
 {
     auto *item = new QTableWidgetItem(text);
@@ -224,9 +231,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     FDate = new QDateEdit(FieldsPanel);
     FDate->setObjectName(QStringLiteral("FDate"));
     FDate->setEnabled(false);
-    AddCustomField(
-        QStringLiteral("Stan na dzień"), FDate, false, [](const TBean &) {}, [](TBean &) {},
-        [](const TBean &) { return false; });
+    AddUnboundField(*this, QStringLiteral("Stan na dzień"), FDate);
     FWastecodeL = AddLabelField(QStringLiteral("Kod odpadu"), [](const TWasteCode &code) {
         return code.code.text() + QStringLiteral(" ") + code.DescriptionForPeriod();
     });
@@ -245,9 +250,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     row->addWidget(FMass);
     row->addWidget(UpdateStockBtn);
     row->addStretch(1);
-    AddCustomField(
-        QStringLiteral("Masa [Mg]"), stockRow, false, [](const TBean &) {}, [](TBean &) {},
-        [](const TBean &) { return false; });
+    AddUnboundField(*this, QStringLiteral("Masa [Mg]"), stockRow);
 
     QStringList zseieCaptions{QStringLiteral("ZSEIE")};
     for (int group = 1; group <= 6; ++group)
@@ -257,8 +260,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     for (int column = 1; column <= 6; ++column)
         ZseieGrid->setColumnWidth(column, 87);
     ZseieGrid->setFixedHeight(58);
-    AddCustomField(
-        QString(), ZseieGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    AddUnboundField(*this, QString(), ZseieGrid);
 
     StockGrid = NewGrid(FieldsPanel, QStringLiteral("StockGrid"),
                         {QStringLiteral("Lp."), QStringLiteral("Rodzaj"), QStringLiteral("Numer"),
@@ -270,8 +272,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     StockGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StockGrid->setMinimumHeight(150);
-    AddCustomField(
-        QString(), StockGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    AddUnboundField(*this, QString(), StockGrid);
 
     CheckGrid = NewGrid(FieldsPanel, QStringLiteral("CheckGrid"),
                         {QString(), QStringLiteral("Stan\nmagazynowy"), QStringLiteral("Suma\notwarć KEO"),
@@ -281,8 +282,7 @@ TInitialCardStockFrame::TInitialCardStockFrame()
     for (int column = 1; column <= 4; ++column)
         CheckGrid->setColumnWidth(column, 110);
     CheckGrid->setFixedHeight(70);
-    AddCustomField(
-        QString(), CheckGrid, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    AddUnboundField(*this, QString(), CheckGrid);
 
     connect(StockGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == kMassColumn && row >= 0)
@@ -435,18 +435,7 @@ void TInitialCardStockFrame::RefreshModified()
 void TInitialCardStockFrame::UpdateStockBtnClick()
 {
     UpdateStockBtn->setFocus();
-    const TWasteCodePtr code = Bean();
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    const QDate date = FDate->date();
-    TWastecodeInventoryPtr stock = WarehouseBF().FindOpeningBalance(department, code, date);
-    if (!stock) {
-        stock = std::make_shared<TWastecodeInventory>();
-        stock->department = department;
-        stock->wastecode = code;
-        stock->date = date;
-    }
-    stock->opening_balance = FMass->value();
-    WarehouseBF().StoreOpeningBalance(stock);
+    StoreOpeningStockAt(Bean(), FDate->date(), FMass->value());
     ApplyGlowButtonTheme(UpdateStockBtn, 1);
     UpdateStockBtn->setProperty("highlighted", false);
 }
