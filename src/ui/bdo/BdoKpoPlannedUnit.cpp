@@ -351,11 +351,6 @@ TBdoKpoPlannedFrame *OpenKpoEditor(const TBdoKpoPtr &card)
 
 } // namespace
 
-TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role)
-{
-    return OpenKpoEditor(NewPlannedKpo(role));
-}
-
 TBdoKpoPtr CopyOfKpo(const TBdoKpoPtr &source, int role)
 {
     KpoBF().LoadBdoKpo(*source);

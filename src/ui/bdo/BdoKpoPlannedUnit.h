@@ -68,8 +68,6 @@ private:
 // the minute, of the role, its receiver a contractor and its transport the
 // company's own, no sender chosen yet.
 TBdoKpoPtr NewPlannedKpo(int role);
-// "Nowa karta": frame 460 opened as a child panel with a new card of the role.
-TBdoKpoPlannedFrame *OpenNewPlannedKpo(int role);
 // A new planned card of the role made from a stored one (read again, its
 // parties linked): its receiver, transport, waste, mass, place of service and
 // additional information, not its number, dates or sender.

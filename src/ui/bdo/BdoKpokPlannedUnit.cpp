@@ -242,11 +242,6 @@ TBdoKpokPlannedFrame *OpenKpokEditor(const TBdoKpokPtr &card)
 
 } // namespace
 
-TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode)
-{
-    return OpenKpokEditor(NewPlannedKpok(role, mode));
-}
-
 TBdoKpokPtr CopyOfKpok(const TBdoKpokPtr &source, int role, int mode)
 {
     KpokBF().LoadBdoKpok(*source);

@@ -49,8 +49,6 @@ private:
 // The new card the planned list's "Dodaj" prepares: planned, dated now to
 // the minute, of the role and mode, its receiver a contractor, no sender.
 TBdoKpokPtr NewPlannedKpok(int role, int mode);
-// "Nowa karta": frame 465 opened as a child panel with a new card.
-TBdoKpokPlannedFrame *OpenNewPlannedKpok(int role, int mode);
 // A new planned card of the role and mode made from a stored one (read again,
 // its parties linked): its receiver, transport, waste, commune and additional
 // information, not its mass, number, dates or sender.

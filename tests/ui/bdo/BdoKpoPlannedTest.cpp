@@ -1,4 +1,4 @@
-#include "BdoCardScreenFixture.h"
+#include "BdoCardMenuFixture.h"
 
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
@@ -18,14 +18,14 @@
 
 namespace {
 
-class KpoPlanned : public BdoCardScreenTest
+class KpoPlanned : public BdoCardMenuTest
 {
 protected:
     // The parties the rules refuse: an own department and a contractor's
     // place not linked with BDO, a contractor not linked whose one place is.
     void SetUp() override
     {
-        BdoCardScreenTest::SetUp();
+        BdoCardMenuTest::SetUp();
         Execute({S(R"(INSERT INTO "department" ("id", "company_id", "name", "longname", "default", "deleted", )"
                    R"("bdo_synchronized") VALUES (700020, 199998, 'Punkt Luboń', 'Punkt zbiórki w Luboniu', 0, 0, 0))"),
                  S(R"(INSERT INTO "contrah_dep" ("id", "contrahent_id", "name", "longname", "city", "deleted", )"
@@ -33,10 +33,16 @@ protected:
                    R"('Suchy Las', 0, -1, 'e0000000-0000-4000-8000-000000000001'))")});
     }
 
+    // "Dodaj" of the sender's planned list.
     TBdoKpoPlannedFrame *NewCard()
     {
         form->CloseAllChildFrames();
-        return OpenNewPlannedKpo(0);
+        TBdoKpoMenuFrame *menu = OpenKpoMenu();
+        auto *list = menu ? ListOf<TBdoKpoPlannedListFrame>(*menu, S("Planowane"), 0) : nullptr;
+        if (!list)
+            return nullptr;
+        list->AddBeanBtn->click();
+        return TopFrameAs<TBdoKpoPlannedFrame>();
     }
     qint64 Cards() { return Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo")")); }
     static bool Shows(const QWidget *widget) { return !widget->isHidden(); }

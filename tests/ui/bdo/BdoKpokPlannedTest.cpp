@@ -1,4 +1,4 @@
-#include "BdoCardScreenFixture.h"
+#include "BdoCardMenuFixture.h"
 
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
@@ -10,13 +10,19 @@
 
 namespace {
 
-class KpokPlanned : public BdoCardScreenTest
+class KpokPlanned : public BdoCardMenuTest
 {
 protected:
+    // "Dodaj" of the sender's planned list of the mode.
     TBdoKpokPlannedFrame *NewCard(int mode)
     {
         form->CloseAllChildFrames();
-        return OpenNewPlannedKpok(0, mode);
+        TBdoKpokMenuFrame *menu = OpenKpokMenu();
+        auto *list = menu ? ListOf<TBdoKpokPlannedListFrame>(*menu, S("Planowane"), 0, mode) : nullptr;
+        if (!list)
+            return nullptr;
+        list->AddBeanBtn->click();
+        return TopFrameAs<TBdoKpokPlannedFrame>();
     }
     // 20 03 01 from Poznań (receive cards), 4,5 Mg of it (transfer cards).
     static void FillValidKpok(TBdoKpokPlannedFrame &editor)
