@@ -103,7 +103,7 @@ TEST_F(TransferCards, AStoredEntryShowsItsCardAndHasNothingToSave)
     EXPECT_TRUE(receipt->PrintKeoElement->isEnabled());
     Close(*receipt);
 
-    auto *transfer = OpenEntry<TKeoElementKpoFrame>(Card2016, 209222);
+    auto *transfer = OpenEntry<TKeoElementKpoFrame>(Card2016, 219222);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->FWarehouse->currentText(), S("Magazyn główny"));
     EXPECT_EQ(transfer->FProductL->text(), S("Folia stretch"));
@@ -112,7 +112,7 @@ TEST_F(TransferCards, AStoredEntryShowsItsCardAndHasNothingToSave)
     EXPECT_EQ(transfer->SaveButtonStyle(), 1);
     Close(*transfer);
 
-    auto *monthly = OpenEntry<TKeoElementReceivedFrame>(Card2016, 209221);
+    auto *monthly = OpenEntry<TKeoElementReceivedFrame>(Card2016, 219221);
     ASSERT_NE(monthly, nullptr);
     EXPECT_TRUE(monthly->FMonthly->isChecked());
     EXPECT_EQ(monthly->FMonth->currentText(), S("maj"));
@@ -132,14 +132,14 @@ TEST_F(TransferCards, AMonthlyCardIsTheSumOfItsLiveDeliveries)
     Execute(
         {S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
            R"("contrahent_id", "mass", "date", "monthly", "month", "transport_type", "deleted") )"
-           R"(VALUES (209531, 'KPO/M/4/2016', 200003, 107, 1, 1, 300010, 0.6, '2016-04-01', -1, 'kwiecień', 0, 0))"),
-         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209532, 209531, '2016-04-05', 0.2))"),
-         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (209533, 209531, '2016-04-12', 0.4))"),
+           R"(VALUES (219531, 'KPO/M/4/2016', 200003, 107, 1, 1, 300010, 0.6, '2016-04-01', -1, 'kwiecień', 0, 0))"),
+         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (219532, 219531, '2016-04-05', 0.2))"),
+         S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "date", "mass") VALUES (219533, 219531, '2016-04-12', 0.4))"),
          S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-           R"("received_card", "purpose", "monthly", "month", "kpo_id", "deleted") VALUES (209534, 209102, 9, 0, )"
-           R"('2016-04-01 00:00:00', 0.6, 'KPO/M/4/2016', 1, -1, 'kwiecień', 209531, 0))")});
+           R"("received_card", "purpose", "monthly", "month", "kpo_id", "deleted") VALUES (219534, 219102, 9, 0, )"
+           R"('2016-04-01 00:00:00', 0.6, 'KPO/M/4/2016', 1, -1, 'kwiecień', 219531, 0))")});
     StartIn(2016);
-    auto *editor = OpenEntry<TKeoElementReceivedFrame>(Card2016, 209221);
+    auto *editor = OpenEntry<TKeoElementReceivedFrame>(Card2016, 219221);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Pager->isTabVisible(2));
     EXPECT_EQ(editor->PartialTransferRows(), (QStringList{S("04.05.2016|0,5000"), S("18.05.2016|0,7000")}));
@@ -149,37 +149,37 @@ TEST_F(TransferCards, AMonthlyCardIsTheSumOfItsLiveDeliveries)
     // A delivery added since the save goes at once; a stored one waits for the save.
     const int added = editor->Kpo().elements.back()->Id;
     EXPECT_LT(added, 0);
-    for (const int id : {added, 209211}) {
+    for (const int id : {added, 219211}) {
         editor->SelectPartialTransfer(id);
         answers << mrYes;
         editor->DeleteKpoMassBtn->click();
     }
     EXPECT_EQ(editor->PartialTransferRows(), QStringList{S("18.05.2016|0,7000")});
     ASSERT_EQ(editor->Kpo().elements.size(), 2u);
-    EXPECT_TRUE(BeanWithId(editor->Kpo().elements, 209211)->Deleted);
+    EXPECT_TRUE(BeanWithId(editor->Kpo().elements, 219211)->Deleted);
     EXPECT_EQ(editor->FMassL->text(), S("0,7000"));
     EXPECT_EQ(SaveMessage(*editor), QString());
-    EXPECT_EQ(TransferCount(209201), 1);
-    EXPECT_EQ(KpoText(209201, S(R"(CAST("mass" AS NUMERIC(9, 4)))")), S("0.7000"));
-    EXPECT_EQ(EntryText(209221, S(R"(CAST("received_mass" AS NUMERIC(9, 4)))")), S("0.7000"));
+    EXPECT_EQ(TransferCount(219201), 1);
+    EXPECT_EQ(KpoText(219201, S(R"(CAST("mass" AS NUMERIC(9, 4)))")), S("0.7000"));
+    EXPECT_EQ(EntryText(219221, S(R"(CAST("received_mass" AS NUMERIC(9, 4)))")), S("0.7000"));
     // A single card again: its deliveries go with the save.
     editor->FMonthly->click();
     EXPECT_FALSE(editor->Pager->isTabVisible(2));
     editor->FMass->setValue(0.7);
     EXPECT_EQ(SaveMessage(*editor), QString());
-    EXPECT_EQ(TransferCount(209201), 0);
-    EXPECT_EQ(KpoText(209201, S(R"("monthly" || '|' || COALESCE("month", ''))")), S("0|"));
+    EXPECT_EQ(TransferCount(219201), 0);
+    EXPECT_EQ(KpoText(219201, S(R"("monthly" || '|' || COALESCE("month", ''))")), S("0|"));
     Close(*editor);
 
     // A monthly DPU receipt: each delivery without a bag date gets its own date, the card none.
-    auto *dpu = OpenEntry<TKeoElementReceivedFrame>(Medical2016, 209534);
+    auto *dpu = OpenEntry<TKeoElementReceivedFrame>(Medical2016, 219534);
     ASSERT_NE(dpu, nullptr);
     dpu->FDpuReceipt->click();
     EXPECT_EQ(SaveMessage(*dpu), QString());
     EXPECT_EQ(CommittedText(S(R"(SELECT LIST("dpu_bag_date", ', ') FROM (SELECT "dpu_bag_date" FROM "kpo_element" )"
-                              R"(WHERE "kpo_id"=209531 ORDER BY "id"))")),
+                              R"(WHERE "kpo_id"=219531 ORDER BY "id"))")),
               S("2016-04-05 00:00:00.0000, 2016-04-12 00:00:00.0000"));
-    EXPECT_EQ(KpoText(209531, S(R"(COALESCE(CAST("dpu_bag_date" AS VARCHAR(30)), 'brak') || '|' || "dpu_receipt")")),
+    EXPECT_EQ(KpoText(219531, S(R"(COALESCE(CAST("dpu_bag_date" AS VARCHAR(30)), 'brak') || '|' || "dpu_receipt")")),
               S("brak|-1"));
 }
 
@@ -187,7 +187,7 @@ TEST_F(TransferCards, WarehouseLinesTakeTheirOriginFromTheEditorAndTheCard)
 {
     // Concrete on stock for the transfers to natural persons.
     Execute({S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("deleted") VALUES (209541, 207123, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
+               R"("deleted") VALUES (219541, 207123, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
     StartIn(2017);
     struct TCase
     {
@@ -301,21 +301,21 @@ TEST_F(TransferCards, ALineLeavesWithItsWarehouseOrItsSingleCard)
     Close(*editor);
 
     // A card made monthly: its own line is written deleted.
-    auto *stored = OpenEntry<TKeoElementKpoFrame>(Card2016, 209222);
+    auto *stored = OpenEntry<TKeoElementKpoFrame>(Card2016, 219222);
     ASSERT_NE(stored, nullptr);
     stored->FMonthly->click();
     stored->FMonth->setCurrentIndex(5);
     AddDelivery(*stored, QDate(2016, 6, 7), 0.3);
     EXPECT_EQ(SaveMessage(*stored), QString());
-    EXPECT_EQ(Lines("kpo_id", 209202), S("7|%1|%2|-1").arg(MainWarehouse).arg(Foil));
-    EXPECT_EQ(KpoText(209202, S(R"("has_warehouse_document_element")")), S("0"));
+    EXPECT_EQ(Lines("kpo_id", 219202), S("7|%1|%2|-1").arg(MainWarehouse).arg(Foil));
+    EXPECT_EQ(KpoText(219202, S(R"("has_warehouse_document_element")")), S("0"));
 }
 
 TEST_F(TransferCards, ThePartialTransferEditorChecksItsDelivery)
 {
     // Batteries on stock.
     Execute({S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("deleted") VALUES (209551, 207121, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
+               R"("deleted") VALUES (219551, 207121, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
     StartIn(2017);
     TKeoElementKpoFrame *battery = NewTransfer(Battery2017);
     ASSERT_NE(battery, nullptr);
@@ -383,7 +383,7 @@ TEST_F(TransferCards, AProductIsChosenOfTheCardsCodeOnly)
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->Number, 219);
     EXPECT_EQ(ProductChooserFilter().wastecode->code, S("15 01 01"));
-    ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), 209022);
+    ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), 219022);
     OnProductChosen()();
     EXPECT_EQ(LastMessage(), S("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
     EXPECT_EQ(form->Navigator().TopFrame(), chooser) << "the chooser stays";

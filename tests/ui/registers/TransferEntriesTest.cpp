@@ -209,7 +209,7 @@ TEST_F(TransferEntries, NumbersAreTakenByKindAndSetting)
 {
     // Concrete on stock for the transfers to natural persons.
     Execute({S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("deleted") VALUES (209501, 207123, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
+               R"("deleted") VALUES (219501, 207123, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
     StartIn(2017);
     const auto none = [](TKeoElementWithKpoFrame &) {};
     const auto noNumber = [](TKeoElementWithKpoFrame &e) { e.FNumber->clear(); };
@@ -287,11 +287,11 @@ TEST_F(TransferEntries, RequestsAndBatteryFlagsFollowTheYearAndTheCode)
     // A stored transfer of 2021 that asked for both documents, and stock of batteries in 2017.
     Execute({S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", "kpo_origin", )"
                R"("contrahent_id", "mass", "date", "transport_type", "receipt", "dpu_receipt", "deleted") )"
-               R"(VALUES (209511, 'KPO/1/2021', 200003, 1000004, 0, 0, 300010, 1, '2021-03-01', 0, -1, -1, 0))"),
+               R"(VALUES (219511, 'KPO/1/2021', 200003, 1000004, 0, 0, 300010, 1, '2021-03-01', 0, -1, -1, 0))"),
              S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "given_mass", )"
-               R"("kpo_id", "deleted") VALUES (209512, 209122, 7, 0, '2021-03-01 10:00:00', 1, 209511, 0))"),
+               R"("kpo_id", "deleted") VALUES (219512, 219122, 7, 0, '2021-03-01 10:00:00', 1, 219511, 0))"),
              S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("deleted") VALUES (209513, 207121, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
+               R"("deleted") VALUES (219513, 207121, 9, 0, '2017-01-02 10:00:00', 50, 0))")});
     struct TCase
     {
         int card;
@@ -320,10 +320,10 @@ TEST_F(TransferEntries, RequestsAndBatteryFlagsFollowTheYearAndTheCode)
         MainServices().CloseChildFrame();
     }
     // From 2020 neither is asked for: both are stored false.
-    auto *stored = OpenEntry<TKeoElementKpoFrame>(Medical2021, 209512);
+    auto *stored = OpenEntry<TKeoElementKpoFrame>(Medical2021, 219512);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(SaveMessage(*stored), QString());
-    EXPECT_EQ(KpoText(209511, S(R"("receipt" || '|' || "dpu_receipt")")), S("0|0"));
+    EXPECT_EQ(KpoText(219511, S(R"("receipt" || '|' || "dpu_receipt")")), S("0|0"));
 
     // A car battery is no battery of the collected-batteries report; a monthly card stores neither.
     TKeoElementKpoFrame *battery = NewTransfer(Battery2017);
@@ -351,7 +351,7 @@ TEST_F(TransferEntries, TheSmallEditorsDifferFromTheirBases)
 {
     // Concrete on stock in 2016 for the transfers to natural persons.
     Execute({S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
-               R"("deleted") VALUES (209521, 209103, 9, 0, '2016-01-02 10:00:00', 50, 0))")});
+               R"("deleted") VALUES (219521, 219103, 9, 0, '2016-01-02 10:00:00', 50, 0))")});
     // One list-decree entry for 2017: chosen at once.
     auto *person = NewEntry<TKeoElementKpoOrgFrame>(Concrete2017, kebKpoOrg);
     ASSERT_NE(person, nullptr);
@@ -385,7 +385,7 @@ TEST_F(TransferEntries, TheSmallEditorsDifferFromTheirBases)
     }
 
     // A shipment's entry shows what its shipment says.
-    auto *shipment = OpenEntry<TKeoElementWasteMovingFrame>(Card2016, 209223);
+    auto *shipment = OpenEntry<TKeoElementWasteMovingFrame>(Card2016, 219223);
     ASSERT_NE(shipment, nullptr);
     EXPECT_EQ(shipment->FDate->text(), S("12.07.2016"));
     EXPECT_EQ(shipment->FMass->text(), S("0,9000"));

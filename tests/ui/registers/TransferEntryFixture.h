@@ -36,13 +36,13 @@ protected:
     static constexpr int Card2017 = 207120;     // 15 01 01, a communal code
     static constexpr int Battery2017 = 207121;  // 16 06 01*
     static constexpr int Concrete2017 = 207123; // 17 01 01, one list of the year
-    static constexpr int Card2016 = 209101;     // 15 01 01
-    static constexpr int Medical2016 = 209102;  // 18 01 03*, infectious
-    static constexpr int Concrete2016 = 209103; // 17 01 01, both lists of 2016
-    static constexpr int Card2021 = 209121;
-    static constexpr int Medical2021 = 209122;
-    static constexpr int MainWarehouse = 209011;
-    static constexpr int Foil = 209021; // a product of 15 01 01
+    static constexpr int Card2016 = 219101;     // 15 01 01
+    static constexpr int Medical2016 = 219102;  // 18 01 03*, infectious
+    static constexpr int Concrete2016 = 219103; // 17 01 01, both lists of 2016
+    static constexpr int Card2021 = 219121;
+    static constexpr int Medical2021 = 219122;
+    static constexpr int MainWarehouse = 219011;
+    static constexpr int Foil = 219021; // a product of 15 01 01
 
     void TearDown() override
     {

@@ -46,16 +46,16 @@ TAddScene received{QStringLiteral("keo-entry-received"),
                    [](TMainForm &form) { OpenEntry(form, 2017, 207120, 207410); }};
 
 TAddScene receivedMonthly{QStringLiteral("keo-entry-received-monthly"), [](TMainForm &form) {
-                              OpenEntry(form, 2016, 209101, 209221);
+                              OpenEntry(form, 2016, 219101, 219221);
                               if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
                                   editor->Pager->setCurrentIndex(2);
                           }};
 
 TAddScene transfer{QStringLiteral("keo-entry-transfer"),
-                   [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209222); }};
+                   [](TMainForm &form) { OpenEntry(form, 2016, 219101, 219222); }};
 
 TAddScene transferTransport{QStringLiteral("keo-entry-transfer-transport"), [](TMainForm &form) {
-                                OpenEntry(form, 2016, 209101, 209222);
+                                OpenEntry(form, 2016, 219101, 219222);
                                 if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
                                     editor->Pager->setCurrentIndex(1);
                             }};
@@ -66,16 +66,16 @@ TAddScene transferOrg{QStringLiteral("keo-entry-transfer-person"), [](TMainForm 
                       }};
 
 TAddScene partialTransfer{QStringLiteral("keo-entry-partial-transfer"), [](TMainForm &form) {
-                              OpenEntry(form, 2016, 209101, 209221);
+                              OpenEntry(form, 2016, 219101, 219221);
                               auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame());
                               if (!editor)
                                   return;
                               editor->Pager->setCurrentIndex(2);
-                              editor->SelectPartialTransfer(209212);
+                              editor->SelectPartialTransfer(219212);
                               editor->EditKpoMassBtn->click();
                           }};
 
 TAddScene shipment{QStringLiteral("keo-entry-shipment"),
-                   [](TMainForm &form) { OpenEntry(form, 2016, 209101, 209223); }};
+                   [](TMainForm &form) { OpenEntry(form, 2016, 219101, 219223); }};
 
 } // namespace
