@@ -91,8 +91,8 @@ QString FillReport(TBdoSandbox &sandbox)
             {{"woSection11T1ProducedWasteInformationId", BenchId("xi", n)}, {"eupIdentificationNumber", number}});
         for (int e = 1; e <= kOutsidePerRecord + kInsidePerRecord; ++e) {
             const bool outside = e <= kOutsidePerRecord;
-            const QString kind =
-                outside ? QStringLiteral("WasteProducedOutsideInstallation") : QStringLiteral("WasteProducedInInstallation");
+            const QString kind = outside ? QStringLiteral("WasteProducedOutsideInstallation")
+                                         : QStringLiteral("WasteProducedInInstallation");
             sandbox.AddWasteReportRecord(kind, xi,
                                          {{QStringLiteral("woSection11T1") + kind + QStringLiteral("Id"),
                                            BenchId(outside ? "out" : "in", n * 100 + e)},
@@ -150,9 +150,8 @@ void BM_WasteReportDownload(benchmark::State &state)
         report->bdo_id = reportId;
         TBdoApiWasteReportBF facade;
         // The token the report screen asks for when it opens the report.
-        const QString token = facade.Rest()
-                                  .GenerateExistingReportToken(demo::ClientId, demo::ClientSecret, reportId)
-                                  ->Value;
+        const QString token =
+            facade.Rest().GenerateExistingReportToken(demo::ClientId, demo::ClientSecret, reportId)->Value;
         report->report_access_token = token;
 
         sandbox.ResetAnswerTime();

@@ -49,7 +49,7 @@ const TBdoRecordKind kWrCollected =
                "woSection12T1CollectedWasteInformationId", "", "", "");
 
 const QString kWrReportPath = QStringLiteral("WoReport/v1/WoReport");
-// (Latin-1: a path, not a text the spelling check reads.)
+// An address, not a text: no spelling check.
 const QString kWrPkdSearchPath = QString::fromLatin1("WoReport/Dictionary/v1/Pkd/search?query=");
 
 const TBdoRecordKind &RecordKind(TWasteReportRecordKind kind)

@@ -134,7 +134,8 @@ protected:
 
     int EntryStatus(const char *table, int id)
     {
-        return Scalar(QStringLiteral(R"(SELECT "entry_status" FROM "%1" WHERE "id"=%2)").arg(QLatin1String(table)).arg(id));
+        return Scalar(
+            QStringLiteral(R"(SELECT "entry_status" FROM "%1" WHERE "id"=%2)").arg(QLatin1String(table)).arg(id));
     }
 
     TBdoApiWasteReportBF facade;
@@ -278,8 +279,9 @@ TEST_F(BdoWasteReportService, AReportIsMadeInBdoAndFoundInTheListByItsNumber)
     EXPECT_EQ(held.value("__unitId").toString(), office->bdo_id);
     EXPECT_EQ(held.value("publicAdministrationUnitName").toString(), OfficeTextOfBdo());
     // Storing is the caller's.
-    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_waste_report" WHERE "bdo_id"='%1')").arg(report->bdo_id)),
-              0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_waste_report" WHERE "bdo_id"='%1')").arg(report->bdo_id)),
+        0);
 
     // A report already in BDO: its token, asked again after time-outs.
     TBdoWasteReportPtr again = LocalReport(report->bdo_id);
@@ -300,7 +302,8 @@ TEST_F(BdoWasteReportService, AReportIsMadeInBdoAndFoundInTheListByItsNumber)
     // A draft is deleted in BDO, a submitted report is refused and told.
     EXPECT_TRUE(facade.DeleteReportInBdo(*report));
     EXPECT_TRUE(sandbox.WasteReport(report->bdo_id).isEmpty());
-    sandbox.AddWasteReport(demo::ClientId, {{"reportId", "rep-zlozony"}, {"year", 2024}, {"reportStatus", "Submitted"}});
+    sandbox.AddWasteReport(demo::ClientId,
+                           {{"reportId", "rep-zlozony"}, {"year", 2024}, {"reportStatus", "Submitted"}});
     TBdoWasteReportPtr submitted = LocalReport(QStringLiteral("rep-zlozony"));
     ASSERT_EQ(facade.ObtainExistingReportToken(*submitted).Status, bsDone);
     messages.clear();
@@ -331,9 +334,8 @@ TEST_F(BdoWasteReportService, SectionIOf120RecordsIsReadPageByPageEachRecordOnce
     ASSERT_EQ(list.size(), 120u);
     EXPECT_EQ(PageIndexes(sandbox.Requests(Endpoint(QStringLiteral("WoReport/v1/WoSection1T1/AssignedEupPagedList")))),
               (QList<int>{1, 2, 3}));
-    QStringList asked =
-        AskedIds(sandbox.Requests(Endpoint(QStringLiteral("WoReport/v1/WoSection1T1/AssignedEup"))),
-                 QStringLiteral("woAssignedEupId"));
+    QStringList asked = AskedIds(sandbox.Requests(Endpoint(QStringLiteral("WoReport/v1/WoSection1T1/AssignedEup"))),
+                                 QStringLiteral("woAssignedEupId"));
     EXPECT_EQ(asked.size(), 120);
     asked.removeDuplicates();
     EXPECT_EQ(asked.size(), 120);
@@ -470,8 +472,9 @@ TEST_F(BdoWasteReportService, ProducedEntriesAreReadFromEveryPage)
     const QString prefix = QStringLiteral("WoReport/v1/WoSection11T1/ProducedWasteInformation/");
     EXPECT_EQ(PageIndexes(sandbox.Requests(Endpoint(prefix + QStringLiteral("WasteProducedOutsideInstallationList")))),
               (QList<int>{0, 2}));
-    QStringList asked = AskedIds(sandbox.Requests(Endpoint(prefix + QStringLiteral("WasteProducedOutsideInstallation"))),
-                                 QStringLiteral("woSection11T1WasteProducedOutsideInstallationId"));
+    QStringList asked =
+        AskedIds(sandbox.Requests(Endpoint(prefix + QStringLiteral("WasteProducedOutsideInstallation"))),
+                 QStringLiteral("woSection11T1WasteProducedOutsideInstallationId"));
     EXPECT_EQ(asked.size(), 70);
     asked.removeDuplicates();
     EXPECT_EQ(asked.size(), 70);
@@ -582,8 +585,9 @@ TEST_F(BdoWasteReportService, EachSendLeavesItsStateStored)
     removed->mass = 1;
     ASSERT_TRUE(facade.SendProducedOutsideEntry(removed).Success);
     ASSERT_TRUE(facade.DeleteProducedOutsideEntry(removed).Success);
-    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "bdo_wr_section_xi_produced" WHERE "id"=%1)").arg(removed->Id)),
-              -1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral(R"(SELECT "deleted" FROM "bdo_wr_section_xi_produced" WHERE "id"=%1)").arg(removed->Id)),
+        -1);
     EXPECT_TRUE(sandbox.WasteReportRecord(removed->bdo_id).isEmpty());
 
     // A flag that times out is sent four times in all.

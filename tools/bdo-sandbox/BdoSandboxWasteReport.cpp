@@ -470,11 +470,11 @@ TSandboxReply TBdoSandbox::WasteReportAuthAnswer(const TSandboxRequest &request,
             return WrRefusal(404, QStringLiteral("Nie znaleziono sprawozdania"));
     } else if (action == QLatin1String("generatenewreportaccesstoken")) {
         if (auto refusal = SandboxCheckExactly(body, {{"clientId", 's'},
-                                                 {"clientSecret", 's'},
-                                                 {"year", 's'},
-                                                 {"publicAdministrationUnitId", 's'},
-                                                 {"businessEmail", 's'},
-                                                 {"businessPhone", 's'}}))
+                                                      {"clientSecret", 's'},
+                                                      {"year", 's'},
+                                                      {"publicAdministrationUnitId", 's'},
+                                                      {"businessEmail", 's'},
+                                                      {"businessPhone", 's'}}))
             return *refusal;
         const QString year = body.value(QStringLiteral("year")).toString();
         const QString unit = body.value(QStringLiteral("publicAdministrationUnitId")).toString();
@@ -622,8 +622,8 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
             return SandboxJsonReply(QJsonDocument(shown));
         }
         if (auto refusal = SandboxCheckExactly(body, {{"woSection1T1AssignedEupId", 's'},
-                                                 {"operateInTheFieldOfLinearFacility", 'b'},
-                                                 {"wasteProducesInCommuneTercPk", 's'}}))
+                                                      {"operateInTheFieldOfLinearFacility", 'b'},
+                                                      {"wasteProducesInCommuneTercPk", 's'}}))
             return *refusal;
         const QJsonObject *place =
             held(kWrAssignedEup, body.value(QStringLiteral("woSection1T1AssignedEupId")).toString());
@@ -650,9 +650,9 @@ TSandboxReply TBdoSandbox::WasteReportSectionAnswer(const TSandboxRequest &reque
             const QString flag = kind == kWrOutside ? QStringLiteral("areWasteProducedOutsideInstallation")
                                                     : QStringLiteral("areWasteProducedInInstallation");
             if (auto refusal = SandboxCheckExactly(body, {{"woSection11T1ProducedWasteInformationId", 's'},
-                                                     {kind == kWrOutside ? "areWasteProducedOutsideInstallation"
-                                                                         : "areWasteProducedInInstallation",
-                                                      'b'}}))
+                                                          {kind == kWrOutside ? "areWasteProducedOutsideInstallation"
+                                                                              : "areWasteProducedInInstallation",
+                                                           'b'}}))
                 return *refusal;
             const QJsonObject *record =
                 held(kWrSectionXI, body.value(QStringLiteral("woSection11T1ProducedWasteInformationId")).toString());
