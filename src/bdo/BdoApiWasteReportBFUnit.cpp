@@ -334,74 +334,75 @@ template <typename Response> auto ReadRecord(const std::unique_ptr<Response> &re
     return response->Status == bsDone ? response->Record : nullptr;
 }
 
+// A section of the report read whole (every page from the first, every
+// record) and converted into `beans`; a failure is told and gives nothing.
+template <typename Page, typename Item, typename Record, typename Bean, typename Fetch>
+TActionResult DownloadSection(TBdoRestWasteReport &rest, TWasteReportRecordKind kind, const QString &token,
+                              std::unique_ptr<Page> (TBdoRestWasteReport::*list)(const TKeoSearchParam &,
+                                                                                 const QString &),
+                              QString Item::*id, const Fetch &fetch, std::shared_ptr<Bean> (*convert)(const Record &),
+                              std::vector<std::shared_ptr<Bean>> &beans)
+{
+    beans.clear();
+    TBdoRateLimitRun run;
+    std::vector<std::shared_ptr<Record>> records;
+    if (!ReadListedRecords<Page>(
+            rest, kind, 1, token, [&](const TKeoSearchParam &paging) { return (rest.*list)(paging, token); }, id, fetch,
+            records))
+        return SectionDownloadFailed(beans, {});
+    try {
+        for (const auto &record : records)
+            beans.push_back(convert(*record));
+    } catch (const EConvertError &error) {
+        return SectionDownloadFailed(beans, error.Message());
+    }
+    return WrSucceeded();
+}
+
 } // namespace
 
 TActionResult TBdoApiWasteReportBF::DownloadSectionIDepartments(const TBdoWasteReportPtr &report,
                                                                 TBdoWasteReportDepartmentList &list)
 {
-    list.clear();
     const QString token = report->report_access_token;
-    TBdoRateLimitRun run;
-    std::vector<std::shared_ptr<TBdoWasteReportDepartmentDTO>> records;
-    if (!ReadListedRecords<TBdoWasteReportDepartmentSearchDTO>(
-            *m_rest, TWasteReportRecordKind::SectionI, 1, token,
-            [&](const TKeoSearchParam &paging) { return m_rest->ListAssignedEups(paging, token); },
-            &TBdoWasteReportDepartmentShortDTO::woSection1T1AssignedEupId,
-            [&](const QString &id) { return ReadRecord(FetchSectionIDepartment(id, token)); }, records))
-        return SectionDownloadFailed(list, {});
-    try {
-        for (const auto &record : records)
-            list.push_back(BdoWasteReportDepartmentFromDto(*record));
-    } catch (const EConvertError &error) {
-        return SectionDownloadFailed(list, error.Message());
-    }
+    const TActionResult result = DownloadSection(
+        *m_rest, TWasteReportRecordKind::SectionI, token, &TBdoRestWasteReport::ListAssignedEups,
+        &TBdoWasteReportDepartmentShortDTO::woSection1T1AssignedEupId,
+        [&](const QString &id) { return ReadRecord(FetchSectionIDepartment(id, token)); },
+        BdoWasteReportDepartmentFromDto, list);
     for (const TBdoWasteReportDepartmentPtr &place : list) {
         StoreNewPkds(place->pkds);
         place->report = report;
     }
-    return WrSucceeded();
+    return result;
 }
 
 TActionResult TBdoApiWasteReportBF::DownloadSectionXIDepartments(const TBdoWasteReport &report,
                                                                  TBdoWasteReportDepartmentSection11List &list)
 {
-    list.clear();
     const QString token = report.report_access_token;
-    TBdoRateLimitRun run;
-    std::vector<std::shared_ptr<TBdoWasteReportSectionXIDepartmentDTO>> records;
-    if (!ReadListedRecords<TBdoWasteReportSectionXIDepartmentSearchDTO>(
-            *m_rest, TWasteReportRecordKind::SectionXI, 1, token,
-            [&](const TKeoSearchParam &paging) { return m_rest->ListSectionXIDepartments(paging, token); },
-            &TBdoWasteReportSectionXIDepartmentShortDTO::woSection11T1ProducedWasteInformationId,
-            [&](const QString &id) { return ReadRecord(FetchSectionXIDepartment(id, token)); }, records))
-        return SectionDownloadFailed(list, {});
-    for (const auto &record : records) {
-        TBdoWasteReportDepartmentSection11Ptr converted = BdoWasteReportSectionXIDepartmentFromDto(*record);
-        converted->report_department = ReportPlaceByRegistryNumber(report, converted->report_department);
-        list.push_back(converted);
-    }
-    return WrSucceeded();
+    const TActionResult result = DownloadSection(
+        *m_rest, TWasteReportRecordKind::SectionXI, token, &TBdoRestWasteReport::ListSectionXIDepartments,
+        &TBdoWasteReportSectionXIDepartmentShortDTO::woSection11T1ProducedWasteInformationId,
+        [&](const QString &id) { return ReadRecord(FetchSectionXIDepartment(id, token)); },
+        BdoWasteReportSectionXIDepartmentFromDto, list);
+    for (const TBdoWasteReportDepartmentSection11Ptr &record : list)
+        record->report_department = ReportPlaceByRegistryNumber(report, record->report_department);
+    return result;
 }
 
 TActionResult TBdoApiWasteReportBF::DownloadSectionXIIDepartments(const TBdoWasteReport &report,
                                                                   TBdoWasteReportDepartmentSection12List &list)
 {
-    list.clear();
     const QString token = report.report_access_token;
-    TBdoRateLimitRun run;
-    std::vector<std::shared_ptr<TBdoWasteReportSectionXIIDepartmentDTO>> records;
-    if (!ReadListedRecords<TBdoWasteReportSectionXIIDepartmentSearchDTO>(
-            *m_rest, TWasteReportRecordKind::SectionXII, 1, token,
-            [&](const TKeoSearchParam &paging) { return m_rest->ListSectionXIIDepartments(paging, token); },
-            &TBdoWasteReportSectionXIIDepartmentShortDTO::woSection12T1CollectedWasteGeneralInformationId,
-            [&](const QString &id) { return ReadRecord(FetchSectionXIIDepartment(id, token)); }, records))
-        return SectionDownloadFailed(list, {});
-    for (const auto &record : records) {
-        TBdoWasteReportDepartmentSection12Ptr converted = BdoWasteReportSectionXIIDepartmentFromDto(*record);
-        converted->report_department = ReportPlaceByRegistryNumber(report, converted->report_department);
-        list.push_back(converted);
-    }
-    return WrSucceeded();
+    const TActionResult result = DownloadSection(
+        *m_rest, TWasteReportRecordKind::SectionXII, token, &TBdoRestWasteReport::ListSectionXIIDepartments,
+        &TBdoWasteReportSectionXIIDepartmentShortDTO::woSection12T1CollectedWasteGeneralInformationId,
+        [&](const QString &id) { return ReadRecord(FetchSectionXIIDepartment(id, token)); },
+        BdoWasteReportSectionXIIDepartmentFromDto, list);
+    for (const TBdoWasteReportDepartmentSection12Ptr &record : list)
+        record->report_department = ReportPlaceByRegistryNumber(report, record->report_department);
+    return result;
 }
 
 namespace {

@@ -172,20 +172,9 @@ QString TBdoRestWasteReport::ReportListBody(const QString &clientId, const QStri
                                             int pageIndex)
 {
     TBdoJsonWriter body;
-    body.BeginObject()
-        .BeginObject(u"paginationParameters")
-        .BeginObject(u"order")
-        .Boolean(u"isAscending", true)
-        .End()
-        .BeginObject(u"page")
-        .Integer(u"index", pageIndex)
-        .Integer(u"size", 50)
-        .End()
-        .End()
-        .Text(u"clientId", clientId)
-        .Text(u"clientSecret", clientSecret)
-        .Text(u"year", period.period_name)
-        .End();
+    body.BeginObject();
+    WriteRegisterPaging(body, pageIndex);
+    body.Text(u"clientId", clientId).Text(u"clientSecret", clientSecret).Text(u"year", period.period_name).End();
     return body.Json();
 }
 
