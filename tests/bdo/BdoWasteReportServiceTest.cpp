@@ -262,6 +262,34 @@ TEST_F(BdoWasteReportService, AListReadInPartChangesNothing)
     EXPECT_TRUE(sandbox.Requests().isEmpty());
 }
 
+TEST_F(BdoWasteReportService, AReportIsStoredOnlyWithAYearTheProgramKnows)
+{
+    // An office BDO names that the program lacks: stored without an office.
+    sandbox.AddWasteReport(
+        demo::ClientId,
+        {{"reportId", "rep-obcy-urzad"}, {"year", 2024}, {"publicAdministrationUnitName", "Urząd Gminy Nigdzie"}});
+    ASSERT_TRUE(facade.DownloadReportList(*Context().CurrentPeriod).Success);
+    TBdoWasteReportList local;
+    Store().ListReports(local);
+    ASSERT_EQ(local.size(), 1u);
+    const TBdoWasteReportPtr stored = local[0];
+    EXPECT_EQ(stored->bdo_id, QStringLiteral("rep-obcy-urzad"));
+    EXPECT_FALSE(stored->administration);
+    EXPECT_EQ(stored->entry_status, wresInBdo);
+
+    // A year without a period here: never listed, so it would be stored
+    // again at every download.
+    auto noYear = std::make_shared<TBdoWasteReport>();
+    noYear->company = Context().CurrentCompany;
+    noYear->bdo_id = QStringLiteral("rep-bez-roku");
+    auto again = std::make_shared<TBdoWasteReport>(*stored);
+    again->Id = 0;
+    facade.MergeReportList({again, noYear});
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_waste_report")")), 1);
+    Store().ListReports(local);
+    EXPECT_EQ(IdsOf(local), std::vector<int>{stored->Id});
+}
+
 // ================================================================ tokens, create, delete
 
 TEST_F(BdoWasteReportService, AReportIsMadeInBdoAndFoundInTheListByItsNumber)
