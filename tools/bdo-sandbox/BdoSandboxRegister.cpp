@@ -30,17 +30,7 @@ TSandboxReply RegisterRefusal(int status, const QString &text)
 // read a misspelt one, and the record would lack it.
 TRefusal CheckExactly(const QJsonObject &body, const TMembers &members)
 {
-    for (const TSandboxMember &member : members)
-        if (auto refusal = SandboxCheckMembers(body, {member}))
-            return refusal;
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
-        const bool known = std::any_of(members.cbegin(), members.cend(), [&](const TSandboxMember &member) {
-            return it.key() == QLatin1String(member.key);
-        });
-        if (!known)
-            return RegisterRefusal(400, QStringLiteral("Nieznane pole: %1").arg(it.key()));
-    }
-    return std::nullopt;
+    return SandboxCheckExactly(body, members);
 }
 
 bool Flag(const QJsonObject &body, const char *key)
