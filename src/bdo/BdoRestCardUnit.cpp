@@ -156,10 +156,25 @@ void TBdoRestCardBase::ReadRecordReply(TBdoResponse &response, const QByteArray 
     });
 }
 
+namespace {
+
+// The details path of a record without its id.
+QString RecordQueryPath(const TBdoRecordKind &kind)
+{
+    return kind.Path(kind.detailsWord) + QLatin1Char('?') + kind.detailsQuery + QLatin1Char('=');
+}
+
+} // namespace
+
+void TBdoRestCardBase::StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token)
+{
+    StartAhead("GET", RecordQueryPath(kind) + IdInUrl(id), {}, token);
+}
+
 void TBdoRestCardBase::QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
                                    const std::function<void(const TBdoJsonNode &)> &read)
 {
-    const QString path = kind.Path(kind.detailsWord) + QLatin1Char('?') + kind.detailsQuery + QLatin1Char('=');
+    const QString path = RecordQueryPath(kind);
     LogBody(path, ApiUrl(path + IdInUrl(id)));
     TBdoResponse response;
     ReadRecordReply(response, "GET", path + IdInUrl(id), {}, token, [&](const TBdoReply &reply) {

@@ -141,6 +141,9 @@ protected:
         QueryRecord(kind, id, token, [&](const TBdoJsonNode &reply) { detail = readDetail(reply); });
         return detail;
     }
+    // Starts the details read GetRecord of the same record sends, so that
+    // its reply is on its way before it is asked for (TBdoRestBase::StartAhead).
+    void StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token);
     // The paging of the register searches: ascending, BDO's largest page of
     // 50; the order column only where one is given.
     static void WriteRegisterPaging(TBdoJsonWriter &body, int pageIndex, const QString *orderColumn = nullptr);

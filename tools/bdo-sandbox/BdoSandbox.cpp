@@ -257,22 +257,35 @@ private:
                 socket->readAll();
                 return;
             }
-            // The sandbox's own time: from the read that completes the request
-            // to the reply handed to the socket (a scripted delay not counted).
-            QElapsedTimer answering;
-            answering.start();
+            // The sandbox's own time: from the read that completes a request
+            // to its reply handed to the socket.
+            BeginBusy();
             connection->buffer.append(socket->readAll());
-            AnswerWaiting(socket, connection, answering);
+            AnswerWaiting(socket, connection);
+            EndBusy();
         });
     }
 
-    // Answers the whole requests in the buffer, one after the other; the
-    // first one's time runs from `answering`.
-    void AnswerWaiting(QTcpSocket *socket, const std::shared_ptr<TConnection> &connection, QElapsedTimer answering)
+    // The sandbox counts its time busy: while it reads, answers or (for
+    // BDO's own time, TBdoSandbox::SetAnswerDelay) holds back a reply. Replies
+    // held back on several connections at once count once, so the time is
+    // what the client waited for the sandbox, not the sum of the replies'.
+    void BeginBusy()
     {
-        for (bool first = true; !connection->waiting && !connection->closing; first = false) {
-            if (!first)
-                answering.start();
+        if (m_busy++ == 0)
+            m_busySince.start();
+    }
+    void EndBusy()
+    {
+        if (--m_busy == 0)
+            m_sandbox->m_answerNanoseconds += m_busySince.nsecsElapsed();
+    }
+
+    // Answers the whole requests in the buffer, one after the other, inside
+    // the caller's busy time.
+    void AnswerWaiting(QTcpSocket *socket, const std::shared_ptr<TConnection> &connection)
+    {
+        while (!connection->waiting && !connection->closing) {
             TSandboxRequest request;
             qsizetype used = 0;
             const TParse parsed = Parse(connection->buffer, request, used);
@@ -285,19 +298,26 @@ private:
             const bool close = reply.drop || parsed == TParse::Bad || ClosesConnection(request);
             if (close)
                 connection->closing = true;
-            if (reply.delayMs > 0) {
+            // BDO's own time is the sandbox's; a scripted delay (a slow
+            // network, a time-out) is not.
+            const int answerDelay = m_sandbox->AnswerDelay();
+            const int delay = reply.delayMs + answerDelay;
+            if (delay > 0) {
                 connection->waiting = true;
-                QTimer::singleShot(reply.delayMs, socket, [this, socket, connection, reply, close] {
+                if (answerDelay > 0)
+                    BeginBusy();
+                QTimer::singleShot(delay, socket, [this, socket, connection, reply, close, answerDelay] {
+                    BeginBusy();
+                    if (answerDelay > 0)
+                        EndBusy();
                     connection->waiting = false;
                     Send(socket, reply, close);
-                    QElapsedTimer next;
-                    next.start();
-                    AnswerWaiting(socket, connection, next);
+                    AnswerWaiting(socket, connection);
+                    EndBusy();
                 });
             } else {
                 Send(socket, reply, close);
             }
-            m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
         }
     }
 
@@ -404,6 +424,8 @@ private:
 
     TBdoSandbox *m_sandbox;
     QTcpServer *m_server = nullptr;
+    int m_busy = 0;
+    QElapsedTimer m_busySince;
 };
 
 // ================================================================ the sandbox
@@ -583,6 +605,13 @@ void TBdoSandbox::ClearScripts()
 {
     QMutexLocker lock(&m_mutex);
     m_scripts.clear();
+    m_beforeRequests.clear();
+}
+
+void TBdoSandbox::BeforeRequest(const QString &endpoint, const std::function<void()> &action, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_beforeRequests[Normalised(endpoint).toLower()].append({action, times});
 }
 
 TSandboxReply TBdoSandbox::FaultReply(TSandboxFault fault, int delayMs)
@@ -685,6 +714,17 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     if (request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
         return Control(request);
     QMutexLocker lock(&m_mutex);
+    // A test's change of what BDO holds comes first, outside the lock: it
+    // uses the data functions, which take it.
+    if (auto before = m_beforeRequests.find(request.endpoint.toLower());
+        before != m_beforeRequests.end() && !before->isEmpty()) {
+        const std::function<void()> action = before->first().action;
+        if (before->first().times > 0 && --before->first().times == 0)
+            before->removeFirst();
+        lock.unlock();
+        action();
+        lock.relock();
+    }
     m_requests.append(request);
     if (Verbose)
         QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -163,6 +164,13 @@ public:
     QList<QJsonObject> RegisterEntries(const QString &kind) const;
     // Forgets an entry, as when it was deleted in BDO; false when there was none.
     bool RemoveRegisterEntry(const QString &entryId);
+    // Changes an entry behind the client's back: the members given replace
+    // its own. False for an unknown entry.
+    bool ChangeRegisterEntry(const QString &entryId, const QJsonObject &changes);
+    // Moves an entry to a place among the entries held (0 the first): of
+    // entries a search sorts alike, the earlier one comes first. False for an
+    // unknown entry.
+    bool MoveRegisterEntry(const QString &entryId, int position);
     // The methods a register endpoint answers ("GET", "POST,PUT,DELETE,GET"
     // for a KEOK entry's path); empty for others.
     static QByteArray RegisterAllowedMethods(const QString &endpoint);
@@ -178,8 +186,13 @@ public:
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
     void Fault(const QString &endpoint, TSandboxFault fault, int times = 1, int delayMs = 0);
-    // Drops the scripted replies still waiting.
+    // Drops the scripted replies and actions still waiting.
     void ClearScripts();
+    // Runs `action` on the sandbox's thread before the next `times` requests
+    // of the endpoint (-1: all) are answered, so that a test changes what BDO
+    // holds between two calls of a run (an entry removed, changed or moved
+    // between two pages). The action may use the data functions above.
+    void BeforeRequest(const QString &endpoint, const std::function<void()> &action, int times = 1);
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
@@ -199,10 +212,17 @@ public:
     // the members given, the status names of a "cardStatusId" given, and a
     // new "kpoLastModifiedAt" unless given. False for an unknown card.
     bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
-    // The time spent answering, from a request read whole to its reply
-    // written, summed over the requests since the last reset.
+    // The time spent answering since the last reset: while a request read
+    // whole is answered, up to its reply written, and while a reply is held
+    // back for BDO's own time (SetAnswerDelay); replies held back at once on
+    // several connections count once. The rest of a run's wall time is the
+    // client's own.
     qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
     void ResetAnswerTime() { m_answerNanoseconds = 0; }
+    // Every reply waits this long, as BDO takes its time to answer; counted
+    // as the sandbox's time. A scripted delay comes on top, not counted.
+    void SetAnswerDelay(int ms) { m_answerDelay = ms; }
+    int AnswerDelay() const { return m_answerDelay.load(); }
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -318,6 +338,13 @@ private:
     QString m_dropPrefix;
     int m_dropCount = 0;
     std::atomic<qint64> m_answerNanoseconds{0};
+    std::atomic<int> m_answerDelay{0};
+    struct TBeforeRequest
+    {
+        std::function<void()> action;
+        int times;
+    };
+    QHash<QString, QList<TBeforeRequest>> m_beforeRequests;
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;
