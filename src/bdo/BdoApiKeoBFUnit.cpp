@@ -5,6 +5,7 @@
 #include "BdoApiKeoBFUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
 #include "BdoCardActions.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoEntrySyncSteps.h"
@@ -61,11 +62,15 @@ bool SameYear(const TPeriodPtr &stored, const TPeriodPtr &current)
     return stored->Id == current->Id || PeriodYear(*stored) == PeriodYear(*current);
 }
 
+// A sum of a page, read as a mass (the Polish form of a JSON number, or a
+// text); one that is no mass counts 0.
 double SumNumber(const QStringList &sums, qsizetype index)
 {
-    bool number = false;
-    const double value = sums.value(index).toDouble(&number);
-    return number ? value : 0;
+    try {
+        return BdoMass(sums.value(index), "sum");
+    } catch (const EConvertError &) {
+        return 0;
+    }
 }
 
 } // namespace

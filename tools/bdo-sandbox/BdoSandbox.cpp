@@ -608,7 +608,7 @@ void TBdoSandbox::ClearScripts()
     m_beforeRequests.clear();
 }
 
-void TBdoSandbox::BeforeRequest(const QString &endpoint, const std::function<void()> &action, int times)
+void TBdoSandbox::BeforeRequest(const QString &endpoint, const TRequestAction &action, int times)
 {
     QMutexLocker lock(&m_mutex);
     m_beforeRequests[Normalised(endpoint).toLower()].append({action, times});
@@ -718,11 +718,11 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     // uses the data functions, which take it.
     if (auto before = m_beforeRequests.find(request.endpoint.toLower());
         before != m_beforeRequests.end() && !before->isEmpty()) {
-        const std::function<void()> action = before->first().action;
+        const TRequestAction action = before->first().action;
         if (before->first().times > 0 && --before->first().times == 0)
             before->removeFirst();
         lock.unlock();
-        action();
+        action(request);
         lock.relock();
     }
     m_requests.append(request);

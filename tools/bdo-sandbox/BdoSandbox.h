@@ -188,11 +188,13 @@ public:
     void Fault(const QString &endpoint, TSandboxFault fault, int times = 1, int delayMs = 0);
     // Drops the scripted replies and actions still waiting.
     void ClearScripts();
-    // Runs `action` on the sandbox's thread before the next `times` requests
-    // of the endpoint (-1: all) are answered, so that a test changes what BDO
-    // holds between two calls of a run (an entry removed, changed or moved
-    // between two pages). The action may use the data functions above.
-    void BeforeRequest(const QString &endpoint, const std::function<void()> &action, int times = 1);
+    // Runs `action` with the request on the sandbox's thread before the
+    // next `times` requests of the endpoint (-1: all) are answered, so that
+    // a test changes what BDO holds between two calls of a run (an entry
+    // removed, changed or moved between two pages). The action may use the
+    // data functions above.
+    using TRequestAction = std::function<void(const TSandboxRequest &)>;
+    void BeforeRequest(const QString &endpoint, const TRequestAction &action, int times = 1);
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
@@ -341,7 +343,7 @@ private:
     std::atomic<int> m_answerDelay{0};
     struct TBeforeRequest
     {
-        std::function<void()> action;
+        TRequestAction action;
         int times;
     };
     QHash<QString, QList<TBeforeRequest>> m_beforeRequests;
