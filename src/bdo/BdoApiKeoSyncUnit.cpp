@@ -166,7 +166,7 @@ public:
     {
         return {[this](const TBdoKeoElementPtr &bdo) { return UpdateLinked(bdo); },
                 [this](const TBdoKeoElementPtr &bdo) { return Pair(bdo); },
-                [this](const TBdoKeoElementPtr &bdo) { return AddNew(bdo); }};
+                [this](const TBdoKeoElementPtr &bdo) { return AddNew(bdo); }, [this] { Flush(); }};
     }
 
 private:
@@ -250,15 +250,44 @@ private:
                                day + QStringLiteral(". Należy uzupełnić dane w BDO.");
             return {};
         }
-        StoreCopyAndEntry(downloaded, entry);
+        m_new.emplace_back(downloaded, entry);
         m_linked.insert(BdoEntryIdKey(downloaded->bdo_id), entry);
+        if (m_new.size() >= kNewEntriesAWrite)
+            Flush();
         return {};
     }
+
+    // The new entries with their copies, many a write: a commit for each
+    // would cost more than the entry. A write that fails is rolled back
+    // whole and its entries stored one by one, so the one that cannot be
+    // stored raises its own error and those before it are kept.
+    void Flush()
+    {
+        if (m_new.empty())
+            return;
+        const std::vector<std::pair<TBdoKeoElementPtr, TNewKeoElementPtr>> batch = std::move(m_new);
+        m_new.clear();
+        try {
+            RunInWriteTransaction([&] {
+                for (const auto &[copy, entry] : batch) {
+                    TBdoKeoDB().StoreBdoKeoElement(copy);
+                    KeoDBInstance()->StoreKeoElement(entry);
+                }
+            });
+        } catch (const EAppError &error) {
+            AppendLogLine(QStringLiteral("KEO ENTRIES BATCH STORE FAILED: ") + error.Message());
+            for (const auto &[copy, entry] : batch)
+                StoreCopyAndEntry(copy, entry);
+        }
+    }
+
+    static constexpr size_t kNewEntriesAWrite = 50;
 
     TKeoElementSearchParam &m_param;
     int m_group;
     QHash<QString, TNewKeoElementPtr> m_linked;
     TNewKeoElementList m_candidates;
+    std::vector<std::pair<TBdoKeoElementPtr, TNewKeoElementPtr>> m_new;
 };
 
 // The linked entries BDO no longer holds: kept as 9, no longer linked, or

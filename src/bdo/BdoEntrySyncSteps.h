@@ -376,10 +376,12 @@ template <typename Mirror> struct TBdoEntryStoreSteps
     // Pairs the copy with an entry of the card that never reached BDO;
     // false when none pairs.
     std::function<bool(const std::shared_ptr<Mirror> &)> pair;
-    // A new entry of the card from the copy, stored with it. Answers the
-    // log line of a transfer card the program lacks ("Brak KPO ..."), when
-    // nothing was stored for it.
+    // A new entry of the card from the copy, stored with it (or kept for
+    // `flush`). Answers the log line of a transfer card the program lacks
+    // ("Brak KPO ..."), when nothing is stored for it.
     std::function<QString(const std::shared_ptr<Mirror> &)> addNew;
+    // Stores the new entries kept so far (optional).
+    std::function<void()> flush;
 };
 
 // Each downloaded copy, in order: the card's entry linked to its BDO id is
@@ -393,7 +395,8 @@ void StoreBdoEntries(Param &param, const std::vector<std::shared_ptr<Mirror>> &m
 {
     int missing = 0;
     const size_t total = mirrors.size();
-    for (size_t at = 0; at < total; ++at) {
+    bool stopped = false;
+    for (size_t at = 0; at < total && !stopped; ++at) {
         const std::shared_ptr<Mirror> &mirror = mirrors[at];
         if (!steps.updateLinked(mirror)) {
             if (steps.pair(mirror))
@@ -404,10 +407,12 @@ void StoreBdoEntries(Param &param, const std::vector<std::shared_ptr<Mirror>> &m
         }
         BdoEntryProgress(param).StorePercent = BdoEntryPercent(qint64(at) + 1, qint64(total));
         ReportBdoEntryProgress(param);
-        if (BdoEntrySyncCancelled(param))
-            return;
+        stopped = BdoEntrySyncCancelled(param);
     }
-    if (missing > 0)
+    // What was taken before a stop is stored all the same.
+    if (steps.flush)
+        steps.flush();
+    if (missing > 0 && !stopped)
         param.Log << BdoEntryMissingCardsText();
 }
 

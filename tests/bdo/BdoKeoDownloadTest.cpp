@@ -381,3 +381,20 @@ TEST_F(KeoDownload, AKindSwitchedOffFillsItsBarsAndAStopEndsTheRun)
         EXPECT_EQ(reports[size_t(step * 2 - 1)], std::make_tuple(step, 100, 100, 100));
     EXPECT_TRUE(sandbox.Requests(KeoEntryEndpoint("KeoGenerated", "search")).size() == 1);
 }
+
+TEST_F(KeoDownload, AnEntryThatCannotBeStoredEndsTheRunAfterThoseBeforeIt)
+{
+    // New entries are stored many a write; the one that cannot be stored
+    // still keeps those before it and ends the run with its reason.
+    const QString first = Forwarded(1, QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), 0.5, 2);
+    const QString unstorable = Forwarded(2, QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), 0.6, 3);
+    const QString last = Forwarded(3, QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), 0.7, 4);
+    sandbox.ChangeRegisterEntry(unstorable, {{QStringLiteral("additionalInfo"), QStringLiteral("Odbiorca 漢")}});
+
+    const QString error = ErrorOf([&] { Run(Param(false, true, false, false)); });
+
+    EXPECT_TRUE(error.contains(QStringLiteral("漢"))) << error.toStdString();
+    EXPECT_EQ(LiveEntriesOf(first), 1);
+    EXPECT_EQ(LiveEntriesOf(unstorable), 0);
+    EXPECT_EQ(LiveEntriesOf(last), 0);
+}
