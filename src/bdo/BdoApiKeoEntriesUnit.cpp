@@ -221,76 +221,76 @@ bool RemovedLocallyOnly(const TNewKeoElement &entry)
 
 // ================================================================ requests
 
+namespace {
+
+// A request of the KEO card layer with the department's token.
+template <typename Entry>
+TBdoResponse SendKeoEntryRequest(TBdoRestKeo &rest, const TDepartmentPtr &department,
+                                 TBdoResponse (TBdoRestKeo::*request)(Entry &, const QString &), Entry &entry)
+{
+    return SendWithContextToken(department, [&](const QString &token) { return (rest.*request)(entry, token); });
+}
+
+} // namespace
+
 TBdoResponse TBdoApiKeoBF::CreateGeneratedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
 {
-    return SendWithContextToken(department,
-                                [&](const QString &token) { return m_rest->CreateGeneratedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, department, &TBdoRestKeo::CreateGeneratedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::CreateForwardedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
 {
-    return SendWithContextToken(department,
-                                [&](const QString &token) { return m_rest->CreateForwardedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, department, &TBdoRestKeo::CreateForwardedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::CreateTreatedEntryInBdo(TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->CreateTreatedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::CreateTreatedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::CreateCollectedEntryInBdo(TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->CreateCollectedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::CreateCollectedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::UpdateGeneratedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->UpdateGeneratedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateGeneratedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::UpdateForwardedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->UpdateForwardedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateForwardedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::UpdateTreatedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->UpdateTreatedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateTreatedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::UpdateCollectedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->UpdateCollectedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateCollectedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::DeleteGeneratedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->DeleteGeneratedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteGeneratedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::DeleteForwardedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->DeleteForwardedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteForwardedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::DeleteTreatedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->DeleteTreatedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteTreatedEntry, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::DeleteCollectedEntryInBdo(const TBdoKeoElement &entry)
 {
-    return SendWithContextToken(nullptr,
-                                [&](const QString &token) { return m_rest->DeleteCollectedEntry(entry, token); });
+    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteCollectedEntry, entry);
 }
 
 namespace {
