@@ -83,6 +83,14 @@ public:
         std::fflush(stdout);
     }
 
+    // The ratio of a best time to its reference's (seconds; a side never
+    // measured is the largest double) against its bound.
+    void CheckRatioAtMost(const std::string &what, double seconds, double reference, double bound)
+    {
+        const double unmeasured = std::numeric_limits<double>::max();
+        CheckAtMost(what, seconds < unmeasured && reference < unmeasured ? seconds / reference : kNone, bound);
+    }
+
     // Non-zero when a bound missed or a benchmark failed; lists them.
     int ExitCode() const
     {
