@@ -3,6 +3,9 @@
 
 #include "BdoKeoServiceFixture.h"
 
+#include "BdoKeoServicesUnit.h"
+#include "CardOpeningsUnit.h"
+
 namespace {
 
 const QString kCard2 = QStringLiteral("00000000-0000-4000-8000-00000000c002");
@@ -221,4 +224,18 @@ TEST_F(KeoCards, VerificationSumsBdosEntrySearches)
     // A search that cannot be read fails the verification.
     sandbox.Fault(KeoEntryEndpoint("KeoCollected", "search"), TSandboxFault::Http500, -1);
     EXPECT_FALSE(facade.VerifyKeoCard(card)->success);
+}
+
+TEST_F(KeoCards, TheCardOpeningsSendALinkedCardThroughTheFacade)
+{
+    InstallBdoKeoServices();
+    const TBdoKeoPtr mirror = KeoMirror().FindBdoKeoByBdoId(bdoCardId, Context().CurrentDepartment);
+    ASSERT_TRUE(mirror);
+    mirror->mass = 7.5;
+    EXPECT_TRUE(CardOpeningSenders().UpdateKeoInBdo(mirror));
+    EXPECT_EQ(sandbox.RegisterCard(bdoCardId).value(QStringLiteral("wasteMass")).toDouble(), 7.5);
+
+    UninstallBdoKeoServices();
+    EXPECT_FALSE(CardOpeningSenders().UpdateKeoInBdo(mirror));
+    EXPECT_EQ(Sent(kKeoApi + QStringLiteral("update")), 1);
 }
