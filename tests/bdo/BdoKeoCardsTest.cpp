@@ -239,3 +239,69 @@ TEST_F(KeoCards, TheCardOpeningsSendALinkedCardThroughTheFacade)
     EXPECT_FALSE(CardOpeningSenders().UpdateKeoInBdo(mirror));
     EXPECT_EQ(Sent(kKeoApi + QStringLiteral("update")), 1);
 }
+
+TEST_F(KeoCards, AnOpeningOfALinkedCardIsStoredOnlyWhenBdoTookIt)
+{
+    InstallBdoKeoServices();
+    const struct TUninstall
+    {
+        ~TUninstall() { UninstallBdoKeoServices(); }
+    } uninstall;
+    const auto storedOpening = [&] {
+        return db.ScalarText(QStringLiteral("SELECT \"initial_mass\" FROM \"keo\" WHERE \"id\"=%1").arg(card->Id))
+            .toDouble();
+    };
+    const auto storedInMirror = [&] {
+        return db.ScalarText(QStringLiteral("SELECT \"mass\" FROM \"bdo_keo\" WHERE \"bdo_id\"='%1'").arg(bdoCardId))
+            .toDouble();
+    };
+    const auto inBdo = [&] { return sandbox.RegisterCard(bdoCardId).value(QStringLiteral("wasteMass")).toDouble(); };
+
+    // BDO takes it: the opening on the BDO card, its mirror and the card.
+    EXPECT_TRUE(StoreCardOpenings({{card, 7.5}}).empty());
+    EXPECT_EQ(Sent(kKeoApi + QStringLiteral("update")), 1);
+    EXPECT_DOUBLE_EQ(inBdo(), 7.5);
+    EXPECT_DOUBLE_EQ(storedInMirror(), 7.5);
+    EXPECT_DOUBLE_EQ(storedOpening(), 7.5);
+
+    // BDO refuses it: nothing is stored and the card keeps what is stored.
+    sandbox.Fault(kKeoApi + QStringLiteral("update"), TSandboxFault::Http400);
+    const TKeoList unsent = StoreCardOpenings({{card, 9}});
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent[0], card);
+    EXPECT_EQ(Sent(kKeoApi + QStringLiteral("update")), 2);
+    EXPECT_DOUBLE_EQ(inBdo(), 7.5);
+    EXPECT_DOUBLE_EQ(storedInMirror(), 7.5);
+    EXPECT_DOUBLE_EQ(storedOpening(), 7.5);
+    EXPECT_DOUBLE_EQ(card->initial_mass, 7.5);
+    EXPECT_DOUBLE_EQ(card->bdo_keo->mass, 7.5);
+}
+
+TEST_F(KeoCards, ARefreshTakesWhatBdoHolds)
+{
+    const TBdoKeoPtr mirror = KeoMirror().FindBdoKeoByBdoId(bdoCardId, Context().CurrentDepartment);
+    ASSERT_TRUE(mirror);
+    sandbox.AddRegisterCard(QStringLiteral("keo"), {{QStringLiteral("keoId"), bdoCardId},
+                                                    {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
+                                                    {QStringLiteral("year"), 2024},
+                                                    {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEO")},
+                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteMass"), 6.125}});
+
+    EXPECT_TRUE(facade.RefreshKeoFromBdo(mirror).Success);
+    EXPECT_DOUBLE_EQ(mirror->mass, 6.125);
+    EXPECT_DOUBLE_EQ(
+        db.ScalarText(QStringLiteral("SELECT \"mass\" FROM \"bdo_keo\" WHERE \"id\"=%1").arg(mirror->Id)).toDouble(),
+        6.125);
+
+    // A card BDO does not give: a failure with its text, the mirror as it was.
+    sandbox.Fault(kKeoApi + QStringLiteral("card"), TSandboxFault::Http500, -1);
+    mirror->mass = 1;
+    const TActionResult failed = facade.RefreshKeoFromBdo(mirror);
+    EXPECT_FALSE(failed.Success);
+    EXPECT_EQ(failed.Message, QStringLiteral("Nie udało się pobrać danych KEO."));
+    EXPECT_EQ(Sent(kKeoApi + QStringLiteral("card")), 1 + 6) << "read again five more times";
+    EXPECT_DOUBLE_EQ(
+        db.ScalarText(QStringLiteral("SELECT \"mass\" FROM \"bdo_keo\" WHERE \"id\"=%1").arg(mirror->Id)).toDouble(),
+        6.125);
+}
