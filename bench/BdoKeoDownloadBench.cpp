@@ -31,6 +31,7 @@
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "DemoBenchPlace.h"
 #include "KeoBFUnit.h"
 #include "KeoServicesUnit.h"
 #include "LocalTimeZone.h"
@@ -59,14 +60,6 @@ constexpr int kGrowthRounds = 5;
 
 const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
 const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
-
-int BenchScalar(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
 
 QString Day(int n)
 {
@@ -139,23 +132,8 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, co
 {
     TBenchSession session(source);
     ClearCachedLists();
-    auto company = std::make_shared<TCompany>();
-    company->Id = 199998;
-    company->bdo_id = demo::CompanyId;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
-    department->company = company;
-    department->bdo_id = demo::Eup1;
-    department->name = QStringLiteral("Zakład główny");
-    auto period = std::make_shared<TPeriod>();
-    period->Id = BenchScalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-    period->period_name = QStringLiteral("2024");
-    WorkingContext() = TWorkingContext{company, department, period, 0};
+    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
     CachedPeriodList().push_back(period);
-    auto wasteCode = std::make_shared<TWasteCode>();
-    wasteCode->Id = BenchScalar(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
-    wasteCode->bdo_id = 150101;
-    CachedWasteCodeList().push_back(wasteCode);
 
     auto mirror = std::make_shared<TBdoKeo>();
     mirror->company = company;
