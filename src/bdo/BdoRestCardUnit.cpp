@@ -156,6 +156,11 @@ void TBdoRestCardBase::ReadRecordReply(TBdoResponse &response, const QByteArray 
     });
 }
 
+void TBdoRestCardBase::StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token)
+{
+    StartAhead("GET", RecordDetailsPath(kind, id), {}, token);
+}
+
 void TBdoRestCardBase::QueryRecord(TBdoResponse &response, const TBdoRecordKind &kind, const QString &id,
                                    const QString &token, const std::function<void(const TBdoJsonNode &)> &read)
 {

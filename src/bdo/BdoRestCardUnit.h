@@ -149,6 +149,9 @@ protected:
     }
     // The details word's path with the query naming the record.
     static QString RecordDetailsPath(const TBdoRecordKind &kind, const QString &id);
+    // Starts the details read GetRecord of the same record sends, so that
+    // its reply is on its way before it is asked for (TBdoRestBase::StartAhead).
+    void StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token);
     // The paging of the register searches: ascending, BDO's largest page of
     // 50; the order column only where one is given.
     static void WriteRegisterPaging(TBdoJsonWriter &body, int pageIndex, const QString *orderColumn = nullptr);

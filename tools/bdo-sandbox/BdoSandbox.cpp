@@ -613,6 +613,13 @@ void TBdoSandbox::ClearScripts()
 {
     QMutexLocker lock(&m_mutex);
     m_scripts.clear();
+    m_beforeRequests.clear();
+}
+
+void TBdoSandbox::BeforeRequest(const QString &endpoint, const TRequestAction &action, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_beforeRequests[Normalised(endpoint).toLower()].append({action, times});
 }
 
 TSandboxReply TBdoSandbox::FaultReply(TSandboxFault fault, int delayMs)
@@ -715,6 +722,17 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     if (request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
         return Control(request);
     QMutexLocker lock(&m_mutex);
+    // A test's change of what BDO holds comes first, outside the lock: it
+    // uses the data functions, which take it.
+    if (auto before = m_beforeRequests.find(request.endpoint.toLower());
+        before != m_beforeRequests.end() && !before->isEmpty()) {
+        const TRequestAction action = before->first().action;
+        if (before->first().times > 0 && --before->first().times == 0)
+            before->removeFirst();
+        lock.unlock();
+        action(request);
+        lock.relock();
+    }
     m_requests.append(request);
     if (Verbose)
         QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -163,6 +164,13 @@ public:
     QList<QJsonObject> RegisterEntries(const QString &kind) const;
     // Forgets an entry, as when it was deleted in BDO; false when there was none.
     bool RemoveRegisterEntry(const QString &entryId);
+    // Changes an entry behind the client's back: the members given replace
+    // its own. False for an unknown entry.
+    bool ChangeRegisterEntry(const QString &entryId, const QJsonObject &changes);
+    // Moves an entry to a place among the entries held (0 the first): of
+    // entries a search sorts alike, the earlier one comes first. False for an
+    // unknown entry.
+    bool MoveRegisterEntry(const QString &entryId, int position);
     // The methods a register endpoint answers ("GET", "POST,PUT,DELETE,GET"
     // for a KEOK entry's path); empty for others.
     static QByteArray RegisterAllowedMethods(const QString &endpoint);
@@ -209,8 +217,15 @@ public:
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
     void Fault(const QString &endpoint, TSandboxFault fault, int times = 1, int delayMs = 0);
-    // Drops the scripted replies still waiting.
+    // Drops the scripted replies and actions still waiting.
     void ClearScripts();
+    // Runs `action` with the request on the sandbox's thread before the
+    // next `times` requests of the endpoint (-1: all) are answered, so that
+    // a test changes what BDO holds between two calls of a run (an entry
+    // removed, changed or moved between two pages). The action may use the
+    // data functions above.
+    using TRequestAction = std::function<void(const TSandboxRequest &)>;
+    void BeforeRequest(const QString &endpoint, const TRequestAction &action, int times = 1);
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
@@ -385,6 +400,12 @@ private:
     std::atomic<qint64> m_answerNanoseconds{0};
     std::atomic<qint64> m_busyNanoseconds{0};
     std::atomic<int> m_answerDelayMs{0};
+    struct TBeforeRequest
+    {
+        TRequestAction action;
+        int times;
+    };
+    QHash<QString, QList<TBeforeRequest>> m_beforeRequests;
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;

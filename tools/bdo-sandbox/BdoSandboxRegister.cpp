@@ -1021,6 +1021,26 @@ bool TBdoSandbox::RemoveRegisterEntry(const QString &entryId)
     return m_registerEntries.remove(entryId) > 0;
 }
 
+bool TBdoSandbox::ChangeRegisterEntry(const QString &entryId, const QJsonObject &changes)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto held = m_registerEntries.find(entryId);
+    if (held == m_registerEntries.end())
+        return false;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        (*held)[it.key()] = it.value();
+    return true;
+}
+
+bool TBdoSandbox::MoveRegisterEntry(const QString &entryId, int position)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_registerEntryOrder.removeOne(entryId))
+        return false;
+    m_registerEntryOrder.insert(qBound(0, position, int(m_registerEntryOrder.size())), entryId);
+    return true;
+}
+
 // ================================================================ requests
 
 QByteArray TBdoSandbox::RegisterAllowedMethods(const QString &endpoint)
