@@ -13,13 +13,17 @@
 #include "ProductChooserUnit.h"
 #include "ThemeUtils.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -205,4 +209,67 @@ void TContrahentChoice::RefreshDepartments()
 bool TContrahentChoice::Differs(const TContrahentPtr &contrahent, const TContrahentDepPtr &dep) const
 {
     return IdOf(Contrahent.get()) != IdOf(contrahent.get()) || IdOf(Dep.get()) != IdOf(dep.get());
+}
+
+// ================================================================ grids of an entry's rows
+
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()) + 1, parent);
+    grid->setHorizontalHeaderLabels(captions);
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[std::size_t(column)]);
+    // The id of the row's bean.
+    grid->setColumnHidden(int(captions.size()), true);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    SetTag(grid, 1);
+    return grid;
+}
+
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    grid->setItem(row, column, item);
+}
+
+int EntryGridRowId(const QTableWidget *grid, int row)
+{
+    const QTableWidgetItem *item = grid->item(row, grid->columnCount() - 1);
+    return item ? item->text().toInt() : -1;
+}
+
+void SelectEntryGridRow(QTableWidget *grid, int id)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (EntryGridRowId(grid, row) == id) {
+            grid->selectRow(row);
+            return;
+        }
+    grid->clearSelection();
+}
+
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(row);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], row);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    QObject::connect(group, &QButtonGroup::idClicked, row, [changed] { changed(); });
+    return group;
+}
+
+QWidget *RadioRowWidget(const QButtonGroup *group)
+{
+    return qobject_cast<QWidget *>(group->parent());
 }

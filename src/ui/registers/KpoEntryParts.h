@@ -2,18 +2,23 @@
 
 // Two parts the editors of entries with a transfer card and the partial
 // transfer editor (83) share: the product and warehouse of a warehouse line,
-// and a contractor chosen with its department (the DPU producer).
+// and a contractor chosen with its department (the DPU producer); and the
+// small grids of an entry's rows (carriers, partial transfers, ZSEiE lines).
 
 #include "BeanBase.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
+class QButtonGroup;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 class TLookupEdit;
@@ -83,3 +88,17 @@ private:
     void RefreshDepartments();
     std::function<void()> m_changed;
 };
+
+// A grid of an entry's rows: the captions and widths of its columns and, after
+// them, a hidden column with the id of each row's bean; rows are chosen whole.
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths);
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text,
+                      Qt::Alignment alignment = Qt::AlignLeft);
+// The id of a row's bean, -1 for none.
+int EntryGridRowId(const QTableWidget *grid, int row);
+// The row of that id chosen, else none.
+void SelectEntryGridRow(QTableWidget *grid, int id);
+// Radio buttons side by side in a row (its widget, for the form): the
+// buttons' ids are their positions; `changed` runs after each click.
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
+QWidget *RadioRowWidget(const QButtonGroup *group);
