@@ -1,0 +1,399 @@
+// Moves of waste between departments: the move-out editor (140) in both of
+// its modes, saved in one write with what it makes in the receiving
+// department, and the view of an entry moved in (141).
+#include "ZseieScreenFixture.h"
+
+#include "BeansRegisters.h"
+#include "KpoEntryParts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class DepartmentMoves : public ZseieScreenTest
+{
+protected:
+    static constexpr int MovedInForCollection = 261209; // kind 15, purpose 0
+    static constexpr int Monitor = 261026;              // "Monitor LCD" of 16 02 14
+
+    // A new move of 7/2019/KEO to "Zakład Poznań", which has no card of its code.
+    TKeoElementDepMoveOutFrame *NewMoveToPoznan(bool zseie = false)
+    {
+        auto *editor = NewEntry<TKeoElementDepMoveOutFrame>(Card2019, kebDepMove);
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return nullptr;
+        if (zseie)
+            editor->FMovedToZseie->click();
+        ChooseInCombo(editor->FDepartment, S("Zakład Poznań"));
+        return editor;
+    }
+    static QStringList Items(const QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    QString EntryText(int entry, const QString &columns)
+    {
+        return Committed(S(R"(SELECT %1 FROM "keo_element" WHERE "id"=%2)").arg(columns).arg(entry));
+    }
+    // The cards, entries, KEZSEiE cards and entries and lines "Zakład Poznań" holds now.
+    QString PoznanRows()
+    {
+        return Committed(
+            S(R"(SELECT (SELECT COUNT(*) FROM "keo" WHERE "department_id"=%1 AND "deleted"=0) || '|' || )"
+              R"((SELECT COUNT(*) FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" WHERE k."department_id"=%1) )"
+              R"(|| '|' || (SELECT COUNT(*) FROM "kezseie" WHERE "department_id"=%1) || '|' || )"
+              R"((SELECT COUNT(*) FROM "kezseie_collected") || '|' || (SELECT COUNT(*) FROM "zseie_element") )"
+              R"(FROM RDB$DATABASE)")
+                .arg(Poznan));
+    }
+};
+
+} // namespace
+
+TEST_F(DepartmentMoves, AMoveToADepartmentWithoutACardMakesItsNumberedCardAndTheEntry)
+{
+    TKeoElementDepMoveOutFrame *editor = NewMoveToPoznan();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(Items(editor->FDepartment).contains(S("Sortownia Swarzędz"))) << "not the own department";
+    EXPECT_EQ(Items(editor->FKeo), QStringList{S("Nowa karta")});
+    EXPECT_EQ(editor->FKeo->currentIndex(), 0) << "a single item is chosen";
+    EXPECT_TRUE(editor->FKeZseie->isHidden());
+    EXPECT_TRUE(editor->Lines->Panel->isHidden());
+    editor->FDate->setDate(QDate(2019, 7, 1));
+    editor->FMass->setValue(2);
+    editor->FPart->setText(S("Partia 009"));
+    Choose(editor->FPurpose, 1);
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    EXPECT_TRUE(Toasts().contains(S("Dane zostały zapisane")));
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    const int moved = EntryText(id, S(R"("moved_to_id")")).toInt();
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(EntryText(id, S(R"("type" || '|' || CAST("given_mass" AS NUMERIC(9, 4)) || '|' || "department_id" )"
+                              R"(|| '|' || "part" || '|' || "moved_to_zseie")")),
+              S("14|2.0000|199999|Partia 009|0"));
+    // The receiving department's card, numbered in its own numbering, holds the entry of the same day.
+    EXPECT_EQ(EntryText(moved, S(R"("type" || '|' || CAST("received_mass" AS NUMERIC(9, 4)) || '|' || )"
+                                 R"(CAST("date" AS DATE) || '|' || "department_id" || '|' || "purpose" || '|' || "part")")),
+              S("15|2.0000|2019-07-01|200003|1|Partia 009"));
+    EXPECT_EQ(Committed(S(R"(SELECT k."number" || '|' || k."department_id" || '|' || w."code" FROM "keo_element" e )"
+                          R"(JOIN "keo" k ON k."id"=e."keo_id" JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                          R"(WHERE e."id"=%1)")
+                            .arg(moved)),
+              S("1/160213/2019|199999|16 02 13*"));
+    EXPECT_EQ(Items(editor->FKeo), QStringList{S("1/160213/2019")}) << "the combo shows the new card";
+    for (QWidget *fixed : std::initializer_list<QWidget *>{editor->FDepartment, editor->FKeo, editor->FMovedToZseie})
+        EXPECT_FALSE(fixed->isEnabled()) << "the target of a stored move stays";
+
+    // A changed date and mass change both entries.
+    editor->FDate->setDate(QDate(2019, 7, 2));
+    editor->FMass->setValue(2.5);
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(EntryText(id, S(R"(CAST("date" AS DATE) || '|' || CAST("given_mass" AS NUMERIC(9, 4)))")),
+              S("2019-07-02|2.5000"));
+    EXPECT_EQ(EntryText(moved, S(R"(CAST("date" AS DATE) || '|' || CAST("received_mass" AS NUMERIC(9, 4)))")),
+              S("2019-07-02|2.5000"));
+    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "keo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
+                          R"(WHERE k."department_id"=%1 AND k."period_id"=1000002 AND w."code"='16 02 13*')")
+                            .arg(Poznan)),
+              S("1"))
+        << "the second save makes no second card";
+}
+
+TEST_F(DepartmentMoves, AStoredMoveKeepsItsTargetAndChangesBothEntries)
+{
+    auto *editor = OpenEntry<TKeoElementDepMoveOutFrame>(MoveCard, StoredMove);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FDepartment->currentText(), S("Zakład Poznań"));
+    EXPECT_EQ(Items(editor->FKeo), QStringList({"1/2019/KEO", "2/2019/KEO"}));
+    EXPECT_EQ(editor->FKeo->currentText(), S("1/2019/KEO")) << "the card of the entry it made";
+    for (QWidget *fixed : std::initializer_list<QWidget *>{editor->FDepartment, editor->FKeo, editor->FMovedToZseie})
+        EXPECT_FALSE(fixed->isEnabled());
+    EXPECT_EQ(editor->Stock->FProductL->text(), S("Monitor LCD"));
+    EXPECT_EQ(editor->Stock->FWarehouse->currentText(), S("Magazyn główny"));
+    EXPECT_EQ(editor->FWarehouseTo->currentText(), S("Magazyn Poznań"));
+    EXPECT_EQ(CheckedIndex(editor->FPurpose), 0);
+    EXPECT_FALSE(editor->HasChanges());
+
+    editor->FMass->setValue(1.75);
+    editor->FDate->setDate(QDate(2019, 3, 6));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    for (const int entry : {StoredMove, 261205})
+        EXPECT_EQ(Committed(S(R"(SELECT CAST(e."date" AS DATE) || '|' || CAST(e."given_mass" + e."received_mass" AS )"
+                              R"(NUMERIC(9, 4)) || '|' || CAST(w."mass" AS NUMERIC(9, 4)) || '|' || w."deleted" FROM )"
+                              R"("keo_element" e JOIN "warehouse_document_element" w ON w."keo_element_id"=e."id" )"
+                              R"(WHERE e."id"=%1)")
+                                .arg(entry)),
+                  S("2019-03-06|1.7500|1.7500|0"))
+            << entry;
+    EXPECT_FALSE(editor->HasChanges());
+
+    // Without the target warehouse the entry made there loses its line.
+    ChooseInCombo(editor->FWarehouseTo, S("Brak"));
+    Search(editor->Stock->FSearchProduct, S("16 02 14"));
+    editor->Stock->ClearProduct->click();
+    ChooseInCombo(editor->Stock->FWarehouse, S("Brak"));
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Deleted(S("warehouse_document_element"), 261503), -1);
+    EXPECT_EQ(Deleted(S("warehouse_document_element"), 261502), -1);
+}
+
+TEST_F(DepartmentMoves, TheChecksComeInTheirOrder)
+{
+    StartIn(2019);
+    struct TCase
+    {
+        const char *name;
+        std::function<void(TKeoElementDepMoveOutFrame &)> change;
+        const char *message;
+    };
+    const auto warehouse = [](const char *name) {
+        return [name](TKeoElementDepMoveOutFrame &e) { ChooseInCombo(e.Stock->FWarehouse, S(name)); };
+    };
+    const TCase cases[] = {
+        {"valid", [](TKeoElementDepMoveOutFrame &) {}, ""},
+        {"no mass", [](TKeoElementDepMoveOutFrame &e) { e.FMass->setValue(0); }, "Masa musi być większa niż 0"},
+        {"no department",
+         [](TKeoElementDepMoveOutFrame &e) {
+             e.FDepartment->setCurrentIndex(-1);
+             Q_EMIT e.FDepartment->activated(-1);
+         },
+         "Należy wybrać oddział, do którego przekazano odpad"},
+        {"no purpose", [](TKeoElementDepMoveOutFrame &e) { e.FPurpose->setExclusive(false), e.FPurpose->button(0)->setChecked(false); },
+         "Należy wybrać przesunięte do"},
+        {"a product from no warehouse",
+         [](TKeoElementDepMoveOutFrame &e) { Search(e.Stock->FSearchProduct, S("Lodówka")); },
+         "Należy wybrać magazyn źródłowy i docelowy"},
+        {"a product into no warehouse",
+         [=](TKeoElementDepMoveOutFrame &e) {
+             Search(e.Stock->FSearchProduct, S("Lodówka"));
+             warehouse("Magazyn główny")(e);
+         },
+         "Należy wybrać magazyn źródłowy i docelowy"},
+        {"the code from a warehouse only", warehouse("Magazyn główny"), "Należy wybrać magazyn docelowy"},
+        {"the code into a warehouse only",
+         [](TKeoElementDepMoveOutFrame &e) { ChooseInCombo(e.FWarehouseTo, S("Magazyn Poznań")); },
+         "Należy wybrać magazyn źródłowy"},
+        {"the code between warehouses",
+         [=](TKeoElementDepMoveOutFrame &e) {
+             warehouse("Magazyn główny")(e);
+             ChooseInCombo(e.FWarehouseTo, S("Magazyn Poznań"));
+         },
+         ""},
+        {"a product between warehouses",
+         [=](TKeoElementDepMoveOutFrame &e) {
+             Search(e.Stock->FSearchProduct, S("Lodówka"));
+             warehouse("Magazyn główny")(e);
+             ChooseInCombo(e.FWarehouseTo, S("Magazyn Poznań"));
+         },
+         ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TKeoElementDepMoveOutFrame *editor = NewMoveToPoznan();
+        ASSERT_NE(editor, nullptr);
+        editor->FMass->setValue(1);
+        Choose(editor->FPurpose, 0);
+        c.change(*editor);
+        EXPECT_EQ(SaveMessage(*editor), S(c.message));
+        if (*c.message)
+            EXPECT_EQ(TopFrameAs<TKeoElementDepMoveOutFrame>(), editor) << "the editor stays with its input";
+        else
+            EXPECT_GT(editor->Bean()->Id, 0);
+        Close(*editor);
+    }
+
+    // A department with several cards of the code: one must be chosen.
+    auto *editor = NewEntry<TKeoElementDepMoveOutFrame>(MoveCard, kebDepMove);
+    ASSERT_NE(editor, nullptr);
+    ChooseInCombo(editor->FDepartment, S("Zakład Poznań"));
+    EXPECT_EQ(editor->FKeo->currentIndex(), -1);
+    editor->FMass->setValue(1);
+    Choose(editor->FPurpose, 0);
+    EXPECT_EQ(SaveMessage(*editor), S("Należy wybrać kartę ewidencji"));
+    editor->FMovedToZseie->click();
+    EXPECT_EQ(Items(editor->FKeZseie), QStringList({"1/2019/KEZS", "2/2019/KEZS"}));
+    AddConfirmedLine(*editor->Lines, S("2. Ekrany"), 0.5);
+    EXPECT_EQ(SaveMessage(*editor), S("Należy wybrać kartę ewidencji ZSEiE"));
+    ChooseInCombo(editor->FKeZseie, S("2/2019/KEZS"));
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT "kezseie_id" FROM "kezseie_collected" WHERE "id"=%1)")
+                            .arg(EntryText(editor->Bean()->Id, S(R"("moved_to_kezseie_coll_id")")))),
+              S("261702"));
+}
+
+TEST_F(DepartmentMoves, EquipmentMovedByLinesGoesOntoTheTargetsKezseieCard)
+{
+    TKeoElementDepMoveOutFrame *editor = NewMoveToPoznan(true);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FMass->isHidden());
+    EXPECT_TRUE(editor->FKeo->isHidden());
+    EXPECT_TRUE(editor->StockPanel->isHidden());
+    EXPECT_EQ(Items(editor->FKeZseie), QStringList{S("Nowa karta ZSEiE")});
+    for (const double mass : {0.5, 0.25, 0.25})
+        AddConfirmedLine(*editor->Lines, S("1. Sprzęt"), mass);
+    EXPECT_EQ(editor->FMassL->text(), S("1,0000"));
+    Choose(editor->FPurpose, 0);
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(EntryText(id, S(R"(CAST("given_mass" AS NUMERIC(9, 4)) || '|' || "moved_to_zseie" || '|' || )"
+                              R"(COALESCE("moved_to_id", 0))")),
+              S("1.0000|-1|0"));
+    const QString received = EntryText(id, S(R"("moved_to_kezseie_coll_id")"));
+    EXPECT_EQ(Committed(S(R"(SELECT c."type" || '|' || CAST(c."mass" AS NUMERIC(9, 4)) || '|' || c."department_id" )"
+                          R"(|| '|' || c."purpose" || '|' || k."department_id" || '|' || k."period_id" FROM )"
+                          R"("kezseie_collected" c JOIN "kezseie" k ON k."id"=c."kezseie_id" WHERE c."id"=%1)")
+                            .arg(received)),
+              S("11|1.0000|200003|0|199999|1000002"));
+    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) || '|' || MIN("kezseie_collected_id") || '|' || MAX("kezseie_collected_id") )"
+                          R"(FROM "zseie_element" WHERE "keo_element_id"=%1)")
+                            .arg(id)),
+              S("3|%1|%1").arg(received));
+    EXPECT_EQ(Items(editor->FKeZseie).size(), 1);
+    EXPECT_NE(editor->FKeZseie->currentText(), S("Nowa karta ZSEiE")) << "the combo shows the new card";
+
+    // A stored line deleted leaves the sum and, with the save, the line goes.
+    TZseieLinesPanel &lines = *editor->Lines;
+    lines.ZseieGrid->selectRow(0);
+    Q_EMIT lines.ZseieGrid->cellClicked(0, 1);
+    answers << mrYes;
+    lines.DeleteZseieElementBtn->click();
+    EXPECT_EQ(editor->FMassL->text(), S("0,5000"));
+    EXPECT_TRUE(editor->Bean()->zseie_elements.front()->Deleted);
+    EXPECT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "keo_element_id"=%1)").arg(id)), S("2"));
+    EXPECT_EQ(Committed(S(R"(SELECT CAST("mass" AS NUMERIC(9, 4)) FROM "kezseie_collected" WHERE "id"=%1)")
+                            .arg(received)),
+              S("0.5000"));
+}
+
+TEST_F(DepartmentMoves, TheOwnDepartmentTakesEquipmentWithTheSettingOnly)
+{
+    StartIn(2019);
+    const struct
+    {
+        bool setting, zseie, offered;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << c.zseie);
+        Settings().AllowMovingZseieInDepartment = c.setting;
+        auto *editor = NewEntry<TKeoElementDepMoveOutFrame>(Card2019, kebDepMove);
+        ASSERT_NE(editor, nullptr);
+        if (c.zseie)
+            editor->FMovedToZseie->click();
+        EXPECT_EQ(Items(editor->FDepartment).contains(S("Sortownia Swarzędz")), c.offered);
+        Close(*editor);
+    }
+    // Unticked while the own department is chosen: the choice goes.
+    auto *editor = NewEntry<TKeoElementDepMoveOutFrame>(Card2019, kebDepMove);
+    ASSERT_NE(editor, nullptr);
+    editor->FMovedToZseie->click();
+    ChooseInCombo(editor->FDepartment, S("Sortownia Swarzędz"));
+    EXPECT_EQ(Items(editor->FKeo), QStringList()) << "no KEO card of the own department";
+    editor->FMovedToZseie->click();
+    EXPECT_EQ(editor->FDepartment->currentIndex(), -1);
+    EXPECT_EQ(editor->Department, nullptr);
+    // A code that is no equipment never offers the switch.
+    Close(*editor);
+    Close(*TopFrameAs<TKeoFrame>());
+}
+
+TEST_F(DepartmentMoves, AFailedSaveLeavesNeitherTheNewCardNorTheEntryMadeThere)
+{
+    TKeoFrame *card = Card(Card2019);
+    ASSERT_NE(card, nullptr);
+    // The database refuses the sending entry of a batch after everything else was written.
+    Execute({S(R"(CREATE EXCEPTION "test_move_refused" 'the move is refused')"),
+             S(R"(CREATE TRIGGER "test_refuse_move" FOR "keo_element" BEFORE INSERT AS BEGIN )"
+               R"(IF (NEW."type" = 14 AND NEW."part" = 'ODMOWA') THEN EXCEPTION "test_move_refused"; END)")});
+    for (const bool zseie : {false, true}) {
+        SCOPED_TRACE(zseie);
+        const QString before = PoznanRows();
+        const QList<int> rows = RowIds(*card);
+        TKeoElementDepMoveOutFrame *editor = NewMoveToPoznan(zseie);
+        ASSERT_NE(editor, nullptr);
+        if (zseie) {
+            AddConfirmedLine(*editor->Lines, S("1. Sprzęt"), 0.5);
+            AddConfirmedLine(*editor->Lines, S("2. Ekrany"), 0.25);
+        } else {
+            editor->FMass->setValue(2);
+            ChooseInCombo(editor->Stock->FWarehouse, S("Magazyn główny"));
+            ChooseInCombo(editor->FWarehouseTo, S("Magazyn Poznań"));
+        }
+        editor->FPart->setText(S("ODMOWA"));
+        Choose(editor->FPurpose, 0);
+        const QString message = SaveMessage(*editor);
+        EXPECT_TRUE(message.startsWith(S("Błąd zapisu danych: "))) << message.toStdString();
+        EXPECT_EQ(TopFrameAs<TKeoElementDepMoveOutFrame>(), editor);
+        EXPECT_EQ(PoznanRows(), before);
+        EXPECT_EQ(editor->Bean()->Id, 0);
+        for (const TZseieElementPtr &line : editor->Bean()->zseie_elements)
+            EXPECT_LT(line->Id, 0) << "the lines wait with their temporary ids";
+        EXPECT_TRUE(editor->FDepartment->isEnabled()) << "nothing was stored";
+        EXPECT_EQ(RowIds(*card), rows) << "the card hears of nothing";
+
+        // Saved again once the database takes it.
+        editor->FPart->setText(S("Partia 010"));
+        EXPECT_EQ(SaveMessage(*editor), QString());
+        const int id = editor->Bean()->Id;
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(RowIds(*card).contains(id));
+        if (zseie) {
+            EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "keo_element_id"=%1 AND )"
+                                  R"("kezseie_collected_id"=%2)")
+                                    .arg(id)
+                                    .arg(EntryText(id, S(R"("moved_to_kezseie_coll_id")")))),
+                      S("2"));
+        } else {
+            // The card keeps the number the failed save took.
+            EXPECT_EQ(Committed(S(R"(SELECT k."number" FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" )"
+                                  R"(WHERE e."id"=%1)")
+                                    .arg(EntryText(id, S(R"("moved_to_id")")))),
+                      S("1/160213/2019"));
+        }
+        Close(*editor);
+    }
+}
+
+TEST_F(DepartmentMoves, AnEntryMovedInIsShownAsTheMoveMadeIt)
+{
+    struct TCase
+    {
+        int entry;
+        QStringList labels; // date, mass, sending card, department, batch, purpose
+        QStringList lines;
+        const char *commune;
+    };
+    const TCase cases[] = {
+        // The equipment of the move that made it, from a commune.
+        {MovedIn, {"20.05.2019", "0,3000", "1/2019/KEO", "Zakład Poznań", "", "tak"}, {"2.|0,3000"}, "Swarzędz"},
+        {MovedInForCollection, {"10.06.2019", "0,2000", "2/2019/KEO", "Zakład Poznań", "Partia 007", "nie"}, {}, ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto *view = OpenEntry<TKeoElementDepMoveInFrame>(MoveCard, c.entry);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(QStringList({view->FDate->text(), view->FMass->text(), view->FMovedFromKeo->text(),
+                               view->FDepartment->text(), view->FPart->text(), view->FPurpose->text()}),
+                  c.labels);
+        EXPECT_TRUE(view->SaveBeanBtn->isHidden());
+        EXPECT_FALSE(view->FDryMass->isVisible()) << "16 02 14 has no dry mass";
+        EXPECT_EQ(view->ZseieGrid->isVisible(), !c.lines.isEmpty());
+        EXPECT_EQ(view->FCommune->isVisible(), !c.lines.isEmpty());
+        QStringList lines;
+        for (int row = 0; row < view->ZseieGrid->rowCount(); ++row)
+            lines << view->ZseieGrid->item(row, 1)->text() + QLatin1Char('|') + view->ZseieGrid->item(row, 2)->text();
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(view->FCommune->text(), S(c.commune));
+        Close(*view);
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// The ZSEiE entries and the moves between departments opened from the KEO
+// cards of 2019 as the user opens them (tests/fixtures/screens/72-zseie-moves.sql):
+// a button of the card for a new entry, "Edytuj" for a stored one; their
+// lines are edited in panel 95 and their groups chosen in panel 82.
+#include "KeoScreenFixture.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "DataDao.h"
+#include "FrameNumbers.h"
+#include "KeoCommunalZseieUnit.h"
+#include "KeoElementDepMoveInUnit.h"
+#include "KeoElementDepMoveOutUnit.h"
+#include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
+#include "ZseieChoiseUnit.h"
+#include "ZseieEditUnit.h"
+#include "ZseieLinesPart.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+class ZseieScreenTest : public KeoScreenTest
+{
+protected:
+    static constexpr int Card2019 = 261101;     // 7/2019/KEO, 16 02 13*
+    static constexpr int MoveCard = 261104;     // 8/2019/KEO, 16 02 14
+    static constexpr int CommunalCard = 261103; // 1/2019/KEOK, 20 01 35*
+    static constexpr int Poznan = 199999;       // "Zakład Poznań"
+    static constexpr int Receipt = 261202;      // kind 12 of two lines
+    static constexpr int Transfer = 261203;     // kind 13 of one line
+    static constexpr int StoredMove = 261204;   // kind 14 to "Zakład Poznań"
+    static constexpr int MovedIn = 261207;      // kind 15 from there, purpose 1
+    static constexpr int MainWarehouse = 219011;
+    static constexpr int PoznanWarehouse = 261011;
+
+    void TearDown() override
+    {
+        Settings().AllowMovingZseieInDepartment = false;
+        Settings().KpoZeroMass = false;
+        Settings().KpoForeignNumber = false;
+        ZseieChoiceCallback() = nullptr;
+        AssignZseieChoiseStockCode(nullptr);
+        KeoScreenTest::TearDown();
+    }
+
+    // The card of 2019 shown (opened from the list when it is not).
+    TKeoFrame *Card(int id)
+    {
+        if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
+            return shown;
+        if (!form)
+            StartIn(2019);
+        return OpenCard(id);
+    }
+    template <class T> T *NewEntry(int card, TKeoEntryButton button)
+    {
+        TKeoFrame *frame = Card(card);
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        frame->EntryButtons[button]->click();
+        return TopFrameAs<T>();
+    }
+    template <class T> T *OpenEntry(int card, int entry)
+    {
+        TKeoFrame *frame = Card(card);
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        ClickEntry(*frame, entry);
+        frame->EditKeoElementBtn->click();
+        return TopFrameAs<T>();
+    }
+
+    // The line editor over the entry's editor ("Dodaj", or "Edytuj" of the row).
+    TZseieEditFrame *AddLine(TZseieLinesPanel &lines)
+    {
+        lines.AddZseieElementBtn->click();
+        return TopFrameAs<TZseieEditFrame>();
+    }
+    TZseieEditFrame *EditLine(TZseieLinesPanel &lines, int row)
+    {
+        lines.ZseieGrid->selectRow(row);
+        Q_EMIT lines.ZseieGrid->cellClicked(row, 1);
+        lines.EditZseieElementBtn->click();
+        return TopFrameAs<TZseieEditFrame>();
+    }
+    // The group whose description starts with `prefix`, chosen in panel 82.
+    void ChooseGroup(TZseieEditFrame &editor, const QString &prefix)
+    {
+        editor.ChooseZseieBtn->click();
+        auto *chooser = TopFrameAs<TZseieChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        QTreeWidgetItem *found = nullptr;
+        for (QTreeWidgetItemIterator it(chooser->ZseieTree); *it; ++it)
+            if ((*it)->text(0).startsWith(prefix))
+                found = *it;
+        ASSERT_NE(found, nullptr) << prefix.toStdString();
+        chooser->ZseieTree->setCurrentItem(found);
+        chooser->SelectZseieButton->click();
+        ASSERT_EQ(TopFrameAs<TZseieEditFrame>(), &editor) << "the choice closes the chooser";
+    }
+    // A line of the group and mass confirmed into the entry ("Zatwierdź").
+    void AddConfirmedLine(TZseieLinesPanel &lines, const QString &group, double mass)
+    {
+        TZseieEditFrame *editor = AddLine(lines);
+        ASSERT_NE(editor, nullptr);
+        ChooseGroup(*editor, group);
+        editor->FMass->setValue(mass);
+        editor->SaveBeanBtn->click();
+        ASSERT_EQ(TopFrameAs<TZseieEditFrame>(), nullptr) << LastMessage().toStdString();
+    }
+
+    static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
+    static void Search(TLookupEdit *edit, const QString &text)
+    {
+        ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString();
+    }
+    // The first message of a save ("" when it was saved).
+    QString SaveMessage(TBeanEditFrame &editor)
+    {
+        messages.clear();
+        editor.SaveBeanBtn->click();
+        return messages.isEmpty() ? QString() : LastMessage();
+    }
+    void Close(TBaseFrame &editor)
+    {
+        editor.Modified = false;
+        MainServices().CloseChildFrame();
+    }
+    QString Committed(const QString &sql) { return CommittedText(sql); }
+};
