@@ -32,8 +32,8 @@ TKeoElementDepMoveInFrame::TKeoElementDepMoveInFrame()
     FPart = label(QStringLiteral("Numer partii:"));
     FPurpose = label(QStringLiteral("Przesunięte do odzysku lub unieszkodliwienia"));
     FCommune = label(QStringLiteral("Gmina"));
-    ZseieGrid = NewEntryGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Rodzaj"), QStringLiteral("Masa [Mg]")},
-                             {25, 71, 103});
+    ZseieGrid = NewEntryGrid(
+        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Rodzaj"), QStringLiteral("Masa [Mg]")}, {25, 71, 103});
     ZseieGrid->setObjectName(QStringLiteral("ZseieGrid"));
     ZseieGrid->setFixedWidth(220);
     ZseieGrid->setMinimumHeight(140);

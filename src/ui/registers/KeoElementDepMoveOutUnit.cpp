@@ -101,8 +101,8 @@ TKeoElementDepMoveOutFrame::TKeoElementDepMoveOutFrame()
                        "3 i 4 ustawy z dnia 24 kwietnia 2009 r. o bateriach i akumulatorach (tj.: Dz.U.2016.1803 z "
                        "późn. zm.)."));
     FieldsLayout->addRow(FBatteryFromOwner);
-    FPurpose = NewRadioRow(FieldsPanel, {QStringLiteral("zbierania"), QStringLiteral("przetwarzania")},
-                           [this] { Changed(); });
+    FPurpose =
+        NewRadioRow(FieldsPanel, {QStringLiteral("zbierania"), QStringLiteral("przetwarzania")}, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Przesunięte do"), RadioRowWidget(FPurpose), false);
 
     StockPanel = new QWidget(FieldsPanel);
@@ -260,13 +260,11 @@ void TKeoElementDepMoveOutFrame::ShowBean(const TBeanPtr &bean)
 
     // The product of the move's own line, else of the line it made, else the code's.
     Stock->Show(entry->warehouse_element);
-    const TWarehouseDocumentElementPtr received = entry->moved_to ? LiveElement(entry->moved_to->warehouse_element)
-                                                                  : nullptr;
+    const TWarehouseDocumentElementPtr received =
+        entry->moved_to ? LiveElement(entry->moved_to->warehouse_element) : nullptr;
     if (!LiveElement(entry->warehouse_element) && received && received->product)
         Stock->SetProduct(received->product);
-    WarehouseTo = received && received->warehouse
-                      ? BeanWithId(DepartmentWarehouses, received->warehouse->Id)
-                      : nullptr;
+    WarehouseTo = received && received->warehouse ? BeanWithId(DepartmentWarehouses, received->warehouse->Id) : nullptr;
     if (received && received->warehouse && !WarehouseTo)
         WarehouseTo = received->warehouse;
     FillWarehouseTo();

@@ -6,8 +6,7 @@
 
 TKeoElementKpoZseieFrame::TKeoElementKpoZseieFrame()
     : Zseie(std::make_unique<TZseieEntryPage>(*this, QStringLiteral("Przekazane\nZSEIE")))
-{
-}
+{}
 
 TKeoElementKpoZseieFrame::~TKeoElementKpoZseieFrame() = default;
 

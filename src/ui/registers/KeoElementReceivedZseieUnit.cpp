@@ -6,8 +6,7 @@
 
 TKeoElementReceivedZseieFrame::TKeoElementReceivedZseieFrame()
     : Zseie(std::make_unique<TZseieEntryPage>(*this, QStringLiteral("Przyjęte\nZSEIE")))
-{
-}
+{}
 
 TKeoElementReceivedZseieFrame::~TKeoElementReceivedZseieFrame() = default;
 

@@ -96,12 +96,13 @@ TZseieEditFrame::TZseieEditFrame()
     LCaption = CaptionLabel;
     FMass = NewMassEdit(FieldsPanel, 4, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FType = NewRadioGroup(FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")},
-                          [this] { Changed(); });
-    AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FType), false);
-    FProceeding =
-        NewRadioGroup(FieldsPanel, {QStringLiteral("własne przetworzenie"), QStringLiteral("przekazanie do innego zakładu")},
+    FType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")},
                       [this] { Changed(); });
+    AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FType), false);
+    FProceeding = NewRadioGroup(
+        FieldsPanel, {QStringLiteral("własne przetworzenie"), QStringLiteral("przekazanie do innego zakładu")},
+        [this] { Changed(); });
     AddFieldRow(QStringLiteral("Sposób zagospodarowania"), RadioGroupBox(FProceeding), false);
 
     BeginColumns();
@@ -151,7 +152,8 @@ TZseieEditFrame::TZseieEditFrame()
     EndGroup();
     EndGroup();
 
-    connect(ChooseZseieBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
+    connect(ChooseZseieBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
     connect(ClearZseie, &QToolButton::clicked, this, [this] { ClearZseieClick(); });
     connect(ChooseProductBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
@@ -237,9 +239,9 @@ void TZseieEditFrame::ShowBean(const TBeanPtr &bean)
     const bool move = owner.keoEntryType == kMoveEntry;
     SetFieldVisible(StockToGB, move);
     PopulateBeanComboWithNone(TargetWarehouses, FWarehouseTo, true);
-    FWarehouseTo->setCurrentIndex(std::max(
-        0,
-        ComboIndexOfListPosition(FWarehouseTo, WarehouseTo ? int(IndexOfBeanId(TargetWarehouses, WarehouseTo->Id)) : -1)));
+    FWarehouseTo->setCurrentIndex(
+        std::max(0, ComboIndexOfListPosition(
+                        FWarehouseTo, WarehouseTo ? int(IndexOfBeanId(TargetWarehouses, WarehouseTo->Id)) : -1)));
     Group = line->zseie;
     RefreshLabels();
     m_filling = false;

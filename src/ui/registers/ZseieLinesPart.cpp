@@ -87,7 +87,8 @@ TZseieLinesPanel::TZseieLinesPanel(QWidget *parent, bool moved) : m_moved(moved)
     row->addStretch(1);
     layout->addWidget(buttons);
 
-    QObject::connect(AddZseieElementBtn, &QPushButton::clicked, Panel, [this] { RunButtonHandler([this] { AddClick(); }); });
+    QObject::connect(AddZseieElementBtn, &QPushButton::clicked, Panel,
+                     [this] { RunButtonHandler([this] { AddClick(); }); });
     QObject::connect(EditZseieElementBtn, &QPushButton::clicked, Panel,
                      [this] { RunButtonHandler([this] { EditClick(); }); });
     QObject::connect(DeleteZseieElementBtn, &QPushButton::clicked, Panel,
@@ -224,8 +225,8 @@ void TZseieLinesPanel::OpenEditor(const TZseieElementPtr &line)
         Prepare(*editor);
     editor->StepOwnerRecord = [this](int key) -> TBeanPtr {
         const TZseieElementList live = LiveLines();
-        const auto it = std::find_if(live.begin(), live.end(),
-                                     [this](const TZseieElementPtr &l) { return l->Id == SelectedId; });
+        const auto it =
+            std::find_if(live.begin(), live.end(), [this](const TZseieElementPtr &l) { return l->Id == SelectedId; });
         if (it == live.end())
             return nullptr;
         std::ptrdiff_t at = it - live.begin();

@@ -7,8 +7,8 @@
 #include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
-#include "ProductChooserUnit.h"
 #include "FramesUtils.h"
+#include "ProductChooserUnit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,16 +19,16 @@ class ZseieEntries : public ZseieScreenTest
 {
 protected:
     static constexpr int StoredCommunalReceipt = 261210;
-    static constexpr int Fridge = 261021;       // "Lodówka", group 1 of 16 02 13*
+    static constexpr int Fridge = 261021;         // "Lodówka", group 1 of 16 02 13*
     static constexpr int LooseEquipment = 261024; // a ZSEiE product without a code
-    static constexpr int Casings = 261025;      // a product of 16 02 13* of no group
+    static constexpr int Casings = 261025;        // a product of 16 02 13* of no group
     static constexpr int CommunalScreen = 261023; // "Telewizor" of 20 01 35*
 
-    // The communal card of 2019 with its entries, as its own card will read it.
+    // The communal card of 2018 with its entries, as its own card will read it.
     TKeoPtr CommunalKeoCard()
     {
         if (!form)
-            StartIn(2019);
+            StartIn(2018);
         TKeoList cards;
         DataDao()->GetKeoCards(*WorkingContext().CurrentDepartment, *WorkingContext().CurrentPeriod, true, 0, cards);
         const TKeoPtr card = BeanWithId(cards, CommunalCard);
@@ -58,7 +58,7 @@ protected:
             entry = std::make_shared<TKeoElement>();
             entry->keo = card;
             entry->type = type;
-            entry->date = QDateTime(QDate(2019, 6, 3), QTime(8, 0));
+            entry->date = QDateTime(QDate(2018, 6, 3), QTime(8, 0));
             entry->purpose = -1;
             entry->kpo = std::make_shared<TKpo>();
             entry->kpo->kpo_type = type == 12 ? 1 : 0;
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseLines)
 {
-    StartIn(2019);
+    StartIn(2018);
     struct TCase
     {
         const char *name;
@@ -112,13 +112,13 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
     const TCase cases[] = {
         {"receipt",
          [this] {
-             auto *e = NewEntry<TKeoElementReceivedZseieFrame>(Card2019, kebReceivedZseie);
+             auto *e = NewEntry<TKeoElementReceivedZseieFrame>(Card2018, kebReceivedZseie);
              return e ? e->Zseie->Lines.get() : nullptr;
          },
          "Przyjęcie ZSEiE", true, 6, 0},
         {"transfer",
          [this] {
-             auto *e = NewEntry<TKeoElementKpoZseieFrame>(Card2019, kebKpoZseie);
+             auto *e = NewEntry<TKeoElementKpoZseieFrame>(Card2018, kebKpoZseie);
              return e ? e->Zseie->Lines.get() : nullptr;
          },
          "Przekazanie ZSEiE", true, 8, 0},
@@ -136,11 +136,11 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
          "Przekazanie ZSEiE komunalne", true, 39, 0},
         {"move to another department",
          [this] {
-             auto *e = NewEntry<TKeoElementDepMoveOutFrame>(Card2019, kebDepMove);
+             auto *e = NewEntry<TKeoElementDepMoveOutFrame>(Card2018, kebDepMove);
              if (!e)
                  return static_cast<TZseieLinesPanel *>(nullptr);
              e->FMovedToZseie->click();
-             ChooseInCombo(e->FDepartment, S("Zakład Poznań"));
+             ChooseInCombo(e->FDepartment, S("Zakład Września"));
              return e->Lines.get();
          },
          "Przesunięcie między oddziałami", false, 11, 13},
@@ -158,13 +158,13 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
         EXPECT_EQ(editor->StockToGB->isVisible(), c.targetOrigin != 0);
         ChooseGroup(*editor, S("2. Ekrany"));
         editor->FMass->setValue(0.5);
-        ChooseInCombo(editor->FWarehouse, c.targetOrigin ? S("Magazyn główny") : editor->FWarehouse->itemText(1));
+        ChooseInCombo(editor->FWarehouse, c.targetOrigin ? S("Magazyn ZSEiE") : editor->FWarehouse->itemText(1));
         if (c.targetOrigin)
-            ChooseInCombo(editor->FWarehouseTo, S("Magazyn Poznań"));
+            ChooseInCombo(editor->FWarehouseTo, S("Magazyn Września"));
         editor->SaveBeanBtn->click();
         ASSERT_EQ(form->Navigator().TopFrame(), owner) << LastMessage().toStdString();
-        ASSERT_EQ(lines->Rows(), QStringList{c.targetOrigin ? S("2.|0,5000|Magazyn główny|Magazyn Poznań")
-                                                             : S("2.|0,5000")});
+        ASSERT_EQ(lines->Rows(),
+                  QStringList{c.targetOrigin ? S("2.|0,5000|Magazyn ZSEiE|Magazyn Września") : S("2.|0,5000")});
         const TZseieElementPtr line = lines->Entry()->zseie_elements.back();
         EXPECT_LT(line->Id, 0) << "a new line waits for the entry's save with a temporary id";
         ASSERT_NE(line->warehouse_element, nullptr);
@@ -173,7 +173,7 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
         if (c.targetOrigin) {
             ASSERT_NE(line->warehouse_element_to, nullptr);
             EXPECT_EQ(line->warehouse_element_to->origin, c.targetOrigin);
-            EXPECT_EQ(line->warehouse_element_to->warehouse->Id, PoznanWarehouse);
+            EXPECT_EQ(line->warehouse_element_to->warehouse->Id, TargetWarehouse);
         } else {
             EXPECT_EQ(line->warehouse_element_to, nullptr);
         }
@@ -183,7 +183,7 @@ TEST_F(ZseieEntries, EachOwnerGivesTheLineItsCaptionAndTheOriginsOfItsWarehouseL
 
 TEST_F(ZseieEntries, TheGroupComesWithTheProductAndStaysWhenTheProductIsCleared)
 {
-    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2019, kebReceivedZseie);
+    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2018, kebReceivedZseie);
     ASSERT_NE(receipt, nullptr);
     TZseieEditFrame *editor = AddLine(*receipt->Zseie->Lines);
     ASSERT_NE(editor, nullptr);
@@ -220,7 +220,7 @@ TEST_F(ZseieEntries, TheGroupComesWithTheProductAndStaysWhenTheProductIsCleared)
 
 TEST_F(ZseieEntries, TheProductChooserTakesAZseieProductOfTheLinesCodeOnly)
 {
-    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2019, kebReceivedZseie);
+    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2018, kebReceivedZseie);
     ASSERT_NE(receipt, nullptr);
     TZseieEditFrame *editor = AddLine(*receipt->Zseie->Lines);
     ASSERT_NE(editor, nullptr);
@@ -257,7 +257,7 @@ TEST_F(ZseieEntries, TheProductChooserTakesAZseieProductOfTheLinesCodeOnly)
 
 TEST_F(ZseieEntries, TheEntrysMassIsTheSumOfItsLinesOnTheEntryAndItsCard)
 {
-    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2019, kebReceivedZseie);
+    auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2018, kebReceivedZseie);
     ASSERT_NE(receipt, nullptr);
     EXPECT_TRUE(receipt->FMass->isHidden()) << "the mass is not typed";
     FillReceipt(*receipt);
@@ -270,10 +270,12 @@ TEST_F(ZseieEntries, TheEntrysMassIsTheSumOfItsLinesOnTheEntryAndItsCard)
     const int id = receipt->Bean()->Id;
     ASSERT_GT(id, 0);
     EXPECT_EQ(EntryText(id, S(R"("type" || '|' || CAST("received_mass" AS NUMERIC(9, 4)))")), S("12|0.7500"));
-    EXPECT_EQ(Committed(S(R"(SELECT CAST(k."mass" AS NUMERIC(9, 4)) || '|' || k."zseie" || '|' || k."kpo_origin" FROM "kpo" k )"
-                          R"(JOIN "keo_element" e ON e."kpo_id"=k."id" WHERE e."id"=%1)")
-                            .arg(id)),
-              S("0.7500|-1|3"));
+    EXPECT_EQ(
+        Committed(
+            S(R"(SELECT CAST(k."mass" AS NUMERIC(9, 4)) || '|' || k."zseie" || '|' || k."kpo_origin" FROM "kpo" k )"
+              R"(JOIN "keo_element" e ON e."kpo_id"=k."id" WHERE e."id"=%1)")
+                .arg(id)),
+        S("0.7500|-1|3"));
     EXPECT_EQ(Committed(S(R"(SELECT LIST("zseie_id" || ':' || CAST("mass" AS NUMERIC(9, 4)), ' ') FROM )"
                           R"((SELECT "zseie_id", "mass" FROM "zseie_element" WHERE "keo_element_id"=%1 ORDER BY "id"))")
                             .arg(id)),
@@ -285,22 +287,23 @@ TEST_F(ZseieEntries, TheEntrysMassIsTheSumOfItsLinesOnTheEntryAndItsCard)
     EXPECT_TRUE(RowIds(*card).contains(id));
 
     // The transfer likewise, with no "Zwolniony ".
-    auto *transfer = NewEntry<TKeoElementKpoZseieFrame>(Card2019, kebKpoZseie);
+    auto *transfer = NewEntry<TKeoElementKpoZseieFrame>(Card2018, kebKpoZseie);
     ASSERT_NE(transfer, nullptr);
     EXPECT_TRUE(transfer->FNoObligation->isHidden());
     FillReceipt(*transfer);
     AddConfirmedLine(*transfer->Zseie->Lines, S("3. Lampy"), 0.125);
     EXPECT_EQ(SaveMessage(*transfer), QString());
-    EXPECT_EQ(EntryText(transfer->Bean()->Id, S(R"("type" || '|' || CAST("given_mass" AS NUMERIC(9, 4)))")), S("13|0.1250"));
+    EXPECT_EQ(EntryText(transfer->Bean()->Id, S(R"("type" || '|' || CAST("given_mass" AS NUMERIC(9, 4)))")),
+              S("13|0.1250"));
 }
 
 TEST_F(ZseieEntries, AnEntryWithoutLinesHasNoMass)
 {
-    StartIn(2019);
+    StartIn(2018);
     for (const bool zeroMass : {false, true}) {
         SCOPED_TRACE(zeroMass);
         Settings().KpoZeroMass = zeroMass;
-        auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2019, kebReceivedZseie);
+        auto *receipt = NewEntry<TKeoElementReceivedZseieFrame>(Card2018, kebReceivedZseie);
         ASSERT_NE(receipt, nullptr);
         FillReceipt(*receipt);
         EXPECT_EQ(SaveMessage(*receipt), zeroMass ? QString() : S("Masa musi być większa niż 0"));
@@ -310,7 +313,7 @@ TEST_F(ZseieEntries, AnEntryWithoutLinesHasNoMass)
 
 TEST_F(ZseieEntries, ADeletedLineLeavesTheEntryWithItsSave)
 {
-    auto *receipt = OpenEntry<TKeoElementReceivedZseieFrame>(Card2019, Receipt);
+    auto *receipt = OpenEntry<TKeoElementReceivedZseieFrame>(Card2018, Receipt);
     ASSERT_NE(receipt, nullptr);
     TZseieLinesPanel &lines = *receipt->Zseie->Lines;
     EXPECT_EQ(lines.Rows(), QStringList({"1.|0,5000", "2.|0,2500"}));
@@ -385,7 +388,7 @@ TEST_F(ZseieEntries, ACommunalEntryStartsWithItsCommunesOwnerDataType)
 
 TEST_F(ZseieEntries, ACommunalReceiptIsNumberedByItsCommunesPattern)
 {
-    StartIn(2019);
+    StartIn(2018);
     Settings().KpoForeignNumber = true;
     auto *receipt = NewCommunalEntry<TKeoCommunalReceivedZseieFrame>(69, 12);
     ASSERT_NE(receipt, nullptr);
@@ -393,6 +396,6 @@ TEST_F(ZseieEntries, ACommunalReceiptIsNumberedByItsCommunesPattern)
     receipt->FNumber->clear();
     AddConfirmedLine(*receipt->Zseie->Lines, S("2. Ekrany"), 0.2);
     EXPECT_EQ(SaveMessage(*receipt), QString());
-    EXPECT_EQ(receipt->Kpo().number.text(), S("ZSEiE/1/2019"));
+    EXPECT_EQ(receipt->Kpo().number.text(), S("ZSEiE/1/2018"));
     Settings().KpoForeignNumber = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The ZSEiE entries and the moves between departments opened from the KEO
-// cards of 2019 as the user opens them (tests/fixtures/screens/72-zseie-moves.sql):
+// cards of 2018 as the user opens them (tests/fixtures/screens/72-zseie-moves.sql):
 // a button of the card for a new entry, "Edytuj" for a stored one; their
 // lines are edited in panel 95 and their groups chosen in panel 82.
 #include "KeoScreenFixture.h"
@@ -30,16 +30,27 @@
 class ZseieScreenTest : public KeoScreenTest
 {
 protected:
-    static constexpr int Card2019 = 261101;     // 7/2019/KEO, 16 02 13*
-    static constexpr int MoveCard = 261104;     // 8/2019/KEO, 16 02 14
-    static constexpr int CommunalCard = 261103; // 1/2019/KEOK, 20 01 35*
-    static constexpr int Poznan = 199999;       // "Zakład Poznań"
-    static constexpr int Receipt = 261202;      // kind 12 of two lines
-    static constexpr int Transfer = 261203;     // kind 13 of one line
-    static constexpr int StoredMove = 261204;   // kind 14 to "Zakład Poznań"
-    static constexpr int MovedIn = 261207;      // kind 15 from there, purpose 1
-    static constexpr int MainWarehouse = 219011;
-    static constexpr int PoznanWarehouse = 261011;
+    static constexpr int ZseieDepartment = 261001; // "Punkt ZSEiE Swarzędz"
+    static constexpr int Card2018 = 261101;        // 7/2018/ZS, 16 02 13*
+    static constexpr int MoveCard = 261104;        // 8/2018/ZS, 16 02 14
+    static constexpr int CommunalCard = 261103;    // 1/2018/ZSK, 20 01 35*
+    static constexpr int Wrzesnia = 261002;        // "Zakład Września"
+    static constexpr int Receipt = 261202;         // kind 12 of two lines
+    static constexpr int Transfer = 261203;        // kind 13 of one line
+    static constexpr int StoredMove = 261204;      // kind 14 to "Zakład Września"
+    static constexpr int MovedIn = 261207;         // kind 15 from there, purpose 1
+    static constexpr int MainWarehouse = 261012;
+    static constexpr int TargetWarehouse = 261011;
+
+    // The program started in the equipment register's department and the year.
+    void StartIn(int year)
+    {
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n")
+                          .arg(Company)
+                          .arg(ZseieDepartment)
+                          .arg(PeriodId(year)));
+        Start();
+    }
 
     void TearDown() override
     {
@@ -51,13 +62,13 @@ protected:
         KeoScreenTest::TearDown();
     }
 
-    // The card of 2019 shown (opened from the list when it is not).
+    // The card of 2018 shown (opened from the list when it is not).
     TKeoFrame *Card(int id)
     {
         if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
             return shown;
         if (!form)
-            StartIn(2019);
+            StartIn(2018);
         return OpenCard(id);
     }
     template <class T> T *NewEntry(int card, TKeoEntryButton button)
