@@ -11,6 +11,7 @@
 #include "ProgramUtils.h"
 #include "ZseieLinesPart.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -67,14 +68,5 @@ void TKeoElementDepMoveInFrame::ShowBean(const TBeanPtr &bean)
     FCommune->setText(entry->commune ? entry->commune->name.text() : QString());
     SetFieldVisible(FCommune, zseie);
     SetFieldVisible(ZseieGrid, zseie);
-    ZseieGrid->setRowCount(int(lines.size()));
-    for (int row = 0; row < int(lines.size()); ++row) {
-        const TZseieElement &line = *lines[std::size_t(row)];
-        SetEntryGridCell(ZseieGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetEntryGridCell(ZseieGrid, row, 1, line.zseie ? line.zseie->FullSymbol() : QString());
-        if (line.zseie)
-            ZseieGrid->item(row, 1)->setToolTip(ZseieLineHint(*line.zseie));
-        SetEntryGridCell(ZseieGrid, row, 2, FormatGridNumber(line.mass, 4), Qt::AlignRight);
-        SetEntryGridCell(ZseieGrid, row, 3, QString::number(line.Id));
-    }
+    FillZseieLineRows(ZseieGrid, lines, false);
 }

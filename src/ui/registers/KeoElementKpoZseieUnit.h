@@ -6,29 +6,13 @@
 // with the entry; "Zwolniony " is not offered.
 
 #include "KeoElementKpoBaseUnit.h"
+#include "ZseieLinesPart.h"
 
-#include <memory>
-
-class TZseieEntryPage;
-
-class TKeoElementKpoZseieFrame : public TKeoElementKpoBaseFrame
+class TKeoElementKpoZseieFrame : public TZseieEntryFrame<TKeoElementKpoBaseFrame>
 {
 public:
     TKeoElementKpoZseieFrame();
     ~TKeoElementKpoZseieFrame() override;
 
-    std::unique_ptr<TZseieEntryPage> Zseie;
-
-    bool HasChanges() override;
-    void FillControls() override;
-    void StoreControls() override;
-    bool IsMassEditable() const override { return false; }
-    bool IsStockVisible() const override { return false; }
-    bool IsTransfersPageVisible() const override { return false; }
-    bool IsCarNumberVisible() const override { return true; }
-    bool IsServiceProducedVisible() const override { return false; }
     bool IsNoObligationAvailable() const override { return false; }
-
-protected:
-    void AfterSave() override;
 };

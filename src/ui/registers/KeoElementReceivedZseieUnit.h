@@ -6,28 +6,11 @@
 // ZSEIE", each edited in panel 95 and stored with the entry.
 
 #include "KeoElementReceivedBaseUnit.h"
+#include "ZseieLinesPart.h"
 
-#include <memory>
-
-class TZseieEntryPage;
-
-class TKeoElementReceivedZseieFrame : public TKeoElementReceivedBaseFrame
+class TKeoElementReceivedZseieFrame : public TZseieEntryFrame<TKeoElementReceivedBaseFrame>
 {
 public:
     TKeoElementReceivedZseieFrame();
     ~TKeoElementReceivedZseieFrame() override;
-
-    std::unique_ptr<TZseieEntryPage> Zseie;
-
-    bool HasChanges() override;
-    void FillControls() override;
-    void StoreControls() override;
-    bool IsMassEditable() const override { return false; }
-    bool IsStockVisible() const override { return false; }
-    bool IsTransfersPageVisible() const override { return false; }
-    bool IsCarNumberVisible() const override { return true; }
-    bool IsServiceProducedVisible() const override { return false; }
-
-protected:
-    void AfterSave() override;
 };

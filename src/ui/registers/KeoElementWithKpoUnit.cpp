@@ -475,17 +475,7 @@ void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
     FieldsLayout->addRow(KpoElementGrid);
     FBilans = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Suma:"), FBilans, false);
-    QHBoxLayout *row = nullptr;
-    QWidget *buttons = NewRow(FieldsPanel, row);
-    AddKpoMassBtn = new QPushButton(QStringLiteral("Dodaj"), buttons);
-    EditKpoMassBtn = new QPushButton(QStringLiteral("Edytuj"), buttons);
-    DeleteKpoMassBtn = new QPushButton(QStringLiteral("Usuń"), buttons);
-    for (QPushButton *button : {AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn}) {
-        SetTag(button, 1);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    FieldsLayout->addRow(buttons);
+    FieldsLayout->addRow(NewAddEditDeleteRow(FieldsPanel, AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn));
     connect(AddKpoMassBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddKpoMassBtnClick(); }); });
     connect(EditKpoMassBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { EditKpoMassBtnClick(); }); });

@@ -31,30 +31,42 @@ using BeanEditDetail::IdOf;
 
 // ================================================================ product and warehouse
 
+TProductBox NewProductBox(QWidget *parent)
+{
+    TProductBox box;
+    box.ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
+    auto *product = new QFormLayout(box.ProductGB);
+    auto *name = new QWidget(box.ProductGB);
+    auto *row = new QHBoxLayout(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.FProductL = NewValueLabel(name);
+    box.ClearProduct = new QToolButton(name);
+    box.ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
+    box.ClearProduct->setIcon(box.ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(box.FProductL, 1);
+    row->addWidget(box.ClearProduct);
+    product->addRow(QStringLiteral("Nazwa:"), name);
+    auto *search = new QWidget(box.ProductGB);
+    row = new QHBoxLayout(search);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    box.ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(box.ChooseProductBtn, 1);
+    row->addWidget(box.FSearchProduct, 1);
+    row->addWidget(box.ChooseProductBtn);
+    product->addRow(search);
+    return box;
+}
+
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    const TProductBox box = NewProductBox(parent);
+    ProductGB = box.ProductGB;
+    FProductL = box.FProductL;
+    ClearProduct = box.ClearProduct;
+    FSearchProduct = box.FSearchProduct;
+    ChooseProductBtn = box.ChooseProductBtn;
     StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
     auto *stock = new QVBoxLayout(StockGB);
     FWarehouse = new QComboBox(StockGB);
@@ -251,6 +263,22 @@ void SelectEntryGridRow(QTableWidget *grid, int id)
             return;
         }
     grid->clearSelection();
+}
+
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove)
+{
+    auto *buttons = new QWidget(parent);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    add = new QPushButton(QStringLiteral("Dodaj"), buttons);
+    edit = new QPushButton(QStringLiteral("Edytuj"), buttons);
+    remove = new QPushButton(QStringLiteral("Usuń"), buttons);
+    for (QPushButton *button : {add, edit, remove}) {
+        SetTag(button, 1);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return buttons;
 }
 
 QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed)

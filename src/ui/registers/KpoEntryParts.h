@@ -26,6 +26,19 @@ class TLookupEdit;
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
 // counts as no product.
+// The product box of a warehouse line ("Towar"): the product's name with its
+// clear button, a search box and "Wybierz..." (the product chooser); its
+// owner places the box and connects the controls.
+struct TProductBox
+{
+    QGroupBox *ProductGB = nullptr;
+    QLabel *FProductL = nullptr;
+    QToolButton *ClearProduct = nullptr;
+    TLookupEdit *FSearchProduct = nullptr;
+    QPushButton *ChooseProductBtn = nullptr;
+};
+TProductBox NewProductBox(QWidget *parent);
+
 class TProductWarehouseChoice
 {
 public:
@@ -98,6 +111,8 @@ void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &te
 int EntryGridRowId(const QTableWidget *grid, int row);
 // The row of that id chosen, else none.
 void SelectEntryGridRow(QTableWidget *grid, int id);
+// "Dodaj", "Edytuj" and "Usuń" of a grid side by side in a row (its widget, for the form).
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove);
 // Radio buttons side by side in a row (its widget, for the form): the
 // buttons' ids are their positions; `changed` runs after each click.
 QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed);

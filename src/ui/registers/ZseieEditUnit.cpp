@@ -9,6 +9,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
@@ -123,25 +124,13 @@ TZseieEditFrame::TZseieEditFrame()
     FieldsLayout->addRow(buttons);
     EndGroup();
     NextColumn();
-    ProductGB = BeginGroup(QStringLiteral("Towar"));
-    auto *name = new QWidget(FieldsPanel);
-    row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = NewClearButton(name, QStringLiteral("Wyczyść produkt"));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    AddFieldRow(QStringLiteral("Nazwa:"), name, false);
-    auto *search = new QWidget(FieldsPanel);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    FieldsLayout->addRow(search);
-    EndGroup();
+    const TProductBox product = NewProductBox(FieldsPanel);
+    ProductGB = product.ProductGB;
+    FProductL = product.FProductL;
+    ClearProduct = product.ClearProduct;
+    FSearchProduct = product.FSearchProduct;
+    ChooseProductBtn = product.ChooseProductBtn;
+    FieldsLayout->addRow(ProductGB);
     StockGB = BeginGroup(QStringLiteral("Magazyn"));
     FWarehouse = new QComboBox(FieldsPanel);
     FieldsLayout->addRow(FWarehouse);

@@ -16,6 +16,7 @@
 #include "ProgramUtils.h"
 #include "ZseieEditUnit.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -74,18 +75,7 @@ TZseieLinesPanel::TZseieLinesPanel(QWidget *parent, bool moved) : m_moved(moved)
     if (moved)
         ZseieGrid->setFixedWidth(400);
     layout->addWidget(ZseieGrid);
-    auto *buttons = new QWidget(Panel);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    AddZseieElementBtn = new QPushButton(QStringLiteral("Dodaj"), buttons);
-    EditZseieElementBtn = new QPushButton(QStringLiteral("Edytuj"), buttons);
-    DeleteZseieElementBtn = new QPushButton(QStringLiteral("Usuń"), buttons);
-    for (QPushButton *button : {AddZseieElementBtn, EditZseieElementBtn, DeleteZseieElementBtn}) {
-        SetTag(button, 1);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    layout->addWidget(buttons);
+    layout->addWidget(NewAddEditDeleteRow(Panel, AddZseieElementBtn, EditZseieElementBtn, DeleteZseieElementBtn));
 
     QObject::connect(AddZseieElementBtn, &QPushButton::clicked, Panel,
                      [this] { RunButtonHandler([this] { AddClick(); }); });
@@ -130,25 +120,29 @@ TZseieElementPtr TZseieLinesPanel::SelectedLine() const
     return it == live.end() ? nullptr : *it;
 }
 
+void FillZseieLineRows(QTableWidget *grid, const TZseieElementList &lines, bool moved)
+{
+    grid->setRowCount(int(lines.size()));
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const TZseieElement &line = *lines[std::size_t(row)];
+        SetEntryGridCell(grid, row, 0, QString::number(row + 1), Qt::AlignCenter);
+        SetEntryGridCell(grid, row, 1, line.zseie ? line.zseie->FullSymbol() : QString());
+        if (line.zseie)
+            grid->item(row, 1)->setToolTip(ZseieLineHint(*line.zseie));
+        SetEntryGridCell(grid, row, 2, FormatGridNumber(line.mass, 4), Qt::AlignRight);
+        int column = 3;
+        if (moved) {
+            SetEntryGridCell(grid, row, column++, WarehouseOfLine(line.warehouse_element));
+            SetEntryGridCell(grid, row, column++, WarehouseOfLine(line.warehouse_element_to));
+        }
+        SetEntryGridCell(grid, row, column, QString::number(line.Id));
+    }
+}
+
 void TZseieLinesPanel::Fill()
 {
     const QSignalBlocker blocker(ZseieGrid);
-    const TZseieElementList live = LiveLines();
-    ZseieGrid->setRowCount(int(live.size()));
-    for (int row = 0; row < int(live.size()); ++row) {
-        const TZseieElement &line = *live[std::size_t(row)];
-        SetEntryGridCell(ZseieGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetEntryGridCell(ZseieGrid, row, 1, line.zseie ? line.zseie->FullSymbol() : QString());
-        if (line.zseie)
-            ZseieGrid->item(row, 1)->setToolTip(ZseieLineHint(*line.zseie));
-        SetEntryGridCell(ZseieGrid, row, 2, FormatGridNumber(line.mass, 4), Qt::AlignRight);
-        int column = 3;
-        if (m_moved) {
-            SetEntryGridCell(ZseieGrid, row, column++, WarehouseOfLine(line.warehouse_element));
-            SetEntryGridCell(ZseieGrid, row, column++, WarehouseOfLine(line.warehouse_element_to));
-        }
-        SetEntryGridCell(ZseieGrid, row, column, QString::number(line.Id));
-    }
+    FillZseieLineRows(ZseieGrid, LiveLines(), m_moved);
     SelectEntryGridRow(ZseieGrid, SelectedId);
 }
 
@@ -280,6 +274,15 @@ TZseieEntryPage::TZseieEntryPage(TKeoElementWithKpoFrame &editor, const QString 
 }
 
 TZseieEntryPage::~TZseieEntryPage() = default;
+
+void TZseieEntryPage::PrepareCard(int origin, int communalOrigin)
+{
+    if (m_editor.ListBean && m_editor.ListBean->kpo)
+        return;
+    const TKeo *card = m_editor.Bean()->keo.get();
+    m_editor.Kpo().kpo_origin = card && card->communal ? communalOrigin : origin;
+    m_editor.Kpo().zseie = true;
+}
 
 void TZseieEntryPage::Show()
 {

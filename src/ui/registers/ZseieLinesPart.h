@@ -27,6 +27,10 @@ TZseieElementList CopyOfZseieLines(const TZseieElementList &lines);
 // most) over the sub-group's (130), each cut at a word.
 QString ZseieLineHint(const TZseie &zseie);
 
+// The grid's rows of the lines: "Lp.", "Rodzaj" (with its hint), "Masa [Mg]",
+// for a move "Magazyn od" and "Magazyn do", and the hidden id.
+void FillZseieLineRows(QTableWidget *grid, const TZseieElementList &lines, bool moved);
+
 class TZseieLinesPanel
 {
 public:
@@ -81,6 +85,9 @@ public:
     std::unique_ptr<TZseieLinesPanel> Lines;
     QLabel *FZSEiEBilans = nullptr;
 
+    // An older entry without its transfer card got a new one: a ZSEiE card
+    // of the origin (the other one on a communal card).
+    void PrepareCard(int origin, int communalOrigin);
     // The entry shown: the editor's own copies of its lines, the grid, the sum.
     void Show();
     // The sum into the mass edit, its label and "Suma:".
@@ -94,4 +101,47 @@ public:
 
 private:
     TKeoElementWithKpoFrame &m_editor;
+};
+
+// A ZSEiE receipt or transfer editor made of its base (the received or the
+// transfer base): the page of the lines, no typed mass, product, warehouse or
+// partial transfers; the KPO card of origin `origin` (`communalOrigin` on a
+// communal card) when the entry has none yet.
+template <class Base> class TZseieEntryFrame : public Base
+{
+public:
+    TZseieEntryFrame(const QString &caption, int origin, int communalOrigin)
+        : Zseie(std::make_unique<TZseieEntryPage>(*this, caption)), m_origin(origin), m_communalOrigin(communalOrigin)
+    {}
+
+    std::unique_ptr<TZseieEntryPage> Zseie;
+
+    bool HasChanges() override { return Base::HasChanges() || (this->Bean() && Zseie->LinesChanged()); }
+    void FillControls() override
+    {
+        Zseie->PrepareCard(m_origin, m_communalOrigin);
+        Base::FillControls();
+        Zseie->Show();
+    }
+    void StoreControls() override
+    {
+        Base::StoreControls();
+        Zseie->StoreDates();
+    }
+    bool IsMassEditable() const override { return false; }
+    bool IsStockVisible() const override { return false; }
+    bool IsTransfersPageVisible() const override { return false; }
+    bool IsCarNumberVisible() const override { return true; }
+    bool IsServiceProducedVisible() const override { return false; }
+
+protected:
+    void AfterSave() override
+    {
+        Base::AfterSave();
+        Zseie->AfterSave();
+    }
+
+private:
+    const int m_origin;
+    const int m_communalOrigin;
 };

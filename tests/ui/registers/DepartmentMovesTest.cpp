@@ -7,9 +7,11 @@
 #include "KpoEntryParts.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -38,10 +40,6 @@ protected:
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         return items;
-    }
-    QString EntryText(int entry, const QString &columns)
-    {
-        return Committed(S(R"(SELECT %1 FROM "keo_element" WHERE "id"=%2)").arg(columns).arg(entry));
     }
     // The cards, entries, KEZSEiE cards and entries and lines "Zakład Września" holds now.
     QString TargetRows()

@@ -10,8 +10,11 @@
 #include "FramesUtils.h"
 #include "ProductChooserUnit.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -88,10 +91,6 @@ protected:
         Search(editor.FSearchContrahent, S("MPO Poznań"));
         if (!editor.Received)
             Choose(editor.FTransport, 0);
-    }
-    QString EntryText(int entry, const QString &columns)
-    {
-        return Committed(S(R"(SELECT %1 FROM "keo_element" WHERE "id"=%2)").arg(columns).arg(entry));
     }
 };
 

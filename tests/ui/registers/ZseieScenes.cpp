@@ -1,15 +1,9 @@
 // The ZSEiE entries, their line editor and the moves between departments,
 // opened from the KEO cards of 2018 (tests/fixtures/screens/72-zseie-moves.sql).
-#include "BeanGridUnit.h"
 #include "BeansRegisters.h"
-#include "ContextSelectorsUnit.h"
-#include "GridUtils.h"
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementWithKpoUnit.h"
-#include "KeoListUnit.h"
-#include "KeoUnit.h"
-#include "MainUnit.h"
-#include "MenuClicks.h"
+#include "KeoSceneSteps.h"
 #include "Scenes.h"
 #include "ZseieLinesPart.h"
 
@@ -19,26 +13,10 @@
 
 namespace {
 
-// A card of "Punkt ZSEiE Swarzędz" of 2018, opened from the list.
-TKeoFrame *OpenCardOf2018(TMainForm &form, int card)
-{
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Punkt ZSEiE Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QStringLiteral("2018")));
-    auto *list = dynamic_cast<TKeoListFrame *>(
-        OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
-    if (!list)
-        return nullptr;
-    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, card), 1);
-    list->EditBeanBtnClick();
-    return dynamic_cast<TKeoFrame *>(form.Navigator().TopFrame());
-}
-
 // The entry's editor ("Edytuj"), with the page of its lines shown.
 TBaseFrame *OpenEntryOf2018(TMainForm &form, int card, int entry)
 {
-    TKeoFrame *frame = OpenCardOf2018(form, card);
+    TKeoFrame *frame = OpenKeoCardOf(form, QStringLiteral("Punkt ZSEiE Swarzędz"), 2018, card);
     if (!frame)
         return nullptr;
     frame->SelectEntryRow(GridRowOfId(*frame->KeoElementListGrid, entry));
@@ -69,13 +47,11 @@ TAddScene line{QStringLiteral("keo-entry-zseie-line"), [](TMainForm &form) {
                        EditFirstLine(*editor->Lines);
                }};
 
-TAddScene moveOut{QStringLiteral("keo-entry-move-out"),
-                  [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261204); }};
+TAddScene moveOut{QStringLiteral("keo-entry-move-out"), [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261204); }};
 
 TAddScene moveOutZseie{QStringLiteral("keo-entry-move-out-zseie"),
                        [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261212); }};
 
-TAddScene moveIn{QStringLiteral("keo-entry-move-in"),
-                 [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261207); }};
+TAddScene moveIn{QStringLiteral("keo-entry-move-in"), [](TMainForm &form) { OpenEntryOf2018(form, 261104, 261207); }};
 
 } // namespace

@@ -4,7 +4,7 @@
 // cards of 2018 as the user opens them (tests/fixtures/screens/72-zseie-moves.sql):
 // a button of the card for a new entry, "Edytuj" for a stored one; their
 // lines are edited in panel 95 and their groups chosen in panel 82.
-#include "KeoScreenFixture.h"
+#include "TransferEntryFixture.h"
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCatalogues.h"
@@ -27,7 +27,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-class ZseieScreenTest : public KeoScreenTest
+class ZseieScreenTest : public TransferEntryTest
 {
 protected:
     static constexpr int ZseieDepartment = 261001; // "Punkt ZSEiE Swarzędz"
@@ -39,7 +39,7 @@ protected:
     static constexpr int Transfer = 261203;        // kind 13 of one line
     static constexpr int StoredMove = 261204;      // kind 14 to "Zakład Września"
     static constexpr int MovedIn = 261207;         // kind 15 from there, purpose 1
-    static constexpr int MainWarehouse = 261012;
+    static constexpr int ZseieWarehouse = 261012;
     static constexpr int TargetWarehouse = 261011;
 
     // The program started in the equipment register's department and the year.
@@ -59,11 +59,11 @@ protected:
         Settings().KpoForeignNumber = false;
         ZseieChoiceCallback() = nullptr;
         AssignZseieChoiseStockCode(nullptr);
-        KeoScreenTest::TearDown();
+        TransferEntryTest::TearDown();
     }
 
     // The card of 2018 shown (opened from the list when it is not).
-    TKeoFrame *Card(int id)
+    TKeoFrame *Card(int id) override
     {
         if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
             return shown;
@@ -71,26 +71,6 @@ protected:
             StartIn(2018);
         return OpenCard(id);
     }
-    template <class T> T *NewEntry(int card, TKeoEntryButton button)
-    {
-        TKeoFrame *frame = Card(card);
-        EXPECT_NE(frame, nullptr);
-        if (!frame)
-            return nullptr;
-        frame->EntryButtons[button]->click();
-        return TopFrameAs<T>();
-    }
-    template <class T> T *OpenEntry(int card, int entry)
-    {
-        TKeoFrame *frame = Card(card);
-        EXPECT_NE(frame, nullptr);
-        if (!frame)
-            return nullptr;
-        ClickEntry(*frame, entry);
-        frame->EditKeoElementBtn->click();
-        return TopFrameAs<T>();
-    }
-
     // The line editor over the entry's editor ("Dodaj", or "Edytuj" of the row).
     TZseieEditFrame *AddLine(TZseieLinesPanel &lines)
     {
@@ -130,22 +110,5 @@ protected:
         ASSERT_EQ(TopFrameAs<TZseieEditFrame>(), nullptr) << LastMessage().toStdString();
     }
 
-    static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
-    static void Search(TLookupEdit *edit, const QString &text)
-    {
-        ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString();
-    }
-    // The first message of a save ("" when it was saved).
-    QString SaveMessage(TBeanEditFrame &editor)
-    {
-        messages.clear();
-        editor.SaveBeanBtn->click();
-        return messages.isEmpty() ? QString() : LastMessage();
-    }
-    void Close(TBaseFrame &editor)
-    {
-        editor.Modified = false;
-        MainServices().CloseChildFrame();
-    }
     QString Committed(const QString &sql) { return CommittedText(sql); }
 };
