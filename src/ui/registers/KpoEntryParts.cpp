@@ -13,13 +13,17 @@
 #include "ProductChooserUnit.h"
 #include "ThemeUtils.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,30 +31,42 @@ using BeanEditDetail::IdOf;
 
 // ================================================================ product and warehouse
 
+TProductBox NewProductBox(QWidget *parent)
+{
+    TProductBox box;
+    box.ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
+    auto *product = new QFormLayout(box.ProductGB);
+    auto *name = new QWidget(box.ProductGB);
+    auto *row = new QHBoxLayout(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.FProductL = NewValueLabel(name);
+    box.ClearProduct = new QToolButton(name);
+    box.ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
+    box.ClearProduct->setIcon(box.ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(box.FProductL, 1);
+    row->addWidget(box.ClearProduct);
+    product->addRow(QStringLiteral("Nazwa:"), name);
+    auto *search = new QWidget(box.ProductGB);
+    row = new QHBoxLayout(search);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    box.ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(box.ChooseProductBtn, 1);
+    row->addWidget(box.FSearchProduct, 1);
+    row->addWidget(box.ChooseProductBtn);
+    product->addRow(search);
+    return box;
+}
+
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    const TProductBox box = NewProductBox(parent);
+    ProductGB = box.ProductGB;
+    FProductL = box.FProductL;
+    ClearProduct = box.ClearProduct;
+    FSearchProduct = box.FSearchProduct;
+    ChooseProductBtn = box.ChooseProductBtn;
     StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
     auto *stock = new QVBoxLayout(StockGB);
     FWarehouse = new QComboBox(StockGB);
@@ -205,4 +221,83 @@ void TContrahentChoice::RefreshDepartments()
 bool TContrahentChoice::Differs(const TContrahentPtr &contrahent, const TContrahentDepPtr &dep) const
 {
     return IdOf(Contrahent.get()) != IdOf(contrahent.get()) || IdOf(Dep.get()) != IdOf(dep.get());
+}
+
+// ================================================================ grids of an entry's rows
+
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()) + 1, parent);
+    grid->setHorizontalHeaderLabels(captions);
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[std::size_t(column)]);
+    // The id of the row's bean.
+    grid->setColumnHidden(int(captions.size()), true);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    SetTag(grid, 1);
+    return grid;
+}
+
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    grid->setItem(row, column, item);
+}
+
+int EntryGridRowId(const QTableWidget *grid, int row)
+{
+    const QTableWidgetItem *item = grid->item(row, grid->columnCount() - 1);
+    return item ? item->text().toInt() : -1;
+}
+
+void SelectEntryGridRow(QTableWidget *grid, int id)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (EntryGridRowId(grid, row) == id) {
+            grid->selectRow(row);
+            return;
+        }
+    grid->clearSelection();
+}
+
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove)
+{
+    auto *buttons = new QWidget(parent);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    add = new QPushButton(QStringLiteral("Dodaj"), buttons);
+    edit = new QPushButton(QStringLiteral("Edytuj"), buttons);
+    remove = new QPushButton(QStringLiteral("Usuń"), buttons);
+    for (QPushButton *button : {add, edit, remove}) {
+        SetTag(button, 1);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return buttons;
+}
+
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(row);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], row);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    QObject::connect(group, &QButtonGroup::idClicked, row, [changed] { changed(); });
+    return group;
+}
+
+QWidget *RadioRowWidget(const QButtonGroup *group)
+{
+    return qobject_cast<QWidget *>(group->parent());
 }

@@ -2,18 +2,23 @@
 
 // Two parts the editors of entries with a transfer card and the partial
 // transfer editor (83) share: the product and warehouse of a warehouse line,
-// and a contractor chosen with its department (the DPU producer).
+// and a contractor chosen with its department (the DPU producer); and the
+// small grids of an entry's rows (carriers, partial transfers, ZSEiE lines).
 
 #include "BeanBase.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
+class QButtonGroup;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 class TLookupEdit;
@@ -21,6 +26,19 @@ class TLookupEdit;
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
 // counts as no product.
+// The product box of a warehouse line ("Towar"): the product's name with its
+// clear button, a search box and "Wybierz..." (the product chooser); its
+// owner places the box and connects the controls.
+struct TProductBox
+{
+    QGroupBox *ProductGB = nullptr;
+    QLabel *FProductL = nullptr;
+    QToolButton *ClearProduct = nullptr;
+    TLookupEdit *FSearchProduct = nullptr;
+    QPushButton *ChooseProductBtn = nullptr;
+};
+TProductBox NewProductBox(QWidget *parent);
+
 class TProductWarehouseChoice
 {
 public:
@@ -83,3 +101,19 @@ private:
     void RefreshDepartments();
     std::function<void()> m_changed;
 };
+
+// A grid of an entry's rows: the captions and widths of its columns and, after
+// them, a hidden column with the id of each row's bean; rows are chosen whole.
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths);
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text,
+                      Qt::Alignment alignment = Qt::AlignLeft);
+// The id of a row's bean, -1 for none.
+int EntryGridRowId(const QTableWidget *grid, int row);
+// The row of that id chosen, else none.
+void SelectEntryGridRow(QTableWidget *grid, int id);
+// "Dodaj", "Edytuj" and "Usuń" of a grid side by side in a row (its widget, for the form).
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove);
+// Radio buttons side by side in a row (its widget, for the form): the
+// buttons' ids are their positions; `changed` runs after each click.
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
+QWidget *RadioRowWidget(const QButtonGroup *group);

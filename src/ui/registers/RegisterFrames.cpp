@@ -3,6 +3,9 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalZseieUnit.h"
+#include "KeoElementDepMoveInUnit.h"
+#include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
 #include "KeoElementReceivedUnit.h"
@@ -13,6 +16,7 @@
 #include "KpoEditMassUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
 {
@@ -27,5 +31,12 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
         {fnKeoElementWasteMovingFrame, [] { return new TKeoElementWasteMovingFrame; }},
         {fnKpoEditMassFrame, [] { return new TKpoEditMassFrame; }},
+        {fnZseieEditFrame, [] { return new TZseieEditFrame; }},
+        {fnKeoElementReceivedZseieFrame, [] { return new TKeoElementReceivedZseieFrame; }},
+        {fnKeoElementKpoZseieFrame, [] { return new TKeoElementKpoZseieFrame; }},
+        {fnKeoCommunalReceivedZseieFrame, [] { return new TKeoCommunalReceivedZseieFrame; }},
+        {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
+        {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
+        {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
     };
 }

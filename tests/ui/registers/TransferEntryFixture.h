@@ -19,6 +19,7 @@
 #include "KeoElementWasteMovingUnit.h"
 #include "KpoEditMassUnit.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,7 +72,7 @@ protected:
 
     // The card in its year: from the card list up to 2019; from 2020 the menu
     // offers BDO's cards, so the card is handed to panel 89 as the list does.
-    TKeoFrame *Card(int id)
+    virtual TKeoFrame *Card(int id)
     {
         if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
             return shown;
@@ -120,6 +121,19 @@ protected:
     }
 
     static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
+    // The first message of a save of the editor ("" when it was saved).
+    QString SaveMessage(TBeanEditFrame &editor)
+    {
+        messages.clear();
+        editor.SaveBeanBtn->click();
+        return messages.isEmpty() ? QString() : LastMessage();
+    }
+    // The editor closed without the leave question.
+    void Close(TBaseFrame &editor)
+    {
+        editor.Modified = false;
+        MainServices().CloseChildFrame();
+    }
     static void Search(TLookupEdit *edit, const QString &text)
     {
         ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString();

@@ -1,14 +1,8 @@
 // The editors of entries with a transfer card, opened from a KEO card.
-#include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
-#include "ContextSelectorsUnit.h"
-#include "GridUtils.h"
 #include "KeoElementWithKpoUnit.h"
-#include "KeoListUnit.h"
-#include "KeoUnit.h"
-#include "MainUnit.h"
-#include "MenuClicks.h"
+#include "KeoSceneSteps.h"
 #include "Scenes.h"
 
 #include <QPushButton>
@@ -19,17 +13,7 @@ namespace {
 // A card of "Sortownia Swarzędz" of the year, opened from the list.
 TKeoFrame *OpenCard(TMainForm &form, int year, int card)
 {
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QString::number(year)));
-    auto *list = dynamic_cast<TKeoListFrame *>(
-        OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
-    if (!list)
-        return nullptr;
-    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, card), 1);
-    list->EditBeanBtnClick();
-    return dynamic_cast<TKeoFrame *>(form.Navigator().TopFrame());
+    return OpenKeoCardOf(form, QStringLiteral("Sortownia Swarzędz"), year, card);
 }
 
 // The entry's editor ("Edytuj").
