@@ -12,6 +12,7 @@
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
 #include "ThemeUtils.h"
+#include "WarehouseBFUnit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -66,7 +67,9 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
             [this] { OpenProductChooser(WasteCode, [this](const TProductPtr &chosen) { ChooseProduct(chosen); }); });
     });
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
-        SetProduct(std::static_pointer_cast<TProduct>(bean));
+        const auto product = std::static_pointer_cast<TProduct>(bean);
+        WarehouseBF().LoadProduct(*product);
+        SetProduct(product);
         m_changed();
     };
     QObject::connect(FWarehouse, &QComboBox::activated, FWarehouse, [this] {
@@ -113,11 +116,11 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
     if (!product)
         return;
     if (!product->wastecode || !WasteCode || product->wastecode->Id != WasteCode->Id) {
-        MainServices().ShowInfo(
-            QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
+        MainServices().ShowInfo(OtherCodeRefusal);
         return;
     }
     MainServices().CloseChildFrame();
+    WarehouseBF().LoadProduct(*product);
     SetProduct(product);
     m_changed();
 }

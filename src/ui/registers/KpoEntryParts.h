@@ -38,6 +38,9 @@ public:
     TWasteCodePtr WasteCode;
     TProductPtr Product;
     TWarehousePtr Warehouse;
+    // The refusal of a product of another waste code than the card's.
+    QString OtherCodeRefusal =
+        QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu");
 
     // The card's code: the search box offers its products.
     void SetWasteCode(const TWasteCodePtr &code);
@@ -45,7 +48,8 @@ public:
     void Show(const TWarehouseDocumentElementPtr &line);
     void SetProduct(const TProductPtr &product);
     // The product chooser's routine: a product of another waste code is
-    // refused and the chooser stays; else it closes and the product is taken.
+    // refused and the chooser stays; else it closes and the product is taken,
+    // read whole (as one picked in the search box is).
     void ChooseProduct(const TProductPtr &product);
     bool HasRealProduct() const;
     // The choice differs from the line (no live line: a product or a warehouse chosen).

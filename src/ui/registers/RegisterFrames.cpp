@@ -5,6 +5,11 @@
 #include "FrameNumbers.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoElementPlantProducedUnit.h"
+#include "KeoElementProcessingElementUnit.h"
+#include "KeoElementProcessingProducedProductUnit.h"
+#include "KeoElementProcessingUnit.h"
+#include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedUnit.h"
 #include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
@@ -13,6 +18,7 @@
 #include "KpoEditMassUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ProductUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
 {
@@ -22,10 +28,16 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementProducedFrame, [] { return new TKeoElementProducedFrame; }},
+        {fnKeoElementPlantProducedFrame, [] { return new TKeoElementPlantProducedFrame; }},
+        {fnKeoElementProcessingFrame, [] { return new TKeoElementProcessingFrame; }},
+        {fnKeoElementProcessingElementFrame, [] { return new TKeoElementProcessingElementFrame; }},
+        {fnKeoElementProcessingProducedProductFrame, [] { return new TKeoElementProcessingProducedProductFrame; }},
         {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
         {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
         {fnKeoElementWasteMovingFrame, [] { return new TKeoElementWasteMovingFrame; }},
         {fnKpoEditMassFrame, [] { return new TKpoEditMassFrame; }},
+        {fnProductFrame, [] { return new TProductFrame; }},
     };
 }

@@ -1,0 +1,196 @@
+#include "KeoElementProcessingProducedProductUnit.h"
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansUtils.h"
+#include "ComboUtils.h"
+#include "DataUnit.h"
+#include "KeoElementWithKpoUnit.h"
+#include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
+#include "ProductChooserUnit.h"
+#include "ProgramUtils.h"
+#include "WarehouseBFUnit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using BeanEditDetail::IdOf;
+
+namespace {
+
+constexpr int ProductKind = 2;
+
+QString ShortDate(const QDate &date)
+{
+    return QLocale(QLocale::Polish).toString(date, QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+TKeoElementProcessingProducedProductFrame::TKeoElementProcessingProducedProductFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Wytworzony produkt"));
+    const auto changed = [this] { Changed(); };
+    FMass = NewMassEdit(FieldsPanel, 4, changed);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    FDate = NewPeriodDateEdit(FieldsPanel, changed);
+    AddFieldRow(QStringLiteral("Data"), FDate, false);
+    StockGB = new QGroupBox(QStringLiteral("Magazyn"), FieldsPanel);
+    auto *stock = new QVBoxLayout(StockGB);
+    FWarehouse = new QComboBox(StockGB);
+    stock->addWidget(FWarehouse);
+    FieldsLayout->addRow(StockGB);
+    ProductGB = new QGroupBox(QStringLiteral("Towar"), FieldsPanel);
+    auto *product = new QFormLayout(ProductGB);
+    auto *name = new QWidget(ProductGB);
+    auto *nameRow = new QHBoxLayout(name);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    FProductL = NewValueLabel(name);
+    ClearProduct = new QToolButton(name);
+    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
+    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    nameRow->addWidget(FProductL, 1);
+    nameRow->addWidget(ClearProduct);
+    product->addRow(QStringLiteral("Nazwa:"), name);
+    auto *search = new QWidget(ProductGB);
+    auto *searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(ChooseProductBtn, 1);
+    searchRow->addWidget(FSearchProduct, 1);
+    searchRow->addWidget(ChooseProductBtn);
+    product->addRow(search);
+    FieldsLayout->addRow(ProductGB);
+
+    connect(ChooseProductBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
+    connect(ClearProduct, &QToolButton::clicked, this, [this] {
+        Product = nullptr;
+        FProductL->setText(QStringLiteral("-"));
+        ClearProduct->hide();
+        Changed();
+    });
+    FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
+        RunButtonHandler([this, bean] { TakeProduct(std::static_pointer_cast<TProduct>(bean)); });
+    };
+    connect(FWarehouse, &QComboBox::activated, this, [this] {
+        Warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
+        Changed();
+    });
+    resize(480, 300);
+}
+
+void TKeoElementProcessingProducedProductFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TWarehouseDocumentElement>::ResetFrame();
+    LimitPickerToPeriod(FDate, 0);
+}
+
+void TKeoElementProcessingProducedProductFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TWarehouseDocumentElement>::ShowBean(bean);
+    const TWarehouseDocumentElementPtr line = Bean();
+    if (!line)
+        return;
+    m_filling = true;
+    TBeanList products;
+    for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
+        if (product->product_type == ProductKind)
+            products.push_back(product);
+    FSearchProduct->SetBeans(products);
+    SetNumberEditValue(FMass, line->mass);
+    SetDateEditValue(FDate, line->date);
+    Product = line->product;
+    FProductL->setText(Product ? Product->name.text() : QStringLiteral("-"));
+    ClearProduct->setVisible(Product != nullptr);
+    Warehouse = line->warehouse;
+    PopulateWarehouseCombo(FWarehouse, true, false);
+    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
+    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    m_filling = false;
+    SetSaveButtonStyle(line->Id <= 0 ? 2 : 1);
+    Modified = false;
+}
+
+void TKeoElementProcessingProducedProductFrame::Changed()
+{
+    if (!m_filling)
+        CheckModified();
+}
+
+void TKeoElementProcessingProducedProductFrame::ChooseProductBtnClick()
+{
+    OpenProductChooserOfType(ProductKind, [this](const TProductPtr &product) { ProductChosen(product); });
+}
+
+void TKeoElementProcessingProducedProductFrame::ProductChosen(const TProductPtr &product)
+{
+    if (!product)
+        return;
+    if (product->product_type != ProductKind) {
+        MainServices().ShowInfo(QStringLiteral("Wybierz towar, który jest produktem."));
+        return;
+    }
+    MainServices().CloseChildFrame();
+    TakeProduct(product);
+}
+
+void TKeoElementProcessingProducedProductFrame::TakeProduct(const TProductPtr &product)
+{
+    if (!product)
+        return;
+    WarehouseBF().LoadProduct(*product);
+    Product = product;
+    FProductL->setText(product->name);
+    ClearProduct->setVisible(!product->is_hidden);
+    Changed();
+}
+
+bool TKeoElementProcessingProducedProductFrame::HasChanges()
+{
+    const TWarehouseDocumentElementPtr line = Bean();
+    if (!line)
+        return false;
+    if (line->Id <= 0 && !line->Modified)
+        return true;
+    return DateEditValue(FDate) != line->date || MassDiffers(NumberEditValue(FMass), line->mass) ||
+           IdOf(Warehouse.get()) != IdOf(line->warehouse.get()) || IdOf(Product.get()) != IdOf(line->product.get());
+}
+
+bool TKeoElementProcessingProducedProductFrame::ValidateInput()
+{
+    const auto refuse = [](const QString &message) {
+        MainServices().ShowInfo(message);
+        return false;
+    };
+    if (!Warehouse)
+        return refuse(QStringLiteral("Należy wybrać magazyn"));
+    if (!Product)
+        return refuse(QStringLiteral("Należy wybrać towar"));
+    if (LowerDateBound.isValid() && DateEditValue(FDate) < LowerDateBound)
+        return refuse(QStringLiteral("Data wytworzenia towaru (") + WrapInSelTag(ShortDate(DateEditValue(FDate))) +
+                      QStringLiteral(") nie może być wcześniejsza od daty przetwarzania (") +
+                      WrapInSelTag(ShortDate(LowerDateBound)) + QStringLiteral(")"));
+    return true;
+}
+
+void TKeoElementProcessingProducedProductFrame::SaveBean()
+{
+    TWarehouseDocumentElement &line = *Bean();
+    line.mass = NumberEditValue(FMass);
+    line.warehouse = Warehouse;
+    line.date = DateEditValue(FDate);
+    line.product = Product;
+    TBeanEditFrameOf<TWarehouseDocumentElement>::SaveBean();
+}
