@@ -79,8 +79,7 @@ void TProductListFrame::InitColumns()
               [](const TProduct &p) { return p.wastecode ? p.wastecode->code.text() : QStringLiteral("Brak"); }),
          Text(QStringLiteral("Rodzaj"), 0, [](const TProduct &p) { return ProductTypeText(p.product_type); }),
          Flag(QStringLiteral("Złom"), 50, [](const TProduct &p) { return p.is_metal; }).Filter(edCustom, yesNo),
-         Flag(QStringLiteral("Surowiec"), 70, [](const TProduct &p) { return p.is_material; })
-             .Filter(edCustom, yesNo),
+         Flag(QStringLiteral("Surowiec"), 70, [](const TProduct &p) { return p.is_material; }).Filter(edCustom, yesNo),
          Number(QStringLiteral("Cena zł/kg"), 80, 2, [](const TProduct &p) { return p.unit_price; })
              .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); }),
          Flag(QStringLiteral("ZSEiE"), 50, [](const TProduct &p) { return p.IsZseie(); }).Filter(edCustom, yesNo),
@@ -114,7 +113,9 @@ void TProductListFrame::PresetFilterRow()
 {
     const TProductFilter &criteria = ProductChooserFilter();
     BeanGrid->SetFilterText(ColWasteCode, criteria.wastecode ? criteria.wastecode->code.text() : QString());
-    const auto flag = [this](int column, bool on) { BeanGrid->SetFilterText(column, on ? BooleanFilterValue(true) : QString()); };
+    const auto flag = [this](int column, bool on) {
+        BeanGrid->SetFilterText(column, on ? BooleanFilterValue(true) : QString());
+    };
     flag(ColMetal, criteria.only_scrap);
     flag(ColMaterial, criteria.only_material);
     flag(ColZseie, criteria.only_zseie);

@@ -225,8 +225,7 @@ void TKeoElementProcessingElementFrame::ProducedMassChanged()
     if (m_filling)
         return;
     m_filling = true;
-    SetNumberEditValue(FProducedDryMass,
-                       NumberEditValue(FDryMassPercent) * NumberEditValue(FProducedMass) / 100);
+    SetNumberEditValue(FProducedDryMass, NumberEditValue(FDryMassPercent) * NumberEditValue(FProducedMass) / 100);
     m_filling = false;
     Changed();
 }
@@ -237,8 +236,7 @@ void TKeoElementProcessingElementFrame::DryPercentChanged()
         return;
     if (m_focused != FProducedDryMass) {
         m_filling = true;
-        SetNumberEditValue(FProducedDryMass,
-                           NumberEditValue(FDryMassPercent) * NumberEditValue(FProducedMass) / 100);
+        SetNumberEditValue(FProducedDryMass, NumberEditValue(FDryMassPercent) * NumberEditValue(FProducedMass) / 100);
         m_filling = false;
     }
     Changed();
@@ -329,15 +327,14 @@ bool TKeoElementProcessingElementFrame::HasChanges()
     const TKeoElementPtr entry = Bean();
     if (!entry)
         return false;
-    const TKeoPtr card = FKeo->currentIndex() >= 0 && !Cards.empty() ? Cards[std::size_t(FKeo->currentIndex())]
-                                                                      : nullptr;
+    const TKeoPtr card =
+        FKeo->currentIndex() >= 0 && !Cards.empty() ? Cards[std::size_t(FKeo->currentIndex())] : nullptr;
     const TWarehouseDocumentElementPtr &line = entry->warehouse_element;
     const bool live = line && !line->Deleted;
     const bool productDiffers = live ? IdOf(line->product.get()) != IdOf(Product.get()) : HasRealProduct();
     const bool warehouseDiffers = live ? IdOf(line->warehouse.get()) != IdOf(Warehouse.get()) : Warehouse != nullptr;
     return IdOf(card.get()) != IdOf(entry->keo.get()) || IdOf(ChosenCode.get()) != IdOf(entry->WasteCode.get()) ||
-           productDiffers || warehouseDiffers ||
-           MassDiffers(NumberEditValue(FDryMassPercent), entry->dry_percent) ||
+           productDiffers || warehouseDiffers || MassDiffers(NumberEditValue(FDryMassPercent), entry->dry_percent) ||
            MassDiffers(NumberEditValue(FProducedMass), entry->produced_mass) ||
            MassDiffers(NumberEditValue(FProducedDryMass), entry->dry_produced_mass) ||
            DateEditValue(FDate) != entry->date.date() || MemoStoreText(FComment, 255) != entry->comment.text();
@@ -389,8 +386,8 @@ void TKeoElementProcessingElementFrame::SaveBean()
     }
     entry.WasteCode = ChosenCode;
     // A line of its own: the element in the processing's list does not share it.
-    auto line = entry.warehouse_element ? std::make_shared<TWarehouseDocumentElement>(*entry.warehouse_element)
-                                        : nullptr;
+    auto line =
+        entry.warehouse_element ? std::make_shared<TWarehouseDocumentElement>(*entry.warehouse_element) : nullptr;
     if (Warehouse) {
         if (!line) {
             line = std::make_shared<TWarehouseDocumentElement>();

@@ -189,8 +189,9 @@ void TKeoElementProcessingFrame::BuildProducedPages()
     ProducedGrid = AddElementGrid<TKeoElement>(
         QString(), &TKeoElement::produced_entries,
         {RowNumberColumn(),
-         TextColumn<TKeoElement>(QStringLiteral("Kod odpadu"), 100,
-                                 [](const TKeoElement &e) { return e.WasteCode ? e.WasteCode->code.text() : QString(); }),
+         TextColumn<TKeoElement>(
+             QStringLiteral("Kod odpadu"), 100,
+             [](const TKeoElement &e) { return e.WasteCode ? e.WasteCode->code.text() : QString(); }),
          NumberColumn<TKeoElement>(QStringLiteral("Masa [Mg]"), 95, 4,
                                    [](const TKeoElement &e) { return e.produced_mass; }),
          TextColumn<TKeoElement>(QStringLiteral("% partii"), 95,
@@ -380,12 +381,13 @@ void TKeoElementProcessingFrame::ShowBean(const TBeanPtr &bean)
     SetFieldVisible(FDryMass, code && code->dry_mass);
     SetDateEditValue(FDate, entry->date.date());
     FPartNr->setText(entry->part_nr->name);
-    ChosenCommune = entry->commune;
     FProcessingTypeClick();
     BasicDataPanel->setEnabled(!entry->connected);
     SelectMethods(entry->recycling_method.get(), entry->disposal_method.get(), entry->plant.get());
     if (Method() == 1)
         FillDecrees(entry->decree.get());
+    // The commune once the installation it is looked up by is chosen.
+    ChosenCommune = entry->commune;
     Stock->Show(entry->warehouse_element);
     ProducedProductsGrid->Show(TBeanList(entry->product_elements.begin(), entry->product_elements.end()));
     ProducedGrid->Show(TBeanList(entry->produced_entries.begin(), entry->produced_entries.end()));
@@ -450,11 +452,11 @@ void TKeoElementProcessingFrame::SelectMethods(const TRecyclingMethod *recycling
     if (Method() != 0)
         return;
     if (Kind() == 0 && recycling)
-        FRecycledMethod->setCurrentIndex(ComboIndexOfListPosition(
-            FRecycledMethod, int(IndexOfBeanId(CachedRecyclingMethodList(), recycling->Id))));
+        FRecycledMethod->setCurrentIndex(
+            ComboIndexOfListPosition(FRecycledMethod, int(IndexOfBeanId(CachedRecyclingMethodList(), recycling->Id))));
     if (Kind() == 1 && disposal)
-        FDisposedMethod->setCurrentIndex(ComboIndexOfListPosition(
-            FDisposedMethod, int(IndexOfBeanId(CachedDisposalMethodList(), disposal->Id))));
+        FDisposedMethod->setCurrentIndex(
+            ComboIndexOfListPosition(FDisposedMethod, int(IndexOfBeanId(CachedDisposalMethodList(), disposal->Id))));
     if (plant)
         FPlant->setCurrentIndex(ComboIndexOfListPosition(FPlant, int(IndexOfBeanId(Plants, plant->Id))));
 }
@@ -902,7 +904,8 @@ void TKeoElementProcessingFrame::SaveBean()
         TKeoPtr card;
         for (std::size_t j = 0; j < i && !card; ++j) {
             const TKeoElement &earlier = *edited->produced_entries[j];
-            if (earlier.keo && earlier.WasteCode && produced.WasteCode && earlier.WasteCode->Id == produced.WasteCode->Id)
+            if (earlier.keo && earlier.WasteCode && produced.WasteCode &&
+                earlier.WasteCode->Id == produced.WasteCode->Id)
                 card = earlier.keo;
         }
         if (!card) {

@@ -103,6 +103,11 @@ public:
     // "12,50 %" of the processed mass, "-" without one.
     QString ShareText(double mass) const;
     bool IsConnected() const;
+    // The choices of the inputs (nil: none; a hidden decree entry is none).
+    TDecreePtr ChosenDecree() const;
+    TPlantPtr ChosenPlant() const;
+    TRecyclingMethodPtr ChosenRecyclingMethod() const;
+    TDisposalMethodPtr ChosenDisposalMethod() const;
 
 private:
     void BuildBasicPage();
@@ -110,10 +115,6 @@ private:
     void FillSchemes();
     void SelectMethods(const TRecyclingMethod *recycling, const TDisposalMethod *disposal, const TPlant *plant);
     void FillDecrees(const TDecree *current);
-    TDecreePtr ChosenDecree() const;
-    TPlantPtr ChosenPlant() const;
-    TRecyclingMethodPtr ChosenRecyclingMethod() const;
-    TDisposalMethodPtr ChosenDisposalMethod() const;
     void ReloadCommunes();
     void ShowCommunal();
     void RefreshGrids();

@@ -120,8 +120,8 @@ QStringList TKeoElementProducedFrame::ElementTypeItems() const
 {
     const TPeriodPtr period = Period();
     const int era = period ? PeriodEra(*period) : 4;
-    const QString services = period && IsPeriod2012(*period) ? QStringLiteral("usług z Programu Gospodarki Odpadami")
-                                                             : kServicesItem;
+    const QString services =
+        period && IsPeriod2012(*period) ? QStringLiteral("usług z Programu Gospodarki Odpadami") : kServicesItem;
     if (era == 2 || era == 3)
         return {QStringLiteral("własnej działalności poza instalacją"),
                 QStringLiteral("własnej działalności w instalacji"), services};
@@ -145,11 +145,16 @@ int TKeoElementProducedFrame::ChosenItem() const
 
 void TKeoElementProducedFrame::BuildElementTypeItems()
 {
+    const QStringList items = ElementTypeItems();
+    QStringList shown;
+    for (QAbstractButton *button : FElementType->buttons())
+        shown << button->text();
+    if (shown == items)
+        return;
     for (QAbstractButton *button : FElementType->buttons()) {
         FElementType->removeButton(button);
         delete button;
     }
-    const QStringList items = ElementTypeItems();
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items[i], FElementTypeBox);
         FElementType->addButton(button, i);
@@ -166,7 +171,6 @@ void TKeoElementProducedFrame::ResetFrame()
     Contrahent->Search->SetBeans(TBeanList(contrahents.begin(), contrahents.end()));
     m_plants = PopulatePlantCombo(FPlant, true, 1);
     LimitPickerToPeriod(FDate, 0);
-    BuildElementTypeItems();
 }
 
 void TKeoElementProducedFrame::ShowBean(const TBeanPtr &bean)
@@ -175,9 +179,8 @@ void TKeoElementProducedFrame::ShowBean(const TBeanPtr &bean)
     const TKeoElementPtr entry = Bean();
     if (!entry)
         return;
-    // The items of the card's year (an editor replaced in place was not reset).
-    if (FElementType->buttons().size() != ElementTypeItems().size())
-        BuildElementTypeItems();
+    // The items of the card's year, known once the entry is.
+    BuildElementTypeItems();
     m_filling = true;
     const TWasteCodePtr code = WasteCode();
     Stock->SetWasteCode(code);
@@ -263,7 +266,7 @@ bool TKeoElementProducedFrame::HasChanges()
     const TKeoElementPtr entry = Bean();
     if (!entry)
         return false;
-    const int stored = entry->produced_type == 2 ? ServicesItem()
+    const int stored = entry->produced_type == 2                       ? ServicesItem()
                        : entry->produced_type == 1 && HasInPlantItem() ? 1
                                                                        : 0;
     if (ChosenItem() != stored)

@@ -90,7 +90,8 @@ TProductFrame::TProductFrame()
     RecyclableMaterialGB = new QGroupBox(QStringLiteral("Surowce skupowane od ludności"), FieldsPanel);
     auto *materials = new QFormLayout(RecyclableMaterialGB);
     FIsMetal = new QCheckBox(QStringLiteral("Złom, metal kolorowy itp."), RecyclableMaterialGB);
-    FOtherMaterial = new QCheckBox(QStringLiteral("Inny surowiec (makulatura, szkło, tworzywa itp.)"), RecyclableMaterialGB);
+    FOtherMaterial =
+        new QCheckBox(QStringLiteral("Inny surowiec (makulatura, szkło, tworzywa itp.)"), RecyclableMaterialGB);
     FUnitPrice = NewNumberEdit(RecyclableMaterialGB, 2, changed);
     FUnitPrice->setMaximumWidth(120);
     materials->addRow(FIsMetal);
