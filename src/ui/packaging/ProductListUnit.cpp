@@ -102,9 +102,12 @@ void TProductListFrame::ResetFrame()
     DeleteBeanBtn->setVisible(!chooser);
     ApplyGlowButtonTheme(ChoseProductBtn, 1);
     TBeanListFrameOf<TProduct>::ResetFrame();
-    // Shown from the menu the list shows every product.
-    if (!chooser)
+    // Shown from the menu the list shows every product: the raw-material
+    // flag, which a caller's clearing leaves, goes too.
+    if (!chooser) {
         ProductChooserFilter().ClearCriteria();
+        ProductChooserFilter().only_material = false;
+    }
     PresetFilterRow();
     PlaceButtons();
 }

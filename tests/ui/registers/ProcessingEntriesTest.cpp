@@ -75,7 +75,8 @@ TEST_F(ProcessingEntries, ASchemeScalesTheBatchToFourDecimalsAndFollowsItsMass)
     EXPECT_EQ(editor->Kind(), 0);
     EXPECT_EQ(editor->Method(), 0);
     EXPECT_EQ(editor->FPlant->currentText(), S("Granulator"));
-    EXPECT_TRUE(editor->FRecycledMethod->currentText().startsWith(S("R3 "))) << editor->FRecycledMethod->currentText().toStdString();
+    EXPECT_TRUE(editor->FRecycledMethod->currentText().startsWith(S("R3 ")))
+        << editor->FRecycledMethod->currentText().toStdString();
     EXPECT_EQ(ProducedList(*editor), (QStringList{S("19 12 04 4.1148"), S("19 08 05 2.4691")}));
     EXPECT_EQ(Dry(*editor, S("19 08 05")), S("2.0000")) << "the dry mass of the batch at the dry share";
     EXPECT_EQ(editor->FProducedSumL->text(), S("53,33 %"));
@@ -235,7 +236,8 @@ TEST_F(ProcessingEntries, WasteOfACodeWithoutACardGoesOntoOneNewCard)
     EXPECT_EQ(Toasts().last(), S("Pozycja została zapisana"));
     const int id = editor->Bean()->Id;
     EXPECT_EQ(CardNumbers(S("19 12 04")), S("1/191204/2018")) << "one card with the first number of the year";
-    EXPECT_EQ(StoredProduced(id), (QStringList{S("3 19 12 04 1.0000"), S("3 19 12 04 2.0000"), S("3 15 01 01 0.5000")}));
+    EXPECT_EQ(StoredProduced(id),
+              (QStringList{S("3 19 12 04 1.0000"), S("3 19 12 04 2.0000"), S("3 15 01 01 0.5000")}));
     const QString card = CommittedText(S(R"(SELECT k."id" FROM "keo" k JOIN "wastecode" w ON w."id"=k."wastecode_id" )"
                                          R"(WHERE w."code"='19 12 04' AND k."period_id"=1000001)"));
     EXPECT_NE(BeanWithId(CachedList<TKeo>(clkKeoCards), card.toInt()), nullptr) << "the new card is listed";
@@ -249,9 +251,8 @@ TEST_F(ProcessingEntries, WasteOfACodeWithoutACardGoesOntoOneNewCard)
     TKeoFrame *shown = TopFrameAs<TKeoFrame>();
     ASSERT_NE(shown, nullptr);
     EXPECT_GT(GridRowOfId(*shown->KeoElementListGrid, id), 0);
-    const int own = int(CommittedText(S(R"(SELECT "id" FROM "keo_element" WHERE "keo_id"=%1 AND "type"=1)")
-                                          .arg(Card2018))
-                            .toInt());
+    const int own =
+        int(CommittedText(S(R"(SELECT "id" FROM "keo_element" WHERE "keo_id"=%1 AND "type"=1)").arg(Card2018)).toInt());
     EXPECT_GT(GridRowOfId(*shown->KeoElementListGrid, own), 0);
 }
 
@@ -314,7 +315,8 @@ TEST_F(ProcessingEntries, TheChecksComeInTheirOrder)
          "Nie można przetworzyć odpadu o kodzie <sel>15 01 01</sel> w instalacji <sel>Granulator</sel> metodą "
          "<sel>R3</sel> ze względu na brak limitu w decyzji.\r\nW celu zmiany decyzji należy skontaktować się z "
          "administratorem."},
-        {"waste of a code no permit covers", [this](TKeoElementProcessingFrame &e) { AddProduced(e, S("20 01 01"), 1); },
+        {"waste of a code no permit covers",
+         [this](TKeoElementProcessingFrame &e) { AddProduced(e, S("20 01 01"), 1); },
          "Nie można utworzyć KEO dla kodu <sel>20 01 01</sel> ponieważ nie ma dla niego decyzji.\r\nW celu zmiany "
          "decyzji należy skontaktować się z administratorem."},
     };
@@ -356,21 +358,23 @@ TEST_F(ProcessingEntries, CommunalProcessingIsOfferedFrom2017ForCommunalCodesAnd
     editor->FCommunalProcessing->click();
     EXPECT_FALSE(editor->FCommune->isHidden());
     // The communes the granulator serves.
-    ChooseInCombo(editor->FCommune, editor->FCommune->itemText(editor->FCommune->findText(S("Swarzędz"),
-                                                                                          Qt::MatchStartsWith)));
+    ChooseInCombo(editor->FCommune,
+                  editor->FCommune->itemText(editor->FCommune->findText(S("Swarzędz"), Qt::MatchStartsWith)));
     EXPECT_EQ(SaveMessage(*editor), QString());
     const int id = editor->Bean()->Id;
     EXPECT_EQ(EntryText(id, S(R"("commune_id")")), S("2791"));
-    const QString line = S(R"(SELECT LIST(CAST("mass" AS NUMERIC(9, 4)) || '|' || "manage_type" || '|' || "method_type" )"
-                           R"(|| '|' || "recycling_method_id", ', ') FROM "communal_element" WHERE "keo_element_id"=%1)")
-                             .arg(id);
+    const QString line =
+        S(R"(SELECT LIST(CAST("mass" AS NUMERIC(9, 4)) || '|' || "manage_type" || '|' || "method_type" )"
+          R"(|| '|' || "recycling_method_id", ', ') FROM "communal_element" WHERE "keo_element_id"=%1)")
+            .arg(id);
     EXPECT_EQ(CommittedText(line), S("10.0000|255|0|4103"));
 
     Close(*editor);
     editor = Edit<TKeoElementProcessingFrame>(2018, Card2018, id);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->FCommunalProcessing->isChecked());
-    EXPECT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz"))) << editor->FCommune->currentText().toStdString();
+    EXPECT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")))
+        << editor->FCommune->currentText().toStdString();
     EXPECT_EQ(editor->SaveButtonStyle(), 1) << "nothing to save";
     editor->FCommunalProcessing->click();
     EXPECT_EQ(editor->SaveButtonStyle(), 2);
@@ -391,8 +395,8 @@ TEST_F(ProcessingEntries, AFailedSaveLeavesTheDroppedWasteAndTheCardAsTheyWere)
     AddProduced(*editor, S("19 12 12"), 1);
     EXPECT_EQ(SaveMessage(*editor), QString());
     const int id = editor->Bean()->Id;
-    const int own = CommittedText(S(R"(SELECT "id" FROM "keo_element" WHERE "keo_id"=%1 AND "type"=1)").arg(Card2018))
-                        .toInt();
+    const int own =
+        CommittedText(S(R"(SELECT "id" FROM "keo_element" WHERE "keo_id"=%1 AND "type"=1)").arg(Card2018)).toInt();
     ASSERT_GT(own, 0);
     EXPECT_GT(GridRowOfId(*card->KeoElementListGrid, own), 0);
 
@@ -411,8 +415,7 @@ TEST_F(ProcessingEntries, AFailedSaveLeavesTheDroppedWasteAndTheCardAsTheyWere)
     EXPECT_EQ(CardsOfCode(S("19 12 04")), 0);
     EXPECT_EQ(CachedList<TKeo>(clkKeoCards).size(), cards);
     EXPECT_EQ(TopFrameAs<TKeoElementProcessingFrame>(), editor);
-    EXPECT_EQ(ProducedList(*editor), (QStringList{S("19 12 12 1.0000"), S("19 12 04 2.0000")}))
-        << "the input kept";
+    EXPECT_EQ(ProducedList(*editor), (QStringList{S("19 12 12 1.0000"), S("19 12 04 2.0000")})) << "the input kept";
 
     // Mended, the same save goes through.
     const TBeanList shown = editor->ProducedGrid->ShownElements();

@@ -7,12 +7,14 @@
 #include "TransferEntryFixture.h"
 
 #include "BeanElementsUnit.h"
+#include "BeansPlain.h"
 #include "KeoElementPlantProducedUnit.h"
 #include "KeoElementProcessingElementUnit.h"
 #include "KeoElementProcessingProducedProductUnit.h"
 #include "KeoElementProcessingUnit.h"
 #include "KeoElementProducedUnit.h"
 #include "MainServicesUnit.h"
+#include "ProductChooserUnit.h"
 
 #include <QFocusEvent>
 #include <QTabWidget>
@@ -20,6 +22,13 @@
 class ProcessingTest : public TransferEntryTest
 {
 protected:
+    void TearDown() override
+    {
+        // The chooser's criteria live as long as the program: none for the next test.
+        ProductChooserFilter() = TProductFilter();
+        TransferEntryTest::TearDown();
+    }
+
     static constexpr int Card2012 = 207130;     // 15 01 01
     static constexpr int Card2018 = 207101;     // 15 01 01, a communal code
     static constexpr int Concrete2018 = 207102; // 17 01 01

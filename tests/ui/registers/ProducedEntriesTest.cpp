@@ -105,8 +105,8 @@ TEST_F(ProducedEntries, TheChecksComeInTheirOrderAndTheSaveStoresHowTheWasteAros
          },
          "", "1|216002|"},
         {"services of nothing", 2016, Card2016, 0, services, "Masa musi być większa niż 0", ""},
-        {"services without the commune", 2016, Card2016, 1, services,
-         "Należy wybrać gminę, w jakiej wytworzono odpady", ""},
+        {"services without the commune", 2016, Card2016, 1, services, "Należy wybrać gminę, w jakiej wytworzono odpady",
+         ""},
         // The rule of the mass names the wording of the other years.
         {"services of the waste programme of 2012 of nothing", 2012, Card2012, 0, services,
          "Należy wybrać gminę, w jakiej wytworzono odpady", ""},
@@ -117,8 +117,7 @@ TEST_F(ProducedEntries, TheChecksComeInTheirOrderAndTheSaveStoresHowTheWasteAros
          },
          "", "2||2791"},
         {"a product without its warehouse", 2016, Card2016, 1,
-         [](TKeoElementProducedFrame &e) { Search(e.Stock->FSearchProduct, S("Folia")); }, "Należy wybrać magazyn",
-         ""},
+         [](TKeoElementProducedFrame &e) { Search(e.Stock->FSearchProduct, S("Folia")); }, "Należy wybrać magazyn", ""},
         {"beyond the permit", 2016, Card2016, 1500, [](TKeoElementProducedFrame &) {},
          "Nie można wytworzyć odpadu o kodzie <sel>15 01 01</sel> ze względu na brak limitu w decyzji.\r\nW celu "
          "zmiany decyzji należy skontaktować się z administratorem.",
