@@ -39,8 +39,6 @@ QString ProductTypeText(int productType)
 TProductListFrame::TProductListFrame()
 {
     SetEditorPanel(fnProductFrame);
-    SetRowRange(5, 25);
-    SetChooserExtraHeight(45);
     const auto button = [this](const QString &caption, void (TProductListFrame::*handler)()) {
         auto *b = new QPushButton(caption, MainPanel);
         SetTag(b, 1);
@@ -71,6 +69,8 @@ bool TProductListFrame::IsChooser() const
 void TProductListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista towarów"));
+    // Seven rows at least: "Wróć" stands under "Synchroni- zuj z wagą" in the chooser.
+    SetRowRange(7, 25);
     const auto yesNo = [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); };
     SetColumns(
         {RowNumberColumn(QStringLiteral("Lp."), 30),

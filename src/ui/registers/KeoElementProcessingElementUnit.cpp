@@ -124,7 +124,7 @@ TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
         Changed();
     });
     connect(FKeo, &QComboBox::activated, this, changed);
-    resize(520, 415);
+    resize(520, 480);
 }
 
 void TKeoElementProcessingElementFrame::ResetFrame()

@@ -102,7 +102,7 @@ TKeoElementProcessingFrame::TKeoElementProcessingFrame()
     CaptionLabel->setText(QStringLiteral("Przetworzenie odpadów"));
     BuildBasicPage();
     BuildProducedPages();
-    resize(640, 540);
+    resize(860, 540);
 }
 
 TKeoElementProcessingFrame::~TKeoElementProcessingFrame() = default;
@@ -111,6 +111,9 @@ void TKeoElementProcessingFrame::BuildBasicPage()
 {
     const auto changed = [this] { Changed(); };
     BasicDataPanel = AddPage(QStringLiteral("Przetworzono"));
+    // The process and the batch on the left; the commune, the scheme and
+    // where the waste was taken from on the right.
+    BeginColumns();
     QWidget *box = nullptr;
     FProcessingType = NewChoice(FieldsPanel, QStringLiteral("Rodzaj przetwarzania"),
                                 {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")}, box);
@@ -147,6 +150,7 @@ void TKeoElementProcessingFrame::BuildBasicPage()
     AddFieldRow(QStringLiteral("Sucha masa [Mg]"), FDryMass, false);
     FPartNr = NewTextEdit(FieldsPanel, 20, changed);
     AddFieldRow(QStringLiteral("Nr partii"), FPartNr, false);
+    NextColumn();
     FCommunalProcessing = new QCheckBox(QStringLiteral("Przetworzenie komunalne"), FieldsPanel);
     FieldsLayout->addRow(FCommunalProcessing);
     FCommune = new QComboBox(FieldsPanel);
@@ -170,6 +174,7 @@ void TKeoElementProcessingFrame::BuildBasicPage()
     Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, changed);
     FieldsLayout->addRow(Stock->ProductGB);
     FieldsLayout->addRow(Stock->StockGB);
+    EndGroup();
 
     connect(FProcessingType, &QButtonGroup::idClicked, this, [this] { FProcessingTypeClick(); });
     connect(FMethodType, &QButtonGroup::idClicked, this, [this] { FMethodTypeClick(); });
@@ -186,6 +191,7 @@ void TKeoElementProcessingFrame::BuildBasicPage()
 void TKeoElementProcessingFrame::BuildProducedPages()
 {
     ProducedPage = AddPage(QStringLiteral("Wytworzone\nodpady"));
+    ProducedTab = Pager->count() - 1;
     ProducedGrid = AddElementGrid<TKeoElement>(
         QString(), &TKeoElement::produced_entries,
         {RowNumberColumn(),
@@ -211,6 +217,7 @@ void TKeoElementProcessingFrame::BuildProducedPages()
     FieldsLayout->addRow(producedHint);
 
     ProductsPage = AddPage(QStringLiteral("Wytworzone\nprodukty"));
+    ProductsTab = Pager->count() - 1;
     ProducedProductsGrid = AddElementGrid<TWarehouseDocumentElement>(
         QString(), &TKeoElement::product_elements,
         {RowNumberColumn(),
@@ -226,7 +233,7 @@ void TKeoElementProcessingFrame::BuildProducedPages()
     FProducedProductsSumL = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Suma:"), FProducedProductsSumL, false);
     // The products of a batch are kept and stored, but not offered.
-    Pager->setTabVisible(Pager->count() - 1, false);
+    Pager->setTabVisible(ProductsTab, false);
 
     for (TElementGrid *grid : {ProducedGrid, ProducedProductsGrid}) {
         grid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");

@@ -58,6 +58,9 @@ public:
     std::unique_ptr<TProductWarehouseChoice> Stock;
     // ---------------------------------------------------------------- pages of what the batch made
     QWidget *ProducedPage = nullptr;
+    // The tabs of the two pages.
+    int ProducedTab = -1;
+    int ProductsTab = -1;
     TElementGrid *ProducedGrid = nullptr;
     QLabel *FProducedSumL = nullptr;
     QWidget *ProductsPage = nullptr;

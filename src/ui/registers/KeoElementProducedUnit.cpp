@@ -47,6 +47,9 @@ TKeoElementProducedFrame::TKeoElementProducedFrame()
     SetDirectSave(true);
     CaptionLabel->setText(QStringLiteral("Odpady wytworzone"));
     const auto changed = [this] { Changed(); };
+    // The entry on the left; the services' contractor and place, the
+    // warehouse and the product on the right.
+    BeginColumns();
     FDate = NewPeriodDateEdit(FieldsPanel, changed);
     AddFieldRow(QStringLiteral("Data"), FDate, false);
     FProducedMass = NewMassEdit(FieldsPanel, 4, changed);
@@ -65,6 +68,7 @@ TKeoElementProducedFrame::TKeoElementProducedFrame()
     FComment->setFixedHeight(66);
     AddFieldRow(QStringLiteral("Uwagi"), FComment, false);
 
+    NextColumn();
     ContrahentGB = BeginGroup(QStringLiteral("Kontrahent"));
     Contrahent = std::make_unique<TContrahentChoice>(FieldsPanel, FieldsLayout, [this] { ContrahentChanged(); });
     Contrahent->Search->setPlaceholderText(QStringLiteral("szukaj..."));
@@ -92,12 +96,13 @@ TKeoElementProducedFrame::TKeoElementProducedFrame()
     Stock = std::make_unique<TProductWarehouseChoice>(FieldsPanel, changed);
     FieldsLayout->addRow(Stock->StockGB);
     FieldsLayout->addRow(Stock->ProductGB);
+    EndGroup();
     Hint1 = new QLabel(QStringLiteral("Dotyczy wytwarzania odpadów w instalacji innej niż do przetwarzania odpadów "
                                       "(zgodnie z definicją ustawy Prawo ochrony środowiska)"),
                        FieldsPanel);
     Hint1->setWordWrap(true);
     FieldsLayout->addRow(Hint1);
-    resize(560, 515);
+    resize(860, 515);
 }
 
 TKeoElementProducedFrame::~TKeoElementProducedFrame() = default;
@@ -160,7 +165,7 @@ void TKeoElementProducedFrame::BuildElementTypeItems()
         FElementType->addButton(button, i);
         FElementTypeBox->layout()->addWidget(button);
     }
-    FElementTypeBox->setFixedHeight(26 * int(items.size()) + 12 + 14);
+    FElementTypeBox->setMinimumHeight(26 * int(items.size()) + 12 + 14);
     Hint1->setVisible(items.size() == 3);
 }
 

@@ -521,9 +521,9 @@ TEST_F(ProcessingEntries, AProductOfTheBatchIsAProductMadeNoEarlierThanTheBatch)
     TKeoElementProcessingFrame *editor = Edit<TKeoElementProcessingFrame>(2018, Mixed2018, Batch);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->SaveButtonStyle(), 1) << "the stored batch as it is";
-    EXPECT_FALSE(editor->Pager->isTabVisible(editor->Pager->indexOf(editor->ProductsPage))) << "not offered";
+    EXPECT_FALSE(editor->Pager->isTabVisible(editor->ProductsTab)) << "not offered";
     EXPECT_EQ(editor->ProducedProducts().size(), 1u);
-    editor->Pager->setCurrentWidget(editor->ProductsPage);
+    editor->Pager->setCurrentIndex(editor->ProductsTab);
     editor->ProducedProductsGrid->AddBtn->click();
     auto *product = TopFrameAs<TKeoElementProcessingProducedProductFrame>();
     ASSERT_NE(product, nullptr);

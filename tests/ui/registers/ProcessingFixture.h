@@ -119,7 +119,7 @@ protected:
     // in the waste-code chooser.
     TKeoElementProcessingElementFrame *OpenNewProduced(TKeoElementProcessingFrame &editor, const QString &code)
     {
-        editor.Pager->setCurrentWidget(editor.ProducedPage);
+        editor.Pager->setCurrentIndex(editor.ProducedTab);
         editor.ProducedGrid->AddBtn->click();
         auto *produced = TopFrameAs<TKeoElementProcessingElementFrame>();
         EXPECT_NE(produced, nullptr);

@@ -35,10 +35,7 @@ protected:
                    R"((216960, 1, 1, 90117, 'Świetlówki liniowe'))")});
         StartIn(2018);
     }
-    TProductListFrame *OpenList()
-    {
-        return dynamic_cast<TProductListFrame *>(OpenFromMenu(S("Waga"), S("Towary")));
-    }
+    TProductListFrame *OpenList() { return dynamic_cast<TProductListFrame *>(OpenFromMenu(S("Waga"), S("Towary"))); }
     TProductFrame *EditProduct(int id)
     {
         TProductListFrame *list = OpenList();
@@ -279,8 +276,9 @@ TEST_F(Products, TheMaterialBoxesExcludeEachOtherAndThePriceWaitsForOne)
     EXPECT_FALSE(editor->FUnitPrice->isEnabled()) << "neither ticked";
     EXPECT_DOUBLE_EQ(NumberEditValue(editor->FUnitPrice), 0.95) << "the price kept";
     EXPECT_EQ(SaveMessage(*editor), QString());
-    EXPECT_EQ(ProductText(Scrap, S(R"("is_metal" || '|' || "is_material" || '|' || CAST("unit_price" AS NUMERIC(9, 2)))")),
-              S("0|0|0.95"));
+    EXPECT_EQ(
+        ProductText(Scrap, S(R"("is_metal" || '|' || "is_material" || '|' || CAST("unit_price" AS NUMERIC(9, 2)))")),
+        S("0|0|0.95"));
 }
 
 TEST_F(Products, EveryFieldRoundTripsWithTheExemptionOfItsRateOnly)
@@ -294,7 +292,7 @@ TEST_F(Products, EveryFieldRoundTripsWithTheExemptionOfItsRateOnly)
     const int group = editor->ChosenGroup->Id;
     editor->FOtherMaterial->click();
     editor->FUnitPrice->setValue(1.25);
-    editor->Pager->setCurrentWidget(editor->InvoicePage);
+    editor->Pager->setCurrentIndex(1);
     Retype(editor->FArticleName, S("Odbiór świetlówek – usługa"));
     editor->FInvoiceUnitPrice->setValue(12.5);
     editor->FPriceType->button(1)->click();
@@ -312,11 +310,14 @@ TEST_F(Products, EveryFieldRoundTripsWithTheExemptionOfItsRateOnly)
     ChooseInCombo(editor->FVatRate, S("23%"));
     ChooseInCombo(editor->FVatEx, S("p.p."));
     EXPECT_EQ(SaveMessage(*editor), QString());
-    EXPECT_EQ(ProductText(id, S(R"("name" || '|' || "wastecode_id" || '|' || "zseie_id" || '|' || "is_metal" || '|' || )"
-                                R"("is_material" || '|' || CAST("unit_price" AS NUMERIC(9, 2)) || '|' || "article_name" || )"
-                                R"('|' || CAST("invoice_unit_price" AS NUMERIC(9, 2)) || '|' || "price_type" || '|' || "vat_rate_id" || '|' || )"
-                                R"("vat_ex_id")")),
-              S("Świetlówki kompaktowe|4036|%1|0|-1|1.25|Odbiór świetlówek – usługa|12.50|1|9005|10006").arg(group));
+    EXPECT_EQ(
+        ProductText(
+            id,
+            S(R"("name" || '|' || "wastecode_id" || '|' || "zseie_id" || '|' || "is_metal" || '|' || )"
+              R"("is_material" || '|' || CAST("unit_price" AS NUMERIC(9, 2)) || '|' || "article_name" || )"
+              R"('|' || CAST("invoice_unit_price" AS NUMERIC(9, 2)) || '|' || "price_type" || '|' || "vat_rate_id" || '|' || )"
+              R"("vat_ex_id")")),
+        S("Świetlówki kompaktowe|4036|%1|0|-1|1.25|Odbiór świetlówek – usługa|12.50|1|9005|10006").arg(group));
     ASSERT_NE(WarehouseBF().LookupVatRate(9005), nullptr);
     EXPECT_EQ(WarehouseBF().LookupVatRate(9005)->Exemptions.size(), 1u);
 
