@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LockKeoBAUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
@@ -39,20 +40,6 @@ QToolButton *NewClearButton(QWidget *parent, const QString &hint)
     return button;
 }
 
-// A label with a clear button beside it, on one row of `form`.
-QLabel *NewClearableLabel(QWidget *parent, QFormLayout *form, QToolButton *&clear, const QString &hint)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QLabel *label = NewValueLabel(row);
-    clear = NewClearButton(row, hint);
-    layout->addWidget(label, 1);
-    layout->addWidget(clear);
-    form->addRow(QStringLiteral("Nazwa:"), row);
-    return label;
-}
-
 } // namespace
 
 TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
@@ -61,18 +48,12 @@ TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
     CaptionLabel->setText(QStringLiteral("Wytworzony odpad"));
     const auto changed = [this] { Changed(); };
 
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), FieldsPanel);
-    auto *product = new QFormLayout(ProductGB);
-    FProductL = NewClearableLabel(ProductGB, product, ClearProduct, QStringLiteral("Wyczyść produkt"));
-    auto *search = new QWidget(ProductGB);
-    auto *searchRow = new QHBoxLayout(search);
-    searchRow->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    searchRow->addWidget(FSearchProduct, 1);
-    searchRow->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    const TProductBox product = NewProductBox(FieldsPanel);
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
     FieldsLayout->addRow(ProductGB);
 
     WastecodeGB = new QGroupBox(QStringLiteral("Kod odpadu"), FieldsPanel);

@@ -6,6 +6,7 @@
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
@@ -50,27 +51,12 @@ TKeoElementProcessingProducedProductFrame::TKeoElementProcessingProducedProductF
     FWarehouse = new QComboBox(StockGB);
     stock->addWidget(FWarehouse);
     FieldsLayout->addRow(StockGB);
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), FieldsPanel);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *nameRow = new QHBoxLayout(name);
-    nameRow->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    nameRow->addWidget(FProductL, 1);
-    nameRow->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    auto *searchRow = new QHBoxLayout(search);
-    searchRow->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    searchRow->addWidget(FSearchProduct, 1);
-    searchRow->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    const TProductBox product = NewProductBox(FieldsPanel);
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
     FieldsLayout->addRow(ProductGB);
 
     connect(ChooseProductBtn, &QPushButton::clicked, this,

@@ -28,30 +28,42 @@ using BeanEditDetail::IdOf;
 
 // ================================================================ product and warehouse
 
+TProductBox NewProductBox(QWidget *parent)
+{
+    TProductBox box;
+    box.Box = new QGroupBox(QStringLiteral("Towar"), parent);
+    auto *product = new QFormLayout(box.Box);
+    auto *name = new QWidget(box.Box);
+    auto *row = new QHBoxLayout(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.Name = NewValueLabel(name);
+    box.Clear = new QToolButton(name);
+    box.Clear->setToolTip(QStringLiteral("Wyczyść produkt"));
+    box.Clear->setIcon(box.Clear->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(box.Name, 1);
+    row->addWidget(box.Clear);
+    product->addRow(QStringLiteral("Nazwa:"), name);
+    auto *search = new QWidget(box.Box);
+    row = new QHBoxLayout(search);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.Search = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    box.Choose = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(box.Choose, 1);
+    row->addWidget(box.Search, 1);
+    row->addWidget(box.Choose);
+    product->addRow(search);
+    return box;
+}
+
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    const TProductBox product = NewProductBox(parent);
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
     StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
     auto *stock = new QVBoxLayout(StockGB);
     FWarehouse = new QComboBox(StockGB);

@@ -18,6 +18,18 @@ class QToolButton;
 class QWidget;
 class TLookupEdit;
 
+// The box "Towar": "Nazwa:" with the product's name and its clear button
+// ("Wyczyść produkt"), a search box and "Wybierz..."; its owner connects them.
+struct TProductBox
+{
+    QGroupBox *Box = nullptr;
+    QLabel *Name = nullptr;
+    QToolButton *Clear = nullptr;
+    TLookupEdit *Search = nullptr;
+    QPushButton *Choose = nullptr;
+};
+TProductBox NewProductBox(QWidget *parent);
+
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
 // counts as no product.

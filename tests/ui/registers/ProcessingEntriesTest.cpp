@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ProcessingEntries, ASchemeScalesTheBatchToFourDecimalsAndFollowsItsMass)
 {
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->FPartNr->text(), S("Partia 001"));
     editor->FMass->setValue(12.3456);
@@ -113,7 +113,7 @@ TEST_F(ProcessingEntries, ASchemeScalesTheBatchToFourDecimalsAndFollowsItsMass)
 
 TEST_F(ProcessingEntries, NoToTheSchemeQuestionKeepsTheListButTheSchemeIsStored)
 {
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     InGranulator(*editor, 10);
     ChooseScheme(*editor, S("Granulacja folii"));
@@ -135,7 +135,7 @@ TEST_F(ProcessingEntries, NoToTheSchemeQuestionKeepsTheListButTheSchemeIsStored)
 
     // "Tak": the stored wastes go with the save, the scheme's come.
     Close(*editor);
-    editor = Edit<TKeoElementProcessingFrame>(2018, Card2018, id);
+    editor = OpenEntry<TKeoElementProcessingFrame>(Card2018, id);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->SaveButtonStyle(), 1) << "nothing to save";
     EXPECT_EQ(editor->FScheme->currentText(), S("Belowanie poza instalacją"));
@@ -181,7 +181,7 @@ TEST_F(ProcessingEntries, RecoveryAndDisposalAreStoredAsTheirKindsAndReopenAsSuc
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TKeoElementProcessingFrame *editor = NewProcessing(c.year, c.card);
+        TKeoElementProcessingFrame *editor = NewProcessing(c.card);
         ASSERT_NE(editor, nullptr);
         c.input(*editor);
         EXPECT_EQ(SaveMessage(*editor), QString());
@@ -189,7 +189,7 @@ TEST_F(ProcessingEntries, RecoveryAndDisposalAreStoredAsTheirKindsAndReopenAsSuc
         ASSERT_GT(id, 0);
         EXPECT_EQ(Processing(id), S(c.stored));
         Close(*editor);
-        editor = Edit<TKeoElementProcessingFrame>(c.year, c.card, id);
+        editor = OpenEntry<TKeoElementProcessingFrame>(c.card, id);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->FProcessingType->checkedId(), c.kind);
         EXPECT_EQ(editor->FMethodType->checkedId(), c.method);
@@ -207,7 +207,7 @@ TEST_F(ProcessingEntries, RecoveryAndDisposalAreStoredAsTheirKindsAndReopenAsSuc
     } offers[] = {{Card2018, 0, true}, {Card2018, 1, false}, {Concrete2018, 0, false}};
     for (const auto &o : offers) {
         SCOPED_TRACE(o.card * 10 + o.kind);
-        TKeoElementProcessingFrame *editor = NewProcessing(2018, o.card);
+        TKeoElementProcessingFrame *editor = NewProcessing(o.card);
         ASSERT_NE(editor, nullptr);
         Choose(editor->FProcessingType, o.kind);
         EXPECT_EQ(editor->FMethodType->button(1)->isEnabled(), o.outsideOffered);
@@ -220,7 +220,7 @@ TEST_F(ProcessingEntries, RecoveryAndDisposalAreStoredAsTheirKindsAndReopenAsSuc
 
 TEST_F(ProcessingEntries, WasteOfACodeWithoutACardGoesOntoOneNewCard)
 {
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     InGranulator(*editor, 10);
     TKeoElementProcessingElementFrame *produced = OpenNewProduced(*editor, S("19 12 04"));
@@ -322,7 +322,7 @@ TEST_F(ProcessingEntries, TheChecksComeInTheirOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+        TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
         ASSERT_NE(editor, nullptr);
         InGranulator(*editor, 10);
         c.change(*editor);
@@ -345,14 +345,14 @@ TEST_F(ProcessingEntries, CommunalProcessingIsOfferedFrom2017ForCommunalCodesAnd
     } offers[] = {{2016, Card2016, false}, {2018, Concrete2018, false}, {2018, Card2018, true}};
     for (const auto &o : offers) {
         SCOPED_TRACE(o.card);
-        TKeoElementProcessingFrame *editor = NewProcessing(o.year, o.card);
+        TKeoElementProcessingFrame *editor = NewProcessing(o.card);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(!editor->FCommunalProcessing->isHidden(), o.offered);
         EXPECT_TRUE(editor->FCommune->isHidden());
         Close(*editor);
     }
 
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     InGranulator(*editor, 10);
     editor->FCommunalProcessing->click();
@@ -370,7 +370,7 @@ TEST_F(ProcessingEntries, CommunalProcessingIsOfferedFrom2017ForCommunalCodesAnd
     EXPECT_EQ(CommittedText(line), S("10.0000|255|0|4103"));
 
     Close(*editor);
-    editor = Edit<TKeoElementProcessingFrame>(2018, Card2018, id);
+    editor = OpenEntry<TKeoElementProcessingFrame>(Card2018, id);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->FCommunalProcessing->isChecked());
     EXPECT_TRUE(editor->FCommune->currentText().startsWith(S("Swarzędz")))
@@ -385,7 +385,7 @@ TEST_F(ProcessingEntries, CommunalProcessingIsOfferedFrom2017ForCommunalCodesAnd
 
 TEST_F(ProcessingEntries, AFailedSaveLeavesTheDroppedWasteAndTheCardAsTheyWere)
 {
-    TKeoFrame *card = CardIn(2018, Card2018);
+    TKeoFrame *card = Card(Card2018);
     ASSERT_NE(card, nullptr);
     card->EntryButtons[kebProcessing]->click();
     auto *editor = TopFrameAs<TKeoElementProcessingFrame>();
@@ -434,7 +434,7 @@ TEST_F(ProcessingEntries, AFailedSaveLeavesTheDroppedWasteAndTheCardAsTheyWere)
 
 TEST_F(ProcessingEntries, AProducedWasteKeepsItsDryMassWithTheFieldInFocus)
 {
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     InGranulator(*editor, 10);
     editor->FDate->setDate(QDate(2018, 3, 10));
@@ -478,7 +478,7 @@ TEST_F(ProcessingEntries, AProducedWasteTakesTheCodeOfItsProduct)
 {
     Execute({S(R"(INSERT INTO "product" ("id", "name", "company_id", "product_type", "is_hidden", "deleted") )"
                R"(VALUES (216931, 'Odpad nieokreślony', 199998, 1, 0, 0))")});
-    TKeoElementProcessingFrame *editor = NewProcessing(2018, Card2018);
+    TKeoElementProcessingFrame *editor = NewProcessing(Card2018);
     ASSERT_NE(editor, nullptr);
     TKeoElementProcessingElementFrame *produced = OpenNewProduced(*editor, QString());
     ASSERT_NE(produced, nullptr);
@@ -518,7 +518,7 @@ TEST_F(ProcessingEntries, AProducedWasteTakesTheCodeOfItsProduct)
 
 TEST_F(ProcessingEntries, AProductOfTheBatchIsAProductMadeNoEarlierThanTheBatch)
 {
-    TKeoElementProcessingFrame *editor = Edit<TKeoElementProcessingFrame>(2018, Mixed2018, Batch);
+    TKeoElementProcessingFrame *editor = OpenEntry<TKeoElementProcessingFrame>(Mixed2018, Batch);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->SaveButtonStyle(), 1) << "the stored batch as it is";
     EXPECT_FALSE(editor->Pager->isTabVisible(editor->ProductsTab)) << "not offered";

@@ -41,56 +41,10 @@ protected:
     static constexpr int Granulator = 216001;
     static constexpr int Press = 216002;
 
-    // The card of the year, opened from the list (the program started in that year first).
-    TKeoFrame *CardIn(int year, int id)
+    TKeoElementProducedFrame *NewProduced(int card) { return NewEntry<TKeoElementProducedFrame>(card, kebProduce); }
+    TKeoElementProcessingFrame *NewProcessing(int card)
     {
-        if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
-            return shown;
-        if (!form)
-            StartIn(year);
-        else
-            PickYear(year);
-        return OpenCard(id);
-    }
-    template <class T> T *Add(int year, int card, TKeoEntryButton button)
-    {
-        TKeoFrame *frame = CardIn(year, card);
-        EXPECT_NE(frame, nullptr);
-        if (!frame)
-            return nullptr;
-        frame->EntryButtons[button]->click();
-        return TopFrameAs<T>();
-    }
-    template <class T> T *Edit(int year, int card, int entry)
-    {
-        TKeoFrame *frame = CardIn(year, card);
-        EXPECT_NE(frame, nullptr);
-        if (!frame)
-            return nullptr;
-        ClickEntry(*frame, entry);
-        frame->EditKeoElementBtn->click();
-        return TopFrameAs<T>();
-    }
-    TKeoElementProducedFrame *NewProduced(int year, int card)
-    {
-        return Add<TKeoElementProducedFrame>(year, card, kebProduce);
-    }
-    TKeoElementProcessingFrame *NewProcessing(int year, int card)
-    {
-        return Add<TKeoElementProcessingFrame>(year, card, kebProcessing);
-    }
-
-    // The first message of a save of the editor ("" when it was saved).
-    QString SaveMessage(TBeanEditFrame &editor)
-    {
-        messages.clear();
-        editor.SaveBeanBtn->click();
-        return messages.isEmpty() ? QString() : LastMessage();
-    }
-    void Close(TBaseFrame &editor)
-    {
-        editor.Modified = false;
-        MainServices().CloseChildFrame();
+        return NewEntry<TKeoElementProcessingFrame>(card, kebProcessing);
     }
 
     // The item of a method combo whose text starts with the symbol ("R3").

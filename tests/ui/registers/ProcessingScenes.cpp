@@ -2,16 +2,10 @@
 // a KEO card of 2016 and 2018, the product list of the menu "Waga" and as the
 // chooser of an entry editor.
 #include "BeanElementsUnit.h"
-#include "BeanGridUnit.h"
 #include "BeansRegisters.h"
-#include "ContextSelectorsUnit.h"
-#include "GridUtils.h"
 #include "KeoElementProcessingUnit.h"
 #include "KeoElementProducedUnit.h"
-#include "KeoListUnit.h"
-#include "KeoUnit.h"
-#include "MainUnit.h"
-#include "MenuClicks.h"
+#include "KeoEntryScenes.h"
 #include "ProductListUnit.h"
 #include "ProductUnit.h"
 #include "Scenes.h"
@@ -21,35 +15,10 @@
 
 namespace {
 
-// A card of "Sortownia Swarzędz" of the year, opened from the list.
-TKeoFrame *OpenCard(TMainForm &form, int year, int card)
-{
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QString::number(year)));
-    auto *list = dynamic_cast<TKeoListFrame *>(
-        OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
-    if (!list)
-        return nullptr;
-    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, card), 1);
-    list->EditBeanBtnClick();
-    return dynamic_cast<TKeoFrame *>(form.Navigator().TopFrame());
-}
-
-void OpenEntry(TMainForm &form, int year, int card, int entry)
-{
-    TKeoFrame *frame = OpenCard(form, year, card);
-    if (!frame)
-        return;
-    frame->SelectEntryRow(GridRowOfId(*frame->KeoElementListGrid, entry));
-    frame->EditKeoElementBtnClick();
-}
-
 // The stored batch of 17 09 04 of March 2018.
 TKeoElementProcessingFrame *OpenBatch(TMainForm &form)
 {
-    OpenEntry(form, 2018, 216301, 216211);
+    OpenSceneEntry(form, 2018, 216301, 216211);
     return dynamic_cast<TKeoElementProcessingFrame *>(form.Navigator().TopFrame());
 }
 
@@ -61,7 +30,7 @@ TProductListFrame *OpenProducts(TMainForm &form)
 }
 
 TAddScene produced{QStringLiteral("keo-entry-produced"), [](TMainForm &form) {
-                       if (TKeoFrame *card = OpenCard(form, 2016, 219101)) {
+                       if (TKeoFrame *card = OpenSceneCard(form, 2016, 219101)) {
                            card->EntryButtons[kebProduce]->click();
                            if (auto *editor = dynamic_cast<TKeoElementProducedFrame *>(form.Navigator().TopFrame()))
                                editor->FElementType->button(editor->ServicesItem())->click();
@@ -69,10 +38,10 @@ TAddScene produced{QStringLiteral("keo-entry-produced"), [](TMainForm &form) {
                    }};
 
 TAddScene batchProduced{QStringLiteral("keo-entry-batch-produced"),
-                        [](TMainForm &form) { OpenEntry(form, 2018, 216302, 216213); }};
+                        [](TMainForm &form) { OpenSceneEntry(form, 2018, 216302, 216213); }};
 
 TAddScene processing{QStringLiteral("keo-entry-processing"), [](TMainForm &form) {
-                         if (TKeoFrame *card = OpenCard(form, 2018, 207101))
+                         if (TKeoFrame *card = OpenSceneCard(form, 2018, 207101))
                              card->EntryButtons[kebProcessing]->click();
                      }};
 
@@ -111,7 +80,7 @@ TAddScene processingProduct{QStringLiteral("keo-entry-processing-product"), [](T
 TAddScene productList{QStringLiteral("product-list"), [](TMainForm &form) { OpenProducts(form); }};
 
 TAddScene productChooser{QStringLiteral("product-chooser"), [](TMainForm &form) {
-                             if (TKeoFrame *card = OpenCard(form, 2016, 219101)) {
+                             if (TKeoFrame *card = OpenSceneCard(form, 2016, 219101)) {
                                  card->EntryButtons[kebProduce]->click();
                                  if (auto *editor =
                                          dynamic_cast<TKeoElementProducedFrame *>(form.Navigator().TopFrame()))

@@ -52,7 +52,7 @@ TEST_F(ProducedEntries, TheItemsFollowTheYear)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.year);
-        TKeoElementProducedFrame *editor = NewProduced(c.year, c.card);
+        TKeoElementProducedFrame *editor = NewProduced(c.card);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(Items(*editor), c.items);
         EXPECT_EQ(editor->FElementType->checkedId(), 0);
@@ -128,7 +128,7 @@ TEST_F(ProducedEntries, TheChecksComeInTheirOrderAndTheSaveStoresHowTheWasteAros
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TKeoElementProducedFrame *editor = NewProduced(c.year, c.card);
+        TKeoElementProducedFrame *editor = NewProduced(c.card);
         ASSERT_NE(editor, nullptr);
         editor->FProducedMass->setValue(c.mass);
         c.change(*editor);
@@ -142,7 +142,7 @@ TEST_F(ProducedEntries, TheChecksComeInTheirOrderAndTheSaveStoresHowTheWasteAros
                                       R"('|' || COALESCE("pgo_commune_id", ''))")),
                       S("1|") + S(c.stored));
             EXPECT_EQ(Toasts().last(), S("Dane zostały zapisane"));
-            EXPECT_GT(GridRowOfId(*CardIn(c.year, c.card)->KeoElementListGrid, id), 0) << "the card lists it";
+            EXPECT_GT(GridRowOfId(*Card(c.card)->KeoElementListGrid, id), 0) << "the card lists it";
         }
         Close(*editor);
     }
@@ -153,7 +153,7 @@ TEST_F(ProducedEntries, AContractorBringsThePlaceOfProductionAndItsDepartmentRep
     // MPO Poznań in the city of Poznań; its depot in Suchy Las.
     Execute({S(R"(UPDATE "contrahent" SET "poviat_id"=455, "commune_id"=2860 WHERE "id"=300010)"),
              S(R"(UPDATE "contrah_dep" SET "poviat_id"=443, "commune_id"=2790 WHERE "id"=300021)")});
-    TKeoElementProducedFrame *editor = NewProduced(2016, Card2016);
+    TKeoElementProducedFrame *editor = NewProduced(Card2016);
     ASSERT_NE(editor, nullptr);
     const auto place = [editor] {
         const TCommunePtr commune = ChosenCommune(editor->FVoivodship, editor->FPoviat, editor->FCommune);
@@ -181,7 +181,7 @@ TEST_F(ProducedEntries, AContractorBringsThePlaceOfProductionAndItsDepartmentRep
     // Read back as it was stored; own activity then forgets the place and the contractor.
     const int id = editor->Bean()->Id;
     Close(*editor);
-    editor = Edit<TKeoElementProducedFrame>(2016, Card2016, id);
+    editor = OpenEntry<TKeoElementProducedFrame>(Card2016, id);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->ChosenItem(), editor->ServicesItem());
     EXPECT_EQ(place(), S("wielkopolskie|poznański|2790"));
@@ -196,7 +196,7 @@ TEST_F(ProducedEntries, AContractorBringsThePlaceOfProductionAndItsDepartmentRep
 
 TEST_F(ProducedEntries, TheWarehouseLineFollowsTheWarehouseChosen)
 {
-    TKeoElementProducedFrame *editor = NewProduced(2016, Card2016);
+    TKeoElementProducedFrame *editor = NewProduced(Card2016);
     ASSERT_NE(editor, nullptr);
     editor->FProducedMass->setValue(1.25);
     Search(editor->Stock->FSearchProduct, S("Folia"));
@@ -218,7 +218,7 @@ TEST_F(ProducedEntries, TheWarehouseLineFollowsTheWarehouseChosen)
 
     // Without the warehouse (and the product) the line goes.
     Close(*editor);
-    editor = Edit<TKeoElementProducedFrame>(2016, Card2016, id);
+    editor = OpenEntry<TKeoElementProducedFrame>(Card2016, id);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Stock->FWarehouse->currentText(), S("Magazyn główny"));
     EXPECT_EQ(editor->Stock->FProductL->text(), S("Folia stretch"));
@@ -244,7 +244,7 @@ TEST_F(ProducedEntries, WasteOfABatchIsShownNotEdited)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
-        auto *view = Edit<TKeoElementPlantProducedFrame>(2018, c.card, c.entry);
+        auto *view = OpenEntry<TKeoElementPlantProducedFrame>(c.card, c.entry);
         ASSERT_NE(view, nullptr) << "the view of a batch's waste";
         EXPECT_EQ(view->CaptionLabel->text(), S("Wytworzone w procesie przetwarzania"));
         EXPECT_TRUE(view->SaveBeanBtn->isHidden());

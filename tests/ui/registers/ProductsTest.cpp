@@ -132,7 +132,7 @@ TEST_F(Products, TheMenusListShowsEveryProductAndDeletesOnlyUnusedOnes)
 
 TEST_F(Products, TheChoosersCriteriaPresetItsFiltersUntilTheMenuShowsTheList)
 {
-    TKeoElementProducedFrame *editor = NewProduced(2016, Card2016);
+    TKeoElementProducedFrame *editor = NewProduced(Card2016);
     ASSERT_NE(editor, nullptr);
     editor->Stock->ChooseProductBtn->click();
     auto *chooser = TopFrameAs<TProductListFrame>();

@@ -40,17 +40,6 @@ protected:
     }
     QStringList printed;
 
-    QString SaveMessage(TBeanEditFrame &editor)
-    {
-        messages.clear();
-        editor.SaveBeanBtn->click();
-        return messages.isEmpty() ? QString() : LastMessage();
-    }
-    void Close(TBaseFrame &editor)
-    {
-        editor.Modified = false;
-        MainServices().CloseChildFrame();
-    }
     // "origin|warehouse|product|deleted" of the live lines of the owner column's id.
     QString Lines(const char *ownerColumn, int owner)
     {

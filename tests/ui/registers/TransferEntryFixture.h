@@ -19,6 +19,7 @@
 #include "KeoElementWasteMovingUnit.h"
 #include "KpoEditMassUnit.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,8 +56,17 @@ protected:
     static int YearOfCard(int card)
     {
         switch (card) {
+        case 207130: // 1/2012/KEO
+            return 2012;
         case Card2013:
             return 2013;
+        case 207101: // the cards of 2018 (72-processing.sql)
+        case 207102:
+        case 216301:
+        case 216302:
+            return 2018;
+        case 207111: // 5/2019/KEO
+            return 2019;
         case Card2016:
         case Medical2016:
         case Concrete2016:
@@ -117,6 +127,19 @@ protected:
         ClickEntry(*frame, entry);
         frame->EditKeoElementBtn->click();
         return TopFrameAs<T>();
+    }
+
+    // The first message of a save of the editor ("" when it was saved).
+    QString SaveMessage(TBeanEditFrame &editor)
+    {
+        messages.clear();
+        editor.SaveBeanBtn->click();
+        return messages.isEmpty() ? QString() : LastMessage();
+    }
+    void Close(TBaseFrame &editor)
+    {
+        editor.Modified = false;
+        MainServices().CloseChildFrame();
     }
 
     static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
