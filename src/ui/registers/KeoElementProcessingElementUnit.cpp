@@ -67,10 +67,7 @@ TKeoElementProcessingElementFrame::TKeoElementProcessingElementFrame()
     code->addWidget(ChooseWasteCodeBtn);
     FieldsLayout->addRow(WastecodeGB);
 
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), FieldsPanel);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    stock->addWidget(FWarehouse);
+    StockGB = NewWarehouseBox(FieldsPanel, FWarehouse);
     FieldsLayout->addRow(StockGB);
 
     FKeo = new QComboBox(FieldsPanel);
@@ -141,9 +138,7 @@ void TKeoElementProcessingElementFrame::ShowBean(const TBeanPtr &bean)
     const bool live = line && !line->Deleted;
     Warehouse = live ? line->warehouse : nullptr;
     Product = live && line->product ? line->product : (ChosenCode ? ChosenCode->product : nullptr);
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    ShowWarehouse(FWarehouse, Warehouse.get());
     SetDateEditValue(FDate, entry->date.date());
     SetNumberEditValue(FProducedMass, entry->produced_mass);
     SetNumberEditValue(FDryMassPercent, entry->dry_percent);

@@ -46,10 +46,7 @@ TKeoElementProcessingProducedProductFrame::TKeoElementProcessingProducedProductF
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
     FDate = NewPeriodDateEdit(FieldsPanel, changed);
     AddFieldRow(QStringLiteral("Data"), FDate, false);
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), FieldsPanel);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    stock->addWidget(FWarehouse);
+    StockGB = NewWarehouseBox(FieldsPanel, FWarehouse);
     FieldsLayout->addRow(StockGB);
     const TProductBox product = NewProductBox(FieldsPanel);
     ProductGB = product.Box;
@@ -101,9 +98,7 @@ void TKeoElementProcessingProducedProductFrame::ShowBean(const TBeanPtr &bean)
     FProductL->setText(Product ? Product->name.text() : QStringLiteral("-"));
     ClearProduct->setVisible(Product != nullptr);
     Warehouse = line->warehouse;
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    ShowWarehouse(FWarehouse, Warehouse.get());
     m_filling = false;
     SetSaveButtonStyle(line->Id <= 0 ? 2 : 1);
     Modified = false;

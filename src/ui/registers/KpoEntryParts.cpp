@@ -55,6 +55,23 @@ TProductBox NewProductBox(QWidget *parent)
     return box;
 }
 
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo)
+{
+    auto *box = new QGroupBox(QStringLiteral("Magazyn"), parent);
+    auto *stock = new QVBoxLayout(box);
+    combo = new QComboBox(box);
+    stock->addWidget(combo);
+    stock->addStretch(1);
+    return box;
+}
+
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse)
+{
+    PopulateWarehouseCombo(combo, true, false);
+    const int position = warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), warehouse->Id)) : -1;
+    combo->setCurrentIndex(std::max(0, ComboIndexOfListPosition(combo, position)));
+}
+
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
@@ -64,11 +81,7 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
     ClearProduct = product.Clear;
     FSearchProduct = product.Search;
     ChooseProductBtn = product.Choose;
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    stock->addWidget(FWarehouse);
-    stock->addStretch(1);
+    StockGB = NewWarehouseBox(parent, FWarehouse);
 
     QObject::connect(ClearProduct, &QToolButton::clicked, ClearProduct, [this] {
         SetProduct(WasteCode ? WasteCode->product : nullptr);
@@ -105,9 +118,7 @@ void TProductWarehouseChoice::Show(const TWarehouseDocumentElementPtr &line)
     const bool live = line && !line->Deleted;
     Warehouse = live ? line->warehouse : nullptr;
     SetProduct(live && line->product ? line->product : (WasteCode ? WasteCode->product : nullptr));
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    ShowWarehouse(FWarehouse, Warehouse.get());
 }
 
 bool TProductWarehouseChoice::HasRealProduct() const

@@ -29,6 +29,10 @@ struct TProductBox
     QPushButton *Choose = nullptr;
 };
 TProductBox NewProductBox(QWidget *parent);
+// The box "Magazyn" with its combo.
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo);
+// The combo filled ("Brak", then the department's warehouses) with the warehouse chosen ("Brak": none).
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse);
 
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
