@@ -8,6 +8,11 @@
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoElementPlantProducedUnit.h"
+#include "KeoElementProcessingElementUnit.h"
+#include "KeoElementProcessingProducedProductUnit.h"
+#include "KeoElementProcessingUnit.h"
+#include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedUnit.h"
 #include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
@@ -16,6 +21,7 @@
 #include "KpoEditMassUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ProductUnit.h"
 #include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
@@ -26,6 +32,11 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementProducedFrame, [] { return new TKeoElementProducedFrame; }},
+        {fnKeoElementPlantProducedFrame, [] { return new TKeoElementPlantProducedFrame; }},
+        {fnKeoElementProcessingFrame, [] { return new TKeoElementProcessingFrame; }},
+        {fnKeoElementProcessingElementFrame, [] { return new TKeoElementProcessingElementFrame; }},
+        {fnKeoElementProcessingProducedProductFrame, [] { return new TKeoElementProcessingProducedProductFrame; }},
         {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
         {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
@@ -38,5 +49,6 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnProductFrame, [] { return new TProductFrame; }},
     };
 }
