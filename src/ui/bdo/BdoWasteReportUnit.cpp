@@ -186,6 +186,11 @@ bool TBdoWasteReportFrame::ValidateInput()
 void TBdoWasteReportFrame::SaveBean()
 {
     Saved = false;
+    // A stored report is never changed here; "Zapisz lokalnie" and one BDO holds have nothing to save.
+    if (Bean()->Id > 0 && (m_saveLocally || !Bean()->bdo_id.isEmpty())) {
+        Saved = true;
+        return;
+    }
     auto edited = std::make_shared<TBdoWasteReport>(*Bean());
     if (!edited->administration) {
         const TVoivodshipPtr voivodship = ChosenVoivodship();
@@ -195,10 +200,9 @@ void TBdoWasteReportFrame::SaveBean()
         edited->email = FEmail->text().trimmed();
         edited->phone = FPhone->text().trimmed();
     }
-    if (m_saveLocally || !edited->bdo_id.isEmpty()) {
-        // Kept here only; a report BDO holds was made there already.
-        if (edited->Id <= 0)
-            WasteReportBFInstance()->StoreReport(edited);
+    if (m_saveLocally) {
+        // Kept here only, until "Zapisz w BDO" makes it there.
+        WasteReportBFInstance()->StoreReport(edited);
         Adopt(edited);
         return;
     }

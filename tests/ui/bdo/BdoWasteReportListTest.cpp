@@ -199,6 +199,14 @@ TEST_F(BdoWasteReportList, AReportSavedLocallyIsMadeInBdoLater)
     EXPECT_EQ(Sent(kNewReportPath), 1);
     EXPECT_FALSE(Text(S(R"(SELECT "bdo_id" FROM "bdo_waste_report" WHERE "id"=%1)").arg(id)).isEmpty());
     EXPECT_EQ(Reports(), 2);
+    EXPECT_EQ(toasts, QStringList(2, S("Dane zostały zapisane")));
+
+    // Made in BDO, it has nothing more to save.
+    editor->SaveBeanBtn->click();
+    editor->SaveLocalMenu->trigger();
+    EXPECT_EQ(Sent(kNewReportPath), 1);
+    EXPECT_EQ(toasts.size(), 2);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(S("\n")).toStdString();
 }
 
 // "Usuń" by where the report stands: never sent, gone from BDO, filed, a draft in BDO.
