@@ -1,7 +1,7 @@
 #pragma once
 
 // What BDO holds for the annual waste report of the sample rows
-// (tests/fixtures/screens/72-waste-report.sql): EKO-TRANS's key with its
+// (tests/fixtures/screens/73-waste-report.sql): EKO-TRANS's key with its
 // two places of business, whose identification numbers are the
 // departments' "Numer MPD", the report of the current year as a draft with
 // the records BDO already has, the marshal's offices and two PKD codes.

@@ -1,7 +1,7 @@
 // The pictures of the annual waste report: the list on the report menu's
 // page "Odpady-BDO", the editor's header and section pages, the place of
 // business with its PKD codes and their search, and the two row lists: the
-// program on the sample rows (tests/fixtures/screens/72-waste-report.sql),
+// program on the sample rows (tests/fixtures/screens/73-waste-report.sql),
 // the user's key to BDO entered as the settings page stores it, BDO the
 // sandbox holding the sample report.
 #include "BdoApiAuthBFUnit.h"
