@@ -11,6 +11,7 @@
 #include "BdoEntrySyncSteps.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoRegisterCardSteps.h"
 #include "BdoRestKeoUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -22,8 +23,6 @@
 #include "KeoBFUnit.h"
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
-
-#include <optional>
 
 TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>()) {}
 
@@ -37,41 +36,8 @@ TBdoApiKeoBF &BdoApiKeoBFInstance()
 
 namespace {
 
-// Card searches and details are read again this often after a failure.
-constexpr int kCardReadResends = 5;
 // An update that timed out is sent again this often.
 constexpr int kCardUpdateResends = 5;
-
-QString DepartmentToken(const TDepartmentPtr &department)
-{
-    if (!department)
-        return BdoAuthBFInstance().GetContextToken();
-    return BdoAuthBFInstance().GetContextToken(TBdoPlace{department->Id, department->bdo_id, department->name});
-}
-
-int CurrentYear()
-{
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    return period ? PeriodYear(*period) : 0;
-}
-
-bool SameYear(const TPeriodPtr &stored, const TPeriodPtr &current)
-{
-    if (!stored || !current)
-        return !stored && !current;
-    return stored->Id == current->Id || PeriodYear(*stored) == PeriodYear(*current);
-}
-
-// A sum of a page, read as a mass (the Polish form of a JSON number, or a
-// text); one that is no mass counts 0.
-double SumNumber(const QStringList &sums, qsizetype index)
-{
-    try {
-        return BdoMass(sums.value(index), "sum");
-    } catch (const EConvertError &) {
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -79,37 +45,20 @@ double SumNumber(const QStringList &sums, qsizetype index)
 
 bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText)
 {
-    items.clear();
     TKeoSearchParam param;
-    param.Year = CurrentYear();
-    const auto readPage = [&](int index) {
-        param.PageIndex = index;
-        std::unique_ptr<TKeoSearchDTO> page = m_rest->SearchCards(param, token);
-        for (int again = 0; again < kCardReadResends && page->Error; ++again)
-            page = m_rest->SearchCards(param, token);
-        return page;
-    };
-    int pages = 1;
-    for (int index = 1; index <= pages; ++index) {
-        std::unique_ptr<TKeoSearchDTO> page = readPage(index);
-        if (page->Error) {
-            // Part of a list would read as cards gone from BDO.
-            items.clear();
-            errorText = QStringLiteral("Wystąpił błąd wyszukiwania danych, proszę spróbować ponownie");
-            AppendBdoLogLine(QStringLiteral("Error:") + errorText + QLatin1Char(' ') + page->Response.Message);
-            return false;
-        }
-        if (index == 1)
-            pages = page->totalPagesNumber;
-        items.insert(items.end(), page->Items.begin(), page->Items.end());
-    }
-    return true;
+    param.Year = CurrentRegisterYear();
+    return SearchAllRegisterCards<TKeoSearchDTO>(
+        [&](int index) {
+            param.PageIndex = index;
+            return m_rest->SearchCards(param, token);
+        },
+        {}, items, errorText);
 }
 
 TBdoKeoPtr TBdoApiKeoBF::DownloadKeoCard(const QString &bdoId, const QString &token)
 {
     std::shared_ptr<TBdoKeoDTO> dto = m_rest->GetCard(TKeoParam{bdoId}, token);
-    for (int again = 0; again < kCardReadResends && !dto; ++again)
+    for (int again = 0; again < kRegisterCardReadResends && !dto; ++again)
         dto = m_rest->GetCard(TKeoParam{bdoId}, token);
     if (!dto)
         return nullptr;
@@ -164,7 +113,7 @@ void TBdoApiKeoBF::CopyKeoFields(TBdoKeo &stored, const TBdoKeo &downloaded)
 TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department)
 {
     TActionResult result;
-    const QString token = DepartmentToken(department);
+    const QString token = RegisterDepartmentToken(department);
     if (token.isEmpty())
         return result;
     TKeoCardItems items;
@@ -177,7 +126,7 @@ TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department
     }
     // The search gives the cards of the place of business; the year's KEO
     // cards are those numbered so.
-    const QString yearMark = QString::number(CurrentYear()) + QStringLiteral("/KEO");
+    const QString yearMark = QString::number(CurrentRegisterYear()) + QStringLiteral("/KEO");
     TKeoCardItems kept;
     for (const auto &item : items)
         if (item->cardNumber.contains(yearMark))
@@ -187,34 +136,10 @@ TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department
     const bool fetched = FetchKeoCards(kept, token, cards, fetchError);
 
     TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    const TWorkingContext &context = WorkingContext();
-    int added = 0;
-    int updated = 0;
-    for (const TBdoKeoPtr &card : cards) {
-        card->company = context.CurrentCompany;
-        card->department = department;
-        const TBdoKeoPtr stored = mirror.FindBdoKeoByBdoId(card->bdo_id, department);
-        if (!stored) {
-            mirror.StoreBdoKeo(card);
-            ++added;
-            continue;
-        }
-        if (!SameYear(stored->period, context.CurrentPeriod))
-            AppendLogLine(QStringLiteral("KEO przypisane do błędnego okresu"));
-        if (KeoDiffers(*stored, *card)) {
-            CopyKeoFields(*stored, *card);
-            mirror.StoreBdoKeo(stored);
-            ++updated;
-        }
-    }
-    QString summary;
-    if (added > 0)
-        summary = QStringLiteral("Pobrano: %1 KEO \n").arg(added);
-    if (updated > 0)
-        summary += QStringLiteral("Zaktualizowano: %1 KEO").arg(updated);
-    if (summary.isEmpty())
-        summary = QStringLiteral("Brak zmian dla KEO");
-    result.Info = summary;
+    const TRegisterCardCounts counts = StoreDownloadedRegisterCards<TBdoKeo>(
+        cards, department, [&](const TBdoKeo &card) { return mirror.FindBdoKeoByBdoId(card.bdo_id, department); },
+        KeoDiffers, CopyKeoFields, [&](const TBdoKeoPtr &card) { mirror.StoreBdoKeo(card); });
+    result.Info = RegisterCardSyncSummary(counts, QStringLiteral("KEO"), QStringLiteral("Brak zmian dla KEO"));
     result.Success = fetched;
     if (!fetched)
         result.Message = fetchError;
@@ -307,7 +232,7 @@ bool TBdoApiKeoBF::UpdateKeoInBdo(const TBdoKeoPtr &card)
 bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
 {
     const TKeo &card = *verify.keo;
-    QString token = DepartmentToken(card.department);
+    QString token = RegisterDepartmentToken(card.department);
     if (token.isEmpty()) {
         failure = QStringLiteral("Nie udało się wygenerować tokena dostępowego");
         return false;
@@ -333,19 +258,19 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
         failure = QStringLiteral("Nie udało się pobrać danych o przyjętych odpadach");
         return false;
     }
-    verify.bdo_collected_mass = SumNumber(values, 0);
+    verify.bdo_collected_mass = RegisterSumMass(values, 0);
     if (!sums(BdoEntryPages<TKeoGivenSearchDTO>(pages(&TBdoRestKeo::SearchForwardedEntries)), verify.bdo_given_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o przekazanych odpadach");
         return false;
     }
-    verify.bdo_given_mass = SumNumber(values, 0) + SumNumber(values, 1);
+    verify.bdo_given_mass = RegisterSumMass(values, 0) + RegisterSumMass(values, 1);
     if (!sums(BdoEntryPages<TKeoProducedSearchDTO>(pages(&TBdoRestKeo::SearchGeneratedEntries)),
               verify.bdo_produced_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o wytworzonych odpadach");
         return false;
     }
-    verify.bdo_produced_mass = SumNumber(values, 0);
-    verify.bdo_produced_services_mass = SumNumber(values, 1);
+    verify.bdo_produced_mass = RegisterSumMass(values, 0);
+    verify.bdo_produced_services_mass = RegisterSumMass(values, 1);
     if (!sums(BdoEntryPages<TKeoProcessingSearchDTO>(pages(&TBdoRestKeo::SearchTreatedEntries)),
               verify.bdo_processed_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o przetworzonych odpadach");
@@ -353,7 +278,7 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
     }
     verify.bdo_processed_mass = 0;
     for (qsizetype i = 0; i < 5; ++i)
-        verify.bdo_processed_mass += SumNumber(values, i);
+        verify.bdo_processed_mass += RegisterSumMass(values, i);
     const TBdoKeoPtr bdoCard = DownloadKeoCard(card.bdo_id, token);
     if (!bdoCard) {
         failure = QStringLiteral("Nie udało się pobrać danych o stanach magazynowych");
