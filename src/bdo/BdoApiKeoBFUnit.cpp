@@ -5,6 +5,7 @@
 #include "BdoApiKeoBFUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardActions.h"
 #include "BdoEntryStateUnit.h"
@@ -24,7 +25,10 @@
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
 
-TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>()) {}
+TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>())
+{
+    RemoveKeokEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeokBFInstance().RemoveEntry(entry); };
+}
 
 TBdoApiKeoBF::~TBdoApiKeoBF() = default;
 

@@ -186,27 +186,14 @@ KeoKind(TBdoRestKeo &rest, TKeoElementSearchParam &param, int group, bool enable
         std::shared_ptr<Detail> (TBdoRestKeo::*details)(const TKeoElementParam &, const QString &),
         TBdoKeoElementPtr (*convert)(const Detail &), bool stopOnFailedDetail)
 {
-    using TItem = TBdoPageItem<Page>;
-    TBdoEntryKindSync<TItem, Detail, TBdoKeoElement> kind;
+    auto kind = BdoEntryKindRequests(rest, param, search, details, convert, group);
     kind.step = quint8(group + 1);
     kind.enabled = enabled;
-    kind.searchFailedText =
-        QStringLiteral("Błąd!!! : Nie udało się pobrać wpisów z ") + word + QStringLiteral(" odpadów.");
-    kind.shortTail = QStringLiteral(" wpisów z ") + word + QStringLiteral(" odpadów. Pozostałe wpisy zostaną pobrane.");
+    SetBdoEntryKindWords(kind, word, word);
     kind.stopOnFailedDetail = stopOnFailedDetail;
-    kind.readPage =
-        BdoEntryPages<Page>([&rest, &param, search](const QString &token) { return (rest.*search)(param, token); });
     kind.syncedIds = [&param, group] {
         return ServiceInstance<TBdoKeoBF>()->ListSyncedEntryBdoIds(*param.Card, group);
     };
-    kind.readDetail = [&rest, details](const TItem &item, const QString &token) {
-        return (rest.*details)(TKeoElementParam{item.BdoEntryId()}, token);
-    };
-    kind.startAhead = [&rest, group](const TItem &item, const QString &token) {
-        rest.StartEntryAhead(group, item.BdoEntryId(), token);
-    };
-    kind.dropAhead = [&rest] { rest.DropStartedAhead(); };
-    kind.convert = convert;
     kind.store = [&param, group](const std::vector<TBdoKeoElementPtr> &mirrors) {
         TKeoEntryRules rules(param, group);
         TBdoEntryStore store(rules, param.CardEntries);

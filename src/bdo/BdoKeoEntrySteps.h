@@ -27,7 +27,8 @@ bool IsZeroBdoDate(const QDateTime &date);
 bool BdoAbroadDiffers(const std::shared_ptr<TBdoElementAbroad> &a, const std::shared_ptr<TBdoElementAbroad> &b);
 // The BDO copy's abroad part takes the downloaded one's values: made when
 // missing, dropped when the downloaded copy has none.
-template <typename Abroad> void CopyBdoAbroad(std::shared_ptr<Abroad> &stored, const std::shared_ptr<Abroad> &downloaded)
+template <typename Abroad>
+void CopyBdoAbroad(std::shared_ptr<Abroad> &stored, const std::shared_ptr<Abroad> &downloaded)
 {
     if (!downloaded) {
         stored = nullptr;

@@ -28,9 +28,8 @@ TCompanyPtr CurrentRegisterCompany()
 void WarnOfOtherRegisterYear(const TPeriodPtr &period)
 {
     const TPeriodPtr &current = WorkingContext().CurrentPeriod;
-    const bool same = period && current
-                          ? period->Id == current->Id || PeriodYear(*period) == PeriodYear(*current)
-                          : !period && !current;
+    const bool same = period && current ? period->Id == current->Id || PeriodYear(*period) == PeriodYear(*current)
+                                        : !period && !current;
     if (!same)
         AppendLogLine(QStringLiteral("KEO przypisane do błędnego okresu"));
 }

@@ -85,12 +85,11 @@ struct TRegisterCardCounts
 // new, a stored one (another year's logs "KEO przypisane do błędnego
 // okresu") takes BDO's values and is stored when they differ.
 template <typename Card>
-TRegisterCardCounts StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards,
-                                                 const TDepartmentPtr &department,
-                                                 const std::function<std::shared_ptr<Card>(const Card &)> &findStored,
-                                                 bool (*differs)(const Card &, const Card &),
-                                                 void (*copy)(Card &, const Card &),
-                                                 const std::function<void(const std::shared_ptr<Card> &)> &store)
+TRegisterCardCounts
+StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, const TDepartmentPtr &department,
+                             const std::function<std::shared_ptr<Card>(const Card &)> &findStored,
+                             bool (*differs)(const Card &, const Card &), void (*copy)(Card &, const Card &),
+                             const std::function<void(const std::shared_ptr<Card> &)> &store)
 {
     TRegisterCardCounts counts;
     for (const std::shared_ptr<Card> &card : cards) {
