@@ -331,8 +331,8 @@ void ReportMissingKeokCards(const QStringList &missing)
 void TBdoApiKeokBF::PutKpoksOnKeokLocally(const TBdoKpokList &kpoks)
 {
     QStringList missing;
-    for (const TKpokPut &put :
-         PlaceKpoks(kpoks, [this](const TBdoKpok &kpok) { return FindKeokCardForKpok(kpok); }, false, missing))
+    for (const TKpokPut &put : PlaceKpoks(
+             kpoks, [this](const TBdoKpok &kpok) { return FindKeokCardForKpok(kpok); }, false, missing))
         StoreKpokPut(put, {}, {});
     ReportMissingKeokCards(missing);
 }
@@ -343,8 +343,8 @@ void TBdoApiKeokBF::PutKpoksOnKeokAndSend(const TBdoKpokList &kpoks, const QStri
     if (BdoAuthBFInstance().GetContextToken().isEmpty())
         return;
     QStringList missing;
-    for (const TKpokPut &put :
-         PlaceKpoks(kpoks, [this](const TBdoKpok &kpok) { return FindKeokCardForKpok(kpok); }, false, missing)) {
+    for (const TKpokPut &put : PlaceKpoks(
+             kpoks, [this](const TBdoKpok &kpok) { return FindKeokCardForKpok(kpok); }, false, missing)) {
         const TNewKeoElementPtr entry = StoreKpokPut(put, additionalInfo, installationName);
         // Sent once: a lost reply must not make a second entry in BDO.
         TBdoKeokElement &copy = *entry->bdo_keok_element;
@@ -363,7 +363,8 @@ void TBdoApiKeokBF::PutKpoksOnKeokAndSend(const TBdoKpokList &kpoks, const QStri
 void TBdoApiKeokBF::PutKpoksOnChosenKeokLocally(const TBdoKpokList &kpoks, const TKeoPtr &card)
 {
     QStringList missing;
-    for (const TKpokPut &put : PlaceKpoks(kpoks, [&card](const TBdoKpok &) { return card; }, true, missing))
+    for (const TKpokPut &put : PlaceKpoks(
+             kpoks, [&card](const TBdoKpok &) { return card; }, true, missing))
         StoreKpokPut(put, {}, {});
     ReportMissingKeokCards(missing);
 }

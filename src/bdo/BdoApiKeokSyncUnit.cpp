@@ -181,9 +181,7 @@ KeokKind(TBdoRestKeok &rest, TKeoElementSearchParam &param, int kind, quint8 ste
     // A transferred entry that cannot be read is logged; of the other kinds it
     // ends the reading.
     sync.stopOnFailedDetail = kind != kkTransferred;
-    sync.syncedIds = [&param, kind] {
-        return ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind);
-    };
+    sync.syncedIds = [&param, kind] { return ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind); };
     sync.store = [&param, kind](const std::vector<TBdoKeokElementPtr> &mirrors) {
         TKeokEntryRules rules(param, kind);
         TBdoEntryStore store(rules, param.CardEntries);

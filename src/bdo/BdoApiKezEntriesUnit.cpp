@@ -69,30 +69,27 @@ TBdoResponse TBdoApiKezBF::CreateEquipmentEntryInBdo(TBdoKezZseieElement &entry)
 {
     if (!KnownEquipmentKind(entry.element_type))
         return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::CreateCollectingEntry
-                                                       : &TBdoRestKez::CreateManagementEntry,
-                               entry);
+    return SendKezEntryRequest(
+        *m_rest, entry.element_type == 0 ? &TBdoRestKez::CreateCollectingEntry : &TBdoRestKez::CreateManagementEntry,
+        entry);
 }
 
 TBdoResponse TBdoApiKezBF::UpdateEquipmentEntryInBdo(const TBdoKezZseieElement &entry)
 {
     if (!KnownEquipmentKind(entry.element_type))
         return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::UpdateCollectingEntry
-                                                       : &TBdoRestKez::UpdateManagementEntry,
-                               entry);
+    return SendKezEntryRequest(
+        *m_rest, entry.element_type == 0 ? &TBdoRestKez::UpdateCollectingEntry : &TBdoRestKez::UpdateManagementEntry,
+        entry);
 }
 
 TBdoResponse TBdoApiKezBF::DeleteEquipmentEntryInBdo(const TBdoKezZseieElement &entry)
 {
     if (!KnownEquipmentKind(entry.element_type))
         return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::DeleteCollectingEntry
-                                                       : &TBdoRestKez::DeleteManagementEntry,
-                               entry);
+    return SendKezEntryRequest(
+        *m_rest, entry.element_type == 0 ? &TBdoRestKez::DeleteCollectingEntry : &TBdoRestKez::DeleteManagementEntry,
+        entry);
 }
 
 TBdoResponse TBdoApiKezBF::CreateWasteEntryInBdo(TBdoKezManagedElement &entry)

@@ -34,7 +34,8 @@ enum TKezWasteKind { kwkGenerated = 0, kwkHandedOver = 1 };
 // The entry is of the equipment group (itself or one of its sub-groups).
 bool InKezGroup(const TZseiePtr &zseie, const TZseiePtr &group)
 {
-    return zseie && group && (zseie->Id == group->Id || zseie->parent_id == group->Id || IdOf(zseie->parent) == group->Id);
+    return zseie && group &&
+           (zseie->Id == group->Id || zseie->parent_id == group->Id || IdOf(zseie->parent) == group->Id);
 }
 
 bool OfKezStates(int state, std::initializer_list<int> states)
@@ -166,8 +167,7 @@ public:
             }
         }
         if (!downloaded->kpok_id.isEmpty()) {
-            downloaded->bdo_kpok =
-                ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(downloaded->kpok_id, KpokRole());
+            downloaded->bdo_kpok = ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(downloaded->kpok_id, KpokRole());
             if (!downloaded->bdo_kpok) {
                 missingCard =
                     QStringLiteral("Brak KPOK ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
@@ -334,9 +334,9 @@ template <typename Kind> void SetKezEquipmentStore(Kind &sync, TKezElementSearch
         StoreBdoEntries(param, mirrors, store.Steps());
     };
     sync.gone = [&param](const QString &bdoId) {
-        KeepOrDeleteKezEntriesGone<TNewKezZseieElement>(
-            ServiceInstance<TKezBF>()->FindCollectedEntriesByBdoId(bdoId), param.KeepDeleted,
-            &TKezBF::LoadCollectedEntry, &TKezDB::StoreCollectedEntry, &TKezDB::DeleteCollectedEntry);
+        KeepOrDeleteKezEntriesGone<TNewKezZseieElement>(ServiceInstance<TKezBF>()->FindCollectedEntriesByBdoId(bdoId),
+                                                        param.KeepDeleted, &TKezBF::LoadCollectedEntry,
+                                                        &TKezDB::StoreCollectedEntry, &TKezDB::DeleteCollectedEntry);
     };
 }
 
@@ -351,9 +351,9 @@ template <typename Kind> void SetKezWasteStore(Kind &sync, TKezElementSearchPara
         StoreBdoEntries(param, mirrors, store.Steps());
     };
     sync.gone = [&param](const QString &bdoId) {
-        KeepOrDeleteKezEntriesGone<TNewKezManagedElement>(
-            ServiceInstance<TKezBF>()->FindManagedEntriesByBdoId(bdoId), param.KeepDeleted, &TKezBF::LoadManagedEntry,
-            &TKezDB::StoreManagedEntry, &TKezDB::DeleteManagedEntry);
+        KeepOrDeleteKezEntriesGone<TNewKezManagedElement>(ServiceInstance<TKezBF>()->FindManagedEntriesByBdoId(bdoId),
+                                                          param.KeepDeleted, &TKezBF::LoadManagedEntry,
+                                                          &TKezDB::StoreManagedEntry, &TKezDB::DeleteManagedEntry);
     };
 }
 
@@ -381,16 +381,15 @@ void TBdoApiKezBF::SyncKezEntriesWithBdo(TKezElementSearchParam &param, TBdoKezZ
         rest, param, 1, param.FetchProduced, QStringLiteral("wytworzeniem"), &TBdoRestKez::ListWasteGenerationEntries,
         &TBdoRestKez::GetWasteGenerationEntry, BdoKezProducedEntryFromDto, 2);
     SetKezWasteStore(generated, param, kwkGenerated);
-    auto wasteHandedOver = KezKind<TKezGivenSearchDTO>(
-        rest, param, 5, param.FetchGiven, QStringLiteral("przekazaniem"), &TBdoRestKez::ListHandedOverEntries,
-        &TBdoRestKez::GetHandedOverEntry, BdoKezGivenEntryFromDto, 3);
+    auto wasteHandedOver = KezKind<TKezGivenSearchDTO>(rest, param, 5, param.FetchGiven, QStringLiteral("przekazaniem"),
+                                                       &TBdoRestKez::ListHandedOverEntries,
+                                                       &TBdoRestKez::GetHandedOverEntry, BdoKezGivenEntryFromDto, 3);
     SetKezWasteStore(wasteHandedOver, param, kwkHandedOver);
     // Waste handed over on a KPO card only: the program has no other such entry.
     wasteHandedOver.passOver = [](const TBdoKezElementGivenSearchDTO &item) {
         return ParseBdoBoolean(item.isEntryBasedOnKpo)
                    ? QString()
-                   : QStringLiteral("Nieobsługiwany wpis przekazania odpadu: ") + item.BdoEntryId() +
-                         QLatin1Char('.');
+                   : QStringLiteral("Nieobsługiwany wpis przekazania odpadu: ") + item.BdoEntryId() + QLatin1Char('.');
     };
 
     std::vector<std::function<void(QString &)>> steps;
@@ -406,8 +405,9 @@ void TBdoApiKezBF::SyncKezEntriesWithBdo(TKezElementSearchParam &param, TBdoKezZ
         steps.push_back([&](QString &token) { RunBdoEntryStep(param, token, wasteHandedOver); });
     }
     const QString number = param.Card ? param.Card->EffectiveNumber() : QString();
-    RunBdoEntrySync(param.Log, QStringLiteral("Start synchronizacji KEZ: ") + number,
-                    [&param] { return BdoEntrySyncCancelled(param); }, steps);
+    RunBdoEntrySync(
+        param.Log, QStringLiteral("Start synchronizacji KEZ: ") + number,
+        [&param] { return BdoEntrySyncCancelled(param); }, steps);
     param.CardEntries.clear();
     param.CardWasteEntries.clear();
 }
@@ -479,8 +479,8 @@ TBdoKezZseieElementPtr TBdoApiKezBF::BdoEquipmentEntryFromLocal(const TNewKezZse
     return copy;
 }
 
-bool TBdoApiKezBF::MatchesBdoEquipmentEntry(const TNewKezZseieElement &candidate,
-                                            const TBdoKezZseieElement &downloaded, int kind)
+bool TBdoApiKezBF::MatchesBdoEquipmentEntry(const TNewKezZseieElement &candidate, const TBdoKezZseieElement &downloaded,
+                                            int kind)
 {
     const TBdoKezZseieElementPtr stored = StoredEquipmentCopy(candidate);
     const TBdoKezZseieElementPtr copy = stored ? stored : BdoEquipmentEntryFromLocal(candidate);
