@@ -59,9 +59,11 @@ TEST_F(KeokCards, WhatCountsAsAChangeOfACard)
         QString info;
     };
     const std::vector<TChange> changes = {
-        {"the number alone", {{QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEOK/A")}},
+        {"the number alone",
+         {{QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEOK/A")}},
          QStringLiteral("Brak zmian dla Keok")},
-        {"the ex description alone", {{QStringLiteral("wasteCodeExtendedDescription"), QStringLiteral("z folią")}},
+        {"the ex description alone",
+         {{QStringLiteral("wasteCodeExtendedDescription"), QStringLiteral("z folią")}},
          QStringLiteral("Zaktualizowano: 1 KEOK")},
         {"the activity", {{QStringLiteral("isSalvage"), true}}, QStringLiteral("Zaktualizowano: 1 KEOK")},
     };
@@ -180,15 +182,15 @@ TEST_F(KeokCards, AnUpdateIsSentAgainOnlyAfterATimeOut)
 TEST_F(KeokCards, VerificationSumsBdosEntrySearches)
 {
     const auto day = QStringLiteral("2024-03-02T00:00:00");
-    AddKeokEntry("KeokOwnerCollected", {{QStringLiteral("collectedWasteMass"), 1.5},
-                                        {QStringLiteral("receiveDate"), day}});
-    AddKeokEntry("KeokOwnerCollected", {{QStringLiteral("collectedWasteMass"), 0.5},
-                                        {QStringLiteral("receiveDate"), day}});
+    AddKeokEntry("KeokOwnerCollected",
+                 {{QStringLiteral("collectedWasteMass"), 1.5}, {QStringLiteral("receiveDate"), day}});
+    AddKeokEntry("KeokOwnerCollected",
+                 {{QStringLiteral("collectedWasteMass"), 0.5}, {QStringLiteral("receiveDate"), day}});
     AddKeokEntry("KeokReceived", {{QStringLiteral("receivedWasteMass"), 2.0},
                                   {QStringLiteral("collectionWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
                                   {QStringLiteral("receiveDate"), day}});
-    AddKeokEntry("KeokTransferred", {{QStringLiteral("transferredWasteMass"), 3.0},
-                                     {QStringLiteral("wasteCollectionDate"), day}});
+    AddKeokEntry("KeokTransferred",
+                 {{QStringLiteral("transferredWasteMass"), 3.0}, {QStringLiteral("wasteCollectionDate"), day}});
     AddKeokEntry("KeokProcessed", {{QStringLiteral("processedWasteMass"), 4.0},
                                    {QStringLiteral("isRecycle"), true},
                                    {QStringLiteral("wasteProcessId"), 3803},

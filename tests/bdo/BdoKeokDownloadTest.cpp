@@ -157,9 +157,8 @@ TEST_F(KeokDownload, NewEntriesTakeTheTypeAndStateOfTheirKindAndWay)
     // card's department and period.
     const QString from = QStringLiteral("FROM \"keo_element\" e JOIN \"bdo_keok_element\" b ON "
                                         "b.\"id\"=e.\"bdo_keok_element_id\" WHERE b.\"bdo_id\"='%1'");
-    EXPECT_DOUBLE_EQ(db.ScalarText(QStringLiteral("SELECT e.\"community_mass\" ") + from.arg(KeokEntryId('a', 1)))
-                         .toDouble(),
-                     1.5);
+    EXPECT_DOUBLE_EQ(
+        db.ScalarText(QStringLiteral("SELECT e.\"community_mass\" ") + from.arg(KeokEntryId('a', 1))).toDouble(), 1.5);
     const qint64 partNr = db.Scalar(QStringLiteral("SELECT e.\"part_nr_id\" ") + from.arg(KeokEntryId('d', 1)));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"department_id\" FROM \"part_nr\" WHERE \"id\"=%1").arg(partNr)),
               Context().CurrentDepartment->Id);
@@ -177,8 +176,8 @@ TEST_F(KeokDownload, EntriesPutFromKpokCardsPairWithBdosInsteadOfDoubling)
     ASSERT_EQ(LiveEntries(), 2);
     // BDO holds them: their reply was lost, or another workstation sent them.
     const QString transferred = Transferred(1, 1.75, 7, transferCard);
-    const QString collected = AddKeokEntry("KeokOwnerCollected",
-                                           {{QStringLiteral("keokCollectedFromRealEstateOwnerId"), KeokEntryId('a', 1)},
+    const QString collected =
+        AddKeokEntry("KeokOwnerCollected", {{QStringLiteral("keokCollectedFromRealEstateOwnerId"), KeokEntryId('a', 1)},
                                             {QStringLiteral("collectedWasteMass"), 2.25},
                                             {QStringLiteral("receiveDate"), KeokDay(7)},
                                             {QStringLiteral("kpokId"), receiveCard}});
@@ -233,7 +232,8 @@ TEST_F(KeokDownload, ATransferThatCannotBeReadTurnsNoLinkedEntryIntoANewOne)
     const QString secondNew = Transferred(2, 0.6, 3, {}, QStringLiteral("5a1e0000-0000-4000-8000-0000000ee031"));
     const QString linked = Transferred(3, 2.0, 4, {}, QStringLiteral("5a1e0000-0000-4000-8000-0000000ee031"));
     TransferMirror<TBdoKpo>(QStringLiteral("5a1e0000-0000-4000-8000-0000000ee031"), 0, 1);
-    sandbox.ChangeRegisterEntry(firstNew, {{QStringLiteral("kpoId"), QStringLiteral("5a1e0000-0000-4000-8000-0000000ee031")}});
+    sandbox.ChangeRegisterEntry(firstNew,
+                                {{QStringLiteral("kpoId"), QStringLiteral("5a1e0000-0000-4000-8000-0000000ee031")}});
     const TNewKeoElementPtr local = LinkedTransfer(linked, 1.0);
     // The first new entry is gone from BDO before its details are read.
     sandbox.BeforeRequest(
@@ -257,7 +257,8 @@ TEST_F(KeokDownload, ATransferThatCannotBeReadTurnsNoLinkedEntryIntoANewOne)
 TEST_F(KeokDownload, ElevenMissingKpokCardsAreNamedNineTimesAndOnceAdvised)
 {
     for (int n = 1; n <= 11; ++n)
-        OwnerCollected(n, 1, QStringLiteral("5a1e0000-0000-4000-8000-0000000%1").arg(n + 20000, 5, 10, QLatin1Char('0')));
+        OwnerCollected(n, 1,
+                       QStringLiteral("5a1e0000-0000-4000-8000-0000000%1").arg(n + 20000, 5, 10, QLatin1Char('0')));
 
     const QStringList log = Run(Param(true, false, false, false));
 

@@ -33,8 +33,8 @@ protected:
         // As the catalogue names the code BDO knows as 150101.
         wasteCode->code = QStringLiteral("15 01 01");
         commune = std::make_shared<TCommune>();
-        commune->Id = int(db.Scalar(
-            QStringLiteral("SELECT FIRST 1 \"id\" FROM \"adm_commune\" WHERE CHAR_LENGTH(\"teryt\")=7 ORDER BY \"id\"")));
+        commune->Id = int(db.Scalar(QStringLiteral(
+            "SELECT FIRST 1 \"id\" FROM \"adm_commune\" WHERE CHAR_LENGTH(\"teryt\")=7 ORDER BY \"id\"")));
         commune->teryt =
             db.ScalarText(QStringLiteral("SELECT \"teryt\" FROM \"adm_commune\" WHERE \"id\"=%1").arg(commune->Id));
         Insert(QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"voivodship_id\", \"poviat_id\", \"commune_id\", "
@@ -153,9 +153,10 @@ protected:
     // The live entries linked to a BDO KEOK entry.
     qint64 LiveKeokEntriesOf(const QString &bdoId)
     {
-        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" e JOIN \"bdo_keok_element\" b ON "
-                                        "b.\"id\"=e.\"bdo_keok_element_id\" WHERE e.\"deleted\"=0 AND b.\"bdo_id\"='%1'")
-                             .arg(bdoId));
+        return db.Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" e JOIN \"bdo_keok_element\" b ON "
+                           "b.\"id\"=e.\"bdo_keok_element_id\" WHERE e.\"deleted\"=0 AND b.\"bdo_id\"='%1'")
+                .arg(bdoId));
     }
     // The requests of an endpoint sent with the verb.
     int SentAs(const QString &endpoint, const char *method) const
