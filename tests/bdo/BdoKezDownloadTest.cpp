@@ -73,10 +73,7 @@ protected:
         return {int(db.Scalar(QStringLiteral("SELECT e.\"type\" ") + from + where)),
                 int(db.Scalar(QStringLiteral("SELECT e.\"entry_status\" ") + from + where))};
     }
-    qint64 LiveEquipment()
-    {
-        return Count(QStringLiteral("kezseie_collected"), QStringLiteral("\"deleted\"=0"));
-    }
+    qint64 LiveEquipment() { return Count(QStringLiteral("kezseie_collected"), QStringLiteral("\"deleted\"=0")); }
 
     // A KPO card the receiver recorded by its parts: one part of group 4.
     TBdoKpoPtr ReceivedByParts(const QString &kpoId, double mass)
@@ -179,10 +176,11 @@ TEST_F(KezDownload, NewEntriesTakeTheTypeOfTheirKind)
                         .arg(kezCard->Id)
                         .arg(group4->Id)),
               0);
-    const qint64 partNr = db.Scalar(QStringLiteral("SELECT e.\"part_nr_id\" FROM \"kezseie_collected\" e JOIN "
-                                                   "\"bdo_kez_zseie_element\" b ON b.\"id\"=e.\"bdo_kez_zseie_element_id\" "
-                                                   "WHERE b.\"bdo_id\"='%1'")
-                                        .arg(KezEntryId('b', 2)));
+    const qint64 partNr =
+        db.Scalar(QStringLiteral("SELECT e.\"part_nr_id\" FROM \"kezseie_collected\" e JOIN "
+                                 "\"bdo_kez_zseie_element\" b ON b.\"id\"=e.\"bdo_kez_zseie_element_id\" "
+                                 "WHERE b.\"bdo_id\"='%1'")
+                      .arg(KezEntryId('b', 2)));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"department_id\" FROM \"part_nr\" WHERE \"id\"=%1").arg(partNr)),
               Context().CurrentDepartment->Id);
 }
@@ -202,8 +200,9 @@ TEST_F(KezDownload, AnEntryOfAKpoCardsPartPairsOnlyWithBdosEntryOfThatCard)
         const QString other = QStringLiteral("5a1e0000-0000-4000-8000-0000000f21%1").arg(row.sameCard ? 1 : 2);
         ReceivedByParts(byParts, 1.5);
         TransferMirror<TBdoKpo>(other, 2, 1.5);
-        const int local = int(db.Scalar(
-            QStringLiteral("SELECT \"id\" FROM \"kezseie_collected\" WHERE \"deleted\"=0 AND \"part\"='%1'").arg(byParts)));
+        const int local = int(
+            db.Scalar(QStringLiteral("SELECT \"id\" FROM \"kezseie_collected\" WHERE \"deleted\"=0 AND \"part\"='%1'")
+                          .arg(byParts)));
         ASSERT_GT(local, 0);
         const QString inBdo = ReceivedOnKpo(row.sameCard ? 1 : 2, row.sameCard ? byParts : other, 1.5);
 
@@ -287,8 +286,8 @@ TEST_F(KezDownload, ADetailThatCannotBeReadTurnsNoLinkedEntryIntoANewOne)
     TNewKezZseieElementPtr linked = EquipmentEntry(1);
     ASSERT_TRUE(kez.SaveAndSendEquipmentEntry(linked).Success);
     const QString linkedId = linked->bdo_kez_zseie_element->bdo_id;
-    sandbox.ChangeRegisterEntry(linkedId, {{QStringLiteral("receivedEquipmentMass"), 2.5},
-                                           {QStringLiteral("receivedDate"), KezDay(20)}});
+    sandbox.ChangeRegisterEntry(
+        linkedId, {{QStringLiteral("receivedEquipmentMass"), 2.5}, {QStringLiteral("receivedDate"), KezDay(20)}});
     sandbox.BeforeRequest(
         kKezApi + QStringLiteral("/KezsEquipmentGroupCard/KezsEquipmentCollectingEntry/item"),
         [&](const TSandboxRequest &request) {

@@ -46,28 +46,127 @@ TEST_F(KezEntries, TransitionsOfEquipmentAndWasteEntriesAgainstBdosAnswers)
     // Nothing is sent again, not even after a time-out; a failure carries BDO's text.
     const std::vector<TKezTransition> transitions = {
         {"create done", TKezAction::Create, {}, {}, true, true, {}, besInBdo, true, true, true, 1, 0},
-        {"create refused (code 3)", TKezAction::Create, {{Http400, 1}}, {}, true, false,
-         QStringLiteral("400 Bad request"), besAddError, false, false, true, 1, 0},
-        {"create timed out, never sent again", TKezAction::Create, {{Delay, 1}}, {}, true, false, kKezTimeOut,
-         besAddError, false, false, true, 1, 0},
+        {"create refused (code 3)",
+         TKezAction::Create,
+         {{Http400, 1}},
+         {},
+         true,
+         false,
+         QStringLiteral("400 Bad request"),
+         besAddError,
+         false,
+         false,
+         true,
+         1,
+         0},
+        {"create timed out, never sent again",
+         TKezAction::Create,
+         {{Delay, 1}},
+         {},
+         true,
+         false,
+         kKezTimeOut,
+         besAddError,
+         false,
+         false,
+         true,
+         1,
+         0},
         {"create without a token", TKezAction::Create, {}, {}, false, false, {}, besAddError, false, false, true, 0, 0},
         {"update done", TKezAction::Update, {}, {}, true, true, {}, besInBdo, true, true, true, 1, 0},
-        {"update not found (404)", TKezAction::Update, {{Http404, 1}}, {}, true, false,
-         QStringLiteral("404 Not found\n"), besDeletedInBdo, false, true, true, 1, 0},
-        {"update timed out, never sent again", TKezAction::Update, {{Delay, -1}}, {}, true, false, kKezTimeOut,
-         besUpdateError, true, true, true, 1, 0},
-        {"update failed otherwise", TKezAction::Update, {{Http500, 1}}, {}, true, false,
-         QStringLiteral("500 Internal server error"), besUpdateError, true, true, true, 1, 0},
+        {"update not found (404)",
+         TKezAction::Update,
+         {{Http404, 1}},
+         {},
+         true,
+         false,
+         QStringLiteral("404 Not found\n"),
+         besDeletedInBdo,
+         false,
+         true,
+         true,
+         1,
+         0},
+        {"update timed out, never sent again",
+         TKezAction::Update,
+         {{Delay, -1}},
+         {},
+         true,
+         false,
+         kKezTimeOut,
+         besUpdateError,
+         true,
+         true,
+         true,
+         1,
+         0},
+        {"update failed otherwise",
+         TKezAction::Update,
+         {{Http500, 1}},
+         {},
+         true,
+         false,
+         QStringLiteral("500 Internal server error"),
+         besUpdateError,
+         true,
+         true,
+         true,
+         1,
+         0},
         {"delete done", TKezAction::Delete, {}, {}, true, true, {}, besInBdo, true, true, false, 1, 0},
-        {"delete failed (7), update not found", TKezAction::Delete, {{Http500, 1}}, {{Http404, 1}}, true, true, {},
-         besInBdo, true, true, false, 1, 1},
+        {"delete failed (7), update not found",
+         TKezAction::Delete,
+         {{Http500, 1}},
+         {{Http404, 1}},
+         true,
+         true,
+         {},
+         besInBdo,
+         true,
+         true,
+         false,
+         1,
+         1},
         // Code 7 is any failure: BDO may well hold the entry still.
-        {"delete failed (7), update failed (7)", TKezAction::Delete, {{Http500, 1}}, {{Http500, 1}}, true, false, {},
-         besDeleteError, true, true, true, 1, 1},
-        {"delete failed (7), update done", TKezAction::Delete, {{Http500, 1}}, {}, true, false, {}, besDeleteError, true,
-         true, true, 1, 1},
-        {"delete refused (403)", TKezAction::Delete, {{Http403, 1}}, {}, true, false, {}, besDeleteError, true, true,
-         true, 1, 0},
+        {"delete failed (7), update failed (7)",
+         TKezAction::Delete,
+         {{Http500, 1}},
+         {{Http500, 1}},
+         true,
+         false,
+         {},
+         besDeleteError,
+         true,
+         true,
+         true,
+         1,
+         1},
+        {"delete failed (7), update done",
+         TKezAction::Delete,
+         {{Http500, 1}},
+         {},
+         true,
+         false,
+         {},
+         besDeleteError,
+         true,
+         true,
+         true,
+         1,
+         1},
+        {"delete refused (403)",
+         TKezAction::Delete,
+         {{Http403, 1}},
+         {},
+         true,
+         false,
+         {},
+         besDeleteError,
+         true,
+         true,
+         true,
+         1,
+         0},
     };
     for (const char *kind : {"KezsEquipmentCollectingEntry", "KezsUsedEquipmentWasteGeneration"}) {
         const bool equipment = QByteArray(kind) == "KezsEquipmentCollectingEntry";
@@ -78,7 +177,8 @@ TEST_F(KezEntries, TransitionsOfEquipmentAndWasteEntriesAgainstBdosAnswers)
             TNewKezZseieElementPtr equipmentEntry = EquipmentEntry(1.5);
             TNewKezManagedElementPtr wasteEntry = WasteEntry(0.5);
             const auto send = [&] {
-                return equipment ? kez.SaveAndSendEquipmentEntry(equipmentEntry) : kez.SaveAndSendWasteEntry(wasteEntry);
+                return equipment ? kez.SaveAndSendEquipmentEntry(equipmentEntry)
+                                 : kez.SaveAndSendWasteEntry(wasteEntry);
             };
             if (row.action != TKezAction::Create) {
                 ASSERT_TRUE(send().Success);
@@ -117,8 +217,8 @@ TEST_F(KezEntries, TransitionsOfEquipmentAndWasteEntriesAgainstBdosAnswers)
                 continue;
             EXPECT_EQ(column("entry_status").toInt(), row.state);
             EXPECT_EQ(column("bdo_synchronized") == QLatin1String("-1"), row.synchronized);
-            const QString bdoId = equipment ? equipmentEntry->bdo_kez_zseie_element->bdo_id
-                                            : wasteEntry->bdo_kez_managed_element->bdo_id;
+            const QString bdoId =
+                equipment ? equipmentEntry->bdo_kez_zseie_element->bdo_id : wasteEntry->bdo_kez_managed_element->bdo_id;
             EXPECT_EQ(!bdoId.isEmpty(), row.bdoIdKept);
             EXPECT_EQ(equipment ? equipmentEntry->entry_status : wasteEntry->entry_status, row.state);
         }
@@ -193,12 +293,13 @@ TEST_F(KezEntries, AKpoCardsPartsAreRecordedOneEntryAPart)
         ASSERT_EQ(Count(QStringLiteral("kezseie_collected"), where), 2);
         EXPECT_EQ(Count(QStringLiteral("kezseie_collected"), where + QStringLiteral(" AND \"type\"=%1").arg(row.type)),
                   2);
-        EXPECT_EQ(Count(QStringLiteral("kezseie_collected"),
-                        where + QStringLiteral(" AND \"kezseie_id\"=%1 AND \"zseie_type\"=1 AND "
-                                               "COALESCE(\"entry_status\", 0)=0 AND COALESCE(\"bdo_synchronized\", 0)=0 "
-                                               "AND CAST(\"date\" AS DATE)='2024-03-09'")
-                                    .arg(kezCard->Id)),
-                  2);
+        EXPECT_EQ(
+            Count(QStringLiteral("kezseie_collected"),
+                  where + QStringLiteral(" AND \"kezseie_id\"=%1 AND \"zseie_type\"=1 AND "
+                                         "COALESCE(\"entry_status\", 0)=0 AND COALESCE(\"bdo_synchronized\", 0)=0 "
+                                         "AND CAST(\"date\" AS DATE)='2024-03-09'")
+                              .arg(kezCard->Id)),
+            2);
         // One WEEE line each, of its part's group and mass; the BDO screens
         // list each under its part's group.
         for (const auto &[zseie, mass] : {std::pair{group1, 1.25}, std::pair{group4, 1.75}}) {
