@@ -118,7 +118,8 @@ TZseieList EquipmentGroups()
 {
     TZseieList groups;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT "id", "description" FROM "zseie" WHERE COALESCE("parent_id", 0)=0 ORDER BY "id")"));
+    q->SetSQL(
+        QStringLiteral(R"(SELECT "id", "description" FROM "zseie" WHERE COALESCE("parent_id", 0)=0 ORDER BY "id")"));
     q->Open();
     for (; !q->Eof(); q->Next()) {
         auto group = std::make_shared<TZseie>();
@@ -177,8 +178,7 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, be
     TKezElementSearchParam param;
     param.Card = card;
     param.Groups = groups;
-    param.FetchProduced = param.FetchCollected = param.FetchForwarded = param.FetchGiven = param.FetchProcessed =
-        true;
+    param.FetchProduced = param.FetchCollected = param.FetchForwarded = param.FetchGiven = param.FetchProcessed = true;
     param.FetchNew = param.UpdateExisting = true;
     TBdoKezZseieElementList list;
 

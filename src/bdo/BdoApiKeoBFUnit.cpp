@@ -38,13 +38,6 @@ TBdoApiKeoBF &BdoApiKeoBFInstance()
     return instance;
 }
 
-namespace {
-
-// An update that timed out is sent again this often.
-constexpr int kCardUpdateResends = 5;
-
-} // namespace
-
 // ================================================================ the year's cards
 
 bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText)
@@ -61,31 +54,16 @@ bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items,
 
 TBdoKeoPtr TBdoApiKeoBF::DownloadKeoCard(const QString &bdoId, const QString &token)
 {
-    std::shared_ptr<TBdoKeoDTO> dto = m_rest->GetCard(TKeoParam{bdoId}, token);
-    for (int again = 0; again < kRegisterCardReadResends && !dto; ++again)
-        dto = m_rest->GetCard(TKeoParam{bdoId}, token);
-    if (!dto)
-        return nullptr;
-    try {
-        return BdoKeoFromDto(*dto);
-    } catch (const EConvertError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-        return nullptr;
-    }
+    return ReadRegisterCard<TBdoKeo, TBdoKeoDTO>([&] { return m_rest->GetCard(TKeoParam{bdoId}, token); },
+                                                 BdoKeoFromDto);
 }
 
 bool TBdoApiKeoBF::FetchKeoCards(const TKeoCardItems &items, const QString &token, TBdoKeoList &cards,
                                  QString &errorText)
 {
-    for (const auto &item : items) {
-        TBdoKeoPtr card = DownloadKeoCard(item->keoId, token);
-        if (!card) {
-            errorText = QStringLiteral("Nie udało się pobrać danych KEO ") + item->cardNumber + QLatin1Char('.');
-            return false;
-        }
-        cards.push_back(card);
-    }
-    return true;
+    return FetchRegisterCards<TBdoKeo, TBdoKeoSearchDTO>(
+        items, [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); },
+        QStringLiteral("Nie udało się pobrać danych KEO "), cards, errorText);
 }
 
 bool TBdoApiKeoBF::KeoDiffers(const TBdoKeo &stored, const TBdoKeo &downloaded)
@@ -116,57 +94,29 @@ void TBdoApiKeoBF::CopyKeoFields(TBdoKeo &stored, const TBdoKeo &downloaded)
 
 TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department)
 {
-    TActionResult result;
-    const QString token = RegisterDepartmentToken(department);
-    if (token.isEmpty())
-        return result;
-    TKeoCardItems items;
-    if (!SearchAllKeoCards(token, items, result.Message))
-        return result;
-    if (items.empty()) {
-        result.Success = true;
-        result.Info = QStringLiteral("Brak KEO w BDO");
-        return result;
-    }
-    // The search gives the cards of the place of business; the year's KEO
-    // cards are those numbered so.
-    const QString yearMark = QString::number(CurrentRegisterYear()) + QStringLiteral("/KEO");
-    TKeoCardItems kept;
-    for (const auto &item : items)
-        if (item->cardNumber.contains(yearMark))
-            kept.push_back(item);
-    TBdoKeoList cards;
-    QString fetchError;
-    const bool fetched = FetchKeoCards(kept, token, cards, fetchError);
-
     TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    const TRegisterCardCounts counts = StoreDownloadedRegisterCards<TBdoKeo>(
-        cards, department, [&](const TBdoKeo &card) { return mirror.FindBdoKeoByBdoId(card.bdo_id, department); },
-        KeoDiffers, CopyKeoFields, [&](const TBdoKeoPtr &card) { mirror.StoreBdoKeo(card); });
-    result.Info = RegisterCardSyncSummary(counts, QStringLiteral("KEO"), QStringLiteral("Brak zmian dla KEO"));
-    result.Success = fetched;
-    if (!fetched)
-        result.Message = fetchError;
-    return result;
+    TRegisterCardKind<TBdoKeo, TBdoKeoSearchDTO> kind;
+    kind.word = QStringLiteral("KEO");
+    kind.none = QStringLiteral("Brak KEO w BDO");
+    kind.unchanged = QStringLiteral("Brak zmian dla KEO");
+    kind.search = [this](const QString &token, TKeoCardItems &items, QString &errorText) {
+        return SearchAllKeoCards(token, items, errorText);
+    };
+    kind.fetch = [this](const TKeoCardItems &items, const QString &token, TBdoKeoList &cards, QString &errorText) {
+        return FetchKeoCards(items, token, cards, errorText);
+    };
+    kind.findStored = [&](const TBdoKeo &card) { return mirror.FindBdoKeoByBdoId(card.bdo_id, department); };
+    kind.differs = KeoDiffers;
+    kind.copy = CopyKeoFields;
+    kind.store = [&](const TBdoKeoPtr &card) { mirror.StoreBdoKeo(card); };
+    return DownloadRegisterCards(department, kind);
 }
 
 TActionResult TBdoApiKeoBF::RefreshKeoFromBdo(const TBdoKeoPtr &card)
 {
-    TActionResult result;
-    const QString token = BdoAuthBFInstance().GetContextToken();
-    if (token.isEmpty())
-        return result;
-    const TBdoKeoPtr downloaded = DownloadKeoCard(card->bdo_id, token);
-    if (!downloaded) {
-        result.Message = QStringLiteral("Nie udało się pobrać danych KEO.");
-        return result;
-    }
-    if (KeoDiffers(*card, *downloaded)) {
-        CopyKeoFields(*card, *downloaded);
-        ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card);
-    }
-    result.Success = true;
-    return result;
+    return RefreshRegisterCard<TBdoKeo>(
+        *card, [&](const QString &token) { return DownloadKeoCard(card->bdo_id, token); }, KeoDiffers, CopyKeoFields,
+        [&] { ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card); });
 }
 
 // ================================================================ create and update
@@ -199,32 +149,15 @@ bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
     if (response.Status != bsDone)
         return false;
     mirror->keo_connected = true;
-    // The mirror and the card's link in one write; a failure leaves the
-    // card as it was, in the database and here.
-    RunInWriteTransaction([&] {
-        TBdoKeoDB().StoreBdoKeo(mirror);
-        const TBdoKeoPtr linked = card->bdo_keo;
-        const QString bdoId = card->bdo_id;
-        const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, linked, bdoId, synchronized] {
-            card->bdo_keo = linked;
-            card->bdo_id = bdoId;
-            card->bdo_synchronized = synchronized;
-        });
-        card->bdo_keo = mirror;
-        card->bdo_id = mirror->bdo_id;
-        card->bdo_synchronized = true;
-        KeoDBInstance()->StoreKeo(card);
-    });
+    LinkCreatedRegisterCard(
+        card, &TKeo::bdo_keo, mirror, [&] { TBdoKeoDB().StoreBdoKeo(mirror); },
+        [&] { KeoDBInstance()->StoreKeo(card); });
     return true;
 }
 
 bool TBdoApiKeoBF::UpdateKeoInBdo(const TBdoKeoPtr &card)
 {
-    const TBdoResponse response = SendWithContextToken(nullptr, [&](const QString &token) {
-        return SendBdoEntryUpdate([&] { return m_rest->UpdateCard(*card, token); }, kCardUpdateResends);
-    });
-    if (response.Status != bsDone)
+    if (!SendRegisterCardUpdate([&](const QString &token) { return m_rest->UpdateCard(*card, token); }))
         return false;
     card->keo_connected = true;
     ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card);
@@ -294,20 +227,6 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
 
 TKeoVerifyPtr TBdoApiKeoBF::VerifyKeoCard(const TKeoPtr &card)
 {
-    auto verify = std::make_shared<TKeoVerify>();
-    verify->Id = card->Id;
-    verify->keo = card;
-    TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    verify->duplicates = mirror.CountDuplicateBdoEntries(*card);
-    if (verify->duplicates > 0)
-        mirror.RemoveDuplicateBdoEntries(*card);
-    QString failure;
-    if (!card->bdo_synchronized || FillBdoVerification(*verify, failure)) {
-        ServiceInstance<TKeoBF>()->FillKeoVerification(*verify);
-        verify->success = true;
-    } else {
-        AppendBdoLogLine(QStringLiteral("KEO VERIFY ERROR ") + card->EffectiveNumber() + QStringLiteral(": ") +
-                         failure);
-    }
-    return verify;
+    return VerifyRegisterCard(
+        card, [this](TKeoVerify &verify, QString &failure) { return FillBdoVerification(verify, failure); }, false);
 }

@@ -359,20 +359,10 @@ bool TBdoApiKeoBF::NewEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElementPt
         entry.disposal_method = bdo->disposal_method;
         CopyBdoAbroadToEntry(entry, bdo->bdo_keo_element_abroad);
         break;
-    case kgTreated: {
-        if (bdo->processing_type != 0 && bdo->processing_type != 1)
+    case kgTreated:
+        if (!NewProcessingEntryFromBdo(entry, *bdo, *card))
             return false;
-        entry.type = bdo->processing_type == 0 ? 4 : 3;
-        entry.entry_status = besToComplete;
-        TNewPartNrPtr partNr = NewBdoPartNumber(*card);
-        CopyBdoProcessToPartNumber(*partNr, *bdo);
-        entry.part_nr = partNr;
-        entry.management_type = bdo->management_type;
-        entry.plant_name = bdo->plant.text();
-        entry.manage_mass = bdo->mass;
-        CopyBdoLossOfWasteStatus(entry, *bdo);
         break;
-    }
     case kgCollected:
         switch (bdo->collected_type) {
         case 1: // BASED_ON_KPO_CARD
@@ -452,16 +442,8 @@ void TBdoApiKeoBF::UpdateEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElemen
         CopyBdoAbroadToEntry(entry, bdo.bdo_keo_element_abroad);
         break;
     case kgTreated:
-        entry.manage_mass = bdo.mass;
-        // The refresh writes the process into the part number: an entry
-        // without one gets one.
-        if (!entry.part_nr)
-            entry.part_nr = NewBdoPartNumber(card);
-        CopyBdoProcessToPartNumber(*entry.part_nr, bdo);
+        UpdateProcessingEntryFromBdo(entry, bdo, card);
         entry.type = bdo.recycling_method ? 4 : 3;
-        CopyBdoLossOfWasteStatus(entry, bdo);
-        entry.plant_name = bdo.plant.text();
-        entry.management_type = bdo.management_type;
         break;
     case kgCollected:
         switch (bdo.collected_type) {

@@ -37,8 +37,6 @@ TBdoApiKeokBF &BdoApiKeokBFInstance()
 
 namespace {
 
-// An update of a KEOK card that timed out is sent again this often.
-constexpr int kKeokCardUpdateResends = 5;
 // A new card is read back this often for the number BDO gave it.
 constexpr int kKeokNumberReads = 3;
 
@@ -60,31 +58,16 @@ bool TBdoApiKeokBF::SearchAllKeokCards(const QString &token, TKeokCardItems &ite
 
 TBdoKeokPtr TBdoApiKeokBF::DownloadKeokCard(const QString &bdoId, const QString &token)
 {
-    std::shared_ptr<TBdoKeokDTO> dto = m_rest->GetCard(TKeokParam{bdoId}, token);
-    for (int again = 0; again < kRegisterCardReadResends && !dto; ++again)
-        dto = m_rest->GetCard(TKeokParam{bdoId}, token);
-    if (!dto)
-        return nullptr;
-    try {
-        return BdoKeokFromDto(*dto);
-    } catch (const EConvertError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-        return nullptr;
-    }
+    return ReadRegisterCard<TBdoKeok, TBdoKeokDTO>([&] { return m_rest->GetCard(TKeokParam{bdoId}, token); },
+                                                   BdoKeokFromDto);
 }
 
 bool TBdoApiKeokBF::FetchKeokCards(const TKeokCardItems &items, const QString &token, TBdoKeokList &cards,
                                    QString &errorText)
 {
-    for (const auto &item : items) {
-        TBdoKeokPtr card = DownloadKeokCard(item->keokId, token);
-        if (!card) {
-            errorText = QStringLiteral("Nie udało się pobrać danych Keok ") + item->cardNumber + QLatin1Char('.');
-            return false;
-        }
-        cards.push_back(card);
-    }
-    return true;
+    return FetchRegisterCards<TBdoKeok, TBdoKeokSearchDTO>(
+        items, [&](const TBdoKeokSearchDTO &item) { return DownloadKeokCard(item.keokId, token); },
+        QStringLiteral("Nie udało się pobrać danych Keok "), cards, errorText);
 }
 
 bool TBdoApiKeokBF::KeokDiffers(const TBdoKeok &stored, const TBdoKeok &downloaded)
@@ -116,56 +99,29 @@ void TBdoApiKeokBF::CopyKeokFields(TBdoKeok &stored, const TBdoKeok &downloaded)
 
 TActionResult TBdoApiKeokBF::SyncKeokCardsWithBdo(const TDepartmentPtr &department)
 {
-    TActionResult result;
-    const QString token = RegisterDepartmentToken(department);
-    if (token.isEmpty())
-        return result;
-    TKeokCardItems items;
-    // A search that cannot be read is no empty list: nothing is known of BDO's cards.
-    if (!SearchAllKeokCards(token, items, result.Message))
-        return result;
-    if (items.empty()) {
-        result.Success = true;
-        result.Info = QStringLiteral("Brak Keok w BDO");
-        return result;
-    }
-    const QString yearMark = QString::number(CurrentRegisterYear()) + QStringLiteral("/KEOK");
-    TKeokCardItems kept;
-    for (const auto &item : items)
-        if (item->cardNumber.contains(yearMark))
-            kept.push_back(item);
-    TBdoKeokList cards;
-    QString fetchError;
-    const bool fetched = FetchKeokCards(kept, token, cards, fetchError);
-
     TBdoKeokBF &mirror = *ServiceInstance<TBdoKeokBF>();
-    const TRegisterCardCounts counts = StoreDownloadedRegisterCards<TBdoKeok>(
-        cards, department, [&](const TBdoKeok &card) { return mirror.FindBdoKeokByBdoId(card.bdo_id, department); },
-        KeokDiffers, CopyKeokFields, [&](const TBdoKeokPtr &card) { mirror.StoreBdoKeok(card); });
-    result.Info = RegisterCardSyncSummary(counts, QStringLiteral("KEOK"), QStringLiteral("Brak zmian dla Keok"));
-    result.Success = fetched;
-    if (!fetched)
-        result.Message = fetchError;
-    return result;
+    TRegisterCardKind<TBdoKeok, TBdoKeokSearchDTO> kind;
+    kind.word = QStringLiteral("KEOK");
+    kind.none = QStringLiteral("Brak Keok w BDO");
+    kind.unchanged = QStringLiteral("Brak zmian dla Keok");
+    kind.search = [this](const QString &token, TKeokCardItems &items, QString &errorText) {
+        return SearchAllKeokCards(token, items, errorText);
+    };
+    kind.fetch = [this](const TKeokCardItems &items, const QString &token, TBdoKeokList &cards, QString &errorText) {
+        return FetchKeokCards(items, token, cards, errorText);
+    };
+    kind.findStored = [&](const TBdoKeok &card) { return mirror.FindBdoKeokByBdoId(card.bdo_id, department); };
+    kind.differs = KeokDiffers;
+    kind.copy = CopyKeokFields;
+    kind.store = [&](const TBdoKeokPtr &card) { mirror.StoreBdoKeok(card); };
+    return DownloadRegisterCards(department, kind);
 }
 
 TActionResult TBdoApiKeokBF::RefreshKeokFromBdo(const TBdoKeokPtr &card)
 {
-    TActionResult result;
-    const QString token = BdoAuthBFInstance().GetContextToken();
-    if (token.isEmpty())
-        return result;
-    const TBdoKeokPtr downloaded = DownloadKeokCard(card->bdo_id, token);
-    if (!downloaded) {
-        result.Message = QStringLiteral("Nie udało się pobrać danych KEO.");
-        return result;
-    }
-    if (KeokDiffers(*card, *downloaded)) {
-        CopyKeokFields(*card, *downloaded);
-        ServiceInstance<TBdoKeokBF>()->StoreBdoKeok(card);
-    }
-    result.Success = true;
-    return result;
+    return RefreshRegisterCard<TBdoKeok>(
+        *card, [&](const QString &token) { return DownloadKeokCard(card->bdo_id, token); }, KeokDiffers, CopyKeokFields,
+        [&] { ServiceInstance<TBdoKeokBF>()->StoreBdoKeok(card); });
 }
 
 // ================================================================ create and update
@@ -210,32 +166,15 @@ bool TBdoApiKeokBF::CreateKeokInBdo(const TKeoPtr &card)
         mirror->number = created->cardNumber.left(100);
     else
         AppendBdoLogLine(QStringLiteral("KEOK NUMBER NOT READ ") + mirror->bdo_id);
-    // The mirror and the card's link in one write; a failure leaves the
-    // card as it was, in the database and here.
-    RunInWriteTransaction([&] {
-        TBdoKeokDB().StoreBdoKeok(mirror);
-        const TBdoKeokPtr linked = card->bdo_keok;
-        const QString bdoId = card->bdo_id;
-        const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, linked, bdoId, synchronized] {
-            card->bdo_keok = linked;
-            card->bdo_id = bdoId;
-            card->bdo_synchronized = synchronized;
-        });
-        card->bdo_keok = mirror;
-        card->bdo_id = mirror->bdo_id;
-        card->bdo_synchronized = true;
-        KeoDBInstance()->StoreKeo(card);
-    });
+    LinkCreatedRegisterCard(
+        card, &TKeo::bdo_keok, mirror, [&] { TBdoKeokDB().StoreBdoKeok(mirror); },
+        [&] { KeoDBInstance()->StoreKeo(card); });
     return true;
 }
 
 bool TBdoApiKeokBF::UpdateKeokInBdo(const TBdoKeokPtr &card)
 {
-    const TBdoResponse response = SendWithContextToken(nullptr, [&](const QString &token) {
-        return SendBdoEntryUpdate([&] { return m_rest->UpdateCard(*card, token); }, kKeokCardUpdateResends);
-    });
-    if (response.Status != bsDone)
+    if (!SendRegisterCardUpdate([&](const QString &token) { return m_rest->UpdateCard(*card, token); }))
         return false;
     card->keo_connected = true;
     ServiceInstance<TBdoKeokBF>()->StoreBdoKeok(card);
@@ -299,20 +238,6 @@ bool TBdoApiKeokBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
 
 TKeoVerifyPtr TBdoApiKeokBF::VerifyKeokCard(const TKeoPtr &card)
 {
-    auto verify = std::make_shared<TKeoVerify>();
-    verify->Id = card->Id;
-    verify->keo = card;
-    TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    verify->duplicates = mirror.CountDuplicateBdoEntries(*card);
-    if (verify->duplicates > 0)
-        mirror.RemoveDuplicateBdoEntries(*card);
-    QString failure;
-    if (!card->bdo_synchronized || FillBdoVerification(*verify, failure)) {
-        ServiceInstance<TKeoBF>()->FillKeokVerification(*verify);
-        verify->success = true;
-    } else {
-        AppendBdoLogLine(QStringLiteral("KEOK VERIFY ERROR ") + card->EffectiveNumber() + QStringLiteral(": ") +
-                         failure);
-    }
-    return verify;
+    return VerifyRegisterCard(
+        card, [this](TKeoVerify &verify, QString &failure) { return FillBdoVerification(verify, failure); }, true);
 }

@@ -332,21 +332,10 @@ bool TBdoApiKeokBF::NewEntryFromBdo(TNewKeoElement &entry, const TBdoKeokElement
         entry.disposal_method = bdo->disposal_method;
         CopyBdoAbroadToEntry(entry, bdo->bdo_keok_element_abroad);
         break;
-    case kkProcessed: {
-        if (bdo->processing_type != 0 && bdo->processing_type != 1)
+    case kkProcessed:
+        if (!NewProcessingEntryFromBdo(entry, *bdo, *card))
             return false;
-        entry.type = bdo->processing_type == 0 ? 4 : 3;
-        // The part and the rest of the local data are the user's to complete.
-        entry.entry_status = besToComplete;
-        TNewPartNrPtr partNr = NewBdoPartNumber(*card);
-        CopyBdoProcessToPartNumber(*partNr, *bdo);
-        entry.part_nr = partNr;
-        entry.management_type = bdo->management_type;
-        entry.plant_name = bdo->plant.text();
-        entry.manage_mass = bdo->mass;
-        CopyBdoLossOfWasteStatus(entry, *bdo);
         break;
-    }
     case kkReceived:
         entry.type = KeokReceivedType(bdo->collected_type);
         if (entry.type == 0)
@@ -388,15 +377,7 @@ void TBdoApiKeokBF::UpdateEntryFromBdo(TNewKeoElement &entry, const TBdoKeokElem
         CopyBdoAbroadToEntry(entry, bdo.bdo_keok_element_abroad);
         break;
     case kkProcessed:
-        entry.manage_mass = bdo.mass;
-        // The refresh writes the process into the part number: an entry
-        // without one gets one.
-        if (!entry.part_nr)
-            entry.part_nr = NewBdoPartNumber(card);
-        CopyBdoProcessToPartNumber(*entry.part_nr, bdo);
-        CopyBdoLossOfWasteStatus(entry, bdo);
-        entry.plant_name = bdo.plant.text();
-        entry.management_type = bdo.management_type;
+        UpdateProcessingEntryFromBdo(entry, bdo, card);
         break;
     case kkReceived:
         if (const int type = KeokReceivedType(bdo.collected_type)) {

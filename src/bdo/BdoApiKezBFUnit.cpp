@@ -50,25 +50,13 @@ bool TBdoApiKezBF::SearchAllKezCards(const QString &token, TKezCardItems &items,
 bool TBdoApiKezBF::FetchKezCards(const TKezCardItems &items, const QString &token, TBdoKezList &cards,
                                  QString &errorText)
 {
-    for (const auto &item : items) {
-        std::shared_ptr<TBdoKezDTO> dto = m_rest->GetCard(TKezParam{item->kezsId}, token);
-        for (int again = 0; again < kRegisterCardReadResends && !dto; ++again)
-            dto = m_rest->GetCard(TKezParam{item->kezsId}, token);
-        TBdoKezPtr card;
-        if (dto) {
-            try {
-                card = BdoKezFromDto(*dto);
-            } catch (const EConvertError &error) {
-                AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-            }
-        }
-        if (!card) {
-            errorText = QStringLiteral("Nie udało się pobrać danych KEZSEiE ") + item->cardNumber + QLatin1Char('.');
-            return false;
-        }
-        cards.push_back(card);
-    }
-    return true;
+    return FetchRegisterCards<TBdoKez, TBdoKezSearchDTO>(
+        items,
+        [&](const TBdoKezSearchDTO &item) {
+            return ReadRegisterCard<TBdoKez, TBdoKezDTO>([&] { return m_rest->GetCard(TKezParam{item.kezsId}, token); },
+                                                         BdoKezFromDto);
+        },
+        QStringLiteral("Nie udało się pobrać danych KEZSEiE "), cards, errorText);
 }
 
 bool TBdoApiKezBF::KezDiffers(const TBdoKez &stored, const TBdoKez &downloaded)
@@ -112,14 +100,10 @@ TActionResult TBdoApiKezBF::SyncKezCardsWithBdo(TBdoKezList &list)
     TKezCardItems items;
     if (!SearchAllKezCards(token, items, result.Message))
         return result;
-    const QString yearMark = QString::number(CurrentRegisterYear()) + QStringLiteral("/KEZS");
-    TKezCardItems kept;
-    for (const auto &item : items)
-        if (item->cardNumber.contains(yearMark))
-            kept.push_back(item);
     TBdoKezList cards;
     QString fetchError;
-    const bool fetched = FetchKezCards(kept, token, cards, fetchError);
+    const bool fetched =
+        FetchKezCards(RegisterCardsOfTheYear(items, QStringLiteral("/KEZS")), token, cards, fetchError);
 
     TBdoKezBF &mirror = *ServiceInstance<TBdoKezBF>();
     const TWorkingContext &context = WorkingContext();
@@ -172,22 +156,9 @@ bool TBdoApiKezBF::CreateKezInBdo(const TKezseiePtr &card)
     if (response.Status != bsDone)
         return false;
     mirror->kez_connected = true;
-    // The mirror with its group cards and the card's link in one write; a
-    // failure leaves the card as it was, in the database and here.
-    RunInWriteTransaction([&] {
-        TBdoKezDB().StoreBdoKez(mirror);
-        const TBdoKezPtr linked = card->bdo_kez;
-        const QString bdoId = card->bdo_id;
-        const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, linked, bdoId, synchronized] {
-            card->bdo_kez = linked;
-            card->bdo_id = bdoId;
-            card->bdo_synchronized = synchronized;
-        });
-        card->bdo_kez = mirror;
-        card->bdo_id = mirror->bdo_id;
-        card->bdo_synchronized = true;
-        TKezDB().StoreKezseie(card);
-    });
+    // The mirror with its group cards' ids.
+    LinkCreatedRegisterCard(
+        card, &TKezseie::bdo_kez, mirror, [&] { TBdoKezDB().StoreBdoKez(mirror); },
+        [&] { TKezDB().StoreKezseie(card); });
     return true;
 }

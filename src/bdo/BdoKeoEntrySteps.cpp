@@ -95,6 +95,32 @@ void CopyBdoLossOfWasteStatus(TNewKeoElement &entry, const TBdoRegisterEntry &bd
     entry.loss_of_waste_status_type = bdo.loss_of_waste_status_type.text();
 }
 
+bool NewProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card)
+{
+    if (bdo.processing_type != 0 && bdo.processing_type != 1)
+        return false;
+    entry.type = bdo.processing_type == 0 ? 4 : 3;
+    entry.entry_status = besToComplete;
+    entry.part_nr = NewBdoPartNumber(card);
+    CopyBdoProcessToPartNumber(*entry.part_nr, bdo);
+    entry.management_type = bdo.management_type;
+    entry.plant_name = bdo.plant.text();
+    entry.manage_mass = bdo.mass;
+    CopyBdoLossOfWasteStatus(entry, bdo);
+    return true;
+}
+
+void UpdateProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card)
+{
+    entry.manage_mass = bdo.mass;
+    if (!entry.part_nr)
+        entry.part_nr = NewBdoPartNumber(card);
+    CopyBdoProcessToPartNumber(*entry.part_nr, bdo);
+    CopyBdoLossOfWasteStatus(entry, bdo);
+    entry.plant_name = bdo.plant.text();
+    entry.management_type = bdo.management_type;
+}
+
 void KeepOrDeleteBdoEntriesGone(const TNewKeoElementList &entries, bool keepDeleted)
 {
     if (entries.empty())

@@ -52,6 +52,15 @@ TNewPartNrPtr NewBdoPartNumber(const TKeo &card);
 void CopyBdoProcessToPartNumber(TNewPartNr &partNr, const TBdoRegisterEntry &bdo);
 void CopyBdoLossOfWasteStatus(TNewKeoElement &entry, const TBdoRegisterEntry &bdo);
 
+// A treated (processed) entry of BDO's, new: type 4 for recovery, 3 for
+// disposal, in state 6 (its part and the rest the user's to complete), its
+// process in a new part number of the card's department and period; false
+// for a copy of no process.
+bool NewProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card);
+// The same entry refreshed from its copy (the type as it was); an entry
+// without a part number gets one for the process.
+void UpdateProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card);
+
 // The linked entries of a BDO id BDO no longer holds: kept as 9, no longer
 // linked, or deleted, all of them in one write.
 void KeepOrDeleteBdoEntriesGone(const TNewKeoElementList &entries, bool keepDeleted);

@@ -5,8 +5,11 @@
 // by page with its resends, the downloaded cards of the year stored into the
 // mirror, the summary of a download, and the readings of a verification.
 
+#include "ActionResultUnit.h"
+#include "AppErrors.h"
 #include "BdoRestBaseUnit.h"
 #include "BeanBase.h"
+#include "DataUtils.h"
 
 #include <QString>
 #include <QStringList>
@@ -114,3 +117,169 @@ StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, co
 // "Pobrano: N <word> " and a line break, then "Zaktualizowano: N <word>";
 // `unchanged` when neither.
 QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString &word, const QString &unchanged);
+
+// The items numbered in the current year: "YYYY" and the mark ("/KEO" ...)
+// in the card number.
+template <typename Item>
+std::vector<std::shared_ptr<Item>> RegisterCardsOfTheYear(const std::vector<std::shared_ptr<Item>> &items,
+                                                          const QString &mark)
+{
+    const QString yearMark = QString::number(CurrentRegisterYear()) + mark;
+    std::vector<std::shared_ptr<Item>> kept;
+    for (const auto &item : items)
+        if (item->cardNumber.contains(yearMark))
+            kept.push_back(item);
+    return kept;
+}
+
+// A card's details read again up to kRegisterCardReadResends more times and
+// converted; nil when they cannot be had or read (logged).
+template <typename Card, typename Dto>
+std::shared_ptr<Card> ReadRegisterCard(const std::function<std::shared_ptr<Dto>()> &read,
+                                       std::shared_ptr<Card> (*convert)(const Dto &))
+{
+    std::shared_ptr<Dto> dto = read();
+    for (int again = 0; again < kRegisterCardReadResends && !dto; ++again)
+        dto = read();
+    if (!dto)
+        return nullptr;
+    try {
+        return convert(*dto);
+    } catch (const EConvertError &error) {
+        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
+        return nullptr;
+    }
+}
+
+// The items' cards in order; false with `failed` + the item's number + "."
+// at the first that cannot be had, the cards before it kept.
+template <typename Card, typename Item>
+bool FetchRegisterCards(const std::vector<std::shared_ptr<Item>> &items,
+                        const std::function<std::shared_ptr<Card>(const Item &)> &download, const QString &failed,
+                        std::vector<std::shared_ptr<Card>> &cards, QString &errorText)
+{
+    for (const auto &item : items) {
+        std::shared_ptr<Card> card = download(*item);
+        if (!card) {
+            errorText = failed + item->cardNumber + QLatin1Char('.');
+            return false;
+        }
+        cards.push_back(card);
+    }
+    return true;
+}
+
+// A kind of register card downloaded into its mirror (KEO, KEOK).
+template <typename Card, typename Item> struct TRegisterCardKind
+{
+    using TItems = std::vector<std::shared_ptr<Item>>;
+    using TCards = std::vector<std::shared_ptr<Card>>;
+
+    // The kind in the cards' numbers and the summary, and the summary when
+    // BDO holds no card of the place or none changed.
+    QString word;
+    QString none;
+    QString unchanged;
+    std::function<bool(const QString &token, TItems &items, QString &errorText)> search;
+    std::function<bool(const TItems &items, const QString &token, TCards &cards, QString &errorText)> fetch;
+    std::function<std::shared_ptr<Card>(const Card &)> findStored;
+    bool (*differs)(const Card &, const Card &) = nullptr;
+    void (*copy)(Card &, const Card &) = nullptr;
+    std::function<void(const std::shared_ptr<Card> &)> store;
+};
+
+// The department's cards of the kind of the current year into the mirror,
+// with the department's token (none: a false result without a text). A
+// search that cannot be read is a failure with its text (nothing is known
+// of BDO's cards), a card that cannot be read one with its own, the cards
+// before it stored. Info sums up.
+template <typename Card, typename Item>
+TActionResult DownloadRegisterCards(const TDepartmentPtr &department, const TRegisterCardKind<Card, Item> &kind)
+{
+    TActionResult result;
+    const QString token = RegisterDepartmentToken(department);
+    if (token.isEmpty())
+        return result;
+    std::vector<std::shared_ptr<Item>> items;
+    if (!kind.search(token, items, result.Message))
+        return result;
+    if (items.empty()) {
+        result.Success = true;
+        result.Info = kind.none;
+        return result;
+    }
+    // The search gives the cards of the place of business; the year's are
+    // those numbered so.
+    std::vector<std::shared_ptr<Card>> cards;
+    QString fetchError;
+    const bool fetched =
+        kind.fetch(RegisterCardsOfTheYear(items, QLatin1Char('/') + kind.word), token, cards, fetchError);
+    const TRegisterCardCounts counts =
+        StoreDownloadedRegisterCards<Card>(cards, department, kind.findStored, kind.differs, kind.copy, kind.store);
+    result.Info = RegisterCardSyncSummary(counts, kind.word, kind.unchanged);
+    result.Success = fetched;
+    if (!fetched)
+        result.Message = fetchError;
+    return result;
+}
+
+// The stored mirror read again from BDO (the current department's token)
+// and stored when BDO holds other values; "Nie udało się pobrać danych
+// KEO." when it cannot be read.
+template <typename Card>
+TActionResult RefreshRegisterCard(Card &card,
+                                  const std::function<std::shared_ptr<Card>(const QString &token)> &download,
+                                  bool (*differs)(const Card &, const Card &), void (*copy)(Card &, const Card &),
+                                  const std::function<void()> &store)
+{
+    TActionResult result;
+    const QString token = RegisterDepartmentToken(nullptr);
+    if (token.isEmpty())
+        return result;
+    const std::shared_ptr<Card> downloaded = download(token);
+    if (!downloaded) {
+        result.Message = QStringLiteral("Nie udało się pobrać danych KEO.");
+        return result;
+    }
+    if (differs(card, *downloaded)) {
+        copy(card, *downloaded);
+        store();
+    }
+    result.Success = true;
+    return result;
+}
+
+// A card created in BDO linked at once: its new mirror stored, then the
+// card with the link, BDO id and flag, in one write; a failure leaves the
+// card as it was, in the database and here.
+template <typename Card, typename Mirror>
+void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<Mirror> Card::*link,
+                             const std::shared_ptr<Mirror> &mirror, const std::function<void()> &storeMirror,
+                             const std::function<void()> &storeCard)
+{
+    RunInWriteTransaction([&] {
+        storeMirror();
+        const std::shared_ptr<Mirror> linked = (*card).*link;
+        const QString bdoId = card->bdo_id;
+        const bool synchronized = card->bdo_synchronized;
+        OnWriteRollback([card, link, linked, bdoId, synchronized] {
+            (*card).*link = linked;
+            card->bdo_id = bdoId;
+            card->bdo_synchronized = synchronized;
+        });
+        (*card).*link = mirror;
+        card->bdo_id = mirror->bdo_id;
+        card->bdo_synchronized = true;
+        storeCard();
+    });
+}
+
+// A card's update with the current department's token, sent again after a
+// time-out up to 5 more times; true when BDO took it.
+bool SendRegisterCardUpdate(const std::function<TBdoResponse(const QString &token)> &update);
+
+// The verification of a KEO (or KEOK) card: its duplicated BDO entries
+// counted and removed, then BDO's side (`bdoSide`, not asked for a card not
+// linked to BDO) and, when that is had, the program's.
+TKeoVerifyPtr VerifyRegisterCard(const TKeoPtr &card, const std::function<bool(TKeoVerify &, QString &)> &bdoSide,
+                                 bool keok);
