@@ -2,6 +2,7 @@
 
 #include "BaseFrameUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoVerifyUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -21,6 +22,8 @@
 #include "BdoWasteReportUnit.h"
 #include "FrameNumbers.h"
 #include "SynchronizeCardsWithBdoUnit.h"
+#include "SynchronizeElementsWithBdoUnit.h"
+#include "SynchronizeKeoWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -71,6 +74,15 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoWasteReportSectionXIProducedListFrame, [] { return new TBdoWasteReportSectionXIProducedListFrame; }},
         {fnBdoWasteReportSectionXIIListFrame, [] { return new TBdoWasteReportSectionXIIListFrame; }},
         {fnBdoWasteReportSectionXIICollectedListFrame, [] { return new TBdoWasteReportSectionXIICollectedListFrame; }},
+        // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
+        {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
+        {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},
+        {fnSynchronizeKeokElementWithBdoFrame, [] { return new TSynchronizeKeokElementWithBdoFrame; }},
+        {fnSynchronizeKezElementWithBdoFrame, [] { return new TSynchronizeKezElementWithBdoFrame; }},
+        {fnBdoKeoVerifyFrame, [] { return new TBdoKeoVerifyFrame; }},
+        {fnBdoKeokVerifyFrame, [] { return new TBdoKeokVerifyFrame; }},
+        {fnBdoKeoVerifyListFrame, [] { return new TBdoKeoVerifyListFrame; }},
+        {fnBdoKeokVerifyListFrame, [] { return new TBdoKeokVerifyListFrame; }},
     };
 }
 
