@@ -4,9 +4,9 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BeanGridModel.h"
-#include "BooleanEditLinkUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
+#include "BooleanEditLinkUnit.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "MainServicesUnit.h"
@@ -111,9 +111,9 @@ void TBdoKeoVerifyFrame::ShowBean(const TBeanPtr &bean)
     SetVerifyRow(CountGrid, 0, QStringLiteral("BDO"),
                  {CountText(bdoFirstCount), CountText(v.bdo_collected_count), CountText(v.bdo_given_count),
                   CountText(v.bdo_processed_count)});
-    SetVerifyRow(CountGrid, 1, QStringLiteral("Program"),
-                 {CountText(firstCount), CountText(v.collected_count), CountText(v.given_count),
-                  CountText(v.processed_count)});
+    SetVerifyRow(
+        CountGrid, 1, QStringLiteral("Program"),
+        {CountText(firstCount), CountText(v.collected_count), CountText(v.given_count), CountText(v.processed_count)});
     QStringList bdoMasses{MassText(m_keok ? v.bdo_communal_collected_mass : v.bdo_produced_mass)};
     QStringList masses{MassText(m_keok ? v.communal_collected_mass : v.produced_mass)};
     if (!m_keok) {
@@ -125,8 +125,7 @@ void TBdoKeoVerifyFrame::ShowBean(const TBeanPtr &bean)
     SetVerifyRow(MassGrid, 0, QStringLiteral("BDO"), bdoMasses);
     SetVerifyRow(MassGrid, 1, QStringLiteral("Program"), masses);
     SetVerifyRow(StateGrid, 0, QStringLiteral("Ilość"),
-                 {CountText(v.add_errors), CountText(v.edit_errors), CountText(v.delete_errors),
-                  CountText(v.to_send)});
+                 {CountText(v.add_errors), CountText(v.edit_errors), CountText(v.delete_errors), CountText(v.to_send)});
     SetVerifyRow(InitialGrid, 0, QStringLiteral("BDO"), {MassText(v.bdo_initial_mass)});
     SetVerifyRow(InitialGrid, 1, QStringLiteral("Program"), {MassText(v.initial_mass)});
 }
@@ -165,23 +164,26 @@ void TBdoKeoVerifyListFrame::InitColumns()
     const auto yesNo = [](const QString &caption, int width, bool (*differs)(const TKeoVerify &)) {
         return Flag(caption, width, differs).Filter(edCustom, [] { return FilterEditLinks().Boolean; });
     };
-    SetColumns(
-        {RowNumberColumn(QStringLiteral("Lp."), 45),
-         Text(QStringLiteral("Kod odpadu"), 90,
-              [](const TKeoVerify &v) { return v.keo && v.keo->wastecode ? QString(v.keo->wastecode->code) : QString(); }),
-         Text(QStringLiteral("Nr karty"), 80, [](const TKeoVerify &v) { return v.keo ? v.keo->GetDisplayName() : QString(); }),
-         m_keok ? yesNo(QStringLiteral("Odebrane"), 60, [](const TKeoVerify &v) { return v.CommunalCollectedDiffers(); })
-                : yesNo(QStringLiteral("Wytw."), 60, [](const TKeoVerify &v) { return v.ProducedDiffers(); }),
-         yesNo(QStringLiteral("Przyjęte"), 60, [](const TKeoVerify &v) { return v.CollectedDiffers(); }),
-         yesNo(QStringLiteral("Przetw."), 60, [](const TKeoVerify &v) { return v.ProcessingDiffers(); }),
-         yesNo(QStringLiteral("Przek."), 60, [](const TKeoVerify &v) { return v.GivenDiffers(); }),
-         yesNo(QStringLiteral("Błędy dodaw."), 90, [](const TKeoVerify &v) { return v.add_errors > 0; }),
-         yesNo(QStringLiteral("Błędy edycji"), 90, [](const TKeoVerify &v) { return v.edit_errors > 0; }),
-         yesNo(QStringLiteral("Błędy usuw."), 90, [](const TKeoVerify &v) { return v.delete_errors > 0; }),
-         yesNo(QStringLiteral("Dane do wysł."), 90, [](const TKeoVerify &v) { return v.to_send > 0; }),
-         yesNo(QStringLiteral("Niezgodne"), 90, [](const TKeoVerify &v) { return v.cannot_be_sent > 0; }),
-         yesNo(QStringLiteral("Stan otw."), 90, [](const TKeoVerify &v) { return v.InitialMassDiffers(); }),
-         yesNo(QStringLiteral("Wymaga akcji"), 100, [](const TKeoVerify &v) { return v.AnyDifference(); })});
+    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
+                Text(QStringLiteral("Kod odpadu"), 90,
+                     [](const TKeoVerify &v) {
+                         return v.keo && v.keo->wastecode ? QString(v.keo->wastecode->code) : QString();
+                     }),
+                Text(QStringLiteral("Nr karty"), 80,
+                     [](const TKeoVerify &v) { return v.keo ? v.keo->GetDisplayName() : QString(); }),
+                m_keok ? yesNo(QStringLiteral("Odebrane"), 60,
+                               [](const TKeoVerify &v) { return v.CommunalCollectedDiffers(); })
+                       : yesNo(QStringLiteral("Wytw."), 60, [](const TKeoVerify &v) { return v.ProducedDiffers(); }),
+                yesNo(QStringLiteral("Przyjęte"), 60, [](const TKeoVerify &v) { return v.CollectedDiffers(); }),
+                yesNo(QStringLiteral("Przetw."), 60, [](const TKeoVerify &v) { return v.ProcessingDiffers(); }),
+                yesNo(QStringLiteral("Przek."), 60, [](const TKeoVerify &v) { return v.GivenDiffers(); }),
+                yesNo(QStringLiteral("Błędy dodaw."), 90, [](const TKeoVerify &v) { return v.add_errors > 0; }),
+                yesNo(QStringLiteral("Błędy edycji"), 90, [](const TKeoVerify &v) { return v.edit_errors > 0; }),
+                yesNo(QStringLiteral("Błędy usuw."), 90, [](const TKeoVerify &v) { return v.delete_errors > 0; }),
+                yesNo(QStringLiteral("Dane do wysł."), 90, [](const TKeoVerify &v) { return v.to_send > 0; }),
+                yesNo(QStringLiteral("Niezgodne"), 90, [](const TKeoVerify &v) { return v.cannot_be_sent > 0; }),
+                yesNo(QStringLiteral("Stan otw."), 90, [](const TKeoVerify &v) { return v.InitialMassDiffers(); }),
+                yesNo(QStringLiteral("Wymaga akcji"), 100, [](const TKeoVerify &v) { return v.AnyDifference(); })});
 }
 
 void TBdoKeoVerifyListFrame::FetchBeans()

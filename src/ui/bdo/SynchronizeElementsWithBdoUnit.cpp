@@ -272,8 +272,7 @@ TSynchronizeKeoElementWithBdoFrame::TSynchronizeKeoElementWithBdoFrame()
                                         {2, QStringLiteral("przekazanie")},
                                         {3, QStringLiteral("przetwarzanie")},
                                         {4, QStringLiteral("przyjęcie")}})
-{
-}
+{}
 
 void TSynchronizeKeoElementWithBdoFrame::SetCards(TKeoList cards)
 {
@@ -310,8 +309,7 @@ TSynchronizeKeokElementWithBdoFrame::TSynchronizeKeokElementWithBdoFrame()
                                         {3, QStringLiteral("przetwarzanie")},
                                         {4, QStringLiteral("przyjęcie")},
                                         {5, QStringLiteral("odebrane")}})
-{
-}
+{}
 
 void TSynchronizeKeokElementWithBdoFrame::SetCards(TKeoList cards)
 {
@@ -349,8 +347,7 @@ TSynchronizeKezElementWithBdoFrame::TSynchronizeKezElementWithBdoFrame()
                                         {3, QStringLiteral("przetwarzanie ZSEiE")},
                                         {4, QStringLiteral("przyjęcie ZSEiE")},
                                         {5, QStringLiteral("przekazanie")}})
-{
-}
+{}
 
 void TSynchronizeKezElementWithBdoFrame::SetCards(TKezseieList cards)
 {
@@ -434,6 +431,6 @@ TSynchronizeKeokElementWithBdoFrame *OpenKeokEntryDownload(const TKeoList &cards
 TSynchronizeKezElementWithBdoFrame *OpenKezEntryDownload(const TKezseieList &cards,
                                                          std::function<void()> onSynchronized)
 {
-    return OpenEntryDownload<TSynchronizeKezElementWithBdoFrame>(
-        fnSynchronizeKezElementWithBdoFrame, cards, std::move(onSynchronized), QStringLiteral("KEZSEiE"));
+    return OpenEntryDownload<TSynchronizeKezElementWithBdoFrame>(fnSynchronizeKezElementWithBdoFrame, cards,
+                                                                 std::move(onSynchronized), QStringLiteral("KEZSEiE"));
 }

@@ -107,12 +107,14 @@ void TSynchronizeKeoWithBdoFrame::InitFrame()
     KeoGrid->SetColumns(
         {RowNumberColumn(),
          TextColumn<TKeo>(QStringLiteral("Numer"), 80, [](const TKeo &card) { return card.GetDisplayName(); }),
-         TextColumn<TKeo>(QStringLiteral("Kod odpadu"), 80, [](const TKeo &card) { return WasteCodeText(card.wastecode); }),
+         TextColumn<TKeo>(QStringLiteral("Kod odpadu"), 80,
+                          [](const TKeo &card) { return WasteCodeText(card.wastecode); }),
          FlagColumn<TKeo>(QStringLiteral("Ex"), 35, [](const TKeo &card) { return card.is_ex; }),
          FlagColumn<TKeo>(QStringLiteral("BDO"), 40, [](const TKeo &card) { return card.bdo_synchronized; })});
     BdoKeoGrid->SetColumns(
         {RowNumberColumn(),
-         TextColumn<TBdoKeo>(QStringLiteral("Numer"), 80, [](const TBdoKeo &card) { return card.number.text().left(5); }),
+         TextColumn<TBdoKeo>(QStringLiteral("Numer"), 80,
+                             [](const TBdoKeo &card) { return card.number.text().left(5); }),
          TextColumn<TBdoKeo>(QStringLiteral("Kod odpadu"), 80,
                              [](const TBdoKeo &card) { return WasteCodeText(card.wastecode); }),
          FlagColumn<TBdoKeo>(QStringLiteral("Ex"), 35, [](const TBdoKeo &card) { return card.is_ex; }),

@@ -44,17 +44,18 @@ protected:
     void InsertKeo(int id, const QString &number, int wasteCode, bool ex = false, double initialMass = 0,
                    bool produce = true, int year = Year())
     {
-        Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
-                   R"("is_ex", "produce", "collect", "recycle", "dispose", "community", "initial_mass", )"
-                   R"("bdo_synchronized", "deleted") SELECT %1, '%2', 199999, "id", %3, 0, %4, %5, 0, 0, 0, 0, %6, 0, 0 )"
-                   R"(FROM "period" WHERE "period_name"='%7')")
-                     .arg(id)
-                     .arg(number)
-                     .arg(wasteCode)
-                     .arg(ex ? -1 : 0)
-                     .arg(produce ? -1 : 0)
-                     .arg(initialMass)
-                     .arg(year)});
+        Execute(
+            {S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("is_ex", "produce", "collect", "recycle", "dispose", "community", "initial_mass", )"
+               R"("bdo_synchronized", "deleted") SELECT %1, '%2', 199999, "id", %3, 0, %4, %5, 0, 0, 0, 0, %6, 0, 0 )"
+               R"(FROM "period" WHERE "period_name"='%7')")
+                 .arg(id)
+                 .arg(number)
+                 .arg(wasteCode)
+                 .arg(ex ? -1 : 0)
+                 .arg(produce ? -1 : 0)
+                 .arg(initialMass)
+                 .arg(year)});
     }
     // A mirror of a BDO KEO card of the company, as a download stores it.
     void InsertBdoKeo(int id, const QString &bdoId, const QString &number, int wasteCode, bool ex = false,
@@ -86,14 +87,17 @@ protected:
     {
         const QString id = S("c0c0c0c0-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
         sandbox.AddRegisterCard(
-            S("keo"), {{S("keoId"), id},
-                       {S("eupId"), BdoCardRows::PoznanEup},
-                       {S("year"), Year()},
-                       {S("cardNumber"), number.isEmpty() ? S("%1/%2/KEO/%3").arg(n, 5, 10, QLatin1Char('0')).arg(Year()).arg(PoznanNumber()) : number},
-                       {S("wasteCodeId"), bdoWasteCode},
-                       {S("isWasteGenerating"), true},
-                       {S("wasteCodeExtended"), ex},
-                       {S("wasteMass"), mass}});
+            S("keo"),
+            {{S("keoId"), id},
+             {S("eupId"), BdoCardRows::PoznanEup},
+             {S("year"), Year()},
+             {S("cardNumber"), number.isEmpty()
+                                   ? S("%1/%2/KEO/%3").arg(n, 5, 10, QLatin1Char('0')).arg(Year()).arg(PoznanNumber())
+                                   : number},
+             {S("wasteCodeId"), bdoWasteCode},
+             {S("isWasteGenerating"), true},
+             {S("wasteCodeExtended"), ex},
+             {S("wasteMass"), mass}});
         return id;
     }
 

@@ -32,8 +32,8 @@ protected:
     // The local card's linked mirror (0: none) and its flag.
     int LinkOf(int keoId)
     {
-        return int(Number(S(R"(SELECT COALESCE("bdo_keo_id", 0) FROM "keo" WHERE "id"=%1 AND "bdo_synchronized"=-1)")
-                              .arg(keoId)));
+        return int(Number(
+            S(R"(SELECT COALESCE("bdo_keo_id", 0) FROM "keo" WHERE "id"=%1 AND "bdo_synchronized"=-1)").arg(keoId)));
     }
     bool Connected(int bdoKeoId)
     {
@@ -42,16 +42,17 @@ protected:
     // A live KPO card of the department in the period, of the role and status.
     void InsertKpoOfCode(int id, int wasteCode, int role, int status)
     {
-        Execute({S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", )"
-                   R"("bdo_id", "status", "version", "wastecode_id", "is_ex", "mass", "planned_date", "receiver_type", )"
-                   R"("sender_type", "service_produced", "commited", "deleted") SELECT %1, 199998, 199999, "id", %2, )"
-                   R"('KPO/%1', 'c0de0000-0000-4000-8000-0000000%1', %3, 2, %4, 0, 1, '%5-03-01 08:00:00', 0, 255, 0, 0, )"
-                   R"(0 FROM "period" WHERE "period_name"='%5')")
-                     .arg(id)
-                     .arg(role)
-                     .arg(status)
-                     .arg(wasteCode)
-                     .arg(Year())});
+        Execute(
+            {S(R"(INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "number", )"
+               R"("bdo_id", "status", "version", "wastecode_id", "is_ex", "mass", "planned_date", "receiver_type", )"
+               R"("sender_type", "service_produced", "commited", "deleted") SELECT %1, 199998, 199999, "id", %2, )"
+               R"('KPO/%1', 'c0de0000-0000-4000-8000-0000000%1', %3, 2, %4, 0, 1, '%5-03-01 08:00:00', 0, 255, 0, 0, )"
+               R"(0 FROM "period" WHERE "period_name"='%5')")
+                 .arg(id)
+                 .arg(role)
+                 .arg(status)
+                 .arg(wasteCode)
+                 .arg(Year())});
     }
 
     int listRefills = 0;
@@ -98,7 +99,10 @@ TEST_F(KeoCardSync, LinkingPairsChosenCardsOfOneCodeAndExCardsOnlyAsTheFirstPair
         {"same code, opening stock 0 takes BDO's", {701}, {801}, {{701, 801}}, S("Połączono 1 kart")},
         {"an opening stock of 12.5 stays", {702}, {802}, {{702, 802}}, S("Połączono 1 kart")},
         {"one ex card of each, alone", {703}, {803}, {{703, 803}}, S("Połączono 1 kart")},
-        {"two ex cards of each: the first pair only", {704, 705}, {804, 805}, {{704, 804}, {705, 0}},
+        {"two ex cards of each: the first pair only",
+         {704, 705},
+         {804, 805},
+         {{704, 804}, {705, 0}},
          S("Połączono 1 kart")},
         {"the first pair of different codes; the others non-ex only",
          {706, 707, 708},
