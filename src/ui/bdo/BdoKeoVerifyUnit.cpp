@@ -171,7 +171,7 @@ void TBdoKeoVerifyListFrame::InitColumns()
                      }),
                 Text(QStringLiteral("Nr karty"), 80,
                      [](const TKeoVerify &v) { return v.keo ? v.keo->GetDisplayName() : QString(); }),
-                m_keok ? yesNo(QStringLiteral("Odebrane"), 60,
+                m_keok ? yesNo(QStringLiteral("Odebrane"), 70,
                                [](const TKeoVerify &v) { return v.CommunalCollectedDiffers(); })
                        : yesNo(QStringLiteral("Wytw."), 60, [](const TKeoVerify &v) { return v.ProducedDiffers(); }),
                 yesNo(QStringLiteral("Przyjęte"), 60, [](const TKeoVerify &v) { return v.CollectedDiffers(); }),
@@ -221,6 +221,8 @@ TBdoKeoVerifyFrame *ShowKeoVerification(const TKeoVerifyPtr &verify, bool keok)
         return nullptr;
     // One card's result: no record navigation.
     screen->EditExisting = false;
+    screen->ListFrame = nullptr;
+    screen->StepOwnerRecord = nullptr;
     screen->OnSaved = nullptr;
     screen->ShowBean(verify);
     MainServices().UpdateRecordNavigation();

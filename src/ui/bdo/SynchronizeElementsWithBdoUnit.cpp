@@ -30,10 +30,10 @@
 
 namespace {
 
-// The window's events are processed at most this often during a run: often
-// enough for the window to answer at once, seldom enough to cost the run
-// nothing (a report comes after every entry).
-constexpr int kEventSpacingMs = 20;
+// The bars are shown and the window's events processed at most this often
+// during a run: often enough for the window to answer at once, seldom enough
+// to cost the run nothing.
+constexpr int kEventSpacingMs = 40;
 
 QProgressBar *NewEntryBar(QWidget *parent, const QString &format)
 {
@@ -190,9 +190,8 @@ void TSynchronizeElementsWithBdoFrame::EnableInputs(bool enabled)
         box->setEnabled(enabled);
 }
 
-void TSynchronizeElementsWithBdoFrame::UpdateProgress(TBdoUpdateProgres &progress)
+void TSynchronizeElementsWithBdoFrame::ShowProgress(const TBdoUpdateProgres &progress)
 {
-    progress.Cancel = StopRequested;
     const int kind = progress.Step;
     // A kind past the bar's end stands it full.
     KindProgress->setValue(std::clamp(kind, 0, m_kinds));
@@ -202,7 +201,16 @@ void TSynchronizeElementsWithBdoFrame::UpdateProgress(TBdoUpdateProgres &progres
     SearchProgress->setValue(progress.SearchPercent);
     CheckProgress->setValue(progress.DetailsPercent);
     SyncProgress->setValue(progress.StorePercent);
+}
+
+void TSynchronizeElementsWithBdoFrame::UpdateProgress(TBdoUpdateProgres &progress)
+{
+    progress.Cancel = StopRequested;
+    m_lastProgress = progress;
+    // A report comes after every entry: the bars (each value a repaint of
+    // its own) and the window's events follow a few times a second.
     if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventSpacingMs) {
+        ShowProgress(progress);
         TMainThreadPump::ProcessEvents();
         m_sinceEvents.start();
     }
@@ -218,6 +226,7 @@ void TSynchronizeElementsWithBdoFrame::SynchronizeBtnClick()
     for (QProgressBar *bar : {SearchProgress, CheckProgress, SyncProgress})
         bar->setValue(0);
     m_lines.clear();
+    m_lastProgress = TBdoUpdateProgres();
     m_sinceEvents.invalidate();
     Running = true;
     StopRequested = false;
@@ -243,6 +252,7 @@ void TSynchronizeElementsWithBdoFrame::SynchronizeBtnClick()
 
 void TSynchronizeElementsWithBdoFrame::EndRun()
 {
+    ShowProgress(m_lastProgress);
     Running = false;
     CheckModified();
     FLog->setPlainText(m_lines.join(QLatin1Char('\n')));

@@ -13,6 +13,7 @@
 
 #include "BeanBase.h"
 #include "BeanEditUnit.h"
+#include "BeansPlain.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -27,7 +28,6 @@ class QGroupBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class TBdoUpdateProgres;
 
 // A switch of an entry kind: its caption and the kind the download reports
 // for it (the kind bar's position).
@@ -117,6 +117,7 @@ protected:
 
 private:
     static std::shared_ptr<TBdoUpdateProgres> NewRunProgress();
+    void ShowProgress(const TBdoUpdateProgres &progress);
     void EnableInputs(bool enabled);
     void EndRun();
 
@@ -125,6 +126,8 @@ private:
     QMap<int, QString> m_kindTexts;
     QStringList m_lines;
     QElapsedTimer m_sinceEvents;
+    // The last report, shown when the run ends.
+    TBdoUpdateProgres m_lastProgress;
     std::function<void()> m_onSynchronized;
 };
 

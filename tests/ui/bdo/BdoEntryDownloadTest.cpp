@@ -57,16 +57,16 @@ protected:
     QString Forwarded(const QString &card, int n, const QString &way, const QString &kpoId = {},
                       const QString &info = {})
     {
-        return sandbox.AddRegisterEntry(
-            S("KeoForwarded"), {{S("keoId"), card},
-                                {S("keoForwardedId"), EntryBdoId('b', n)},
-                                {S("transferWay"), way},
-                                {S("wasteMass"), 0.5 + n},
-                                {S("wasteCollectionDate"), BdoDay(3)},
-                                {S("transportDate"), BdoDay(3)},
-                                {S("kpoId"), kpoId.isEmpty() ? QJsonValue() : QJsonValue(kpoId)},
-                                {S("kpoCardNumber"), kpoId.isEmpty() ? QString() : S("KPO/") + kpoId.right(4)},
-                                {S("additionalInfo"), info}});
+        return sandbox.AddRegisterEntry(S("KeoForwarded"),
+                                        {{S("keoId"), card},
+                                         {S("keoForwardedId"), EntryBdoId('b', n)},
+                                         {S("transferWay"), way},
+                                         {S("wasteMass"), 0.5 + n},
+                                         {S("wasteCollectionDate"), BdoDay(3)},
+                                         {S("transportDate"), BdoDay(3)},
+                                         {S("kpoId"), kpoId.isEmpty() ? QJsonValue() : QJsonValue(kpoId)},
+                                         {S("kpoCardNumber"), kpoId.isEmpty() ? QString() : S("KPO/") + kpoId.right(4)},
+                                         {S("additionalInfo"), info}});
     }
     // A generated entry of the card that an earlier download or send linked to BDO's entry.
     int LinkedEntry(int cardId, const QString &bdoId, double mass)
@@ -188,7 +188,13 @@ TEST_F(EntryDownload, GoneEntriesLeaveAfterACompleteSearchOnlyWhateverTheOtherOp
     sandbox.BeforeRequest(
         kKeoSandboxPath + S("KeoGenerated/search"),
         [&](const TSandboxRequest &request) {
-            const int page = request.Json().value(S("paginationParameters")).toObject().value(S("page")).toObject().value(S("index")).toInt();
+            const int page = request.Json()
+                                 .value(S("paginationParameters"))
+                                 .toObject()
+                                 .value(S("page"))
+                                 .toObject()
+                                 .value(S("index"))
+                                 .toInt();
             sandbox.MoveRegisterEntry(held.last(), page == 1 ? 59 : 0);
         },
         -1);
@@ -223,7 +229,8 @@ TEST_F(EntryDownload, AnEntryOfAMissingKpoCardComesAfterTheKpoCardsAreDownloaded
     ASSERT_NE(screen, nullptr);
     screen->SynchronizeBtn->click();
     const QStringList log = Log(*screen);
-    EXPECT_TRUE(log.contains(S("Brak KPO KPO/%1 w programie.").arg(kpo->bdo_id.right(4)))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(S("Brak KPO KPO/%1 w programie.").arg(kpo->bdo_id.right(4))))
+        << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(S("Błąd: Nie znaleziono KPO/KPOK wprowadzonych na ewidencję. Należy pobrać KPO/KPOK z "
                                "BDO i ponownie pobrać dane dla KEO")));
     EXPECT_EQ(LiveEntriesOf(781), 0);
@@ -346,7 +353,8 @@ TEST_F(EntryDownload, TheKeokAndKezseieScreensRunTheirOwnKindsInTheirOrder)
                                         {S("wasteCodeId"), 200301}});
     QJsonArray groups;
     for (int group = 1; group <= 7; ++group)
-        groups.append(QJsonObject{{S("kezsEquipmentGroupCardId"), S("c0c0c0c0-0000-4000-8000-0000000b00%1").arg(group, 2, 10, QLatin1Char('0'))},
+        groups.append(QJsonObject{{S("kezsEquipmentGroupCardId"),
+                                   S("c0c0c0c0-0000-4000-8000-0000000b00%1").arg(group, 2, 10, QLatin1Char('0'))},
                                   {S("kezsEquipmentGroupId"), QString::number(group)},
                                   {S("stockMass"), 0}});
     const QString kezId = S("c0c0c0c0-0000-4000-8000-00000000b001");
@@ -362,28 +370,29 @@ TEST_F(EntryDownload, TheKeokAndKezseieScreensRunTheirOwnKindsInTheirOrder)
         groupColumns += S(", \"bdo_id_group_%1\"").arg(group);
         groupValues += S(", 'c0c0c0c0-0000-4000-8000-0000000b00%1'").arg(group, 2, 10, QLatin1Char('0'));
     }
-    Execute({S(R"(INSERT INTO "bdo_keok" ("id", "company_id", "department_id", "period_id", "commune_id", "bdo_id", )"
-               R"("number", "wastecode_id", "keo_connected", "deleted") SELECT 901, 199998, 199999, "id", 2860, '%1', )"
-               R"('00001/%2/KEOK', 4049, -1, 0 FROM "period" WHERE "period_name"='%2')")
-                 .arg(keokId)
-                 .arg(Year()),
-             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
-               R"("communal_keo_type", "commune_id", "community", "bdo_keok_id", "bdo_synchronized", "bdo_id", "deleted") )"
-               R"(SELECT 902, '1/KEOK', 199999, "id", 4049, -1, 2, 2860, -1, 901, -1, '%1', 0 FROM "period" WHERE )"
-               R"("period_name"='%2')")
-                 .arg(keokId)
-                 .arg(Year()),
-             S(R"(INSERT INTO "bdo_kez" ("id", "company_id", "department_id", "period_id", "bdo_id", "number", )"
-               R"("wastecode_id", "kez_connected", "deleted"%3) SELECT 903, 199998, 199999, "id", '%1', '00001/%2/KEZS', )"
-               R"(3763, -1, 0%4 FROM "period" WHERE "period_name"='%2')")
-                 .arg(kezId)
-                 .arg(Year())
-                 .arg(groupColumns, groupValues),
-             S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", "collect", )"
-               R"("bdo_kez_id", "bdo_synchronized", "bdo_id", "deleted") SELECT 904, '1/KEZS', 199999, "id", 3763, -1, )"
-               R"(903, -1, '%1', 0 FROM "period" WHERE "period_name"='%2')")
-                 .arg(kezId)
-                 .arg(Year())});
+    Execute(
+        {S(R"(INSERT INTO "bdo_keok" ("id", "company_id", "department_id", "period_id", "commune_id", "bdo_id", )"
+           R"("number", "wastecode_id", "keo_connected", "deleted") SELECT 901, 199998, 199999, "id", 2860, '%1', )"
+           R"('00001/%2/KEOK', 4049, -1, 0 FROM "period" WHERE "period_name"='%2')")
+             .arg(keokId)
+             .arg(Year()),
+         S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+           R"("communal_keo_type", "commune_id", "community", "bdo_keok_id", "bdo_synchronized", "bdo_id", "deleted") )"
+           R"(SELECT 902, '1/KEOK', 199999, "id", 4049, -1, 2, 2860, -1, 901, -1, '%1', 0 FROM "period" WHERE )"
+           R"("period_name"='%2')")
+             .arg(keokId)
+             .arg(Year()),
+         S(R"(INSERT INTO "bdo_kez" ("id", "company_id", "department_id", "period_id", "bdo_id", "number", )"
+           R"("wastecode_id", "kez_connected", "deleted"%3) SELECT 903, 199998, 199999, "id", '%1', '00001/%2/KEZS', )"
+           R"(3763, -1, 0%4 FROM "period" WHERE "period_name"='%2')")
+             .arg(kezId)
+             .arg(Year())
+             .arg(groupColumns, groupValues),
+         S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", "collect", )"
+           R"("bdo_kez_id", "bdo_synchronized", "bdo_id", "deleted") SELECT 904, '1/KEZS', 199999, "id", 3763, -1, )"
+           R"(903, -1, '%1', 0 FROM "period" WHERE "period_name"='%2')")
+             .arg(kezId)
+             .arg(Year())});
     StartAsAdmin();
 
     struct TTwin
@@ -417,7 +426,8 @@ TEST_F(EntryDownload, TheKeokAndKezseieScreensRunTheirOwnKindsInTheirOrder)
         TSynchronizeElementsWithBdoFrame *screen = nullptr;
         if (QString::fromLatin1(twin.Name) == S("KEOK")) {
             ReloadCachedList(clkCommunalKeoCards2);
-            screen = OpenKeokEntryDownload({LookupCachedBean<TKeo>(clkCommunalKeoCards2, 902)}, [this] { ++callbacks; });
+            screen =
+                OpenKeokEntryDownload({LookupCachedBean<TKeo>(clkCommunalKeoCards2, 902)}, [this] { ++callbacks; });
         } else {
             ReloadCachedList(clkKezseieCards);
             screen = OpenKezEntryDownload({LookupCachedBean<TKezseie>(clkKezseieCards, 904)}, [this] { ++callbacks; });

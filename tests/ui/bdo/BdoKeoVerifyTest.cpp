@@ -98,14 +98,12 @@ TEST_F(CardVerification, TheListShowsEachComparisonWithinTheToleranceAndWhatNeed
 {
     const QList<TVerifyCase> cases{
         {"all agree", [](TKeoVerify &) {}, "-----------"},
-        {"1.000005 against 1.00000 is no difference", [](TKeoVerify &v) { v.produced_mass = 1.000005; },
-         "-----------"},
+        {"1.000005 against 1.00000 is no difference", [](TKeoVerify &v) { v.produced_mass = 1.000005; }, "-----------"},
         {"1.00002 against 1.00000 is one", [](TKeoVerify &v) { v.produced_mass = 1.00002; }, "T---------T"},
         {"a count of its own", [](TKeoVerify &v) { v.bdo_collected_count = 1; }, "-T--------T"},
         {"processed mass", [](TKeoVerify &v) { v.processed_mass = 0.5; }, "--T-------T"},
         {"given mass", [](TKeoVerify &v) { v.bdo_given_mass = 0.25; }, "---T------T"},
-        {"entry states", [](TKeoVerify &v) { v.add_errors = v.edit_errors = v.delete_errors = 1; },
-         "----TTT---T"},
+        {"entry states", [](TKeoVerify &v) { v.add_errors = v.edit_errors = v.delete_errors = 1; }, "----TTT---T"},
         {"an entry to send", [](TKeoVerify &v) { v.to_send = 1; }, "-------T--T"},
         {"entries that cannot be sent alone", [](TKeoVerify &v) { v.cannot_be_sent = 2; }, "--------T--"},
         {"the opening stock", [](TKeoVerify &v) { v.initial_mass = 12.5; }, "---------TT"},
@@ -148,8 +146,8 @@ TEST_F(CardVerification, TheListShowsEachComparisonWithinTheToleranceAndWhatNeed
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->CaptionLabel->text(), S("Weryfikacja KEO"));
     EXPECT_EQ(detail->TitleLabel->text(), S("902/K"));
-    EXPECT_EQ(Row(detail->MassGrid, 0), (QStringList{S("BDO"), S("1,0000"), S("0,0000"), S("0,0000"), S("0,0000"),
-                                                     S("0,0000")}));
+    EXPECT_EQ(Row(detail->MassGrid, 0),
+              (QStringList{S("BDO"), S("1,0000"), S("0,0000"), S("0,0000"), S("0,0000"), S("0,0000")}));
     EXPECT_EQ(Row(detail->MassGrid, 1).value(1), S("1,0000")) << "1.00002 shows with four decimals";
     detail->CloseBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TBdoKeoVerifyListFrame>(), list);
@@ -174,10 +172,10 @@ TEST_F(CardVerification, TheKeokScreensCompareTheWasteCollectedFromOwners)
     auto *detail = ShowKeoVerification(differs, true);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->CaptionLabel->text(), S("Weryfikacja KEOK"));
-    EXPECT_EQ(Header(detail->CountGrid), (QStringList{S("Ilość wpisów"), S("Odebrane"), S("Przyjęte"),
-                                                      S("Przekazane"), S("Przetworzone")}));
-    EXPECT_EQ(Header(detail->MassGrid), (QStringList{S("Masa [Mg]"), S("Odebrane"), S("Przyjęte"), S("Przekazane"),
-                                                     S("Przetworzone")}));
+    EXPECT_EQ(Header(detail->CountGrid),
+              (QStringList{S("Ilość wpisów"), S("Odebrane"), S("Przyjęte"), S("Przekazane"), S("Przetworzone")}));
+    EXPECT_EQ(Header(detail->MassGrid),
+              (QStringList{S("Masa [Mg]"), S("Odebrane"), S("Przyjęte"), S("Przekazane"), S("Przetworzone")}));
     EXPECT_EQ(Row(detail->CountGrid, 0).mid(0, 2), (QStringList{S("BDO"), S("3")}));
     EXPECT_EQ(Row(detail->MassGrid, 1).value(1), S("12 345,5000").replace(' ', QChar(0xA0)));
     EXPECT_TRUE(detail->SaveBeanBtn->isHidden());
@@ -196,13 +194,14 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
     InsertBdoKeo(1072, second, S("00072/%1/KEO/").arg(Year()) + PoznanNumber(), 3722);
     LinkInDatabase(972, 1072);
     const auto generated = [&](const QString &card, int n, double mass) {
-        return sandbox.AddRegisterEntry(S("KeoGenerated"),
-                                        {{S("keoId"), card},
-                                         {S("keoGeneratedId"), S("e0000000-0000-4000-8000-f%1").arg(n, 11, 10, QLatin1Char('0'))},
-                                         {S("wasteMassInstallation"), mass},
-                                         {S("wasteMassExcludingInstallation"), 0},
-                                         {S("wasteFromServices"), false},
-                                         {S("manufactureDate"), S("%1-03-02T00:00:00").arg(Year())}});
+        return sandbox.AddRegisterEntry(
+            S("KeoGenerated"),
+            {{S("keoId"), card},
+             {S("keoGeneratedId"), S("e0000000-0000-4000-8000-f%1").arg(n, 11, 10, QLatin1Char('0'))},
+             {S("wasteMassInstallation"), mass},
+             {S("wasteMassExcludingInstallation"), 0},
+             {S("wasteFromServices"), false},
+             {S("manufactureDate"), S("%1-03-02T00:00:00").arg(Year())}});
     };
     const QString first = generated(bdoCard, 1, 1.5);
     const QString twice = generated(second, 2, 0.75);
@@ -222,7 +221,8 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
     EXPECT_EQ(progress->LCaption->text(), S("Sprawdzanie ewidencji KEO"));
     EXPECT_EQ(progress->CloseBeanBtn->text(), S("Wyniki"));
     progress->SaveBeanBtn->click();
-    EXPECT_EQ(progress->LogLines().last(), S("Zadanie zostało zakończone")) << progress->LogLines().join('\n').toStdString();
+    EXPECT_EQ(progress->LogLines().last(), S("Zadanie zostało zakończone"))
+        << progress->LogLines().join('\n').toStdString();
     progress->CloseBeanBtn->click();
     auto *list = TopFrameAs<TBdoKeoVerifyListFrame>();
     ASSERT_NE(list, nullptr) << "\"Wyniki\" shows the results in place of the progress panel";
