@@ -74,11 +74,12 @@ QString Day(int n)
 void AddBenchCard(TBdoSandbox &sandbox, int card)
 {
     const QString id = CardId(card);
-    sandbox.AddRegisterCard(QStringLiteral("keo"), {{QStringLiteral("keoId"), id},
-                                                    {QStringLiteral("eupId"), demo::Eup1},
-                                                    {QStringLiteral("year"), 2024},
-                                                    {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(card)},
-                                                    {QStringLiteral("wasteCodeId"), 150101}});
+    sandbox.AddRegisterCard(QStringLiteral("keo"),
+                            {{QStringLiteral("keoId"), id},
+                             {QStringLiteral("eupId"), demo::Eup1},
+                             {QStringLiteral("year"), 2024},
+                             {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(card)},
+                             {QStringLiteral("wasteCodeId"), 150101}});
     for (int n = 0; n < kEntriesPerCard; ++n) {
         const double mass = 0.5 + n % 97 / 10.0;
         switch (n % 5) {

@@ -129,8 +129,9 @@ TKeoVerifyList SceneVerifications(TMainForm &form, bool keok)
     SyncSceneCard(form, 230101);
     TKeoVerifyList results;
     for (int id : {230101, 230102, 230104}) {
-        const TKeoPtr card = keok ? SceneKeokCard(id, QStringLiteral("%1/2025/KEOK").arg(id - 230100, 5, 10, QLatin1Char('0')))
-                                  : SyncSceneCard(form, id);
+        const TKeoPtr card =
+            keok ? SceneKeokCard(id, QStringLiteral("%1/2025/KEOK").arg(id - 230100, 5, 10, QLatin1Char('0')))
+                 : SyncSceneCard(form, id);
         if (!card)
             continue;
         TKeoVerifyPtr verify = SceneVerification(card, id, keok);

@@ -139,6 +139,27 @@ TEST_F(KeoCardSync, LinkingPairsChosenCardsOfOneCodeAndExCardsOnlyAsTheFirstPair
     EXPECT_EQ(KeoColumn(701, "bdo_id"), S("b-801"));
 }
 
+TEST_F(KeoCardSync, ALinkThatCannotBeStoredLeavesBothCardsAsTheyWere)
+{
+    InsertKeo(709, S("9/K"), 3722);
+    InsertBdoKeo(809, S("b-809"), S("00809/KEO/") + PoznanNumber(), 3722, false, 5.5);
+    StartAsAdmin();
+    TSynchronizeKeoWithBdoFrame *screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    // Another workstation deleted the local card meanwhile.
+    Execute({S(R"(DELETE FROM "keo" WHERE "id"=709)")});
+    Tick(*screen->KeoGrid, {709});
+    Tick(*screen->BdoKeoGrid, {809});
+    answers = {mrYes};
+    screen->ConnectBtn->click();
+
+    EXPECT_TRUE(Shown().last().startsWith(S("Błąd zapisu danych"))) << Shown().join('\n').toStdString();
+    EXPECT_FALSE(Connected(809)) << "the BDO card is not marked connected to a card that was not linked";
+    EXPECT_EQ(Cell(*screen->BdoKeoGrid, 809, 4), S("Nie"));
+    EXPECT_EQ(Cell(*screen->KeoGrid, 709, 4), S("Nie"));
+    EXPECT_DOUBLE_EQ(LocalCard(709)->initial_mass, 0);
+}
+
 TEST_F(KeoCardSync, TheScreenShowsTheDepartmentsBdoCardsUnlessTheDepartmentHasNoNumber)
 {
     InsertBdoKeo(811, S("b-811"), S("00811/%1/KEO/").arg(Year()) + PoznanNumber(), 3722);
