@@ -32,6 +32,7 @@
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
 #include "KeoBFUnit.h"
+#include "KeoBenchCard.h"
 #include "KeoServicesUnit.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
@@ -49,8 +50,6 @@
 
 namespace {
 
-namespace demo = BdoSandboxDemo;
-
 constexpr int kCards = 20;
 constexpr int kEntriesPerCard = 200;
 constexpr int kBdoAnswerMs = 30;
@@ -62,63 +61,6 @@ constexpr int kTickMs = 5;
 QString CardId(int card)
 {
     return QStringLiteral("00000000-0000-4000-8000-0000000d%1").arg(card, 4, 10, QLatin1Char('0'));
-}
-
-QString Day(int n)
-{
-    return QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
-}
-
-// A card of 200 entries: two fifths generated, a fifth each handed over and
-// received (holders not obliged to keep records) and treated.
-void AddBenchCard(TBdoSandbox &sandbox, int card)
-{
-    const QString id = CardId(card);
-    sandbox.AddRegisterCard(QStringLiteral("keo"),
-                            {{QStringLiteral("keoId"), id},
-                             {QStringLiteral("eupId"), demo::Eup1},
-                             {QStringLiteral("year"), 2024},
-                             {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(card)},
-                             {QStringLiteral("wasteCodeId"), 150101}});
-    for (int n = 0; n < kEntriesPerCard; ++n) {
-        const double mass = 0.5 + n % 97 / 10.0;
-        switch (n % 5) {
-        case 0:
-        case 1:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoGenerated"),
-                                     {{QStringLiteral("keoId"), id},
-                                      {QStringLiteral("installationName"), QStringLiteral("Sortownia odpadów")},
-                                      {QStringLiteral("wasteMassInstallation"), mass},
-                                      {QStringLiteral("wasteMassExcludingInstallation"), 0},
-                                      {QStringLiteral("wasteFromServices"), false},
-                                      {QStringLiteral("manufactureDate"), Day(n)}});
-            break;
-        case 2:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoForwarded"),
-                                     {{QStringLiteral("keoId"), id},
-                                      {QStringLiteral("transferWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
-                                      {QStringLiteral("wasteMass"), mass},
-                                      {QStringLiteral("wasteCollectionDate"), Day(n)}});
-            break;
-        case 3:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoCollected"),
-                                     {{QStringLiteral("keoId"), id},
-                                      {QStringLiteral("collectionWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
-                                      {QStringLiteral("collectedMass"), mass},
-                                      {QStringLiteral("collectedDate"), Day(n)}});
-            break;
-        default:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoTreated"),
-                                     {{QStringLiteral("keoId"), id},
-                                      {QStringLiteral("installationName"), QStringLiteral("Kompostownia")},
-                                      {QStringLiteral("treatedWasteMass"), mass},
-                                      {QStringLiteral("wasteProcessId"), 3801},
-                                      {QStringLiteral("processR"), true},
-                                      {QStringLiteral("isRecycle"), true},
-                                      {QStringLiteral("wasteRecycleTime"), Day(n)}});
-            break;
-        }
-    }
 }
 
 // The 20 empty local cards of a fresh database copy, each linked to its BDO card.
@@ -303,7 +245,7 @@ int main(int argc, char **argv)
         return 1;
     world.sandbox.LoadState(TBdoSandbox::DemoState());
     for (int card = 1; card <= kCards; ++card)
-        AddBenchCard(world.sandbox, card);
+        AddKeoBenchCard(world.sandbox, CardId(card), card, kEntriesPerCard);
     TSettings &settings = CreateSettings();
     settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
     settings.BdoApiAddress = world.sandbox.BaseAddress();

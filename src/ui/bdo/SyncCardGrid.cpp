@@ -9,26 +9,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-int SyncGridKeyOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Down:
-        return vkDown;
-    case Qt::Key_Up:
-        return vkUp;
-    case Qt::Key_End:
-        return vkEnd;
-    case Qt::Key_Home:
-        return vkHome;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 TSyncCardGrid::TSyncCardGrid(const QString &caption, QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -142,7 +122,7 @@ bool TSyncCardGrid::KeyDown(int key)
 bool TSyncCardGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Grid->View && event->type() == QEvent::KeyPress) {
-        const int key = SyncGridKeyOf(static_cast<QKeyEvent *>(event)->key());
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
         if (key != 0 && KeyDown(key))
             return true;
     }

@@ -10,7 +10,6 @@
 #include "BeansPlain.h"
 #include "BeansRegisters.h"
 #include "DataUnit.h"
-#include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KezBFUnit.h"
@@ -25,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,15 +32,6 @@ namespace {
 // during a run: often enough for the window to answer at once, seldom enough
 // to cost the run nothing.
 constexpr int kEventSpacingMs = 40;
-
-QProgressBar *NewEntryBar(QWidget *parent, const QString &format)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 100);
-    bar->setFormat(format);
-    bar->setValue(0);
-    return bar;
-}
 
 } // namespace
 
@@ -83,30 +72,20 @@ TSynchronizeElementsWithBdoFrame::TSynchronizeElementsWithBdoFrame(const QString
     choicesRow->addWidget(options, 1);
     FieldsLayout->addRow(choices);
 
-    // The log lies over the bars: shown once a run ended.
-    auto *stack = new QWidget(FieldsPanel);
-    auto *stackLayout = new QStackedLayout(stack);
-    stackLayout->setStackingMode(QStackedLayout::StackAll);
-    ProgressGB = new QGroupBox(QStringLiteral("Postęp synchronizacji"), stack);
+    ProgressGB = new QGroupBox(QStringLiteral("Postęp synchronizacji"), FieldsPanel);
     auto *bars = new QFormLayout(ProgressGB);
-    KeoProgress = NewEntryBar(ProgressGB, QStringLiteral("%v/0"));
-    KindProgress = NewEntryBar(ProgressGB, QStringLiteral("%v/%1").arg(m_kinds));
+    KeoProgress = NewProgressBar(ProgressGB, QStringLiteral("%v/0"));
+    KindProgress = NewProgressBar(ProgressGB, QStringLiteral("%v/%1").arg(m_kinds));
     KindProgress->setRange(0, m_kinds);
-    SearchProgress = NewEntryBar(ProgressGB, QStringLiteral("%p%"));
-    CheckProgress = NewEntryBar(ProgressGB, QStringLiteral("%p%"));
-    SyncProgress = NewEntryBar(ProgressGB, QStringLiteral("%p%"));
+    SearchProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
+    CheckProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
+    SyncProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
     bars->addRow(m_cardWord, KeoProgress);
     bars->addRow(QStringLiteral("Rodzaj wpisów"), KindProgress);
     bars->addRow(QStringLiteral("Wyszukiwanie"), SearchProgress);
     bars->addRow(QStringLiteral("Pobieranie"), CheckProgress);
     bars->addRow(QStringLiteral("Synchronizacja"), SyncProgress);
-    FLog = new QPlainTextEdit(stack);
-    FLog->setReadOnly(true);
-    FLog->hide();
-    stackLayout->addWidget(ProgressGB);
-    stackLayout->addWidget(FLog);
-    stack->setMinimumSize(460, 190);
-    FieldsLayout->addRow(stack);
+    FLog = AddBarsWithLog(ProgressGB, QSize(460, 190));
     SetCardCount(0);
     resize(520, 500);
 }
@@ -131,18 +110,6 @@ void TSynchronizeElementsWithBdoFrame::ResetFrame()
     KindProgress->setFormat(QStringLiteral("%v/%1").arg(m_kinds));
     EnableInputs(true);
     UpdateButtonCaptions();
-}
-
-void TSynchronizeElementsWithBdoFrame::UpdateButtonCaptions()
-{
-    // Nothing to save: the run is started by its own button.
-    SaveBeanBtn->hide();
-    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
-}
-
-int TSynchronizeElementsWithBdoFrame::LeaveQuestionKind()
-{
-    return DialogKindYesCancel;
 }
 
 QCheckBox *TSynchronizeElementsWithBdoFrame::KindBox(int kind) const
@@ -261,34 +228,20 @@ void TSynchronizeElementsWithBdoFrame::EndRun()
     MainServices().EnableContextSelectors();
 }
 
-void TSynchronizeElementsWithBdoFrame::SaveBean()
-{
-    StopRequested = true;
-    Running = false;
-    CheckModified();
-    SynchronizeBtn->setEnabled(true);
-}
-
 // ================================================================ KEO
 
 TSynchronizeKeoElementWithBdoFrame::TSynchronizeKeoElementWithBdoFrame()
-    : TSynchronizeElementsWithBdoFrame(QStringLiteral("KEO"),
-                                       {{QStringLiteral("wytworzone"), 1},
-                                        {QStringLiteral("przyjęte"), 4},
-                                        {QStringLiteral("przetwarzane"), 3},
-                                        {QStringLiteral("przekazane"), 2}},
-                                       4,
-                                       {{1, QStringLiteral("wytwarzanie")},
-                                        {2, QStringLiteral("przekazanie")},
-                                        {3, QStringLiteral("przetwarzanie")},
-                                        {4, QStringLiteral("przyjęcie")}})
+    : TSynchronizeCardElementsFrame(QStringLiteral("KEO"),
+                                    {{QStringLiteral("wytworzone"), 1},
+                                     {QStringLiteral("przyjęte"), 4},
+                                     {QStringLiteral("przetwarzane"), 3},
+                                     {QStringLiteral("przekazane"), 2}},
+                                    4,
+                                    {{1, QStringLiteral("wytwarzanie")},
+                                     {2, QStringLiteral("przekazanie")},
+                                     {3, QStringLiteral("przetwarzanie")},
+                                     {4, QStringLiteral("przyjęcie")}})
 {}
-
-void TSynchronizeKeoElementWithBdoFrame::SetCards(TKeoList cards)
-{
-    m_cards = std::move(cards);
-    SetCardCount(int(m_cards.size()));
-}
 
 void TSynchronizeKeoElementWithBdoFrame::Download()
 {
@@ -309,23 +262,17 @@ void TSynchronizeKeoElementWithBdoFrame::Download()
 // ================================================================ KEOK
 
 TSynchronizeKeokElementWithBdoFrame::TSynchronizeKeokElementWithBdoFrame()
-    : TSynchronizeElementsWithBdoFrame(QStringLiteral("KEOK"),
-                                       {{QStringLiteral("odebrane"), 5},
-                                        {QStringLiteral("przyjęte"), 4},
-                                        {QStringLiteral("przetwarzane"), 3},
-                                        {QStringLiteral("przekazane"), 2}},
-                                       4,
-                                       {{2, QStringLiteral("przekazanie")},
-                                        {3, QStringLiteral("przetwarzanie")},
-                                        {4, QStringLiteral("przyjęcie")},
-                                        {5, QStringLiteral("odebrane")}})
+    : TSynchronizeCardElementsFrame(QStringLiteral("KEOK"),
+                                    {{QStringLiteral("odebrane"), 5},
+                                     {QStringLiteral("przyjęte"), 4},
+                                     {QStringLiteral("przetwarzane"), 3},
+                                     {QStringLiteral("przekazane"), 2}},
+                                    4,
+                                    {{2, QStringLiteral("przekazanie")},
+                                     {3, QStringLiteral("przetwarzanie")},
+                                     {4, QStringLiteral("przyjęcie")},
+                                     {5, QStringLiteral("odebrane")}})
 {}
-
-void TSynchronizeKeokElementWithBdoFrame::SetCards(TKeoList cards)
-{
-    m_cards = std::move(cards);
-    SetCardCount(int(m_cards.size()));
-}
 
 void TSynchronizeKeokElementWithBdoFrame::Download()
 {
@@ -345,25 +292,19 @@ void TSynchronizeKeokElementWithBdoFrame::Download()
 // ================================================================ KEZSEiE
 
 TSynchronizeKezElementWithBdoFrame::TSynchronizeKezElementWithBdoFrame()
-    : TSynchronizeElementsWithBdoFrame(QStringLiteral("KEO"),
-                                       {{QStringLiteral("wytworzone"), 1},
-                                        {QStringLiteral("przekazane ZSEiE"), 2},
-                                        {QStringLiteral("przetworzone ZSEiE"), 3},
-                                        {QStringLiteral("zebrane ZSEiE"), 4},
-                                        {QStringLiteral("przekazane"), 5}},
-                                       5,
-                                       {{1, QStringLiteral("wytwarzanie")},
-                                        {2, QStringLiteral("przekazanie ZSEiE")},
-                                        {3, QStringLiteral("przetwarzanie ZSEiE")},
-                                        {4, QStringLiteral("przyjęcie ZSEiE")},
-                                        {5, QStringLiteral("przekazanie")}})
+    : TSynchronizeCardElementsFrame(QStringLiteral("KEO"),
+                                    {{QStringLiteral("wytworzone"), 1},
+                                     {QStringLiteral("przekazane ZSEiE"), 2},
+                                     {QStringLiteral("przetworzone ZSEiE"), 3},
+                                     {QStringLiteral("zebrane ZSEiE"), 4},
+                                     {QStringLiteral("przekazane"), 5}},
+                                    5,
+                                    {{1, QStringLiteral("wytwarzanie")},
+                                     {2, QStringLiteral("przekazanie ZSEiE")},
+                                     {3, QStringLiteral("przetwarzanie ZSEiE")},
+                                     {4, QStringLiteral("przyjęcie ZSEiE")},
+                                     {5, QStringLiteral("przekazanie")}})
 {}
-
-void TSynchronizeKezElementWithBdoFrame::SetCards(TKezseieList cards)
-{
-    m_cards = std::move(cards);
-    SetCardCount(int(m_cards.size()));
-}
 
 TZseieList TSynchronizeKezElementWithBdoFrame::EquipmentGroups()
 {

@@ -11,8 +11,8 @@
 // and the context selectors are locked. A store that fails ends the run with
 // its message, and the screen is idle again.
 
+#include "BdoDownloadFrameUnit.h"
 #include "BeanBase.h"
-#include "BeanEditUnit.h"
 #include "BeansPlain.h"
 
 #include <QElapsedTimer>
@@ -24,9 +24,6 @@
 #include <vector>
 
 class QCheckBox;
-class QGroupBox;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 
 // A switch of an entry kind: its caption and the kind the download reports
@@ -37,7 +34,7 @@ struct TEntryKindSwitch
     int Kind = 0;
 };
 
-class TSynchronizeElementsWithBdoFrame : public TBeanEditFrame
+class TSynchronizeElementsWithBdoFrame : public TBdoDownloadFrame
 {
 public:
     QPushButton *SynchronizeBtn = nullptr;
@@ -55,9 +52,6 @@ public:
     QProgressBar *SyncProgress = nullptr;
     QPlainTextEdit *FLog = nullptr;
 
-    bool Running = false;
-    bool StopRequested = false;
-
     // Called after a download that was not stopped (may be empty).
     void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
     // The switch of the kind (nullptr when the screen has none).
@@ -71,13 +65,6 @@ public:
 
     void InitFrame() override;
     void ResetFrame() override;
-    void UpdateButtonCaptions() override;
-    bool HasChanges() override { return Running; }
-    // "Tak" on the stop question: the run stops at its next progress report.
-    void SaveBean() override;
-    bool HasOwnLeaveQuestion() override { return true; }
-    QString GetLeaveQuestion() override { return QStringLiteral("Czy przerwać synchronizację?"); }
-    int LeaveQuestionKind() override;
 
 protected:
     // `cardWord` names the cards on the card bar ("KEO"); the kind bar runs
@@ -115,10 +102,11 @@ protected:
         m_lines = param.Log;
     }
 
+    void EnableInputs(bool enabled) override;
+
 private:
     static std::shared_ptr<TBdoUpdateProgres> NewRunProgress();
     void ShowProgress(const TBdoUpdateProgres &progress);
-    void EnableInputs(bool enabled);
     void EndRun();
 
     QString m_cardWord;
@@ -131,52 +119,55 @@ private:
     std::function<void()> m_onSynchronized;
 };
 
+// The screen of one kind of card: the cards to download, the opener's list
+// in its order.
+template <typename Card> class TSynchronizeCardElementsFrame : public TSynchronizeElementsWithBdoFrame
+{
+public:
+    using TCards = std::vector<std::shared_ptr<Card>>;
+    using TSynchronizeElementsWithBdoFrame::TSynchronizeElementsWithBdoFrame;
+
+    void SetCards(TCards cards)
+    {
+        m_cards = std::move(cards);
+        SetCardCount(int(m_cards.size()));
+    }
+    const TCards &Cards() const { return m_cards; }
+
+protected:
+    TCards m_cards;
+};
+
 // 468: the entries of KEO cards.
-class TSynchronizeKeoElementWithBdoFrame : public TSynchronizeElementsWithBdoFrame
+class TSynchronizeKeoElementWithBdoFrame : public TSynchronizeCardElementsFrame<TKeo>
 {
 public:
     TSynchronizeKeoElementWithBdoFrame();
-    // The cards to download (the opener's list, in its order).
-    void SetCards(TKeoList cards);
-    const TKeoList &Cards() const { return m_cards; }
 
 protected:
     void Download() override;
-
-private:
-    TKeoList m_cards;
 };
 
 // 522: the entries of KEOK cards.
-class TSynchronizeKeokElementWithBdoFrame : public TSynchronizeElementsWithBdoFrame
+class TSynchronizeKeokElementWithBdoFrame : public TSynchronizeCardElementsFrame<TKeo>
 {
 public:
     TSynchronizeKeokElementWithBdoFrame();
-    void SetCards(TKeoList cards);
-    const TKeoList &Cards() const { return m_cards; }
 
 protected:
     void Download() override;
-
-private:
-    TKeoList m_cards;
 };
 
 // 575: the entries of KEZSEiE cards, group card by group card.
-class TSynchronizeKezElementWithBdoFrame : public TSynchronizeElementsWithBdoFrame
+class TSynchronizeKezElementWithBdoFrame : public TSynchronizeCardElementsFrame<TKezseie>
 {
 public:
     TSynchronizeKezElementWithBdoFrame();
-    void SetCards(TKezseieList cards);
-    const TKezseieList &Cards() const { return m_cards; }
     // The equipment groups of the ZSEiE catalogue, each once, in its order.
     static TZseieList EquipmentGroups();
 
 protected:
     void Download() override;
-
-private:
-    TKezseieList m_cards;
 };
 
 // The openers of the card lists and cards: the screen over the opener for

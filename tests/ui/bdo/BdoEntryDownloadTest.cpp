@@ -6,7 +6,6 @@
 #include "BdoKeoScreenFixture.h"
 
 #include "BdoEntryState.h"
-#include "BdoKeoBFUnit.h"
 #include "BdoKpoPlannedUnit.h"
 #include "BeansPlain.h"
 #include "DialogCodes.h"
@@ -67,30 +66,6 @@ protected:
                                          {S("kpoId"), kpoId.isEmpty() ? QJsonValue() : QJsonValue(kpoId)},
                                          {S("kpoCardNumber"), kpoId.isEmpty() ? QString() : S("KPO/") + kpoId.right(4)},
                                          {S("additionalInfo"), info}});
-    }
-    // A generated entry of the card that an earlier download or send linked to BDO's entry.
-    int LinkedEntry(int cardId, const QString &bdoId, double mass)
-    {
-        const TKeoPtr card = LocalCard(cardId);
-        auto copy = std::make_shared<TBdoKeoElement>();
-        copy->element_type = 0;
-        copy->processing_type = -1;
-        copy->keo_id = card->bdo_id;
-        copy->bdo_id = bdoId;
-        copy->mass = copy->mass_in = mass;
-        copy->date = QDate(Year(), 3, 2);
-        BdoKeoBFInstance()->StoreBdoKeoElement(copy);
-        auto entry = std::make_shared<TNewKeoElement>();
-        entry->keo = card;
-        entry->type = 1;
-        entry->produced_type = 1;
-        entry->produced_mass = mass;
-        entry->date = QDateTime(QDate(Year(), 3, 2), QTime(0, 0));
-        entry->entry_status = besInBdo;
-        entry->bdo_synchronized = true;
-        entry->bdo_keo_element = copy;
-        KeoBFInstance()->StoreKeoElement(entry);
-        return entry->Id;
     }
     QString EntryColumn(int id, const char *column)
     {
@@ -168,8 +143,8 @@ TEST_F(EntryDownload, GoneEntriesLeaveAfterACompleteSearchOnlyWhateverTheOtherOp
         held << Generated(card, n);
     StartAsAdmin();
     LocalCards();
-    const int kept = LinkedEntry(771, held.last(), 1.5);
-    const int goneFirst = LinkedEntry(771, EntryBdoId('z', 1), 2.0);
+    const int kept = StoredGeneratedEntry(771, 1.5, besInBdo, held.last());
+    const int goneFirst = StoredGeneratedEntry(771, 2.0, besInBdo, EntryBdoId('z', 1));
     TSynchronizeKeoElementWithBdoFrame *screen = OpenScreen({771});
     ASSERT_NE(screen, nullptr);
     OnlyKinds(*screen, {1});
@@ -184,7 +159,7 @@ TEST_F(EntryDownload, GoneEntriesLeaveAfterACompleteSearchOnlyWhateverTheOtherOp
 
     // 2. BDO's pages never show one of its 60 entries: the search stays
     //    short, and nothing is taken as gone.
-    const int goneSecond = LinkedEntry(771, EntryBdoId('z', 2), 2.0);
+    const int goneSecond = StoredGeneratedEntry(771, 2.0, besInBdo, EntryBdoId('z', 2));
     sandbox.BeforeRequest(
         kKeoSandboxPath + S("KeoGenerated/search"),
         [&](const TSandboxRequest &request) {

@@ -10,6 +10,7 @@
 #include "BdoApiKeokBFUnit.h"
 #include "BdoApiKezBFUnit.h"
 #include "BdoCardScreenFixture.h"
+#include "BdoKeoBFUnit.h"
 #include "BdoRestKeoUnit.h"
 #include "BdoRestKeokUnit.h"
 #include "BdoRestKezUnit.h"
@@ -113,6 +114,32 @@ protected:
             if (card->Id == id)
                 return card;
         return nullptr;
+    }
+
+    // A generated entry of a cached card with its BDO copy, in the state; linked
+    // to BDO's entry when one is named, as a send or a download leaves it.
+    int StoredGeneratedEntry(int cardId, double mass, int state, const QString &bdoId = {})
+    {
+        const TKeoPtr card = LocalCard(cardId);
+        auto copy = std::make_shared<TBdoKeoElement>();
+        copy->element_type = 0;
+        copy->processing_type = -1;
+        copy->keo_id = card->bdo_id;
+        copy->bdo_id = bdoId;
+        copy->mass = copy->mass_in = mass;
+        copy->date = QDate(Year(), 3, 2);
+        BdoKeoBFInstance()->StoreBdoKeoElement(copy);
+        auto entry = std::make_shared<TNewKeoElement>();
+        entry->keo = card;
+        entry->type = 1;
+        entry->produced_type = 1;
+        entry->produced_mass = mass;
+        entry->date = QDateTime(QDate(Year(), 3, 2), QTime(0, 0));
+        entry->entry_status = state;
+        entry->bdo_synchronized = !bdoId.isEmpty();
+        entry->bdo_keo_element = copy;
+        KeoBFInstance()->StoreKeoElement(entry);
+        return entry->Id;
     }
 
     // ---- the grids as the user clicks them

@@ -1,6 +1,6 @@
 // The pictures of the KEO card synchronisation, the register entry downloads
 // and the card verification: the program on the sample rows
-// (tests/fixtures/screens/75-bdo-keo-sync.sql), "Zakład Poznań" in 2025, each
+// (tests/fixtures/screens/75-bdo-keo-sync.sql), "Sortownia Swarzędz" in 2025, each
 // screen opened through the function its card or card list calls. The
 // verification results are those a verification of the cards would give.
 #include "BdoKeoVerifyUnit.h"
@@ -22,6 +22,9 @@ namespace {
 
 TKeoPtr SyncSceneCard(TMainForm &form, int id)
 {
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
+        departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     if (periods->currentText() != QStringLiteral("2025"))
         periods->Pick(periods->findText(QStringLiteral("2025")));

@@ -6,7 +6,6 @@
 
 #include "BaseProgressUnit.h"
 #include "BdoEntryState.h"
-#include "BdoKeoBFUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "DialogCodes.h"
 #include "FilterValueUnit.h"
@@ -57,30 +56,6 @@ protected:
         verify->produced_count = verify->bdo_produced_count = 1;
         verify->produced_mass = verify->bdo_produced_mass = 1.0;
         return verify;
-    }
-    // A stored entry of the card, linked to BDO's entry when one is named.
-    int Entry(int cardId, double mass, int state, const QString &bdoId = {})
-    {
-        const TKeoPtr card = LocalCard(cardId);
-        auto entry = std::make_shared<TNewKeoElement>();
-        entry->keo = card;
-        entry->type = 1;
-        entry->produced_type = 1;
-        entry->produced_mass = mass;
-        entry->date = QDateTime(QDate(Year(), 3, 2), QTime(0, 0));
-        entry->entry_status = state;
-        entry->bdo_synchronized = !bdoId.isEmpty();
-        auto copy = std::make_shared<TBdoKeoElement>();
-        copy->element_type = 0;
-        copy->processing_type = -1;
-        copy->keo_id = card->bdo_id;
-        copy->bdo_id = bdoId;
-        copy->mass = copy->mass_in = mass;
-        copy->date = QDate(Year(), 3, 2);
-        BdoKeoBFInstance()->StoreBdoKeoElement(copy);
-        entry->bdo_keo_element = copy;
-        KeoBFInstance()->StoreKeoElement(entry);
-        return entry->Id;
     }
 };
 
@@ -208,11 +183,11 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
     StartAsAdmin();
     LocalCards();
     // The first card: BDO's entry here too, and an entry never sent.
-    Entry(971, 1.5, besInBdo, first);
-    Entry(971, 0.3, besToSend);
+    StoredGeneratedEntry(971, 1.5, besInBdo, first);
+    StoredGeneratedEntry(971, 0.3, besToSend);
     // The second: BDO's one entry held twice here.
-    Entry(972, 0.75, besInBdo, twice);
-    Entry(972, 0.75, besInBdo, twice);
+    StoredGeneratedEntry(972, 0.75, besInBdo, twice);
+    StoredGeneratedEntry(972, 0.75, besInBdo, twice);
 
     form->CloseAllChildFrames();
     VerifyKeoCardsInProgress({LocalCard(971), LocalCard(972)});
