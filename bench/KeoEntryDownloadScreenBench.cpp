@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -119,8 +120,9 @@ void CheckStored(benchmark::State &state)
         state.SkipWithError("the cards do not hold every entry of BDO's once");
 }
 
-// "Pobierz dane" on the screen, with the event loop's pauses timed.
-TRunTimes ScreenRun(benchmark::State &state)
+// One download of fresh cards: a database copy with the 20 linked cards, a
+// token at hand, the run timed and checked.
+TRunTimes TimedRun(benchmark::State &state, const std::function<void(const TKeoList &, TRunTimes &)> &download)
 {
     TBenchWorld &world = *g_world;
     TBenchSession session(world.source);
@@ -128,26 +130,11 @@ TRunTimes ScreenRun(benchmark::State &state)
     const TKeoList cards = LinkedCards();
     BdoAuthBFInstance().ForgetUser();
     BdoAuthBFInstance().GetContextToken();
-    TSynchronizeKeoElementWithBdoFrame &screen = *world.screen;
-    screen.ResetFrame();
-    screen.SetCards(cards);
-
     TRunTimes times;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setInterval(kTickMs);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
-        sinceTick.restart();
-    });
     world.sandbox.ResetAnswerTime();
     QElapsedTimer run;
     run.start();
-    sinceTick.start();
-    ticks.start();
-    screen.SynchronizeBtnClick();
-    ticks.stop();
-    times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
+    download(cards, times);
     times.total = run.nsecsElapsed();
     times.answering = world.sandbox.BusyNanoseconds();
     CheckStored(state);
@@ -156,37 +143,43 @@ TRunTimes ScreenRun(benchmark::State &state)
     return times;
 }
 
+// "Pobierz dane" on the screen, with the event loop's pauses timed.
+TRunTimes ScreenRun(benchmark::State &state)
+{
+    return TimedRun(state, [](const TKeoList &cards, TRunTimes &times) {
+        TSynchronizeKeoElementWithBdoFrame &screen = *g_world->screen;
+        screen.ResetFrame();
+        screen.SetCards(cards);
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setInterval(kTickMs);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticks.start();
+        screen.SynchronizeBtnClick();
+        ticks.stop();
+        times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
+    });
+}
+
 // The same cards through the facade alone.
 TRunTimes FacadeRun(benchmark::State &state)
 {
-    TBenchWorld &world = *g_world;
-    TBenchSession session(world.source);
-    ClearCachedLists();
-    const TKeoList cards = LinkedCards();
-    BdoAuthBFInstance().ForgetUser();
-    BdoAuthBFInstance().GetContextToken();
-    TBdoApiKeoBF &facade = BdoApiKeoBFInstance();
-
-    world.sandbox.ResetAnswerTime();
-    QElapsedTimer run;
-    run.start();
-    TKeoElementSearchParam param;
-    param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
-    param.FetchNew = true;
-    TBdoKeoElementList downloaded;
-    for (const TKeoPtr &card : cards) {
-        param.Card = card;
-        param.BdoCardId = card->bdo_id;
-        param.CardEntries = ServiceInstance<TKeoBF>()->ListCardEntries(*card);
-        facade.SyncKeoEntriesWithBdo(param, downloaded);
-    }
-    TRunTimes times;
-    times.total = run.nsecsElapsed();
-    times.answering = world.sandbox.BusyNanoseconds();
-    CheckStored(state);
-    WorkingContext() = TWorkingContext{};
-    ClearCachedLists();
-    return times;
+    return TimedRun(state, [](const TKeoList &cards, TRunTimes &) {
+        TKeoElementSearchParam param;
+        param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
+        param.FetchNew = true;
+        TBdoKeoElementList downloaded;
+        for (const TKeoPtr &card : cards) {
+            param.Card = card;
+            param.BdoCardId = card->bdo_id;
+            param.CardEntries = ServiceInstance<TKeoBF>()->ListCardEntries(*card);
+            BdoApiKeoBFInstance().SyncKeoEntriesWithBdo(param, downloaded);
+        }
+    });
 }
 
 double Median(std::vector<double> values)
