@@ -1,25 +1,25 @@
 #include "KpoListUnit.h"
 
 #include "ApplicationSettingsUnit.h"
-#include "BooleanEditLinkUnit.h"
-#include "CheckListEditLinkUnit.h"
-#include "DateFromToEditLinkUnit.h"
-#include "NumberFromToEditLinkUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansTransfers.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KpoAddUnit.h"
 #include "KpoPrinting.h"
+#include "NumberFromToEditLinkUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
@@ -45,9 +45,9 @@ struct TListKindItem
     int Code;
 };
 // The combo's items in their order.
-constexpr TListKindItem kListKinds[] = {{"Wszystkie", klkAll},       {"Ewidencja", klkRegister},
-                                        {"Komunalne", klkCommunal},  {"Zakład ZSEiE", klkZseie},
-                                        {"Stacja demontażu", klkDismantling}, {"Oczyszczalnia", klkSewage}};
+constexpr TListKindItem kListKinds[] = {
+    {"Wszystkie", klkAll},      {"Ewidencja", klkRegister},           {"Komunalne", klkCommunal},
+    {"Zakład ZSEiE", klkZseie}, {"Stacja demontażu", klkDismantling}, {"Oczyszczalnia", klkSewage}};
 
 // The origin filter's items in their order.
 constexpr int kOriginOrder[] = {1, 3, 5, 14, 9, 7, 0, 15, 2, 13, 6, 4, 8, 10, 11, 12};
@@ -137,8 +137,8 @@ QString KpoOriginCaption(int origin)
 
 QString MonthGenitive(int month)
 {
-    static const char *const names[] = {"stycznia", "lutego",    "marca",    "kwietnia", "maja",        "czerwca",
-                                        "lipca",    "sierpnia",  "września", "października", "listopada", "grudnia"};
+    static const char *const names[] = {"stycznia", "lutego",   "marca",    "kwietnia",     "maja",      "czerwca",
+                                        "lipca",    "sierpnia", "września", "października", "listopada", "grudnia"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 
@@ -262,16 +262,17 @@ void TKpoListFrame::InitColumns()
     SetTopExtraHeight(50);
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 45);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) { return card.date.date(); })
-                             .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
+    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) {
+                             return card.date.date();
+                         }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
     // A monthly card shows its month and sorts by its date.
     date.Text = [](const TBean &bean) {
         const auto &card = static_cast<const TKpo &>(bean);
         return card.monthly ? card.month.text() : DateCellText(card.date.date());
     };
-    TColumnConfig committed =
-        Flag(QStringLiteral("Zatw."), 50, [](const TKpo &card) { return card.commited; })
-            .Filter(edCustom, [] { return FilterEditLinks().Boolean; });
+    TColumnConfig committed = Flag(QStringLiteral("Zatw."), 50, [](const TKpo &card) {
+                                  return card.commited;
+                              }).Filter(edCustom, [] { return FilterEditLinks().Boolean; });
     committed.Alignment = Qt::AlignCenter;
     TColumnConfig origin{QStringLiteral("Origin"), 0, edNone};
     origin.Text = [](const TBean &bean) { return QString::number(static_cast<const TKpo &>(bean).kpo_origin); };
@@ -287,9 +288,8 @@ void TKpoListFrame::InitColumns()
              .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
          Text(QStringLiteral("Kontrahent"), 120,
               [](const TKpo &card) {
-                  return card.contrahent && !card.contrahent->short_name.isEmpty()
-                             ? card.contrahent->short_name.text()
-                             : card.contrahent_short_name.text();
+                  return card.contrahent && !card.contrahent->short_name.isEmpty() ? card.contrahent->short_name.text()
+                                                                                   : card.contrahent_short_name.text();
               }),
          Text(QStringLiteral("Oddział"), 120,
               [](const TKpo &card) {
@@ -567,11 +567,10 @@ void TKpoListFrame::DeleteBeanBtnClick()
                                 QString::number(kMaxDeletedCards) + QStringLiteral(" kart"));
         return;
     }
-    const QString question =
-        count == 1 ? QStringLiteral("Czy na pewno usunąć kartę ") + WrapInSelTag(ticked.front()->number) +
-                         QStringLiteral("?")
-        : count <= 4 ? QStringLiteral("Czy na pewno usunąć %1 karty?").arg(count)
-                     : QStringLiteral("Czy na pewno usunąć %1 kart?").arg(count);
+    const QString question = count == 1 ? QStringLiteral("Czy na pewno usunąć kartę ") +
+                                              WrapInSelTag(ticked.front()->number) + QStringLiteral("?")
+                             : count <= 4 ? QStringLiteral("Czy na pewno usunąć %1 karty?").arg(count)
+                                          : QStringLiteral("Czy na pewno usunąć %1 kart?").arg(count);
     if (MainServices().AskYesNo(question) != mrYes)
         return;
     const auto refill = [this] {
@@ -711,9 +710,8 @@ void TKpoListFrame::ExcelExportBtnClick()
     const QString file = KpoListExchange().SaveFile(QStringLiteral("lista_kpo.xlsx"));
     if (file.isEmpty())
         return;
-    if (QFileInfo::exists(file) &&
-        MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file + QStringLiteral("</sel> już istnieje, nadpisać?")) !=
-            mrYes)
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
         return;
     KpoListExchange().ExportIds(file, kind, KpoExportIdLines(TickedCards()));
 }

@@ -1,8 +1,6 @@
 #include "KpoTransportListUnit.h"
 
 #include "BeanEditUnit.h"
-#include "DateFromToEditLinkUnit.h"
-#include "NumberFromToEditLinkUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -10,7 +8,9 @@
 #include "BeansTransfers.h"
 #include "DataDao.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "FrameNumbers.h"
+#include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -31,19 +31,22 @@ void TKpoTransportListBase::SetCardColumns(int codeWidth, const QString &massCap
 {
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 30);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) { return card.date.date(); })
-                             .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
+    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) {
+                             return card.date.date();
+                         }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
     // A monthly card shows its month and sorts by its date.
     date.Text = [](const TBean &bean) {
         const auto &card = static_cast<const TKpo &>(bean);
         return card.monthly ? card.month.text() : DateCellText(card.date.date());
     };
-    TColumnConfig mass = Number(massCaption, massWidth, 4, [](const TKpo &card) { return card.mass; })
-                             .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; });
+    TColumnConfig mass = Number(massCaption, massWidth, 4, [](const TKpo &card) {
+                             return card.mass;
+                         }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; });
     SetColumns({number, date, Text(QStringLiteral("Numer"), 95, [](const TKpo &card) { return card.number.text(); }),
                 Text(QStringLiteral("Kod odpadu"), codeWidth,
                      [](const TKpo &card) { return card.wastecode ? card.wastecode->code.text() : QString(); }),
-                mass, Text(QStringLiteral("Kontrah. od"), 100, [](const TKpo &card) { return PartyName(card.producer); }),
+                mass,
+                Text(QStringLiteral("Kontrah. od"), 100, [](const TKpo &card) { return PartyName(card.producer); }),
                 Text(QStringLiteral("Kontrah. do"), 99, [](const TKpo &card) { return PartyName(card.receiver); })});
 }
 
@@ -51,7 +54,11 @@ QStringList TKpoTransportListBase::GetBalloonTitles(const TBean &bean)
 {
     const auto &card = static_cast<const TKpo &>(bean);
     const auto name = [](const TBean *party) { return party ? party->GetDisplayName() : QString(); };
-    return {QString(), QString(), name(card.wastecode.get()), QString(), name(card.producer.get()),
+    return {QString(),
+            QString(),
+            name(card.wastecode.get()),
+            QString(),
+            name(card.producer.get()),
             name(card.receiver.get())};
 }
 
@@ -59,7 +66,11 @@ QStringList TKpoTransportListBase::GetBalloonTexts(const TBean &bean)
 {
     const auto &card = static_cast<const TKpo &>(bean);
     const auto description = [](const TBean *party) { return party ? party->GetDescription() : QString(); };
-    return {QString(), QString(), description(card.wastecode.get()), QString(), description(card.producer.get()),
+    return {QString(),
+            QString(),
+            description(card.wastecode.get()),
+            QString(),
+            description(card.producer.get()),
             description(card.receiver.get())};
 }
 

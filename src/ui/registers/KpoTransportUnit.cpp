@@ -489,9 +489,10 @@ void TKpoTransportFrame::AddKpoMassBtnClick()
 {
     const TWorkingContext &context = WorkingContext();
     auto element = std::make_shared<TKpoElement>();
-    element->date = context.CurrentPeriod ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester),
-                                                             false, FMonth->currentIndex() + 1)
-                                          : QDateTime::currentDateTime();
+    element->date = context.CurrentPeriod
+                        ? DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false,
+                                           FMonth->currentIndex() + 1)
+                        : QDateTime::currentDateTime();
     element->kpo = Bean();
     KpoElementSelectedId = -1;
     OpenPartialTransferEditor(element);
@@ -651,8 +652,7 @@ void TKpoTransportFrame::SaveBean()
     const TKpoPtr card = Bean();
     const bool added = card->Id == 0;
     if (added && FNumber->text().isEmpty()) {
-        FNumber->setText(
-            ProposeDocumentNumber(dkKpoTransport, card->wastecode, nullptr, {}, DateEditValue(FDate)));
+        FNumber->setText(ProposeDocumentNumber(dkKpoTransport, card->wastecode, nullptr, {}, DateEditValue(FDate)));
         // Another workstation may have taken it meanwhile: then the fresh one stands.
         const QString fresh = CommitDocumentNumber(true);
         if (!fresh.isEmpty())

@@ -99,8 +99,8 @@ QString NameAndAddress(const QString &name, const QString &address)
     return text;
 }
 
-template <typename Card> void AddCandidates(std::vector<std::pair<int, QString>> &candidates, int kind,
-                                            const TWasteCode *code, bool byName)
+template <typename Card>
+void AddCandidates(std::vector<std::pair<int, QString>> &candidates, int kind, const TWasteCode *code, bool byName)
 {
     ReloadCachedList(kind);
     for (const auto &card : CachedList<Card>(kind))
@@ -211,8 +211,8 @@ TKpoFrame::TKpoFrame()
     FieldsLayout->addRow(FCommitted);
     NextColumn();
     FTransport = memo(QStringLiteral("Transport:"));
-    TransportGrid = NewViewGrid(FieldsPanel, {QStringLiteral("Lp"), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")},
-                                {25, 130, 100});
+    TransportGrid = NewViewGrid(
+        FieldsPanel, {QStringLiteral("Lp"), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")}, {25, 130, 100});
     AddFieldRow(QString(), TransportGrid, false);
     KpoGrid = NewViewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")},
                           {30, 90, 100});
@@ -304,7 +304,7 @@ void TKpoFrame::ShowBean(const TBeanPtr &bean)
     SetFieldVisible(FDryMass, k.wastecode && k.wastecode->dry_mass);
     FDryMass->setText(k.dry_mass > 0 ? GeneralNumber(k.dry_mass) : QStringLiteral("-"));
     FillDestination();
-    FProcess->setText(k.recycling_method    ? k.recycling_method->symbol.text()
+    FProcess->setText(k.recycling_method  ? k.recycling_method->symbol.text()
                       : k.disposal_method ? k.disposal_method->symbol.text()
                                           : QStringLiteral("-"));
     const int era = current ? PeriodEra(*current) : 4;
@@ -412,8 +412,9 @@ void TKpoFrame::FillGrids()
     const bool equipment = k.zseie && k.kpo_origin != 11;
     SetFieldVisible(ZseieGrid, equipment);
     TZseieElementList lines;
-    const TZseieElementList *source = KeoEntry ? &KeoEntry->zseie_elements : ZseieEntry ? &ZseieEntry->zseie_elements
-                                                                                        : nullptr;
+    const TZseieElementList *source = KeoEntry     ? &KeoEntry->zseie_elements
+                                      : ZseieEntry ? &ZseieEntry->zseie_elements
+                                                   : nullptr;
     if (equipment && source)
         for (const TZseieElementPtr &line : *source)
             if (!line->Deleted)

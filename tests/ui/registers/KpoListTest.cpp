@@ -24,10 +24,7 @@ protected:
                 captions << item->text();
         return captions;
     }
-    static void TickOrigin(TKpoListFrame &list, int origin)
-    {
-        list.OriginItems[std::size_t(origin)]->trigger();
-    }
+    static void TickOrigin(TKpoListFrame &list, int origin) { list.OriginItems[std::size_t(origin)]->trigger(); }
     // `count` cards of "Ewidencja" more in 2018, numbered "M/n".
     void AddCards2018(int count)
     {
@@ -212,13 +209,19 @@ TEST_F(KpoList, AtMostAHundredTickedCardsAreDeletedAtOnce)
     list->BeanGridHeaderClickCell(list->SelectionColumn);
     list->DeleteBeanBtn->click();
     EXPECT_EQ(LastMessage(), "Wybrano zbyt wiele kart. Jednocześnie można usuwać do 100 kart");
-    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "department_id"=262001 AND "period_id"=1000001 AND "deleted"=0)")), "101");
+    EXPECT_EQ(
+        CommittedText(
+            S(R"(SELECT COUNT(*) FROM "kpo" WHERE "department_id"=262001 AND "period_id"=1000001 AND "deleted"=0)")),
+        "101");
     // One unticked: a hundred go.
     Tick(*list, ShownIds(*list).first());
     answers << mrYes;
     list->DeleteBeanBtn->click();
     EXPECT_EQ(LastMessage(), "Czy na pewno usunąć 100 kart?");
-    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "kpo" WHERE "department_id"=262001 AND "period_id"=1000001 AND "deleted"=0)")), "1");
+    EXPECT_EQ(
+        CommittedText(
+            S(R"(SELECT COUNT(*) FROM "kpo" WHERE "department_id"=262001 AND "period_id"=1000001 AND "deleted"=0)")),
+        "1");
     EXPECT_EQ(Toasts().last(), "100 kart zostało usuniętych");
 }
 
@@ -249,8 +252,13 @@ TEST_F(KpoList, CommittingTakesOnlyCardsOfOneState)
          S("0"),
          S("-1")},
         {"uncommitted", {Transfer}, mrYes, {}, S("Dokumenty KPO zostały zatwierdzone"), S("-1"), S("-1")},
-        {"committed, no", {Transfer, Committed}, mrNo, S("Czy na pewno chcesz oznaczyć dokumenty jako nie zatwierdzone?"),
-         {}, S("-1"), S("-1")},
+        {"committed, no",
+         {Transfer, Committed},
+         mrNo,
+         S("Czy na pewno chcesz oznaczyć dokumenty jako nie zatwierdzone?"),
+         {},
+         S("-1"),
+         S("-1")},
         {"committed, yes",
          {Transfer, Committed},
          mrYes,

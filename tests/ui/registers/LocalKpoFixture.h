@@ -24,25 +24,25 @@ class LocalKpoTest : public TransferEntryTest
 protected:
     static constexpr int KpoDepartment = 262001; // "Baza Komorniki"
     // Register cards of 2017.
-    static constexpr int Keo1 = 262101;      // 1/2017/BK, 15 01 01
-    static constexpr int Keo2 = 262102;      // 2/2017/BK, 15 01 01
-    static constexpr int Kezseie = 262501;   // KZ/1/2017
-    static constexpr int Kep = 262601;       // KEP/1/2017
+    static constexpr int Keo1 = 262101;    // 1/2017/BK, 15 01 01
+    static constexpr int Keo2 = 262102;    // 2/2017/BK, 15 01 01
+    static constexpr int Kezseie = 262501; // KZ/1/2017
+    static constexpr int Kep = 262601;     // KEP/1/2017
     // Transfer cards of 2017 and the entries that made them.
-    static constexpr int Transfer = 262201;  // origin 0, entry 262301, by own transport
-    static constexpr int Monthly = 262202;   // origin 1, January, entry 262302
+    static constexpr int Transfer = 262201; // origin 0, entry 262301, by own transport
+    static constexpr int Monthly = 262202;  // origin 1, January, entry 262302
     static constexpr int TwoCarriers = 262203;
     static constexpr int OneCarrier = 262204; // the only card of 16 06 01*
     static constexpr int NoCarrier = 262205;  // no contractor, its entry is gone
     static constexpr int ZseieTransfer = 262206;
-    static constexpr int ZseieReceipt = 262207;  // origin 9, KEZSEiE entry 262511
-    static constexpr int Dismantling = 262208;   // origin 12, KEP entry 262611
-    static constexpr int Communal = 262209;      // origin 7
-    static constexpr int Committed = 262210;     // origin 0, own number W/10
-    static constexpr int ZseieManaged = 262211;  // origin 11
-    static constexpr int Sewage = 262212;        // origin 8
+    static constexpr int ZseieReceipt = 262207;     // origin 9, KEZSEiE entry 262511
+    static constexpr int Dismantling = 262208;      // origin 12, KEP entry 262611
+    static constexpr int Communal = 262209;         // origin 7
+    static constexpr int Committed = 262210;        // origin 0, own number W/10
+    static constexpr int ZseieManaged = 262211;     // origin 11
+    static constexpr int Sewage = 262212;           // origin 8
     static constexpr int ZseieTransferKez = 262213; // origin 10
-    static constexpr int Person = 262214;        // origin 4
+    static constexpr int Person = 262214;           // origin 4
     static constexpr int MonthlyNoContrahent = 262215;
     // 2019.
     static constexpr int April30 = 262221, May2 = 262222, SignedInMay = 262223;
@@ -51,10 +51,11 @@ protected:
 
     void StartIn(int year)
     {
-        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowKpoTransport=1\r\n")
-                          .arg(Company)
-                          .arg(KpoDepartment)
-                          .arg(PeriodId(year)));
+        WriteSettings(
+            S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowKpoTransport=1\r\n")
+                .arg(Company)
+                .arg(KpoDepartment)
+                .arg(PeriodId(year)));
         Start();
     }
 
@@ -114,7 +115,10 @@ protected:
         return dynamic_cast<TKpoTransportListFrame *>(OpenFromMenu(S("Ewidencja"), S("Transport odpadów")));
     }
     // The list kind chosen in the combo as the user does.
-    static void ChooseListKind(TKpoListFrame &list, const QString &caption) { ChooseInCombo(list.FKpoListType, caption); }
+    static void ChooseListKind(TKpoListFrame &list, const QString &caption)
+    {
+        ChooseInCombo(list.FKpoListType, caption);
+    }
     // The ids the grid shows, in its order.
     static QList<int> ShownIds(const TBeanListFrame &list)
     {
