@@ -237,7 +237,7 @@ TKpoListFrame::TKpoListFrame(QWidget *parent) : TBeanListFrameOf<TKpo>(parent)
     auto button = [this](const QString &caption, void (TKpoListFrame::*handler)()) {
         auto *b = new QPushButton(caption, MainPanel);
         SetTag(b, 1);
-        b->resize(150, 30);
+        b->resize(140, 30);
         connect(b, &QPushButton::clicked, this,
                 [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
         return b;
@@ -260,9 +260,9 @@ void TKpoListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Lista KPO w oddziale"));
     SetTopExtraHeight(50);
-    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 45);
+    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 35);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) {
+    TColumnConfig date = Date(QStringLiteral("Data"), 84, [](const TKpo &card) {
                              return card.date.date();
                          }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
     // A monthly card shows its month and sorts by its date.
@@ -270,7 +270,7 @@ void TKpoListFrame::InitColumns()
         const auto &card = static_cast<const TKpo &>(bean);
         return card.monthly ? card.month.text() : DateCellText(card.date.date());
     };
-    TColumnConfig committed = Flag(QStringLiteral("Zatw."), 50, [](const TKpo &card) {
+    TColumnConfig committed = Flag(QStringLiteral("Zatw."), 48, [](const TKpo &card) {
                                   return card.commited;
                               }).Filter(edCustom, [] { return FilterEditLinks().Boolean; });
     committed.Alignment = Qt::AlignCenter;
@@ -278,20 +278,20 @@ void TKpoListFrame::InitColumns()
     origin.Text = [](const TBean &bean) { return QString::number(static_cast<const TKpo &>(bean).kpo_origin); };
     SetColumns(
         {number, date,
-         Text(QStringLiteral("Numer"), 130, [](const TKpo &card) { return card.number.text(); })
+         Text(QStringLiteral("Numer"), 120, [](const TKpo &card) { return card.number.text(); })
              .Order(&CardNumberOrder),
-         Text(QStringLiteral("Numer wew."), 130, [](const TKpo &card) { return card.own_number.text(); })
+         Text(QStringLiteral("Numer wew."), 120, [](const TKpo &card) { return card.own_number.text(); })
              .Order(&CardNumberOrder),
          Text(QStringLiteral("Kod odpadu"), 90,
               [](const TKpo &card) { return card.wastecode ? card.wastecode->code.text() : QString(); }),
-         Number(QStringLiteral("Masa [Mg]"), 70, 4, [](const TKpo &card) { return card.mass; })
+         Number(QStringLiteral("Masa [Mg]"), 74, 4, [](const TKpo &card) { return card.mass; })
              .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
-         Text(QStringLiteral("Kontrahent"), 120,
+         Text(QStringLiteral("Kontrahent"), 115,
               [](const TKpo &card) {
                   return card.contrahent && !card.contrahent->short_name.isEmpty() ? card.contrahent->short_name.text()
                                                                                    : card.contrahent_short_name.text();
               }),
-         Text(QStringLiteral("Oddział"), 120,
+         Text(QStringLiteral("Oddział"), 110,
               [](const TKpo &card) {
                   return card.contrah_dep ? card.contrah_dep->name.text() : card.contrah_dep_name.text();
               }),
@@ -361,7 +361,7 @@ void TKpoListFrame::AdjustHeight()
 
 void TKpoListFrame::ApplyOptionalWidths()
 {
-    SetColumnWidth(kcOwnNumber, Settings().KpoShowOwnNumber ? 130 : 0);
+    SetColumnWidth(kcOwnNumber, Settings().KpoShowOwnNumber ? 120 : 0);
     SetColumnWidth(kcCommune, ListKindCode() == klkCommunal ? 100 : 0);
     LayoutGrid();
 }
@@ -474,6 +474,13 @@ QString TKpoListFrame::GetListMessage(int kind)
     default:
         return {};
     }
+}
+
+int TKpoListFrame::GridWidth()
+{
+    // Room beside the grid for the wide buttons.
+    const int natural = TBeanListFrameOf<TKpo>::GridWidth();
+    return parentWidget() ? std::min(natural, parentWidget()->width() - 235) : natural;
 }
 
 void TKpoListFrame::PlaceButtons()

@@ -102,6 +102,7 @@ public:
     void FetchBeans() override;
     void AdjustHeight() override;
     void PlaceButtons() override;
+    int GridWidth() override;
     quint32 CheckBoxColumns() override { return 1u << kcCommitted; }
     QString GetListMessage(int kind) override;
     void FilterCallback(TGridFilter &filter, bool &active) override;

@@ -31,7 +31,7 @@ void TKpoTransportListBase::SetCardColumns(int codeWidth, const QString &massCap
 {
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 30);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 75, [](const TKpo &card) {
+    TColumnConfig date = Date(QStringLiteral("Data"), 84, [](const TKpo &card) {
                              return card.date.date();
                          }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
     // A monthly card shows its month and sorts by its date.

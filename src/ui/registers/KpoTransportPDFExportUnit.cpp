@@ -44,7 +44,7 @@ void TKpoTransportPDFExportFrame::InitFrame()
 void TKpoTransportPDFExportFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Transport odpadów"));
-    SetCardColumns(60, QStringLiteral("Masa"), 0);
+    SetCardColumns(76, QStringLiteral("Masa"), 0);
     // Only the date is filtered here.
     for (int column = 2; column < int(Columns.size()); ++column)
         Columns[std::size_t(column)].EditorType = edNone;

@@ -60,6 +60,14 @@ QString TransportMass(double value)
     return FormatGridNumber(value, 4);
 }
 
+// The page's spare height goes below its fields, not between them.
+void EndPage(QFormLayout *fields)
+{
+    auto *rest = new QWidget(fields->parentWidget());
+    rest->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    fields->addRow(rest);
+}
+
 } // namespace
 
 // ================================================================ building
@@ -77,7 +85,6 @@ TKpoTransportFrame::TKpoTransportFrame()
     FCodeL = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Kod odpadu:"), FCodeL, false);
     FDescriptionL = NewValueLabel(FieldsPanel);
-    FDescriptionL->setWordWrap(true);
     AddFieldRow(QStringLiteral("Rodzaj odpadu:"), FDescriptionL, false);
     FNumber = NewTextEdit(FieldsPanel, 100, changed);
     AddFieldRow(QStringLiteral("Numer karty"), FNumber, false);
@@ -141,6 +148,7 @@ TKpoTransportFrame::TKpoTransportFrame()
     FCustomOwnerAddress = NewMemoEdit(FieldsPanel, 200, changed);
     FCustomOwnerAddress->setFixedHeight(70);
     AddFieldRow(QString(), FCustomOwnerAddress, false);
+    EndPage(FieldsLayout);
 
     AddPage(QStringLiteral("Kontrahent, transport"));
     BeginGroup(QStringLiteral("Kontrahent od"));
@@ -183,6 +191,7 @@ TKpoTransportFrame::TKpoTransportFrame()
     FOwnCarNumber->lineEdit()->setMaxLength(50);
     FOwnCarNumber->setInsertPolicy(QComboBox::NoInsert);
     AddFieldRow(QStringLiteral("Numer rejestracyjny pojazdu"), FOwnCarNumber, false);
+    EndPage(FieldsLayout);
     connect(FOwnCarNumber, &QComboBox::editTextChanged, this, changed);
     connect(TransportChooseBtn, &QPushButton::clicked, this, [this] {
         RunButtonHandler([this] {

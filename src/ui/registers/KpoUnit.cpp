@@ -213,7 +213,7 @@ TKpoFrame::TKpoFrame()
     FTransport = memo(QStringLiteral("Transport:"));
     TransportGrid = NewViewGrid(
         FieldsPanel, {QStringLiteral("Lp"), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")}, {25, 130, 100});
-    AddFieldRow(QString(), TransportGrid, false);
+    AddFieldRow(QStringLiteral("Transport:"), TransportGrid, false);
     KpoGrid = NewViewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")},
                           {30, 90, 100});
     AddFieldRow(QStringLiteral("Przekazania:"), KpoGrid, false);

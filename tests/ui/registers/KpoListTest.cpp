@@ -116,7 +116,7 @@ TEST_F(KpoList, OwnNumbersOnlyWithTheirSettingAndCommunesOnlyOnTheCommunalList)
     list = OpenKpoList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->FKpoListType->currentText(), "Ewidencja");
-    EXPECT_EQ(list->BeanGrid->ColumnWidth(TKpoListFrame::kcOwnNumber), 130);
+    EXPECT_EQ(list->BeanGrid->ColumnWidth(TKpoListFrame::kcOwnNumber), 120);
     const int row = GridRowOfId(*list->BeanGrid, Committed) - 1;
     EXPECT_EQ(list->BeanGrid->Model->CellText(row, TKpoListFrame::kcOwnNumber), "W/10");
     EXPECT_EQ(list->BeanGrid->Model->CellText(row, TKpoListFrame::kcContrahent), "MPO Poznań");
