@@ -18,7 +18,7 @@
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KpoAddUnit.h"
-#include "KpoPrinting.h"
+#include "KpoListParts.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "PrintKpoReportUnit.h"
 #include "PrintReportUnit.h"
@@ -262,14 +262,7 @@ void TKpoListFrame::InitColumns()
     SetTopExtraHeight(50);
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 35);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 84, [](const TKpo &card) {
-                             return card.date.date();
-                         }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
-    // A monthly card shows its month and sorts by its date.
-    date.Text = [](const TBean &bean) {
-        const auto &card = static_cast<const TKpo &>(bean);
-        return card.monthly ? card.month.text() : DateCellText(card.date.date());
-    };
+    const TColumnConfig date = KpoDateColumn(84);
     TColumnConfig committed = Flag(QStringLiteral("Zatw."), 48, [](const TKpo &card) {
                                   return card.commited;
                               }).Filter(edCustom, [] { return FilterEditLinks().Boolean; });

@@ -10,6 +10,7 @@
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "FrameNumbers.h"
+#include "KpoListParts.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 #include "WasteCodeChoiseUnit.h"
@@ -31,14 +32,7 @@ void TKpoTransportListBase::SetCardColumns(int codeWidth, const QString &massCap
 {
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 30);
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = Date(QStringLiteral("Data"), 84, [](const TKpo &card) {
-                             return card.date.date();
-                         }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
-    // A monthly card shows its month and sorts by its date.
-    date.Text = [](const TBean &bean) {
-        const auto &card = static_cast<const TKpo &>(bean);
-        return card.monthly ? card.month.text() : DateCellText(card.date.date());
-    };
+    const TColumnConfig date = KpoDateColumn(84);
     TColumnConfig mass = Number(massCaption, massWidth, 4, [](const TKpo &card) {
                              return card.mass;
                          }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; });

@@ -4,35 +4,17 @@
 #include "BeanGridUnit.h"
 #include "BeansTransfers.h"
 #include "DataUnit.h"
-#include "KpoPrinting.h"
+#include "KpoListParts.h"
 #include "PrintReportUnit.h"
 
 #include <QPushButton>
-#include <QStyle>
 
-TKpoTransportPDFExportFrame::TKpoTransportPDFExportFrame(QWidget *parent) : TKpoTransportListBase(parent)
+TKpoTransportPDFExportFrame::TKpoTransportPDFExportFrame(QWidget *parent)
+    : TKpoTransportListBase(parent), TCardSelectionButtons(static_cast<TBeanListFrame &>(*this))
 {
     SetSelectionColumn(true);
-    auto button = [this](const QString &caption) {
-        auto *b = new QPushButton(caption, MainPanel);
-        SetTag(b, 1);
-        b->resize(150, 30);
-        return b;
-    };
-    PrintAllBtn = button(QStringLiteral("Drukuj..."));
-    SaveAllBtn = button(QStringLiteral("Zapisz jako pliki PDF"));
-    CloseBtn = button(QStringLiteral("Zamknij"));
-    IconCloseBtn = new QPushButton(MainPanel);
-    SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    IconCloseBtn->setFlat(true);
-    IconCloseBtn->resize(32, 32);
     connect(PrintAllBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintAllBtnClick(); }); });
     connect(SaveAllBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveAllBtnClick(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    connect(IconCloseBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    for (QPushButton *inherited : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
-        inherited->hide();
 }
 
 void TKpoTransportPDFExportFrame::InitFrame()
@@ -67,18 +49,13 @@ void TKpoTransportPDFExportFrame::ResetFrame()
 void TKpoTransportPDFExportFrame::PlaceButtons()
 {
     TKpoTransportListBase::PlaceButtons();
-    PrintAllBtn->move(ButtonsLeft(), 60);
-    SaveAllBtn->move(ButtonsLeft(), 100);
-    CloseBtn->move(ButtonsLeft(), BeanGrid->y() + BeanGrid->height() - CloseBtn->height());
-    IconCloseBtn->move(width() - IconCloseBtn->width() - 5, 5);
+    Place(*this);
 }
 
 void TKpoTransportPDFExportFrame::AdjustWidth()
 {
     TKpoTransportListBase::AdjustWidth();
-    // Room for the wide buttons right of the grid.
-    resize(std::max(width(), ButtonsLeft() + SaveAllBtn->width() + 30), height());
-    PlaceButtons();
+    Widen(*this);
 }
 
 bool TKpoTransportPDFExportFrame::AnyTicked() const

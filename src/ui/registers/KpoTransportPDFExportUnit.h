@@ -4,18 +4,14 @@
 // each; the ticked ones are printed together, or saved each into a PDF file
 // of its own.
 
+#include "KeoPdfExportUnit.h"
 #include "KpoTransportListUnit.h"
 
 // Panel 104: the cards of the carrier's list with a box each.
-class TKpoTransportPDFExportFrame : public TKpoTransportListBase
+class TKpoTransportPDFExportFrame : public TKpoTransportListBase, public TCardSelectionButtons
 {
 public:
     explicit TKpoTransportPDFExportFrame(QWidget *parent = nullptr);
-
-    QPushButton *PrintAllBtn = nullptr;
-    QPushButton *SaveAllBtn = nullptr;
-    QPushButton *CloseBtn = nullptr;
-    QPushButton *IconCloseBtn = nullptr;
     // The folder of the PDF files, kept while the program runs.
     QString LastFolder;
 

@@ -19,7 +19,7 @@
 #include "KeoElementWithKpoUnit.h"
 #include "KpoEditMassUnit.h"
 #include "KpoEntryParts.h"
-#include "KpoPrinting.h"
+#include "KpoListParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
@@ -108,24 +108,20 @@ TKpoTransportFrame::TKpoTransportFrame()
     AddFieldRow(QStringLiteral("Data"), dateRow, false);
     FSignatureDate = NewPeriodDateEdit(FieldsPanel, changed);
     AddFieldRow(QStringLiteral("Data wystawienia"), FSignatureDate, false);
-    auto *massRow = new QWidget(FieldsPanel);
-    row = new QHBoxLayout(massRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    FMass = NewMassEdit(massRow, 4, changed);
-    FMassL = NewValueLabel(massRow);
-    row->addWidget(FMass);
-    row->addWidget(FMassL);
-    row->addStretch(1);
-    AddFieldRow(QStringLiteral("Masa [Mg]"), massRow, false);
-    auto *dryRow = new QWidget(FieldsPanel);
-    row = new QHBoxLayout(dryRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    FDryMass = NewMassEdit(dryRow, 4, changed);
-    FDryMassL = NewValueLabel(dryRow);
-    row->addWidget(FDryMass);
-    row->addWidget(FDryMassL);
-    row->addStretch(1);
-    AddFieldRow(QStringLiteral("Sucha masa [Mg]"), dryRow, false);
+    // A mass typed for a single card, the transfers' sum shown for a monthly one.
+    const auto massRow = [this, &changed](const QString &caption, QDoubleSpinBox *&edit, QLabel *&sum) {
+        auto *widget = new QWidget(FieldsPanel);
+        auto *layout = new QHBoxLayout(widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        edit = NewMassEdit(widget, 4, changed);
+        sum = NewValueLabel(widget);
+        layout->addWidget(edit);
+        layout->addWidget(sum);
+        layout->addStretch(1);
+        AddFieldRow(caption, widget, false);
+    };
+    massRow(QStringLiteral("Masa [Mg]"), FMass, FMassL);
+    massRow(QStringLiteral("Sucha masa [Mg]"), FDryMass, FDryMassL);
     FPrintSum = new QCheckBox(QStringLiteral("Sumuj masy na wydruku"), FieldsPanel);
     FReceipt = new QCheckBox(QStringLiteral("Wnioskuję o wydanie dokumentów DPO/DPR"), FieldsPanel);
     FDpuReceipt = new QCheckBox(QStringLiteral("Wnioskuję o wydanie dokumentów DPU"), FieldsPanel);
@@ -392,10 +388,7 @@ void TKpoTransportFrame::FMonthChange()
 {
     if (m_filling)
         return;
-    // The month's first day is the card's date, its last the date of issue.
-    const QDate first = MonthStart();
-    FDate->setDate(first);
-    FSignatureDate->setDate(first.addMonths(1).addDays(-1));
+    ShowMonthDates(FDate, FSignatureDate, MonthStart());
     RefreshModified();
 }
 
@@ -403,15 +396,7 @@ void TKpoTransportFrame::FDateChange()
 {
     if (m_filling)
         return;
-    const QDate date = DateEditValue(FDate);
-    if (date.isValid()) {
-        const QSignalBlocker blocker(FMonth);
-        FMonth->setCurrentIndex(date.month() - 1);
-    }
-    // The date of issue follows the date while the two were equal.
-    if (DateEditValue(FSignatureDate) == m_lastDate)
-        FSignatureDate->setDate(date);
-    m_lastDate = date;
+    FollowChangedDate(FDate, FMonth, FSignatureDate, m_lastDate);
     RefreshModified();
 }
 
@@ -451,24 +436,8 @@ void TKpoTransportFrame::FillPartialTransfers()
     const TKpoPtr card = Bean();
     if (!card)
         return;
-    const QSignalBlocker blocker(KpoTransportElementsGrid);
-    std::vector<TKpoElementPtr> live;
-    double mass = 0, dryMass = 0;
-    for (const TKpoElementPtr &element : card->elements)
-        if (!element->Deleted) {
-            live.push_back(element);
-            mass += element->mass;
-            dryMass += element->dry_mass;
-        }
-    KpoTransportElementsGrid->setRowCount(int(live.size()));
-    for (int row = 0; row < int(live.size()); ++row) {
-        const TKpoElement &element = *live[std::size_t(row)];
-        SetEntryGridCell(KpoTransportElementsGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetEntryGridCell(KpoTransportElementsGrid, row, 1, DateCellText(element.date.date()));
-        SetEntryGridCell(KpoTransportElementsGrid, row, 2, TransportMass(element.mass), Qt::AlignRight);
-        SetEntryGridCell(KpoTransportElementsGrid, row, 3, QString::number(element.Id));
-    }
-    SelectEntryGridRow(KpoTransportElementsGrid, KpoElementSelectedId);
+    const auto [mass, dryMass] =
+        FillPartialTransferRows(KpoTransportElementsGrid, card->elements, KpoElementSelectedId);
     FMassL->setText(TransportMass(mass));
     FDryMassL->setText(TransportMass(dryMass));
     FBilans->setText(TransportMass(mass) + QStringLiteral(" Mg"));
@@ -481,11 +450,7 @@ void TKpoTransportFrame::FillPartialTransfers()
 
 QStringList TKpoTransportFrame::PartialTransferRows() const
 {
-    QStringList rows;
-    for (int row = 0; row < KpoTransportElementsGrid->rowCount(); ++row)
-        rows << KpoTransportElementsGrid->item(row, 1)->text() + QLatin1Char('|') +
-                    KpoTransportElementsGrid->item(row, 2)->text();
-    return rows;
+    return PartialTransferGridRows(KpoTransportElementsGrid);
 }
 
 void TKpoTransportFrame::SelectPartialTransfer(int id)
@@ -509,9 +474,8 @@ void TKpoTransportFrame::AddKpoMassBtnClick()
 
 void TKpoTransportFrame::EditKpoMassBtnClick()
 {
-    const TKpoElementPtr element =
-        KpoElementSelectedId == -1 ? nullptr : BeanWithId(Bean()->elements, KpoElementSelectedId);
-    if (!element || element->Deleted) {
+    const TKpoElementPtr element = LivePartialTransfer(Bean()->elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć partię na liście"));
         return;
     }
@@ -520,21 +484,14 @@ void TKpoTransportFrame::EditKpoMassBtnClick()
 
 void TKpoTransportFrame::DeleteKpoMassBtnClick()
 {
-    TKpoElementList &elements = Bean()->elements;
-    const auto it = std::find_if(elements.begin(), elements.end(), [this](const TKpoElementPtr &e) {
-        return e->Id == KpoElementSelectedId && !e->Deleted;
-    });
-    if (KpoElementSelectedId == -1 || it == elements.end()) {
+    const TKpoElementPtr element = LivePartialTransfer(Bean()->elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przekazanie na liście"));
         return;
     }
     if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć przekazanie?")) != mrYes)
         return;
-    // One added since the last save goes; a stored one waits for the save flagged deleted.
-    if ((*it)->Id <= 0)
-        elements.erase(it);
-    else
-        (*it)->Deleted = true;
+    RemovePartialTransfer(Bean()->elements, element);
     KpoElementSelectedId = -1;
     RefreshModified();
     FillPartialTransfers();
@@ -550,19 +507,10 @@ void TKpoTransportFrame::OpenPartialTransferEditor(const TKpoElementPtr &element
         return;
     editor->SetCard(Bean(), Bean()->wastecode ? CachedWasteCode(Bean()->wastecode->Id) : nullptr, vehicles);
     editor->StepOwnerRecord = [this](int key) -> TBeanPtr {
-        std::vector<TKpoElementPtr> live;
-        for (const TKpoElementPtr &e : Bean()->elements)
-            if (!e->Deleted)
-                live.push_back(e);
-        const auto it = std::find_if(live.begin(), live.end(),
-                                     [this](const TKpoElementPtr &e) { return e->Id == KpoElementSelectedId; });
-        if (it == live.end())
-            return nullptr;
-        const std::ptrdiff_t at = (it - live.begin()) + (key == vkUp ? -1 : 1);
-        if (at < 0 || at >= std::ptrdiff_t(live.size()))
-            return nullptr;
-        SelectPartialTransfer(live[std::size_t(at)]->Id);
-        return live[std::size_t(at)];
+        const TKpoElementPtr next = NeighbourPartialTransfer(Bean()->elements, KpoElementSelectedId, key == vkUp);
+        if (next)
+            SelectPartialTransfer(next->Id);
+        return next;
     };
     editor->EditExisting = element->Id != 0;
     editor->ShowBean(element);
@@ -570,10 +518,7 @@ void TKpoTransportFrame::OpenPartialTransferEditor(const TKpoElementPtr &element
         const TKpoElementPtr saved = editor->ListBean;
         if (!saved)
             return;
-        if (saved->Id == 0) {
-            saved->Id = NextTempBeanId(Bean()->elements);
-            Bean()->elements.push_back(saved);
-        }
+        TakeConfirmedTransfer(Bean()->elements, saved);
         KpoElementSelectedId = saved->Id;
         FillPartialTransfers();
         RefreshModified();

@@ -14,7 +14,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KpoEntryParts.h"
-#include "KpoPrinting.h"
+#include "KpoListParts.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"

@@ -1,6 +1,8 @@
-#include "KpoPrinting.h"
+#include "KpoListParts.h"
 
 #include "BeansTransfers.h"
+#include "DateFromToEditLinkUnit.h"
+#include "GridUtils.h"
 #include "KeoPdfExportUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintKeoUnit.h"
@@ -8,6 +10,18 @@
 #include "ReportParameterUnit.h"
 
 #include <QDir>
+
+TColumnConfig KpoDateColumn(int width)
+{
+    TColumnConfig date = DateColumn<TKpo>(QStringLiteral("Data"), width, [](const TKpo &card) {
+                             return card.date.date();
+                         }).Filter(edCustom, [] { return FilterEditLinks().DateFromTo; });
+    date.Text = [](const TBean &bean) {
+        const auto &card = static_cast<const TKpo &>(bean);
+        return card.monthly ? card.month.text() : DateCellText(card.date.date());
+    };
+    return date;
+}
 
 void PrintKpoAlone(const TKpoPtr &card, TKpoPrintEntry print)
 {

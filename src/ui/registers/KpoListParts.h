@@ -1,15 +1,20 @@
 #pragma once
 
-// What the transfer-card screens share to print cards: one card printed
-// alone, the ticked cards of a list each into a PDF file of its own, and the
-// folder those files go to.
+// What the transfer-card screens share: the date column of their lists, and
+// to print cards: one card printed alone, the ticked cards of a list each into
+// a PDF file of its own, and the folder those files go to.
 
 #include "BeanBase.h"
+#include "BeanGridModel.h"
 
 #include <QString>
 #include <optional>
 
 class TKpoReportParameter;
+
+// "Data" of a list of cards (date range filter): a monthly card shows its
+// month and sorts by its date.
+TColumnConfig KpoDateColumn(int width);
 
 // A print entry (RunKpoReport or RunKpoTransportReport).
 using TKpoPrintEntry = void (*)(TKpoReportParameter &);
