@@ -20,8 +20,8 @@
 #include "DataUtils.h"
 #include "KpoListUnit.h"
 #include "LocalTimeZone.h"
-#include "ProgramUtils.h"
 #include "MainServicesUnit.h"
+#include "ProgramUtils.h"
 #include "RegisterScreenContext.h"
 #include "TestDb.h"
 

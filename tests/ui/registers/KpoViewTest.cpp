@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -257,6 +258,26 @@ TEST_F(KpoView, DrukujPrintsTheCardAlone)
     EXPECT_EQ(prints.front().numbers, QStringList{S("KPO/6/2017")});
     EXPECT_FALSE(view->Bean()->Selected);
     EXPECT_TRUE(view->PrintBtn->isEnabled());
+}
+
+TEST_F(KpoView, TheKeysMoveInTheListOpenTheViewAndCloseIt)
+{
+    StartIn(2017);
+    TKpoListFrame *list = OpenKpoList();
+    ASSERT_NE(list, nullptr);
+    const TBeanGridModel &model = *list->BeanGrid->Model;
+    ClickRowOf(*list, model.ShownId(0));
+    const auto press = [](QWidget *target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    press(list->BeanGrid->View, Qt::Key_Down);
+    press(list->BeanGrid->View, Qt::Key_Return);
+    TKpoFrame *view = TopFrameAs<TKpoFrame>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Bean()->Id, model.ShownId(1));
+    press(view, Qt::Key_Escape);
+    EXPECT_EQ(TopFrameAs<TKpoListFrame>(), list);
 }
 
 TEST_F(KpoView, TheNumberEditorHandsItsTextToItsOwner)

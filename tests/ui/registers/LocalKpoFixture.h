@@ -51,11 +51,11 @@ protected:
 
     void StartIn(int year)
     {
-        WriteSettings(
-            S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowKpoTransport=1\r\n")
-                .arg(Company)
-                .arg(KpoDepartment)
-                .arg(PeriodId(year)));
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[Options]\r\nShowKpoTransport="
+                        "1\r\nShowTutorialN=0\r\n")
+                          .arg(Company)
+                          .arg(KpoDepartment)
+                          .arg(PeriodId(year)));
         Start();
     }
 
