@@ -115,8 +115,9 @@ public:
     // The KEO card of the current department and period a KPO card goes on;
     // nil when no card has its waste code.
     TKeoPtr FindKeoCardForKpo(const TBdoKpo &kpo);
-    // The removal of a KEOK entry, which the KEOK facade installs. Until it
-    // does, a duplicated KEOK entry that BDO holds stays (a log line says so).
+    // The removal of a KEOK entry: the KEOK facade's (BdoApiKeokBFInstance)
+    // unless replaced; without one a duplicated KEOK entry that BDO holds
+    // stays (a log line says so).
     std::function<TActionResult(const TNewKeoElementPtr &)> RemoveKeokEntry;
 
     // The requests with the token of the current department (the creates of

@@ -59,6 +59,12 @@ public:
     // with its lines and warehouse lines; a failure anywhere leaves none of
     // them, and the new beans get their ids back.
     void StoreDepartmentMove(const TDepartmentMove &move);
+    // A processing entry as its editor saves it, in one write: the new cards
+    // of its produced wastes first (their numbers taken already), then the
+    // entry with its batch, its produced entries (those flagged Deleted are
+    // deleted), its products, warehouse line and communal line, and then the
+    // received entry it processes (nil: none), which points to it from then on.
+    void StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received);
     // A card with its entries (its content loaded), in one write: each entry
     // with what hangs on it (the part number's entries and warehouse
     // elements of a processing entry, the transfer card of any entry that

@@ -69,9 +69,10 @@ public:
     TBeanPtr StepSelection(int key);
     // Runs once the element editor confirmed the element.
     std::function<void()> ElementConfirmed(const TBeanPtr &element);
+    // Shows the elements again (after the document changed them).
+    void Refill();
 
 private:
-    void Refill();
     void ElementChanged();
     int m_selectedId = 0;
 };

@@ -16,6 +16,7 @@
 #include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
 #include "ThemeUtils.h"
+#include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -39,44 +40,57 @@ using BeanEditDetail::IdOf;
 TProductBox NewProductBox(QWidget *parent)
 {
     TProductBox box;
-    box.ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
-    auto *product = new QFormLayout(box.ProductGB);
-    auto *name = new QWidget(box.ProductGB);
+    box.Box = new QGroupBox(QStringLiteral("Towar"), parent);
+    auto *product = new QFormLayout(box.Box);
+    auto *name = new QWidget(box.Box);
     auto *row = new QHBoxLayout(name);
     row->setContentsMargins(0, 0, 0, 0);
-    box.FProductL = NewValueLabel(name);
-    box.ClearProduct = new QToolButton(name);
-    box.ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    box.ClearProduct->setIcon(box.ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(box.FProductL, 1);
-    row->addWidget(box.ClearProduct);
+    box.Name = NewValueLabel(name);
+    box.Clear = new QToolButton(name);
+    box.Clear->setToolTip(QStringLiteral("Wyczyść produkt"));
+    box.Clear->setIcon(box.Clear->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(box.Name, 1);
+    row->addWidget(box.Clear);
     product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(box.ProductGB);
+    auto *search = new QWidget(box.Box);
     row = new QHBoxLayout(search);
     row->setContentsMargins(0, 0, 0, 0);
-    box.FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    box.ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(box.ChooseProductBtn, 1);
-    row->addWidget(box.FSearchProduct, 1);
-    row->addWidget(box.ChooseProductBtn);
+    box.Search = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    box.Choose = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(box.Choose, 1);
+    row->addWidget(box.Search, 1);
+    row->addWidget(box.Choose);
     product->addRow(search);
     return box;
+}
+
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo)
+{
+    auto *box = new QGroupBox(QStringLiteral("Magazyn"), parent);
+    auto *stock = new QVBoxLayout(box);
+    combo = new QComboBox(box);
+    stock->addWidget(combo);
+    stock->addStretch(1);
+    return box;
+}
+
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse)
+{
+    PopulateWarehouseCombo(combo, true, false);
+    const int position = warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), warehouse->Id)) : -1;
+    combo->setCurrentIndex(std::max(0, ComboIndexOfListPosition(combo, position)));
 }
 
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    const TProductBox box = NewProductBox(parent);
-    ProductGB = box.ProductGB;
-    FProductL = box.FProductL;
-    ClearProduct = box.ClearProduct;
-    FSearchProduct = box.FSearchProduct;
-    ChooseProductBtn = box.ChooseProductBtn;
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    stock->addWidget(FWarehouse);
-    stock->addStretch(1);
+    const TProductBox product = NewProductBox(parent);
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
+    StockGB = NewWarehouseBox(parent, FWarehouse);
 
     QObject::connect(ClearProduct, &QToolButton::clicked, ClearProduct, [this] {
         SetProduct(WasteCode ? WasteCode->product : nullptr);
@@ -87,7 +101,9 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
             [this] { OpenProductChooser(WasteCode, [this](const TProductPtr &chosen) { ChooseProduct(chosen); }); });
     });
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
-        SetProduct(std::static_pointer_cast<TProduct>(bean));
+        const auto product = std::static_pointer_cast<TProduct>(bean);
+        WarehouseBF().LoadProduct(*product);
+        SetProduct(product);
         m_changed();
     };
     QObject::connect(FWarehouse, &QComboBox::activated, FWarehouse, [this] {
@@ -111,9 +127,7 @@ void TProductWarehouseChoice::Show(const TWarehouseDocumentElementPtr &line)
     const bool live = line && !line->Deleted;
     Warehouse = live ? line->warehouse : nullptr;
     SetProduct(live && line->product ? line->product : (WasteCode ? WasteCode->product : nullptr));
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    ShowWarehouse(FWarehouse, Warehouse.get());
 }
 
 bool TProductWarehouseChoice::HasRealProduct() const
@@ -134,11 +148,11 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
     if (!product)
         return;
     if (!product->wastecode || !WasteCode || product->wastecode->Id != WasteCode->Id) {
-        MainServices().ShowInfo(
-            QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
+        MainServices().ShowInfo(OtherCodeRefusal);
         return;
     }
     MainServices().CloseChildFrame();
+    WarehouseBF().LoadProduct(*product);
     SetProduct(product);
     m_changed();
 }

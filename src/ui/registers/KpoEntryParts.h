@@ -24,21 +24,25 @@ class QToolButton;
 class QWidget;
 class TLookupEdit;
 
+// The box "Towar": "Nazwa:" with the product's name and its clear button
+// ("Wyczyść produkt"), a search box and "Wybierz..."; its owner connects them.
+struct TProductBox
+{
+    QGroupBox *Box = nullptr;
+    QLabel *Name = nullptr;
+    QToolButton *Clear = nullptr;
+    TLookupEdit *Search = nullptr;
+    QPushButton *Choose = nullptr;
+};
+TProductBox NewProductBox(QWidget *parent);
+// The box "Magazyn" with its combo.
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo);
+// The combo filled ("Brak", then the department's warehouses) with the warehouse chosen ("Brak": none).
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse);
+
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
 // counts as no product.
-// The product box of a warehouse line ("Towar"): the product's name with its
-// clear button, a search box and "Wybierz..." (the product chooser); its
-// owner places the box and connects the controls.
-struct TProductBox
-{
-    QGroupBox *ProductGB = nullptr;
-    QLabel *FProductL = nullptr;
-    QToolButton *ClearProduct = nullptr;
-    TLookupEdit *FSearchProduct = nullptr;
-    QPushButton *ChooseProductBtn = nullptr;
-};
-TProductBox NewProductBox(QWidget *parent);
 
 class TProductWarehouseChoice
 {
@@ -57,6 +61,9 @@ public:
     TWasteCodePtr WasteCode;
     TProductPtr Product;
     TWarehousePtr Warehouse;
+    // The refusal of a product of another waste code than the card's.
+    QString OtherCodeRefusal =
+        QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu");
 
     // The card's code: the search box offers its products.
     void SetWasteCode(const TWasteCodePtr &code);
@@ -64,7 +71,8 @@ public:
     void Show(const TWarehouseDocumentElementPtr &line);
     void SetProduct(const TProductPtr &product);
     // The product chooser's routine: a product of another waste code is
-    // refused and the chooser stays; else it closes and the product is taken.
+    // refused and the chooser stays; else it closes and the product is taken,
+    // read whole (as one picked in the search box is).
     void ChooseProduct(const TProductPtr &product);
     bool HasRealProduct() const;
     // The choice differs from the line (no live line: a product or a warehouse chosen).

@@ -8,6 +8,11 @@
 #include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoElementPlantProducedUnit.h"
+#include "KeoElementProcessingElementUnit.h"
+#include "KeoElementProcessingProducedProductUnit.h"
+#include "KeoElementProcessingUnit.h"
+#include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedUnit.h"
 #include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
@@ -21,6 +26,7 @@
 #include "KpoUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ProductUnit.h"
 #include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
@@ -31,6 +37,11 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementProducedFrame, [] { return new TKeoElementProducedFrame; }},
+        {fnKeoElementPlantProducedFrame, [] { return new TKeoElementPlantProducedFrame; }},
+        {fnKeoElementProcessingFrame, [] { return new TKeoElementProcessingFrame; }},
+        {fnKeoElementProcessingElementFrame, [] { return new TKeoElementProcessingElementFrame; }},
+        {fnKeoElementProcessingProducedProductFrame, [] { return new TKeoElementProcessingProducedProductFrame; }},
         {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
         {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
@@ -43,6 +54,7 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnProductFrame, [] { return new TProductFrame; }},
         // The local transfer cards and the carrier's own cards.
         {fnKpoListFrame, [] { return new TKpoListFrame; }},
         {fnKpoFrame, [] { return new TKpoFrame; }},

@@ -125,11 +125,11 @@ TZseieEditFrame::TZseieEditFrame()
     EndGroup();
     NextColumn();
     const TProductBox product = NewProductBox(FieldsPanel);
-    ProductGB = product.ProductGB;
-    FProductL = product.FProductL;
-    ClearProduct = product.ClearProduct;
-    FSearchProduct = product.FSearchProduct;
-    ChooseProductBtn = product.ChooseProductBtn;
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
     FieldsLayout->addRow(ProductGB);
     StockGB = BeginGroup(QStringLiteral("Magazyn"));
     FWarehouse = new QComboBox(FieldsPanel);

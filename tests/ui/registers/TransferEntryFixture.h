@@ -56,8 +56,17 @@ protected:
     static int YearOfCard(int card)
     {
         switch (card) {
+        case 207130: // 1/2012/KEO
+            return 2012;
         case Card2013:
             return 2013;
+        case 207101: // the cards of 2018 (72-processing.sql)
+        case 207102:
+        case 216301:
+        case 216302:
+            return 2018;
+        case 207111: // 5/2019/KEO
+            return 2019;
         case Card2016:
         case Medical2016:
         case Concrete2016:

@@ -2,7 +2,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "KeoElementWithKpoUnit.h"
-#include "KeoSceneSteps.h"
+#include "KeoEntryScenes.h"
 #include "Scenes.h"
 
 #include <QPushButton>
@@ -10,47 +10,31 @@
 
 namespace {
 
-// A card of "Sortownia Swarzędz" of the year, opened from the list.
-TKeoFrame *OpenCard(TMainForm &form, int year, int card)
-{
-    return OpenKeoCardOf(form, QStringLiteral("Sortownia Swarzędz"), year, card);
-}
-
-// The entry's editor ("Edytuj").
-void OpenEntry(TMainForm &form, int year, int card, int entry)
-{
-    TKeoFrame *frame = OpenCard(form, year, card);
-    if (!frame)
-        return;
-    frame->SelectEntryRow(GridRowOfId(*frame->KeoElementListGrid, entry));
-    frame->EditKeoElementBtnClick();
-}
-
 TAddScene received{QStringLiteral("keo-entry-received"),
-                   [](TMainForm &form) { OpenEntry(form, 2017, 207120, 207410); }};
+                   [](TMainForm &form) { OpenSceneEntry(form, 2017, 207120, 207410); }};
 
 TAddScene receivedMonthly{QStringLiteral("keo-entry-received-monthly"), [](TMainForm &form) {
-                              OpenEntry(form, 2016, 219101, 219221);
+                              OpenSceneEntry(form, 2016, 219101, 219221);
                               if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
                                   editor->Pager->setCurrentIndex(2);
                           }};
 
 TAddScene transfer{QStringLiteral("keo-entry-transfer"),
-                   [](TMainForm &form) { OpenEntry(form, 2016, 219101, 219222); }};
+                   [](TMainForm &form) { OpenSceneEntry(form, 2016, 219101, 219222); }};
 
 TAddScene transferTransport{QStringLiteral("keo-entry-transfer-transport"), [](TMainForm &form) {
-                                OpenEntry(form, 2016, 219101, 219222);
+                                OpenSceneEntry(form, 2016, 219101, 219222);
                                 if (auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame()))
                                     editor->Pager->setCurrentIndex(1);
                             }};
 
 TAddScene transferOrg{QStringLiteral("keo-entry-transfer-person"), [](TMainForm &form) {
-                          if (TKeoFrame *card = OpenCard(form, 2017, 207123))
+                          if (TKeoFrame *card = OpenSceneCard(form, 2017, 207123))
                               card->EntryButtons[kebKpoOrg]->click();
                       }};
 
 TAddScene partialTransfer{QStringLiteral("keo-entry-partial-transfer"), [](TMainForm &form) {
-                              OpenEntry(form, 2016, 219101, 219221);
+                              OpenSceneEntry(form, 2016, 219101, 219221);
                               auto *editor = dynamic_cast<TKeoElementWithKpoFrame *>(form.Navigator().TopFrame());
                               if (!editor)
                                   return;
@@ -60,6 +44,6 @@ TAddScene partialTransfer{QStringLiteral("keo-entry-partial-transfer"), [](TMain
                           }};
 
 TAddScene shipment{QStringLiteral("keo-entry-shipment"),
-                   [](TMainForm &form) { OpenEntry(form, 2016, 219101, 219223); }};
+                   [](TMainForm &form) { OpenSceneEntry(form, 2016, 219101, 219223); }};
 
 } // namespace

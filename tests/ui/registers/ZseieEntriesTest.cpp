@@ -9,6 +9,7 @@
 #include "BeansTransfers.h"
 #include "FramesUtils.h"
 #include "ProductChooserUnit.h"
+#include "ProductListUnit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -223,9 +224,9 @@ TEST_F(ZseieEntries, TheProductChooserTakesAZseieProductOfTheLinesCodeOnly)
     ASSERT_NE(receipt, nullptr);
     TZseieEditFrame *editor = AddLine(*receipt->Zseie->Lines);
     ASSERT_NE(editor, nullptr);
-    // Until the product list exists its panel says so; the editor hears the choice as the list would tell it.
+    // The product list opens as the chooser; the editor hears the choice as the list tells it.
     editor->ChooseProductBtn->click();
-    auto *chooser = dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame());
+    auto *chooser = dynamic_cast<TProductListFrame *>(form->Navigator().TopFrame());
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(ProductChooserFilter().only_zseie);
     ASSERT_NE(ProductChooserFilter().wastecode, nullptr);
