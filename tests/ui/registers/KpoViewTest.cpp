@@ -153,7 +153,7 @@ TEST_F(KpoView, TheTransportNamesTheCompanyOneCarrierOrListsSeveral)
     // The holder of a transfer: the contractor at its named department.
     TKpoFrame *view = Open(Transfer);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->FDest->toPlainText(), "Miejskie Przedsiębiorstwo Oczyszczania Sp. z o.o.\nGajowa 1\n60-815 Poznań");
+    EXPECT_EQ(view->FDest->toPlainText(), "Miejskie Przedsiębiorstwo Oczyszczania Sp. z o.o.\nGajowa 4\n60-815 Poznań");
 }
 
 TEST_F(KpoView, TheEntriesOfOtherRegistersNameTheirCards)
