@@ -185,6 +185,9 @@ public:
     TFixedText<30> given_card;
     QString bdo_ids;
     bool has_disposal_method = false;
+    // Not stored: a shipment's entry whose code has no card yet; the
+    // shipment's save gives it one.
+    bool NeedsNewCard = false;
 };
 TAVORIN_BEAN_TYPES(TKeoElement)
 
@@ -629,6 +632,8 @@ public:
     TCarPtr car;
     double given_mass = 0;
     bool has_warehouse_document_element = false;
+    // What it takes out of a warehouse (a shipment's line), stored with it.
+    TWarehouseDocumentElementPtr warehouse_element;
     // Of the transfer card, for the card's list.
     bool monthly = false;
     QString month;
