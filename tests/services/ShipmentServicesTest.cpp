@@ -27,8 +27,8 @@ protected:
         CachedPeriodList().push_back(Context().CurrentPeriod);
         for (const char *code : {"16 01 04*", "17 04 05"}) {
             auto bean = std::make_shared<TWasteCode>();
-            bean->Id = int(db.Scalar(S(R"(SELECT MIN("id") FROM "wastecode" WHERE "code"='%1')")
-                                         .arg(QLatin1StringView(code))));
+            bean->Id = int(
+                db.Scalar(S(R"(SELECT MIN("id") FROM "wastecode" WHERE "code"='%1')").arg(QLatin1StringView(code))));
             bean->code = QLatin1StringView(code);
             bean->level = 3;
             CachedWasteCodeList().push_back(bean);
@@ -50,9 +50,9 @@ protected:
                                  R"("deleted") VALUES ({id}, %1, 'Plac', 0, 0))")
                                    .arg(DepartmentId));
         product = std::make_shared<TProduct>();
-        product->Id = Insert(
-            S(R"(INSERT INTO "product" ("id", "name", "company_id", "deleted") VALUES ({id}, 'Złom', %1, 0))")
-                .arg(CompanyId));
+        product->Id =
+            Insert(S(R"(INSERT INTO "product" ("id", "name", "company_id", "deleted") VALUES ({id}, 'Złom', %1, 0))")
+                       .arg(CompanyId));
     }
     ~ShipmentServices() override
     {
@@ -157,8 +157,8 @@ TEST_F(ShipmentServices, LinesOfACodeWithoutACardShareOneNewCardAndTakeTheKindOf
         EXPECT_DOUBLE_EQ(moving->mass, 4);
         EXPECT_DOUBLE_EQ(moving->volume, 8);
         EXPECT_LE(removed->keo_element->Id, 0);
-        EXPECT_EQ(db.ScalarText(S(R"(SELECT CAST("mass" AS NUMERIC(9, 1)) FROM "waste_moving" WHERE "id"=%1)")
-                                    .arg(moving->Id)),
+        EXPECT_EQ(db.ScalarText(
+                      S(R"(SELECT CAST("mass" AS NUMERIC(9, 1)) FROM "waste_moving" WHERE "id"=%1)").arg(moving->Id)),
                   S("4.0"));
     }
 }
