@@ -1,6 +1,7 @@
 #include "WasteAbroadUnit.h"
 
 #include "AppErrors.h"
+#include "BdoCardListUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoListExportUnit.h"
 #include "BeanGridUnit.h"
@@ -18,11 +19,11 @@
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
+#include "WasteMovingBFUnit.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,15 +87,6 @@ std::function<TActionResult(const TNewKeoElementPtr &)> &AbroadEntrySender()
     return sender;
 }
 
-std::function<QString(const QString &)> &AbroadListFileChooser()
-{
-    static std::function<QString(const QString &)> chooser = [](const QString &defaultName) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport listy"), defaultName,
-                                            QStringLiteral("Arkusze (*.xlsx)"));
-    };
-    return chooser;
-}
-
 // ================================================================ the lists
 
 TWasteAbroadListFrame::TWasteAbroadListFrame(bool exports) : Exports(exports)
@@ -119,23 +111,20 @@ void TWasteAbroadListFrame::InitColumns()
 {
     const bool exports = Exports;
     SetCaption(exports ? QStringLiteral("Wywóz poza RP") : QStringLiteral("Przywóz do RP"));
-    TColumnConfigArray columns = {
-        RowNumberColumn(QStringLiteral("Lp."), 30),
-        Date(
-            QStringLiteral("Data"), 80, [](const TNewKeoElement &e) { return e.date; }, false)
-            .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
-        Text(QStringLiteral("Kod odpadu"), 90,
-             [](const TNewKeoElement &e) {
-                 return e.keo && e.keo->wastecode ? QString(e.keo->wastecode->code) : QString();
-             })
-            .Filter(edNormal)};
+    TColumnConfigArray columns = {RowNumberColumn(QStringLiteral("Lp."), 30),
+                                  Date(
+                                      QStringLiteral("Data"), 80, [](const TNewKeoElement &e) { return e.date; }, false)
+                                      .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
+                                  Text(QStringLiteral("Kod odpadu"), 90, [](const TNewKeoElement &e) {
+                                      return e.keo && e.keo->wastecode ? QString(e.keo->wastecode->code) : QString();
+                                  }).Filter(edNormal)};
     if (exports)
         columns.push_back(Text(QStringLiteral("Karta ewidencji"), 120, [](const TNewKeoElement &e) {
                               return e.keo ? e.keo->EffectiveNumber() : QString();
                           }).Filter(edNormal));
-    columns.push_back(
-        Number(QStringLiteral("Masa [Mg]"), 80, 4, [exports](const TNewKeoElement &e) { return EntryMass(e, exports); })
-            .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }));
+    columns.push_back(Number(QStringLiteral("Masa [Mg]"), 80, 4, [exports](const TNewKeoElement &e) {
+                          return EntryMass(e, exports);
+                      }).Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }));
     columns.push_back(Text(QStringLiteral("Państwo"), 140, CountryName).Filter(edNormal));
     if (exports)
         columns.push_back(Text(QStringLiteral("Gmina"), 120, KeokCommune).Filter(edNormal));
@@ -190,8 +179,8 @@ void TWasteAbroadListFrame::PlaceButtons()
 
 void TWasteAbroadListFrame::ExcellExportBtnClick()
 {
-    const QString file = AbroadListFileChooser()(Exports ? QStringLiteral("wywoz_odpadow.xlsx")
-                                                         : QStringLiteral("przywoz_odpadow.xlsx"));
+    const QString file =
+        BdoListFileChooser()(Exports ? QStringLiteral("wywoz_odpadow.xlsx") : QStringLiteral("przywoz_odpadow.xlsx"));
     if (file.isEmpty())
         return;
     // What the grid shows: its columns of width 0 are left out.
@@ -306,7 +295,9 @@ TWasteAbroadEntryFrame::TWasteAbroadEntryFrame(bool exports) : Exports(exports)
         RunButtonHandler([this] { SaveBeanBtnClick(); });
     });
     connect(FKeo, &QComboBox::activated, this, changed);
-    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) { TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean)); };
+    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
+        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
+    };
     FSearchCountry->Chosen = [this](const TBeanPtr &bean) { TakeCountry(std::static_pointer_cast<TBdoCountry>(bean)); };
     resize(560, exports ? 640 : 540);
 }
@@ -368,12 +359,13 @@ void TWasteAbroadEntryFrame::ShowBean(const TBeanPtr &bean)
         const int processing = e.disposal_method ? 1 : 0;
         SetCheckedIndex(FProcessingType, processing);
         FRecycledMethod->setCurrentIndex(
-            e.recycling_method ? ComboIndexOfListPosition(FRecycledMethod, int(IndexOfBeanId(CachedRecyclingMethodList(),
-                                                                                          e.recycling_method->Id)))
-                               : -1);
+            e.recycling_method
+                ? ComboIndexOfListPosition(FRecycledMethod,
+                                           int(IndexOfBeanId(CachedRecyclingMethodList(), e.recycling_method->Id)))
+                : -1);
         FDisposedMethod->setCurrentIndex(
             e.disposal_method ? ComboIndexOfListPosition(FDisposedMethod, int(IndexOfBeanId(CachedDisposalMethodList(),
-                                                                                         e.disposal_method->Id)))
+                                                                                            e.disposal_method->Id)))
                               : -1);
         SetFlagEditValue(FRecycling, e.abroad && e.abroad->is_recycling);
         ShowProcessingBoxes();
@@ -477,10 +469,9 @@ bool TWasteAbroadEntryFrame::HasChanges()
     const int processing = CheckedIndex(FProcessingType);
     if (processing != (e.disposal_method ? 1 : 0) || FlagEditValue(FRecycling) != abroad.is_recycling)
         return true;
-    return processing == 1 ? IdOf(ComboBean(FDisposedMethod, CachedDisposalMethodList()).get()) !=
-                                 IdOf(e.disposal_method.get())
-                           : IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList()).get()) !=
-                                 IdOf(e.recycling_method.get());
+    return processing == 1
+               ? IdOf(ComboBean(FDisposedMethod, CachedDisposalMethodList()).get()) != IdOf(e.disposal_method.get())
+               : IdOf(ComboBean(FRecycledMethod, CachedRecyclingMethodList()).get()) != IdOf(e.recycling_method.get());
 }
 
 bool TWasteAbroadEntryFrame::ValidateInput()
@@ -521,7 +512,7 @@ void TWasteAbroadEntryFrame::UpdateBdoCopy(TNewKeoElement &entry, bool exports)
     }
     if (entry.keo)
         copy->keo_id = entry.keo->bdo_keo && !entry.keo->bdo_keo->bdo_id.isEmpty() ? entry.keo->bdo_keo->bdo_id
-                                                                                 : entry.keo->bdo_id;
+                                                                                   : entry.keo->bdo_id;
     copy->mass = EntryMass(entry, exports);
     copy->date = entry.date.date();
     if (exports) {
@@ -530,9 +521,8 @@ void TWasteAbroadEntryFrame::UpdateBdoCopy(TNewKeoElement &entry, bool exports)
         copy->disposal_method = entry.disposal_method;
     }
     copy->additional_info = QString(entry.comment);
-    auto abroad = copy->bdo_keo_element_abroad
-                      ? std::make_shared<TBdoKeoElementAbroad>(*copy->bdo_keo_element_abroad)
-                      : std::make_shared<TBdoKeoElementAbroad>();
+    auto abroad = copy->bdo_keo_element_abroad ? std::make_shared<TBdoKeoElementAbroad>(*copy->bdo_keo_element_abroad)
+                                               : std::make_shared<TBdoKeoElementAbroad>();
     if (entry.abroad) {
         abroad->country = entry.abroad->country;
         abroad->postal_code = QString(entry.abroad->postal_code);
@@ -557,8 +547,7 @@ void TWasteAbroadEntryFrame::SaveBean()
     (Exports ? entry->given_mass : entry->received_mass) = NumberEditValue(FMass);
     if (Exports) {
         const int processing = CheckedIndex(FProcessingType);
-        entry->recycling_method =
-            processing != 1 ? ComboBean(FRecycledMethod, CachedRecyclingMethodList()) : nullptr;
+        entry->recycling_method = processing != 1 ? ComboBean(FRecycledMethod, CachedRecyclingMethodList()) : nullptr;
         entry->disposal_method = processing == 1 ? ComboBean(FDisposedMethod, CachedDisposalMethodList()) : nullptr;
     }
     entry->comment = StoredText(MemoEditText(FAdditionalInfo)).left(CommentWidth);
@@ -576,9 +565,13 @@ void TWasteAbroadEntryFrame::SaveBean()
 
     TActionResult result{true, {}, {}};
     if (LocalSave) {
-        // The entry's BDO copy, when it has one, stays as it is.
+        // A stored entry's BDO copy stays as it is; a new entry gets one, not
+        // sent, so that the lists, which show the entries with a BDO copy,
+        // show it and "Zapisz w BDO" can send it later.
+        if (!entry->bdo_keo_element)
+            UpdateBdoCopy(*entry, Exports);
         entry->entry_status = 1;
-        ServiceInstance<TKeoBF>()->StoreKeoElement(entry);
+        WasteMovingBF().StoreAbroadEntryLocally(entry);
     } else {
         UpdateBdoCopy(*entry, Exports);
         result = AbroadEntrySender()(entry);
@@ -593,7 +586,8 @@ void TWasteAbroadEntryFrame::SaveBean()
     LocalSave = false;
     // The entry is stored either way; a refusal of BDO is said in its words.
     if (!result.Success) {
-        MainServices().ShowInfo(result.Message);
+        MainServices().ShowInfo(result.Message.isEmpty() ? QStringLiteral("Wpis nie został wysłany do BDO.")
+                                                         : result.Message);
         return;
     }
     MainServices().ShowToast(isNew ? QStringLiteral("Pozycja została zapisana")

@@ -20,13 +20,11 @@ class QPlainTextEdit;
 class QToolButton;
 class TLookupEdit;
 
-// How an entry with its BDO copy is stored and sent to BDO: the BDO copy and
-// the entry are stored, the entry is created or changed in BDO, and the
-// entry's BDO state tells the outcome (Message says why when it failed).
+// How an entry with its BDO copy is stored and sent to BDO ("Zapisz w BDO"):
+// the BDO copy and the entry are stored, the entry is created or changed in
+// BDO, and the entry's BDO state tells the outcome (Message says why when it
+// failed). The BDO entry service sets it.
 std::function<TActionResult(const TNewKeoElementPtr &)> &AbroadEntrySender();
-
-// The file the "Export" of a list writes (empty: none).
-std::function<QString(const QString &defaultName)> &AbroadListFileChooser();
 
 class TWasteAbroadListFrame : public TBeanListFrameOf<TNewKeoElement>
 {

@@ -72,8 +72,7 @@ TWasteMovingCatalogChoiseFrame::TWasteMovingCatalogChoiseFrame(QWidget *parent) 
     connect(SelectWasteMovingCatalogBtn, &QPushButton::clicked, this, [this] { SelectWasteMovingCatalogBtnClick(); });
     connect(CollapseWasteMovingCatalogTree, &QPushButton::clicked, this,
             [this] { WasteMovingCatalogTree->collapseAll(); });
-    connect(CancelChoseWasteMovingCatalogBtn, &QPushButton::clicked, this,
-            [] { MainServices().CloseChildFrame(); });
+    connect(CancelChoseWasteMovingCatalogBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
     connect(ClearWasteMovingCatalogFilterBtn, &QToolButton::clicked, this, [this] { ClearFilter(); });
     connect(WasteMovingCatalogTree, &QTreeWidget::itemDoubleClicked, this,
             [this] { SelectWasteMovingCatalogBtnClick(); });
@@ -121,8 +120,8 @@ void TWasteMovingCatalogChoiseFrame::SelectWasteMovingCatalogBtnClick()
     const QTreeWidgetItem *item = WasteMovingCatalogTree->currentItem();
     if (!item || item->data(0, TreeLevelRole).toInt() <= 0)
         return;
-    const TWasteMovingCatalogPtr entry = LookupCachedBean<TWasteMovingCatalog>(
-        clkWasteMovingCatalog, item->data(0, TreeIdRole).toInt());
+    const TWasteMovingCatalogPtr entry =
+        LookupCachedBean<TWasteMovingCatalog>(clkWasteMovingCatalog, item->data(0, TreeIdRole).toInt());
     if (!entry)
         return;
     ChosenWasteMovingCatalog() = entry;

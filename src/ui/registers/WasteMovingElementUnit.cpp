@@ -189,7 +189,8 @@ TWasteMovingElementFrame::TWasteMovingElementFrame()
 void TWasteMovingElementFrame::ResetFrame()
 {
     TBeanEditFrameOf<TWasteMovingElement>::ResetFrame();
-    // The company's waste products that carry a waste code.
+    // The company's waste products that carry a waste code, read again.
+    ReloadCachedList(clkProducts);
     TBeanList products;
     for (const TProductPtr &product : CachedList<TProduct>(clkProducts))
         if (product->product_type == 1 && product->wastecode && !product->is_hidden)
@@ -409,7 +410,8 @@ bool TWasteMovingElementFrame::HasChanges()
     }
     const TWarehouseDocumentElementPtr line = EntryStockLine(*element);
     const TWarehousePtr warehouse = IsLive(line) ? line->warehouse : nullptr;
-    const TProductPtr product = IsLive(line) ? line->product : (element->wastecode ? element->wastecode->product : nullptr);
+    const TProductPtr product =
+        IsLive(line) ? line->product : (element->wastecode ? element->wastecode->product : nullptr);
     return IdOf(warehouse.get()) != IdOf(Warehouse.get()) || IdOf(product.get()) != IdOf(Product.get());
 }
 

@@ -31,27 +31,26 @@ TWasteMovingListFrame::TWasteMovingListFrame()
 void TWasteMovingListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Dokumenty"));
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
-                Date(QStringLiteral("Data"), 80, [](const TWasteMoving &m) { return m.date; })
-                    .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
-                Text(QStringLiteral("Kod identyfikacyjny"), 170,
-                     [](const TWasteMoving &m) {
-                         return m.waste_moving_catalog ? m.waste_moving_catalog->code : QString();
-                     })
-                    .Filter(edNormal),
-                Number(QStringLiteral("Masa [Mg]"), 80, 4, [](const TWasteMoving &m) { return m.mass; })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
-                Text(QStringLiteral("Rodzaj"), 80,
-                     [](const TWasteMoving &m) {
-                         return m.element_type == 0 ? QStringLiteral("Eksport") : QStringLiteral("Import");
-                     })
-                    .Filter(edNormal),
-                Text(QStringLiteral("Przyjmujący"), 119,
-                     [](const TWasteMoving &m) { return m.element_type == 0 ? PartyName(m.importer) : QString(); })
-                    .Filter(edNormal),
-                Text(QStringLiteral("Przekazujący"), 119,
-                     [](const TWasteMoving &m) { return m.element_type == 1 ? PartyName(m.producer) : QString(); })
-                    .Filter(edNormal)});
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         Date(QStringLiteral("Data"), 80, [](const TWasteMoving &m) { return m.date; })
+             .Filter(edCustom, [] { return FilterEditLinks().DateFromTo; }),
+         Text(QStringLiteral("Kod identyfikacyjny"), 170,
+              [](const TWasteMoving &m) { return m.waste_moving_catalog ? m.waste_moving_catalog->code : QString(); })
+             .Filter(edNormal),
+         Number(QStringLiteral("Masa [Mg]"), 80, 4, [](const TWasteMoving &m) { return m.mass; })
+             .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
+         Text(QStringLiteral("Rodzaj"), 80,
+              [](const TWasteMoving &m) {
+                  return m.element_type == 0 ? QStringLiteral("Eksport") : QStringLiteral("Import");
+              })
+             .Filter(edNormal),
+         Text(QStringLiteral("Przyjmujący"), 119,
+              [](const TWasteMoving &m) { return m.element_type == 0 ? PartyName(m.importer) : QString(); })
+             .Filter(edNormal),
+         Text(QStringLiteral("Przekazujący"), 119, [](const TWasteMoving &m) {
+             return m.element_type == 1 ? PartyName(m.producer) : QString();
+         }).Filter(edNormal)});
 }
 
 void TWasteMovingListFrame::FetchBeans()
@@ -67,8 +66,7 @@ void TWasteMovingListFrame::BeforeAdd()
     moving->period = context.CurrentPeriod;
     moving->department = context.CurrentDepartment;
     if (context.CurrentPeriod)
-        moving->date =
-            DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0).date();
+        moving->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0).date();
     // An export whose importer, a contractor, is still to be chosen.
     moving->element_type = 0;
     moving->importer_type = 1;

@@ -116,8 +116,9 @@ QString CardNumberOfLine(const TWasteMovingElement &line)
         return card ? QStringLiteral("KEZSEIE: ") + QString(card->number) : QString();
     }
     case 2:
-        return line.kep_managed && line.kep_managed->kep ? QStringLiteral("KEP: ") + QString(line.kep_managed->kep->number)
-                                                         : QString();
+        return line.kep_managed && line.kep_managed->kep
+                   ? QStringLiteral("KEP: ") + QString(line.kep_managed->kep->number)
+                   : QString();
     default:
         if (!line.keo_element)
             return {};
@@ -268,23 +269,23 @@ TWasteMovingFrame::TWasteMovingFrame()
     NumberEdit = FNumber;
     AddFieldRow(QStringLiteral("Numer"), FNumber, false);
     QWidget *row = nullptr;
-    FWasteMovingType = NewRadioRow(FieldsPanel, {QStringLiteral("eksport"), QStringLiteral("import")}, row,
-                                   [this](int) {
-                                       ApplyMovementRules();
-                                       Changed();
-                                   });
+    FWasteMovingType =
+        NewRadioRow(FieldsPanel, {QStringLiteral("eksport"), QStringLiteral("import")}, row, [this](int) {
+            ApplyMovementRules();
+            Changed();
+        });
     AddFieldRow(QStringLiteral("Rodzaj przemieszczenia"), row, false);
     auto *parties = new QWidget(FieldsPanel);
     auto *grid = new QGridLayout(parties);
     grid->setContentsMargins(0, 0, 0, 0);
     const auto partyGroup = [parties](const QString &caption) { return new QGroupBox(caption, parties); };
-    Organizer = std::make_unique<TWasteMovingParty>(*this, partyGroup(QStringLiteral("Organizator przemieszczenia")),
-                                                    true);
+    Organizer =
+        std::make_unique<TWasteMovingParty>(*this, partyGroup(QStringLiteral("Organizator przemieszczenia")), true);
     Importer = std::make_unique<TWasteMovingParty>(*this, partyGroup(QStringLiteral("Importer/odbiorca")), true);
     Producer = std::make_unique<TWasteMovingParty>(
         *this, partyGroup(QStringLiteral("Posiadacz odpadów (wytwórca, zbierający)")), true);
-    Receiver = std::make_unique<TWasteMovingParty>(
-        *this, partyGroup(QStringLiteral("Instalacja odzysku/laboratorium")), false);
+    Receiver = std::make_unique<TWasteMovingParty>(*this, partyGroup(QStringLiteral("Instalacja odzysku/laboratorium")),
+                                                   false);
     auto *receiverForm = static_cast<QFormLayout *>(Receiver->Group->layout());
     FReceiverType = NewRadioRow(Receiver->Group, {QStringLiteral("Instalacja odzysku"), QStringLiteral("Laboratorium")},
                                 row, [this](int) { Changed(); });
@@ -364,12 +365,12 @@ TWasteMovingFrame::TWasteMovingFrame()
 
     // ---------------------------------------------------------------- "Transport"
     TransportPage = AddPage(QStringLiteral("Transport"));
-    FTransportType = NewRadioRow(
-        FieldsPanel, {QStringLiteral("Własny"), QStringLiteral("Importera"), QStringLiteral("Zewnętrzny")}, row,
-        [this](int) {
-            ApplyTransportRules();
-            Changed();
-        });
+    FTransportType =
+        NewRadioRow(FieldsPanel, {QStringLiteral("Własny"), QStringLiteral("Importera"), QStringLiteral("Zewnętrzny")},
+                    row, [this](int) {
+                        ApplyTransportRules();
+                        Changed();
+                    });
     AddFieldRow(QStringLiteral("Transport"), row, false);
     TransportOwnPanel = BeginGroup(QString());
     FOwnNameL = NewValueLabel(FieldsPanel);
@@ -578,7 +579,8 @@ void TWasteMovingFrame::ResetFrame()
     for (TLookupEdit *search : {Importer->FSearch, Producer->FSearch, Receiver->FSearch, FSearchTransportContrahent})
         search->ShareBeansOf(*Organizer->FSearch);
     LimitPickerToPeriod(FDate, 0);
-    const QString year = WorkingContext().CurrentPeriod ? QString(WorkingContext().CurrentPeriod->period_name) : QString();
+    const QString year =
+        WorkingContext().CurrentPeriod ? QString(WorkingContext().CurrentPeriod->period_name) : QString();
     PopulateRecyclingMethodCombo(FRecycledMethod, year, false);
     PopulateDisposalMethodCombo(FDisposedMethod, year, false);
     ReloadCachedList(clkPlants);
@@ -990,8 +992,8 @@ void TWasteMovingFrame::SaveBean()
 {
     // A new shipment without a number takes the next one of its kind.
     if (IsNewShipment() && FNumber->text().trimmed().isEmpty()) {
-        FNumber->setText(ProposeDocumentNumber(dkAnnex7, nullptr, Importer->ChosenContrahent(), {},
-                                               DateEditValue(FDate)));
+        FNumber->setText(
+            ProposeDocumentNumber(dkAnnex7, nullptr, Importer->ChosenContrahent(), {}, DateEditValue(FDate)));
         // Another workstation may have taken the number meanwhile: then the fresh one stands.
         const QString fresh = CommitDocumentNumber(true);
         if (!fresh.isEmpty())

@@ -29,8 +29,8 @@ class ShipmentTest : public KeoScreenTest
 {
 protected:
     static constexpr int Poznan = 199999;
-    static constexpr int Shipment = 229301;   // the export of May 2022
-    static constexpr int ScrapCard = 229101;  // 17 04 05, linked with its BDO KEO card
+    static constexpr int Shipment = 229301;    // the export of May 2022
+    static constexpr int ScrapCard = 229101;   // 17 04 05, linked with its BDO KEO card
     static constexpr int PlasticCard = 229102; // 15 01 02
     static constexpr int KepCard = 229111;
     static constexpr int KezseieCard = 229121;
@@ -39,8 +39,10 @@ protected:
     // The program started in "Zakład Poznań" in 2022.
     void StartInPoznan()
     {
-        WriteSettings(
-            S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n").arg(Company).arg(Poznan).arg(PeriodId(2022)));
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n")
+                          .arg(Company)
+                          .arg(Poznan)
+                          .arg(PeriodId(2022)));
         Start();
     }
 
@@ -143,7 +145,8 @@ protected:
     static QTreeWidgetItem *CatalogueItem(const TWasteMovingCatalogChoiseFrame &chooser, const QString &code)
     {
         for (QTreeWidgetItemIterator it(chooser.WasteMovingCatalogTree); *it; ++it)
-            if ((*it)->text(0).startsWith(code + QLatin1Char(' ')) || (*it)->text(0).startsWith(code + QLatin1Char('.')))
+            if ((*it)->text(0).startsWith(code + QLatin1Char(' ')) ||
+                (*it)->text(0).startsWith(code + QLatin1Char('.')))
                 return *it;
         return nullptr;
     }

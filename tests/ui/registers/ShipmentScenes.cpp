@@ -14,8 +14,8 @@
 #include "WasteMovingMenuUnit.h"
 #include "WasteMovingUnit.h"
 
-#include <QPushButton>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 

@@ -2,9 +2,13 @@
 // (266) and catalogue chooser (262), reached from "Załącznik VII" (545).
 #include "ShipmentFixture.h"
 
+#include "BeansPlain.h"
+#include "ContrahentListUnit.h"
 #include "DialogCodes.h"
 #include "ProductChooserUnit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,7 +117,7 @@ TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
     const auto firstLine = [](TWasteMovingFrame &e) {
         return std::static_pointer_cast<TWasteMovingElement>(e.WasteMovingElementGrid->ShownElements().front());
     };
-    const auto import = [this](TWasteMovingFrame &e) {
+    const auto import = [](TWasteMovingFrame &e) {
         e.Pager->setCurrentIndex(0);
         Choose(e.FWasteMovingType, 1);
         Search(e.Producer->FSearch, S("EKO-SORT"));
@@ -172,13 +176,13 @@ TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
         {"no means of own transport", 0, [](TWasteMovingFrame &e) { e.FRoad->click(); },
          "Należy wybrać przynajmniej jeden środek transportu"},
         {"a carrier without means", 0,
-         [this](TWasteMovingFrame &e) {
+         [](TWasteMovingFrame &e) {
              Choose(e.FTransportType, 2);
              Search(e.FSearchTransportContrahent, S("TRANS-POL"));
          },
          "Należy wybrać przynajmniej jeden środek transportu"},
         {"a carrier by rail", 0,
-         [this](TWasteMovingFrame &e) {
+         [](TWasteMovingFrame &e) {
              Choose(e.FTransportType, 2);
              Search(e.FSearchTransportContrahent, S("TRANS-POL"));
              e.FTransRail->click();
@@ -245,8 +249,8 @@ TEST_F(ShipmentScreens, OnlyANewShipmentWithoutANumberTakesOneOfItsKind)
 {
     StartInPoznan();
     const auto counter = [this] {
-        return Committed(S(R"(SELECT "actual_number" FROM "card_number" WHERE "department_id"=%1 AND "card_type"=13)")
-                             .arg(Poznan));
+        return Committed(
+            S(R"(SELECT "actual_number" FROM "card_number" WHERE "department_id"=%1 AND "card_type"=13)").arg(Poznan));
     };
     const QString before = counter();
     TWasteMovingFrame *editor = NewShipment();
@@ -300,14 +304,15 @@ TEST_F(ShipmentScreens, TheSaveBooksTheLinesAndARemovedLineTakesItsEntryAlong)
     const QString card = Committed(S(R"(SELECT LIST(DISTINCT "k"."id") FROM "keo" "k" JOIN "wastecode" "w" ON )"
                                      R"("w"."id"="k"."wastecode_id" WHERE "w"."code"='19 12 02' AND )"
                                      R"("k"."department_id"=%1 AND "k"."deleted"=0)")
-                                   .arg(Poznan));
+                                       .arg(Poznan));
     ASSERT_FALSE(card.isEmpty());
     EXPECT_FALSE(card.contains(QLatin1Char(','))) << "one card for both lines";
-    EXPECT_EQ(Committed(S(R"(SELECT LIST("e"."type" || ':' || CAST("e"."date" AS DATE) || ':' || )"
-                          R"(CAST("e"."given_mass" AS NUMERIC(9, 1)), ',') FROM "keo_element" "e" WHERE "e"."keo_id"=%1 )"
-                          R"(AND "e"."deleted"=0)")
-                            .arg(card)),
-              S("18:2022-08-03:2.0,18:2022-08-03:3.0"));
+    EXPECT_EQ(
+        Committed(S(R"(SELECT LIST("e"."type" || ':' || CAST("e"."date" AS DATE) || ':' || )"
+                    R"(CAST("e"."given_mass" AS NUMERIC(9, 1)), ',') FROM "keo_element" "e" WHERE "e"."keo_id"=%1 )"
+                    R"(AND "e"."deleted"=0)")
+                      .arg(card)),
+        S("18:2022-08-03:2.0,18:2022-08-03:3.0"));
     EXPECT_EQ(Committed(S(R"(SELECT "m"."type" || ':' || "m"."date" || ':' || "m"."kezseie_id" FROM "kezseie_managed" )"
                           R"("m" JOIN "waste_moving_element" "l" ON "l"."kezseie_managed_id"="m"."id" WHERE )"
                           R"("l"."waste_moving_id"=%1)")
@@ -347,6 +352,203 @@ TEST_F(ShipmentScreens, ADeletedShipmentTakesItsEntriesFromTheirCards)
     EXPECT_EQ(ShipmentColumns(Shipment, S(R"("deleted")")), S("-1"));
     EXPECT_EQ(Committed(S(R"(SELECT "deleted" FROM "keo_element" WHERE "id"=229201)")), S("-1"));
     EXPECT_EQ(Committed(S(R"(SELECT "deleted" FROM "kep_managed" WHERE "id"=229211)")), S("-1"));
+}
+
+class ShipmentLines : public ShipmentScreens
+{
+protected:
+    static constexpr int Concrete = 219022;  // a product of 17 01 01
+    static constexpr int Packaging = 229031; // a product without a waste code
+
+    // The product list (219) chooses as the user picks a product there.
+    void PickProduct(TWasteMovingElementFrame &line, int product)
+    {
+        line.ChooseProductBtn->click();
+        EXPECT_NE(TopFrameAs<TWasteMovingElementFrame>(), &line) << "the product chooser is open";
+        ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), product);
+        ASSERT_NE(ChosenProduct(), nullptr);
+        OnProductChosen()();
+    }
+};
+
+TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
+{
+    StartInPoznan();
+    TWasteMovingFrame *editor = NewShipment();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(1);
+    editor->WasteMovingElementGrid->AddBtn->click();
+    auto *line = TopFrameAs<TWasteMovingElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->FWasteMovingType->button(2)->isEnabled()) << "a new line chooses its kind";
+    EXPECT_EQ(SaveMessage(*line), S("Masa odpadu musi być większa niż 0"));
+    line->FMass->setValue(0.75);
+    EXPECT_EQ(SaveMessage(*line), S("Należy wybrać kod odpadu lub towar"));
+
+    // A product without a waste code is refused and the chooser stays.
+    PickProduct(*line, Packaging);
+    EXPECT_EQ(LastMessage(), S("Wybierz towar, dla którego określono kod odpadu"));
+    EXPECT_NE(TopFrameAs<TWasteMovingElementFrame>(), line);
+    ASSERT_EQ(ProductChooserFilter().product_type, 1);
+    // A real product sets the code; the code cannot be cleared beside it.
+    PickProduct(*line, Concrete);
+    ASSERT_EQ(TopFrameAs<TWasteMovingElementFrame>(), line);
+    EXPECT_EQ(line->FWastecodeL->text(), S("17 01 01"));
+    EXPECT_EQ(line->FProductL->text(), S("Kruszywo betonowe"));
+    EXPECT_TRUE(line->ClearWasteCode->isHidden());
+    EXPECT_FALSE(line->ClearProduct->isHidden());
+    EXPECT_EQ(ComboEntries(line->FKeo), QStringList{S("Nowa karta")});
+    EXPECT_EQ(SaveMessage(*line), S("Należy wybrać magazyn"));
+    // Without the product the code stays.
+    line->ClearProduct->click();
+    EXPECT_EQ(line->FWastecodeL->text(), S("17 01 01"));
+    EXPECT_EQ(line->FProductL->text(), S("-"));
+    EXPECT_FALSE(line->ClearWasteCode->isHidden());
+
+    // A line of the vehicle card needs its card chosen.
+    Choose(line->FWasteMovingType, 2);
+    EXPECT_TRUE(Shown(line->FKep));
+    EXPECT_FALSE(Shown(line->FKeo));
+    EXPECT_EQ(line->FKep->currentText(), S("KEP/1/2022")) << "the only card is chosen";
+    Pick(line->FKep, -1);
+    EXPECT_EQ(SaveMessage(*line), S("Należy wybrać kartę ewidencji odpadu"));
+    Choose(line->FWasteMovingType, 0);
+
+    // With the product back and a warehouse the line is confirmed, its
+    // warehouse line going with the shipment.
+    PickProduct(*line, Concrete);
+    ChooseInCombo(line->FWarehouse, S("Plac magazynowy A (utwardzony)"));
+    EXPECT_EQ(SaveMessage(*line), QString());
+    ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
+    EXPECT_EQ(editor->WasteMovingElementGrid->Grid->Model->CellText(0, 4), S("Nowe KEO"));
+    FillExport(*editor, epLine);
+    ASSERT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT "w"."origin" || ':' || "w"."warehouse_id" || ':' || "w"."product_id" || ':' || )"
+                          R"(CAST("w"."mass" AS NUMERIC(9, 2)) FROM "warehouse_document_element" "w" JOIN )"
+                          R"("waste_moving_element" "l" ON "l"."keo_element_id"="w"."keo_element_id" WHERE )"
+                          R"("l"."waste_moving_id"=%1 AND "w"."deleted"=0)")
+                            .arg(editor->Bean()->Id)),
+              S("14:200111:%1:0.75").arg(Concrete));
+}
+
+TEST_F(ShipmentLines, AStoredLineKeepsItsKindAndOpensUnchanged)
+{
+    StartInPoznan();
+    TWasteMovingFrame *editor = OpenShipment();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(1);
+    TElementGrid &grid = *editor->WasteMovingElementGrid;
+    grid.SelectElement(grid.ShownElements().back());
+    grid.EditBtn->click();
+    auto *line = TopFrameAs<TWasteMovingElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FWasteMovingType->checkedId(), 2);
+    for (QAbstractButton *kind : line->FWasteMovingType->buttons())
+        EXPECT_FALSE(kind->isEnabled());
+    EXPECT_TRUE(Shown(line->FKep));
+    EXPECT_EQ(line->FKep->currentText(), S("KEP/1/2022"));
+    EXPECT_EQ(line->FWastecodeL->text(), S("16 01 04*"));
+    EXPECT_FALSE(line->HasChanges());
+
+    // A changed mass reaches the shipment's grid and sums.
+    line->FMass->setValue(1.5);
+    EXPECT_TRUE(line->HasChanges());
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
+    EXPECT_EQ(editor->FMassL->text(), S("14,0000 [Mg]"));
+    EXPECT_TRUE(editor->HasChanges());
+    ASSERT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT CAST("given_mass" AS NUMERIC(9, 1)) FROM "kep_managed" WHERE "id"=229211)")),
+              S("1.5"));
+}
+
+TEST_F(ShipmentLines, ACarrierNeedsAMeansOfTransport)
+{
+    StartInPoznan();
+    TWasteMovingFrame *editor = OpenShipment();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(2);
+    TElementGrid &carriers = *editor->TransportGrid;
+    carriers.AddBtn->click();
+    auto *chooser = TopFrameAs<TContrahentListFrame>();
+    ASSERT_NE(chooser, nullptr);
+    ClickRowOf(*chooser, 300015);
+    chooser->ChoseContrahentBtn->click();
+    auto *carrier = TopFrameAs<TWasteMovingTransportFrame>();
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->FContrahentL->text(), S("Huta Szkła Gniezno"));
+    EXPECT_EQ(ComboEntries(carrier->FPerson), QStringList{S("Brak")});
+    EXPECT_EQ(SaveMessage(*carrier), S("Należy wybrać przynajmniej jeden środek transportu"));
+    EXPECT_EQ(TopFrameAs<TWasteMovingTransportFrame>(), carrier);
+    carrier->FSea->click();
+    EXPECT_EQ(SaveMessage(*carrier), QString());
+    ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
+    EXPECT_EQ(carriers.ShownElements().size(), 4u);
+    EXPECT_EQ(carriers.Grid->Model->CellText(3, 1), S("Huta Szkła Gniezno"));
+
+    // The second carrier's person changed in its editor.
+    carriers.SelectElement(carriers.ShownElements()[1]);
+    carriers.EditBtn->click();
+    carrier = TopFrameAs<TWasteMovingTransportFrame>();
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->FPerson->currentText(), S("Marta Zielińska"));
+    EXPECT_TRUE(carrier->FRail->isChecked());
+    ChooseInCombo(carrier->FPerson, S("Brak"));
+    EXPECT_TRUE(carrier->HasChanges());
+    carrier->SaveBeanBtn->click();
+    ASSERT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT LIST("contrahent_id" || ':' || COALESCE("person_id", 0) || ':' || "sea", ',') )"
+                          R"(FROM (SELECT * FROM "waste_moving_to_contrahent" WHERE "waste_moving_id"=%1 ORDER BY )"
+                          R"("contrahent_number"))")
+                            .arg(Shipment)),
+              S("300012:0:0,300010:0:0,300011:0:0,300015:0:-1"));
+}
+
+TEST_F(ShipmentLines, TheCatalogueGivesEntriesNotHeadings)
+{
+    StartInPoznan();
+    TWasteMovingFrame *editor = NewShipment();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(1);
+    editor->WasteMovingCatalogChooseBtn->click();
+    auto *chooser = TopFrameAs<TWasteMovingCatalogChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    QTreeWidget &tree = *chooser->WasteMovingCatalogTree;
+    const auto shown = [&tree] {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            if (!(*it)->isHidden())
+                texts << (*it)->text(0);
+        return texts;
+    };
+    const QStringList all = {S("Wykaz B Odpady wymienione w załączniku IX do Konwencji bazylejskiej"),
+                             S("B1010 Odpady metali i odpady zawierające metale w postaci metalicznej, "
+                               "niedyspersyjnej (17 04 05, 19 12 02)"),
+                             S("B3011 Odpady tworzyw sztucznych (15 01 02)"),
+                             S("Załącznik IIIB Dodatkowe odpady wymienione w załączniku IIIB"),
+                             S("BEU01. Mieszaniny odpadów tworzyw sztucznych")};
+    EXPECT_EQ(shown(), all);
+    // A heading is no entry: nothing is taken.
+    tree.setCurrentItem(tree.topLevelItem(0));
+    chooser->SelectWasteMovingCatalogBtn->click();
+    EXPECT_EQ(TopFrameAs<TWasteMovingCatalogChoiseFrame>(), chooser);
+    // A filter of blanks keeps every entry; a word keeps its entries under their heading.
+    chooser->WasteCatalogKindFilter->setText(S("   "));
+    EXPECT_EQ(shown(), all);
+    chooser->WasteCatalogKindFilter->setText(S("tworzyw"));
+    EXPECT_EQ(shown(), (QStringList{all[0], all[2], all[3], all[4]}));
+    EXPECT_FALSE(chooser->ClearWasteMovingCatalogFilterBtn->isHidden());
+    chooser->ClearWasteMovingCatalogFilterBtn->click();
+    EXPECT_EQ(chooser->WasteCatalogKindFilter->text(), QString());
+
+    // An entry chosen with Enter: its description becomes the waste's name.
+    tree.setCurrentItem(CatalogueItem(*chooser, S("B3011")));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&tree, &enter);
+    ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
+    EXPECT_EQ(editor->FWasteMovingCatalogL->text(), S("B3011"));
+    EXPECT_EQ(editor->FWasteName->toPlainText(), S("Odpady tworzyw sztucznych"));
+    editor->Modified = false;
 }
 
 } // namespace
