@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using BeanEditDetail::IdOf;
 
 namespace {
@@ -476,10 +478,13 @@ void TWasteMovingElementFrame::SaveBean()
     element->element_type = Kind();
     const TProductPtr product = Product ? Product : (WasteCode ? WasteCode->product : nullptr);
     const bool stored = element->Id > 0;
+    // A new line may have changed its kind: only the entry of its kind goes with it.
+    const TKeoElementPtr keo = std::exchange(element->keo_element, nullptr);
+    const TKepManagedPtr kep = std::exchange(element->kep_managed, nullptr);
+    const TKezseieManagedPtr kezseie = std::exchange(element->kezseie_managed, nullptr);
     switch (element->element_type) {
     case wmkKezseie: {
-        auto entry = element->kezseie_managed ? std::make_shared<TKezseieManaged>(*element->kezseie_managed)
-                                              : std::make_shared<TKezseieManaged>();
+        auto entry = kezseie ? std::make_shared<TKezseieManaged>(*kezseie) : std::make_shared<TKezseieManaged>();
         if (entry->Id <= 0)
             entry->type = 12;
         entry->kezseie = ChosenKezseie();
@@ -490,8 +495,7 @@ void TWasteMovingElementFrame::SaveBean()
         break;
     }
     case wmkKep: {
-        auto entry = element->kep_managed ? std::make_shared<TKepManaged>(*element->kep_managed)
-                                          : std::make_shared<TKepManaged>();
+        auto entry = kep ? std::make_shared<TKepManaged>(*kep) : std::make_shared<TKepManaged>();
         if (entry->Id <= 0)
             entry->type = 10;
         entry->kep = ChosenKep();
@@ -502,8 +506,7 @@ void TWasteMovingElementFrame::SaveBean()
         break;
     }
     default: {
-        auto entry = element->keo_element ? std::make_shared<TKeoElement>(*element->keo_element)
-                                          : std::make_shared<TKeoElement>();
+        auto entry = keo ? std::make_shared<TKeoElement>(*keo) : std::make_shared<TKeoElement>();
         if (entry->Id <= 0)
             entry->type = 18;
         // Without a card of the code the shipment's save makes one.

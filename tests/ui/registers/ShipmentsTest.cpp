@@ -5,6 +5,7 @@
 #include "BeansPlain.h"
 #include "ContrahentListUnit.h"
 #include "DialogCodes.h"
+#include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->FCaption->text(), S("Nowy dokument"));
     EXPECT_EQ(editor->FNumber->placeholderText(), S("{automatyczne}"));
+    EXPECT_FALSE(editor->PrintBtn->isEnabled()) << "only a stored shipment is printed";
     EXPECT_EQ(Checked(editor->FWasteMovingType), 0);
     // The importer is a contractor still to be chosen, the holder the own company.
     EXPECT_EQ(Checked(editor->Importer->FType), 1);
@@ -211,6 +213,20 @@ TEST_F(ShipmentScreens, OneFirmCarriesAloneAndTheWasteNameKeepsItsLineBreak)
     TWasteMovingFrame *editor = OpenShipment();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->FCaption->text(), S("ZAL/1/2022"));
+    // "Drukuj..." hands the stored shipment to its printout; until that is
+    // built the user is told so.
+    ASSERT_TRUE(editor->PrintBtn->isEnabled());
+    editor->PrintBtn->click();
+    EXPECT_EQ(LastMessage(), S("Ten wydruk nie jest jeszcze dostępny."));
+    const auto printout = PrintRoutines().WasteMoving;
+    int printed = 0;
+    PrintRoutines().WasteMoving = [&](TWasteMovingReportParameter &parameter, IReportHost &) {
+        printed = parameter.WasteMoving ? parameter.WasteMoving->Id : -1;
+    };
+    editor->PrintBtn->click();
+    PrintRoutines().WasteMoving = printout;
+    EXPECT_EQ(printed, Shipment);
+    EXPECT_TRUE(editor->PrintBtn->isEnabled());
     editor->Pager->setCurrentIndex(2);
     ASSERT_TRUE(editor->FMoreTransport->isChecked());
     EXPECT_TRUE(Shown(editor->ForeignMoreTransportPanel));
@@ -429,6 +445,34 @@ TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
                           R"("l"."waste_moving_id"=%1 AND "w"."deleted"=0)")
                             .arg(editor->Bean()->Id)),
               S("14:200111:%1:0.75").arg(Concrete));
+}
+
+// A new line may still change its kind: it is stored with the entry of the
+// kind it has at the save, and no other.
+TEST_F(ShipmentLines, ANewLineOfAnotherKindLeavesItsFirstEntry)
+{
+    StartInPoznan();
+    TWasteMovingFrame *editor = NewShipment();
+    ASSERT_NE(editor, nullptr);
+    FillExport(*editor);
+    TElementGrid &grid = *editor->WasteMovingElementGrid;
+    grid.SelectElement(grid.ShownElements().front());
+    grid.EditBtn->click();
+    auto *line = TopFrameAs<TWasteMovingElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->FWasteMovingType->button(2)->isEnabled());
+    Choose(line->FWasteMovingType, 2);
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
+    EXPECT_EQ(grid.Grid->Model->CellText(0, 4), S("KEP: KEP/1/2022"));
+    const QString entries = Committed(S(R"(SELECT COUNT(*) FROM "keo_element")"));
+    ASSERT_EQ(SaveMessage(*editor), QString());
+    EXPECT_EQ(Committed(S(R"(SELECT "element_type" || ':' || COALESCE("keo_element_id", 0) || ':' || )"
+                          R"(IIF("kep_managed_id" > 0, 'KEP', '-') FROM "waste_moving_element" WHERE )"
+                          R"("waste_moving_id"=%1)")
+                            .arg(editor->Bean()->Id)),
+              S("2:0:KEP"));
+    EXPECT_EQ(Committed(S(R"(SELECT COUNT(*) FROM "keo_element")")), entries) << "no KEO entry for it";
 }
 
 TEST_F(ShipmentLines, AStoredLineKeepsItsKindAndOpensUnchanged)

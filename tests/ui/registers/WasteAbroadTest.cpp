@@ -169,12 +169,13 @@ TEST_F(AbroadEntries, AnExportSavedLocallyIsListedAndSentLater)
                                  R"(CAST("given_mass" AS NUMERIC(9, 1)))")),
               S("%1:18:1:2.5").arg(ScrapCard));
     // Its BDO copy, not sent, keeps it on the list.
-    EXPECT_EQ(Committed(S(R"(SELECT COALESCE("b"."bdo_id", '') || ':' || "b"."element_type" || ':' || "b"."given_type" )"
-                          R"(|| ':' || "b"."keo_id" || ':' || "a"."is_recycling" FROM "keo_element" "e" JOIN )"
-                          R"("bdo_keo_element" "b" ON "b"."id"="e"."bdo_keo_element_id" JOIN )"
-                          R"("bdo_keo_element_abroad" "a" ON "a"."id"="b"."bdo_keo_element_abroad_id" WHERE "e"."id"=%1)")
-                            .arg(id)),
-              S(":1:2:c0de0000-0000-4000-8000-000000229151:-1"));
+    EXPECT_EQ(
+        Committed(S(R"(SELECT COALESCE("b"."bdo_id", '') || ':' || "b"."element_type" || ':' || "b"."given_type" )"
+                    R"(|| ':' || "b"."keo_id" || ':' || "a"."is_recycling" FROM "keo_element" "e" JOIN )"
+                    R"("bdo_keo_element" "b" ON "b"."id"="e"."bdo_keo_element_id" JOIN )"
+                    R"("bdo_keo_element_abroad" "a" ON "a"."id"="b"."bdo_keo_element_abroad_id" WHERE "e"."id"=%1)")
+                      .arg(id)),
+        S(":1:2:c0de0000-0000-4000-8000-000000229151:-1"));
     EXPECT_TRUE(editor->WastecodeGB->isEnabled() == false && editor->FKeo->isEnabled() == false);
 
     // "Zapisz w BDO" in the same showing sends it.
