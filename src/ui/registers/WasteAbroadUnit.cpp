@@ -180,7 +180,7 @@ void TWasteAbroadListFrame::PlaceButtons()
 void TWasteAbroadListFrame::ExcellExportBtnClick()
 {
     const QString file =
-        BdoListFileChooser()(Exports ? QStringLiteral("wywoz_odpadow.xlsx") : QStringLiteral("przywoz_odpadow.xlsx"));
+        BdoListFileChooser()(Exports ? QStringLiteral("wywóz_odpadów.xlsx") : QStringLiteral("przywóz_odpadów.xlsx"));
     if (file.isEmpty())
         return;
     // What the grid shows: its columns of width 0 are left out.
