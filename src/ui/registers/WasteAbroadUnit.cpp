@@ -183,22 +183,9 @@ void TWasteAbroadListFrame::ExcellExportBtnClick()
         BdoListFileChooser()(Exports ? QStringLiteral("wywóz_odpadów.xlsx") : QStringLiteral("przywóz_odpadów.xlsx"));
     if (file.isEmpty())
         return;
-    // What the grid shows: its columns of width 0 are left out.
-    const TBeanGridModel &model = *BeanGrid->Model;
-    TBdoListTable table;
-    for (int column = 0; column < model.IdColumn(); ++column) {
-        table.Captions << model.Columns()[std::size_t(column)].Caption;
-        table.Hidden << (BeanGrid->ColumnWidth(column) == 0);
-    }
-    table.Rows.reserve(std::size_t(model.ShownCount()));
-    for (int row = 0; row < model.ShownCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < model.IdColumn(); ++column)
-            texts << model.CellText(row, column);
-        table.Rows.push_back(texts);
-    }
     // The date and the mass are written as values.
-    ExportBdoListTable(table, QStringLiteral("Export odpadów"), {1, Exports ? 4 : 3}, file, QString());
+    ExportBdoListTable(GridListTable(*BeanGrid), QStringLiteral("Export odpadów"), {1, Exports ? 4 : 3}, file,
+                       QString());
 }
 
 // ================================================================ the editors

@@ -7,6 +7,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "KeoElementWithKpoUnit.h"
+#include "KpoEntryParts.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
@@ -71,11 +72,6 @@ TWarehouseDocumentElementPtr CopyOf(const TWarehouseDocumentElementPtr &line)
     return line ? std::make_shared<TWarehouseDocumentElement>(*line) : nullptr;
 }
 
-bool IsLive(const TWarehouseDocumentElementPtr &line)
-{
-    return line && !line->Deleted;
-}
-
 } // namespace
 
 TWasteMovingElementFrame::TWasteMovingElementFrame()
@@ -92,35 +88,18 @@ TWasteMovingElementFrame::TWasteMovingElementFrame()
     columns->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     columns->addLayout(left, 1);
-
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), top);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    FProductL->setObjectName(QStringLiteral("FProductL"));
-    ClearProduct = NewClearButton(name, QStringLiteral("Wyczyść towar"));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(search);
+    Stock = std::make_unique<TProductWarehouseChoice>(top, [this, changed] {
+        ShowLabels();
+        changed();
+    });
+    ProductGB = Stock->ProductGB;
+    FProductL = Stock->FProductL;
+    ChooseProductBtn = Stock->ChooseProductBtn;
+    FSearchProduct = Stock->FSearchProduct;
+    ClearProduct = Stock->ClearProduct;
+    FWarehouse = Stock->FWarehouse;
     left->addWidget(ProductGB);
-
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), top);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    FWarehouse->setObjectName(QStringLiteral("FWarehouse"));
-    stock->addWidget(FWarehouse);
-    left->addWidget(StockGB);
+    left->addWidget(Stock->StockGB);
 
     WasteCodeGB = new QGroupBox(QStringLiteral("Kod odpadu"), top);
     auto *code = new QVBoxLayout(WasteCodeGB);
@@ -171,14 +150,11 @@ TWasteMovingElementFrame::TWasteMovingElementFrame()
     connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
     connect(ClearWasteCode, &QToolButton::clicked, this, [this] { ClearWasteCodeClick(); });
+    // Here a product brings its waste code: its own chooser and search.
+    disconnect(ChooseProductBtn, &QPushButton::clicked, nullptr, nullptr);
     connect(ChooseProductBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { ChooseProductBtnClick(); }); });
-    connect(ClearProduct, &QToolButton::clicked, this, [this] { ClearProductClick(); });
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) { TakeProduct(std::static_pointer_cast<TProduct>(bean)); };
-    connect(FWarehouse, &QComboBox::activated, this, [this, changed] {
-        Warehouse = ComboBean(FWarehouse, CachedList<TWarehouse>(clkWarehouses));
-        changed();
-    });
     connect(FWasteMovingType, &QButtonGroup::idClicked, this, [this, changed] {
         ShowKindBox();
         changed();
@@ -187,6 +163,8 @@ TWasteMovingElementFrame::TWasteMovingElementFrame()
         connect(box, &QComboBox::activated, this, changed);
     resize(640, 380);
 }
+
+TWasteMovingElementFrame::~TWasteMovingElementFrame() = default;
 
 void TWasteMovingElementFrame::ResetFrame()
 {
@@ -222,18 +200,8 @@ void TWasteMovingElementFrame::ShowBean(const TBeanPtr &bean)
     if (!element)
         return;
     m_filling = true;
-    WasteCode = element->wastecode;
-    const TWarehouseDocumentElementPtr line = EntryStockLine(*element);
-    if (IsLive(line)) {
-        Warehouse = line->warehouse;
-        Product = line->product;
-    } else {
-        Warehouse = nullptr;
-        Product = WasteCode ? WasteCode->product : nullptr;
-    }
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int warehouse = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, warehouse)));
+    Stock->WasteCode = element->wastecode;
+    Stock->Show(EntryStockLine(*element));
     SetNumberEditValue(FMass, element->mass);
     SetNumberEditValue(FVolume, element->volume);
     SetCheckedIndex(FWasteMovingType, element->element_type);
@@ -251,31 +219,25 @@ void TWasteMovingElementFrame::ShowBean(const TBeanPtr &bean)
     SetSaveButtonStyle(EditExisting ? 1 : 2);
 }
 
-bool TWasteMovingElementFrame::HasRealProduct() const
-{
-    return Product && !Product->is_hidden && !(WasteCode && Product == WasteCode->product);
-}
-
 void TWasteMovingElementFrame::ShowLabels()
 {
-    ShowBeanInLabel(FWastecodeL, WasteCode.get());
-    const bool real = HasRealProduct();
-    FProductL->setText(real ? Product->GetDisplayName() : QStringLiteral("-"));
-    ClearProduct->setVisible(real);
-    ClearWasteCode->setVisible(WasteCode && !real);
+    ShowBeanInLabel(FWastecodeL, Stock->WasteCode.get());
+    Stock->SetProduct(Stock->Product);
+    ClearWasteCode->setVisible(Stock->WasteCode && !Stock->HasRealProduct());
 }
 
 void TWasteMovingElementFrame::FillKeoCards(const TKeo *selected)
 {
+    const TWasteCodePtr &code = Stock->WasteCode;
     KeoCards.clear();
-    if (WasteCode)
+    if (code)
         for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
-            if (card->wastecode && card->wastecode->Id == WasteCode->Id)
+            if (card->wastecode && card->wastecode->Id == code->Id)
                 KeoCards.push_back(card);
     if (KeoCards.empty()) {
         // The shipment's save makes the card of a code without one.
-        FillCombo(FKeo, QString(), WasteCode ? QStringList{QStringLiteral("Nowa karta")} : QStringList());
-        FKeo->setCurrentIndex(WasteCode ? 0 : -1);
+        FillCombo(FKeo, QString(), code ? QStringList{QStringLiteral("Nowa karta")} : QStringList());
+        FKeo->setCurrentIndex(code ? 0 : -1);
         return;
     }
     FillCardBox(FKeo, KeoCards, IdOf(selected));
@@ -325,8 +287,8 @@ void TWasteMovingElementFrame::WasteCodeChosen(TWasteCodePtr code)
     ChosenWasteCode() = nullptr;
     OnWasteCodeChosen() = nullptr;
     MainServices().CloseChildFrame();
-    WasteCode = code;
-    Product = code->product;
+    Stock->WasteCode = code;
+    Stock->Product = code->product;
     ShowLabels();
     FillKeoCards(nullptr);
     CheckModified();
@@ -334,8 +296,8 @@ void TWasteMovingElementFrame::WasteCodeChosen(TWasteCodePtr code)
 
 void TWasteMovingElementFrame::ClearWasteCodeClick()
 {
-    WasteCode = nullptr;
-    Product = nullptr;
+    Stock->WasteCode = nullptr;
+    Stock->Product = nullptr;
     ShowLabels();
     FillKeoCards(nullptr);
     CheckModified();
@@ -345,7 +307,7 @@ void TWasteMovingElementFrame::ChooseProductBtnClick()
 {
     TProductFilter &filter = ProductChooserFilter();
     filter.ClearCriteria();
-    filter.wastecode = WasteCode;
+    filter.wastecode = Stock->WasteCode;
     filter.product_type = 1;
     OnProductChosen() = [this] { ProductChosen(ChosenProduct()); };
     MainServices().OpenChildFrame(fnProductListFrame);
@@ -368,18 +330,11 @@ void TWasteMovingElementFrame::TakeProduct(const TProductPtr &product)
 {
     if (!product)
         return;
-    Product = product;
+    Stock->Product = product;
     const TWasteCodePtr code = product->wastecode ? CachedWasteCode(product->wastecode->Id) : nullptr;
-    WasteCode = code ? code : product->wastecode;
+    Stock->WasteCode = code ? code : product->wastecode;
     ShowLabels();
     FillKeoCards(nullptr);
-    CheckModified();
-}
-
-void TWasteMovingElementFrame::ClearProductClick()
-{
-    Product = WasteCode ? WasteCode->product : nullptr;
-    ShowLabels();
     CheckModified();
 }
 
@@ -394,7 +349,7 @@ bool TWasteMovingElementFrame::HasChanges()
         return true;
     if (MassDiffers(NumberEditValue(FMass), element->mass) ||
         std::abs(NumberEditValue(FVolume) - element->volume) >= 0.005 || Kind() != element->element_type ||
-        IdOf(WasteCode.get()) != IdOf(element->wastecode.get()))
+        IdOf(Stock->WasteCode.get()) != IdOf(element->wastecode.get()))
         return true;
     switch (Kind()) {
     case wmkKezseie:
@@ -410,11 +365,7 @@ bool TWasteMovingElementFrame::HasChanges()
             return true;
         break;
     }
-    const TWarehouseDocumentElementPtr line = EntryStockLine(*element);
-    const TWarehousePtr warehouse = IsLive(line) ? line->warehouse : nullptr;
-    const TProductPtr product =
-        IsLive(line) ? line->product : (element->wastecode ? element->wastecode->product : nullptr);
-    return IdOf(warehouse.get()) != IdOf(Warehouse.get()) || IdOf(product.get()) != IdOf(Product.get());
+    return Stock->Differs(EntryStockLine(*element));
 }
 
 bool TWasteMovingElementFrame::ValidateInput()
@@ -423,7 +374,7 @@ bool TWasteMovingElementFrame::ValidateInput()
         MainServices().ShowInfo(QStringLiteral("Masa odpadu musi być większa niż 0"));
         return false;
     }
-    if (!WasteCode) {
+    if (!Stock->WasteCode) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać kod odpadu lub towar"));
         return false;
     }
@@ -433,7 +384,7 @@ bool TWasteMovingElementFrame::ValidateInput()
         MainServices().ShowInfo(QStringLiteral("Należy wybrać kartę ewidencji odpadu"));
         return false;
     }
-    if (HasRealProduct() && !Warehouse) {
+    if (Stock->HasRealProduct() && !Stock->Warehouse) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać magazyn"));
         return false;
     }
@@ -444,10 +395,10 @@ namespace {
 
 // The entry's warehouse line by the choice: made when missing, or dropped
 // (a line never stored) or deleted (a stored one) when no warehouse is chosen.
-void StoreStockLine(TWarehouseDocumentElementPtr &line, int origin, const TWarehousePtr &warehouse,
-                    const TProductPtr &product, double mass, bool elementStored)
+void StoreStockLine(TWarehouseDocumentElementPtr &line, int origin, const TProductWarehouseChoice &choice, double mass,
+                    bool elementStored)
 {
-    if (!warehouse) {
+    if (!choice.Warehouse) {
         if (!line)
             return;
         if (!elementStored) {
@@ -461,10 +412,7 @@ void StoreStockLine(TWarehouseDocumentElementPtr &line, int origin, const TWareh
     line = line ? CopyOf(line) : std::make_shared<TWarehouseDocumentElement>();
     if (line->Id <= 0)
         line->origin = origin;
-    line->Deleted = false;
-    line->warehouse = warehouse;
-    line->product = product;
-    line->mass = mass;
+    choice.StoreInto(*line, mass, line->date);
 }
 
 } // namespace
@@ -474,9 +422,8 @@ void TWasteMovingElementFrame::SaveBean()
     auto element = std::make_shared<TWasteMovingElement>(*Bean());
     element->mass = NumberEditValue(FMass);
     element->volume = NumberEditValue(FVolume);
-    element->wastecode = WasteCode;
+    element->wastecode = Stock->WasteCode;
     element->element_type = Kind();
-    const TProductPtr product = Product ? Product : (WasteCode ? WasteCode->product : nullptr);
     const bool stored = element->Id > 0;
     // A new line may have changed its kind: only the entry of its kind goes with it.
     const TKeoElementPtr keo = std::exchange(element->keo_element, nullptr);
@@ -489,8 +436,8 @@ void TWasteMovingElementFrame::SaveBean()
             entry->type = 12;
         entry->kezseie = ChosenKezseie();
         entry->given_mass = element->mass;
-        entry->wastecode = WasteCode;
-        StoreStockLine(entry->warehouse_element, OriginKezseie, Warehouse, product, element->mass, stored);
+        entry->wastecode = Stock->WasteCode;
+        StoreStockLine(entry->warehouse_element, OriginKezseie, *Stock, element->mass, stored);
         element->kezseie_managed = entry;
         break;
     }
@@ -500,8 +447,8 @@ void TWasteMovingElementFrame::SaveBean()
             entry->type = 10;
         entry->kep = ChosenKep();
         entry->given_mass = element->mass;
-        entry->wastecode = WasteCode;
-        StoreStockLine(entry->warehouse_element, OriginKep, Warehouse, product, element->mass, stored);
+        entry->wastecode = Stock->WasteCode;
+        StoreStockLine(entry->warehouse_element, OriginKep, *Stock, element->mass, stored);
         element->kep_managed = entry;
         break;
     }
@@ -513,7 +460,7 @@ void TWasteMovingElementFrame::SaveBean()
         entry->keo = ChosenKeo();
         entry->NeedsNewCard = KeoCards.empty();
         entry->given_mass = element->mass;
-        StoreStockLine(entry->warehouse_element, OriginKeo, Warehouse, product, element->mass, stored);
+        StoreStockLine(entry->warehouse_element, OriginKeo, *Stock, element->mass, stored);
         element->keo_element = entry;
         break;
     }

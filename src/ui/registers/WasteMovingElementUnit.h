@@ -10,11 +10,14 @@
 #include "BeanEditUnit.h"
 #include "BeansTransfers.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QToolButton;
 class TLookupEdit;
+class TProductWarehouseChoice;
 
 // The kinds of a line: booked on a KEO card, a KEZSEiE card or a KEP card.
 enum TWasteMovingElementKind { wmkKeo = 0, wmkKezseie = 1, wmkKep = 2 };
@@ -23,17 +26,20 @@ class TWasteMovingElementFrame : public TBeanEditFrameOf<TWasteMovingElement>
 {
 public:
     TWasteMovingElementFrame();
+    ~TWasteMovingElementFrame() override;
 
     QGroupBox *WasteCodeGB = nullptr;
     QLabel *FWastecodeL = nullptr;
     QPushButton *ChooseWasteCodeBtn = nullptr;
     QToolButton *ClearWasteCode = nullptr;
+    // "Towar" and "Magazyn", with the product and warehouse chosen (the
+    // product sets the waste code here).
+    std::unique_ptr<TProductWarehouseChoice> Stock;
     QGroupBox *ProductGB = nullptr;
     QLabel *FProductL = nullptr;
     QPushButton *ChooseProductBtn = nullptr;
     TLookupEdit *FSearchProduct = nullptr;
     QToolButton *ClearProduct = nullptr;
-    QGroupBox *StockGB = nullptr;
     QComboBox *FWarehouse = nullptr;
     QButtonGroup *FWasteMovingType = nullptr;
     QComboBox *FKeo = nullptr;
@@ -42,10 +48,6 @@ public:
     QDoubleSpinBox *FMass = nullptr;
     QDoubleSpinBox *FVolume = nullptr;
 
-    // The choices shown.
-    TWasteCodePtr WasteCode;
-    TProductPtr Product;
-    TWarehousePtr Warehouse;
     // The department's KEO cards of the waste code, as the KEO box lists them.
     TKeoList KeoCards;
 
@@ -65,7 +67,6 @@ public:
     // refused and the chooser stays; else it is taken.
     void ProductChosen(TProductPtr product);
     void TakeProduct(const TProductPtr &product);
-    void ClearProductClick();
     // The kind chosen: its card box shows.
     int Kind() const;
     void ShowKindBox();
@@ -78,7 +79,6 @@ public:
 private:
     void ShowLabels();
     void FillKeoCards(const TKeo *selected);
-    bool HasRealProduct() const;
     // The line's entry of its kind and that entry's warehouse line.
     static TWarehouseDocumentElementPtr EntryStockLine(const TWasteMovingElement &element);
     bool m_filling = false;
