@@ -1,6 +1,6 @@
 #pragma once
 
-// The transboundary shipments of "Zakład Poznań" in 2022 as the user reaches
+// The transboundary shipments of "Sortownia Swarzędz" in 2022 as the user reaches
 // them: "Ewidencja" -> "Załącznik VII" and its three pages
 // (tests/fixtures/screens/76-shipments.sql adds what they need).
 #include "KeoScreenFixture.h"
@@ -28,23 +28,12 @@
 class ShipmentTest : public KeoScreenTest
 {
 protected:
-    static constexpr int Poznan = 199999;
     static constexpr int Shipment = 229301;    // the export of May 2022
     static constexpr int ScrapCard = 229101;   // 17 04 05, linked with its BDO KEO card
     static constexpr int PlasticCard = 229102; // 15 01 02
     static constexpr int KepCard = 229111;
     static constexpr int KezseieCard = 229121;
     static constexpr int Remondis = 300014;
-
-    // The program started in "Zakład Poznań" in 2022.
-    void StartInPoznan()
-    {
-        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n")
-                          .arg(Company)
-                          .arg(Poznan)
-                          .arg(PeriodId(2022)));
-        Start();
-    }
 
     // "Ewidencja" -> "Załącznik VII" on the page.
     TWasteMovingMenuFrame *OpenMenu(int page)

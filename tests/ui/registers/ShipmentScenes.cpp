@@ -1,4 +1,4 @@
-// The transboundary shipments of "Zakład Poznań" in 2022
+// The transboundary shipments of "Sortownia Swarzędz" in 2022
 // (tests/fixtures/screens/76-shipments.sql), from "Ewidencja" -> "Załącznik VII".
 #include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
@@ -27,7 +27,7 @@ constexpr int Shipment = 229301;
 TWasteMovingMenuFrame *OpenShipmentMenu(TMainForm &form, int page)
 {
     TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
+    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     periods->Pick(periods->findText(QStringLiteral("2022")));
     auto *menu = dynamic_cast<TWasteMovingMenuFrame *>(

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport)
 {
-    StartInPoznan();
+    StartIn(2022);
     auto *exports = ListOnPage<TWasteAbroadListFrame>(0);
     ASSERT_NE(exports, nullptr);
     EXPECT_EQ(RowIds(*exports), (QList<int>{229202, 229203, 229205})) << "the KEO cards' entries, then the KEOK card's";
@@ -61,8 +61,10 @@ TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport
     EXPECT_EQ(editor->FTransportType->button(1)->text(), S("Importera"));
     EXPECT_TRUE(Shown(editor->Receiver->ChooseBtn->parentWidget()));
     EXPECT_FALSE(Shown(editor->FPlant));
-    // The own side offers the company's person, then the department's.
-    EXPECT_EQ(ComboEntries(editor->Organizer->FPerson), (QStringList{S("Katarzyna Nowicka"), S("Tomasz Wieczorek")}));
+    // The own side offers the company's persons, then the department's; its
+    // only person is taken for a new shipment.
+    EXPECT_EQ(ComboEntries(editor->Organizer->FPerson), QStringList{S("Katarzyna Nowicka")});
+    EXPECT_EQ(editor->Organizer->FPerson->currentText(), S("Katarzyna Nowicka"));
 
     // The importer chosen: its only person is taken.
     Search(editor->Importer->FSearch, S("MPO Poznań"));
@@ -79,7 +81,7 @@ TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport
 
 TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
     Choose(editor->FWasteMovingType, 1);
@@ -93,7 +95,7 @@ TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
     // The receiver is an own installation of the department.
     EXPECT_TRUE(Shown(editor->FPlant));
     EXPECT_FALSE(Shown(editor->Receiver->ChooseBtn->parentWidget()));
-    EXPECT_EQ(ComboEntries(editor->FPlant), (QStringList{S("Kompostownia"), S("Sortownia")}));
+    EXPECT_EQ(ComboEntries(editor->FPlant), QStringList{S("Doczyszczalnia")});
 
     // Back to an export: the holder is the own company again.
     Choose(editor->FWasteMovingType, 0);
@@ -107,7 +109,7 @@ TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 // first and then broken as the case says.
 TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
 {
-    StartInPoznan();
+    StartIn(2022);
     struct TCheck
     {
         const char *name;
@@ -209,7 +211,7 @@ TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
 
 TEST_F(ShipmentScreens, OneFirmCarriesAloneAndTheWasteNameKeepsItsLineBreak)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = OpenShipment();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->FCaption->text(), S("ZAL/1/2022"));
@@ -263,10 +265,10 @@ TEST_F(ShipmentScreens, OneFirmCarriesAloneAndTheWasteNameKeepsItsLineBreak)
 
 TEST_F(ShipmentScreens, OnlyANewShipmentWithoutANumberTakesOneOfItsKind)
 {
-    StartInPoznan();
+    StartIn(2022);
     const auto counter = [this] {
-        return Committed(
-            S(R"(SELECT "actual_number" FROM "card_number" WHERE "department_id"=%1 AND "card_type"=13)").arg(Poznan));
+        return Committed(S(R"(SELECT "actual_number" FROM "card_number" WHERE "department_id"=%1 AND "card_type"=13)")
+                             .arg(Department));
     };
     const QString before = counter();
     TWasteMovingFrame *editor = NewShipment();
@@ -296,7 +298,7 @@ TEST_F(ShipmentScreens, OnlyANewShipmentWithoutANumberTakesOneOfItsKind)
 // a new card; a stored line removed takes its entry from its card.
 TEST_F(ShipmentScreens, TheSaveBooksTheLinesAndARemovedLineTakesItsEntryAlong)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
     FillExport(*editor, epLine);
@@ -320,7 +322,7 @@ TEST_F(ShipmentScreens, TheSaveBooksTheLinesAndARemovedLineTakesItsEntryAlong)
     const QString card = Committed(S(R"(SELECT LIST(DISTINCT "k"."id") FROM "keo" "k" JOIN "wastecode" "w" ON )"
                                      R"("w"."id"="k"."wastecode_id" WHERE "w"."code"='19 12 02' AND )"
                                      R"("k"."department_id"=%1 AND "k"."deleted"=0)")
-                                       .arg(Poznan));
+                                       .arg(Department));
     ASSERT_FALSE(card.isEmpty());
     EXPECT_FALSE(card.contains(QLatin1Char(','))) << "one card for both lines";
     EXPECT_EQ(
@@ -356,7 +358,7 @@ TEST_F(ShipmentScreens, TheSaveBooksTheLinesAndARemovedLineTakesItsEntryAlong)
 
 TEST_F(ShipmentScreens, ADeletedShipmentTakesItsEntriesFromTheirCards)
 {
-    StartInPoznan();
+    StartIn(2022);
     TBeanListFrame *list = ShipmentList();
     ASSERT_NE(list, nullptr);
     ClickRowOf(*list, Shipment);
@@ -389,7 +391,7 @@ protected:
 
 TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(1);
@@ -433,7 +435,7 @@ TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
     // With the product back and a warehouse the line is confirmed, its
     // warehouse line going with the shipment.
     PickProduct(*line, Concrete);
-    ChooseInCombo(line->FWarehouse, S("Plac magazynowy A (utwardzony)"));
+    ChooseInCombo(line->FWarehouse, S("Magazyn główny"));
     EXPECT_EQ(SaveMessage(*line), QString());
     ASSERT_EQ(TopFrameAs<TWasteMovingFrame>(), editor);
     EXPECT_EQ(editor->WasteMovingElementGrid->Grid->Model->CellText(0, 4), S("Nowe KEO"));
@@ -444,14 +446,14 @@ TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
                           R"("waste_moving_element" "l" ON "l"."keo_element_id"="w"."keo_element_id" WHERE )"
                           R"("l"."waste_moving_id"=%1 AND "w"."deleted"=0)")
                             .arg(editor->Bean()->Id)),
-              S("14:200111:%1:0.75").arg(Concrete));
+              S("14:219011:%1:0.75").arg(Concrete));
 }
 
 // A new line may still change its kind: it is stored with the entry of the
 // kind it has at the save, and no other.
 TEST_F(ShipmentLines, ANewLineOfAnotherKindLeavesItsFirstEntry)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
     FillExport(*editor);
@@ -477,7 +479,7 @@ TEST_F(ShipmentLines, ANewLineOfAnotherKindLeavesItsFirstEntry)
 
 TEST_F(ShipmentLines, AStoredLineKeepsItsKindAndOpensUnchanged)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = OpenShipment();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(1);
@@ -508,7 +510,7 @@ TEST_F(ShipmentLines, AStoredLineKeepsItsKindAndOpensUnchanged)
 
 TEST_F(ShipmentLines, ACarrierNeedsAMeansOfTransport)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = OpenShipment();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(2);
@@ -550,7 +552,7 @@ TEST_F(ShipmentLines, ACarrierNeedsAMeansOfTransport)
 
 TEST_F(ShipmentLines, TheCatalogueGivesEntriesNotHeadings)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(1);

@@ -74,7 +74,7 @@ private:
 
 TEST_F(AbroadEntries, TheListsShowTheirEntriesAndExportTheirGrids)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadListFrame *list = ExportList();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->DeleteBeanBtn->isHidden());
@@ -111,7 +111,7 @@ TEST_F(AbroadEntries, TheListsShowTheirEntriesAndExportTheirGrids)
 
 TEST_F(AbroadEntries, TheChecksOfANewExportAndItsCard)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadEntryFrame *editor = NewExport();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->CaptionLabel->text(), S("Wywóz poza RP"));
@@ -152,7 +152,7 @@ TEST_F(AbroadEntries, TheChecksOfANewExportAndItsCard)
 
 TEST_F(AbroadEntries, AnExportSavedLocallyIsListedAndSentLater)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadEntryFrame *editor = NewExport();
     ASSERT_NE(editor, nullptr);
     Search(editor->FSearchWastecode, S("170405"));
@@ -194,7 +194,7 @@ TEST_F(AbroadEntries, AnExportSavedLocallyIsListedAndSentLater)
 
 TEST_F(AbroadEntries, ARefusalOfBdoStoresTheEntryAndSaysWhy)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadListFrame *list = ExportList();
     ASSERT_NE(list, nullptr);
     auto *editor = EditRow<TWasteAbroadEntryFrame>(*list, 229203);
@@ -218,7 +218,7 @@ TEST_F(AbroadEntries, ARefusalOfBdoStoresTheEntryAndSaysWhy)
 
 TEST_F(AbroadEntries, TheCountryAloneIsAChangeAndTheCardOfAStoredEntryStays)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadListFrame *list = ExportList();
     ASSERT_NE(list, nullptr);
     auto *editor = EditRow<TWasteAbroadEntryFrame>(*list, 229202);
@@ -251,7 +251,7 @@ TEST_F(AbroadEntries, TheCountryAloneIsAChangeAndTheCardOfAStoredEntryStays)
 
 TEST_F(AbroadEntries, AnImportKeepsItsReceivedMass)
 {
-    StartInPoznan();
+    StartIn(2022);
     TWasteAbroadListFrame *list = ImportList();
     ASSERT_NE(list, nullptr);
     auto *editor = EditRow<TWasteAbroadEntryFrame>(*list, 229204);
