@@ -81,6 +81,7 @@ TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport
 
 TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 {
+    AddImportInstallation();
     StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
@@ -109,6 +110,7 @@ TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 // first and then broken as the case says.
 TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
 {
+    AddImportInstallation();
     StartIn(2022);
     struct TCheck
     {
@@ -378,6 +380,16 @@ protected:
     static constexpr int Concrete = 219022;  // a product of 17 01 01
     static constexpr int Packaging = 229031; // a product without a waste code
 
+    // The company's product without a waste code (added here: other screens
+    // list the company's products).
+    void AddProductWithoutCode()
+    {
+        Execute({S(R"(INSERT INTO "product" ("id", "name", "company_id", "product_type", "is_hidden", "deleted") )"
+                   R"(VALUES (%1, 'Opakowania zbiorcze', %2, 1, 0, 0))")
+                     .arg(Packaging)
+                     .arg(Company)});
+    }
+
     // The product list (219) chooses as the user picks a product there.
     void PickProduct(TWasteMovingElementFrame &line, int product)
     {
@@ -391,6 +403,7 @@ protected:
 
 TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
 {
+    AddProductWithoutCode();
     StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
