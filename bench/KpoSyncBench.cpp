@@ -23,6 +23,7 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
+#include "DemoBenchPlace.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "UnsyncedDatabase.h"
@@ -34,18 +35,8 @@
 
 namespace {
 
-namespace demo = BdoSandboxDemo;
-
 constexpr int kSyncCards = 5000;
 constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
-
-int SyncBenchScalar(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -90,22 +81,7 @@ void BM_FullKpoSync(benchmark::State &state)
     for (auto _ : state) {
         auto session = std::make_unique<TBenchSession>(source);
         ClearCachedLists();
-        auto company = std::make_shared<TCompany>();
-        company->Id = 199998;
-        company->bdo_id = demo::CompanyId;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = 199999;
-        department->company = company;
-        department->bdo_id = demo::Eup1;
-        department->name = QStringLiteral("Zakład główny");
-        auto period = std::make_shared<TPeriod>();
-        period->Id = SyncBenchScalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-        period->period_name = QStringLiteral("2024");
-        WorkingContext() = TWorkingContext{company, department, period, 0};
-        auto wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = SyncBenchScalar(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
-        wasteCode->bdo_id = 150101;
-        CachedWasteCodeList().push_back(wasteCode);
+        EnterDemoBenchPlace();
 
         TBdoApiKpoBF facade;
         BdoAuthBFInstance().ForgetUser();
@@ -128,8 +104,8 @@ void BM_FullKpoSync(benchmark::State &state)
         state.counters["client_ms"] = double(total - answering) / 1e6;
         state.counters["client_share_pct"] = 100.0 * double(total - answering) / double(total);
         if (!result.Success || result.Added != kSyncCards ||
-            SyncBenchScalar(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
-            SyncBenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
+            BenchScalar(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
+            BenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
             state.SkipWithError("the mirror does not hold every card once");
         WorkingContext() = TWorkingContext{};
         ClearCachedLists();

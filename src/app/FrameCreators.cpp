@@ -6,6 +6,7 @@
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
+#include "PackagingFrames.h"
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
 #include "ShipmentFrames.h"
@@ -33,6 +34,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // KEO cards and their printing.
     for (const TAreaFrame &frame : RegisterFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // Products.
+    for (const TAreaFrame &frame : PackagingFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The department's stocks and opening balances, the register's report menu.
     for (const TAreaFrame &frame : StockFrames())

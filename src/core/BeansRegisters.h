@@ -178,6 +178,12 @@ public:
     TWarehouseDocumentElementPtr warehouse_element;
     TWarehouseDocumentElementList product_elements;
 
+    // The entry's waste code: its card's, or for a produced entry of a batch
+    // the code of the card it will stand on (NeedsNewCard: the processing's
+    // save makes that card).
+    TWasteCodePtr WasteCode;
+    bool NeedsNewCard = false;
+
     // Texts of the card's list.
     QString commune_text;
     QString contrahent_text;

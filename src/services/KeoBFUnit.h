@@ -5,6 +5,19 @@
 
 #include <vector>
 
+// A move of waste to another department of the company, as its editor
+// saves it: the sending entry (kind 14) with its lines, and the entry it makes
+// on the receiving department's KEO card (kind 15) or KEZSEiE card (kind 11).
+// A card the receiving department lacks comes numbered and is stored first.
+struct TDepartmentMove
+{
+    TKeoElementPtr entry;
+    TKeoElementPtr counterpart;
+    TKezseieElementPtr zseieCounterpart;
+    TKeoPtr newCard;
+    TKezseiePtr newZseieCard;
+};
+
 // The facade through which screens and the BDO services save and read KEO
 // and KEOK cards and their entries. Each write is one transaction of the
 // shared update query; reads go to the data class without one.
@@ -41,6 +54,17 @@ public:
     // another department the entry it made there. Answers the ids of the
     // register entries flagged deleted, the entry's own first.
     std::vector<int> DeleteKeoEntry(const TKeoElement &entry);
+    // The move in one write: the receiving department's new card, the
+    // counterpart (which the sending entry then names) and the sending entry
+    // with its lines and warehouse lines; a failure anywhere leaves none of
+    // them, and the new beans get their ids back.
+    void StoreDepartmentMove(const TDepartmentMove &move);
+    // A processing entry as its editor saves it, in one write: the new cards
+    // of its produced wastes first (their numbers taken already), then the
+    // entry with its batch, its produced entries (those flagged Deleted are
+    // deleted), its products, warehouse line and communal line, and then the
+    // received entry it processes (nil: none), which points to it from then on.
+    void StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received);
     // A card with its entries (its content loaded), in one write: each entry
     // with what hangs on it (the part number's entries and warehouse
     // elements of a processing entry, the transfer card of any entry that

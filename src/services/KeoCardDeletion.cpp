@@ -1,5 +1,6 @@
-// The deletion of a register entry and of a register card with their
-// entries, each one write: a failure half-way leaves the database as it was.
+// The writes of a register entry with what hangs on it, and of a register
+// card with its entries, each one write: a failure half-way leaves the
+// database as it was.
 #include "KeoBFUnit.h"
 
 #include "BeansRegisters.h"
@@ -105,5 +106,20 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
             }
         }
         dao.DeleteKeo(card);
+    });
+}
+
+void TKeoBF::StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received)
+{
+    Write([&] {
+        for (const TKeoPtr &card : newCards)
+            m_db.StoreKeo(card, true);
+        TDataDao &dao = ConnectedDao();
+        dao.StoreKeoElement(entry);
+        if (received) {
+            // Stored after the entry, so that its link holds the entry's id.
+            received->cfsg_processing_element = entry;
+            dao.StoreKeoElement(received);
+        }
     });
 }

@@ -640,6 +640,16 @@ void ShowExCodeHint(QWidget *image, const TWasteCode &wasteCode)
     image->setToolTip(wasteCode.code + QLatin1Char('\n') + wasteCode.description);
 }
 
+void DisplayZseieGroupCodes(QLabel *group, QLabel *kind, const TZseie *zseie)
+{
+    group->setText(zseie ? zseie->GroupSymbol() : QStringLiteral("-"));
+    group->setToolTip(zseie ? zseie->GroupDescription() : QString());
+    if (!kind)
+        return;
+    kind->setText(zseie ? zseie->SubgroupSymbol() : QStringLiteral("-"));
+    kind->setToolTip(zseie ? zseie->SubgroupDescription() : QString());
+}
+
 // ================================================================ administrative units
 
 TAdministrativeSelection &AdministrativeSelection()

@@ -14,6 +14,11 @@
 #include "BdoKpokTransportUnit.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
+#include "BdoWasteReportListUnit.h"
+#include "BdoWasteReportSectionIUnit.h"
+#include "BdoWasteReportSectionXIIUnit.h"
+#include "BdoWasteReportSectionXIUnit.h"
+#include "BdoWasteReportUnit.h"
 #include "FrameNumbers.h"
 #include "SynchronizeCardsWithBdoUnit.h"
 
@@ -56,6 +61,16 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        // The annual waste report: the list, the editor, its sections and the PKD search.
+        {fnBdoWasteReportListFrame, [] { return new TBdoWasteReportListFrame; }},
+        {fnBdoWasteReportFrame, [] { return new TBdoWasteReportFrame; }},
+        {fnBdoWasteReportSectionIListFrame, [] { return new TBdoWasteReportSectionIListFrame; }},
+        {fnBdoWasteReportSectionIFrame, [] { return new TBdoWasteReportSectionIFrame; }},
+        {fnBdoPkdSearchFrame, [] { return new TBdoPkdSearchFrame; }},
+        {fnBdoWasteReportSectionXIListFrame, [] { return new TBdoWasteReportSectionXIListFrame; }},
+        {fnBdoWasteReportSectionXIProducedListFrame, [] { return new TBdoWasteReportSectionXIProducedListFrame; }},
+        {fnBdoWasteReportSectionXIIListFrame, [] { return new TBdoWasteReportSectionXIIListFrame; }},
+        {fnBdoWasteReportSectionXIICollectedListFrame, [] { return new TBdoWasteReportSectionXIICollectedListFrame; }},
     };
 }
 

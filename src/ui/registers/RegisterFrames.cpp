@@ -3,8 +3,16 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalZseieUnit.h"
+#include "KeoElementDepMoveInUnit.h"
+#include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoElementPlantProducedUnit.h"
+#include "KeoElementProcessingElementUnit.h"
+#include "KeoElementProcessingProducedProductUnit.h"
+#include "KeoElementProcessingUnit.h"
+#include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedUnit.h"
 #include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
@@ -13,6 +21,8 @@
 #include "KpoEditMassUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ProductUnit.h"
+#include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
 {
@@ -22,10 +32,23 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementProducedFrame, [] { return new TKeoElementProducedFrame; }},
+        {fnKeoElementPlantProducedFrame, [] { return new TKeoElementPlantProducedFrame; }},
+        {fnKeoElementProcessingFrame, [] { return new TKeoElementProcessingFrame; }},
+        {fnKeoElementProcessingElementFrame, [] { return new TKeoElementProcessingElementFrame; }},
+        {fnKeoElementProcessingProducedProductFrame, [] { return new TKeoElementProcessingProducedProductFrame; }},
         {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
         {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
         {fnKeoElementWasteMovingFrame, [] { return new TKeoElementWasteMovingFrame; }},
         {fnKpoEditMassFrame, [] { return new TKpoEditMassFrame; }},
+        {fnZseieEditFrame, [] { return new TZseieEditFrame; }},
+        {fnKeoElementReceivedZseieFrame, [] { return new TKeoElementReceivedZseieFrame; }},
+        {fnKeoElementKpoZseieFrame, [] { return new TKeoElementKpoZseieFrame; }},
+        {fnKeoCommunalReceivedZseieFrame, [] { return new TKeoCommunalReceivedZseieFrame; }},
+        {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
+        {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
+        {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnProductFrame, [] { return new TProductFrame; }},
     };
 }

@@ -1,0 +1,280 @@
+// The entry download of a KEO card from the BDO sandbox on the loopback into
+// an empty card (a database copy with forced writes off): every kind's
+// search, the details of every entry, the new entries stored.
+//
+// The sandbox counts its own time, from a request read whole to its reply
+// handed to the socket, BDO's answer time included; the rest of a run's wall
+// time is the client's own: requests, replies read, the log, the beans and
+// the store. Bounds, each the median of the rounds' ratios:
+// - a card of 2 000 entries, the sandbox answering each request after
+//   30 ms as BDO takes its time: the client's own time at most a tenth of
+//   the run;
+// - without the delay, the client's own time per entry for 2 000 entries at
+//   most 1.5 times that for 200 (the two sizes taking turns in each round):
+//   nothing in the run grows faster than the card.
+
+#include "../tests/bdo/BdoDemoSandbox.h"
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeoBFUnit.h"
+#include "BdoEntryState.h"
+#include "BdoKeoBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DemoBenchPlace.h"
+#include "KeoBFUnit.h"
+#include "KeoServicesUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "UnsyncedDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+namespace demo = BdoSandboxDemo;
+
+constexpr int kBigCard = 2000;
+constexpr int kSmallCard = 200;
+constexpr int kBdoAnswerMs = 30;
+constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr double kPerEntryGrowthBound = 1.5;
+constexpr int kDelayedRounds = 3;
+constexpr int kGrowthRounds = 5;
+
+const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
+const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
+
+QString Day(int n)
+{
+    return QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
+}
+
+// A card of `count` entries: two fifths generated, a fifth each handed over
+// and received (holders not obliged to keep records) and treated.
+void AddBenchCard(TBdoSandbox &sandbox, const QString &cardId, int number, int count)
+{
+    sandbox.AddRegisterCard(QStringLiteral("keo"),
+                            {{QStringLiteral("keoId"), cardId},
+                             {QStringLiteral("eupId"), demo::Eup1},
+                             {QStringLiteral("year"), 2024},
+                             {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(number)},
+                             {QStringLiteral("wasteCodeId"), 150101}});
+    for (int n = 0; n < count; ++n) {
+        const double mass = 0.5 + n % 97 / 10.0;
+        switch (n % 5) {
+        case 0:
+        case 1:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoGenerated"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("installationName"), QStringLiteral("Sortownia odpadów")},
+                                      {QStringLiteral("wasteMassInstallation"), mass},
+                                      {QStringLiteral("wasteMassExcludingInstallation"), 0},
+                                      {QStringLiteral("wasteFromServices"), false},
+                                      {QStringLiteral("manufactureDate"), Day(n)}});
+            break;
+        case 2:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoForwarded"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("transferWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
+                                      {QStringLiteral("wasteMass"), mass},
+                                      {QStringLiteral("wasteCollectionDate"), Day(n)},
+                                      {QStringLiteral("additionalInfo"), QStringLiteral("Przekazano rolnikowi")}});
+            break;
+        case 3:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoCollected"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("collectionWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
+                                      {QStringLiteral("collectedMass"), mass},
+                                      {QStringLiteral("collectedDate"), Day(n)}});
+            break;
+        default:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoTreated"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("installationName"), QStringLiteral("Kompostownia")},
+                                      {QStringLiteral("treatedWasteMass"), mass},
+                                      {QStringLiteral("wasteProcessId"), 3801},
+                                      {QStringLiteral("processR"), true},
+                                      {QStringLiteral("isRecycle"), true},
+                                      {QStringLiteral("wasteRecycleTime"), Day(n)}});
+            break;
+        }
+    }
+}
+
+struct TRunTimes
+{
+    qint64 total = 0;
+    qint64 answering = 0;
+    qint64 Client() const { return total - answering; }
+};
+
+// One download of the card into a fresh copy of the database: the local card
+// linked to the BDO card, then the run, timed.
+TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, const QString &cardId, int count,
+                       benchmark::State &state)
+{
+    TBenchSession session(source);
+    ClearCachedLists();
+    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    CachedPeriodList().push_back(period);
+
+    auto mirror = std::make_shared<TBdoKeo>();
+    mirror->company = company;
+    mirror->department = department;
+    mirror->period = period;
+    mirror->wastecode = wasteCode;
+    mirror->bdo_id = cardId;
+    mirror->keo_connected = true;
+    ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(mirror);
+    auto card = std::make_shared<TKeo>();
+    card->number = QStringLiteral("K/1");
+    card->department = department;
+    card->period = period;
+    card->wastecode = wasteCode;
+    card->bdo_keo = mirror;
+    card->bdo_id = cardId;
+    card->bdo_synchronized = true;
+    ServiceInstance<TKeoBF>()->StoreKeo(card);
+
+    TBdoApiKeoBF facade;
+    BdoAuthBFInstance().ForgetUser();
+    BdoAuthBFInstance().GetContextToken();
+    TKeoElementSearchParam param;
+    param.Card = card;
+    param.BdoCardId = cardId;
+    param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
+    param.FetchNew = param.UpdateExisting = true;
+    TBdoKeoElementList list;
+
+    sandbox.ResetAnswerTime();
+    QElapsedTimer run;
+    run.start();
+    facade.SyncKeoEntriesWithBdo(param, list);
+    TRunTimes times;
+    times.total = run.nsecsElapsed();
+    times.answering = sandbox.BusyNanoseconds();
+
+    const int stored = BenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
+    if (stored != count)
+        state.SkipWithError("the card does not hold every entry of BDO's once");
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct TBenchWorld
+{
+    TBdoSandbox sandbox;
+    TBdoDemoAuthStore store;
+    QTemporaryDir dataFolder;
+    TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-keo-download"));
+};
+
+TBenchWorld *g_world = nullptr;
+
+void BM_KeoDownloadWithBdosDelay(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    std::vector<double> shares;
+    for (auto _ : state) {
+        world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+        for (int round = 0; round < kDelayedRounds; ++round) {
+            const TRunTimes times = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
+            shares.push_back(100.0 * double(times.Client()) / double(times.total));
+            state.counters["run_ms_" + std::to_string(round)] = double(times.total) / 1e6;
+            state.counters["client_ms_" + std::to_string(round)] = double(times.Client()) / 1e6;
+        }
+        world.sandbox.SetAnswerDelay(0);
+    }
+    state.counters["client_share_pct"] = Median(shares);
+}
+
+void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int round = 0; round < kGrowthRounds; ++round) {
+            // The sizes take turns, the first one changing from round to round.
+            TRunTimes small;
+            TRunTimes big;
+            if (round % 2) {
+                big = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
+                small = DownloadCard(world.sandbox, world.source, kSmallCardId, kSmallCard, state);
+            } else {
+                small = DownloadCard(world.sandbox, world.source, kSmallCardId, kSmallCard, state);
+                big = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
+            }
+            const double smallPerEntry = double(small.Client()) / kSmallCard;
+            const double bigPerEntry = double(big.Client()) / kBigCard;
+            ratios.push_back(bigPerEntry / smallPerEntry);
+            state.counters["us_per_entry_200_" + std::to_string(round)] = smallPerEntry / 1e3;
+            state.counters["us_per_entry_2000_" + std::to_string(round)] = bigPerEntry / 1e3;
+        }
+    }
+    state.counters["per_entry_ratio"] = Median(ratios);
+}
+
+BENCHMARK(BM_KeoDownloadWithBdosDelay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeoDownloadPerEntryGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchWorld world;
+    g_world = &world;
+    if (!world.sandbox.Start())
+        return 1;
+    world.sandbox.LoadState(TBdoSandbox::DemoState());
+    AddBenchCard(world.sandbox, kSmallCardId, 1, kSmallCard);
+    AddBenchCard(world.sandbox, kBigCardId, 2, kBigCard);
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = world.sandbox.BaseAddress();
+    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
+    MainServices().DBIsConnected = [] { return true; };
+    InstallKeoServices();
+    BdoAuthBFInstance().SetStore(&world.store);
+
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    bounds.CheckAtMost("client's share of a card of 2 000 entries, BDO answering in 30 ms [%]",
+                       bounds.Counter("BM_KeoDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
+    bounds.CheckAtMost("client's time per entry, 2 000 entries against 200",
+                       bounds.Counter("BM_KeoDownloadPerEntryGrowth", "per_entry_ratio"), kPerEntryGrowthBound);
+
+    BdoAuthBFInstance().SetStore(nullptr);
+    UninstallKeoServices();
+    ResetMainServices();
+    g_world = nullptr;
+    return bounds.ExitCode();
+}

@@ -1,0 +1,232 @@
+// The card side of the KEO facade: the department's cards of the year
+// downloaded into the mirror, one card refreshed, created, updated and
+// verified against BDO.
+
+#include "BdoApiKeoBFUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
+#include "BdoCardActions.h"
+#include "BdoEntryStateUnit.h"
+#include "BdoEntrySyncSteps.h"
+#include "BdoKeoBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoRegisterCardSteps.h"
+#include "BdoRestKeoUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "KeoBFUnit.h"
+#include "KeoDBUnit.h"
+#include "ProgramUtils.h"
+
+TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>())
+{
+    RemoveKeokEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeokBFInstance().RemoveEntry(entry); };
+}
+
+TBdoApiKeoBF::~TBdoApiKeoBF() = default;
+
+TBdoApiKeoBF &BdoApiKeoBFInstance()
+{
+    static TBdoApiKeoBF instance;
+    return instance;
+}
+
+// ================================================================ the year's cards
+
+bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText)
+{
+    TKeoSearchParam param;
+    param.Year = CurrentRegisterYear();
+    return SearchAllRegisterCards<TKeoSearchDTO>(
+        [&](int index) {
+            param.PageIndex = index;
+            return m_rest->SearchCards(param, token);
+        },
+        {}, items, errorText);
+}
+
+TBdoKeoPtr TBdoApiKeoBF::DownloadKeoCard(const QString &bdoId, const QString &token)
+{
+    return ReadRegisterCard<TBdoKeo, TBdoKeoDTO>([&] { return m_rest->GetCard(TKeoParam{bdoId}, token); },
+                                                 BdoKeoFromDto);
+}
+
+bool TBdoApiKeoBF::FetchKeoCards(const TKeoCardItems &items, const QString &token, TBdoKeoList &cards,
+                                 QString &errorText)
+{
+    return FetchRegisterCards<TBdoKeo, TBdoKeoSearchDTO>(
+        items, [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); },
+        QStringLiteral("Nie udało się pobrać danych KEO "), cards, errorText);
+}
+
+bool TBdoApiKeoBF::KeoDiffers(const TBdoKeo &stored, const TBdoKeo &downloaded)
+{
+    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
+           stored.ex_description != downloaded.ex_description || stored.produce != downloaded.produce ||
+           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
+           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
+           qAbs(stored.mass - downloaded.mass) >= 0.00005 ||
+           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
+           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+}
+
+void TBdoApiKeoBF::CopyKeoFields(TBdoKeo &stored, const TBdoKeo &downloaded)
+{
+    stored.wastecode = downloaded.wastecode;
+    stored.is_ex = downloaded.is_ex;
+    stored.ex_description = downloaded.ex_description;
+    stored.produce = downloaded.produce;
+    stored.collect = downloaded.collect;
+    stored.recycle = downloaded.recycle;
+    stored.dispose = downloaded.dispose;
+    stored.can_be_deleted = downloaded.can_be_deleted;
+    stored.mass = downloaded.mass;
+    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
+    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
+}
+
+TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department)
+{
+    TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
+    TRegisterCardKind<TBdoKeo, TBdoKeoSearchDTO> kind;
+    kind.word = QStringLiteral("KEO");
+    kind.none = QStringLiteral("Brak KEO w BDO");
+    kind.unchanged = QStringLiteral("Brak zmian dla KEO");
+    kind.search = [this](const QString &token, TKeoCardItems &items, QString &errorText) {
+        return SearchAllKeoCards(token, items, errorText);
+    };
+    kind.fetch = [this](const TKeoCardItems &items, const QString &token, TBdoKeoList &cards, QString &errorText) {
+        return FetchKeoCards(items, token, cards, errorText);
+    };
+    kind.findStored = [&](const TBdoKeo &card) { return mirror.FindBdoKeoByBdoId(card.bdo_id, department); };
+    kind.differs = KeoDiffers;
+    kind.copy = CopyKeoFields;
+    kind.store = [&](const TBdoKeoPtr &card) { mirror.StoreBdoKeo(card); };
+    return DownloadRegisterCards(department, kind);
+}
+
+TActionResult TBdoApiKeoBF::RefreshKeoFromBdo(const TBdoKeoPtr &card)
+{
+    return RefreshRegisterCard<TBdoKeo>(
+        *card, [&](const QString &token) { return DownloadKeoCard(card->bdo_id, token); }, KeoDiffers, CopyKeoFields,
+        [&] { ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card); });
+}
+
+// ================================================================ create and update
+
+TBdoKeoPtr TBdoApiKeoBF::BdoKeoFromKeo(const TKeo &card)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto mirror = std::make_shared<TBdoKeo>();
+    mirror->wastecode = card.wastecode;
+    mirror->company = context.CurrentCompany;
+    // The place of business the card is created for, whose token sends it.
+    mirror->department = card.department ? card.department : context.CurrentDepartment;
+    mirror->period = context.CurrentPeriod;
+    mirror->produce = card.produce;
+    mirror->collect = card.collect;
+    mirror->recycle = card.recycle;
+    mirror->dispose = card.dispose;
+    mirror->mass = card.initial_mass;
+    mirror->is_ex = card.is_ex;
+    mirror->ex_description = card.ex_description;
+    return mirror;
+}
+
+bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
+{
+    const TBdoKeoPtr mirror = BdoKeoFromKeo(*card);
+    // Sent once: a lost reply must not make a second card in BDO.
+    const TBdoResponse response = SendWithContextToken(
+        card->department, [&](const QString &token) { return m_rest->CreateCard(*mirror, token); });
+    if (response.Status != bsDone)
+        return false;
+    mirror->keo_connected = true;
+    LinkCreatedRegisterCard(
+        card, &TKeo::bdo_keo, mirror, [&] { TBdoKeoDB().StoreBdoKeo(mirror); },
+        [&] { KeoDBInstance()->StoreKeo(card); });
+    return true;
+}
+
+bool TBdoApiKeoBF::UpdateKeoInBdo(const TBdoKeoPtr &card)
+{
+    if (!SendRegisterCardUpdate([&](const QString &token) { return m_rest->UpdateCard(*card, token); }))
+        return false;
+    card->keo_connected = true;
+    ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card);
+    return true;
+}
+
+// ================================================================ verification
+
+bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
+{
+    const TKeo &card = *verify.keo;
+    QString token = RegisterDepartmentToken(card.department);
+    if (token.isEmpty()) {
+        failure = QStringLiteral("Nie udało się wygenerować tokena dostępowego");
+        return false;
+    }
+    TKeoElementSearchParam param;
+    param.Card = verify.keo;
+    param.BdoCardId = card.bdo_id;
+    param.FetchGenerated = param.FetchCollected = param.FetchTreated = param.FetchForwarded = true;
+    param.SumsOnly = true;
+    // Each kind's count and sums, from the first page of its search.
+    QStringList values;
+    const auto sums = [&](const auto &read, int &count) {
+        const auto search = SearchAllBdoEntries(param, token, read);
+        count = search.total;
+        values = search.sums;
+        return !search.failed;
+    };
+    const auto pages = [&](auto search) {
+        return [this, &param, search](const QString &t) { return (m_rest.get()->*search)(param, t); };
+    };
+    if (!sums(BdoEntryPages<TKeoCollectedSearchDTO>(pages(&TBdoRestKeo::SearchCollectedEntries)),
+              verify.bdo_collected_count)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przyjętych odpadach");
+        return false;
+    }
+    verify.bdo_collected_mass = RegisterSumMass(values, 0);
+    if (!sums(BdoEntryPages<TKeoGivenSearchDTO>(pages(&TBdoRestKeo::SearchForwardedEntries)), verify.bdo_given_count)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przekazanych odpadach");
+        return false;
+    }
+    verify.bdo_given_mass = RegisterSumMass(values, 0) + RegisterSumMass(values, 1);
+    if (!sums(BdoEntryPages<TKeoProducedSearchDTO>(pages(&TBdoRestKeo::SearchGeneratedEntries)),
+              verify.bdo_produced_count)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o wytworzonych odpadach");
+        return false;
+    }
+    verify.bdo_produced_mass = RegisterSumMass(values, 0);
+    verify.bdo_produced_services_mass = RegisterSumMass(values, 1);
+    if (!sums(BdoEntryPages<TKeoProcessingSearchDTO>(pages(&TBdoRestKeo::SearchTreatedEntries)),
+              verify.bdo_processed_count)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przetworzonych odpadach");
+        return false;
+    }
+    verify.bdo_processed_mass = 0;
+    for (qsizetype i = 0; i < 5; ++i)
+        verify.bdo_processed_mass += RegisterSumMass(values, i);
+    const TBdoKeoPtr bdoCard = DownloadKeoCard(card.bdo_id, token);
+    if (!bdoCard) {
+        failure = QStringLiteral("Nie udało się pobrać danych o stanach magazynowych");
+        return false;
+    }
+    verify.bdo_initial_mass = bdoCard->mass;
+    return true;
+}
+
+TKeoVerifyPtr TBdoApiKeoBF::VerifyKeoCard(const TKeoPtr &card)
+{
+    return VerifyRegisterCard(
+        card, [this](TKeoVerify &verify, QString &failure) { return FillBdoVerification(verify, failure); }, false);
+}
