@@ -180,7 +180,7 @@ public:
 
     // The entry's waste code: its card's, or for a produced entry of a batch
     // the code of the card it will stand on (NeedsNewCard: the processing's
-    // save makes that card).
+    // save makes that card; a shipment's save that of its lines).
     TWasteCodePtr WasteCode;
     bool NeedsNewCard = false;
 
@@ -191,9 +191,6 @@ public:
     TFixedText<30> given_card;
     QString bdo_ids;
     bool has_disposal_method = false;
-    // Not stored: a shipment's entry whose code has no card yet; the
-    // shipment's save gives it one.
-    bool NeedsNewCard = false;
 };
 TAVORIN_BEAN_TYPES(TKeoElement)
 
