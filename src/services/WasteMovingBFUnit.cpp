@@ -1,13 +1,11 @@
 #include "WasteMovingBFUnit.h"
 
-#include "BdoKeoDBUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BusinessServices.h"
 #include "DocumentNumberUnit.h"
-#include "KeoDBUnit.h"
 #include "ServicesDao.h"
 
 namespace {
@@ -103,15 +101,6 @@ void TWasteMovingBF::StoreWasteMoving(const TWasteMovingPtr &moving)
 void TWasteMovingBF::DeleteWasteMoving(const TWasteMovingPtr &moving)
 {
     ConnectedDao().DeleteWasteMoving(moving);
-}
-
-void TWasteMovingBF::StoreAbroadEntryLocally(const TNewKeoElementPtr &entry)
-{
-    Write([&] {
-        if (entry->bdo_keo_element)
-            TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
-        KeoDBInstance()->StoreKeoElement(entry);
-    });
 }
 
 TWasteMovingBF &WasteMovingBF()

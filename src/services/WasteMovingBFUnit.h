@@ -23,10 +23,6 @@ public:
     // of its code, else a new card of the code (numbered and stored at once,
     // so that a save tried again takes the same card).
     static void BookElements(TWasteMoving &moving);
-
-    // An entry of waste sent abroad or brought from abroad saved here only:
-    // its BDO copy, when it has one, then the entry, in one write.
-    void StoreAbroadEntryLocally(const TNewKeoElementPtr &entry);
 };
 
 TWasteMovingBF &WasteMovingBF();

@@ -1,6 +1,6 @@
 #include "WasteAbroadUnit.h"
 
-#include "AppErrors.h"
+#include "BdoApiKeoBFUnit.h"
 #include "BdoCardListUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoListExportUnit.h"
@@ -19,7 +19,6 @@
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
-#include "WasteMovingBFUnit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -77,12 +76,8 @@ QString StoredText(const QLineEdit *edit)
 
 std::function<TActionResult(const TNewKeoElementPtr &)> &AbroadEntrySender()
 {
-    // The BDO entry service is installed by the layer that sends entries;
-    // without it nothing is stored and the user is told so.
-    static std::function<TActionResult(const TNewKeoElementPtr &)> sender = [](const TNewKeoElementPtr &) {
-        throw EAppError(QStringLiteral("Wysyłanie wpisów do BDO nie jest jeszcze dostępne. Wpis nie został zapisany; "
-                                       "można go zapisać lokalnie."));
-        return TActionResult{};
+    static std::function<TActionResult(const TNewKeoElementPtr &)> sender = [](const TNewKeoElementPtr &entry) {
+        return BdoApiKeoBFInstance().SaveAndSendEntry(entry);
     };
     return sender;
 }
@@ -558,7 +553,7 @@ void TWasteAbroadEntryFrame::SaveBean()
         if (!entry->bdo_keo_element)
             UpdateBdoCopy(*entry, Exports);
         entry->entry_status = 1;
-        WasteMovingBF().StoreAbroadEntryLocally(entry);
+        StoreEntryWithCopy(entry);
     } else {
         UpdateBdoCopy(*entry, Exports);
         result = AbroadEntrySender()(entry);

@@ -23,7 +23,7 @@ class TLookupEdit;
 // How an entry with its BDO copy is stored and sent to BDO ("Zapisz w BDO"):
 // the BDO copy and the entry are stored, the entry is created or changed in
 // BDO, and the entry's BDO state tells the outcome (Message says why when it
-// failed). The BDO entry service sets it.
+// failed): the BDO KEO facade's SaveAndSendEntry.
 std::function<TActionResult(const TNewKeoElementPtr &)> &AbroadEntrySender();
 
 class TWasteAbroadListFrame : public TBeanListFrameOf<TNewKeoElement>

@@ -2,11 +2,15 @@
 // 547) on the pages "Przekazanie" and "Przyjęcie" of "Załącznik VII".
 #include "ShipmentFixture.h"
 
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeoBFUnit.h"
 #include "BdoCardListUnit.h"
+#include "BdoRestKeoUnit.h"
 #include "BeansBdo.h"
 #include "BusinessServices.h"
 #include "KeoBFUnit.h"
 #include "SpreadsheetReader.h"
+#include "bdo/BdoCardRows.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -150,70 +154,21 @@ TEST_F(AbroadEntries, TheChecksOfANewExportAndItsCard)
     editor->Modified = false;
 }
 
-TEST_F(AbroadEntries, AnExportSavedLocallyIsListedAndSentLater)
-{
-    StartIn(2022);
-    TWasteAbroadEntryFrame *editor = NewExport();
-    ASSERT_NE(editor, nullptr);
-    Search(editor->FSearchWastecode, S("170405"));
-    EXPECT_EQ(ComboEntries(editor->FKeo), QStringList{S("17/2022/KEO/0012345")});
-    FillExport(*editor);
-    editor->FRecycling->click();
-    SaveLocally(*editor);
-    EXPECT_EQ(LastMessage(), QString());
-    const int id = editor->Bean()->Id;
-    ASSERT_GT(id, 0);
-    EXPECT_TRUE(sent.isEmpty());
-    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
-    EXPECT_EQ(EntryColumns(id, S(R"("keo_id" || ':' || "type" || ':' || "entry_status" || ':' || )"
-                                 R"(CAST("given_mass" AS NUMERIC(9, 1)))")),
-              S("%1:18:1:2.5").arg(ScrapCard));
-    // Its BDO copy, not sent, keeps it on the list.
-    EXPECT_EQ(
-        Committed(S(R"(SELECT COALESCE("b"."bdo_id", '') || ':' || "b"."element_type" || ':' || "b"."given_type" )"
-                    R"(|| ':' || "b"."keo_id" || ':' || "a"."is_recycling" FROM "keo_element" "e" JOIN )"
-                    R"("bdo_keo_element" "b" ON "b"."id"="e"."bdo_keo_element_id" JOIN )"
-                    R"("bdo_keo_element_abroad" "a" ON "a"."id"="b"."bdo_keo_element_abroad_id" WHERE "e"."id"=%1)")
-                      .arg(id)),
-        S(":1:2:c0de0000-0000-4000-8000-000000229151:-1"));
-    EXPECT_TRUE(editor->WastecodeGB->isEnabled() == false && editor->FKeo->isEnabled() == false);
-
-    // "Zapisz w BDO" in the same showing sends it.
-    editor->FMass->setValue(2.75);
-    editor->SaveBeanBtn->click();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0]->Id, id);
-    ASSERT_TRUE(sent[0]->bdo_keo_element);
-    EXPECT_DOUBLE_EQ(sent[0]->bdo_keo_element->mass, 2.75);
-    EXPECT_EQ(sent[0]->bdo_keo_element->keo_id, S("c0de0000-0000-4000-8000-000000229151"));
-    EXPECT_EQ(EntryColumns(id, S(R"("entry_status")")), S("2"));
-    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane")));
-    MainServices().CloseChildFrame();
-    EXPECT_TRUE(RowIds(*ExportList()).contains(id));
-}
-
-TEST_F(AbroadEntries, ARefusalOfBdoStoresTheEntryAndSaysWhy)
+// The entry service's answer without a text of BDO's (no token: the token
+// service told the user) still says the entry was not sent.
+TEST_F(AbroadEntries, ARefusalWithoutWordsStillSaysTheEntryWasNotSent)
 {
     StartIn(2022);
     TWasteAbroadListFrame *list = ExportList();
     ASSERT_NE(list, nullptr);
     auto *editor = EditRow<TWasteAbroadEntryFrame>(*list, 229203);
     ASSERT_NE(editor, nullptr);
-    bdoAnswer = {false, S("Karta o podanym identyfikatorze nie istnieje."), {}};
-    editor->FMass->setValue(3);
-    const QStringList toastsBefore = Toasts();
-    editor->SaveBeanBtn->click();
-    EXPECT_EQ(LastMessage(), S("Karta o podanym identyfikatorze nie istnieje."));
-    EXPECT_EQ(Toasts(), toastsBefore) << "no word of a save";
-    EXPECT_EQ(EntryColumns(229203, S(R"("entry_status" || ':' || CAST("given_mass" AS NUMERIC(9, 1)))")), S("3:3.0"));
-    EXPECT_FALSE(editor->HasChanges());
-    EXPECT_EQ(TopFrameAs<TWasteAbroadEntryFrame>(), editor);
-
-    // Without a message of its own the refusal still says the entry was not sent.
     bdoAnswer = {false, {}, {}};
     editor->FMass->setValue(3.5);
+    const QStringList toastsBefore = Toasts();
     editor->SaveBeanBtn->click();
     EXPECT_EQ(LastMessage(), S("Wpis nie został wysłany do BDO."));
+    EXPECT_EQ(Toasts(), toastsBefore);
 }
 
 TEST_F(AbroadEntries, TheCountryAloneIsAChangeAndTheCardOfAStoredEntryStays)
@@ -269,6 +224,128 @@ TEST_F(AbroadEntries, AnImportKeepsItsReceivedMass)
     EXPECT_DOUBLE_EQ(sent[0]->bdo_keo_element->mass, 3.4);
     EXPECT_EQ(EntryColumns(229204, S(R"(CAST("received_mass" AS NUMERIC(9, 1)) || ':' || "comment")")),
               S("3.4:Foliapo sortowaniu"));
+}
+
+// The entries sent through the BDO KEO service to the sandbox, logged in as
+// a user with EKO-TRANS's API key; BDO holds the KEO card of 17 04 05.
+class AbroadEntriesInBdo : public ShipmentTest
+{
+protected:
+    static constexpr const char *Create = "WasteRegister/WasteRecordCard/v1/Keo/KeoForwarded/create";
+
+    void SetUp() override
+    {
+        ShipmentTest::SetUp();
+        ASSERT_TRUE(sandbox.Start());
+        sandbox.LoadState(BdoCardRows::SandboxState());
+        sandbox.AddRegisterCard(S("keo"), {{S("keoId"), S("c0de0000-0000-4000-8000-000000229151")},
+                                           {S("eupId"), BdoCardRows::SwarzedzEup},
+                                           {S("year"), 2022},
+                                           {S("cardNumber"), S("17/2022/KEO/0012345")},
+                                           {S("wasteCodeId"), 170405},
+                                           {S("wasteMass"), 0}});
+        AddUser(6101, S("admin"), S("Adm1n!"), true);
+        Execute({S(R"(INSERT INTO "bdo_user_auth" ("id", "user_id", "company_id", "client_id", "client_secret", )"
+                   R"("deleted") VALUES (700201, 6101, 199998, '%1', '%2', 0))")
+                     .arg(BdoCardRows::ClientId, BdoCardRows::ClientSecret)});
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n[BDO]\r\nBdoApiAddress=%4\r\n")
+                          .arg(Company)
+                          .arg(Department)
+                          .arg(PeriodId(2022))
+                          .arg(sandbox.BaseAddress()));
+        StartAs(S("admin"), S("Adm1n!"));
+        // The program's BDO services, older than this test, at its sandbox.
+        Settings().BdoApiAddress = sandbox.BaseAddress();
+        for (TBdoRestBase *rest :
+             std::initializer_list<TBdoRestBase *>{&BdoAuthBFInstance().Rest(), &BdoApiKeoBFInstance().Rest()}) {
+            rest->Client().ReceiveTimeout = 2000;
+            rest->Client().RateLimitWait = 1;
+        }
+        BdoAuthBFInstance().GeneralToken = {};
+        BdoAuthBFInstance().SampleCompanyToken = {};
+        BdoAuthBFInstance().ForgetUser();
+    }
+
+    QString EntryColumns(int id, const QString &columns)
+    {
+        return Committed(S(R"(SELECT %1 FROM "keo_element" WHERE "id"=%2)").arg(columns).arg(id));
+    }
+
+    TBdoSandbox sandbox;
+};
+
+TEST_F(AbroadEntriesInBdo, AnExportSavedLocallyIsListedAndThenSent)
+{
+    auto *list = ListOnPage<TWasteAbroadListFrame>(0);
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    auto *editor = TopFrameAs<TWasteAbroadEntryFrame>();
+    ASSERT_NE(editor, nullptr);
+    Search(editor->FSearchWastecode, S("170405"));
+    EXPECT_EQ(ComboEntries(editor->FKeo), QStringList{S("17/2022/KEO/0012345")});
+    editor->FMass->setValue(2.5);
+    Search(editor->FSearchCountry, S("Niemcy"));
+    editor->FCity->setText(S("Hamburg"));
+    Pick(editor->FRecycledMethod, MethodIndex(editor->FRecycledMethod, "R4"));
+    editor->FRecycling->click();
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(LastMessage(), QString());
+    const int id = editor->Bean()->Id;
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(sandbox.Requests(S(Create)).isEmpty()) << "saved here only";
+    EXPECT_TRUE(Toasts().contains(S("Pozycja została zapisana")));
+    EXPECT_EQ(EntryColumns(id, S(R"("keo_id" || ':' || "type" || ':' || "entry_status" || ':' || )"
+                                 R"(CAST("given_mass" AS NUMERIC(9, 1)))")),
+              S("%1:18:1:2.5").arg(ScrapCard));
+    // Its BDO copy, not sent, keeps it on the list.
+    EXPECT_EQ(
+        Committed(S(R"(SELECT COALESCE("b"."bdo_id", '') || ':' || "b"."element_type" || ':' || "b"."given_type" )"
+                    R"(|| ':' || "b"."keo_id" || ':' || "a"."is_recycling" FROM "keo_element" "e" JOIN )"
+                    R"("bdo_keo_element" "b" ON "b"."id"="e"."bdo_keo_element_id" JOIN )"
+                    R"("bdo_keo_element_abroad" "a" ON "a"."id"="b"."bdo_keo_element_abroad_id" WHERE "e"."id"=%1)")
+                      .arg(id)),
+        S(":1:2:c0de0000-0000-4000-8000-000000229151:-1"));
+    EXPECT_FALSE(editor->WastecodeGB->isEnabled());
+    EXPECT_FALSE(editor->FKeo->isEnabled());
+
+    // "Zapisz w BDO" in the same showing sends it.
+    editor->FMass->setValue(2.75);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), QString());
+    const QList<TSandboxRequest> creates = sandbox.Requests(S(Create));
+    ASSERT_EQ(creates.size(), 1);
+    const QJsonObject sent = creates.front().Json();
+    EXPECT_EQ(sent.value(S("keoId")).toString(), S("c0de0000-0000-4000-8000-000000229151"));
+    EXPECT_TRUE(creates.front().body.contains("Hamburg"));
+    EXPECT_EQ(EntryColumns(id, S(R"("entry_status" || ':' || "bdo_synchronized")")), S("2:-1"));
+    EXPECT_FALSE(editor->FBdoId->text().isEmpty());
+    EXPECT_EQ(Committed(S(R"(SELECT "b"."bdo_id" FROM "keo_element" "e" JOIN "bdo_keo_element" "b" ON )"
+                          R"("b"."id"="e"."bdo_keo_element_id" WHERE "e"."id"=%1)")
+                            .arg(id)),
+              editor->FBdoId->text());
+    EXPECT_TRUE(Toasts().contains(S("Zmiany zostały zapisane")));
+    MainServices().CloseChildFrame();
+    EXPECT_TRUE(RowIds(*ListOnPage<TWasteAbroadListFrame>(0)).contains(id));
+}
+
+TEST_F(AbroadEntriesInBdo, ARefusalOfBdoStoresTheEntryAndSaysWhy)
+{
+    auto *list = ListOnPage<TWasteAbroadListFrame>(0);
+    ASSERT_NE(list, nullptr);
+    auto *editor = EditRow<TWasteAbroadEntryFrame>(*list, 229203);
+    ASSERT_NE(editor, nullptr);
+    TSandboxReply refusal;
+    refusal.status = 400;
+    refusal.body = S("Karta o podanym identyfikatorze nie istnieje.").toUtf8();
+    sandbox.Script(S(Create), refusal);
+    editor->FMass->setValue(3);
+    const QStringList toastsBefore = Toasts();
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("400 Karta o podanym identyfikatorze nie istnieje."));
+    EXPECT_EQ(Toasts(), toastsBefore) << "no word of a save";
+    EXPECT_EQ(EntryColumns(229203, S(R"("entry_status" || ':' || CAST("given_mass" AS NUMERIC(9, 1)))")), S("3:3.0"));
+    EXPECT_FALSE(editor->HasChanges());
+    EXPECT_EQ(TopFrameAs<TWasteAbroadEntryFrame>(), editor);
 }
 
 } // namespace
