@@ -35,16 +35,6 @@ protected:
     static constexpr int KezseieCard = 229121;
     static constexpr int Remondis = 300014;
 
-    // The installation of the department that receives imports (the sample
-    // rows give the department none: other screens count the installations).
-    void AddImportInstallation()
-    {
-        Execute({S(R"(INSERT INTO "plant" ("id", "name", "shortname", "kind", "capacity", "decision_limit", )"
-                   R"("department_id", "deleted") VALUES (229041, 'Linia doczyszczania tworzyw sztucznych', )"
-                   R"('Doczyszczalnia', 0, 5000, 4000, %1, 0))")
-                     .arg(Department)});
-    }
-
     // "Ewidencja" -> "Załącznik VII" on the page.
     TWasteMovingMenuFrame *OpenMenu(int page)
     {

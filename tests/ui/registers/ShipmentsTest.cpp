@@ -7,6 +7,7 @@
 #include "DialogCodes.h"
 #include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
+#include "ProductListUnit.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -81,7 +82,6 @@ TEST_F(ShipmentScreens, TheMenuShowsItsThreeListsAndANewShipmentStartsAsAnExport
 
 TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 {
-    AddImportInstallation();
     StartIn(2022);
     TWasteMovingFrame *editor = NewShipment();
     ASSERT_NE(editor, nullptr);
@@ -96,7 +96,7 @@ TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
     // The receiver is an own installation of the department.
     EXPECT_TRUE(Shown(editor->FPlant));
     EXPECT_FALSE(Shown(editor->Receiver->ChooseBtn->parentWidget()));
-    EXPECT_EQ(ComboEntries(editor->FPlant), QStringList{S("Doczyszczalnia")});
+    EXPECT_EQ(ComboEntries(editor->FPlant), (QStringList{S("Granulator"), S("Spalarnia"), S("Sortownia gruzu")}));
 
     // Back to an export: the holder is the own company again.
     Choose(editor->FWasteMovingType, 0);
@@ -110,7 +110,6 @@ TEST_F(ShipmentScreens, AnImportTurnsTheHolderAndTheImporterRound)
 // first and then broken as the case says.
 TEST_F(ShipmentScreens, TheChecksOfASaveComeInTheirOrder)
 {
-    AddImportInstallation();
     StartIn(2022);
     struct TCheck
     {
@@ -390,14 +389,16 @@ protected:
                      .arg(Company)});
     }
 
-    // The product list (219) chooses as the user picks a product there.
+    // The product picked in the product list (219), opened as the chooser
+    // unless it is open still.
     void PickProduct(TWasteMovingElementFrame &line, int product)
     {
-        line.ChooseProductBtn->click();
-        EXPECT_NE(TopFrameAs<TWasteMovingElementFrame>(), &line) << "the product chooser is open";
-        ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), product);
-        ASSERT_NE(ChosenProduct(), nullptr);
-        OnProductChosen()();
+        if (!TopFrameAs<TProductListFrame>())
+            line.ChooseProductBtn->click();
+        auto *chooser = TopFrameAs<TProductListFrame>();
+        ASSERT_NE(chooser, nullptr);
+        ClickRowOf(*chooser, product);
+        chooser->ChoseProductBtn->click();
     }
 };
 
@@ -419,7 +420,7 @@ TEST_F(ShipmentLines, TheLineEditorChecksItsInputAndTakesTheCodeOfAProduct)
     // A product without a waste code is refused and the chooser stays.
     PickProduct(*line, Packaging);
     EXPECT_EQ(LastMessage(), S("Wybierz towar, dla którego określono kod odpadu"));
-    EXPECT_NE(TopFrameAs<TWasteMovingElementFrame>(), line);
+    EXPECT_NE(TopFrameAs<TProductListFrame>(), nullptr) << "the chooser stays";
     ASSERT_EQ(ProductChooserFilter().product_type, 1);
     // A real product sets the code; the code cannot be cleared beside it.
     PickProduct(*line, Concrete);
