@@ -64,6 +64,20 @@ void EnableItem(QButtonGroup *group, int index, bool enabled)
         button->setEnabled(enabled);
 }
 
+// A contractor's quick search with "Wybierz..." (the contractor chooser) beside it.
+QWidget *NewContrahentSearchRow(QWidget *parent, TLookupEdit *&search, QPushButton *&choose)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    search = new TLookupEdit(QStringLiteral("szukaj..."), row);
+    choose = new QPushButton(QStringLiteral("Wybierz..."), row);
+    SetTag(choose, 1);
+    layout->addWidget(search, 1);
+    layout->addWidget(choose);
+    return row;
+}
+
 QCheckBox *NewMeansBox(const QString &caption, QWidget *parent, const std::function<void()> &changed)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -172,15 +186,7 @@ TWasteMovingParty::TWasteMovingParty(TWasteMovingFrame &frame, QGroupBox *group,
     FNameL = NewValueLabel(group);
     FNameL->setWordWrap(true);
     form->addRow(QStringLiteral("Nazwa"), FNameL);
-    auto *search = new QWidget(group);
-    auto *row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearch = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseBtn, 1);
-    row->addWidget(FSearch, 1);
-    row->addWidget(ChooseBtn);
-    form->addRow(search);
+    form->addRow(NewContrahentSearchRow(group, FSearch, ChooseBtn));
     FPerson = new QComboBox(group);
     form->addRow(QStringLiteral("Osoba do kontaktów"), FPerson);
 
@@ -409,15 +415,7 @@ TWasteMovingFrame::TWasteMovingFrame()
     ForeignTransportPanel = BeginGroup(QString());
     FTransContrahent = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Nazwa"), FTransContrahent, false);
-    auto *carrierSearch = new QWidget(FieldsPanel);
-    auto *carrierRow = new QHBoxLayout(carrierSearch);
-    carrierRow->setContentsMargins(0, 0, 0, 0);
-    FSearchTransportContrahent = new TLookupEdit(QStringLiteral("szukaj..."), carrierSearch);
-    ChooseTransportBtn = new QPushButton(QStringLiteral("Wybierz..."), carrierSearch);
-    SetTag(ChooseTransportBtn, 1);
-    carrierRow->addWidget(FSearchTransportContrahent, 1);
-    carrierRow->addWidget(ChooseTransportBtn);
-    FieldsLayout->addRow(carrierSearch);
+    FieldsLayout->addRow(NewContrahentSearchRow(FieldsPanel, FSearchTransportContrahent, ChooseTransportBtn));
     FTransporterPerson = new QComboBox(FieldsPanel);
     AddFieldRow(QStringLiteral("Osoba do kontaktów"), FTransporterPerson, false);
     auto *carrierMeans = new QWidget(FieldsPanel);
