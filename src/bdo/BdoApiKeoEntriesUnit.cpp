@@ -38,19 +38,6 @@ TBdoKeoElementPtr NewBdoCopy(int elementType)
     return copy;
 }
 
-// The BDO copy (when the entry has one), then the entry, then what the
-// caller adds, in one write: a failure leaves none of them.
-void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {})
-{
-    RunInWriteTransaction([&] {
-        if (entry->bdo_keo_element)
-            TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
-        KeoDBInstance()->StoreKeoElement(entry);
-        if (more)
-            more();
-    });
-}
-
 TKeoPtr RequireKeoCard(const TKeoPtr &card, const TWasteCodePtr &wasteCode)
 {
     if (!card)

@@ -435,7 +435,9 @@ public:
     void DeleteWasteMoving(const TWasteMovingPtr &moving);
     int GetWasteMovingIdOfEntry(int entryId);
     TWasteMovingCatalogPtr LookupWasteMovingCatalog(int id);
-    void StoreWasteMovingElement(const TWasteMovingElementPtr &element);
+    // A line of a shipment with its register entry, inside the shipment's write.
+    void WriteWasteMovingElement(const TWasteMovingElementPtr &element);
+    void DeleteWasteMovingEntry(const TWasteMovingElement &element);
 
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.

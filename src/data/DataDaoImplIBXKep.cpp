@@ -6,10 +6,12 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
+#include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "WarehouseElementLines.h"
 
 #include <algorithm>
 
@@ -377,11 +379,13 @@ void TDataDaoImplIBX::SaveKepManaged(const TKepManagedPtr &entry)
     RunInRunningOrOwnWrite([&] {
         if (entry->kpo)
             WriteKpo(entry->kpo);
+        FollowWarehouseFlag(entry->has_warehouse_document_element, entry->warehouse_element);
         TFbQuery &q = *m_updateQuery;
         if (entry->Id <= 0)
             InsertBean(KepManagedTable(), q, entry);
         else
             UpdateBean(KepManagedTable(), q, *entry);
+        WriteOwnedWarehouseElement(entry, &TKepManaged::warehouse_element, &TWarehouseDocumentElement::kep_managed_id);
     });
     entry->Modified = false;
 }
@@ -415,6 +419,15 @@ void TDataDaoImplIBX::LoadKepManaged(const TKepManagedPtr &entry)
     e.given_mass = row.given_mass;
     e.recycling_type = row.recycling_type;
     e.has_warehouse_document_element = row.has_warehouse_document_element;
+    const int line = e.has_warehouse_document_element ? DataDao()->GetWarehouseElementIdsOfKepManaged(e.Id) : 0;
+    if (line > 0) {
+        e.warehouse_element = std::make_shared<TWarehouseDocumentElement>();
+        e.warehouse_element->Id = line;
+        DataDao()->GetWarehouseDocumentElement(*e.warehouse_element);
+        e.warehouse_element->kep_managed_id = e.Id;
+    } else {
+        e.warehouse_element = nullptr;
+    }
     e.Loaded = true;
     if (IdOf(row.car) > 0 && (!e.car || e.car->Id != row.car->Id))
         e.car = Cached(row.car, [this](int id) { return FindCar(id); });
@@ -431,7 +444,11 @@ void TDataDaoImplIBX::LoadKepManaged(const TKepManagedPtr &entry)
 
 void TDataDaoImplIBX::DeleteKepManaged(int entryId)
 {
-    RunInRunningOrOwnWrite([&] { FlagDeleteKepRow(*m_updateQuery, "kep_managed", entryId); });
+    RunInRunningOrOwnWrite([&] {
+        FlagDeleteKepRow(*m_updateQuery, "kep_managed", entryId);
+        // Its warehouse line goes with it: a live line would still count in the warehouse.
+        FlagWarehouseElementsOf(*m_updateQuery, "kep_managed_id", entryId);
+    });
 }
 
 // ---------------------------------------------------------------- vehicles

@@ -794,6 +794,15 @@ void StepB49()
     Execute(R"(CREATE INDEX IDX_ADM_PNA_POSTAL_CODE ON "adm_pna" ("postal_code");)");
 }
 
+// The means of transport of a shipment's carriers (road, rail, sea, air,
+// inland waters): the supplied carrier table has no column for them.
+void StepB50()
+{
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" ADD "road" SMALLINT, ADD "rail" SMALLINT, )"
+                       R"(ADD "sea" SMALLINT, ADD "air" SMALLINT, ADD "inland_waters" SMALLINT;)"));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -966,6 +975,7 @@ const TStepEntry kSteps[] = {
     {"B.46", "B.47", 3, StepB47},
     {"B.47", "B.48", 3, StepB48},
     {"B.48", "B.49", 3, StepB49},
+    {"B.49", "B.50", 3, StepB50},
 };
 // clang-format on
 

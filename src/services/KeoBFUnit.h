@@ -3,6 +3,7 @@
 #include "BusinessFacade.h"
 #include "KeoDBUnit.h"
 
+#include <functional>
 #include <vector>
 
 // A move of waste to another department of the company, as its editor
@@ -158,3 +159,7 @@ private:
 };
 
 TKeoBF *KeoBFInstance();
+
+// An entry's BDO copy (when it has one), then the entry, then what the
+// caller adds, in one write: a failure leaves none of them.
+void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {});

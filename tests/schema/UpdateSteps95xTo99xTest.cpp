@@ -19,6 +19,12 @@ protected:
         for (const char *sql : statements)
             Execute(QString::fromUtf8(sql));
     }
+    // A database before the step to B.50: its carriers have no means of transport.
+    void DropCarrierMeans()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
+                               R"(DROP "air", DROP "inland_waters")"));
+    }
 };
 
 } // namespace
@@ -351,9 +357,11 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
     // A database at B.46 has no vehicle-number table yet (the step to B.48
-    // makes it) nor the index of the postal codes (B.49).
+    // makes it), nor the index of the postal codes (B.49), nor the carriers'
+    // means of transport (B.50).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
+    DropCarrierMeans();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -414,6 +422,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     Execute(QStringLiteral(R"(DELETE FROM "adm_pna")"));
     Execute(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", "poviat_id", )"
                            R"("commune_id") VALUES (700001, '19-411', 'Świętajno', 11, 139, 2884))"));
+    DropCarrierMeans();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -446,6 +455,31 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     EXPECT_EQ(
         Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='IDX_ADM_PNA_POSTAL_CODE')")),
         1);
+}
+
+// The step to B.50 gives the carriers of shipments their five means of
+// transport; a carrier stored before has none of them.
+TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropCarrierMeans();
+    Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
+                           R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT COALESCE("road", 0) || COALESCE("rail", 0) || COALESCE("sea", 0) || )"
+                            R"(COALESCE("air", 0) || COALESCE("inland_waters", 0) FROM "waste_moving_to_contrahent" )"
+                            R"(WHERE "id"=700101)")),
+        "00000");
+    Execute(
+        QStringLiteral(R"(UPDATE "waste_moving_to_contrahent" SET "road"=-1, "inland_waters"=-1 WHERE "id"=700101)"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "road" + "inland_waters" FROM "waste_moving_to_contrahent" WHERE )"
+                                    R"("id"=700101)")),
+              -2);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
