@@ -591,6 +591,7 @@ public:
     bool dispose = false;
     TPlantPtr plant;
     TRecyclingMethodPtr recycling_method;
+    int activity_mode = 0;       // where the activity flags came from (0..3)
     TKepCollectedList collected; // live entries, by date
     TKepManagedList managed;
 };

@@ -72,6 +72,10 @@ public:
     // has one, the counterpart of a move, the entries moved in), then the card.
     // No entry of a deleted card stays live.
     void DeleteKeoCard(const TKeo &card);
+    // A local transfer card (kinds 0 and 1) with the register entry its
+    // origin made it from (KEO, KEKOS, KEZSEiE or KEP), in one write: a
+    // failure leaves both.
+    void DeleteKpoCard(const TKpo &card);
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
     // Without a department: the current one.
