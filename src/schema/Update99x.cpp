@@ -794,6 +794,19 @@ void StepB49()
     Execute(R"(CREATE INDEX IDX_ADM_PNA_POSTAL_CODE ON "adm_pna" ("postal_code");)");
 }
 
+// ---------------------------------------------------------------- B.55
+
+// The KPO priority of a BDO KEO card (the card a transfer card is put on
+// first among the cards of its waste code) is the program's own flag: it
+// used to be kept in the column of BDO's hazardous-waste reclassification,
+// which every download of the card overwrites. It gets a column of its own.
+// What that column holds now is BDO's reclassification as the last download
+// brought it, not a choice of the user's, so no card starts with priority.
+void StepB55()
+{
+    Execute(R"(ALTER TABLE "bdo_keo" ADD "kpo_priority" SMALLINT DEFAULT 0 NOT NULL;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -966,6 +979,7 @@ const TStepEntry kSteps[] = {
     {"B.46", "B.47", 3, StepB47},
     {"B.47", "B.48", 3, StepB48},
     {"B.48", "B.49", 3, StepB49},
+    {"B.49", "B.55", 3, StepB55},
 };
 // clang-format on
 

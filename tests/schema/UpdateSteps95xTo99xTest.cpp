@@ -448,6 +448,29 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
         1);
 }
 
+// The step to B.55 gives a BDO KEO card's KPO priority a column of its own;
+// BDO's reclassification, where the priority was kept, gives no card one.
+TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    // The database before the step.
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
+        Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
+                    .arg(QLatin1StringView(row)));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || "kpo_priority" || ':' || "hazard_waste_reclass", ' ') )"
+                                  R"(FROM (SELECT * FROM "bdo_keo" WHERE "id" BETWEEN 7201 AND 7203 ORDER BY "id"))")),
+              QStringLiteral("7201:0:-1 7202:0:0 7203:0:1"));
+    // A new card starts without priority.
+    Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id") VALUES (7204))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "kpo_priority" FROM "bdo_keo" WHERE "id"=7204)")), 0);
+}
+
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
