@@ -1,7 +1,10 @@
 #include "BdoFrames.h"
 
 #include "BaseFrameUnit.h"
+#include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoListUnit.h"
+#include "BdoKeoUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -56,6 +59,10 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        // KEO cards held in BDO: the list, the card, the one-value prompt of its actions.
+        {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
+        {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
+        {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
     };
 }
 
