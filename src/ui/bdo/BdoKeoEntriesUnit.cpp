@@ -24,6 +24,7 @@
 #include "FrameNumbers.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
+#include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -35,31 +36,6 @@
 #include <algorithm>
 
 namespace {
-
-// A step that raises a user's error fails with its text; the run goes on.
-TActionResult GuardedStep(const std::function<TActionResult()> &step)
-{
-    try {
-        return step();
-    } catch (const EAppError &error) {
-        if (!IsUserError(error))
-            throw;
-        TActionResult failed;
-        failed.Message = error.Message();
-        return failed;
-    }
-}
-
-// The same for a step that answers only whether it succeeded.
-bool GuardedFlagStep(const std::function<bool()> &step)
-{
-    return GuardedStep([&step] {
-               TActionResult result;
-               result.Success = step();
-               return result;
-           })
-        .Success;
-}
 
 QDateTime OrderDate(const TNewKeoElement &entry, bool transportDates)
 {
@@ -80,6 +56,29 @@ bool IsReceipt(const TNewKeoElement &entry)
 }
 
 } // namespace
+
+TActionResult GuardedBulkStep(const std::function<TActionResult()> &step)
+{
+    try {
+        return step();
+    } catch (const EAppError &error) {
+        if (!IsUserError(error))
+            throw;
+        TActionResult failed;
+        failed.Message = error.Message();
+        return failed;
+    }
+}
+
+bool GuardedBulkFlagStep(const std::function<bool()> &step)
+{
+    return GuardedBulkStep([&step] {
+               TActionResult result;
+               result.Success = step();
+               return result;
+           })
+        .Success;
+}
 
 int BdoKeoEntryEditorFrame(const TNewKeoElement &entry)
 {
@@ -118,7 +117,8 @@ void TBdoKeoFrame::BuildFooter()
         SetTag(b, 1);
         b->resize(b->fontMetrics().horizontalAdvance(caption) + 20, 30);
         b->move(8, 22);
-        connect(b, &QPushButton::clicked, this, [this, kind] { RunButtonHandler([this, kind] { AddEntryClick(kind); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, kind] { RunButtonHandler([this, kind] { AddEntryClick(kind); }); });
         return b;
     };
     AddProducedBtn = button(QStringLiteral("Wytworzenie"), 1);
@@ -177,7 +177,8 @@ void TBdoKeoFrame::UpdateAddButtons()
     const TWasteCode *code = card ? card->wastecode.get() : nullptr;
     AddGivenPersonBtn->setVisible(code && card->period && !code->ListDecreesForYear(*card->period).empty());
     int left = 8;
-    for (QPushButton *b : {AddProducedBtn, AddExemptCollectedBtn, AddProcessingBtn, AddGivenExcemptBtn, AddGivenPersonBtn}) {
+    for (QPushButton *b :
+         {AddProducedBtn, AddExemptCollectedBtn, AddProcessingBtn, AddGivenExcemptBtn, AddGivenPersonBtn}) {
         if (b->isHidden())
             continue;
         b->move(left, b->y());
@@ -238,6 +239,10 @@ void TBdoKeoFrame::OpenEntryEditor(const TNewKeoElementPtr &entry)
     const int frame = BdoKeoEntryEditorFrame(*entry);
     if (frame < 0)
         return;
+    if (m_contrahentsStale) {
+        ReloadCachedList(clkContrahents);
+        m_contrahentsStale = false;
+    }
     if (replace)
         MainServices().ReplaceChildFrame(frame);
     else
@@ -284,21 +289,9 @@ bool TBdoKeoFrame::OwnsEntry(const TNewKeoElement &entry) const
 
 int TBdoKeoFrame::RepositionEntry(int index, bool added)
 {
-    if (index < 0 || index >= int(Entries.size()))
-        return index;
-    const QDateTime date = OrderDate(*Entries[std::size_t(index)], TransportDates);
-    int at = index;
-    while (at > 0 && OrderDate(*Entries[std::size_t(at - 1)], TransportDates) > date)
-        --at;
-    if (!added && at == index)
-        while (at + 1 < int(Entries.size()) && OrderDate(*Entries[std::size_t(at + 1)], TransportDates) < date)
-            ++at;
-    if (at != index) {
-        const TNewKeoElementPtr moved = Entries[std::size_t(index)];
-        Entries.erase(Entries.begin() + index);
-        Entries.insert(Entries.begin() + at, moved);
-    }
-    return at;
+    const bool transport = TransportDates;
+    return MoveEntryToItsDate(Entries, index, added,
+                              [transport](const TNewKeoElement &entry) { return OrderDate(entry, transport); });
 }
 
 void TBdoKeoFrame::EntryAdded(const TNewKeoElementPtr &entry)
@@ -413,9 +406,21 @@ void TBdoKeoFrame::RegisterEntryHandlers()
 
 // ---------------------------------------------------------------- bulk actions
 
-TBaseProgressFrame *TBdoKeoFrame::OpenProgress(const QString &header, const TNewKeoElementList &entries)
+TNewKeoElementList TBdoKeoFrame::TickedOrTell(const QString &noneMessage) const
 {
-    MainServices().OpenChildFrame(fnBaseProgressFrame);
+    TNewKeoElementList ticked = SelectedBeans();
+    if (ticked.empty())
+        MainServices().ShowInfo(noneMessage);
+    return ticked;
+}
+
+TBaseProgressFrame *TBdoKeoFrame::OpenProgress(const QString &header, const TNewKeoElementList &entries,
+                                               bool replacePrompt)
+{
+    if (replacePrompt)
+        MainServices().ReplaceChildFrame(fnBaseProgressFrame);
+    else
+        MainServices().OpenChildFrame(fnBaseProgressFrame);
     auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
     if (!progress)
         return nullptr;
@@ -424,106 +429,96 @@ TBaseProgressFrame *TBdoKeoFrame::OpenProgress(const QString &header, const TNew
     return progress;
 }
 
-void TBdoKeoFrame::DeleteKeoElementMenuClick()
+void TBdoKeoFrame::RunEntryFlagSteps(const QString &header, const TNewKeoElementList &entries,
+                                     std::function<bool(const TNewKeoElementPtr &)> step)
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
-        return;
-    }
-    TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Usuń wpisy w programie i w BDO"), selected);
+    TBaseProgressFrame *progress = OpenProgress(header, entries);
     if (!progress)
         return;
-    progress->PrepareTaskOf<TNewKeoElement>([](const TNewKeoElementPtr &entry) {
-        return GuardedFlagStep([&entry] {
-            // Moves in and metal receipts are removed where they were made.
-            if (entry->type == 6 || entry->type == 15)
-                return false;
-            if (entry->bdo_synchronized)
-                return BdoApiKeoBFInstance().RemoveEntry(entry).Success;
-            DataDao()->DeleteKeoElement(entry->Id);
-            return true;
-        });
-    });
+    progress->PrepareTaskOf<TNewKeoElement>(
+        [step](const TNewKeoElementPtr &entry) { return GuardedBulkFlagStep([&] { return step(entry); }); });
     progress->SetContinueOnError(true);
     progress->SetAfterCloseHandler([this] { ReloadEntries(); });
+}
+
+void TBdoKeoFrame::RunEntryResultSteps(TBaseProgressFrame *progress,
+                                       std::function<TActionResult(const TNewKeoElementPtr &)> step,
+                                       std::function<void()> afterClose)
+{
+    if (!progress)
+        return;
+    progress->PrepareResultTaskOf<TNewKeoElement>(
+        [step](const TNewKeoElementPtr &entry) { return GuardedBulkStep([&] { return step(entry); }); });
+    progress->SetContinueOnError(true);
+    progress->SetAfterCloseHandler(afterClose ? std::move(afterClose) : [this] { ReloadEntries(); });
+}
+
+void TBdoKeoFrame::DeleteKeoElementMenuClick()
+{
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
+        return;
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy w programie i w BDO"), ticked, [](const TNewKeoElementPtr &entry) {
+        // Moves in and metal receipts are removed where they were made.
+        if (entry->type == 6 || entry->type == 15)
+            return false;
+        if (entry->bdo_synchronized)
+            return BdoApiKeoBFInstance().RemoveEntry(entry).Success;
+        DataDao()->DeleteKeoElement(entry->Id);
+        return true;
+    });
 }
 
 void TBdoKeoFrame::DeleteKeoElementLocalMenuClick()
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
         return;
-    }
-    TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Usuń wpisy tylko w programie"), selected);
-    if (!progress)
-        return;
-    progress->PrepareTaskOf<TNewKeoElement>([](const TNewKeoElementPtr &entry) {
-        return GuardedFlagStep([&entry] {
-            DataDao()->DeleteKeoElement(entry->Id);
-            return true;
-        });
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy tylko w programie"), ticked, [](const TNewKeoElementPtr &entry) {
+        DataDao()->DeleteKeoElement(entry->Id);
+        return true;
     });
-    progress->SetContinueOnError(true);
-    progress->SetAfterCloseHandler([this] { ReloadEntries(); });
 }
 
 void TBdoKeoFrame::SendToBdoKeoElementMenuClick()
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycje na liście."));
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje na liście."));
+    if (ticked.empty())
         return;
-    }
     TNewKeoElementList sendable;
-    for (const TNewKeoElementPtr &entry : selected)
+    for (const TNewKeoElementPtr &entry : ticked)
         if (BdoEntrySendable(entry->entry_status))
             sendable.push_back(entry);
     if (sendable.empty()) {
         MainServices().ShowInfo(QStringLiteral("Brak pozycji do wysłania."));
         return;
     }
-    TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Wyślij do BDO"), sendable);
-    if (!progress)
-        return;
-    progress->PrepareResultTaskOf<TNewKeoElement>([](const TNewKeoElementPtr &entry) {
-        return GuardedStep([&entry] { return BdoApiKeoBFInstance().SendEntry(entry); });
-    });
-    progress->SetContinueOnError(true);
-    progress->SetAfterCloseHandler([this] { ReloadEntries(); });
+    RunEntryResultSteps(OpenProgress(QStringLiteral("Wyślij do BDO"), sendable),
+                        [](const TNewKeoElementPtr &entry) { return BdoApiKeoBFInstance().SendEntry(entry); });
 }
 
 void TBdoKeoFrame::ResendKeoElementMenuClick()
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycje na liście"));
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje na liście"));
+    if (ticked.empty())
         return;
-    }
-    if (std::any_of(selected.begin(), selected.end(),
+    if (std::any_of(ticked.begin(), ticked.end(),
                     [](const TNewKeoElementPtr &entry) { return entry->entry_status != besDeletedInBdo; })) {
         MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć tylko pozycje ze statusem \"Usunięty w BDO\""));
         return;
     }
-    TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Wyślij ponownie do BDO"), selected);
-    if (!progress)
-        return;
-    progress->PrepareTaskOf<TNewKeoElement>([](const TNewKeoElementPtr &entry) {
-        return GuardedFlagStep([&entry] { return BdoApiKeoBFInstance().ResendEntryDeletedInBdo(entry).Success; });
+    RunEntryFlagSteps(QStringLiteral("Wyślij ponownie do BDO"), ticked, [](const TNewKeoElementPtr &entry) {
+        return BdoApiKeoBFInstance().ResendEntryDeletedInBdo(entry).Success;
     });
-    progress->SetContinueOnError(true);
-    progress->SetAfterCloseHandler([this] { ReloadEntries(); });
 }
 
 void TBdoKeoFrame::SaveBdoPlantMenuClick()
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć elementy do ustawienia nazwy instalacji"));
+    const TNewKeoElementList ticked =
+        TickedOrTell(QStringLiteral("Należy zaznaczyć elementy do ustawienia nazwy instalacji"));
+    if (ticked.empty())
         return;
-    }
-    for (const TNewKeoElementPtr &entry : selected) {
+    for (const TNewKeoElementPtr &entry : ticked) {
         if (entry->type != 1 && entry->type != 3 && entry->type != 4) {
             MainServices().ShowInfo(
                 QStringLiteral("Nazwę instalacji można ustawić tylko dla wytworzonych i przetworzonych elementów."));
@@ -544,31 +539,22 @@ void TBdoKeoFrame::SaveBdoPlantMenuClick()
     prompt->SetParameterCaption(QStringLiteral("Nazwa instalacji w BDO"));
     prompt->SetOnNext([this, prompt] {
         InstallationName = prompt->GetTextParameter();
-        const TNewKeoElementList entries = SelectedBeans();
-        MainServices().ReplaceChildFrame(fnBaseProgressFrame);
-        auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
-        if (!progress)
-            return;
-        progress->SetHeaderText(QStringLiteral("Zapisz instalację w BDO"));
-        progress->SetTaskBeans(entries);
         const TKeoPtr card = Card;
         const QString name = InstallationName;
-        progress->PrepareResultTaskOf<TNewKeoElement>([card, name](const TNewKeoElementPtr &entry) {
-            return GuardedStep(
-                [&] { return BdoApiKeoBFInstance().SetEntryInstallationInBdo(entry, *card, name); });
-        });
-        progress->SetContinueOnError(true);
-        progress->SetAfterCloseHandler([this] { ResetFrame(); });
+        RunEntryResultSteps(
+            OpenProgress(QStringLiteral("Zapisz instalację w BDO"), SelectedBeans(), true),
+            [card, name](const TNewKeoElementPtr &entry) {
+                return BdoApiKeoBFInstance().SetEntryInstallationInBdo(entry, *card, name);
+            },
+            [this] { ResetFrame(); });
     });
 }
 
 void TBdoKeoFrame::CreateProcessingFromSelectedMenuClick()
 {
-    const TNewKeoElementList selected = SelectedBeans();
-    if (selected.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycje do przetworzenia"));
+    const TNewKeoElementList selected = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do przetworzenia"));
+    if (selected.empty())
         return;
-    }
     if (!std::all_of(selected.begin(), selected.end(),
                      [](const TNewKeoElementPtr &entry) { return IsReceipt(*entry); })) {
         MainServices().ShowInfo(QStringLiteral("Należy wybrać tylko przyjęcia odpadów"));

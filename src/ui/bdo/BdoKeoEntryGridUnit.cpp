@@ -4,19 +4,20 @@
 #include "BdoKeoUnit.h"
 
 #include "BeanGridUnit.h"
-#include "BooleanEditLinkUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansPlain.h"
 #include "BeansRegisters.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "ExcelExportUnit.h"
-#include "ExportGrid.h"
 #include "GridUtils.h"
+#include "KeoGridExport.h"
+#include "KeoUnit.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 
@@ -108,32 +109,6 @@ int CardYear(const TKeo *card)
 {
     return card && card->period ? PeriodYear(*card->period) : QDate::currentDate().year();
 }
-
-// The grid as the export reads it: the rows shown and the sum row.
-class TBdoKeoGridExport : public TExportGrid
-{
-public:
-    explicit TBdoKeoGridExport(const TBdoKeoFrame &frame) : m_frame(frame), m_grid(*frame.KeoElementListGrid) {}
-
-    int ColumnCount() const override { return bkcCount; }
-    bool IsColumnHidden(int column) const override { return m_grid.ColumnWidth(column) == 0; }
-    int RowCount() const override
-    {
-        const TBeanGridModel &model = *m_grid.Model;
-        return FixedRowCount() + model.ShownCount() + (model.HasSumRow() ? 1 : 0);
-    }
-    int FixedRowCount() const override { return 2; }
-    QString DisplayText(int row, int column) const override
-    {
-        if (row < FixedRowCount())
-            return m_grid.Model->Columns()[std::size_t(column)].Caption;
-        return m_frame.CellText(row - FixedRowCount(), column);
-    }
-
-private:
-    const TBdoKeoFrame &m_frame;
-    const TBeanGrid &m_grid;
-};
 
 // Widths of the columns 11 to 16 in the width modes; the grid is as wide as
 // the columns it shows.
@@ -236,9 +211,8 @@ void TBdoKeoFrame::BuildGrid()
     TColumnConfig selected =
         FlagColumn<TNewKeoElement>(QString(), 20, [](const TNewKeoElement &e) { return e.Selected; });
     selected.EditorType = edNone;
-    TColumnConfig index = TextColumn<TNewKeoElement>(QString(), 0, [this](const TNewKeoElement &e) {
-        return QString::number(IndexOfEntry(e));
-    });
+    TColumnConfig index = TextColumn<TNewKeoElement>(
+        QString(), 0, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e)); });
     index.EditorType = edNone;
     index.Hidden = true;
 
@@ -248,18 +222,17 @@ void TBdoKeoFrame::BuildGrid()
         MassColumn(QStringLiteral("eksploatacja instalacji"), 89, &ProducedInPlantMass),
         MassColumn(QStringLiteral("poza instalacją"), 87, &ProducedOutsideMass),
         received,
-        TextColumn<TNewKeoElement>(QStringLiteral("Nr KPO(K)"), 85,
-                                   [](const TNewKeoElement &e) {
-                                       return e.type == 2 || e.type == 9 ? e.received_card.text() : QString();
-                                   }),
+        TextColumn<TNewKeoElement>(
+            QStringLiteral("Nr KPO(K)"), 85,
+            [](const TNewKeoElement &e) { return e.type == 2 || e.type == 9 ? e.received_card.text() : QString(); }),
         MassColumn(QStringLiteral("masa [Mg]"), 70, &ManagedMass),
         ListFilterColumn(QStringLiteral("R/D"), 35, 1, &BdoKeoEntryMethod),
         given,
-        TextColumn<TNewKeoElement>(QStringLiteral("Nr KPO(K)"), 85,
-                                   [](const TNewKeoElement &e) { return e.type == 7 ? e.given_card.text() : QString(); }),
+        TextColumn<TNewKeoElement>(
+            QStringLiteral("Nr KPO(K)"), 85,
+            [](const TNewKeoElement &e) { return e.type == 7 ? e.given_card.text() : QString(); }),
         ListFilterColumn(QStringLiteral("Rodzaj"), 90, 0, &BdoKeoEntryKindText),
-        ListFilterColumn(QStringLiteral("Instalacja"), 0, 0,
-                         [](const TNewKeoElement &e) { return e.plant_shortname; }),
+        ListFilterColumn(QStringLiteral("Instalacja"), 0, 0, [](const TNewKeoElement &e) { return e.plant_shortname; }),
         ListFilterColumn(QStringLiteral("Instalacja w BDO"), 0, 0,
                          [](const TNewKeoElement &e) { return e.plant_name.text(); }),
         ListFilterColumn(QStringLiteral("Gmina"), 0, 0, [](const TNewKeoElement &e) { return e.commune_text; }),
@@ -344,7 +317,8 @@ void TBdoKeoFrame::BuildGrid()
     SwitchDatesBtn->setToolTip(
         QStringLiteral("Przycisk przełącza pomiędzy datami transportu a przyjęcia z KPO i KPOK."));
     SwitchDatesBtn->setGeometry(42, 2, 72, kHeaderRowHeight - 4);
-    connect(SwitchDatesBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SwitchDatesBtnClick(); }); });
+    connect(SwitchDatesBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { SwitchDatesBtnClick(); }); });
 
     ExpandGridBtn = new QPushButton(QStringLiteral(">"), MainPanel);
     CollapseGridBtn = new QPushButton(QStringLiteral("<"), MainPanel);
@@ -364,9 +338,9 @@ void TBdoKeoFrame::BuildGrid()
     SelectElements->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     SelectElements->setPopupMode(QToolButton::InstantPopup);
     auto *rules = new QMenu(SelectElements);
-    static const char *const captions[] = {"Wytworzenia nie powiązane z KPO", "Wytworzenia powiązane z KPO",
-                                           "Wytworzenia powiązane z KPO (ex)", "Wytworzenia powiązane z KPO (bez ex)",
-                                           "Przekazania KPO (ex)",            "Przekazania KPO (bez ex)"};
+    static const char *const captions[] = {
+        "Wytworzenia nie powiązane z KPO",      "Wytworzenia powiązane z KPO", "Wytworzenia powiązane z KPO (ex)",
+        "Wytworzenia powiązane z KPO (bez ex)", "Przekazania KPO (ex)",        "Przekazania KPO (bez ex)"};
     for (int rule = 0; rule < bksCount; ++rule) {
         QAction *action = rules->addAction(QString::fromUtf8(captions[rule]));
         connect(action, &QAction::triggered, this, [this, rule] { SelectElementsItemSelected(rule); });
@@ -400,10 +374,11 @@ int TBdoKeoFrame::IndexOfEntry(const TNewKeoElement &entry) const
 void TBdoKeoFrame::SortEntries()
 {
     const bool transport = TransportDates;
-    std::stable_sort(Entries.begin(), Entries.end(), [transport](const TNewKeoElementPtr &a, const TNewKeoElementPtr &b) {
-        return (transport ? TNewKeoElement::CompareByTransportDate(*a, *b) : TNewKeoElement::CompareByDate(*a, *b)) <
-               0;
-    });
+    std::stable_sort(Entries.begin(), Entries.end(),
+                     [transport](const TNewKeoElementPtr &a, const TNewKeoElementPtr &b) {
+                         return (transport ? TNewKeoElement::CompareByTransportDate(*a, *b)
+                                           : TNewKeoElement::CompareByDate(*a, *b)) < 0;
+                     });
     m_indexes.clear();
 }
 
@@ -449,8 +424,9 @@ void TBdoKeoFrame::UpdateBalance()
     }
     Balance = in - out;
     FBilans->setText(FormatGridNumber(Balance, 4));
-    LBilans->setText(Entries.empty() ? QStringLiteral("Bilans [Mg]")
-                                     : QStringLiteral("Bilans (%1/%2) [Mg]").arg(model.ShownCount()).arg(Entries.size()));
+    LBilans->setText(Entries.empty()
+                         ? QStringLiteral("Bilans [Mg]")
+                         : QStringLiteral("Bilans (%1/%2) [Mg]").arg(model.ShownCount()).arg(Entries.size()));
 }
 
 void TBdoKeoFrame::SelectEntry(const TNewKeoElementPtr &entry)
@@ -640,30 +616,25 @@ QString TBdoKeoFrame::CellText(int row, int column) const
     return model.CellText(row, column);
 }
 
-TBdoKeoGridExporter &BdoKeoGridExport()
-{
-    static TBdoKeoGridExporter exporter = &ExportGridsToSpreadsheet;
-    return exporter;
-}
-
 void TBdoKeoFrame::ExportButtonClick()
 {
-    const QString file = BdoKeoExportFileChooser()();
+    const QString file = KeoExportFileChooser()();
     if (file.isEmpty())
         return;
     TBeanGrid &grid = *KeoElementListGrid;
     // The ticks are no part of the sheet.
     grid.SetColumnWidth(bkcSelected, 0);
-    const TBdoKeoGridExport table(*this);
+    const TKeoGridExport table(grid);
     TExcelExportParameters sheet;
     sheet.Grid = &table;
     sheet.SheetName = QStringLiteral("KEO");
-    sheet.NumericColumns = {bkcNumber, bkcDate, bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven};
+    sheet.NumericColumns = {bkcNumber,  bkcDate, bkcProducedInPlant, bkcProducedOutside, bkcReceived,
+                            bkcManaged, bkcGiven};
     sheet.FirstRow = 3;
     sheet.FirstColumn = 1;
     sheet.WithHeaderRows = false;
     try {
-        BdoKeoGridExport()({sheet}, file, QStringLiteral("bdo_keo.xls"), false);
+        KeoGridExport()({sheet}, file, QStringLiteral("bdo_keo.xls"), false);
     } catch (...) {
         grid.SetColumnWidth(bkcSelected, 20);
         throw;

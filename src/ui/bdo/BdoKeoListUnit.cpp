@@ -5,20 +5,20 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoUnit.h"
-#include "BooleanEditLinkUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DataUnit.h"
-#include "EvidencePermissionBFUnit.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
+#include "KeoListUnit.h"
 #include "ProgramUtils.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -27,20 +27,6 @@
 #include <QPushButton>
 
 namespace {
-
-// A step that raises a user's error fails with its text; the run goes on.
-TActionResult GuardedCardStep(const std::function<TActionResult()> &step)
-{
-    try {
-        return step();
-    } catch (const EAppError &error) {
-        if (!IsUserError(error))
-            throw;
-        TActionResult failed;
-        failed.Message = error.Message();
-        return failed;
-    }
-}
 
 TActionResult Failure(const QString &message)
 {
@@ -76,7 +62,8 @@ TBdoKeoListFrame::TBdoKeoListFrame(QWidget *parent) : TBeanListFrameOf<TKeo>(par
         *marks[activity] = handled(edit->addAction(QString::fromUtf8(activities[activity])),
                                    [this, activity] { MarkActivityClick(activity); });
     QMenu *remove = AddButtonDropDown(DeleteBeanBtn);
-    DeleteAllLocalMenu = handled(remove->addAction(QStringLiteral("Usuń zaznaczone")), [this] { DeleteAllLocalClick(); });
+    DeleteAllLocalMenu =
+        handled(remove->addAction(QStringLiteral("Usuń zaznaczone")), [this] { DeleteAllLocalClick(); });
     DeleteBdoSyncMenu =
         handled(remove->addAction(QStringLiteral("Usuń powiązanie z BDO")), [this] { DeleteBdoSyncClick(); });
     RemoveBdoDataMenu =
@@ -216,27 +203,10 @@ void TBdoKeoListFrame::AddBeanBtnClick()
 
 void TBdoKeoListFrame::AddCardForChosenCode()
 {
-    const TWasteCodePtr code = ChosenWasteCode();
-    // A chapter or group is no code: the chooser stays.
-    if (!code || code->level < 2 || !NewCard)
-        return;
-    if (!code->Loaded)
-        ContextServices().LoadWasteCodeDecrees(*code);
-    QString refusal;
-    if (EvidencePermissionBF().DenyKeoWithoutDecision(*code, refusal)) {
-        MainServices().ShowInfo(refusal);
-        return;
+    if (const TKeoPtr card = NewCardOfChosenCode(NewCard, false)) {
+        CurrentBdoKeoCard() = card;
+        MainServices().OpenMainPanel(fnBdoKeoFrame);
     }
-    const TWorkingContext &context = WorkingContext();
-    const TKeoPtr card = NewCard;
-    NewCard.reset();
-    card->wastecode = code;
-    card->number = QString();
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    DataDao()->LoadKeoCardContent(card, false);
-    CurrentBdoKeoCard() = card;
-    MainServices().OpenMainPanel(fnBdoKeoFrame);
 }
 
 // ---------------------------------------------------------------- activities
@@ -255,7 +225,7 @@ void TBdoKeoListFrame::MarkActivityClick(int activity)
     if (!progress)
         return;
     progress->PrepareResultTaskOf<TKeo>([activity](const TKeoPtr &card) {
-        return GuardedCardStep([&] {
+        return GuardedBulkStep([&] {
             const auto flagOf = [activity](auto &bean) -> bool & {
                 switch (activity) {
                 case 0:
@@ -384,7 +354,7 @@ void TBdoKeoListFrame::UsudanezKEOwBDO1Click()
     if (!progress)
         return;
     progress->PrepareResultTaskOf<TKeo>([](const TKeoPtr &card) {
-        return GuardedCardStep([&card] { return BdoApiKeoBFInstance().RemoveCardDataFromBdo(card); });
+        return GuardedBulkStep([&card] { return BdoApiKeoBFInstance().RemoveCardDataFromBdo(card); });
     });
     progress->SetContinueOnError(false);
     progress->SetAfterCloseHandler([this] { FillGrid(); });
@@ -436,7 +406,8 @@ TActionResult TBdoKeoListFrame::MoveCardToNextYear(const TKeo &card)
     const TPeriodPtr next = card.period ? PeriodOfNextYear(CachedPeriodList(), card.period.get()) : nullptr;
     // The copy needs the period it is kept in.
     if (!next || PeriodYear(*next) != PeriodYear(*card.period) + 1)
-        return Failure(QStringLiteral("Nie przeniesiono KEO ") + number + QStringLiteral(" - w programie brak okresu ") +
+        return Failure(QStringLiteral("Nie przeniesiono KEO ") + number +
+                       QStringLiteral(" - w programie brak okresu ") +
                        QString::number(card.period ? PeriodYear(*card.period) + 1 : 0));
     if (!card.department || !card.wastecode)
         return Failure(QStringLiteral("Nie przeniesiono KEO ") + number);
@@ -475,7 +446,7 @@ void TBdoKeoListFrame::MoveKeoToNextYearBtnClick()
     if (!progress)
         return;
     progress->PrepareResultTaskOf<TKeo>(
-        [](const TKeoPtr &card) { return GuardedCardStep([&card] { return MoveCardToNextYear(*card); }); });
+        [](const TKeoPtr &card) { return GuardedBulkStep([&card] { return MoveCardToNextYear(*card); }); });
     progress->SetContinueOnError(true);
     progress->SetAfterCloseHandler([this] { FillGrid(); });
 }
@@ -523,7 +494,7 @@ void TBdoKeoListFrame::SendKeoElementsToBdoClick()
     if (!progress)
         return;
     progress->PrepareResultTaskOf<TKeo>([](const TKeoPtr &card) {
-        return GuardedCardStep([&card] { return BdoApiKeoBFInstance().SendCardEntries(*card); });
+        return GuardedBulkStep([&card] { return BdoApiKeoBFInstance().SendCardEntries(*card); });
     });
     progress->SetContinueOnError(false);
     progress->SetAfterCloseHandler([this] { FillGrid(); });
@@ -539,8 +510,8 @@ void TBdoKeoListFrame::OfferServiceCommuneRepair()
     const int year = PeriodYear(*context.CurrentPeriod);
     if (year != 2023 && year != 2024)
         return;
-    const TNewKeoElementList entries = ServiceInstance<TKeoBF>()->ListKpoProducedEntriesWithoutPgo(
-        *context.CurrentDepartment, *context.CurrentPeriod);
+    const TNewKeoElementList entries =
+        ServiceInstance<TKeoBF>()->ListKpoProducedEntriesWithoutPgo(*context.CurrentDepartment, *context.CurrentPeriod);
     if (entries.empty())
         return;
     if (MainServices().AskYesNo(QStringLiteral("Znaleziono %1 wpisów wytworzeń w ramach usług bez zapisanej gminy.<br>"
@@ -552,7 +523,7 @@ void TBdoKeoListFrame::OfferServiceCommuneRepair()
     if (!progress)
         return;
     progress->PrepareResultTaskOf<TNewKeoElement>([](const TNewKeoElementPtr &entry) {
-        return GuardedCardStep([&entry] {
+        return GuardedBulkStep([&entry] {
             TActionResult result;
             result.Success = true;
             ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);

@@ -30,7 +30,6 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -82,15 +81,6 @@ TBdoKeoHandOver &BdoKeoHandOver()
 {
     static TBdoKeoHandOver handOver;
     return handOver;
-}
-
-std::function<QString()> &BdoKeoExportFileChooser()
-{
-    static std::function<QString()> chooser = [] {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Eksport karty ewidencji"),
-                                            QStringLiteral("keo.xlsx"), QStringLiteral("Arkusze (*.xlsx *.xls)"));
-    };
-    return chooser;
 }
 
 TBdoKeoFrame::TBdoKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
@@ -246,9 +236,11 @@ void TBdoKeoFrame::ResetFrame()
     TBeanEditFrame::ResetFrame();
     FKpoPriority->setVisible(Settings().KpoPriority);
     LocalSave = false;
-    // The entry editors choose among these.
-    for (int kind : {clkContrahents, clkProducts, clkPlants})
+    // The entry editors choose among these; the long list of contractors is
+    // read again before the card's first editor opens.
+    for (int kind : {clkProducts, clkPlants})
         ReloadCachedList(kind);
+    m_contrahentsStale = true;
     SelectedEntry.reset();
     NewEntry.reset();
     ResetFilterRow(*KeoElementListGrid);
@@ -580,8 +572,8 @@ void TBdoKeoFrame::UpdateBasicKeoDataClick()
     FCaption->setText(wasteCode ? wasteCode->code.text() : QString());
     FCaption->setToolTip(wasteCode ? wasteCode->DescriptionForPeriod(Card->period.get()) : QString());
     FCodeDescription->setToolTip(wasteCode ? wasteCode->description_2015 : QString());
-    FCodeDescription->setText(FCodeDescription->fontMetrics().elidedText(
-        FCodeDescription->toolTip(), Qt::ElideRight, FCodeDescription->width()));
+    FCodeDescription->setText(FCodeDescription->fontMetrics().elidedText(FCodeDescription->toolTip(), Qt::ElideRight,
+                                                                         FCodeDescription->width()));
     FInitialMass->blockSignals(true);
     FInitialMass->setValue(Card->initial_mass);
     FInitialMass->blockSignals(false);
@@ -712,8 +704,8 @@ void TBdoKeoFrame::LayoutHeaderButtons()
     CollapseHeaderBtn->move(right - CollapseHeaderBtn->width(), 44);
     FBdoSynchronized->move(CollapseHeaderBtn->x() - FBdoSynchronized->width() - 10, 42);
     FCodeDescription->resize(std::max(50, FBdoSynchronized->x() - 10 - FCodeDescription->x()), 20);
-    FCodeDescription->setText(FCodeDescription->fontMetrics().elidedText(
-        FCodeDescription->toolTip(), Qt::ElideRight, FCodeDescription->width()));
+    FCodeDescription->setText(FCodeDescription->fontMetrics().elidedText(FCodeDescription->toolTip(), Qt::ElideRight,
+                                                                         FCodeDescription->width()));
 }
 
 void TBdoKeoFrame::AdjustWidth()

@@ -13,6 +13,7 @@
 // selection, export) and BdoKeoEntriesUnit.cpp (adding, the entry editors,
 // what they report back, the bulk actions).
 
+#include "ActionResultUnit.h"
 #include "BeanEditUnit.h"
 
 #include <QStringList>
@@ -33,18 +34,9 @@ class QPushButton;
 class QToolButton;
 class TBaseProgressFrame;
 class TBeanGrid;
-struct TExcelExportParameters;
 
 // The card the list shows on panel 464 (the entry editors read it too).
 TKeoPtr &CurrentBdoKeoCard();
-
-// The file the entry grid is exported to; empty when the user cancels.
-std::function<QString()> &BdoKeoExportFileChooser();
-// How the grid is written (the exchange layer's export; tests look at what
-// they are handed).
-using TBdoKeoGridExporter = std::function<void(const std::vector<TExcelExportParameters> &sheets,
-                                               const QString &file, const QString &templateName, bool open)>;
-TBdoKeoGridExporter &BdoKeoGridExport();
 
 // What the KEO screens hand the panels of the entry download (468), of the
 // card list's synchronisation (463) and of the verification (567, 549),
@@ -97,6 +89,11 @@ enum TBdoKeoSelectionRule {
     bksGivenWithOtherKpo,
     bksCount
 };
+
+// A step of a bulk action that raises a user's error fails with its text;
+// the run goes on. A step that answers only whether it succeeded the same.
+TActionResult GuardedBulkStep(const std::function<TActionResult()> &step);
+bool GuardedBulkFlagStep(const std::function<bool()> &step);
 
 // The text of an entry's kind in column "Rodzaj".
 QString BdoKeoEntryKindText(const TNewKeoElement &entry);
@@ -274,11 +271,22 @@ private:
     int RepositionEntry(int index, bool added);
     // An entry of the card read again as the list reads it.
     void ReloadEntryRow(int id);
-    TBaseProgressFrame *OpenProgress(const QString &header, const TNewKeoElementList &entries);
+    // The ticked entries; none: the message and nothing.
+    TNewKeoElementList TickedOrTell(const QString &noneMessage) const;
+    // The progress panel over the entries (in the place of the prompt on top).
+    TBaseProgressFrame *OpenProgress(const QString &header, const TNewKeoElementList &entries,
+                                     bool replacePrompt = false);
+    // A run over the entries that goes on after a failed step and reads the
+    // card's entries again when the panel closes (or runs `afterClose`).
+    void RunEntryFlagSteps(const QString &header, const TNewKeoElementList &entries,
+                           std::function<bool(const TNewKeoElementPtr &)> step);
+    void RunEntryResultSteps(TBaseProgressFrame *progress, std::function<TActionResult(const TNewKeoElementPtr &)> step,
+                             std::function<void()> afterClose = {});
     void ShowCollapsed(bool collapsed);
 
     mutable std::unordered_map<const TBean *, int> m_indexes;
     bool m_filling = false;
     bool m_allSelected = false;
     bool m_collapsed = false;
+    bool m_contrahentsStale = false;
 };

@@ -54,7 +54,7 @@ protected:
         {
             const char *kind;
             int number;
-        } held[] = {{"KeoGenerated", 101}, {"KeoCollected", 104}, {"KeoTreated", 105}, {"KeoTreated", 106},
+        } held[] = {{"KeoGenerated", 101}, {"KeoCollected", 104}, {"KeoTreated", 105},  {"KeoTreated", 106},
                     {"KeoForwarded", 107}, {"KeoCollected", 110}, {"KeoForwarded", 115}};
         for (const auto &entry : held) {
             const QString idKey = S("keo") + QString::fromLatin1(entry.kind).mid(3) + S("Id");

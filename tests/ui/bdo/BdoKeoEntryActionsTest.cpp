@@ -10,8 +10,8 @@
 #include "BusinessServices.h"
 #include "KeoBFUnit.h"
 
-#include <QLineEdit>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -260,7 +260,8 @@ TEST_F(BdoKeoEntryActions, TheEditorBaseSavesTellsTheCardAndNamesBdosRefusal)
     editor.Mass->setValue(12);
     editor.SaveBeanBtn->click();
     EXPECT_FALSE(editor.Sent.Success);
-    EXPECT_TRUE(Shown().last().startsWith(S("Wpis zapisano w programie, ale BDO go nie przyjęło"))) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().startsWith(S("Wpis zapisano w programie, ale BDO go nie przyjęło")))
+        << Shown().last().toStdString();
     EXPECT_EQ(int(toasts.size()), toastsBefore) << "no \"Dane zostały zapisane\"";
     EXPECT_EQ(EntryColumn(720101, "entry_status"), QString::number(besUpdateError));
     EXPECT_EQ(Cell(*card, 720101, bkcStatus), S("Błąd aktualizacji w BDO")) << "the card heard of it";

@@ -9,6 +9,7 @@
 #include "ExportGrid.h"
 #include "FilterValueUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoUnit.h"
 
 namespace {
 
@@ -26,10 +27,14 @@ protected:
               R"("receiver_type", "sender_type", "service_produced", "commited", "deleted") SELECT %1, 199998, "id", )"
               R"(0, '%2', '%3', 7, 2, 3722, %4, 1, 1, '%5', '%5', 0, 255, 0, 0, 0 FROM "period" WHERE )"
               R"("period_name"='2026')");
-        Execute({kpo.arg(720403).arg(S("KPO/00123456/2026/30"), S("c0de0000-0000-4000-8000-000000000403")).arg(0).arg(
-                     S("2026-02-25 09:00:00")),
-                 kpo.arg(720401).arg(S("KPO/00123456/2026/31"), S("c0de0000-0000-4000-8000-000000000401")).arg(-1).arg(
-                     S("2026-01-20 09:00:00")),
+        Execute({kpo.arg(720403)
+                     .arg(S("KPO/00123456/2026/30"), S("c0de0000-0000-4000-8000-000000000403"))
+                     .arg(0)
+                     .arg(S("2026-02-25 09:00:00")),
+                 kpo.arg(720401)
+                     .arg(S("KPO/00123456/2026/31"), S("c0de0000-0000-4000-8000-000000000401"))
+                     .arg(-1)
+                     .arg(S("2026-01-20 09:00:00")),
                  S(R"(UPDATE "bdo_keo_element" SET "bdo_kpo_id"=720403 WHERE "id"=720201)"),
                  S(R"(UPDATE "bdo_keo_element" SET "bdo_kpo_id"=720401 WHERE "id"=720207)")});
     }
@@ -108,9 +113,9 @@ TEST_F(BdoKeoGrid, EveryKindShowsInItsColumnAndOnlyTheCardsKindsAreSummed)
         EXPECT_EQ(Cell(*card, c.entry, c.column), QString::fromUtf8(c.text)) << c.entry << " column " << c.column;
 
     // Kinds 11, 13 and 17 show their mass without counting it.
-    const std::pair<int, const char *> sums[] = {{bkcNumber, "Suma"},       {bkcProducedInPlant, "14,0000"},
-                                                 {bkcProducedOutside, "3,0000"}, {bkcReceived, "8,0000"},
-                                                 {bkcManaged, "4,0000"},       {bkcGiven, "5,4000"}};
+    const std::pair<int, const char *> sums[] = {
+        {bkcNumber, "Suma"},     {bkcProducedInPlant, "14,0000"}, {bkcProducedOutside, "3,0000"},
+        {bkcReceived, "8,0000"}, {bkcManaged, "4,0000"},          {bkcGiven, "5,4000"}};
     for (const auto &[column, text] : sums)
         EXPECT_EQ(Sum(*card, column), QString::fromUtf8(text)) << column;
     EXPECT_EQ(card->FBilans->text(), S("15,6000"));
@@ -190,9 +195,8 @@ TEST_F(BdoKeoGrid, SelectionRulesTickExactlyTheEntriesTheyMatch)
     TickEntries(*card, {720117});
 
     const std::pair<int, QList<int>> rules[] = {
-        {bksProducedWithoutKpo, {720102, 720103}}, {bksProducedWithKpo, {720101}},
-        {bksProducedWithExKpo, {}},                {bksProducedWithOtherKpo, {720101}},
-        {bksGivenWithExKpo, {720107}},             {bksGivenWithOtherKpo, {}},
+        {bksProducedWithoutKpo, {720102, 720103}}, {bksProducedWithKpo, {720101}}, {bksProducedWithExKpo, {}},
+        {bksProducedWithOtherKpo, {720101}},       {bksGivenWithExKpo, {720107}},  {bksGivenWithOtherKpo, {}},
     };
     for (const auto &[rule, ticked] : rules) {
         card->SelectionRules[std::size_t(rule)]->trigger();
@@ -219,10 +223,8 @@ TEST_F(BdoKeoGrid, WidthModesShowTheirColumnsAndTheExportLeavesTheTicksOut)
                 columns << column;
         return columns;
     };
-    const QList<int> modes[] = {{},
-                                {bkcPlant, bkcPlantInBdo},
-                                {bkcPlant, bkcPlantInBdo, bkcCommune, bkcZseie},
-                                {bkcCreated, bkcModified}};
+    const QList<int> modes[] = {
+        {}, {bkcPlant, bkcPlantInBdo}, {bkcPlant, bkcPlantInBdo, bkcCommune, bkcZseie}, {bkcCreated, bkcModified}};
     const int narrow = grid.width();
     for (int mode = 1; mode < 4; ++mode) {
         card->ExpandGridBtn->click();
@@ -245,9 +247,11 @@ TEST_F(BdoKeoGrid, WidthModesShowTheirColumnsAndTheExportLeavesTheTicksOut)
     QString templateName;
     QList<int> hiddenDuringExport;
     int rowsDuringExport = 0;
-    BdoKeoExportFileChooser() = [] { return S("/tmp/keo.xlsx"); };
-    BdoKeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &, const QString &name,
-                             bool) {
+    const auto chooser = KeoExportFileChooser();
+    const TKeoGridExporter exporter = KeoGridExport();
+    KeoExportFileChooser() = [] { return S("/tmp/keo.xlsx"); };
+    KeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &, const QString &name,
+                          bool) {
         exported = sheets;
         templateName = name;
         for (int column = 0; column < sheets[0].Grid->ColumnCount(); ++column)
@@ -256,6 +260,8 @@ TEST_F(BdoKeoGrid, WidthModesShowTheirColumnsAndTheExportLeavesTheTicksOut)
         rowsDuringExport = sheets[0].Grid->RowCount() - sheets[0].Grid->FixedRowCount();
     };
     card->ExportButton->click();
+    KeoExportFileChooser() = chooser;
+    KeoGridExport() = exporter;
     ASSERT_EQ(exported.size(), 1u);
     EXPECT_EQ(exported[0].SheetName, S("KEO"));
     EXPECT_EQ(templateName, S("bdo_keo.xls"));
@@ -279,10 +285,11 @@ TEST_F(BdoKeoGrid, NavigationOpensTheEditorOfEachEntrysKindInPlace)
     card->EditKeoElementBtn->click();
     EXPECT_EQ(UnavailableOnTop(), fnBdoKeoElementProcessingFrame);
 
-    const std::pair<int, int> steps[] = {
-        {720106, fnBdoKeoElementProcessingFrame},  {720107, fnBdoKeoElementKpoGivenFrame},
-        {720108, -1},                              {720109, fnBdoKeoElementPersonGivenFrame},
-        {720110, fnBdoKeoElementKpoCollectedFrame}};
+    const std::pair<int, int> steps[] = {{720106, fnBdoKeoElementProcessingFrame},
+                                         {720107, fnBdoKeoElementKpoGivenFrame},
+                                         {720108, -1},
+                                         {720109, fnBdoKeoElementPersonGivenFrame},
+                                         {720110, fnBdoKeoElementKpoCollectedFrame}};
     for (const auto &[entry, frame] : steps) {
         if (auto *local = TopFrameAs<TKeoElementKpoFrame>())
             local->NextBtnClick(); // the register's editor's ">>"

@@ -166,7 +166,8 @@ TEST_F(BdoKeoList, EntryDatesTakeTheTransportDatesOnlyInTheDepartmentAndPeriod)
     ASSERT_NE(list, nullptr);
     answers << mrNo;
     list->ChangeDateBtn->click();
-    EXPECT_TRUE(Shown().last().contains(S("Zmiana obejmie karty bieżącego oddziału w roku 2026."))) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().contains(S("Zmiana obejmie karty bieżącego oddziału w roku 2026.")))
+        << Shown().last().toStdString();
     EXPECT_TRUE(EntryColumn(720107, "date").startsWith(S("2026-03-04")));
 
     answers << mrYes;
@@ -387,7 +388,8 @@ TEST_F(BdoKeoList, ServiceEntriesOf2024TakeTheCommuneOfTheirKpo)
                                 "uzupełnić gminę na podstawie KPO?"));
     ASSERT_NE(Progress(), nullptr);
     EXPECT_EQ(Progress()->LCaption->text(), S("Aktualizacja gmin"));
-    EXPECT_EQ(RunProgress(), (QStringList{S("Brak gminy w powiązanym KPO KPO/2024/11"), S("Zadanie zostało zakończone")}));
+    EXPECT_EQ(RunProgress(),
+              (QStringList{S("Brak gminy w powiązanym KPO KPO/2024/11"), S("Zadanie zostało zakończone")}));
     EXPECT_EQ(Text(S(R"(SELECT "pgo_commune_id" || '|' || "pgo_poviat_id" || '|' || "pgo_voivodship_id" FROM )"
                      R"("keo_element" WHERE "id"=720140)")),
               S("2860|455|7"));

@@ -74,8 +74,7 @@ TAddScene bdoKeoInstallation{QStringLiteral("bdo-keo-installation-name"), [](TMa
                                      TickEntry(*card, 720101);
                                      TickEntry(*card, 720105);
                                      card->SaveBdoPlantMenu->trigger();
-                                     if (auto *prompt =
-                                             dynamic_cast<TBaseParamFrame *>(form.Navigator().TopFrame()))
+                                     if (auto *prompt = dynamic_cast<TBaseParamFrame *>(form.Navigator().TopFrame()))
                                          prompt->FStringParameter->setText(QStringLiteral("Sortownia B"));
                                  }
                              }};
