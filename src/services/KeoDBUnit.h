@@ -141,3 +141,7 @@ private:
 };
 
 TKeoDB *KeoDBInstance();
+
+// The statement of a card's entries the card's list reads (:keo_id), for the
+// benchmark that compares the list with the bare client.
+QString KeoCardEntriesSql();

@@ -245,6 +245,12 @@ TNewPartNrList ReadPartNumbers(const QString &sql, const std::function<void(TFbQ
 
 // ================================================================ entries
 
+QString KeoCardEntriesSql()
+{
+    return QLatin1StringView(EntryListSelect) +
+           QStringLiteral("WHERE e.\"keo_id\"=:keo_id AND e.\"deleted\"=0 ORDER BY e.\"date\", e.\"id\"");
+}
+
 TNewKeoElementList TKeoDB::ListCardEntries(const TKeo &card, int entryId)
 {
     // One entry, or all of the card's.
