@@ -65,18 +65,20 @@ void AddCard(TFbQuery &q, int card, int entries)
         QString copy = QStringLiteral("NULL");
         if (n % 3 == 0) {
             copy = QString::number(id);
-            Execute(q, QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\", \"keo_id\", \"card_number\", "
-                                      "\"mass\", \"element_type\", \"processing_type\", \"deleted\") VALUES "
-                                      "(%1, 'e-%1', 'keo-%2', 'KPO/%1/2024', %3, 1, -1, 0)")
-                           .arg(id)
-                           .arg(card)
-                           .arg(0.001 * (n % 991)));
+            Execute(q,
+                    QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\", \"keo_id\", \"card_number\", "
+                                   "\"mass\", \"element_type\", \"processing_type\", \"deleted\") VALUES "
+                                   "(%1, 'e-%1', 'keo-%2', 'KPO/%1/2024', %3, 1, -1, 0)")
+                        .arg(id)
+                        .arg(card)
+                        .arg(0.001 * (n % 991)));
         }
-        Execute(q, QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"connected_type\", \"date\", "
-                                  "\"produced_type\", \"produced_mass\", \"received_mass\", \"manage_mass\", "
-                                  "\"given_mass\", \"pgo_commune_id\", \"bdo_keo_element_id\", \"bdo_synchronized\", "
-                                  "\"entry_status\", \"plant_name\", \"comment\", \"deleted\") VALUES (%1, %2, %3, 0, "
-                                  "'%4', %5, %6, %7, %8, %9, %10, %11, %12, %13, 'Linia %14', 'Wpis %14', 0)")
+        Execute(q, QStringLiteral(
+                       "INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"connected_type\", \"date\", "
+                       "\"produced_type\", \"produced_mass\", \"received_mass\", \"manage_mass\", "
+                       "\"given_mass\", \"pgo_commune_id\", \"bdo_keo_element_id\", \"bdo_synchronized\", "
+                       "\"entry_status\", \"plant_name\", \"comment\", \"deleted\") VALUES (%1, %2, %3, 0, "
+                       "'%4', %5, %6, %7, %8, %9, %10, %11, %12, %13, 'Linia %14', 'Wpis %14', 0)")
                        .arg(id)
                        .arg(card)
                        .arg(kind)
@@ -235,8 +237,7 @@ int main(int argc, char **argv)
     g_bench.reset();
 
     bounds.CheckAtMost("BDO KEO card of 5 000 entries opened / bare fetch and grid fill [ratio]",
-                       bounds.Milliseconds("BM_OpenCard") / bounds.Milliseconds("BM_RawFetchAndGridFill"),
-                       kOpenBound);
+                       bounds.Milliseconds("BM_OpenCard") / bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
     bounds.CheckAtMost("  an editor's save answered, 5 000 against 500 entries [ratio]",
                        bounds.Milliseconds("BM_EditorSave/" + std::to_string(kBigEntries)) /
                            bounds.Milliseconds("BM_EditorSave/" + std::to_string(kSmallEntries)),

@@ -411,6 +411,8 @@ void TBdoKeoFrame::SaveBeanBtnClickInBdo()
 {
     LocalSave = false;
     SaveBeanBtnClick();
+    // What BDO refused is still typed and not stored.
+    CheckModified();
 }
 
 void TBdoKeoFrame::SaveLocalMenuClick()

@@ -185,6 +185,7 @@ TEST_F(BdoKeoCard, ALinkedCardIsUpdatedInBdoAndARefusalChangesNothing)
     sandbox.Fault(kUpdate, TSandboxFault::Http400);
     card->SaveBeanBtn->click();
     EXPECT_EQ(Shown().last(), S("Wystąpił błąd podczas aktualizacji KEO w BDO"));
+    EXPECT_TRUE(card->IsModified()) << "what BDO refused is still to be saved";
     EXPECT_EQ(MirrorColumn("recycle"), S("0"));
     EXPECT_EQ(MirrorColumn("kpo_priority"), S("0"));
     EXPECT_EQ(CardColumn(BdoKeoRows::Card, "initial_mass"), S("1.500000000000000"));
