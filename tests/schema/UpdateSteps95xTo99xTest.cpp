@@ -351,9 +351,11 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
     // A database at B.46 has no vehicle-number table yet (the step to B.48
-    // makes it) nor the index of the postal codes (B.49).
+    // makes it), the index of the postal codes (B.49) nor the KPO priority
+    // column of the BDO KEO cards (B.55).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -414,6 +416,8 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     Execute(QStringLiteral(R"(DELETE FROM "adm_pna")"));
     Execute(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", "poviat_id", )"
                            R"("commune_id") VALUES (700001, '19-411', 'Świętajno', 11, 139, 2884))"));
+    // Nor has it the KPO priority column of the BDO KEO cards (B.55).
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();

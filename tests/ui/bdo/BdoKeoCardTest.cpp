@@ -111,11 +111,11 @@ TEST_F(BdoKeoCard, ACardOfThePreviousYearIsRefusedInBdoAndSavedLocally)
     card->SaveBeanBtn->click();
     EXPECT_EQ(Shown().last(), S("Karty w BDO można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na zakładanie "
                                 "kart na poprzednie lub przyszłe lata.<br>Można zapisać KEO lokalnie"));
-    EXPECT_EQ(CardsOfCode(2025), 1) << "nothing stored";
+    EXPECT_EQ(CardsOfCode(2025), 0) << "nothing stored";
 
     card->SaveLocalMenu->trigger();
     ASSERT_GT(card->Card->Id, 0);
-    EXPECT_EQ(CardsOfCode(2025), 2);
+    EXPECT_EQ(CardsOfCode(2025), 1);
     EXPECT_FALSE(card->FNumber->text().isEmpty()) << "the number of the numbering";
     EXPECT_EQ(CardColumn(card->Card->Id, "number"), card->FNumber->text());
     EXPECT_EQ(CardColumn(card->Card->Id, "bdo_synchronized"), S("0"));

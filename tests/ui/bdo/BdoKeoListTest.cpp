@@ -111,6 +111,11 @@ TEST_F(BdoKeoList, ANewCardIsMadeOnlyForAWasteCodeTheDepartmentsPermitsCover)
 
 TEST_F(BdoKeoList, CardsAreCopiedIntoTheNextYearUnlessItHasThemOrIsMissing)
 {
+    // Cards of the year before: of a code the current year lacks, and of 15 01 01, which it has.
+    const QString card = S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                           R"("communal", "produce", "bdo_synchronized", "bdo_id", "is_ex", "deleted") SELECT %1, )"
+                           R"('%2', 199999, "id", %3, 0, -1, 0, '', 0, 0 FROM "period" WHERE "period_name"='2025')");
+    Execute({card.arg(720011).arg(S("1/2025/KEO")).arg(3763), card.arg(720012).arg(S("2/2025/KEO")).arg(3722)});
     StartIn(2025);
     TBdoKeoListFrame *list = OpenKeoList();
     ASSERT_NE(list, nullptr);
