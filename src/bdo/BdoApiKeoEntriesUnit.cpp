@@ -375,8 +375,8 @@ TKeoPtr TBdoApiKeoBF::FindKeoCardForKpo(const TBdoKpo &kpo)
                 return card;
         return nullptr;
     };
-    // A card BDO reclassified comes first.
-    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->hazard_waste_reclass; }))
+    // A card the user gave the KPO priority comes first.
+    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->kpo_priority; }))
         return card;
     if (kpo.is_ex)
         if (TKeoPtr card = first([&](const TKeo &c) {

@@ -44,9 +44,13 @@ public:
     {
         Write([&] { m_db.DeleteKeoElement(entry); });
     }
-    void SetEntryDatesFromTransportDates()
+    // The entries of the department's cards of the period only; answers how
+    // many changed their date.
+    int SetEntryDatesToTransportDates(const TDepartment &department, const TPeriod &period)
     {
-        Write([&] { m_db.SetEntryDatesFromTransportDates(); });
+        int changed = 0;
+        Write([&] { changed = m_db.SetEntryDatesToTransportDates(department, period); });
+        return changed;
     }
     // An entry of a card's list (loaded whole) with what hangs on it, in one
     // write: for a processing entry the produced entries of its part number,
@@ -114,6 +118,12 @@ public:
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
     TNewKeoElementList ListCardEntries(const TKeo &card) { return m_db.ListCardEntries(card); }
+    // One live entry of the card as the card's list reads it; nil when gone.
+    TNewKeoElementPtr LoadCardEntry(const TKeo &card, int entryId)
+    {
+        const TNewKeoElementList one = m_db.ListCardEntries(card, entryId);
+        return one.empty() ? nullptr : one.front();
+    }
     // Exports (type 18) of the current department and period: those linked
     // to BDO KEO entries, then those linked to BDO KEOK entries.
     TNewKeoElementList ListExportEntries();

@@ -358,10 +358,12 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
     // A database at B.46 has no vehicle-number table yet (the step to B.48
     // makes it), nor the index of the postal codes (B.49), nor the carriers'
-    // means of transport (B.50).
+    // means of transport (B.50), nor the KPO priority column of the BDO KEO
+    // cards (B.51).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
     DropCarrierMeans();
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -423,6 +425,8 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     Execute(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", "poviat_id", )"
                            R"("commune_id") VALUES (700001, '19-411', 'Świętajno', 11, 139, 2884))"));
     DropCarrierMeans();
+    // Nor has it the KPO priority column of the BDO KEO cards (B.51).
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -463,6 +467,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropCarrierMeans();
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -480,6 +485,29 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "road" + "inland_waters" FROM "waste_moving_to_contrahent" WHERE )"
                                     R"("id"=700101)")),
               -2);
+}
+
+// The step to B.51 gives a BDO KEO card's KPO priority a column of its own;
+// BDO's reclassification, where the priority was kept, gives no card one.
+TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    // The database before the step.
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
+        Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
+                    .arg(QLatin1StringView(row)));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.50')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || "kpo_priority" || ':' || "hazard_waste_reclass", ' ') )"
+                                  R"(FROM (SELECT * FROM "bdo_keo" WHERE "id" BETWEEN 7201 AND 7203 ORDER BY "id"))")),
+              QStringLiteral("7201:0:-1 7202:0:0 7203:0:1"));
+    // A new card starts without priority.
+    Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id") VALUES (7204))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "kpo_priority" FROM "bdo_keo" WHERE "id"=7204)")), 0);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

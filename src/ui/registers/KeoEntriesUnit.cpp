@@ -14,6 +14,7 @@
 #include "DataUnit.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
+#include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -396,22 +397,7 @@ void TKeoFrame::SelectEntry(const TKeoElementPtr &entry)
 
 void TKeoFrame::RepositionEntry(int index, bool added)
 {
-    TKeoElementList &entries = Card->entries;
-    if (index < 0 || index >= int(entries.size()))
-        return;
-    // A new entry goes after every entry of its date; a changed one moves either way.
-    const QDateTime date = entries[std::size_t(index)]->date;
-    int at = index;
-    while (at > 0 && entries[std::size_t(at - 1)]->date > date)
-        --at;
-    if (!added && at == index)
-        while (at + 1 < int(entries.size()) && entries[std::size_t(at + 1)]->date < date)
-            ++at;
-    if (at == index)
-        return;
-    const TKeoElementPtr moved = entries[std::size_t(index)];
-    entries.erase(entries.begin() + index);
-    entries.insert(entries.begin() + at, moved);
+    MoveEntryToItsDate(Card->entries, index, added, [](const TKeoElement &entry) { return entry.date; });
 }
 
 void TKeoFrame::EntryAdded(const TKeoElementPtr &entry)
