@@ -509,8 +509,7 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::DownloadDocuments(b
         MainServices().ShowInfo(NoCardToDownloadMessage(confirmation));
         return;
     }
-    const QString folder = BdoDocumentFolderChooser()(QStringLiteral("Wybierz katalog na pliki PDF")).trimmed();
-    Settings().ConfirmationPath = folder;
+    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog na pliki PDF"));
     if (folder.isEmpty())
         return;
     TBaseProgressFrame *progress = OpenProgress(

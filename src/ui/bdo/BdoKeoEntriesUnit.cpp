@@ -239,20 +239,9 @@ void TBdoKeoFrame::OpenEntryEditor(const TNewKeoElementPtr &entry)
     const int frame = BdoKeoEntryEditorFrame(*entry);
     if (frame < 0)
         return;
-    if (m_contrahentsStale) {
-        ReloadCachedList(clkContrahents);
-        m_contrahentsStale = false;
-    }
-    if (replace)
-        MainServices().ReplaceChildFrame(frame);
-    else
-        MainServices().OpenChildFrame(frame);
-    // An editor not built yet shows the "not available" panel.
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    TBeanEditFrame *editor = OpenKeoEntryEditor(frame, replace, m_contrahentsStale);
     if (!editor)
         return;
-    editor->ListFrame = nullptr;
-    editor->StepOwnerRecord = nullptr;
     if (frame == fnKeoElementKpoFrame || frame == fnKeoElementReceivedFrame || frame == fnKeoElementCarFrame) {
         // The register's own editors work on the register's entry; they
         // report through the register's entry registry, which this card holds.

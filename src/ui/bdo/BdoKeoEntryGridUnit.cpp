@@ -83,26 +83,13 @@ QDateTime ShownDate(const TNewKeoElement &e, bool transportDates)
 
 TColumnConfig MassColumn(const QString &caption, int width, double (*mass)(const TNewKeoElement &))
 {
-    TColumnConfig column = NumberColumn<TNewKeoElement>(caption, width, 4, mass);
-    column.Summed = true;
-    column.SumPositiveOnly = true;
-    column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); });
-    return column;
+    return KeoMassColumn(NumberColumn<TNewKeoElement>(caption, width, 4, mass));
 }
 
 TColumnConfig ListFilterColumn(const QString &caption, int width, int order,
                                std::function<QString(const TNewKeoElement &)> text)
 {
-    TColumnConfig column = TextColumn<TNewKeoElement>(caption, width, std::move(text));
-    column.CheckListOrder = order;
-    column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); });
-    return column;
-}
-
-TColumnConfig DateRangeColumn(TColumnConfig column)
-{
-    column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); });
-    return column;
+    return KeoCheckListColumn(TextColumn<TNewKeoElement>(caption, width, std::move(text)), order);
 }
 
 int CardYear(const TKeo *card)
@@ -193,7 +180,7 @@ void TBdoKeoFrame::BuildGrid()
         QStringLiteral("Lp."), 40, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e) + 1); });
     number.EditorType = edNone;
     number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = DateRangeColumn(DateColumn<TNewKeoElement>(
+    TColumnConfig date = KeoDateRangeColumn(DateColumn<TNewKeoElement>(
         QStringLiteral("Data"), 76, [this](const TNewKeoElement &e) { return ShownDate(e, TransportDates); }));
     TColumnConfig received = MassColumn(QStringLiteral("masa [Mg]"), 70, &ReceivedMass);
     received.Text = [](const TBean &bean) {
@@ -238,9 +225,9 @@ void TBdoKeoFrame::BuildGrid()
         ListFilterColumn(QStringLiteral("Gmina"), 0, 0, [](const TNewKeoElement &e) { return e.commune_text; }),
         ListFilterColumn(QStringLiteral("ZSEIE"), 0, 0,
                          [](const TNewKeoElement &e) { return e.zseie ? e.zseie->GetDisplayName() : QString(); }),
-        DateRangeColumn(DateColumn<TNewKeoElement>(
+        KeoDateRangeColumn(DateColumn<TNewKeoElement>(
             QStringLiteral("Utworzono"), 0, [](const TNewKeoElement &e) { return e.CreatedAt; }, true)),
-        DateRangeColumn(DateColumn<TNewKeoElement>(
+        KeoDateRangeColumn(DateColumn<TNewKeoElement>(
             QStringLiteral("Zmodyfikowano"), 0,
             [](const TNewKeoElement &e) { return e.ModifiedAt.isValid() ? e.ModifiedAt : e.CreatedAt; }, true)),
         bdo,

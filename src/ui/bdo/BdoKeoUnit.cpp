@@ -655,8 +655,7 @@ void TBdoKeoFrame::PrintKeoButton2Click()
         MainServices().ShowInfo(kNotLinkedMessage);
         return;
     }
-    const QString folder = BdoDocumentFolderChooser()(QStringLiteral("Wybierz katalog")).trimmed();
-    Settings().ConfirmationPath = folder;
+    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog"));
     // Cancelled: nothing is downloaded, and never into a folder not chosen.
     if (folder.isEmpty())
         return;
@@ -672,11 +671,7 @@ void TBdoKeoFrame::PrintLocalBtnClick()
 {
     if (!Card)
         return;
-    TKeoPrintRequest &request = KeoPrintRequest();
-    request = TKeoPrintRequest();
-    request.Mode = kpmOneCard;
-    request.Card = Card;
-    MainServices().OpenChildFrame(fnPrintKeoFrame);
+    OpenOneKeoCardPrint(Card);
 }
 
 void TBdoKeoFrame::KeoBackButtonClick()

@@ -326,21 +326,10 @@ void TKeoFrame::OpenEntryEditor(int frame, const TKeoElementPtr &entry)
     NavigatingEntries = false;
     if (frame < 0)
         return;
-    if (m_contrahentsStale) {
-        ReloadCachedList(clkContrahents);
-        m_contrahentsStale = false;
-    }
-    if (replace)
-        MainServices().ReplaceChildFrame(frame);
-    else
-        MainServices().OpenChildFrame(frame);
+    TBeanEditFrame *editor = OpenKeoEntryEditor(frame, replace, m_contrahentsStale);
     OpenedEditor = frame;
-    // An editor not built yet shows the "not available" panel.
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     if (!editor)
         return;
-    editor->ListFrame = nullptr;
-    editor->StepOwnerRecord = nullptr;
     if (EntryEditorReportsSave(entry->type))
         editor->OnSaved = [this] { EntryEditorSaved(); };
     else
@@ -532,4 +521,22 @@ bool TKeoFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TBeanEditFrame::eventFilter(watched, event);
+}
+
+TBeanEditFrame *OpenKeoEntryEditor(int frame, bool replace, bool &contrahentsStale)
+{
+    if (contrahentsStale) {
+        ReloadCachedList(clkContrahents);
+        contrahentsStale = false;
+    }
+    if (replace)
+        MainServices().ReplaceChildFrame(frame);
+    else
+        MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (editor) {
+        editor->ListFrame = nullptr;
+        editor->StepOwnerRecord = nullptr;
+    }
+    return editor;
 }

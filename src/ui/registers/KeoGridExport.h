@@ -6,6 +6,8 @@
 #include "BeanGridUnit.h"
 #include "ExportGrid.h"
 
+class TBeanEditFrame;
+
 class TKeoGridExport : public TExportGrid
 {
 public:
@@ -31,6 +33,21 @@ public:
 private:
     const TBeanGrid &m_grid;
 };
+
+// The sums and filters of the columns of a KEO card's entries (the
+// register's card and BDO's): a mass is summed over its positive figures and
+// filtered from-to, a text by the list of its values (`order` among those
+// lists), a date from-to.
+TColumnConfig KeoMassColumn(TColumnConfig column);
+TColumnConfig KeoCheckListColumn(TColumnConfig column, int order);
+TColumnConfig KeoDateRangeColumn(TColumnConfig column);
+
+// Opens an entry editor of a KEO card, in place of the open one while the
+// user steps through the entries; the contractors are read again first when
+// `contrahentsStale` says a save may have changed them. Answers the editor,
+// its list links cleared; nullptr for one not built yet (the "not available"
+// panel shows).
+TBeanEditFrame *OpenKeoEntryEditor(int frame, bool replace, bool &contrahentsStale);
 
 // Keeps the card's list in date order: moves the entry at `index` to the
 // place of its date (`dateOf`); a new entry goes after every entry of its

@@ -350,11 +350,7 @@ void TKeoFrame::PrintKeoButton2Click()
 {
     if (!Card)
         return;
-    TKeoPrintRequest &request = KeoPrintRequest();
-    request = TKeoPrintRequest();
-    request.Mode = kpmOneCard;
-    request.Card = Card;
-    MainServices().OpenChildFrame(fnPrintKeoFrame);
+    OpenOneKeoCardPrint(Card);
 }
 
 void TKeoFrame::ExportButtonClick()
