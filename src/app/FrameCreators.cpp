@@ -9,6 +9,7 @@
 #include "PackagingFrames.h"
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
+#include "ShipmentFrames.h"
 #include "StockFrames.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
@@ -39,6 +40,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // The department's stocks and opening balances, the register's report menu.
     for (const TAreaFrame &frame : StockFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // Transboundary shipments and the entries of waste sent or brought from abroad.
+    for (const TAreaFrame &frame : ShipmentFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

@@ -38,19 +38,6 @@ TBdoKeoElementPtr NewBdoCopy(int elementType)
     return copy;
 }
 
-// The BDO copy (when the entry has one), then the entry, then what the
-// caller adds, in one write: a failure leaves none of them.
-void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {})
-{
-    RunInWriteTransaction([&] {
-        if (entry->bdo_keo_element)
-            TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
-        KeoDBInstance()->StoreKeoElement(entry);
-        if (more)
-            more();
-    });
-}
-
 TKeoPtr RequireKeoCard(const TKeoPtr &card, const TWasteCodePtr &wasteCode)
 {
     if (!card)
@@ -388,8 +375,8 @@ TKeoPtr TBdoApiKeoBF::FindKeoCardForKpo(const TBdoKpo &kpo)
                 return card;
         return nullptr;
     };
-    // A card BDO reclassified comes first.
-    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->hazard_waste_reclass; }))
+    // A card the user gave the KPO priority comes first.
+    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->kpo_priority; }))
         return card;
     if (kpo.is_ex)
         if (TKeoPtr card = first([&](const TKeo &c) {

@@ -3,6 +3,7 @@
 #include "BusinessFacade.h"
 #include "KeoDBUnit.h"
 
+#include <functional>
 #include <vector>
 
 // A move of waste to another department of the company, as its editor
@@ -43,9 +44,13 @@ public:
     {
         Write([&] { m_db.DeleteKeoElement(entry); });
     }
-    void SetEntryDatesFromTransportDates()
+    // The entries of the department's cards of the period only; answers how
+    // many changed their date.
+    int SetEntryDatesToTransportDates(const TDepartment &department, const TPeriod &period)
     {
-        Write([&] { m_db.SetEntryDatesFromTransportDates(); });
+        int changed = 0;
+        Write([&] { changed = m_db.SetEntryDatesToTransportDates(department, period); });
+        return changed;
     }
     // An entry of a card's list (loaded whole) with what hangs on it, in one
     // write: for a processing entry the produced entries of its part number,
@@ -71,6 +76,10 @@ public:
     // has one, the counterpart of a move, the entries moved in), then the card.
     // No entry of a deleted card stays live.
     void DeleteKeoCard(const TKeo &card);
+    // A local transfer card (kinds 0 and 1) with the register entry its
+    // origin made it from (KEO, KEKOS, KEZSEiE or KEP), in one write: a
+    // failure leaves both.
+    void DeleteKpoCard(const TKpo &card);
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
     // Without a department: the current one.
@@ -109,6 +118,12 @@ public:
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
     TNewKeoElementList ListCardEntries(const TKeo &card) { return m_db.ListCardEntries(card); }
+    // One live entry of the card as the card's list reads it; nil when gone.
+    TNewKeoElementPtr LoadCardEntry(const TKeo &card, int entryId)
+    {
+        const TNewKeoElementList one = m_db.ListCardEntries(card, entryId);
+        return one.empty() ? nullptr : one.front();
+    }
     // Exports (type 18) of the current department and period: those linked
     // to BDO KEO entries, then those linked to BDO KEOK entries.
     TNewKeoElementList ListExportEntries();
@@ -154,3 +169,7 @@ private:
 };
 
 TKeoBF *KeoBFInstance();
+
+// An entry's BDO copy (when it has one), then the entry, then what the
+// caller adds, in one write: a failure leaves none of them.
+void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {});

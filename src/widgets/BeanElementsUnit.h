@@ -71,9 +71,11 @@ public:
     std::function<void()> ElementConfirmed(const TBeanPtr &element);
     // Shows the elements again (after the document changed them).
     void Refill();
+    // The elements changed in place (by the document's own controls): the
+    // grid shows them again and the document hears of it.
+    void ElementChanged();
 
 private:
-    void ElementChanged();
     int m_selectedId = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "BdoFrames.h"
 
 #include "BaseFrameUnit.h"
+#include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoListUnit.h"
+#include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
@@ -74,6 +77,10 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoWasteReportSectionXIProducedListFrame, [] { return new TBdoWasteReportSectionXIProducedListFrame; }},
         {fnBdoWasteReportSectionXIIListFrame, [] { return new TBdoWasteReportSectionXIIListFrame; }},
         {fnBdoWasteReportSectionXIICollectedListFrame, [] { return new TBdoWasteReportSectionXIICollectedListFrame; }},
+        // KEO cards held in BDO: the list, the card, the one-value prompt of its actions.
+        {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
+        {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
+        {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
         // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
         {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
         {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},

@@ -948,10 +948,7 @@ void TKeoElementWithKpoFrame::FMonthChange()
 {
     if (Filling || !IsMonthly())
         return;
-    // The month's first day is the card's date, its last the date of issue.
-    const QDate first = MonthStart();
-    FDate->setDate(first);
-    FSignatureDate->setDate(first.addMonths(1).addDays(-1));
+    ShowMonthDates(FDate, FSignatureDate, MonthStart());
     Changed();
 }
 
@@ -959,15 +956,7 @@ void TKeoElementWithKpoFrame::FDateChange()
 {
     if (Filling)
         return;
-    const QDate date = DateEditValue(FDate);
-    if (date.isValid()) {
-        const QSignalBlocker blocker(FMonth);
-        FMonth->setCurrentIndex(date.month() - 1);
-    }
-    // The date of issue follows the date while they were equal.
-    if (DateEditValue(FSignatureDate) == LastDate)
-        FSignatureDate->setDate(date);
-    LastDate = date;
+    FollowChangedDate(FDate, FMonth, FSignatureDate, LastDate);
     Changed();
 }
 
@@ -980,23 +969,7 @@ void TKeoElementWithKpoFrame::FillPartialTransfers()
 {
     if (!PageShown(TransfersPage))
         return;
-    const QSignalBlocker blocker(KpoElementGrid);
-    double mass = 0, dryMass = 0;
-    std::vector<TKpoElementPtr> live;
-    for (const TKpoElementPtr &element : Kpo().elements)
-        if (!element->Deleted)
-            live.push_back(element);
-    KpoElementGrid->setRowCount(int(live.size()));
-    for (int row = 0; row < int(live.size()); ++row) {
-        const TKpoElement &element = *live[std::size_t(row)];
-        SetEntryGridCell(KpoElementGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetEntryGridCell(KpoElementGrid, row, 1, DateCellText(element.date));
-        SetEntryGridCell(KpoElementGrid, row, 2, MassText(element.mass), Qt::AlignRight);
-        SetEntryGridCell(KpoElementGrid, row, 3, QString::number(element.Id));
-        mass += element.mass;
-        dryMass += element.dry_mass;
-    }
-    SelectEntryGridRow(KpoElementGrid, KpoElementSelectedId);
+    const auto [mass, dryMass] = FillPartialTransferRows(KpoElementGrid, Kpo().elements, KpoElementSelectedId);
     FMassL->setText(MassText(mass));
     FBilans->setText(MassText(mass) + QStringLiteral(" Mg"));
     FDryMassL->setText(MassText(dryMass));
@@ -1009,10 +982,7 @@ void TKeoElementWithKpoFrame::FillPartialTransfers()
 
 QStringList TKeoElementWithKpoFrame::PartialTransferRows() const
 {
-    QStringList rows;
-    for (int row = 0; row < KpoElementGrid->rowCount(); ++row)
-        rows << KpoElementGrid->item(row, 1)->text() + QLatin1Char('|') + KpoElementGrid->item(row, 2)->text();
-    return rows;
+    return PartialTransferGridRows(KpoElementGrid);
 }
 
 void TKeoElementWithKpoFrame::SelectPartialTransfer(int id)
@@ -1039,9 +1009,8 @@ void TKeoElementWithKpoFrame::AddKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::EditKpoMassBtnClick()
 {
-    const TKpoElementPtr element =
-        KpoElementSelectedId == -1 ? nullptr : BeanWithId(Kpo().elements, KpoElementSelectedId);
-    if (!element || element->Deleted) {
+    const TKpoElementPtr element = LivePartialTransfer(Kpo().elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(Received ? QStringLiteral("Należy zaznaczyć przyjęcie na liście")
                                          : QStringLiteral("Należy zaznaczyć przekazanie na liście"));
         return;
@@ -1051,10 +1020,8 @@ void TKeoElementWithKpoFrame::EditKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::DeleteKpoMassBtnClick()
 {
-    const auto it = std::find_if(Kpo().elements.begin(), Kpo().elements.end(), [this](const TKpoElementPtr &e) {
-        return e->Id == KpoElementSelectedId && !e->Deleted;
-    });
-    if (KpoElementSelectedId == -1 || it == Kpo().elements.end()) {
+    const TKpoElementPtr element = LivePartialTransfer(Kpo().elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(Received ? QStringLiteral("Należy zaznaczyć przyjęcie na liście")
                                          : QStringLiteral("Należy zaznaczyć przekazanie na liście"));
         return;
@@ -1062,11 +1029,7 @@ void TKeoElementWithKpoFrame::DeleteKpoMassBtnClick()
     if (MainServices().AskYesNo(Received ? QStringLiteral("Czy na pewno usunąć przyjęcie?")
                                          : QStringLiteral("Czy na pewno usunąć przekazanie?")) != mrYes)
         return;
-    // A transfer added since the last save goes; a stored one waits for the save flagged deleted.
-    if ((*it)->Id <= 0)
-        Kpo().elements.erase(it);
-    else
-        (*it)->Deleted = true;
+    RemovePartialTransfer(Kpo().elements, element);
     KpoElementSelectedId = -1;
     FillPartialTransfers();
     Changed();
@@ -1094,20 +1057,10 @@ void TKeoElementWithKpoFrame::OpenPartialTransferEditor(const TKpoElementPtr &el
     if (!editor)
         return;
     editor->SetCard(Bean()->kpo, WasteCode() ? CachedWasteCode(WasteCode()->Id) : nullptr, vehicles);
-    editor->StepOwnerRecord = [this, editor](int key) -> TBeanPtr {
-        std::vector<TKpoElementPtr> live;
-        for (const TKpoElementPtr &e : Kpo().elements)
-            if (!e->Deleted)
-                live.push_back(e);
-        const auto it = std::find_if(live.begin(), live.end(),
-                                     [this](const TKpoElementPtr &e) { return e->Id == KpoElementSelectedId; });
-        if (it == live.end())
+    editor->StepOwnerRecord = [this](int key) -> TBeanPtr {
+        const TKpoElementPtr next = NeighbourPartialTransfer(Kpo().elements, KpoElementSelectedId, key == vkUp);
+        if (!next)
             return nullptr;
-        std::ptrdiff_t at = it - live.begin();
-        at += key == vkUp ? -1 : 1;
-        if (at < 0 || at >= std::ptrdiff_t(live.size()))
-            return nullptr;
-        const TKpoElementPtr next = live[std::size_t(at)];
         SelectPartialTransfer(next->Id);
         PrepareTransfer(*next);
         return next;
@@ -1122,10 +1075,7 @@ void TKeoElementWithKpoFrame::PartialTransferSaved(const TKpoElementPtr &element
 {
     if (!element)
         return;
-    if (element->Id == 0) {
-        element->Id = NextTempBeanId(Kpo().elements);
-        Kpo().elements.push_back(element);
-    }
+    TakeConfirmedTransfer(Kpo().elements, element);
     KpoElementSelectedId = element->Id;
     FillPartialTransfers();
     Changed();

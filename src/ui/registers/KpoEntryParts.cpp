@@ -1,8 +1,11 @@
 #include "KpoEntryParts.h"
 
 #include "BeanEditUnit.h"
+#include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansTransfers.h"
+#include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "ContrahentBFUnit.h"
@@ -11,11 +14,13 @@
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
+#include "ProgramUtils.h"
 #include "ThemeUtils.h"
 #include "WarehouseBFUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -314,4 +319,92 @@ QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::
 QWidget *RadioRowWidget(const QButtonGroup *group)
 {
     return qobject_cast<QWidget *>(group->parent());
+}
+
+// ================================================================ dates and partial transfers of a card
+
+void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &monthStart)
+{
+    date->setDate(monthStart);
+    signatureDate->setDate(monthStart.addMonths(1).addDays(-1));
+}
+
+void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate)
+{
+    const QDate shown = DateEditValue(date);
+    if (shown.isValid()) {
+        const QSignalBlocker blocker(month);
+        month->setCurrentIndex(shown.month() - 1);
+    }
+    // The date of issue follows the date while the two were equal.
+    if (DateEditValue(signatureDate) == lastDate)
+        signatureDate->setDate(shown);
+    lastDate = shown;
+}
+
+std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,
+                                                  int selectedId)
+{
+    const QSignalBlocker blocker(grid);
+    std::vector<TKpoElementPtr> live;
+    double mass = 0, dryMass = 0;
+    for (const TKpoElementPtr &element : elements)
+        if (!element->Deleted) {
+            live.push_back(element);
+            mass += element->mass;
+            dryMass += element->dry_mass;
+        }
+    grid->setRowCount(int(live.size()));
+    for (int row = 0; row < int(live.size()); ++row) {
+        const TKpoElement &element = *live[std::size_t(row)];
+        SetEntryGridCell(grid, row, 0, QString::number(row + 1), Qt::AlignCenter);
+        SetEntryGridCell(grid, row, 1, DateCellText(element.date.date()));
+        SetEntryGridCell(grid, row, 2, FormatGridNumber(element.mass, 4), Qt::AlignRight);
+        SetEntryGridCell(grid, row, 3, QString::number(element.Id));
+    }
+    SelectEntryGridRow(grid, selectedId);
+    return {mass, dryMass};
+}
+
+QStringList PartialTransferGridRows(const QTableWidget *grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        rows << grid->item(row, 1)->text() + QLatin1Char('|') + grid->item(row, 2)->text();
+    return rows;
+}
+
+TKpoElementPtr NeighbourPartialTransfer(const std::vector<TKpoElementPtr> &elements, int id, bool previous)
+{
+    std::vector<TKpoElementPtr> live;
+    for (const TKpoElementPtr &element : elements)
+        if (!element->Deleted)
+            live.push_back(element);
+    const auto it = std::find_if(live.begin(), live.end(), [id](const TKpoElementPtr &e) { return e->Id == id; });
+    if (it == live.end())
+        return nullptr;
+    const std::ptrdiff_t at = (it - live.begin()) + (previous ? -1 : 1);
+    return at < 0 || at >= std::ptrdiff_t(live.size()) ? nullptr : live[std::size_t(at)];
+}
+
+void TakeConfirmedTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element)
+{
+    if (element->Id != 0)
+        return;
+    element->Id = NextTempBeanId(elements);
+    elements.push_back(element);
+}
+
+TKpoElementPtr LivePartialTransfer(const std::vector<TKpoElementPtr> &elements, int id)
+{
+    const TKpoElementPtr element = id == -1 ? nullptr : BeanWithId(elements, id);
+    return element && !element->Deleted ? element : nullptr;
+}
+
+void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element)
+{
+    if (element->Id <= 0)
+        std::erase(elements, element);
+    else
+        element->Deleted = true;
 }

@@ -14,6 +14,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -125,3 +126,29 @@ QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&e
 // buttons' ids are their positions; `changed` runs after each click.
 QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
 QWidget *RadioRowWidget(const QButtonGroup *group);
+
+// ---------------------------------------------------------------- what the card editors share
+
+// A month chosen on a monthly card: its first day becomes the date, its last
+// the date of issue.
+void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &monthStart);
+// The date changed: the month follows it, and the date of issue while it
+// held the date shown before (which `lastDate` keeps).
+void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate);
+
+// The card's live partial transfers as grid rows ("Lp.", date, mass, id),
+// the one of `selectedId` chosen; answers the sums of their masses and dry masses.
+std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,
+                                                  int selectedId);
+// The rows of such a grid: "date|mass".
+QStringList PartialTransferGridRows(const QTableWidget *grid);
+// The live transfer after the one with that id (before it for `previous`);
+// nil at either end or without it.
+TKpoElementPtr NeighbourPartialTransfer(const std::vector<TKpoElementPtr> &elements, int id, bool previous);
+// A transfer confirmed in its editor: a new one (id 0) gets a temporary id and joins the list.
+void TakeConfirmedTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element);
+// The live transfer of that id (nil: none).
+TKpoElementPtr LivePartialTransfer(const std::vector<TKpoElementPtr> &elements, int id);
+// A transfer removed: one added since the last save leaves the list, a
+// stored one waits for the save flagged deleted.
+void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element);

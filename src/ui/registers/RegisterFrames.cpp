@@ -18,7 +18,12 @@
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
+#include "KpoListUnit.h"
+#include "KpoTransportPDFExportUnit.h"
+#include "KpoTransportUnit.h"
+#include "KpoUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
 #include "ProductUnit.h"
@@ -50,5 +55,13 @@ QList<TAreaFrame> RegisterFrames()
         {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
         {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
         {fnProductFrame, [] { return new TProductFrame; }},
+        // The local transfer cards and the carrier's own cards.
+        {fnKpoListFrame, [] { return new TKpoListFrame; }},
+        {fnKpoFrame, [] { return new TKpoFrame; }},
+        {fnEditNumberFrame, [] { return new TEditNumberFrame; }},
+        {fnKpoAddFrame, [] { return new TKpoAddFrame; }},
+        {fnKpoTransportListFrame, [] { return new TKpoTransportListFrame; }},
+        {fnKpoTransportFrame, [] { return new TKpoTransportFrame; }},
+        {fnKpoTransportPDFExportFrame, [] { return new TKpoTransportPDFExportFrame; }},
     };
 }

@@ -7,6 +7,7 @@
 
 #include "BdoEntryState.h"
 #include "BdoKpoPlannedUnit.h"
+#include "BeanGridUnit.h"
 #include "BeansPlain.h"
 #include "DialogCodes.h"
 #include "SynchronizeCardsWithBdoUnit.h"
@@ -76,14 +77,28 @@ protected:
         return Number(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=%1 AND "deleted"=0)").arg(cardId));
     }
 
+    // The cards ticked in the KEO list, "Synchronizuj z BDO" › "Pobierz wpisy z KEO".
     TSynchronizeKeoElementWithBdoFrame *OpenScreen(const QList<int> &ids)
     {
         form->CloseAllChildFrames();
-        TKeoList cards;
-        LocalCards();
-        for (int id : ids)
-            cards.push_back(LocalCard(id));
-        auto *screen = OpenKeoEntryDownload(cards, [this] { ++callbacks; });
+        TBdoKeoListFrame *list = OpenKeoList();
+        if (!list)
+            return nullptr;
+        TickOnly(*list, ids);
+        list->SyncKeoElementsMenu->trigger();
+        auto *screen = TopFrameAs<TSynchronizeKeoElementWithBdoFrame>();
+        EXPECT_NE(screen, nullptr) << Shown().join('\n').toStdString();
+        return screen;
+    }
+    // The card's "Synchronizuj z BDO..." › "Pobierz z BDO".
+    TSynchronizeKeoElementWithBdoFrame *OpenFromCard(int id, TBdoKeoFrame *&card)
+    {
+        form->CloseAllChildFrames();
+        card = OpenKeoCard(id);
+        if (!card)
+            return nullptr;
+        card->RefreshBdoKpoMenu->trigger();
+        auto *screen = TopFrameAs<TSynchronizeKeoElementWithBdoFrame>();
         EXPECT_NE(screen, nullptr) << Shown().join('\n').toStdString();
         return screen;
     }
@@ -132,7 +147,6 @@ TEST_F(EntryDownload, EveryKindSwitchedOffLogsOnlyEachCardsStartAndEnd)
     EXPECT_EQ(LiveEntriesOf(761), 0);
     EXPECT_EQ(screen->KeoProgress->text(), S("2/2 KEO:00002"));
     EXPECT_EQ(screen->KindProgress->text(), S("4/4 przyjęcie"));
-    EXPECT_EQ(callbacks, 1);
 }
 
 TEST_F(EntryDownload, GoneEntriesLeaveAfterACompleteSearchOnlyWhateverTheOtherOptions)
@@ -234,13 +248,15 @@ TEST_F(EntryDownload, LeavingDuringARunAsksAndOnlyTakStopsIt)
         Generated(second, 100 + n);
     }
     StartAsAdmin();
-    TSynchronizeKeoElementWithBdoFrame *screen = OpenScreen({791, 792});
-    ASSERT_NE(screen, nullptr);
-    OnlyKinds(*screen, {1});
     sandbox.SetAnswerDelay(20);
 
-    // "Anuluj": the run goes on to its end. Meanwhile the screen counts as
-    // changed and its inputs and the context selectors are locked.
+    // From the card: "Anuluj" and the run goes on to its end. Meanwhile the
+    // screen counts as changed and its inputs and the context selectors are
+    // locked. The card under it shows the entries.
+    TBdoKeoFrame *card = nullptr;
+    TSynchronizeKeoElementWithBdoFrame *screen = OpenFromCard(791, card);
+    ASSERT_NE(screen, nullptr);
+    OnlyKinds(*screen, {1});
     bool lockedDuringRun = false;
     QTimer::singleShot(0, screen, [&] {
         lockedDuringRun = screen->HasChanges() && !screen->SynchronizeBtn->isEnabled() &&
@@ -254,8 +270,8 @@ TEST_F(EntryDownload, LeavingDuringARunAsksAndOnlyTakStopsIt)
     ASSERT_EQ(Shown(), QStringList{S("Czy przerwać synchronizację?")});
     EXPECT_TRUE(messages.value(0).startsWith(S("%1: ").arg(DialogKindYesCancel))) << "\"Tak\" and \"Anuluj\" only";
     EXPECT_EQ(TopFrameAs<TSynchronizeKeoElementWithBdoFrame>(), screen);
-    EXPECT_EQ(LiveEntriesOf(791) + LiveEntriesOf(792), 16);
-    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(LiveEntriesOf(791), 8);
+    EXPECT_EQ(card->KeoElementListGrid->Model->ShownCount(), 8) << "the card read its entries again";
     EXPECT_FALSE(screen->HasChanges());
     EXPECT_TRUE(form->Selectors()->PeriodComboBox->isEnabled());
 
@@ -263,10 +279,10 @@ TEST_F(EntryDownload, LeavingDuringARunAsksAndOnlyTakStopsIt)
     messages.clear();
     screen->CloseBeanBtn->click();
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_NE(TopFrameAs<TSynchronizeKeoElementWithBdoFrame>(), screen);
+    EXPECT_EQ(TopFrameAs<TBdoKeoFrame>(), card);
 
-    // "Tak": the run stops at its next report, the screen is left, the
-    // second card is never begun and the opener hears nothing.
+    // From the list, both cards: "Tak" stops the run at its next report and
+    // leaves; the second card is never begun.
     Execute({S(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "keo_id" IN (791, 792))")});
     screen = OpenScreen({791, 792});
     ASSERT_NE(screen, nullptr);
@@ -284,8 +300,18 @@ TEST_F(EntryDownload, LeavingDuringARunAsksAndOnlyTakStopsIt)
     for (const TSandboxRequest &request : sandbox.Requests(kKeoSandboxPath + S("KeoGenerated/search")))
         secondCardSearches += request.Json().value(S("keoId")).toString() == second ? 1 : 0;
     EXPECT_EQ(secondCardSearches, 0);
-    EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(form->Selectors()->PeriodComboBox->isEnabled()) << "the run has ended";
+
+    // The opener's callback (the card's reload) is not called after a stop.
+    form->CloseAllChildFrames();
+    screen = OpenKeoEntryDownload({LocalCard(792)}, [this] { ++callbacks; });
+    ASSERT_NE(screen, nullptr);
+    QTimer::singleShot(0, screen, [&] {
+        answers = {mrYes};
+        screen->CloseBeanBtn->click();
+    });
+    screen->SynchronizeBtn->click();
+    EXPECT_EQ(callbacks, 0);
     sandbox.SetAnswerDelay(0);
 }
 

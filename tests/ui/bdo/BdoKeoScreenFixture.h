@@ -1,15 +1,14 @@
 #pragma once
 
 // The register-card screens against the sandbox: the program and BDO of
-// BdoCardScreenTest, the KEO, KEOK and KEZSEiE facades pointed at the
-// sandbox too. "Zakład Poznań" (199999, BDO number "E/0012345/2019", place of
-// business PoznanEup) keeps its local cards in the current year's period;
-// the sandbox holds the KEO cards of its place. Cards are put in as other
-// screens and BDO leave them, before the program reads them.
+// BdoCardMenuTest, the KEO, KEOK and KEZSEiE facades pointed at the sandbox
+// too; the KEO screens reached from the KEO card list and the KEO card. "Zakład Poznań" (199999, BDO number
+// "E/0012345/2019", place of business PoznanEup) keeps its local cards in the current year's period; the sandbox holds
+// the KEO cards of its place. Cards are put in as other screens and BDO leave them, before the program reads them.
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoApiKezBFUnit.h"
-#include "BdoCardScreenFixture.h"
+#include "BdoCardMenuFixture.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoRestKeoUnit.h"
 #include "BdoRestKeokUnit.h"
@@ -24,16 +23,19 @@
 
 inline const QString kKeoSandboxPath = QStringLiteral("WasteRegister/WasteRecordCard/v1/Keo/");
 
-class BdoKeoScreenTest : public BdoCardScreenTest
+class BdoKeoScreenTest : public BdoCardMenuTest
 {
 protected:
+    using BdoCardMenuTest::ShownIds;
+    using BdoCardMenuTest::Tick;
+
     static int Year() { return QDate::currentDate().year(); }
     // The department's BDO number, the ending of its BDO cards' numbers.
     static QString PoznanNumber() { return QStringLiteral("E/0012345/2019"); }
 
     void StartAsAdmin(int year = Year())
     {
-        BdoCardScreenTest::StartAsAdmin(year);
+        BdoCardMenuTest::StartAsAdmin(year);
         for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
                  &BdoApiKeoBFInstance().Rest(), &BdoApiKeokBFInstance().Rest(), &BdoApiKezBFInstance().Rest()}) {
             rest->Client().ReceiveTimeout = 2000;
@@ -158,6 +160,20 @@ protected:
         for (int row = 0; row < grid.Grid->Model->ShownCount(); ++row)
             ids << grid.Grid->Model->ShownId(row);
         return ids;
+    }
+    // Exactly these cards of the list ticked, as clicks tick them.
+    static void TickOnly(TBeanListFrame &list, const QList<int> &ids)
+    {
+        const TBeanGridModel &model = *list.BeanGrid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            if (model.ShownBean(row)->Selected != ids.contains(model.ShownId(row)))
+                list.BeanGridClickCell(row + 1, list.SelectionColumn);
+    }
+    // The text of the list's row of the card.
+    static QString ListCell(const TBeanListFrame &list, int id, int column)
+    {
+        const TBeanGridModel &model = *list.BeanGrid->Model;
+        return model.CellText(model.ShownRowOfId(id), column);
     }
     static QString Cell(const TSyncCardGrid &grid, int id, int column)
     {

@@ -1,8 +1,11 @@
 // The pictures of the KEO card synchronisation, the register entry downloads
 // and the card verification: the program on the sample rows
-// (tests/fixtures/screens/75-bdo-keo-sync.sql), "Sortownia Swarzędz" in 2025, each
-// screen opened through the function its card or card list calls. The
-// verification results are those a verification of the cards would give.
+// (tests/fixtures/screens/75-bdo-keo-sync.sql), "Sortownia Swarzędz" in 2025:
+// the synchronisation and the KEO entry download from the KEO list's menu,
+// the KEOK and KEZSEiE downloads and the verification results through the
+// functions their cards and lists call (a verification needs BDO: the results
+// are those a verification of the cards would give).
+#include "BdoKeoListUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
@@ -11,11 +14,13 @@
 #include "ContextSelectorsUnit.h"
 #include "DataUnit.h"
 #include "MainUnit.h"
+#include "MenuClicks.h"
 #include "Scenes.h"
 #include "SyncCardGrid.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
 
+#include <QAction>
 #include <QComboBox>
 
 namespace {
@@ -85,17 +90,35 @@ TKeoVerifyPtr SceneVerification(const TKeoPtr &card, int id, bool keok)
     return verify;
 }
 
+// The KEO list of the department and year, as the menu opens it.
+TBdoKeoListFrame *SceneKeoList(TMainForm &form)
+{
+    SyncSceneCard(form, 230101);
+    return dynamic_cast<TBdoKeoListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Karty ewidencji odpadów")));
+}
+
 TAddScene keoSync{QStringLiteral("bdo-keo-sync"), [](TMainForm &form) {
-                      SyncSceneCard(form, 230101);
-                      if (auto *screen = OpenKeoCardSynchronization({})) {
+                      TBdoKeoListFrame *list = SceneKeoList(form);
+                      if (!list)
+                          return;
+                      list->SyncKeoListMenu->trigger();
+                      if (auto *screen = dynamic_cast<TSynchronizeKeoWithBdoFrame *>(form.Navigator().TopFrame())) {
                           TickSceneCard(*screen->KeoGrid, 230102);
                           TickSceneCard(*screen->BdoKeoGrid, 230202);
                       }
                   }};
 
 TAddScene keoEntryDownload{QStringLiteral("bdo-keo-entry-download"), [](TMainForm &form) {
-                               if (const TKeoPtr card = SyncSceneCard(form, 230101))
-                                   OpenKeoEntryDownload({card}, {});
+                               TBdoKeoListFrame *list = SceneKeoList(form);
+                               if (!list)
+                                   return;
+                               // The linked card ticked alone.
+                               const TBeanGridModel &model = *list->BeanGrid->Model;
+                               for (int row = 0; row < model.ShownCount(); ++row)
+                                   if (model.ShownBean(row)->Selected != (model.ShownId(row) == 230101))
+                                       list->BeanGridClickCell(row + 1, list->SelectionColumn);
+                               list->SyncKeoElementsMenu->trigger();
                            }};
 
 TAddScene keokEntryDownload{QStringLiteral("bdo-keok-entry-download"), [](TMainForm &form) {

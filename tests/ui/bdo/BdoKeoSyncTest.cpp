@@ -15,13 +15,15 @@ namespace {
 class KeoCardSync : public BdoKeoScreenTest
 {
 protected:
-    // The screen as the KEO list opens it: the list's cards read, the
-    // list's refill as the callback.
+    // "Synchronizuj z BDO" › "Synchronizacja listy KEO" of the KEO list.
     TSynchronizeKeoWithBdoFrame *OpenScreen()
     {
         form->CloseAllChildFrames();
-        LocalCards();
-        auto *screen = OpenKeoCardSynchronization([this] { ++listRefills; });
+        list = OpenKeoList();
+        if (!list)
+            return nullptr;
+        list->SyncKeoListMenu->trigger();
+        auto *screen = TopFrameAs<TSynchronizeKeoWithBdoFrame>();
         EXPECT_NE(screen, nullptr) << Shown().join('\n').toStdString();
         return screen;
     }
@@ -55,7 +57,8 @@ protected:
                  .arg(Year())});
     }
 
-    int listRefills = 0;
+    // The list under the screen.
+    TBdoKeoListFrame *list = nullptr;
 };
 
 // ================================================================ "Powiąż KEO"
@@ -118,19 +121,18 @@ TEST_F(KeoCardSync, LinkingPairsChosenCardsOfOneCodeAndExCardsOnlyAsTheFirstPair
         Tick(*screen->BdoKeoGrid, c.Bdo);
         messages.clear();
         answers = {mrYes};
-        const int refillsBefore = listRefills;
         screen->ConnectBtn->click();
         answers.clear();
         EXPECT_EQ(Shown().value(Shown().size() - 1), c.Message) << Shown().join('\n').toStdString();
         for (const auto &[local, bdo] : c.Links) {
             EXPECT_EQ(LinkOf(local), bdo) << "card " << local;
+            EXPECT_EQ(ListCell(*list, local, 8), bdo != 0 ? S("Tak") : S("Nie")) << "the list under the screen";
             if (bdo != 0) {
                 EXPECT_TRUE(Connected(bdo)) << bdo;
                 EXPECT_EQ(Cell(*screen->KeoGrid, local, 4), S("Tak")) << "the grid shows the link";
                 EXPECT_EQ(Cell(*screen->BdoKeoGrid, bdo, 4), S("Tak"));
             }
         }
-        EXPECT_EQ(listRefills - refillsBefore, c.Links.isEmpty() || c.Bdo.isEmpty() ? 0 : 1);
     }
     EXPECT_FALSE(Connected(805));
     EXPECT_FALSE(Connected(808));
@@ -179,19 +181,22 @@ TEST_F(KeoCardSync, TheScreenShowsTheDepartmentsBdoCardsUnlessTheDepartmentHasNo
     EXPECT_EQ(Cell(*screen->BdoKeoGrid, 811, 1), S("00811")) << "the first five characters of the number";
     EXPECT_EQ(Cell(*screen->BdoKeoGrid, 813, 4), S("Nie")) << "no local card links to it";
 
-    // The header's check box ticks the rows the filter shows, no others.
+    // The header's check box ticks the rows the filter shows, no others
+    // (720013 of 20 03 01 is a card of the sample rows).
     screen->KeoGrid->Grid->SetFilterText(2, S("20 03"));
     screen->KeoGrid->Grid->FilterEdited(2, S("20 03"));
-    EXPECT_EQ(ShownIds(*screen->KeoGrid), QList<int>{712});
+    EXPECT_EQ(ShownIds(*screen->KeoGrid), (QList<int>{712, 720013}));
     screen->KeoGrid->ClickHeader(screen->KeoGrid->CheckColumn());
     EXPECT_TRUE(LocalCard(712)->Selected);
+    EXPECT_TRUE(LocalCard(720013)->Selected);
     EXPECT_FALSE(LocalCard(711)->Selected);
 
     // A department without a BDO number sees every card of the company.
     WorkingContext().CurrentDepartment->bdo_number = QString();
     screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(ShownIds(*screen->BdoKeoGrid), (QList<int>{811, 812, 813}));
+    // (and the card of BdoKeoCardFixture.h's rows)
+    EXPECT_EQ(ShownIds(*screen->BdoKeoGrid), (QList<int>{811, 812, 813, 720001}));
     EXPECT_FALSE(LocalCard(712)->Selected) << "showing the screen again unticks everything";
 }
 
@@ -228,7 +233,8 @@ TEST_F(KeoCardSync, TakingOverABdoCardLinksEveryUnlinkedCardOfItsCodeOrMakesOne)
     const QString told = Shown().last();
     EXPECT_TRUE(told.contains(S("00821")) && told.contains(S("1/K, 2/K"))) << told.toStdString();
     EXPECT_TRUE(told.contains(S("utworzono ") + KeoColumn(made, "number"))) << told.toStdString();
-    EXPECT_EQ(listRefills, 1);
+    EXPECT_TRUE(ShownIds(*list).contains(made)) << "the list under the screen shows the card made";
+    EXPECT_EQ(ListCell(*list, 722, 8), S("Tak"));
 }
 
 TEST_F(KeoCardSync, CreatingInBdoIsRefusedInAnotherYearAndForACardWithoutAnActivity)
@@ -270,32 +276,45 @@ TEST_F(KeoCardSync, CreatingInBdoIsRefusedInAnotherYearAndForACardWithoutAnActiv
 
 TEST_F(KeoCardSync, CardsAreMadeForTheCodesOfTheTransferCardsThatHaveNone)
 {
+    // The period's cards: 15 01 01 (720010 and this one) and 20 03 01 (720013).
     InsertKeo(751, S("1/K"), 3722);
     InsertKpoOfCode(9701, 3722, 0, 7);
-    InsertKpoOfCode(9702, 4049, 2, 4);
+    InsertKpoOfCode(9702, 3724, 2, 4);
     InsertKpoOfCode(9703, 3763, 0, 0);
     InsertKpoOfCode(9704, 3763, 0, 1); // planned, so 16 02 14 comes only from the card above
-    InsertKpoOfCode(9705, 3724, 1, 7); // the company carried it
+    InsertKpoOfCode(9705, 3725, 1, 7); // the company carried it
+    InsertKpoOfCode(9706, 4049, 0, 4);
     StartAsAdmin();
+    const auto cardsOf = [&](int code) {
+        return Number(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=199999 AND "wastecode_id"=%1 AND )"
+                        R"("deleted"=0 AND "period_id"=(SELECT "id" FROM "period" WHERE "period_name"='%2'))")
+                          .arg(code)
+                          .arg(Year()));
+    };
 
     TSynchronizeKeoWithBdoFrame *screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
+    const int before = int(ShownIds(*screen->KeoGrid).size());
     answers = {mrNo};
     screen->CreateLocalKeFromKpoBtn->click();
     EXPECT_EQ(Shown().value(0), S("Czy utworzyć 2 KEO dla kodów, które<br>występują na KPO?"));
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=199999 AND "period_id"=(SELECT "id" )"
-                       R"(FROM "period" WHERE "period_name"='%1'))")
-                         .arg(Year())),
-              1);
+    EXPECT_EQ(cardsOf(3724) + cardsOf(3763), 0);
 
     answers = {mrYes};
     screen->CreateLocalKeFromKpoBtn->click();
     EXPECT_EQ(Shown().value(2),
               S("Utworzono 2 KEO. Należy ustawić rodzaje<br>działalności i stan magazynowy na 1 stycznia."));
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=199999 AND "wastecode_id" IN (4049, )"
-                       R"(3763) AND "bdo_synchronized"=0 AND "produce"=0 AND "collect"=0)")),
-              2);
-    EXPECT_EQ(ShownIds(*screen->KeoGrid).size(), 3);
+    for (int code : {3724, 3763})
+        EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo" WHERE "department_id"=199999 AND "wastecode_id"=%1 AND )"
+                           R"("bdo_synchronized"=0 AND "produce"=0 AND "collect"=0 AND "number"<>'')")
+                             .arg(code)),
+                  1)
+            << code;
+    EXPECT_EQ(cardsOf(3722), 2) << "no second card of a code that has one";
+    EXPECT_EQ(cardsOf(4049), 1);
+    EXPECT_EQ(cardsOf(3725), 0) << "the carrier's card";
+    EXPECT_EQ(int(ShownIds(*screen->KeoGrid).size()), before + 2);
+    EXPECT_EQ(int(ShownIds(*list).size()), before + 2) << "the list under the screen shows them";
 
     // Every code has its card now: the question still comes, with 0.
     messages.clear();

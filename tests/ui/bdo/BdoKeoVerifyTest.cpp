@@ -189,8 +189,12 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
     StoredGeneratedEntry(972, 0.75, besInBdo, twice);
     StoredGeneratedEntry(972, 0.75, besInBdo, twice);
 
+    // The list's "Weryfikacja" of the two cards ticked.
     form->CloseAllChildFrames();
-    VerifyKeoCardsInProgress({LocalCard(971), LocalCard(972)});
+    TBdoKeoListFrame *cards = OpenKeoList();
+    ASSERT_NE(cards, nullptr);
+    TickOnly(*cards, {971, 972});
+    cards->VerifyBtn->click();
     auto *progress = TopFrameAs<TBaseProgressFrame>();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->LCaption->text(), S("Sprawdzanie ewidencji KEO"));
@@ -209,7 +213,9 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
 
     // The card's own "Weryfikacja".
     form->CloseAllChildFrames();
-    VerifyKeoCardOnScreen(LocalCard(971));
+    TBdoKeoFrame *card = OpenKeoCard(971);
+    ASSERT_NE(card, nullptr);
+    card->VerifyBtn->click();
     auto *detail = TopFrameAs<TBdoKeoVerifyFrame>();
     ASSERT_NE(detail, nullptr);
     EXPECT_FALSE(detail->EditExisting) << "no record navigation";
@@ -220,12 +226,13 @@ TEST_F(CardVerification, ACardsVerificationAgainstBdoFindsTheEntryToSendAndTheDu
     EXPECT_EQ(Row(detail->InitialGrid, 0), (QStringList{S("BDO"), S("2,5000")}));
 
     // BDO does not answer: nothing opens.
-    form->CloseAllChildFrames();
+    detail->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TBdoKeoFrame>(), card);
     messages.clear();
     sandbox.Fault(kKeoSandboxPath + S("KeoCollected/search"), TSandboxFault::Http500, -1);
-    VerifyKeoCardOnScreen(LocalCard(971));
+    card->VerifyBtn->click();
     EXPECT_EQ(Shown(), QStringList{S("Nie udało się pobrać danych z BDO")});
-    EXPECT_EQ(TopFrameAs<TBdoKeoVerifyFrame>(), nullptr);
+    EXPECT_EQ(TopFrameAs<TBdoKeoFrame>(), card);
 }
 
 } // namespace

@@ -19,6 +19,13 @@ const QString kCollectedPath =
 class BdoWasteReportSections : public BdoWasteReportTest
 {
 protected:
+    // The register sums are the tests' own entries alone: the sample BDO KEO
+    // card of the same department, code and year has its entries taken off.
+    void SetUp() override
+    {
+        BdoWasteReportTest::SetUp();
+        Execute({S(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "keo_id"=720010)")});
+    }
     // The live rows of a record as "code stream mass state" lines, sorted.
     QStringList Rows(const char *table, const char *record, int id)
     {
