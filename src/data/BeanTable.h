@@ -29,6 +29,7 @@ class TFbParam;
 class TFbQuery;
 class TKeoRef;
 template <int Width> class TFixedText;
+template <typename T> class TBeanRef;
 
 // The column's part in the writes.
 enum TBeanColumnFlag : unsigned {
@@ -92,6 +93,20 @@ template <typename T> void ReadValue(const TFbField &field, std::shared_ptr<T> &
 template <typename T> void BindValue(TFbParam &param, const std::shared_ptr<T> &value)
 {
     BindReferenceId(param, value ? value->Id : 0);
+}
+
+// A reference of a long list keeps the id alone until it is used.
+template <typename T> void ReadValue(const TFbField &field, TBeanRef<T> &value)
+{
+    const int id = ReadReferenceId(field);
+    if (id == 0)
+        value = nullptr;
+    else if (id != value.Id())
+        value.SetId(id);
+}
+template <typename T> void BindValue(TFbParam &param, const TBeanRef<T> &value)
+{
+    BindReferenceId(param, value.Id());
 }
 
 // A weak reference to the bean a line belongs to (its document): written as

@@ -194,7 +194,7 @@ TEST_F(KeoEntries, FailureInTheMiddleOfASaveLeavesTheDatabaseAsBefore)
                   Count(QStringLiteral("car"), QStringLiteral("1=1")),
               rows);
     // Every bean is new again, so the next save inserts instead of updating nothing.
-    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, entry->kpo, entry->part_nr, communal, entry->car}),
+    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, entry->kpo.Ptr(), entry->part_nr.Ptr(), communal, entry->car}),
               (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_FALSE(BeanWithId(CachedList<TPartNr>(clkPartNrs), 0));
     EXPECT_TRUE(CachedList<TPartNr>(clkPartNrs).empty());
