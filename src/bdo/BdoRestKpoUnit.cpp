@@ -227,6 +227,11 @@ std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &p
     return page;
 }
 
+void TBdoRestKpo::StartSearchCards(const TKpoSearchParam &param, const QString &token)
+{
+    StartAhead("POST", kKpo + RolePath(param.Role), SearchBody(param), token);
+}
+
 QString TBdoRestKpo::CardDetailsPath(const TKpoParam &param)
 {
     return kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +

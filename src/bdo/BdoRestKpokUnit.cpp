@@ -257,6 +257,11 @@ TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token
 
 // ================================================================ search and queries
 
+void TBdoRestKpok::StartSearchCards(const TKpokSearchParam &param, const QString &token)
+{
+    StartAhead("POST", kKpokPrefix + RolePath(param.Role), SearchBody(param), token);
+}
+
 std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpokSearchDTO>();
