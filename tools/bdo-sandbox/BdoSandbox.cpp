@@ -239,7 +239,7 @@ private:
                 return;
             }
             // The sandbox's own time: from the read that completes the request
-            // to the reply handed to the socket (a scripted delay not counted).
+            // to the reply handed to the socket.
             QElapsedTimer answering;
             answering.start();
             connection->buffer.append(socket->readAll());
@@ -260,26 +260,42 @@ private:
             if (parsed == TParse::Incomplete)
                 return;
             connection->buffer.remove(0, used);
+            Hold(answering);
             const TSandboxReply reply =
                 parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
             // After a request that cannot be read nothing on the connection can be.
             const bool close = reply.drop || parsed == TParse::Bad || ClosesConnection(request);
             if (close)
                 connection->closing = true;
-            if (reply.delayMs > 0) {
+            const int delayMs = reply.delayMs + m_sandbox->m_answerDelayMs.load();
+            if (delayMs > 0) {
                 connection->waiting = true;
-                QTimer::singleShot(reply.delayMs, socket, [this, socket, connection, reply, close] {
+                QTimer::singleShot(delayMs, socket, [this, socket, connection, reply, close] {
                     connection->waiting = false;
                     Send(socket, reply, close);
+                    Release();
                     QElapsedTimer next;
                     next.start();
                     AnswerWaiting(socket, connection, next);
                 });
             } else {
                 Send(socket, reply, close);
+                Release();
             }
-            m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
         }
+    }
+
+    // The time with any request held counts once: requests held at once on
+    // several connections (delayed replies) overlap.
+    void Hold(const QElapsedTimer &since)
+    {
+        if (m_held++ == 0)
+            m_heldSince = since;
+    }
+    void Release()
+    {
+        if (--m_held == 0)
+            m_sandbox->m_answerNanoseconds += m_heldSince.nsecsElapsed();
     }
 
     // "Connection: close", or HTTP/1.0 without "Connection: keep-alive".
@@ -383,6 +399,8 @@ private:
 
     TBdoSandbox *m_sandbox;
     QTcpServer *m_server = nullptr;
+    int m_held = 0; // requests read and not answered yet
+    QElapsedTimer m_heldSince;
 };
 
 // ================================================================ the sandbox

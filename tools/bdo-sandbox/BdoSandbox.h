@@ -175,10 +175,13 @@ public:
     // the members given, the status names of a "cardStatusId" given, and a
     // new "kpoLastModifiedAt" unless given. False for an unknown card.
     bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
-    // The time spent answering, from a request read whole to its reply
-    // written, summed over the requests since the last reset.
+    // The time during which the sandbox held a request, from the request
+    // read whole to its reply written (a delay included), since the last
+    // reset; requests held at once count once.
     qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
     void ResetAnswerTime() { m_answerNanoseconds = 0; }
+    // Every reply waits this long more before it is sent (BDO's latency).
+    void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -271,6 +274,7 @@ private:
     QString m_dropPrefix;
     int m_dropCount = 0;
     std::atomic<qint64> m_answerNanoseconds{0};
+    std::atomic<int> m_answerDelayMs{0};
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;
