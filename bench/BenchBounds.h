@@ -1,26 +1,156 @@
 #pragma once
 
-// The bounds a benchmark program holds itself to. The program runs its
-// benchmarks through this reporter, which prints them as usual and keeps the
-// times; then each check prints its value against its bound, and a miss (or
-// a benchmark that failed) makes the exit code non-zero, so that
-// `scripts/bench` fails. A check whose benchmark did not run (filtered out)
-// is reported and skipped.
+// The bounds a benchmark program holds itself to. A bound times what the user
+// waits for: the wall time of the measured side (the program's own path)
+// against a reference doing the same work another way, both in the same
+// process and in turns (A, B, A, B ...) over several rounds; the bound holds
+// the median of the rounds' ratios. A busy machine slows both sides of a round
+// alike, so the ratio keeps where an absolute time would not, and a wait the
+// program adds to its path (a lock, a synced write, a round trip, a sleep)
+// counts as the user meets it. The ratio of processor times is printed beside
+// it: a gap between the two is waiting.
+//
+//   void BM_Read(benchmark::State &state)
+//   {
+//       RunPairedRounds(state, [] { TSession s; return TimeRun([&] { ProgramRead(s); }); },
+//                              [] { TSession s; return TimeRun([&] { BareRead(s); }); });
+//   }
+//   BENCHMARK(BM_Read)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 //
 //   TBenchBounds bounds;
-//   benchmark::RunSpecifiedBenchmarks(&bounds);
-//   bounds.CheckAtMost("sort with a rare character [ms]", bounds.Milliseconds("BM_Sort"), 100);
+//   RunBenchmarks(argc, argv, bounds);
+//   bounds.CheckRatio("read against the bare client", "BM_Read", 1.3);
 //   return bounds.ExitCode();
+//
+// Each side sets up what it needs untimed and times its own work with
+// TimeRun. A miss (or a benchmark that failed) makes the exit code non-zero,
+// so that `scripts/bench` fails; a check whose benchmark did not run
+// (filtered out) is reported and skipped.
+//
+// The bounds are tested with a slowdown of the measured side, given as an
+// argument of the program (docs/conventions.md, "Benchmarks"):
+//   --bench_slowdown=wait    the measured side waits, inside its timed part,
+//                            as long again as the part took (wall time
+//                            doubled, processor time not);
+//   --bench_slowdown=double  the measured side runs twice a round.
+// Either must make every bound of the program miss.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Wall and processor time of a timed part, in milliseconds. Processor time
+// is the whole process's: the embedded engine and the BDO sandbox have
+// threads of their own.
+struct TRunTimes
+{
+    double wall = 0;
+    double cpu = 0;
+
+    TRunTimes &operator+=(const TRunTimes &other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+enum class TBenchSlowdown { None, Wait, Double };
+
+inline TBenchSlowdown &BenchSlowdown()
+{
+    static TBenchSlowdown slowdown = TBenchSlowdown::None;
+    return slowdown;
+}
+
+// Whether the measured side of a pair is running (the slowdowns apply to it).
+inline bool &InMeasuredSide()
+{
+    static bool measuring = false;
+    return measuring;
+}
+
+inline double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Times the work by the wall clock and the process's processor clock.
+template <typename F> TRunTimes TimeRun(F &&work)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = ProcessCpuMilliseconds();
+    work();
+    if (BenchSlowdown() == TBenchSlowdown::Wait && InMeasuredSide())
+        std::this_thread::sleep_for(std::chrono::steady_clock::now() - started);
+    TRunTimes times;
+    times.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    times.cpu = ProcessCpuMilliseconds() - cpuStarted;
+    return times;
+}
+
+// Runs the measured side once (twice under --bench_slowdown=double).
+inline TRunTimes RunMeasuredSide(const std::function<TRunTimes()> &side)
+{
+    InMeasuredSide() = true;
+    TRunTimes times = side();
+    if (BenchSlowdown() == TBenchSlowdown::Double)
+        times += side();
+    InMeasuredSide() = false;
+    return times;
+}
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration of the benchmark is a round: the measured side, then the
+// reference. The benchmark's time is the measured side's wall time (register
+// it with UseManualTime); its counters hold the medians: "ratio" of the wall
+// times, "cpu_ratio" of the processor times, "ms" and "reference_ms" of the
+// two sides' wall times.
+inline void RunPairedRounds(benchmark::State &state, const std::function<TRunTimes()> &measured,
+                            const std::function<TRunTimes()> &reference)
+{
+    std::vector<double> ratios, cpuRatios, ms, referenceMs;
+    for (auto _ : state) {
+        const TRunTimes a = RunMeasuredSide(measured);
+        const TRunTimes b = reference();
+        state.SetIterationTime(a.wall / 1e3);
+        ratios.push_back(a.wall / b.wall);
+        cpuRatios.push_back(a.cpu / b.cpu);
+        ms.push_back(a.wall);
+        referenceMs.push_back(b.wall);
+        std::printf("round %2zu  measured %9.1f ms, reference %9.1f ms: %6.3f", ratios.size(), a.wall, b.wall,
+                    ratios.back());
+        if (!std::isnan(cpuRatios.back()))
+            std::printf(" (processor %.3f)", cpuRatios.back());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["ms"] = Median(ms);
+    state.counters["reference_ms"] = Median(referenceMs);
+}
 
 class TBenchBounds : public benchmark::ConsoleReporter
 {
@@ -39,47 +169,46 @@ public:
                 m_failed.push_back(name + ": " + run.error_message);
                 continue;
             }
-            // Processor time: the benchmarks run on one thread, and on a
-            // shared machine the wall clock also counts the others' work. Of
-            // repetitions, the best: the others met a busier machine.
-            const double ms = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-            TResult &result = m_results[name];
-            if (std::isnan(result.ms) || ms < result.ms) {
-                result.ms = ms;
-                for (const auto &[counter, value] : run.counters)
-                    result.counters[counter] = value.value;
-            }
+            std::map<std::string, double> &counters = m_counters[name];
+            for (const auto &[counter, value] : run.counters)
+                counters[counter] = value.value;
         }
     }
 
-    // Processor time per iteration of a benchmark ("BM_Name" or
-    // "BM_Name/arg"), in milliseconds; NaN when it did not run.
-    double Milliseconds(const std::string &name) const
-    {
-        const auto it = m_results.find(name);
-        return it == m_results.end() ? kNone : it->second.ms;
-    }
-
-    // A counter the benchmark set; NaN when it did not run.
+    // A counter the benchmark ("BM_Name" or "BM_Name/arg") set; NaN when it
+    // did not run.
     double Counter(const std::string &name, const std::string &counter) const
     {
-        const auto it = m_results.find(name);
-        if (it == m_results.end())
+        const auto it = m_counters.find(name);
+        if (it == m_counters.end())
             return kNone;
-        const auto value = it->second.counters.find(counter);
-        return value == it->second.counters.end() ? kNone : value->second;
+        const auto value = it->second.find(counter);
+        return value == it->second.end() ? kNone : value->second;
     }
 
     void CheckAtMost(const std::string &what, double value, double bound)
     {
         if (std::isnan(value)) {
-            std::printf("check  %-58s not measured\n", what.c_str());
+            std::printf("check  %-62s not measured\n", what.c_str());
             return;
         }
         const bool holds = value <= bound;
-        std::printf("check  %-58s %10.3f  bound %8.3f  %s\n", what.c_str(), value, bound, holds ? "ok" : "MISSED");
+        std::printf("check  %-62s %9.3f  bound %7.3f  %s\n", what.c_str(), value, bound, holds ? "ok" : "MISSED");
         if (!holds)
             m_missed.push_back(what);
+        std::fflush(stdout);
+    }
+
+    // The median wall-time ratio of a paired benchmark against its bound, the
+    // processor-time ratio beside it.
+    void CheckRatio(const std::string &what, const std::string &name, double bound)
+    {
+        CheckAtMost(what, Counter(name, "ratio"), bound);
+        const double cpu = Counter(name, "cpu_ratio");
+        if (!std::isnan(Counter(name, "ms")))
+            std::printf("       median wall time %.1f ms against %.1f ms; processor-time ratio %s\n",
+                        Counter(name, "ms"), Counter(name, "reference_ms"),
+                        std::isnan(cpu) ? "not known (another process)" : std::to_string(cpu).c_str());
         std::fflush(stdout);
     }
 
@@ -97,26 +226,30 @@ public:
 private:
     static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-    struct TResult
-    {
-        double ms = kNone;
-        std::map<std::string, double> counters;
-    };
-
-    std::map<std::string, TResult> m_results;
+    std::map<std::string, std::map<std::string, double>> m_counters;
     std::vector<std::string> m_failed;
     std::vector<std::string> m_missed;
 };
 
-// Runs the program's benchmarks through the given reporter, the benchmarks
-// of both sides of a ratio interleaved at random so that both meet the same
-// load of a shared machine.
-inline void RunBenchmarksInterleaved(int argc, char **argv, benchmark::BenchmarkReporter &reporter)
+// Runs the program's benchmarks through the reporter; takes
+// --bench_slowdown=wait|double out of the arguments first.
+inline void RunBenchmarks(int argc, char **argv, benchmark::BenchmarkReporter &reporter)
 {
-    std::vector<char *> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        const char *const option = "--bench_slowdown=";
+        if (i > 0 && std::strncmp(argv[i], option, std::strlen(option)) == 0) {
+            const std::string kind = argv[i] + std::strlen(option);
+            BenchSlowdown() = kind == "wait"     ? TBenchSlowdown::Wait
+                              : kind == "double" ? TBenchSlowdown::Double
+                                                 : TBenchSlowdown::None;
+            std::printf("slowdown of the measured side: %s\n", kind.c_str());
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
     int count = int(args.size());
+    args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
