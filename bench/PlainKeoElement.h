@@ -197,8 +197,14 @@ struct TPlainLayout
         Check(status);
     }
 
-    bool Null(const unsigned char *p, unsigned column) const { return Load<qint16>(p + nulls[column]) != 0; }
-    const unsigned char *At(const unsigned char *p, unsigned column) const { return p + offsets[column]; }
+    bool Null(const unsigned char *p, unsigned column) const
+    {
+        return Load<qint16>(p + nulls[column]) != 0;
+    }
+    const unsigned char *At(const unsigned char *p, unsigned column) const
+    {
+        return p + offsets[column];
+    }
 
     void Decode(const unsigned char *p, unsigned column, int &value, bool small) const
     {
@@ -255,8 +261,14 @@ struct TPlainLayout
         else
             Put(p, i, qint32(value));
     }
-    void Encode(unsigned char *p, unsigned i, bool value, bool, bool) const { Put(p, i, qint16(value ? -1 : 0)); }
-    void Encode(unsigned char *p, unsigned i, double value, bool, bool) const { Put(p, i, value); }
+    void Encode(unsigned char *p, unsigned i, bool value, bool, bool) const
+    {
+        Put(p, i, qint16(value ? -1 : 0));
+    }
+    void Encode(unsigned char *p, unsigned i, double value, bool, bool) const
+    {
+        Put(p, i, value);
+    }
     void Encode(unsigned char *p, unsigned i, const QString &value, bool, bool) const
     {
         const QByteArray bytes = value.toUtf8();

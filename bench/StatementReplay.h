@@ -127,16 +127,14 @@ public:
             TPrepared &p = *run.prepared;
             unsigned char *in = run.message.empty() ? nullptr : const_cast<unsigned char *>(run.message.data());
             if (p.select) {
-                Firebird::IResultSet *cursor =
-                    p.statement->openCursor(&status, m_transaction, p.in, in, p.out, 0);
+                Firebird::IResultSet *cursor = p.statement->openCursor(&status, m_transaction, p.in, in, p.out, 0);
                 Check(status);
                 while (cursor->fetchNext(&status, p.row.data()) == Firebird::IStatus::RESULT_OK) {
                 }
                 Check(status);
                 cursor->close(&status);
             } else {
-                p.statement->execute(&status, m_transaction, p.in, in, p.out,
-                                     p.out ? p.row.data() : nullptr);
+                p.statement->execute(&status, m_transaction, p.in, in, p.out, p.out ? p.row.data() : nullptr);
             }
             Check(status);
         }
