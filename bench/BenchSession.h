@@ -28,3 +28,18 @@ struct TBenchSession
         connection->IBDatabase1.Close();
     }
 };
+
+// An attachment of its own to a fresh copy, without the program's query pool:
+// for the bare client's side of a benchmark.
+struct TBareSession
+{
+    QTemporaryDir folder;
+    TDbConnection connection;
+
+    explicit TBareSession(const TDatabaseTemplate &source)
+    {
+        connection.ApplySettings(QString(), QStringLiteral("3050"), source.CopyTo(folder.path()), QString(), QString());
+        connection.IBDatabase1.Open();
+    }
+    ~TBareSession() { connection.IBDatabase1.Close(); }
+};

@@ -24,7 +24,6 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -88,20 +87,6 @@ TWasteCodePtr EnterSampleDepartment()
     wasteCode->Id = FirstId(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
     return wasteCode;
 }
-
-// The attachment of the replay: the engine alone, without the program's pool.
-struct TBareSession
-{
-    QTemporaryDir folder;
-    TDbConnection connection;
-
-    explicit TBareSession(const TDatabaseTemplate &source)
-    {
-        connection.ApplySettings(QString(), QStringLiteral("3050"), source.CopyTo(folder.path()), QString(), QString());
-        connection.IBDatabase1.Open();
-    }
-    ~TBareSession() { connection.IBDatabase1.Close(); }
-};
 
 void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int count)
 {

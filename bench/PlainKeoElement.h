@@ -345,14 +345,7 @@ struct TPlainInserter
         newId->release();
     }
 
-    // A write transaction as the program's writes start it.
-    void Begin()
-    {
-        TFbStatus status;
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
-        transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
-        Check(status);
-    }
+    void Begin() { transaction = StartWriteTransaction(attachment); }
 
     // The entry with a new key from the generator.
     void Insert(const TPlainEntry &entry)
@@ -366,11 +359,5 @@ struct TPlainInserter
         Check(status);
     }
 
-    void Commit()
-    {
-        TFbStatus status;
-        transaction->commit(&status);
-        Check(status);
-        transaction = nullptr;
-    }
+    void Commit() { CommitTransaction(transaction); }
 };

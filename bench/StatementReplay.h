@@ -102,21 +102,8 @@ public:
 
     std::size_t Size() const { return m_runs.size(); }
 
-    // A write transaction as the program's writes start it.
-    void Begin()
-    {
-        TFbStatus status;
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
-        m_transaction = m_attachment->startTransaction(&status, sizeof tpb, tpb);
-        Check(status);
-    }
-    void Commit()
-    {
-        TFbStatus status;
-        m_transaction->commit(&status);
-        Check(status);
-        m_transaction = nullptr;
-    }
+    void Begin() { m_transaction = StartWriteTransaction(m_attachment); }
+    void Commit() { CommitTransaction(m_transaction); }
 
     // Runs the recorded statements [first, last); a SELECT's rows are fetched.
     void Run(std::size_t first, std::size_t last)

@@ -18,7 +18,6 @@
 #include "StatementReplay.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,20 +57,6 @@ TWeightList WeighbridgeWeighings()
     }
     return list;
 }
-
-// The attachment of the replay: the engine alone, without the program's pool.
-struct TBareSession
-{
-    QTemporaryDir folder;
-    TDbConnection connection;
-
-    explicit TBareSession(const TDatabaseTemplate &source)
-    {
-        connection.ApplySettings(QString(), QStringLiteral("3050"), source.CopyTo(folder.path()), QString(), QString());
-        connection.IBDatabase1.Open();
-    }
-    ~TBareSession() { connection.IBDatabase1.Close(); }
-};
 
 void BM_ImportWeighings(benchmark::State &state)
 {

@@ -15,30 +15,6 @@ TFbParam::TValue Bound(const TBeanColumn &column, const TKeoElementRow &row)
     return param.Value();
 }
 
-// The stored value of the column read on its own, in the form it was bound.
-TFbParam::TValue Stored(const TFbField &field, const TFbParam::TValue &like)
-{
-    if (field.IsNull())
-        return std::monostate();
-    return std::visit(
-        [&](const auto &value) -> TFbParam::TValue {
-            using V = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<V, qint64>)
-                return field.AsInt64();
-            else if constexpr (std::is_same_v<V, double>)
-                return field.AsDouble();
-            else if constexpr (std::is_same_v<V, bool>)
-                return field.AsBoolean();
-            else if constexpr (std::is_same_v<V, QString>)
-                return field.AsString();
-            else if constexpr (std::is_same_v<V, QDateTime>)
-                return field.AsDateTime();
-            else
-                return field.AsString();
-        },
-        like);
-}
-
 class WideRowTest : public BasicsTest
 {
 protected:
@@ -69,7 +45,7 @@ protected:
         ASSERT_FALSE(q->Eof());
         for (const TBeanColumn &column : table.Columns()) {
             const TFbParam::TValue bound = Bound(column, expected);
-            EXPECT_EQ(Stored(q->FieldByName(column.name), bound), bound) << column.name.data();
+            EXPECT_EQ(StoredValueLike(q->FieldByName(column.name), bound), bound) << column.name.data();
             EXPECT_EQ(Bound(column, *back), bound) << column.name.data();
         }
     }

@@ -926,28 +926,6 @@ protected:
     // The wide test row writes every column of the rows read back.
     const TBeanTable<TKeoElementRow> &table = KeoElementRowTable();
 
-    // The stored value of a column read on its own, in the form it was bound.
-    static TFbParam::TValue StoredLike(const TFbField &field, const TFbParam::TValue &like)
-    {
-        if (field.IsNull())
-            return std::monostate();
-        return std::visit(
-            [&](const auto &value) -> TFbParam::TValue {
-                using V = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<V, qint64>)
-                    return field.AsInt64();
-                else if constexpr (std::is_same_v<V, double>)
-                    return field.AsDouble();
-                else if constexpr (std::is_same_v<V, bool>)
-                    return field.AsBoolean();
-                else if constexpr (std::is_same_v<V, QDateTime>)
-                    return field.AsDateTime();
-                else
-                    return field.AsString();
-            },
-            like);
-    }
-
     // A reference of the entry: its id without the bean, and the bean.
     struct TReference
     {
@@ -1054,7 +1032,7 @@ TEST_F(EntryReadTest, ReferencesReadAsTheStoredIdsAndActAsIdOnlyBeans)
             if (std::holds_alternative<std::monostate>(param.Value()))
                 EXPECT_TRUE(q->Fields(0).IsNull() || q->Fields(0).AsInteger() == 0) << column.name.data();
             else
-                EXPECT_EQ(StoredLike(q->Fields(0), param.Value()), param.Value()) << column.name.data();
+                EXPECT_EQ(StoredValueLike(q->Fields(0), param.Value()), param.Value()) << column.name.data();
         }
     }
     EXPECT_EQ(IdOf(entries[2]->car_processing), entries[0]->Id);
