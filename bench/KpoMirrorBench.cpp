@@ -5,7 +5,7 @@
 // Both sides store the next cards of a round on a copy of their own, in turns;
 // the bound holds the median of the rounds' ratios of wall times:
 // - 5 000 cards on a copy with forced writes off (the engine's work): at most
-//   1.5 times the replay;
+//   1.3 times the replay (measured 0.83-0.98);
 // - 300 cards on a copy with the supplied file's settings (forced writes on,
 //   every commit waits for the disk): at most 1.3 times, so that a second
 //   synced write per card shows.
@@ -32,7 +32,7 @@ constexpr int kCards = 5000;
 constexpr int kRounds = 10;
 constexpr int kShippedCards = 300;
 constexpr int kShippedRounds = 15;
-constexpr double kBound = 1.5;
+constexpr double kBound = 1.3;
 constexpr double kShippedBound = 1.3;
 
 int FirstId(const QString &sql)

@@ -6,7 +6,7 @@
 // - preparing about 9,000 pages costs per page at most 1.2 times what 1,000
 //   pages cost (a detail band must cost what it prints, not the size of its
 //   table, for every master row);
-// - writing the PDF takes at most 3.5 times a plain QPdfWriter loop drawing
+// - writing the PDF takes at most 3 times a plain QPdfWriter loop drawing
 //   the same texts in the same fonts and boxes. Measured 1.8 to 2.4: the report
 //   also draws every cell's frame and fill (its file is twice as large) and
 //   lays its texts out in styled runs. A renderer that slipped into drawing
@@ -32,7 +32,7 @@ namespace {
 // Entries that make about 1,000 and 9,000 pages.
 constexpr int Entries1000Pages = 30500;
 constexpr int Entries9000Pages = 244000;
-constexpr double PdfBound = 3.5;
+constexpr double PdfBound = 3.0;
 
 class TPersonsRunner : public IReportQueryRunner
 {

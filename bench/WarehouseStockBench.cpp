@@ -5,8 +5,9 @@
 // timed by the wall clock from after the attach to the last row, each on a
 // fresh copy in every round (isql-fb reads the time of the engine before its
 // first and after its last statement), in turns over five rounds; the
-// program's list may take at most twice as long as isql-fb, the median of
-// the rounds' ratios (the program exits with 1 when it misses).
+// program's list may take at most 1.5 times as long as isql-fb, the median
+// of the rounds' ratios (the program exits with 1 when it misses): measured
+// 0.93, so that a list that takes twice its time misses.
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
-constexpr double kBound = 2.0;
+constexpr double kBound = 1.5;
 const QDate kAt(2024, 12, 31);
 
 // The department's cards: one KEO card per code (the first codes of the
