@@ -233,6 +233,13 @@ private:
     {
         auto connection = std::make_shared<TConnection>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // A delayed answer the client no longer waits for is held no longer.
+        connect(socket, &QTcpSocket::disconnected, socket, [this, connection] {
+            if (!connection->waiting)
+                return;
+            connection->waiting = false;
+            Release();
+        });
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, connection] {
             if (connection->closing) {
                 socket->readAll();
@@ -271,6 +278,8 @@ private:
             if (delayMs > 0) {
                 connection->waiting = true;
                 QTimer::singleShot(delayMs, socket, [this, socket, connection, reply, close] {
+                    if (!connection->waiting)
+                        return;
                     connection->waiting = false;
                     Send(socket, reply, close);
                     Release();
