@@ -6,7 +6,9 @@
 #include "DbConnection.h"
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 struct TBenchSession
@@ -43,3 +45,20 @@ struct TBareSession
     }
     ~TBareSession() { connection.IBDatabase1.Close(); }
 };
+
+// A copy of the upgraded database that `fill` completes on the program's
+// connection (query pool filled), built once per build tree under the key.
+inline TDatabaseTemplate UpgradedDatabaseWith(const QString &key, std::function<void()> fill)
+{
+    return TDatabaseTemplate(key, [fill](const QString &file) {
+        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        TDbConnection connection;
+        connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
+        connection.IBDatabase1.Open();
+        FillQueryPool(connection);
+        fill();
+        ClearQueryPool();
+        connection.IBDatabase1.Close();
+    });
+}

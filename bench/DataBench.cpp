@@ -27,7 +27,6 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -66,19 +65,11 @@ using TSession = TBenchSession;
 // once per build tree: every column filled, through the wide test row.
 TDatabaseTemplate FilledDatabase()
 {
-    return TDatabaseTemplate(QStringLiteral("bench-keo-element-%1").arg(kRows), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        TDbConnection connection;
-        connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection.IBDatabase1.Open();
-        FillQueryPool(connection);
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-element-%1").arg(kRows), [] {
         RunInWriteTransaction([] {
             for (int n = 0; n < kRows; ++n)
                 InsertBean(KeoElementRowTable(), *UpdateQuery(), SampleKeoElementRow(n));
         });
-        ClearQueryPool();
-        connection.IBDatabase1.Close();
     });
 }
 

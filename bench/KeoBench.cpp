@@ -115,13 +115,7 @@ TKeoElementPtr SampleEntry(int n)
 // entries, built once per build tree.
 TDatabaseTemplate FilledDatabase()
 {
-    return TDatabaseTemplate(QStringLiteral("bench-keo-card-%1").arg(kEntries), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        TDbConnection connection;
-        connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection.IBDatabase1.Open();
-        FillQueryPool(connection);
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-card-%1").arg(kEntries), [] {
         AddCard();
         RunInWriteTransaction([] {
             TFbQuery &q = *UpdateQuery();
@@ -137,8 +131,6 @@ TDatabaseTemplate FilledDatabase()
                 InsertBean(KeoElementTable(), q, entry);
             }
         });
-        ClearQueryPool();
-        connection.IBDatabase1.Close();
     });
 }
 

@@ -124,9 +124,6 @@ public:
         CachedWasteCodeList().push_back(wasteCode);
 
         TBdoApiKpoBF facade;
-        for (TBdoRestBase *rest : std::initializer_list<TBdoRestBase *>{
-                 &BdoAuthBFInstance().Rest(), &BdoApiSearchBFInstance().Rest(), &facade.Rest()})
-            rest->SetBaseAddress(m_sandbox.BaseAddress());
         BdoAuthBFInstance().ForgetUser();
         BdoAuthBFInstance().GetContextToken();
 

@@ -70,7 +70,8 @@ TBdoSettingsFrame::TBdoSettingsFrame()
 
 void TBdoSettingsFrame::InitColumns()
 {
-    SetCaption(QStringLiteral("Lista firm użtkownika"));
+    SetCaption(QStringLiteral("Lista firm użytkownika"));
+    CaptionLabel->setAlignment(Qt::AlignCenter);
     const auto company = [](const TBdoUserAuth &row) { return row.company; };
     SetColumns({RowNumberColumn(),
                 Text(QStringLiteral("Nazwa"), 220,
@@ -125,10 +126,12 @@ void TBdoSettingsFrame::PlaceButtons()
     EditPanel->move(ButtonsLeft(), BeanGrid->y());
 }
 
-// The edit panel stands beside the grid, inside the page.
+// The edit panel stands beside the grid and takes the rest of the page's width.
 void TBdoSettingsFrame::AdjustWidth()
 {
     TBeanListFrameOf<TBdoUserAuth>::AdjustWidth();
+    const int room = (parentWidget() ? parentWidget()->width() : width()) - ButtonsLeft() - 20;
+    EditPanel->resize(std::max(room, EditPanel->minimumSizeHint().width()), EditPanel->height());
     resize(std::max(width(), ButtonsLeft() + EditPanel->width() + 20), height());
     PlaceButtons();
 }
@@ -175,7 +178,7 @@ void TBdoSettingsFrame::CheckApiBtnClick()
     }
     const TBdoCredentialCheck check = CheckBdoCredentials(
         FClientId->text().trimmed(), FClientSecret->Edit->text().trimmed(), EditedRow->company->bdo_number,
-        QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO "));
+        QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO "));
     if (check.Outcome == TBdoCredentialCheck::Failed)
         ColourCredentialFields({FClientId, FClientSecret->Edit}, TCredentialColour::Failed);
     if (!check.Message.isEmpty())

@@ -83,12 +83,24 @@ void ShowStandardExceptionBox(const TErrorInfo &error)
                                                       : QPoint());
 }
 
-void HandleLostConnection()
+void HandleLostConnection(const TErrorInfo &error)
 {
+    const QString lost = QStringLiteral("Utracono połączenie z bazą danych na serwerze ") + Settings().Host;
+    AppendLogLine(lost + QStringLiteral(": ") + QString(error.message).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     MainServices().DisconnectDatabase();
-    LockAfterErrorReport();
-    MainServices().ShowInfo(QStringLiteral("Utracono połączenie z bazą danych na serwerze ") + Settings().Host +
-                            QLatin1Char('.'));
+    // Locked as after an error report, but the panel stays: an editor keeps
+    // what the user typed and did not save.
+    WorkingContext().CurrentCompany = nullptr;
+    MainServices().SetDatabaseUnusable(true);
+    MainServices().UpdateLeftMenuAccess();
+    // The connection is not made again under the open screens: their data
+    // and the working context come from the database that was lost.
+    MainServices().ShowInfo(lost + QLatin1Char('.') +
+                            (error.message.startsWith(QStringLiteral("Błąd zapisu danych: "))
+                                 ? QStringLiteral(" Dane nie zostały zapisane.")
+                                 : QString()) +
+                            QStringLiteral(" Program nie może dalej pracować na bazie danych: zamknij go i uruchom "
+                                           "ponownie, gdy serwer będzie znów dostępny."));
 }
 
 void HandleError(const TErrorInfo &error)
@@ -392,7 +404,7 @@ void ShowErrorReport(const TErrorInfo &error)
 void OnApplicationException(const TErrorInfo &error)
 {
     if (error.lostConnection) {
-        HandleLostConnection();
+        HandleLostConnection(error);
         return;
     }
     HandleError(error);

@@ -33,6 +33,7 @@ void TFloatingPanel::mouseMoveEvent(QMouseEvent *event)
         target.setY(std::clamp(target.y(), 0, std::max(0, window->height() - height())));
     }
     move(target);
+    m_moved = true;
     event->accept();
 }
 

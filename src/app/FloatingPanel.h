@@ -10,6 +10,10 @@ class TFloatingPanel : public QFrame
 public:
     explicit TFloatingPanel(QWidget *window);
 
+    // The user has dragged the panel since it was last placed.
+    bool MovedByUser() const { return m_moved; }
+    void ForgetMove() { m_moved = false; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -17,5 +21,6 @@ protected:
 
 private:
     bool m_dragging = false;
+    bool m_moved = false;
     QPoint m_grip;
 };

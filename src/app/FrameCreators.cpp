@@ -1,10 +1,12 @@
 #include "BaseProgressUnit.h"
+#include "BdoFrames.h"
 #include "BdoSettingsUnit.h"
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
+#include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
@@ -24,6 +26,11 @@ void RegisterBuiltFrames()
     // Settings dialog pages.
     RegisterFrameCreator(fnBdoSettingsFrame, [] { return new TBdoSettingsFrame; });
     for (const TAreaFrame &frame : CompanyFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    for (const TAreaFrame &frame : BdoFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // KEO cards and their printing.
+    for (const TAreaFrame &frame : RegisterFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

@@ -72,13 +72,13 @@ const QString kBdoKpoNotice = QStringLiteral(
     "Karty przekazania odpadów należy wystawiać w zakładce KPO-BDO.<br>KPO w dotychczasowej formie należy "
     "wystawiać w przypadku przyjęcia i przekazania ZSEiE <br>lub w przypadku wykorzystywania towarów.");
 const QString kFpomNotice =
-    QStringLiteral("W zakładce Skup surowców od ludności<br>oboiązuje jednostka masy <sel>kg</sel>.");
+    QStringLiteral("W zakładce Skup surowców od ludności<br>obowiązuje jednostka masy <sel>kg</sel>.");
 const QString kKpoTransportNotice = QStringLiteral(
     "W tym module można wystawiać tylko karty przekazania odpadów przez podmioty<br>prowadzące działalność w "
     "zakresie tylko usługi transportu odpadów.<br>Wystawione karty przekazania odpadów nie są rejestrowane na "
     "kartach ewidencji <br>odpadów oraz nie są uwzględniane na zbiorczych sprawozdaniach o odpadach.");
 const QString kPosPlantStatsNotice = QStringLiteral(
-    "Statystyki instalacji do przetwarzania odpadów zostały przeniosione do menu<br>\"Statyski przetwarzania\", "
+    "Statystyki instalacji do przetwarzania odpadów zostały przeniesione do menu<br>\"Statystyki przetwarzania\", "
     "natomiast statystyki pozostałych instalacji <br>  wg definicji POŚ (do wytwarzania odpadów) znajdują się w "
     "menu \"Statystyki instalacji\".");
 

@@ -10,6 +10,7 @@
 #include "NewsListUnit.h"
 #include "NewsRestUnit.h"
 #include "NewsStore.h"
+#include "ProgramStart.h"
 #include "ProgramUtils.h"
 #include "ShellServices.h"
 #include "TutorialPanel.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -80,6 +82,30 @@ TUpdateForm::TUpdateForm(QWidget *owner) : QDialog(owner)
     ChangesMemo = new QPlainTextEdit(this);
     ChangesMemo->setReadOnly(true);
     column->addWidget(ChangesMemo, 1);
+    NoticeLabel = new QLabel(QStringLiteral("Uwaga!"), this);
+    NoticeLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
+    column->addWidget(NoticeLabel);
+    InstallerText = new QLabel(QStringLiteral("W przypadku problemów z automatyczną aktualizacją prosimy o pobranie "
+                                              "instalatora aktualizacji z poniższego linku:"),
+                               this);
+    InstallerText->setWordWrap(true);
+    column->addWidget(InstallerText);
+    InstallerLink = new QLabel(this);
+    InstallerLink->setObjectName(QStringLiteral("InstallerLink"));
+    column->addWidget(InstallerLink);
+    HistoryCaption = new QLabel(QStringLiteral("Archiwum zmian w programie:"), this);
+    column->addWidget(HistoryCaption);
+    HistoryLink = new QLabel(this);
+    HistoryLink->setObjectName(QStringLiteral("HistoryLink"));
+    column->addWidget(HistoryLink);
+    column->addStretch(0);
+    // The links open in the browser; the hand cursor comes with them.
+    for (QLabel *link : {InstallerLink, HistoryLink}) {
+        link->setTextFormat(Qt::RichText);
+        link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        connect(link, &QLabel::linkActivated, this, [](const QString &url) { ShellOpen(url); });
+    }
+    ShowLinks(false);
     DownloadLabel = new QLabel(this);
     DownloadLabel->hide();
     column->addWidget(DownloadLabel);
@@ -101,6 +127,26 @@ TUpdateForm::TUpdateForm(QWidget *owner) : QDialog(owner)
         accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TUpdateForm::ShowLinks(bool newVersion)
+{
+    const auto link = [](QLabel *label, const QString &url) {
+        // Shown without its scheme, as the address is read out to a help desk.
+        QString shown = url;
+        shown.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+        label->setText(url.isEmpty()
+                           ? QString()
+                           : QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), shown.toHtmlEscaped()));
+    };
+    link(InstallerLink, InstallerUrl());
+    link(HistoryLink, ChangeHistoryUrl());
+    const bool installer = newVersion && !IsPortableInstall(Settings().ProgramFolder) && !InstallerUrl().isEmpty();
+    for (QLabel *label : {NoticeLabel, InstallerText, InstallerLink})
+        label->setVisible(installer);
+    const bool history = !newVersion && !ChangeHistoryUrl().isEmpty();
+    HistoryCaption->setVisible(history);
+    HistoryLink->setVisible(history);
 }
 
 void TUpdateForm::showEvent(QShowEvent *event)
@@ -258,6 +304,7 @@ void TMainPeriphery::ShowVersionCheckResult(TVersionCheckResult result)
         form.ErrorLabel->setVisible(!known);
         form.ChangesCaption->setVisible(newer);
         form.ChangesMemo->setVisible(newer);
+        form.ShowLinks(newer);
         form.setFixedHeight(newer ? 327 : 259);
         if (result == TVersionCheckResult::NoInternet)
             form.ErrorLabel->setText(QStringLiteral("Brak połączenia z internetem"));

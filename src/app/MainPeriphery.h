@@ -36,12 +36,23 @@ public:
     QProgressBar *CheckProgress = nullptr;
     QLabel *ChangesCaption = nullptr;
     QPlainTextEdit *ChangesMemo = nullptr;
+    // For a new version (not in a portable installation): the installer's link.
+    QLabel *NoticeLabel = nullptr;
+    QLabel *InstallerText = nullptr;
+    QLabel *InstallerLink = nullptr;
+    // For the other results: the history of the changes.
+    QLabel *HistoryCaption = nullptr;
+    QLabel *HistoryLink = nullptr;
     QLabel *DownloadLabel = nullptr;
     QProgressBar *DownloadProgress = nullptr;
     QPushButton *UpdateBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
     // Set by "Aktualizuj", cleared at each showing.
     bool DownloadChosen = false;
+
+    // The labels of a check's result: the installer's notice for a new
+    // version, the history of the changes otherwise.
+    void ShowLinks(bool newVersion);
 
 protected:
     void showEvent(QShowEvent *event) override;

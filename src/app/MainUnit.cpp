@@ -345,6 +345,7 @@ void TMainForm::RunStartup()
     m_selectors->LoginLabel->clear();
     m_startMessage.clear();
     m_connectionProblem.clear();
+    m_keptCopyFailure.clear();
 
     AddSplashStatus(QStringLiteral("Wczytywanie ustawień..."));
     Settings().Initialize();
@@ -368,19 +369,24 @@ void TMainForm::RunStartup()
     const int connection = ConnectAndCheckVersion();
     m_databaseUnusable = connection != DatabaseUsable;
     if (m_databaseUnusable) {
-        if (!Settings().HasDataFolder())
+        if (!Settings().HasDataFolder()) {
             m_startMessage = kNoDataFolderMessage;
-        else if (connection == ConnectFailed)
+        } else if (!m_keptCopyFailure.isEmpty()) {
+            // The copy of the unfinished update is named, and kept.
+            m_startMessage = m_keptCopyFailure;
+            ShowInfo(m_keptCopyFailure);
+        } else if (connection == ConnectFailed) {
             m_startMessage =
                 kConnectionFailedMessage + (m_connectionProblem.isEmpty()
                                                 ? QString()
                                                 : QStringLiteral("<br><br>") + m_connectionProblem.toHtmlEscaped());
-        else if (connection == DatabaseOfNewerSchema)
-            m_startMessage = NewerSchemaMessage(UpdateDaoObject()->ReadDbVersion());
-        else
+        } else if (connection == DatabaseOfNewerSchema) {
+            m_startMessage = NewerSchemaMessage(m_dbVersion);
+        } else {
             m_startMessage = QStringLiteral("Baza danych, na której pracujesz wymaga nowszej wersji programu. "
                                             "Proszę wykonać aktualizację programu do wersji ") +
                              m_dao->GetDbProgramVersion() + QStringLiteral(".x lub nowszej.");
+        }
     }
 
     PublishDatabase();
@@ -392,6 +398,12 @@ void TMainForm::RunStartup()
         try {
             UpgradeConnectedDatabase(*m_connection,
                                      [this](const QString &question) { return AskYesNo(question) == mrYes; });
+        } catch (const ESchemaUpgradeElsewhere &error) {
+            // Its attachment would stand in the way of the other update.
+            m_startMessage = error.Message();
+            ShowInfo(error.Message());
+            m_databaseUnusable = true;
+            CloseDatabase();
         } catch (const EAppError &error) {
             // The update's text says what happened and what to do; the
             // failing step and the server's error are in the log.
@@ -431,19 +443,51 @@ void TMainForm::RunStartup()
 
 int TMainForm::ConnectAndCheckVersion()
 {
-    try {
-        m_dao->Connect(*m_connection);
-    } catch (const std::exception &error) {
-        // The user is told to check the settings; the cause goes to the log.
-        AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") + ErrorText(error));
-        m_connectionProblem = DatabaseFileProblem(error, Settings().Host, Settings().Path);
-        m_connection->IBDatabase1.Close();
-        return ConnectFailed;
+    // A server database that cannot be opened or has no version while the
+    // copy of its unfinished update is kept (a restore of it cut short leaves
+    // such a database): the restore is offered, once.
+    bool offered = false;
+    const auto restoreKeptCopy = [&](const std::exception &problem) {
+        if (offered)
+            return false;
+        offered = true;
+        try {
+            return OfferKeptUpgradeCopy(*m_connection, problem,
+                                        [this](const QString &question) { return AskYesNo(question) == mrYes; });
+        } catch (const ESchemaUpgradeFailed &failure) {
+            m_keptCopyFailure = failure.Message();
+            return false;
+        }
+    };
+    for (;;) {
+        try {
+            m_dao->Connect(*m_connection);
+        } catch (const std::exception &error) {
+            // The user is told to check the settings; the cause goes to the log.
+            AppendLogLine(QStringLiteral("Błąd połączenia z bazą danych: ") + ErrorText(error));
+            if (restoreKeptCopy(error))
+                continue;
+            m_connectionProblem = DatabaseFileProblem(error, Settings().Host, Settings().Path);
+            m_connection->IBDatabase1.Close();
+            return ConnectFailed;
+        }
+        FillQueryPool(*m_connection);
+        m_userDao = std::make_unique<TUserDao>(&m_connection->IBUpdateQuery);
+        try {
+            m_dbVersion = UpdateDaoObject()->ReadDbVersion();
+            break;
+        } catch (const std::exception &error) {
+            AppendLogLine(QStringLiteral("Błąd odczytu wersji bazy danych: ") + ErrorText(error));
+            if (restoreKeptCopy(error))
+                continue;
+            if (m_keptCopyFailure.isEmpty())
+                throw;
+            m_connection->IBDatabase1.Close();
+            return ConnectFailed;
+        }
     }
-    FillQueryPool(*m_connection);
-    m_userDao = std::make_unique<TUserDao>(&m_connection->IBUpdateQuery);
     // Refused before the program's version is written to it.
-    if (IsSchemaNewerThanProgram(UpdateDaoObject()->ReadDbVersion()))
+    if (IsSchemaNewerThanProgram(m_dbVersion))
         return DatabaseOfNewerSchema;
     const QString programVersion = DbProgramVersionText(FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d")));
     return AcceptDbProgramVersion(*m_dao, programVersion) ? DatabaseUsable : DatabaseOfNewerProgram;
@@ -577,7 +621,11 @@ void TMainForm::RestorePlacement()
         placement = PlacementInWorkArea(placement, screen->availableGeometry());
     resize(placement.size());
     move(placement.topLeft());
-    if (settings.State == 2)
+    // The first start has no placement stored: the window takes the whole
+    // screen, so that the selectors and menus the first steps name are in view.
+    const bool stored = settings.HasDataFolder() &&
+                        TIniFile(settings.SettingsFileName()).ValueExists(kPlacementSection, QStringLiteral("Width"));
+    if (settings.State == 2 || !stored)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 

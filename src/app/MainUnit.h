@@ -39,7 +39,7 @@ QRect PlacementInWorkArea(const QRect &placement, const QRect &area);
 // The start message when the database cannot be opened; the cause follows
 // on a line of its own when the error or the file tells it.
 inline const QString kConnectionFailedMessage =
-    QStringLiteral("Nie udalo się nawiązać połączenia z bazą. Należy sprawdzić ustawienia w zakładce Opcje");
+    QStringLiteral("Nie udało się nawiązać połączenia z bazą. Należy sprawdzić ustawienia w zakładce Opcje");
 
 // The main window: top menu with the context selectors, left menus, the
 // panel stack in the main scroll box and the footer. Its creation runs the
@@ -183,4 +183,9 @@ private:
     QString m_startMessage;
     // Why the database could not be opened, when the error tells it.
     QString m_connectionProblem;
+    // The restore of a server database's kept copy, declined or failed: the
+    // text that names the copy.
+    QString m_keptCopyFailure;
+    // The schema version the start read.
+    QString m_dbVersion;
 };

@@ -1,5 +1,6 @@
 #include "NavigationUnit.h"
 
+#include "AppErrors.h"
 #include "BaseMenuUnit.h"
 #include "DialogMessageUnit.h"
 #include "NavigationHistoryUnit.h"
@@ -376,7 +377,17 @@ bool TPanelNavigator::SaveEditorForLeave(TBaseFrame *editor, int action)
         return true;
     if (!beanEditor->ConfirmSave() || !beanEditor->ValidateInput())
         return false;
-    beanEditor->SaveBean();
+    try {
+        beanEditor->SaveBean();
+    } catch (const std::exception &e) {
+        // A save the user is told about (BDO refused the card, a write was
+        // refused) keeps the editor and its input: the user stays.
+        if (!IsUserError(e))
+            throw;
+        if (!ErrorText(e).isEmpty())
+            RunMessageDialog(DialogKindOk, ErrorText(e), TopFrameCentre());
+        return false;
+    }
     if (editor->IsModified())
         beanEditor->MarkBeanModified();
     beanEditor->CallOnSaved();

@@ -12,12 +12,15 @@
 #include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
+#include "PrintReportUnit.h"
 #include "ProgramUtils.h"
+#include "SheetImportRowsUnit.h"
 #include "ShellServices.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "UpdateUnit.h"
 #include "WarehouseBFUnit.h"
+#include "WasteReportBFUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +120,12 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
+    // The PKD codes of the annual waste report (cached list 71).
+    InstallWasteReportServices();
+    // The workbook reader of the transfer-card list imports.
+    InstallSheetImportReader();
+    // The card printouts behind the print entries.
+    InstallPrintRoutines();
 }
 
 TStartServices TStartServices::Default()
@@ -169,11 +178,12 @@ int RunMainBlock(QApplication &app, const TStartServices &services)
     bool closeRequested = false;
     TTerminationSignals termination([&](int) {
         closeRequested = true;
-        if (mainWindow) {
+        if (mainWindow)
             mainWindow->close();
-            // Ends a dialog's loop too.
-            QCoreApplication::exit(0);
-        }
+        // Ends the loop of a dialog that is open, also a message box of the
+        // start-up, and makes every later one of this start return at once
+        // with its answer that changes nothing.
+        QCoreApplication::exit(0);
     });
     try {
         mainWindow = services.CreateMainWindow();

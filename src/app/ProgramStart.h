@@ -15,7 +15,7 @@ inline const QString kSingleInstanceName = QStringLiteral("Tavorin_odpadow_Veltr
 // Appended to an application-data folder to make the data folder.
 inline const QString kDataSubfolder = QStringLiteral("Veltrano/TavorinM/");
 
-inline const QString kSecondCopyMessage = QStringLiteral("Jest już uruchomiona inna kopia programu ");
+inline const QString kSecondCopyMessage = QStringLiteral("Jest już uruchomiona inna kopia programu.");
 inline const QString kMissingClientLibraryMessage =
     QStringLiteral("Nie znaleziono biblioteki gds32.dll. Należy zainstalować program do obsługi baz danych Firebird.");
 inline const QString kSupportEmail = QStringLiteral("pomoc@veltrano.pl");

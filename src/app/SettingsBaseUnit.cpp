@@ -2,11 +2,48 @@
 
 #include "FramesUtils.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// A page whose frame places its controls itself (a list screen) instead of
+// following the page's layout: it is fitted to the page as a frame is
+// fitted to a page of an editor, at once and whenever the page is resized.
+class TPageDock : public QObject
+{
+public:
+    TPageDock(QWidget *page, TBaseFrame *frame) : QObject(page), m_page(page), m_frame(frame)
+    {
+        page->installEventFilter(this);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Resize)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        m_frame->AdjustHeight();
+        m_frame->AdjustWidth();
+        m_frame->setGeometry(0, 0, m_page->width(), m_page->height());
+    }
+
+    QWidget *m_page;
+    TBaseFrame *m_frame;
+};
+
+} // namespace
 
 TSettingsPager::TSettingsPager(QTabWidget *pager, TFrameFactory &factory) : m_pager(pager), m_factory(factory) {}
 
@@ -52,7 +89,7 @@ int TSettingsPager::SelectedKind() const
     return index < 0 ? -1 : m_kinds[index];
 }
 
-TSettingsBaseFrame *TSettingsPager::Frame(int kind, bool create)
+TBaseFrame *TSettingsPager::Frame(int kind, bool create)
 {
     const int index = IndexOf(kind);
     if (index < 0)
@@ -62,20 +99,26 @@ TSettingsBaseFrame *TSettingsPager::Frame(int kind, bool create)
     // A page another part of the program has not registered yet stays empty.
     if (!RegisteredFrameCreator(kind))
         return nullptr;
-    TBaseFrame *made = m_factory.NewStandaloneFrame(kind);
-    auto *frame = dynamic_cast<TSettingsBaseFrame *>(made);
-    if (!frame) {
-        delete made;
+    TBaseFrame *frame = m_factory.NewStandaloneFrame(kind);
+    if (!frame)
         return nullptr;
-    }
     QWidget *page = m_pager->widget(index);
     frame->setParent(page);
     frame->AfterPlaced();
-    page->layout()->addWidget(frame);
-    frame->show();
     m_frames[index] = frame;
-    frame->ReloadPending = true;
+    if (auto *settings = dynamic_cast<TSettingsBaseFrame *>(frame)) {
+        page->layout()->addWidget(frame);
+        settings->ReloadPending = true;
+    } else {
+        new TPageDock(page, frame);
+    }
+    frame->show();
     return frame;
+}
+
+TSettingsBaseFrame *TSettingsPager::SettingsFrame(int kind)
+{
+    return dynamic_cast<TSettingsBaseFrame *>(Frame(kind));
 }
 
 void TSettingsPager::ShowSelected()
@@ -84,9 +127,9 @@ void TSettingsPager::ShowSelected()
     if (kind < 0)
         return;
     const bool existed = Frame(kind) != nullptr;
-    if (TSettingsBaseFrame *frame = Frame(kind, true)) {
-        if (!existed)
-            frame->ReloadPending = true;
+    if (TBaseFrame *frame = Frame(kind, true)) {
+        if (auto *settings = dynamic_cast<TSettingsBaseFrame *>(frame); settings && !existed)
+            settings->ReloadPending = true;
         frame->ResetFrame();
     }
 }

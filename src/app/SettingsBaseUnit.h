@@ -24,8 +24,10 @@ public:
     virtual void SaveToSettings() {}
 };
 
-// A pager whose pages hold settings frames made on first visit by their frame
-// numbers (the dialog's pager and the tabs of "Ewidencja").
+// A pager whose pages hold frames made on first visit by their frame numbers
+// (the dialog's pager and the tabs of "Ewidencja"). Most pages are settings
+// frames; a page that only keeps data of its own (the BDO keys) may be any
+// frame: it is reset when shown and has no part in "OK".
 class TSettingsPager
 {
 public:
@@ -38,9 +40,12 @@ public:
     bool PageVisible(int kind) const;
     void Select(int kind);
     int SelectedKind() const;
-    // The frame of the page; created (and reset with ReloadPending) when
-    // `create` and it does not exist yet. Nil for a number nobody registered.
-    TSettingsBaseFrame *Frame(int kind, bool create = false);
+    // The frame of the page; created (with ReloadPending for a settings
+    // frame) when `create` and it does not exist yet. Nil for a number
+    // nobody registered.
+    TBaseFrame *Frame(int kind, bool create = false);
+    // The page's frame when it exists and is a settings frame.
+    TSettingsBaseFrame *SettingsFrame(int kind);
     // The selected page's frame, created on first visit, with ReloadPending
     // set on first visit only, then reset.
     void ShowSelected();
@@ -52,7 +57,7 @@ private:
     QTabWidget *m_pager;
     TFrameFactory &m_factory;
     QList<int> m_kinds;
-    QList<TSettingsBaseFrame *> m_frames;
+    QList<TBaseFrame *> m_frames;
 };
 
 // A read-only grid of whole-row choice whose last column (the id) is hidden.

@@ -67,7 +67,7 @@ TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
 
 TSettingsForm::~TSettingsForm() = default;
 
-TSettingsBaseFrame *TSettingsForm::Page(int kind)
+TBaseFrame *TSettingsForm::Page(int kind)
 {
     return m_pages->Frame(kind, true);
 }
@@ -95,7 +95,7 @@ void TSettingsForm::PrepareShow()
     // Reloaded from the settings at every showing.
     for (int kind : {fnEvidenceMenuFrame, fnFunctionFrame, fnDBSettingsFrame, fnUserFrame, fnWeightSettingsJonkarFrame,
                      fnWeightSettingsGSFrame})
-        if (TSettingsBaseFrame *frame = m_pages->Frame(kind)) {
+        if (TSettingsBaseFrame *frame = m_pages->SettingsFrame(kind)) {
             frame->ReloadPending = true;
             if (m_pages->PageVisible(kind))
                 frame->ResetFrame();
@@ -116,7 +116,7 @@ void TSettingsForm::SaveSettingsBtnClick()
     SaveSettingsBtn->setFocus();
     for (int kind : {fnDBSettingsFrame, fnEvidenceMenuFrame, fnWeightSettingsJonkarFrame, fnWeightSettingsGSFrame,
                      fnFunctionFrame})
-        if (TSettingsBaseFrame *frame = m_pages->Frame(kind))
+        if (TSettingsBaseFrame *frame = m_pages->SettingsFrame(kind))
             if (m_pages->PageVisible(kind))
                 frame->SaveToSettings();
     m_saved = true;

@@ -6,7 +6,7 @@
 class QPushButton;
 class QTabWidget;
 class TFrameFactory;
-class TSettingsBaseFrame;
+class TBaseFrame;
 class TSettingsPager;
 
 // The modal dialog "Ustawienia": one page per area of the settings, each a
@@ -30,7 +30,7 @@ public:
     bool Saved() const { return m_saved; }
     TSettingsPager &Pages() { return *m_pages; }
     // The page's frame, made when missing.
-    TSettingsBaseFrame *Page(int kind);
+    TBaseFrame *Page(int kind);
 
     QTabWidget *SettingsPager = nullptr;
     QPushButton *SaveSettingsBtn = nullptr;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -91,12 +92,24 @@ TOptionsFrame::TOptionsFrame(const QList<TOptionGroup> &groups, QWidget *parent)
 {
     resize(760, 440);
     Outer = new QHBoxLayout(MainPanel);
-    Outer->setContentsMargins(15, 10, 15, 10);
-    auto *column = new QVBoxLayout;
-    Outer->addLayout(column, 1);
+    Outer->setContentsMargins(5, 5, 5, 5);
+    // The groups keep their height: a page taller than the dialog scrolls
+    // instead of pressing its lines together.
+    auto *scroll = new QScrollArea(MainPanel);
+    scroll->setObjectName(QStringLiteral("OptionsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    Outer->addWidget(scroll, 1);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 0, 10, 0);
+    column->setSpacing(4);
     for (const TOptionGroup &group : groups) {
-        auto *box = new QGroupBox(group.caption, MainPanel);
+        auto *box = new QGroupBox(group.caption, content);
         auto *rows = new QVBoxLayout(box);
+        rows->setSpacing(2);
         for (const TOptionControl &control : group.controls) {
             TBound bound;
             bound.control = control;
@@ -110,9 +123,16 @@ TOptionsFrame::TOptionsFrame(const QList<TOptionGroup> &groups, QWidget *parent)
                 break;
             }
             case TOptionControl::Radio: {
-                auto *radioBox = new QGroupBox(control.caption, box);
+                // The caption over its items, which stand a little in.
+                auto *radioBox = new QWidget(box);
                 radioBox->setObjectName(control.name);
-                auto *items = new QVBoxLayout(radioBox);
+                auto *lines = new QVBoxLayout(radioBox);
+                lines->setContentsMargins(0, 0, 0, 0);
+                if (!control.caption.isEmpty())
+                    lines->addWidget(new QLabel(control.caption, radioBox));
+                auto *items = new QVBoxLayout;
+                items->setContentsMargins(control.caption.isEmpty() ? 0 : 14, 0, 0, 0);
+                lines->addLayout(items);
                 bound.radio = new QButtonGroup(radioBox);
                 for (int i = 0; i < control.items.size(); ++i) {
                     auto *item = new QRadioButton(control.items[i], radioBox);
@@ -421,7 +441,7 @@ void TEvidenceMenuFrame::ResetFrame()
     if (ReloadPending) {
         for (int kind : {fnKeoSettingsFrame, fnKpoSettingsFrame, fnReportsFrame, fnAlertsSettingsFrame,
                          fnTemplateSettingsFrame, fnInvoiceSettingsFrame, fnEvidenceFrame})
-            if (TSettingsBaseFrame *tab = m_tabs->Frame(kind))
+            if (TSettingsBaseFrame *tab = m_tabs->SettingsFrame(kind))
                 tab->ReloadPending = true;
     }
     m_tabs->ShowSelected();
@@ -433,6 +453,6 @@ void TEvidenceMenuFrame::SaveToSettings()
 {
     for (int kind : {fnEvidenceFrame, fnKpoSettingsFrame, fnKeoSettingsFrame, fnReportsFrame, fnAlertsSettingsFrame,
                      fnInvoiceSettingsFrame})
-        if (TSettingsBaseFrame *tab = m_tabs->Frame(kind))
+        if (TSettingsBaseFrame *tab = m_tabs->SettingsFrame(kind))
             tab->SaveToSettings();
 }

@@ -2,7 +2,9 @@
 
 #include "ApplicationSettingsUnit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -128,13 +130,48 @@ TTutorialPanel::TTutorialPanel(QWidget *window) : TFloatingPanel(window)
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::hide);
     connect(CloseXBtn, &QPushButton::clicked, this, &QWidget::hide);
     connect(ShowOnStartBtn, &QPushButton::clicked, this, [this] { ToggleShowOnStart(); });
+    // The window's size changes after the start (maximised): the panel follows its middle.
+    window->installEventFilter(this);
     hide();
+}
+
+void TTutorialPanel::PlaceInMiddle()
+{
+    if (const QWidget *window = parentWidget())
+        move(std::max(0, (window->width() - width()) / 2), std::max(0, (window->height() - height()) / 2));
+    ForgetMove();
+}
+
+bool TTutorialPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !MovedByUser())
+        PlaceInMiddle();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isVisible()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && parentWidget() && widget->window() == parentWidget()->window()) {
+            hide();
+            return true;
+        }
+    }
+    return TFloatingPanel::eventFilter(watched, event);
+}
+
+void TTutorialPanel::showEvent(QShowEvent *event)
+{
+    TFloatingPanel::showEvent(event);
+    // Escape is heard wherever the window's focus is.
+    qApp->installEventFilter(this);
+}
+
+void TTutorialPanel::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    TFloatingPanel::hideEvent(event);
 }
 
 void TTutorialPanel::ShowAtStart()
 {
-    if (const QWidget *window = parentWidget())
-        move(std::max(0, (window->width() - width()) / 2), std::max(0, (window->height() - height()) / 2));
+    PlaceInMiddle();
     show();
     raise();
     ShowTutorialPage(1);

@@ -38,6 +38,15 @@ public:
     // when it closes.
     void ToggleShowOnStart();
     QString TickPictureName() const { return m_tickPicture; }
+    // In the middle of the window (it stays there as the window changes
+    // size until the user drags it elsewhere).
+    void PlaceInMiddle();
+
+protected:
+    // Escape anywhere in the window closes the panel while it is shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     int m_page = 0;

@@ -119,6 +119,24 @@ QString UpdateCheckUrl()
            ProgramVersionText().remove(u'.');
 }
 
+QString InstallerFileName()
+{
+    return QStringLiteral("Aktualizacja_") + QStringLiteral("Tavorin") + QStringLiteral("M") + QStringLiteral(".exe");
+}
+
+QString InstallerUrl()
+{
+    const QString base = UpdateBaseUrl();
+    return base.isEmpty() ? QString() : base + InstallerFileName();
+}
+
+QString ChangeHistoryUrl()
+{
+    const QString base = UpdateBaseUrl();
+    return base.isEmpty() ? QString()
+                          : base + QStringLiteral("zmiany_") + UpdateProductCode() + QStringLiteral(".html");
+}
+
 QString ProgramVersionText()
 {
     return FormatFileVersion({}, QStringLiteral("%d.%d.%d.%d"));

@@ -36,6 +36,13 @@ QString UpdatePackageUrl();
 QString UpdateCheckUrl();
 // The program's file version as "a.b.c.d".
 QString ProgramVersionText();
+// The installer of the update, for a user whose automatic update fails:
+// "Aktualizacja_TavorinM.exe" in the update service's folder (empty
+// without a service).
+QString InstallerFileName();
+QString InstallerUrl();
+// The page with the changes of every version (empty without a service).
+QString ChangeHistoryUrl();
 
 // ---------------------------------------------------------------- the description file
 

@@ -519,7 +519,7 @@ void TPermissionFrame::SavePermissionBtnClick()
         return;
     const int companyIndex = CompanyBox->isEnabled() ? CompanyBox->currentIndex() : -1;
     if (companyIndex < 0 || companyIndex >= int(m_companies.size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy wybrac firmę"));
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać firmę"));
         return;
     }
     const int departmentIndex = DepartmentBox->isEnabled() ? DepartmentBox->currentIndex() : -1;

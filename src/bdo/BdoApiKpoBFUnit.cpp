@@ -404,9 +404,15 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
     local.previous_status = fromBdo.previous_status;
     local.service_produced = fromBdo.service_produced;
     local.service_comment = fromBdo.service_comment.text(); // the column holds 100 characters
-    local.voivodship = fromBdo.voivodship;
-    local.poviat = fromBdo.poviat;
-    local.commune = fromBdo.commune;
+    // Details that leave out the place's code name no place: the stored one
+    // stays, as the card can no longer change there.
+    const bool placeLeftOut =
+        fromBdo.service_produced && !fromBdo.voivodship && !fromBdo.commune && KpoPlaceCodeMayBeMissing(fromBdo.status);
+    if (!placeLeftOut) {
+        local.voivodship = fromBdo.voivodship;
+        local.poviat = fromBdo.poviat;
+        local.commune = fromBdo.commune;
+    }
     local.version = fromBdo.version;
 }
 

@@ -106,7 +106,8 @@ public:
     int CountDuplicateKpoIds(const TKpoSearchItems &items);
     // The details of the cards new or changed against the local stamps.
     // Returns the number of cards whose details could not be read.
-    int FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+    // A token BDO refuses on the way is renewed in `token`.
+    int FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                TKpoDetailsList &details);
     // The details under the item's status; a card BDO no longer shows under
     // it is asked for under its current status (twice at most).

@@ -6,6 +6,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BeansBdo.h"
@@ -108,7 +109,9 @@ bool KpoSyncSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = KpoSyncToken(param.Department);
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
+    QString token = KpoSyncToken(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -182,7 +185,7 @@ std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoK
     return response;
 }
 
-int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, const QString &token,
+int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                          TKpoDetailsList &details)
 {
     // A single card is always read again.
@@ -198,7 +201,10 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
             TSyncDetail<TBdoKpoDTO> detail;
-            const std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
+            std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
+            if (response->Status == bsUnauthorised &&
+                RenewSyncToken(token, [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); }))
+                response = FetchKpoDetailsOfItem(item, role, token);
             if (response->Status == bsDone && response->Card)
                 detail.card = response->Card;
             else
@@ -324,9 +330,10 @@ int TBdoApiKpoBF::CountKpoInMonth(const TDepartmentPtr &department, int status, 
     param.DateTo = QDateTime(first.addDays(first.daysInMonth() - 1), QTime(23, 59, 59, 999));
     param.PageIndex = 1;
     // Sent without a token too: BDO's refusal counts as a failed search.
+    const TBdoRateLimitRun rateLimit;
     const QString token = KpoSyncToken(department);
     std::unique_ptr<TKpoSearchDTO> page = m_rest->SearchCards(param, token);
-    for (int resend = 0; resend < 5 && page->Error; ++resend)
+    for (int resend = 0; resend < 5 && page->Error && !rateLimit.Spent(); ++resend)
         page = m_rest->SearchCards(param, token);
     return page->Error ? -1 : page->totalResultNumber;
 }

@@ -104,7 +104,8 @@ public:
     void FilterKpokSearchResults(TKpokSearchParam &param, TBdoKpokSearchList &items);
     static int CountDuplicateKpokIds(const TBdoKpokSearchList &items);
     // Answers the number of cards whose details could not be read.
-    int FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token, const TBdoKpokSearchList &items,
+    // A token BDO refuses on the way is renewed in `token`.
+    int FetchChangedKpokDetails(TKpokSearchParam &param, QString &token, const TBdoKpokSearchList &items,
                                 TBdoKpokDetailList &details);
     TBdoKpokList KpokBeansFromDetails(TKpokSearchParam &param, const TBdoKpokDetailList &details);
     void StoreSyncedKpokCards(TKpokSearchParam &param, const QString &token, const TBdoKpokList &beans,

@@ -9,6 +9,7 @@
 
 #include "AppErrors.h"
 #include "BdoCardSyncSteps.h"
+#include "BdoHttpClient.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -51,7 +52,9 @@ bool KpokSameMass(double a, double b)
 TKpoSearchResult TBdoApiKpokBF::SyncKpokCardsWithBdo(TKpokSearchParam &param)
 {
     TKpoSearchResult result;
-    const QString token = TokenFor(param.Department);
+    // One patience with BDO's rate limit for the whole run, its token too.
+    const TBdoRateLimitRun rateLimit;
+    QString token = TokenFor(param.Department);
     if (token.isEmpty()) {
         result.ErrorText = QStringLiteral("TOKEN");
         return result;
@@ -136,8 +139,8 @@ int TBdoApiKpokBF::CountDuplicateKpokIds(const TBdoKpokSearchList &items)
 
 // ================================================================ details
 
-int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QString &token,
-                                           const TBdoKpokSearchList &items, TBdoKpokDetailList &details)
+int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, QString &token, const TBdoKpokSearchList &items,
+                                           TBdoKpokDetailList &details)
 {
     TBdoKpokBasicDataList stamps;
     // A single card is always read again.
@@ -161,6 +164,8 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, const QStrin
         [&](const TBdoKpokSearchDTO &item) {
             TKpokParam card = detailsQuery(item);
             auto response = FetchKpokDetails(card, token);
+            if (response->Status == bsUnauthorised && RenewSyncToken(token, RenewToken))
+                response = FetchKpokDetails(card, token);
             // The card changed its status since the search: read it as it is now.
             if (response->Status == bsNotFound) {
                 const auto status = FetchKpokStatus(card, token);

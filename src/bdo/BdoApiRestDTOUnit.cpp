@@ -184,14 +184,50 @@ QString BdoReplyText(const QString &text)
 
 namespace {
 
+// A reply that ends inside a text or before all its objects and lists are
+// closed was cut on its way (a dropped connection, a proxy); the parser's
+// error and where it puts it do not tell that apart from a reply that is no
+// JSON at all.
+bool ReplyWasCut(const QByteArray &reply)
+{
+    int open = 0;
+    bool inText = false;
+    for (qsizetype at = 0; at < reply.size(); ++at) {
+        const char c = reply[at];
+        if (inText) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++open;
+        } else if ((c == '}' || c == ']') && --open < 0) {
+            return false;
+        }
+    }
+    return inText || open > 0;
+}
+
 QJsonDocument ParseReply(const QString &reply)
 {
+    if (reply.trimmed().isEmpty())
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych"));
+    const QByteArray bytes = reply.toUtf8();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: %1")
-                                 .arg(reply.isEmpty() ? QStringLiteral("brak danych") : error.errorString()));
-    return document;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError)
+        return document;
+    // The parser's own text (English) helps the help desk, not the user.
+    AppendBdoLogLine(QStringLiteral("BDO reply not read: %1 at %2 of %3 bytes")
+                         .arg(error.errorString())
+                         .arg(error.offset)
+                         .arg(bytes.size()));
+    throw EBdoReplyError(ReplyWasCut(bytes)
+                             ? QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")
+                             : QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem "
+                                              "JSON."));
 }
 
 } // namespace

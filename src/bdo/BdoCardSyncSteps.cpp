@@ -1,15 +1,38 @@
 #include "BdoCardSyncSteps.h"
 
 #include "BdoApiRestDTOUnit.h"
+#include "BdoHttpClient.h"
 #include "BdoRestBaseUnit.h"
 #include "BeansBdo.h"
 #include "BeansPlain.h"
+#include "MainThreadPump.h"
 
 #include <cmath>
 
 int SyncItemStatus(const TBdoKpoSearchBaseDTO &item)
 {
     return KpoStatusFromBdoCode(item.cardStatusCodeName);
+}
+
+bool SyncRateLimited()
+{
+    const TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
+    return run && run->Spent();
+}
+
+QString SyncRateLimitText()
+{
+    const TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
+    return run ? run->Message() : QString();
+}
+
+bool SyncStoppedByUser(TKpoBaseSearchParam &param)
+{
+    if (!TMainThreadPump::StopRequested())
+        return false;
+    EnsureSyncProgress(param);
+    param.Progress->Cancel = true;
+    return true;
 }
 
 int SyncPercent(qint64 done, qint64 total)
@@ -67,14 +90,14 @@ std::vector<TSyncDateRange> SplitSyncRange(const QDateTime &from, const QDateTim
     return {{from, to}};
 }
 
-int ExpectedSearchTotal(const std::function<std::optional<int>()> &readTotal)
+int ExpectedSearchTotal(TKpoBaseSearchParam &param, const std::function<std::optional<int>()> &readTotal)
 {
     int largest = 0;
     int repeats = 0;
     for (int read = 0; read < kSyncProbeReads; ++read) {
         std::optional<int> total = readTotal();
         while (!total) {
-            if (repeats == kSyncProbeRepeats)
+            if (repeats == kSyncProbeRepeats || SyncRateLimited() || SyncStoppedByUser(param))
                 return 0;
             ++repeats;
             total = readTotal();
@@ -144,10 +167,19 @@ bool SyncItemChanged(const QString &modified, int status, const TBdoKpoBasicData
     }
 }
 
+bool RenewSyncToken(QString &token, const std::function<QString(const QString &)> &renew)
+{
+    const QString renewed = renew ? renew(token) : QString();
+    if (renewed.isEmpty())
+        return false;
+    token = renewed;
+    return true;
+}
+
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason)
 {
     return QStringLiteral("Błąd pobierania ") + kind + QLatin1Char(' ') + cardNumber +
-           QStringLiteral(" , karta zostanie pominięta: ") + reason;
+           QStringLiteral(", karta zostanie pominięta: ") + reason;
 }
 
 QString SyncDetailLimitText()

@@ -51,6 +51,16 @@ constexpr int kSyncProbeRepeats = 5;
 constexpr int kSyncPageRereads = 10;
 constexpr int kSyncDetailErrorLimit = 10;
 
+// BDO's rate limit ended the run (the TBdoRateLimitRun its facade holds):
+// nothing more is asked, not even a page read again, and the user is told
+// why and when to try again.
+bool SyncRateLimited();
+QString SyncRateLimitText();
+// The user's stop ended a wait of the run (BDO's rate limit): it counts as
+// the run's cancel, which it sets. Checked where a failed read would be
+// made again.
+bool SyncStoppedByUser(TKpoBaseSearchParam &param);
+
 // done x 100 / total, rounded; 100 when there is nothing to count.
 int SyncPercent(qint64 done, qint64 total);
 // Gives the run a progress record when it has none.
@@ -83,17 +93,20 @@ std::vector<TSyncDateRange> SplitSyncRange(const QDateTime &from, const QDateTim
 // The largest "totalResultNumber" of kSyncProbeReads reads of page 1; 0 when
 // a read still fails once the shared repetitions are used up. `readTotal`
 // answers nothing for a failed read.
-int ExpectedSearchTotal(const std::function<std::optional<int>()> &readTotal);
+int ExpectedSearchTotal(TKpoBaseSearchParam &param, const std::function<std::optional<int>()> &readTotal);
 
 // Reads a page again while it failed or counts fewer cards than expected,
 // at most kSyncPageRereads more times; the last read is answered. A page
 // type has `Error`, `totalResultNumber`, `totalPagesNumber`, `Items` and the
 // request's `Response`.
 template <typename Page>
-std::unique_ptr<Page> ReadSyncPage(const std::function<std::unique_ptr<Page>()> &read, int expectedTotal)
+std::unique_ptr<Page> ReadSyncPage(TKpoBaseSearchParam &param, const std::function<std::unique_ptr<Page>()> &read,
+                                   int expectedTotal)
 {
     std::unique_ptr<Page> page = read();
-    for (int again = 0; again < kSyncPageRereads && (page->Error || page->totalResultNumber < expectedTotal); ++again)
+    for (int again = 0; again < kSyncPageRereads && (page->Error || page->totalResultNumber < expectedTotal) &&
+                        !SyncRateLimited() && !SyncStoppedByUser(param);
+         ++again)
         page = read();
     return page;
 }
@@ -183,7 +196,7 @@ TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOp
         }
     } dropAtEnd{ahead};
     param.PageIndex = 1;
-    const int expected = ExpectedSearchTotal([&]() -> std::optional<int> {
+    const int expected = ExpectedSearchTotal(param, [&]() -> std::optional<int> {
         param.PageIndex = 1;
         const std::unique_ptr<Page> probe = readPage();
         if (probe->Error)
@@ -195,7 +208,8 @@ TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOp
     int pages = 1;
     int started = 1; // the pages up to here were asked for
     for (int index = 1; index <= pages; ++index) {
-        if (index > 1 && SyncCancelled(param))
+        // Page 1 too: the user's stop may have ended the probe's wait.
+        if (SyncCancelled(param))
             break;
         if (ahead.start && !quick) {
             for (; started < pages && started < index + kSyncPagesInFlight - 1; ++started) {
@@ -204,9 +218,12 @@ TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOp
             }
         }
         param.PageIndex = index;
-        std::unique_ptr<Page> page = ReadSyncPage(readPage, expected);
+        std::unique_ptr<Page> page = ReadSyncPage(param, readPage, expected);
+        if (page->Error && SyncStoppedByUser(param))
+            break;
         if (page->Error)
-            return {false, SyncPageErrorText(options.kind, index, page->Response.Message)};
+            return {false, SyncRateLimited() ? SyncRateLimitText()
+                                             : SyncPageErrorText(options.kind, index, page->Response.Message)};
         if (index == 1)
             pages = page->totalPagesNumber;
         std::vector<std::shared_ptr<Item>> &kept = page->Items;
@@ -344,6 +361,12 @@ template <typename Dto> struct TSyncDetail
     QString message;
 };
 
+// BDO refused the run's token on a card's read (it ran out during the run):
+// `renew` gives a new one, which the card is read with again and the rest of
+// the run goes on with, as the search and the card actions renew theirs.
+// False when no new token could be had.
+bool RenewSyncToken(QString &token, const std::function<QString(const QString &rejected)> &renew);
+
 // The messages of the detail fetch: a card passed over, and the limit.
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
 QString SyncDetailLimitText();
@@ -417,6 +440,13 @@ int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
                     }
             }
             TSyncDetail<Dto> detail = fetch(item);
+            if (!detail.card && SyncStoppedByUser(param))
+                return failures;
+            if (!detail.card && SyncRateLimited()) {
+                param.Log << SyncRateLimitText();
+                param.Aborted = true;
+                return failures;
+            }
             if (!detail.card) {
                 param.Log << SyncDetailErrorText(kind, item.cardNumber, detail.message);
                 if (++failures >= kSyncDetailErrorLimit) {
@@ -479,7 +509,7 @@ void RunCardSync(TKpoBaseSearchParam &param, const QString &kind, const TSyncRun
     const int failures = steps.fetchDetails(items, details);
     items.clear();
     if (param.Aborted) {
-        result.ErrorText = SyncDetailLimitText();
+        result.ErrorText = SyncRateLimited() ? SyncRateLimitText() : SyncDetailLimitText();
         return;
     }
     if (SyncCancelled(param))

@@ -3,7 +3,9 @@
 #include "MainThreadPump.h"
 #include "ProgramUtils.h"
 
+#include <QDate>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -14,6 +16,8 @@
 #if QT_CONFIG(ssl)
 #include <QSslError>
 #endif
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +34,75 @@ QString CertificateErrorText(const QStringList &errors, const QString &fallback)
 }
 
 } // namespace
+
+// ================================================================ rate limit
+
+namespace {
+
+// The run whose requests are sent now (main thread only).
+TBdoRateLimitRun *g_rateLimitRun = nullptr;
+
+} // namespace
+
+EBdoRateLimitError::EBdoRateLimitError(int status, const QString &replyText, const QDateTime &retryAt)
+    : EBdoHttpError(status, replyText, BdoRateLimitText(retryAt))
+{}
+
+QString BdoRateLimitText(const QDateTime &retryAt)
+{
+    QString text = QStringLiteral("BDO ogranicza liczbę zapytań z tego konta i chwilowo ich nie przyjmuje. ");
+    if (!retryAt.isValid())
+        return text + QStringLiteral("Należy spróbować ponownie za kilka minut.");
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    const QString format =
+        retryAt.date() == QDate::currentDate() ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    return text + QStringLiteral("Należy spróbować ponownie po godzinie ") + polish.toString(retryAt, format) +
+           QLatin1Char('.');
+}
+
+std::optional<qint64> BdoRateLimitResetMs(const QByteArray &value, const QDateTime &now)
+{
+    const QString text = QString::fromLatin1(value).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const double seconds = text.toDouble(&number);
+    if (number && std::isfinite(seconds)) {
+        // A count of seconds is small; a Unix time is past 2001 by far.
+        const qint64 ms = std::llround(seconds * 1000);
+        return std::max<qint64>(0, seconds > 1e9 ? ms - now.toMSecsSinceEpoch() : ms);
+    }
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // An HTTP date names its zone GMT, which the RFC 2822 reader does not know.
+    if (!at.isValid())
+        at = QDateTime::fromString(QString(text).replace(QLatin1String(" GMT"), QLatin1String(" +0000")),
+                                   Qt::RFC2822Date);
+    if (!at.isValid())
+        return std::nullopt;
+    return std::max<qint64>(0, now.msecsTo(at));
+}
+
+TBdoRateLimitRun::TBdoRateLimitRun(int patience) : m_outer(g_rateLimitRun), m_patience(patience), m_left(patience)
+{
+    g_rateLimitRun = this;
+}
+
+TBdoRateLimitRun::~TBdoRateLimitRun()
+{
+    g_rateLimitRun = m_outer;
+}
+
+TBdoRateLimitRun *TBdoRateLimitRun::Current()
+{
+    return g_rateLimitRun;
+}
+
+QString TBdoRateLimitRun::Message() const
+{
+    return BdoRateLimitText(m_retryAt);
+}
+
+// ================================================================ errors
 
 EBdoConnectionError EBdoConnectionError::Lost(int number)
 {
@@ -114,8 +187,13 @@ void TBdoHttpClient::SetProxy(bool useCustomProxy, const QString &customProxyUrl
     m_customProxy = QNetworkProxy(type, url.host(), quint16(url.port(80)), url.userName(), url.password());
 }
 
-QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
+TBdoReply TBdoHttpClient::Execute(const TBdoHttpRequest &request)
 {
+    TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
+    // BDO's limit ended the run: nothing more of it is sent.
+    if (run && run->m_spent)
+        throw EBdoRateLimitError(429, QString(), run->m_retryAt);
+    qint64 patience = RateLimitPatience;
     int resends = 0;
     int lostConnections = 0;
     for (;;) {
@@ -144,19 +222,45 @@ QString TBdoHttpClient::Execute(const TBdoHttpRequest &request)
         const bool notFoundText = reply.status == 200 && reply.body == "Not found\n";
         if (reply.status == 429 || notFoundText) {
             LogRateLimit(request, reply, notFoundText);
-            // The resend is bounded: a server or proxy that keeps answering so
-            // must not hold the window for ever; the user may stop it too.
-            if (resends < RateLimitMaxResends && !TMainThreadPump::StopRequested() &&
-                TMainThreadPump::Sleep(RateLimitWait)) {
-                ++resends;
-                continue;
-            }
-            throw EBdoHttpError(reply.status, text);
+            WaitForRateLimit(reply, text, resends, patience);
+            ++resends;
+            continue;
         }
+        // An answer: the run may wait its whole patience again.
+        if (run)
+            run->m_left = run->m_patience;
         if (reply.status >= 400)
             throw EBdoHttpError(reply.status, text);
-        return text;
+        return {reply.status, text};
     }
+}
+
+void TBdoHttpClient::WaitForRateLimit(const TRawReply &reply, const QString &text, int resends, qint64 &left)
+{
+    // The resend is bounded: a server or proxy that keeps answering so must
+    // not hold the window for ever, and the layers above that read a page
+    // again must not multiply the waits; the user may stop it too.
+    TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
+    qint64 &patience = run ? run->m_left : left;
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<qint64> reset = BdoRateLimitResetMs(reply.Header("x-rate-limit-reset"), now);
+    const qint64 wait = std::max<qint64>(RateLimitWait, reset.value_or(0));
+    if (resends < RateLimitMaxResends && wait <= patience && !TMainThreadPump::StopRequested()) {
+        AppendLogLine(QStringLiteral("Limit zapytań BDO: ponowienie za %1 ms").arg(wait));
+        if (TMainThreadPump::Sleep(int(wait))) {
+            patience -= wait;
+            return;
+        }
+    }
+    // Stopped by the user: the run ends as stopped, not as refused.
+    if (TMainThreadPump::StopRequested())
+        throw EBdoHttpError(reply.status, text);
+    const QDateTime retryAt = reset ? now.addMSecs(*reset) : QDateTime();
+    if (run) {
+        run->m_spent = true;
+        run->m_retryAt = retryAt;
+    }
+    throw EBdoRateLimitError(reply.status, text, retryAt);
 }
 
 void TBdoHttpClient::LogRateLimit(const TBdoHttpRequest &request, const TRawReply &reply, bool notFoundText) const
@@ -196,7 +300,8 @@ bool SameBdoHttpRequest(const TBdoHttpRequest &a, const TBdoHttpRequest &b)
 
 void TBdoHttpClient::StartAhead(const TBdoHttpRequest &request)
 {
-    if (TMainThreadPump::Busy())
+    const TBdoRateLimitRun *run = TBdoRateLimitRun::Current();
+    if (TMainThreadPump::Busy() || (run && run->Spent()))
         return;
     try {
         m_ahead.push_back(StartReply(request));

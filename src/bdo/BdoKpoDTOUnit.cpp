@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <array>
+#include <cmath>
 
 // ================================================================ card status
 
@@ -65,6 +66,12 @@ QString BdoCodeFromKpoStatus(int status)
 QString KpoStatusPath(int status)
 {
     return KnownStatus(status) ? QString::fromLatin1(kStatusNames[status - 1].path) : QString();
+}
+
+bool KpoPlaceCodeMayBeMissing(int status)
+{
+    return status == ksWithdrawn || status == ksTransportConfirmed || status == ksRejected ||
+           status == ksReceiveConfirmed;
 }
 
 // ================================================================ parsers
@@ -217,12 +224,14 @@ std::shared_ptr<TBdoKpoDTO> KpoCardDtoFromJson(const QJsonObject &object, int st
         {"isWasteGenerating", &K::isWasteGenerating},
         {"wasteGeneratedTeryt", &K::wasteGeneratedTeryt, true},
         {"wasteGeneratingAdditionalInfo", &K::wasteGeneratingAdditionalInfo, true},
-        {"wasteGeneratedTerytPk", &K::wasteGeneratedTerytPk},
     };
     auto dto = std::make_shared<K>();
     ReadCommonKeys(object, *dto, false);
     dto->additionalInfo = dto->additionalInfo.left(255);
     ReadKeys(object, *dto, kpoKeys);
+    const QString placeCode = QStringLiteral("wasteGeneratedTerytPk");
+    if (!KpoPlaceCodeMayBeMissing(status) || object.contains(placeCode))
+        dto->wasteGeneratedTerytPk = BdoJsonText(object, placeCode);
     ReadStatusGroups(object, *dto, status, false, nullptr);
     return dto;
 }
@@ -291,15 +300,23 @@ int WholeNumber(const QString &text, const char *key)
 }
 
 // Numbers come in the Polish form (BdoJsonValueText) or, from a text member,
-// with a decimal point; anything else is 0.
-double Mass(const QString &text)
+// with a decimal point; an empty or null member is 0. Anything else, and a
+// mass that is no finite number of 0 or more ("NaN", "inf", a negative one,
+// which the parsers accept), is refused: stored, it would spoil every sum.
+double Mass(const QString &text, const char *key)
 {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
     bool ok = false;
-    const double polish = QLocale(QLocale::Polish, QLocale::Poland).toDouble(text.trimmed(), &ok);
-    if (ok)
-        return polish;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? plain : 0;
+    double mass = QLocale(QLocale::Polish, QLocale::Poland).toDouble(trimmed, &ok);
+    if (!ok)
+        mass = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(mass) || mass < 0)
+        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą (\"%2\").")
+                                .arg(QLatin1String(key), text));
+    // -0 is stored as 0.
+    return mass == 0 ? 0 : mass;
 }
 
 QDateTime DateIf(bool condition, const QString &text)
@@ -338,11 +355,11 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
     card.receiver_eup_id = dto.receiverEupId;
     card.wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.wasteCodeId, "wasteCodeId"));
     if (received)
-        card.corrected_mass = Mass(dto.correctedWasteMass);
+        card.corrected_mass = Mass(dto.correctedWasteMass, "correctedWasteMass");
     card.comment = TextIf(remarked, dto.remarks);
     card.car_number = dto.vehicleRegNumber;
     card.planned_date = ParseBdoDateTime(dto.plannedTransportTime);
-    card.mass = Mass(dto.wasteMass);
+    card.mass = Mass(dto.wasteMass, "wasteMass");
     card.approved_date = DateIf(pastPlanning, dto.cardApprovalTime);
     card.approval_user = TextIf(pastPlanning, dto.approvalUser);
     card.transport_date = DateIf(pastPlanning, dto.realTransportTime);
@@ -356,7 +373,7 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
         card.is_revised = ParseBdoBoolean(dto.isRevised);
         card.revised_at = ParseBdoDateTime(dto.revisedAt);
         card.revised_by = dto.revisedBy;
-        card.revised_mass = Mass(dto.revisedWasteMass);
+        card.revised_mass = Mass(dto.revisedWasteMass, "revisedWasteMass");
         if (!dto.revisedWasteCodeId.isEmpty())
             card.revised_wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));
     }

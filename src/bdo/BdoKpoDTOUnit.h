@@ -38,6 +38,11 @@ QString BdoCodeFromKpoStatus(int status);
 // The word of the card-details path: "planned" .. "receiveconfirmed"; empty
 // for 0 and unknown bytes.
 QString KpoStatusPath(int status);
+// True for the statuses whose KPO details BDO may send without the TERYT code
+// of the place where service waste arose ("wasteGeneratedTerytPk"):
+// withdrawn, transport confirmed, rejected and receipt confirmed. The card
+// can no longer be edited there, so the place stored before stays valid.
+bool KpoPlaceCodeMayBeMissing(int status);
 
 // ================================================================ card objects
 

@@ -23,9 +23,9 @@ std::unique_ptr<TEupDTO> TBdoRestAuth::GetEupList(const QString &clientId, const
         .End();
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
     RunRequest(page->Response, [&] {
-        const QString reply = Send("POST", path, body.Json());
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        ReadBdoPage<TEup>(BdoJsonObject(BdoReplyText(reply)), *page, EupFromJson);
+        const TBdoReply reply = Send("POST", path, body.Json());
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        ReadBdoPage<TEup>(BdoReplyJson(reply, TBdoReplyKind::Object).toObject(), *page, EupFromJson);
         page->Response.Status = bsDone;
     });
     page->Error = page->Response.Status == bsDone ? 0 : 1;
@@ -41,8 +41,8 @@ std::unique_ptr<TBdoTokenResponse> TBdoRestAuth::GenerateEupAccessToken(const QS
     body.BeginObject().Text(u"eupId", eupId).Text(u"clientId", clientId).Text(u"clientSecret", clientSecret).End();
     AppendBdoLogLine(QStringLiteral("API: ") + path + QStringLiteral("; REQUEST: ") + body.Json());
     RunRequest(*response, [&] {
-        const QString reply = Send("POST", path, body.Json());
-        const TBdoAccessToken token = BdoAccessTokenFromJson(BdoJsonObject(BdoReplyText(reply)));
+        const TBdoAccessToken token =
+            BdoAccessTokenFromJson(BdoReplyJson(Send("POST", path, body.Json()), TBdoReplyKind::Object).toObject());
         // The token itself never goes to the log; "OK" only for a token that was read.
         AppendBdoLogLine(QStringLiteral("RESPONSE: OK"));
         response->Value = token.accessToken;

@@ -1,7 +1,10 @@
 #include "BdoRestBaseUnit.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BdoApiRestDTOUnit.h"
 #include "ProgramUtils.h"
+
+#include <QJsonValue>
 
 void AppendBdoLogLine(const QString &text)
 {
@@ -15,22 +18,71 @@ QString BdoFetchErrorText(const TBdoResponse &response)
 
 TBdoRestBase::TBdoRestBase()
 {
+    ApplySettings();
+}
+
+void TBdoRestBase::ApplySettings()
+{
     const TSettings &settings = Settings();
     m_client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
     m_client.LogLimits = settings.LogBdoLimit;
-    SetBaseAddress(settings.BdoApiAddress);
 }
 
-void TBdoRestBase::SetBaseAddress(const QString &address)
+QString TBdoRestBase::BaseAddress()
 {
-    m_baseAddress = address.trimmed();
-    while (m_baseAddress.endsWith(QLatin1Char('/')))
-        m_baseAddress.chop(1);
+    QString address = Settings().BdoApiAddress.trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
 }
 
 QString TBdoRestBase::ApiUrl(const QString &path) const
 {
-    return m_baseAddress + QStringLiteral("/api/") + path;
+    // Only the path is joined: a query value may hold anything.
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    const QStringView route = query < 0 ? QStringView(path) : QStringView(path).left(query);
+    return BaseAddress() + QLatin1Char('/') + BdoApiPath({u"api", route}) + (query < 0 ? QString() : path.mid(query));
+}
+
+QString BdoApiPath(std::initializer_list<QStringView> parts)
+{
+    QString path;
+    for (const QStringView part : parts) {
+        for (const QStringView piece : part.split(u'/', Qt::SkipEmptyParts)) {
+            if (!path.isEmpty())
+                path += QLatin1Char('/');
+            path += piece;
+        }
+    }
+    return path;
+}
+
+const QString &BdoReplyBody(const TBdoReply &reply)
+{
+    // A redirect the client would not follow (to plain HTTP) is no answer
+    // of BDO's: taken for one, it would report a step that never ran as done.
+    if (reply.status < 200 || reply.status > 299)
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: HTTP %1.").arg(reply.status));
+    return reply.text;
+}
+
+QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind)
+{
+    const QString &body = BdoReplyBody(reply);
+    const bool empty = body.trimmed().isEmpty();
+    switch (kind) {
+    case TBdoReplyKind::Step:
+    case TBdoReplyKind::Record:
+        // BDO answers a step it carried out with 204 and no body.
+        if (empty)
+            return QJsonValue(QJsonValue::Undefined);
+        return BdoJsonObject(body);
+    case TBdoReplyKind::Object:
+        return BdoJsonObject(body);
+    case TBdoReplyKind::List:
+        return BdoJsonArray(body);
+    }
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 namespace {
@@ -47,13 +99,15 @@ TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const
 
 } // namespace
 
-QString TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
+TBdoReply TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     return m_client.Execute(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
 void TBdoRestBase::StartAhead(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
+    ApplySettings();
     m_client.StartAhead(BdoRestRequest(verb, ApiUrl(path), body, token));
 }
 
@@ -72,6 +126,13 @@ bool TBdoRestBase::CheckApiHealth()
 void TBdoRestBase::HandleHttpError(TBdoResponse &response, const EBdoHttpError &error) const
 {
     const QString text = QString::number(error.StatusCode()) + QLatin1Char(' ') + error.ReplyText();
+    // BDO's rate limit: the user is told so and when to try again.
+    if (dynamic_cast<const EBdoRateLimitError *>(&error)) {
+        response.Status = bsFailed;
+        response.Message = error.Message();
+        AppendBdoLogLine(QStringLiteral("Error:") + text + QStringLiteral(" (") + error.Message() + QLatin1Char(')'));
+        return;
+    }
     switch (error.StatusCode()) {
     case 400:
         response.Status = bsBadRequest;

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
+
+class QJsonValue;
 
 // Codes of a BDO request's result.
 enum TBdoStatus : quint8 {
@@ -48,8 +51,9 @@ private:
 class TBdoRestBase
 {
 public:
-    // Reads the proxy, the rate-limit log switch and the BDO address from the
-    // settings; a change of them takes effect with the next builder.
+    // The proxy, the rate-limit log switch and the BDO address are read from
+    // the settings at every request: the program's builders live as long as
+    // it does and may be made before the settings file is read.
     TBdoRestBase();
     virtual ~TBdoRestBase() = default;
     TBdoRestBase(const TBdoRestBase &) = delete;
@@ -57,11 +61,11 @@ public:
 
     TBdoHttpClient &Client() { return m_client; }
 
-    // The BDO address + "/api/" + path; the path is appended unchanged.
+    // The BDO address + "/api/" + path, with exactly one slash between two
+    // parts of the path (BdoApiPath); a query after "?" stays as it is.
     QString ApiUrl(const QString &path) const;
-    // The address the requests go to (the setting, without a trailing "/").
-    const QString &BaseAddress() const { return m_baseAddress; }
-    void SetBaseAddress(const QString &address);
+    // The address the requests go to now (the setting, without a trailing "/").
+    static QString BaseAddress();
 
     // Starts the request Send would send (TBdoHttpClient::StartAhead): its
     // reply is taken by the Send of the same request that follows.
@@ -78,9 +82,9 @@ public:
 
 protected:
     // Sends one request to ApiUrl(path) with the JSON headers (and the bearer
-    // token when given) and returns the reply text; failures are thrown as
-    // the client throws them.
-    QString Send(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
+    // token when given) and returns the reply; failures are thrown as the
+    // client throws them. BdoReplyJson reads the reply.
+    TBdoReply Send(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
 
     // Runs a request's steps and turns an HTTP error, a connection failure or
     // a reply that cannot be read into the response's code and text; other
@@ -101,9 +105,47 @@ protected:
     }
 
 private:
+    // The client takes the proxy and the log switch of the settings as they stand.
+    void ApplySettings();
+
     TBdoHttpClient m_client;
-    QString m_baseAddress;
 };
+
+// ================================================================ paths and replies
+
+// A path of BDO's API made of its parts, with exactly one slash between two
+// of them: slashes at the ends of a part, doubled slashes and empty parts
+// are dropped (BDO answers "api//WasteRegister/..." with 404). The query is
+// added after it.
+QString BdoApiPath(std::initializer_list<QStringView> parts);
+
+// What an operation takes from BDO's reply. Every request reads its reply
+// through BdoReplyJson (or BdoReplyBody for a document), the one place that
+// decides what a reply's status and body mean (docs/bdo-transfer-cards.md,
+// "BDO's replies"): a status of 400 or more is an error code
+// (TBdoRestBase::HandleHttpError), a status outside 200-299 below it is no
+// answer of BDO's, and a body is read as the kind says.
+enum class TBdoReplyKind : quint8 {
+    // A step BDO carries out (an update, a status action, a delete): no body
+    // (204 No Content) or a JSON object.
+    Step,
+    // What BDO makes or gives (a created card, a token, a page): a JSON object.
+    Object,
+    // One record asked for: a JSON object, or no body for a record BDO does
+    // not show (the caller says what that means: code 5 for a card).
+    Record,
+    // A JSON list.
+    List,
+};
+
+// The body of a reply whose status is one of success (2xx); throws
+// EBdoReplyError (code 7) for any other.
+const QString &BdoReplyBody(const TBdoReply &reply);
+// The reply's JSON as the kind expects it; undefined for a reply without a
+// body (blanks only count as none) where the kind allows that. Throws
+// EBdoReplyError (code 7) for a status outside 2xx, a body the kind needs
+// and lacks, a body that is not JSON and a JSON value of another shape.
+QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind);
 
 // "Błąd pobierania danych z BDO:" and the reason of the failed response.
 QString BdoFetchErrorText(const TBdoResponse &response);

@@ -99,18 +99,42 @@ void TBdoRestCardBase::WriteSearchFilters(TBdoJsonWriter &body, const TKpoBaseSe
         .Boolean(u"receiveConfirmationDateRange", false);
 }
 
-TBdoResponse TBdoRestCardBase::SendCardRequest(const QByteArray &verb, const QString &path, const QString &body,
-                                               const QString &token,
-                                               const std::function<void(const QJsonObject &)> &read)
+TBdoResponse TBdoRestCardBase::SendCardStep(const QByteArray &verb, const QString &path, const QString &body,
+                                            const QString &token)
 {
     TBdoResponse response;
     LogBody(path, body);
     RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send(verb, path, body, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        const QJsonObject object = BdoJsonObject(reply);
-        if (read)
-            read(object);
+        const TBdoReply reply = Send(verb, path, body, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        BdoReplyJson(reply, TBdoReplyKind::Step);
+        response.Status = bsDone;
+    });
+    return response;
+}
+
+TBdoResponse TBdoRestCardBase::SendCardCreate(const QString &path, const QString &body, const QString &token,
+                                              const QString &idKey, QString &newId)
+{
+    TBdoResponse response;
+    LogBody(path, body);
+    RunRequest(response, [&] {
+        const TBdoReply reply = Send("POST", path, body, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        const QString id = BdoJsonText(BdoReplyJson(reply, TBdoReplyKind::Object).toObject(), idKey);
+        if (id.trimmed().isEmpty())
+            throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora karty."));
+        newId = id;
+        response.Status = bsDone;
+    });
+    return response;
+}
+
+TBdoResponse TBdoRestCardBase::SendCardDelete(const QString &path, const QString &body, const QString &token)
+{
+    TBdoResponse response;
+    RunRequest(response, [&] {
+        BdoReplyJson(Send("DELETE", path, body, token), TBdoReplyKind::Step);
         response.Status = bsDone;
     });
     return response;
@@ -121,15 +145,16 @@ void TBdoRestCardBase::QueryCard(TBdoResponse &response, const QString &path, co
 {
     AppendBdoLogLine(QStringLiteral("API REQUEST: ") + path);
     RunRequest(response, [&] {
-        const QString reply = BdoReplyText(Send("GET", path, {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
+        const TBdoReply reply = Send("GET", path, {}, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        const QJsonValue card = BdoReplyJson(reply, TBdoReplyKind::Record);
         // BDO answers a card it does not show with nothing.
-        if (reply.trimmed().isEmpty()) {
+        if (card.isUndefined()) {
             response.Status = bsNotFound;
             AppendBdoLogLine(QStringLiteral("EMPTY RESPONSE ERROR"));
             return;
         }
-        read(BdoJsonObject(reply));
+        read(card.toObject());
         response.Status = bsDone;
     });
 }

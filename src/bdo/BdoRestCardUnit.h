@@ -25,10 +25,18 @@ public:
     static QString CarrierCompanyId(const TBdoKpoBase &card);
 
 protected:
-    // Logs the body, sends it, logs the reply and checks that it is a JSON
-    // object; `read` takes what the caller needs of it.
-    TBdoResponse SendCardRequest(const QByteArray &verb, const QString &path, const QString &body, const QString &token,
-                                 const std::function<void(const QJsonObject &)> &read = {});
+    // The card requests read their replies by BDO's rule (BdoReplyJson):
+    // a step BDO carries out (an update, a status action) is done on any
+    // 2xx reply without a body (BDO's 204) or with a JSON object. Each is
+    // logged: the body before, the reply after.
+    TBdoResponse SendCardStep(const QByteArray &verb, const QString &path, const QString &body, const QString &token);
+    // A plan: BDO answers with the card it created (201), whose member
+    // `idKey` goes into `newId`. A reply without the id is a failure (code 7):
+    // the card could never be found in BDO again.
+    TBdoResponse SendCardCreate(const QString &path, const QString &body, const QString &token, const QString &idKey,
+                                QString &newId);
+    // A delete: a step, sent without log lines.
+    TBdoResponse SendCardDelete(const QString &path, const QString &body, const QString &token);
     // Sends a card query and reads its reply; an empty reply gives code 5.
     void QueryCard(TBdoResponse &response, const QString &path, const QString &token,
                    const std::function<void(const QJsonObject &)> &read);
@@ -40,9 +48,9 @@ protected:
     {
         LogBody(logPath, body);
         RunRequest(page.Response, [&] {
-            const QString reply = BdoReplyText(Send("POST", path, body, token));
-            AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-            ReadBdoPage<Item>(BdoJsonObject(reply), page, readItem);
+            const TBdoReply reply = Send("POST", path, body, token);
+            AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+            ReadBdoPage<Item>(BdoReplyJson(reply, TBdoReplyKind::Object).toObject(), page, readItem);
             page.Response.Status = bsDone;
         });
         page.Error = page.Response.Status == bsDone ? 0 : 1;

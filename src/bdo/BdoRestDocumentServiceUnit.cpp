@@ -137,7 +137,7 @@ void TBdoRestDocumentService::Download(TBdoResponse &response, const QString &pa
     try {
         DocumentFolder();
         RunRequest(response, [&] {
-            const QByteArray pdf = DecodedDocument(Send("GET", path, {}, token));
+            const QByteArray pdf = DecodedDocument(BdoReplyBody(Send("GET", path, {}, token)));
             response.Value = WriteDocument(fileName, pdf);
             response.Status = bsDone;
         });

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kKpo = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/");
+const QString kKpo = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo");
 
 QString WasteCodeNumber(const TBdoKpo &card)
 {
@@ -129,45 +129,33 @@ QString TBdoRestKpo::SearchBody(const TKpoSearchParam &param)
 
 TBdoResponse TBdoRestKpo::CreatePlannedCard(TBdoKpo &card, const QString &token)
 {
-    return SendCardRequest("POST", kKpo + QStringLiteral("create/plannedcard"), PlannedCardBody(card), token,
-                           [&card](const QJsonObject &reply) {
-                               const QString id = BdoJsonText(reply, QStringLiteral("kpoId"));
-                               // Without the id the card could never be found in BDO again.
-                               if (id.trimmed().isEmpty())
-                                   throw EBdoReplyError(
-                                       QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora karty."));
-                               card.bdo_id = id;
-                           });
+    return SendCardCreate(BdoApiPath({kKpo, u"create/plannedcard"}), PlannedCardBody(card), token,
+                          QStringLiteral("kpoId"), card.bdo_id);
 }
 
 TBdoResponse TBdoRestKpo::UpdatePlannedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("update/plannedcard"), PlannedCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"update/plannedcard"}), PlannedCardBody(card), token);
 }
 
 TBdoResponse TBdoRestKpo::UpdateApprovedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("update/approvedcard"), ApprovedCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"update/approvedcard"}), ApprovedCardBody(card), token);
 }
 
 TBdoResponse TBdoRestKpo::DeleteCard(const TBdoKpo &card, const QString &token)
 {
-    TBdoResponse response;
-    RunRequest(response, [&] {
-        Send("DELETE", kKpo + QStringLiteral("delete"), IdBody(card.bdo_id), token);
-        response.Status = bsDone;
-    });
-    return response;
+    return SendCardDelete(BdoApiPath({kKpo, u"delete"}), IdBody(card.bdo_id), token);
 }
 
 TBdoResponse TBdoRestKpo::ApproveCard(const QString &kpoId, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("approve"), IdBody(kpoId), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"approve"}), IdBody(kpoId), token);
 }
 
 TBdoResponse TBdoRestKpo::GenerateConfirmation(const QString &kpoId, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("generateconfirmation"), IdBody(kpoId), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"generateconfirmation"}), IdBody(kpoId), token);
 }
 
 TBdoResponse TBdoRestKpo::CarrierGenerateConfirmation(const QString &kpoId, const QString &vehicleRegNumber,
@@ -180,14 +168,12 @@ TBdoResponse TBdoRestKpo::CarrierGenerateConfirmation(const QString &kpoId, cons
         .Text(u"realTransportTime", realTransport.time().toString(QStringLiteral("HH:mm")))
         .Text(u"realTransportDate", realTransport.date().toString(QStringLiteral("yyyy-MM-dd")))
         .End();
-    return SendCardRequest("PUT",
-                           QLatin1Char('/') + kKpo + QStringLiteral("carrier/update/approved/generateconfirmation"),
-                           body.Json(), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"carrier/update/approved/generateconfirmation"}), body.Json(), token);
 }
 
 TBdoResponse TBdoRestKpo::ConfirmTransport(const QString &kpoId, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("status/transportconfirmation"), IdBody(kpoId), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"status/transportconfirmation"}), IdBody(kpoId), token);
 }
 
 TBdoResponse TBdoRestKpo::ConfirmReceive(const QString &kpoId, const QString &comment, double correctedMass,
@@ -199,22 +185,22 @@ TBdoResponse TBdoRestKpo::ConfirmReceive(const QString &kpoId, const QString &co
         .Number(u"correctedWasteMass", correctedMass)
         .Text(u"remarks", comment)
         .End();
-    return SendCardRequest("PUT", kKpo + QStringLiteral("assign/receiveconfirmation"), body.Json(), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"assign/receiveconfirmation"}), body.Json(), token);
 }
 
 TBdoResponse TBdoRestKpo::RejectCard(const QString &kpoId, const QString &comment, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("reject"), CommentBody(kpoId, comment), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"reject"}), CommentBody(kpoId, comment), token);
 }
 
 TBdoResponse TBdoRestKpo::WithdrawCard(const QString &kpoId, const QString &comment, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("withdrawn"), CommentBody(kpoId, comment), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"withdrawn"}), CommentBody(kpoId, comment), token);
 }
 
 TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpo + QStringLiteral("revise"), ReviseBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpo, u"revise"}), ReviseBody(card), token);
 }
 
 // ================================================================ search and queries
@@ -222,7 +208,7 @@ TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpoSearchDTO>();
-    const QString path = kKpo + RolePath(param.Role);
+    const QString path = BdoApiPath({kKpo, RolePath(param.Role)});
     SearchPage<TKpoSearchDTO, TBdoKpoSearchDTO>(*page, path, path, SearchBody(param), token, KpoSearchItemFromJson);
     return page;
 }
@@ -234,7 +220,8 @@ void TBdoRestKpo::StartSearchCards(const TKpoSearchParam &param, const QString &
 
 QString TBdoRestKpo::CardDetailsPath(const TKpoParam &param)
 {
-    return kKpo + KpoStatusPath(param.Status) + QStringLiteral("/card?KpoId=") + IdInUrl(param.KpoId) +
+    // A status without a path word leaves the word out, never a doubled slash.
+    return BdoApiPath({kKpo, KpoStatusPath(param.Status), u"card"}) + QStringLiteral("?KpoId=") + IdInUrl(param.KpoId) +
            QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
 }
 
@@ -254,7 +241,7 @@ void TBdoRestKpo::StartCardDetails(const TKpoParam &param, const QString &token)
 std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpo::GetCardStatus(const TKpoParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpoStatusResponse>();
-    QueryCard(*response, kKpo + QStringLiteral("printingpage/?KpoId=") + IdInUrl(param.KpoId), token,
+    QueryCard(*response, BdoApiPath({kKpo, u"printingpage"}) + QStringLiteral("?KpoId=") + IdInUrl(param.KpoId), token,
               [&](const QJsonObject &reply) {
                   response->Value = LfToCrLf(BdoJsonText(reply, QStringLiteral("cardStatus")));
                   response->CardStatus = KpoStatusFromBdoName(response->Value);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kKpokPrefix = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok/");
+const QString kKpokPrefix = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpok");
 
 QString KpokWasteCodeNumber(const TBdoKpok &card)
 {
@@ -152,69 +152,57 @@ QString TBdoRestKpok::SearchBody(const TKpokSearchParam &param)
 
 // ================================================================ card and status requests
 
-TBdoResponse TBdoRestKpok::CreateCard(const QString &path, const QString &body, TBdoKpok &card, const QString &token)
-{
-    return SendCardRequest("POST", path, body, token, [&card](const QJsonObject &reply) {
-        const QString id = BdoJsonText(reply, QStringLiteral("kpokId"));
-        // Without the id the card could never be found in BDO again.
-        if (id.trimmed().isEmpty())
-            throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak identyfikatora karty."));
-        card.bdo_id = id;
-    });
-}
-
 TBdoResponse TBdoRestKpok::CreatePlannedReceiveCard(TBdoKpok &card, const QString &token)
 {
-    return CreateCard(kKpokPrefix + QStringLiteral("create/plannedreceivecard"), PlannedReceiveCardBody(card), card,
-                      token);
+    return SendCardCreate(BdoApiPath({kKpokPrefix, u"create/plannedreceivecard"}), PlannedReceiveCardBody(card), token,
+                          QStringLiteral("kpokId"), card.bdo_id);
 }
 
 TBdoResponse TBdoRestKpok::CreatePlannedTransferCard(TBdoKpok &card, const QString &token)
 {
-    return CreateCard(kKpokPrefix + QStringLiteral("create/plannedtransfercard"), PlannedTransferCardBody(card), card,
-                      token);
+    return SendCardCreate(BdoApiPath({kKpokPrefix, u"create/plannedtransfercard"}), PlannedTransferCardBody(card),
+                          token, QStringLiteral("kpokId"), card.bdo_id);
 }
 
 TBdoResponse TBdoRestKpok::UpdatePlannedReceiveCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("update/plannedreceivecard"),
-                           PlannedReceiveCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"update/plannedreceivecard"}), PlannedReceiveCardBody(card),
+                        token);
 }
 
 TBdoResponse TBdoRestKpok::UpdatePlannedTransferCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("update/plannedtransfercard"),
-                           PlannedTransferCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"update/plannedtransfercard"}), PlannedTransferCardBody(card),
+                        token);
 }
 
 TBdoResponse TBdoRestKpok::UpdateApprovedReceiveCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("update/approvedreceivecard"),
-                           ApprovedReceiveCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"update/approvedreceivecard"}), ApprovedReceiveCardBody(card),
+                        token);
 }
 
 TBdoResponse TBdoRestKpok::UpdateApprovedTransferCard(const TBdoKpok &card, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("update/approvedtransfercard"),
-                           ApprovedTransferCardBody(card), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"update/approvedtransfercard"}),
+                        ApprovedTransferCardBody(card), token);
 }
 
 TBdoResponse TBdoRestKpok::ApproveCard(const QString &kpokId, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("approve/card"), KpokIdBody(kpokId), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"approve/card"}), KpokIdBody(kpokId), token);
 }
 
 TBdoResponse TBdoRestKpok::PromoteToConfirmationGenerated(const QString &kpokId, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("promote/confirmationgenerated"), KpokIdBody(kpokId),
-                           token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"promote/confirmationgenerated"}), KpokIdBody(kpokId), token);
 }
 
 TBdoResponse TBdoRestKpok::ConfirmTransport(const QString &kpokId, const QDateTime &receiptEndingTime,
                                             const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("status/transportconfirmation"),
-                           TransportConfirmationBody(kpokId, receiptEndingTime), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"status/transportconfirmation"}),
+                        TransportConfirmationBody(kpokId, receiptEndingTime), token);
 }
 
 TBdoResponse TBdoRestKpok::ConfirmReceive(const QString &kpokId, const QString &comment, double correctedMass,
@@ -226,33 +214,27 @@ TBdoResponse TBdoRestKpok::ConfirmReceive(const QString &kpokId, const QString &
         .Number(u"correctedWasteMass", correctedMass)
         .Text(u"remarks", comment)
         .End();
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("assign/receiveconfirmation"), body.Json(), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"assign/receiveconfirmation"}), body.Json(), token);
 }
 
 TBdoResponse TBdoRestKpok::RejectCard(const QString &kpokId, const QString &comment, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("reject/card"), KpokCommentBody(kpokId, comment), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"reject/card"}), KpokCommentBody(kpokId, comment), token);
 }
 
 TBdoResponse TBdoRestKpok::WithdrawCard(const QString &kpokId, const QString &comment, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("card/withdrawn"), KpokCommentBody(kpokId, comment),
-                           token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"card/withdrawn"}), KpokCommentBody(kpokId, comment), token);
 }
 
 TBdoResponse TBdoRestKpok::ReviseCard(const TBdoKpok &revision, const QString &token)
 {
-    return SendCardRequest("PUT", kKpokPrefix + QStringLiteral("revise"), ReviseBody(revision), token);
+    return SendCardStep("PUT", BdoApiPath({kKpokPrefix, u"revise"}), ReviseBody(revision), token);
 }
 
 TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token)
 {
-    TBdoResponse response;
-    RunRequest(response, [&] {
-        Send("DELETE", kKpokPrefix + QStringLiteral("delete"), KpokIdBody(card.bdo_id), token);
-        response.Status = bsDone;
-    });
-    return response;
+    return SendCardDelete(BdoApiPath({kKpokPrefix, u"delete"}), KpokIdBody(card.bdo_id), token);
 }
 
 // ================================================================ search and queries
@@ -266,8 +248,9 @@ std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam
 {
     auto page = std::make_unique<TKpokSearchDTO>();
     // The role's sub-path is not part of the log line.
-    SearchPage<TKpokSearchDTO, TBdoKpokSearchDTO>(*page, kKpokPrefix + RolePath(param.Role), kKpokPrefix,
-                                                  SearchBody(param), token, KpokSearchItemFromJson);
+    SearchPage<TKpokSearchDTO, TBdoKpokSearchDTO>(*page, BdoApiPath({kKpokPrefix, RolePath(param.Role)}),
+                                                  kKpokPrefix + QLatin1Char('/'), SearchBody(param), token,
+                                                  KpokSearchItemFromJson);
     // A page read only in part is no page: its items cannot be trusted.
     if (page->Error)
         page->Items.clear();
@@ -276,8 +259,9 @@ std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam
 
 QString TBdoRestKpok::CardDetailsPath(const TKpokParam &param)
 {
-    return kKpokPrefix + KpoStatusPath(param.Status) + QStringLiteral("/card?KpokId=") + IdInUrl(param.KpokId) +
-           QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
+    // A status without a path word leaves the word out, never a doubled slash.
+    return BdoApiPath({kKpokPrefix, KpoStatusPath(param.Status), u"card"}) + QStringLiteral("?KpokId=") +
+           IdInUrl(param.KpokId) + QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
 }
 
 std::unique_ptr<TBdoKpokResponse> TBdoRestKpok::GetCardDetails(const TKpokParam &param, const QString &token)
@@ -297,7 +281,7 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpok::ReadStatus(const QString &p
                                                                 const QString &token)
 {
     auto response = std::make_unique<TBdoKpoStatusResponse>();
-    QueryCard(*response, kKpokPrefix + page + QStringLiteral("/?KpokId=") + IdInUrl(param.KpokId), token,
+    QueryCard(*response, BdoApiPath({kKpokPrefix, page}) + QStringLiteral("?KpokId=") + IdInUrl(param.KpokId), token,
               [&](const QJsonObject &reply) {
                   response->Value = LfToCrLf(BdoJsonText(reply, QStringLiteral("cardStatus")));
                   response->CardStatus = KpoStatusFromBdoName(response->Value);

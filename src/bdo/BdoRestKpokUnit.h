@@ -84,7 +84,6 @@ public:
 
 private:
     static QString CardDetailsPath(const TKpokParam &param);
-    TBdoResponse CreateCard(const QString &path, const QString &body, TBdoKpok &card, const QString &token);
     std::unique_ptr<TBdoKpoStatusResponse> ReadStatus(const QString &page, const TKpokParam &param,
                                                       const QString &token);
 };

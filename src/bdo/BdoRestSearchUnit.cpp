@@ -50,9 +50,9 @@ std::unique_ptr<TBdoCompanyResponse> TBdoRestSearch::GetCompanyById(const QStrin
     auto response = std::make_unique<TBdoCompanyResponse>();
     LogRequest(kCompanyById, companyId);
     RunRequest(*response, [&] {
-        const QString reply = Send("GET", kCompanyById + IdInUrl(companyId), {}, token);
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        response->Company = CompanyDtoFromJson(BdoJsonObject(BdoReplyText(reply)));
+        const TBdoReply reply = Send("GET", kCompanyById + IdInUrl(companyId), {}, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        response->Company = CompanyDtoFromJson(BdoReplyJson(reply, TBdoReplyKind::Object).toObject());
         response->Status = bsDone;
     });
     return response;
@@ -63,15 +63,17 @@ std::unique_ptr<TBdoDepartmentResponse> TBdoRestSearch::GetEupById(const QString
     auto response = std::make_unique<TBdoDepartmentResponse>();
     LogRequest(kEupById, eupId);
     RunRequest(*response, [&] {
-        const QString reply = BdoReplyText(Send("GET", kEupById + IdInUrl(eupId), {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        if (reply.trimmed().isEmpty()) {
+        const TBdoReply reply = Send("GET", kEupById + IdInUrl(eupId), {}, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        const QJsonValue place = BdoReplyJson(reply, TBdoReplyKind::Record);
+        // BDO answers a place it does not know with nothing.
+        if (place.isUndefined()) {
             response->Department = std::make_shared<TDepartmentDTO>();
             response->Department->eupId = eupId;
             response->Department->name = QStringLiteral("Niedostępny w BDO");
             AppendBdoLogLine(QStringLiteral("ERROR:  Niedostępny w BDO"));
         } else {
-            response->Department = DepartmentDtoFromJson(BdoJsonObject(reply));
+            response->Department = DepartmentDtoFromJson(place.toObject());
         }
         response->Status = bsDone;
     });
@@ -83,9 +85,9 @@ std::unique_ptr<TBdoCompanyListResponse> TBdoRestSearch::SearchCompany(const QSt
     auto response = std::make_unique<TBdoCompanyListResponse>();
     LogRequest(kSearchCompany, query);
     RunRequest(*response, [&] {
-        const QString reply = BdoReplyText(Send("GET", kSearchCompany + PercentEncodeUtf8(query), {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        for (const QJsonValue &item : BdoJsonArray(reply))
+        const TBdoReply reply = Send("GET", kSearchCompany + PercentEncodeUtf8(query), {}, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        for (const QJsonValue &item : BdoReplyJson(reply, TBdoReplyKind::List).toArray())
             response->Companies.push_back(CompanyDtoFromJson(item.toObject()));
         response->Status = bsDone;
     });
@@ -100,9 +102,9 @@ TBdoRestSearch::SearchCompanyEups(const QString &query, const QString &companyId
     RunRequest(*response, [&] {
         const QString path =
             kSearchEups + FormEncodeQuery(EscapeForJson(query)) + QStringLiteral("&companyId=") + IdInUrl(companyId);
-        const QString reply = BdoReplyText(Send("GET", path, {}, token));
-        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply);
-        for (const QJsonValue &item : BdoJsonArray(reply))
+        const TBdoReply reply = Send("GET", path, {}, token);
+        AppendBdoLogLine(QStringLiteral("RESPONSE: ") + reply.text);
+        for (const QJsonValue &item : BdoReplyJson(reply, TBdoReplyKind::List).toArray())
             response->Departments.push_back(DepartmentDtoFromJson(item.toObject()));
         response->Status = bsDone;
     });

@@ -58,6 +58,15 @@ inline bool IsUserError(const std::exception &error)
     return app && !app->LostConnection();
 }
 
+// A save found its record changed or deleted since it was read (on another
+// workstation): its write was rolled back, nothing of it is stored. The write
+// helper passes the text on as it stands.
+class ERecordChanged : public EAppError
+{
+public:
+    using EAppError::EAppError;
+};
+
 // A file could not be read or written.
 class EInOutError : public EAppError
 {

@@ -48,6 +48,18 @@ private:
 
 // ================================================================ base
 
+// How a bean's row stood when the data layer last read or wrote it (the bean
+// tables of BeanTable.h): a save of a bean read earlier finds the row as it
+// was read, or is refused.
+struct TRowStamp
+{
+    quint64 columns = 0; // the table and written columns it was taken of; 0: never read
+    quint64 digest = 0;  // their values as last read or written (0: not known)
+    quint64 version = 0; // the row's record version then (0: not known)
+    quint64 before = 0;  // what the last update of the bean found, which the
+    quint32 write = 0;   // write of this number made (0: none), in case it was rolled back
+};
+
 class TBean
 {
 public:
@@ -65,6 +77,9 @@ public:
     bool Deleted = false;  // marked for deletion in memory
     TFixedText<50> ModifiedBy;
     TFixedText<50> CreatedBy;
+    // Bookkeeping of the data layer, not a value of the bean: a const bean is
+    // still stamped when it is written.
+    mutable TRowStamp RowStamp;
 
     // A longer, possibly multi-line description (hints, lookups).
     virtual QString GetDescription() const { return {}; }
@@ -197,7 +212,6 @@ TAVORIN_BEAN_TYPES(TNews)
 TAVORIN_BEAN_TYPES(TPermission)
 TAVORIN_BEAN_TYPES(TUser)
 TAVORIN_BEAN_TYPES(TBdoUserAuth)
-TAVORIN_BEAN_TYPES(TExcelExportParameters)
 TAVORIN_BEAN_TYPES(TCompany)
 TAVORIN_BEAN_TYPES(TDepartment)
 TAVORIN_BEAN_TYPES(TBdoRegisteredBean)
@@ -295,7 +309,9 @@ TAVORIN_BEAN_TYPES(TBdoKpokBasicData)
 TAVORIN_BEAN_TYPES(TBdoRegisterCard)
 TAVORIN_BEAN_TYPES(TBdoKeo)
 TAVORIN_BEAN_TYPES(TBdoKeok)
+TAVORIN_BEAN_TYPES(TBdoRegisterEntry)
 TAVORIN_BEAN_TYPES(TBdoKeoElement)
+TAVORIN_BEAN_TYPES(TBdoElementAbroad)
 TAVORIN_BEAN_TYPES(TBdoKeoElementAbroad)
 TAVORIN_BEAN_TYPES(TBdoKeokElement)
 TAVORIN_BEAN_TYPES(TBdoKeokElementAbroad)

@@ -175,98 +175,283 @@ TAVORIN_BEAN_TYPES(TBdoKpokBasicData)
 class TBdoRegisterCard : public TBean
 {
 public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
     QString bdo_id;
     TFixedText<100> number;
     TWasteCodePtr wastecode;
     bool is_ex = false;
     QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
     double mass = 0;
     bool collect = false;
     bool recycle = false;
     bool dispose = false;
+    bool can_be_deleted = false;
+    bool keo_connected = false; // a local card has been paired with it
 };
 
 class TBdoKeo : public TBdoRegisterCard
 {
 public:
     bool produce = false;
+    QString created_by;
 };
 
 class TBdoKeok : public TBdoRegisterCard
 {
 public:
     bool community = false;
+    TCommunePtr commune;
 };
 
-class TBdoKeoElement : public TBean
+// The foreign part of a BDO entry that brings waste from abroad or sends it
+// abroad ("bdo_keo_element_abroad", "bdo_keok_element_abroad").
+class TBdoElementAbroad : public TBean
 {
+public:
+    TBdoCountryPtr country;
+    TFixedText<75> city;
+    TFixedText<25> postal_code;
+    TFixedText<80> street;
+    TFixedText<20> house_nr;
+    TFixedText<10> flt_nr;
+    int transport_type = 0;
+    bool is_recycling = false;
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElement)
 
-class TBdoKeoElementAbroad : public TBean
+class TBdoKeoElementAbroad : public TBdoElementAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeoElementAbroad)
 
-class TBdoKeokElement : public TBean
+class TBdoKeokElementAbroad : public TBdoElementAbroad
 {
 };
-TAVORIN_BEAN_TYPES(TBdoKeokElement)
 
-class TBdoKeokElementAbroad : public TBean
+// What the entries of BDO's KEO and KEOK cards share. Links to other mirror
+// rows are beans carrying their id until loaded.
+class TBdoRegisterEntry : public TBean
 {
+public:
+    QString bdo_id;
+    QString kpo_id;  // BDO id of the KPO the entry was made from
+    QString kpok_id; // BDO id of the KPOK
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    TFixedText<50> card_number;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> plant;
+    int element_type = 0;
+    int given_type = 0;
+    int collected_type = 0;
+    int management_type = 0;
+    int processing_type = 0;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    bool loss_of_waste_status = false;
+    double loss_of_waste_status_mass = 0;
+    TFixedText<255> loss_of_waste_status_type;
 };
-TAVORIN_BEAN_TYPES(TBdoKeokElementAbroad)
+
+class TBdoKeoElement : public TBdoRegisterEntry
+{
+public:
+    QString keo_id; // BDO id of the card
+    TBdoKeoElementAbroadPtr bdo_keo_element_abroad;
+    double mass_in = 0;
+    double mass_out = 0;
+    TFixedText<600> additional_info;
+};
+
+class TBdoKeokElement : public TBdoRegisterEntry
+{
+public:
+    QString keok_id; // BDO id of the card
+    TBdoKeokElementAbroadPtr bdo_keok_element_abroad;
+    TFixedText<255> additional_info;
+};
 
 class TBdoKez : public TBean
 {
 public:
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
     QString bdo_id;
     TFixedText<100> number;
-    std::array<QString, 7> bdo_id_group; // columns "bdo_id_group_1" .. "bdo_id_group_7"
+    TWasteCodePtr wastecode;
+    bool is_ex = false;
+    QString ex_description;
+    bool hazard_waste_reclass = false;
+    QString hazard_waste_reclass_desc;
+    bool produce = false;
+    bool collect = false;
+    bool recycle = false;
+    bool dispose = false;
+    bool can_be_deleted = false;
+    bool kez_connected = false; // a local card has been paired with it
+    QString created_by;
+    // Columns "bdo_id_group_1" .. "bdo_id_group_7": the BDO ids of the card's
+    // equipment-group cards; only groups 1 to 6 are used.
+    std::array<QString, 7> bdo_id_group;
 };
 
+// An equipment entry of a BDO KEZSEiE card.
 class TBdoKezZseieElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id; // BDO id of the card's group card
+    int element_type = 0;       // 0 collected, 1..4 managed
+    int collected_type = 0;
+    int given_type = 0;
+    int zseie_source = 0;
+    QString kpo_id;
+    QString kpok_id;
+    TBdoKpoPtr bdo_kpo;
+    TBdoKpokPtr bdo_kpok;
+    TFixedText<50> card_number;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> additional_info;
+    TFixedText<255> plant;
+    TRecyclingMethodPtr recycling_method;
 };
-TAVORIN_BEAN_TYPES(TBdoKezZseieElement)
 
+// A waste entry of a BDO KEZSEiE card.
 class TBdoKezManagedElement : public TBean
 {
+public:
+    QString bdo_id;
+    QString kez_zseie_group_id;
+    int element_type = 0; // 0 generated, 1 handed over
+    TWasteCodePtr wastecode;
+    QDate date;
+    double mass = 0;
+    TFixedText<255> additional_info;
+    TFixedText<255> plant_name;
+    QString kpo_id;
+    TBdoKpoPtr bdo_kpo;
 };
-TAVORIN_BEAN_TYPES(TBdoKezManagedElement)
 
 class TBdoPszokCollect : public TBean
 {
 };
 TAVORIN_BEAN_TYPES(TBdoPszokCollect)
 
+// ---------------------------------------------------------------- annual waste report
+
+// Where a row of the annual report stands with BDO ("entry_status"): set by
+// the report's BDO facade and by the screens.
+enum TWasteReportEntryStatus : int {
+    wresNotClassified = 0, // NS
+    wresToSend = 1,        // DW
+    wresInBdo = 2,         // BDO
+    wresAddError = 3,      // BD
+    wresUpdateError = 4,   // BA
+    wresDeleteError = 5,   // BU
+    wresToComplete = 6,    // DU: to be completed after a download
+    wresToModify = 7,      // DM
+};
+
+// The local copy of an annual waste report of a company and year.
 class TBdoWasteReport : public TBean
 {
+public:
+    // Written when the report is made, never changed.
+    TCompanyPtr company;
+    TPeriodPtr period;
+    TAddressPtr administration; // the receiving marshal's office
+    QString email;
+    QString phone;
+    // Changed by every store.
+    QString bdo_id;
+    QString number;
+    int status = 0; // as BDO reports it: 0 "Robocze" .. 5 "Pozostawione bez rozpoznania"
+    int entry_status = 0;
+    QDateTime submit_date;
+    // Section I, not stored with the report: the caller fills it
+    // (TWasteReportBF::ListReportDepartments) before the sections are listed.
+    TBdoWasteReportDepartmentList departments;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReport)
 
+// Section I: a place of business of the report with what is done there.
 class TBdoWasteReportDepartment : public TBean
 {
+public:
+    std::weak_ptr<TBdoWasteReport> report; // weak: the report holds its places
+    TDepartmentPtr department;
+    QString bdo_id;
+    QDate start_date;
+    bool manufacturing = false;
+    bool collecting = false;
+    bool recovering = false;
+    bool preparing_to_reuse = false;
+    bool recycling = false;
+    bool groundworks = false;
+    bool other_recovering_processes = false;
+    bool disposal = false;
+    bool storage = false;
+    bool other_disposal_process = false;
+    int entry_status = 0;
+    TBdoPkdList pkds; // rewritten whole by every store
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartment)
 
+// Section XI: the waste produced at a place of business; for waste produced
+// while providing services, one record per commune.
 class TBdoWasteReportDepartmentSection11 : public TBean
 {
+public:
+    TBdoWasteReportDepartmentPtr report_department;
+    QString bdo_id;
+    bool service_produced = false;
+    TVoivodshipPtr voivodship;
+    TPoviatPtr poviat;
+    TCommunePtr commune;
+    int produced_in = 0; // 0 not stated, 1 yes, 2 no
+    int produced_out = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection11)
 
 class TBdoWasteReportSection11Produced : public TBean
 {
+public:
+    TBdoWasteReportDepartmentSection11Ptr section_xi_department;
+    QString bdo_id;
+    TWasteCodePtr wastecode;
+    int produced_type = 0; // 0 outside installations, 1 in installations
+    int stream_type = 0;
+    double mass = 0;
+    double dry_mass = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportSection11Produced)
 
+// Section XII: the waste collected at a place of business.
 class TBdoWasteReportDepartmentSection12 : public TBean
 {
+public:
+    TBdoWasteReportDepartmentPtr report_department;
+    QString bdo_id;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportDepartmentSection12)
 
 class TBdoWasteReportSection12Collected : public TBean
 {
+public:
+    TBdoWasteReportDepartmentSection12Ptr section_xii_department;
+    QString bdo_id;
+    TWasteCodePtr wastecode;
+    int stream_type = 0;
+    double mass = 0;
+    double dry_mass = 0;
+    int entry_status = 0;
 };
 TAVORIN_BEAN_TYPES(TBdoWasteReportSection12Collected)

@@ -46,6 +46,8 @@ public:
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return shortname; }
+    // Street, house number ("/" flat number), CRLF, postal code and city.
+    QString AddressBlock() const;
 };
 
 class TDepartment : public TBean
@@ -165,6 +167,7 @@ public:
     QString bdo_id;
     // Contractors' departments and installations.
     bool bdo_synchronized = false;
+    TBdoDepartmentPtr bdo_department; // the place of business in the local BDO mirror
     TFixedText<40> phone;
     TFixedText<40> fax;
     TFixedText<60> email;

@@ -131,8 +131,15 @@ public:
 };
 TAVORIN_BEAN_TYPES(TBdoCountry)
 
+// A PKD activity code of BDO's dictionary (table "bdo_pkd"); its id is BDO's.
 class TBdoPkd : public TBean
 {
+public:
+    QString symbol;
+    QString description;
+
+    QString GetDisplayName() const override { return symbol; }
+    QString GetDescription() const override { return description; }
 };
 TAVORIN_BEAN_TYPES(TBdoPkd)
 
@@ -193,11 +200,6 @@ public:
     QString client_secret;
 };
 TAVORIN_BEAN_TYPES(TBdoUserAuth)
-
-class TExcelExportParameters : public TBean
-{
-};
-TAVORIN_BEAN_TYPES(TExcelExportParameters)
 
 // ================================================================ period rules
 

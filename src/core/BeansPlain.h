@@ -15,8 +15,15 @@ public:
     TWasteCodePtr wastecode;
     TCommunePtr commune;
 };
+// A place where a department produced waste while providing services: the
+// department and the commune with its poviat and voivodship.
 class TDepartmentCommune
 {
+public:
+    TDepartmentPtr department;
+    TPoviatPtr poviat;
+    TVoivodshipPtr voivodship;
+    TCommunePtr commune;
 };
 // Progress of a running BDO download or synchronisation; the screen's
 // callback sets Cancel to ask the run to stop between items.
@@ -60,8 +67,17 @@ public:
                given_mass;
     }
 };
+// The sums of a KEZSEiE card's balance (Mg).
 class TKezseieBilansData
 {
+public:
+    double received_from_collectors = 0;
+    double received_from_users = 0;
+    double transferred = 0;
+    double processed = 0;
+
+    // What the card screens show.
+    double Balance() const { return received_from_collectors + received_from_users - transferred - processed; }
 };
 // A person known from the department's metal-scrap receipt forms.
 class TFPomPerson

@@ -410,6 +410,14 @@ TAVORIN_BEAN_TYPES(TNewPartNr)
 class TKezseie : public TBean
 {
 public:
+    TKezseie() = default;
+    TKezseie(const TKezseie &) = default;
+    TKezseie(TKezseie &&) = default;
+    TKezseie &operator=(const TKezseie &) = default;
+    TKezseie &operator=(TKezseie &&) = default;
+    // Its listed entries keep its id (TKezseieRef).
+    ~TKezseie() override;
+
     TFixedText<30> number;
     TWasteCodePtr wastecode;
     TDepartmentPtr department;
@@ -421,6 +429,10 @@ public:
     bool bdo_synchronized = false;
     TBdoKezPtr bdo_kez;
     QString bdo_id;
+    int activity_mode = 0; // where the activity flags came from (0..3)
+    // The live entries, filled with the activities on request.
+    TKezseieElementList collected_entries;
+    TKezseieManagedList managed_entries;
 
     QString GetDisplayName() const override;
     QString EffectiveNumber() const;
@@ -428,32 +440,172 @@ public:
     // the entry (groups 1 to 6); empty without a linked card.
     QString BdoGroupId(const TZseie &equipment) const;
 };
-TAVORIN_BEAN_TYPES(TKezseie)
 
+// The card of a KEZSEiE entry. A card holds the entries listed in it, so such
+// an entry refers to its card without owning it (the two would otherwise keep
+// each other alive); a card set any other way is held. The card's id is kept,
+// so an entry that outlives the card it was listed in is still written with it.
+class TKezseieRef
+{
+public:
+    TKezseieRef() = default;
+    TKezseieRef(std::nullptr_t) {}
+    TKezseieRef(TKezseiePtr card) : m_held(std::move(card)) {}
+    TKezseieRef &operator=(TKezseiePtr card)
+    {
+        m_held = std::move(card);
+        m_listedIn.reset();
+        m_card = nullptr;
+        m_id = 0;
+        return *this;
+    }
+    TKezseieRef &operator=(std::nullptr_t) { return *this = TKezseiePtr(); }
+
+    // The entry is listed in the card.
+    void ListIn(const TKezseiePtr &card);
+    // The card that goes is the one the entry is listed in: its id stays.
+    void CardGone(const TKezseie *card, int id);
+    TKezseiePtr lock() const { return m_held ? m_held : m_listedIn.lock(); }
+    // The card's id, also after the card it is listed in is gone; 0 for none.
+    int Id() const;
+    explicit operator bool() const { return Id() != 0 || lock(); }
+
+private:
+    TKezseiePtr m_held;
+    std::weak_ptr<TKezseie> m_listedIn;
+    const TKezseie *m_card = nullptr; // the card it is listed in
+    int m_id = 0;                     // that card's id once it is gone
+};
+
+// An equipment entry of a KEZSEiE card as the local register keeps it
+// ("kezseie_collected").
 class TKezseieElement : public TBean
 {
-};
-TAVORIN_BEAN_TYPES(TKezseieElement)
+public:
+    TKezseieRef kezseie;
+    QDateTime date;
+    double mass = 0;
+    int type = 0;        // 1, 2 received, 3 transferred, 4 processed, 11 moved in
+    int zseie_type = 0;  // 0 from another collector, 1 from the user of the equipment
+    int method_type = 0; // processing: 0 in an installation, 1 outside installations
+    TPartNrPtr part_nr;
+    TDecreePtr decree;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TProcessingSchemePtr scheme;
+    TKpoPtr kpo;
+    bool monthly = false;
+    TFixedText<15> month;
+    int purpose = 0;
+    TFixedText<20> received_card;
+    TDepartmentPtr department; // the other department of a move
+    TFixedText<40> part;
+    int bdo_id = 0;
+    TWarehouseDocumentElementPtr warehouse_element;
 
-class TKezseieStock : public TBean
-{
+    // What hangs on the entry, stored with it.
+    TZseieElementList zseie_elements;
+    TKezseieManagedList produced_entries; // type-5 waste entries of its part number
+    TKezseieManagedPtr reused_equipment;  // type 8 of its part number
+    TKezseieManagedPtr reused_parts;      // type 9 of its part number
+    // Equipment or parts for reuse taken into a warehouse (origin 28) from its part number.
+    TWarehouseDocumentElementList reuse_elements;
 };
-TAVORIN_BEAN_TYPES(TKezseieStock)
 
+// A waste entry of a KEZSEiE card as the local register keeps it
+// ("kezseie_managed").
 class TKezseieManaged : public TBean
 {
+public:
+    TKezseieRef kezseie;
+    QDate date;
+    int type = 0; // 5 produced, 6 recovery, 7 disposal, 8, 9 for reuse, 10 handed over
+    int kind = 0; // derived on load: 0 for type 6, 1 for type 7
+    double produced_mass = 0;
+    double given_mass = 0;
+    double managed_mass = 0;
+    double parts_mass = 0;
+    double percent = 0;
+    double dry_percent = 0;
+    TWasteCodePtr wastecode;
+    TPartNrPtr part_nr;
+    TKpoPtr kpo;
+    TPlantPtr plant;
+    TDecreePtr decree;
+    TProcessingSchemePtr scheme;
+    int method_type = 0;
+    TRecyclingMethodPtr recycling_method;
+    TDisposalMethodPtr disposal_method;
+    TZseieElementPtr zseie_element; // its WEEE line
+    int produced_type = 0;          // type 5: 3 in an installation, 4 outside installations
+    TWarehouseDocumentElementPtr warehouse_element;
+    // KEO entries produced (type 1) of its part number.
+    TKeoElementList keo_entries;
 };
-TAVORIN_BEAN_TYPES(TKezseieManaged)
 
+// A stock line of produced waste per BDO card and equipment group.
+class TKezseieStock : public TBean
+{
+public:
+    TFixedText<255> card_number; // the BDO card's number; empty without one
+    TZseiePtr zseie;
+    TWasteCodePtr wastecode;
+    double mass = 0;
+};
+
+// An equipment entry as the BDO screens keep it.
 class TNewKezZseieElement : public TBean
 {
+public:
+    TKezseiePtr kezseie;
+    QDateTime date;
+    double mass = 0;
+    int type = 0;
+    TZseiePtr zseie;
+    int zseie_origin = 0;
+    int zseie_type = 0;
+    int method_type = 0;
+    TPartNrPtr part_nr;
+    TDecreePtr decree;
+    TPlantPtr plant;
+    TRecyclingMethodPtr recycling_method;
+    TProcessingSchemePtr scheme;
+    TCommunePtr commune;
+    TFixedText<255> comment;
+    TFixedText<255> plant_name;
+    int entry_status = 0;
+    bool bdo_synchronized = false;
+    TBdoKezZseieElementPtr bdo_kez_zseie_element; // only its id
+    // The waste entries of type 5 of its part number, stored with it.
+    TNewKezManagedElementList produced_entries;
+    // Texts of the card's list.
+    QString bdo_id_ke; // of the linked BDO entry
+    QString bdo_card_number;
+    QString commune_text;
+    QString part;
 };
-TAVORIN_BEAN_TYPES(TNewKezZseieElement)
 
+// A waste entry as the BDO screens keep it.
 class TNewKezManagedElement : public TBean
 {
+public:
+    TKezseiePtr kezseie;
+    QDate date;
+    TWasteCodePtr wastecode;
+    int type = 0;
+    double produced_mass = 0;
+    double given_mass = 0;
+    double parts_mass = 0; // the list's only
+    TZseiePtr zseie;
+    TPartNrPtr part_nr;
+    TFixedText<255> comment;
+    int entry_status = 0;
+    bool bdo_synchronized = false;
+    TBdoKezManagedElementPtr bdo_kez_managed_element; // only its id
+    // Texts of the card's list.
+    QString bdo_id_ke; // of the linked BDO entry
+    QString bdo_kpo_number;
 };
-TAVORIN_BEAN_TYPES(TNewKezManagedElement)
 
 class TKep : public TBean
 {
@@ -773,6 +925,7 @@ public:
     int proceeding = 0; // 0 own processing, 1 handed to another plant
     bool has_warehouse_document_element = false;
     bool has_warehouse_document_elem_to = false;
+    TWarehouseDocumentElementPtr warehouse_element; // of its own movement (a KEZSEiE entry's line)
 };
 TAVORIN_BEAN_TYPES(TZseieElement)
 

@@ -17,7 +17,18 @@ TAVORIN_PLAIN_BEAN(TContrahStats)
 TAVORIN_PLAIN_BEAN(TContrahentPszokStats)
 TAVORIN_PLAIN_BEAN(TContrahentDecisionStats)
 TAVORIN_PLAIN_BEAN(TOZBStats)
-TAVORIN_PLAIN_BEAN(TKezseieStats)
+
+// One equipment group of a KEZSEiE card's statistics (Mg).
+class TKezseieStats : public TBean
+{
+public:
+    TZseiePtr zseie;
+    double mass1 = 0; // received from other collectors
+    double mass2 = 0; // received from users of the equipment
+    double mass3 = 0; // transferred
+    double mass4 = 0; // processed (the entries' own masses)
+};
+TAVORIN_BEAN_TYPES(TKezseieStats)
 
 // A statistics row of one waste code.
 class TStats : public TBean

@@ -167,6 +167,11 @@ QString TDepartment::GetLookupText() const
     return name + QStringLiteral("   BDO:") + bdo_number + QStringLiteral("   Adres:") + AddressBlock();
 }
 
+QString TCompany::AddressBlock() const
+{
+    return TwoLineAddress(street, house_nr, flat_nr, postal_code, city);
+}
+
 QString TDepartment::AddressBlock() const
 {
     return TwoLineAddress(street, house_nr, flat_nr, postal_code, city);
@@ -890,6 +895,41 @@ QString TNewPartNr::GetDisplayName() const
     if (disposal_method)
         text += QLatin1Char(' ') + disposal_method->symbol;
     return text;
+}
+
+TKezseie::~TKezseie()
+{
+    for (const TKezseieElementPtr &entry : collected_entries)
+        if (entry)
+            entry->kezseie.CardGone(this, Id);
+    for (const TKezseieManagedPtr &entry : managed_entries)
+        if (entry)
+            entry->kezseie.CardGone(this, Id);
+}
+
+void TKezseieRef::ListIn(const TKezseiePtr &card)
+{
+    m_held.reset();
+    m_listedIn = card;
+    m_card = card.get();
+    m_id = 0;
+}
+
+void TKezseieRef::CardGone(const TKezseie *card, int id)
+{
+    if (!m_held && m_card == card) {
+        m_id = id;
+        m_card = nullptr;
+    }
+}
+
+int TKezseieRef::Id() const
+{
+    if (m_held)
+        return m_held->Id;
+    if (const TKezseiePtr card = m_listedIn.lock())
+        return card->Id;
+    return m_id;
 }
 
 QString TKezseie::GetDisplayName() const

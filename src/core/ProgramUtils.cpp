@@ -547,17 +547,38 @@ QString PackMaterialShortName(const QString &packagingKindName)
     return {};
 }
 
+namespace {
+
+// The value times 10^digits as the decimal number it prints as, so that
+// binary representation error (1.005 * 100 = 100.4999...) does not decide
+// the rounding.
+double ScaledDecimal(double value, double scale)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value * scale);
+    return std::strtod(text, nullptr);
+}
+
+} // namespace
+
 double RoundHalfUp(int digits, double value)
 {
     if (!std::isfinite(value))
         return value;
     const double scale = std::pow(10.0, digits);
-    // Round the decimal number the scaled value prints as, so that binary
-    // representation error (1.005 * 100 = 100.4999...) does not decide.
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value * scale);
-    const double scaled = std::strtod(text, nullptr);
-    return std::round(scaled) / scale;
+    return std::round(ScaledDecimal(value, scale)) / scale;
+}
+
+double RoundHalfEven(int digits, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, digits);
+    const double scaled = ScaledDecimal(value, scale);
+    const double lower = std::floor(scaled);
+    const double fraction = scaled - lower;
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0);
+    return (up ? lower + 1 : lower) / scale;
 }
 
 QString TextToSha1Hex(const QString &text)
@@ -608,14 +629,19 @@ const QLocale &PolishLocale()
 
 } // namespace
 
-int CompareTextNoCase(const QString &a, const QString &b)
+QCollator &NoCaseCollator()
 {
     thread_local QCollator collator = [] {
         QCollator c(PolishLocale());
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return Sign(collator.compare(a, b));
+    return collator;
+}
+
+int CompareTextNoCase(const QString &a, const QString &b)
+{
+    return Sign(NoCaseCollator().compare(a, b));
 }
 
 int CardNumberOrder(const QString &a, const QString &b)

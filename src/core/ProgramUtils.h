@@ -14,6 +14,7 @@
 inline const QString kProgramTitle = QStringLiteral("Veltrano - Tavorin odpadów");
 
 class QAbstractSpinBox;
+class QCollator;
 class QFont;
 class QLineEdit;
 class TKeo;
@@ -81,6 +82,9 @@ QString PackMaterialShortName(const QString &packagingKindName);
 // Rounds half away from zero to n decimal digits, on the decimal value the
 // number prints as (so 1.005 gives 1.01 and -1.25 gives -1.3).
 double RoundHalfUp(int digits, double value);
+// The same with an exact half going to the even neighbour (1.00005 gives
+// 1.0000 and 1.00015 gives 1.0002 at four digits).
+double RoundHalfEven(int digits, double value);
 QString TextToSha1Hex(const QString &text);
 QString TextToSha512Hex(const QString &text);
 
@@ -119,6 +123,9 @@ template <typename List> void FreeBeansAndClear(List &list)
 
 // Case-insensitive comparison in the Polish locale.
 int CompareTextNoCase(const QString &a, const QString &b);
+// The collator CompareTextNoCase compares with (one per thread): its sort
+// keys order and equal texts exactly as it does.
+QCollator &NoCaseCollator();
 int CardNumberOrder(const QString &a, const QString &b);
 int DateTextOrder(const QString &a, const QString &b);
 int DateTimeTextOrder(const QString &a, const QString &b);

@@ -7,6 +7,7 @@
 #include "BeanBase.h"
 
 #include <QString>
+#include <memory>
 
 class TExcelSearchBeanUtils
 {
@@ -20,4 +21,27 @@ public:
     TContrahentDepPtr FindContrahentDepartmentByName(const TContrahent *contrahent, const QString &text) const;
     // The last own department of the current company named exactly so.
     TDepartmentPtr FindDepartmentByName(const QString &text) const;
+};
+
+// The same four answers from indexes made once over the lists as they stand
+// when it is built (an import of thousands of rows): a look-up then costs the
+// same however long the contractor list is. The lists must not change while
+// it is used; a contractor's departments are indexed at its first look-up,
+// so a contractor is loaded before its departments are asked for.
+class TExcelSearchIndex
+{
+public:
+    TExcelSearchIndex();
+    ~TExcelSearchIndex();
+    TExcelSearchIndex(const TExcelSearchIndex &) = delete;
+    TExcelSearchIndex &operator=(const TExcelSearchIndex &) = delete;
+
+    TWasteCodePtr FindWasteCodeByCode(const QString &text) const;
+    TContrahentPtr FindContrahentByText(const QString &text) const;
+    TContrahentDepPtr FindContrahentDepartmentByName(const TContrahent *contrahent, const QString &text);
+    TDepartmentPtr FindDepartmentByName(const QString &text) const;
+
+private:
+    struct TData;
+    std::unique_ptr<TData> m_data;
 };

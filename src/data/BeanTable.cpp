@@ -58,18 +58,95 @@ QString Quoted(QLatin1StringView name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+constexpr quint64 kDigestSeed = 0x6A09E667F3BCC908ull;
+// The name a read gives the row's record version (the number of the
+// transaction that wrote the row as it stands).
+constexpr QLatin1StringView kRecordVersion("rdb$record_version");
+
+// What a record of the table is called in a message.
+QString RecordKind(QLatin1StringView table)
+{
+    static const struct
+    {
+        const char *table;
+        const char *kind;
+    } kinds[] = {
+        {"company", "firma"},
+        {"department", "oddział"},
+        {"person", "osoba kontaktowa"},
+        {"car_number", "numer rejestracyjny pojazdu"},
+        {"contrahent", "kontrahent"},
+        {"contrah_dep", "oddział kontrahenta"},
+        {"contrahent_plant", "instalacja kontrahenta"},
+        {"user", "użytkownik"},
+        {"bdo_user_auth", "dane dostępu do BDO"},
+        {"bdo_company", "firma w BDO"},
+        {"bdo_department", "miejsce prowadzenia działalności w BDO"},
+        {"bdo_kpo", "karta przekazania odpadów w BDO"},
+        {"bdo_kpok", "karta przekazania odpadów komunalnych w BDO"},
+        {"plant", "instalacja"},
+        {"processing_scheme", "schemat przetwarzania"},
+        {"processing_scheme_element", "element schematu przetwarzania"},
+        {"soil", "grunt"},
+        {"soil_probe", "badanie gruntu"},
+        {"keo", "karta ewidencji odpadów"},
+        {"keo_element", "wpis karty ewidencji odpadów"},
+        {"part_nr", "partia"},
+        {"kpo", "karta przekazania odpadów"},
+        {"kpo_element", "część karty przekazania odpadów"},
+        {"car", "pojazd"},
+        {"waste_moving", "przemieszczenie odpadów"},
+        {"dpu", "dokument DPU"},
+        {"dpu_element", "pozycja dokumentu DPU"},
+        {"contract", "umowa"},
+        {"fpom", "formularz przyjęcia metali"},
+        {"ozb", "karta nieczystości ciekłych"},
+        {"ozb_element", "pozycja karty nieczystości ciekłych"},
+        {"report_person", "osoba sporządzająca dokumenty"},
+        {"communal_report", "sprawozdanie gminy"},
+        {"commune_info", "dane gminy"},
+        {"kep", "karta ewidencji pojazdów"},
+        {"kep_managed", "wpis karty ewidencji pojazdów"},
+        {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
+        {"kekos_probe", "badanie osadów ściekowych"},
+    };
+    for (const auto &entry : kinds)
+        if (table == QLatin1StringView(entry.table))
+            return QString::fromUtf8(entry.kind);
+    return QStringLiteral("tabela ") + table;
+}
+
+// "Zmiany nie zostały zapisane: rekord „EKO-LAS” (firma, id 12) został ..."
+QString ChangedRecordText(QLatin1StringView table, const TBean &bean, bool deleted)
+{
+    const QString name = bean.GetDisplayName().trimmed();
+    QString record = QStringLiteral("rekord ");
+    if (!name.isEmpty())
+        record += QStringLiteral("„") + name + QStringLiteral("” ");
+    record +=
+        QLatin1Char('(') + RecordKind(table) + QStringLiteral(", id ") + QString::number(bean.Id) + QLatin1Char(')');
+    if (deleted)
+        return QStringLiteral("Zmiany nie zostały zapisane: ") + record +
+               QStringLiteral(" został usunięty na innym stanowisku po tym, jak go tu wczytano.");
+    return QStringLiteral("Zmiany nie zostały zapisane: ") + record +
+           QStringLiteral(" został zmieniony na innym stanowisku po tym, jak go tu wczytano. Wczytaj go ponownie i "
+                          "wprowadź zmianę jeszcze raz.");
+}
+
 } // namespace
 
 TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> columns, const char *generator)
     : m_table(table), m_generator(generator), m_columns(std::move(columns))
 {
-    m_names.reserve(m_columns.size());
+    m_names.reserve(m_columns.size() + 1);
     for (const TBeanColumn &column : m_columns)
         m_names.push_back(column.name);
+    m_names.push_back(kRecordVersion);
 
     QStringList names, params, sets;
     const TBeanColumn *key = nullptr;
-    for (const TBeanColumn &column : m_columns) {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const TBeanColumn &column = m_columns[i];
         names << Quoted(column.name);
         params << QLatin1Char(':') + column.name;
         if (column.flags & bcfKey) {
@@ -77,8 +154,13 @@ TBeanTableBase::TBeanTableBase(const char *table, std::vector<TBeanColumn> colum
                 key = &column;
         } else if (!(column.flags & bcfInsertOnly)) {
             sets << Quoted(column.name) + QLatin1Char('=') + QLatin1Char(':') + column.name;
+            m_written.push_back(i);
         }
     }
+    QByteArray signature(m_table.data(), m_table.size());
+    for (const std::size_t i : m_written)
+        signature += ',' + QByteArray(m_columns[i].name.data(), m_columns[i].name.size());
+    m_writtenColumns = qHash(signature, 0) | 1;
     m_insertSql = QStringLiteral("INSERT INTO ") + Quoted(m_table) + QLatin1Char('(') + names.join(QLatin1Char(',')) +
                   QStringLiteral(") VALUES (") + params.join(QLatin1Char(',')) + QLatin1Char(')');
     if (key)
@@ -97,9 +179,11 @@ const TBeanColumn &TBeanTableBase::Key() const
 
 QString TBeanTableBase::SelectList(QLatin1StringView alias) const
 {
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList names;
     for (const TBeanColumn &column : m_columns)
-        names << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + Quoted(column.name);
+        names << prefix + Quoted(column.name);
+    names << prefix + QStringLiteral("RDB$RECORD_VERSION AS ") + Quoted(kRecordVersion);
     return names.join(QStringLiteral(", "));
 }
 
@@ -120,12 +204,23 @@ QString TBeanTableBase::UpdateSql() const
     return m_updateSql;
 }
 
-void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean) const
+void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp) const
 {
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
         if (positions[i] >= 0)
             m_columns[i].read(TFbField(&query, positions[i]), bean);
+    if (!stamp)
+        return;
+    quint64 digest = kDigestSeed;
+    for (const std::size_t i : m_written) {
+        // A narrower read leaves the stamp of the last whole one.
+        if (positions[i] < 0)
+            return;
+        digest = query.FoldColumn(digest, positions[i]);
+    }
+    const int version = positions[m_columns.size()];
+    *stamp = TRowStamp{m_writtenColumns, digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0};
 }
 
 void TBeanTableBase::BindRow(TFbQuery &query, const void *bean) const
@@ -164,9 +259,116 @@ void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shar
     query.ExecSQL();
 }
 
-void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row)
+bool TBeanTableBase::HasDeletedFlag(TFbQuery &query) const
 {
-    query.SetSQL(table.UpdateSql());
-    table.BindRow(query, row);
-    ExecSQLExpectingRow(query);
+    if (m_deletedFlag < 0) {
+        // A flag the update writes is compared with the other written columns.
+        for (const std::size_t i : m_written)
+            if (m_columns[i].name == QLatin1StringView("deleted"))
+                m_deletedFlag = 0;
+    }
+    if (m_deletedFlag < 0) {
+        query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM RDB$RELATION_FIELDS WHERE "
+                                    "RDB$RELATION_NAME=:table AND RDB$FIELD_NAME='deleted'"));
+        query.ParamByName("table").SetString(QString(m_table));
+        query.Open();
+        m_deletedFlag = query.FieldByName("n").AsInteger() > 0 ? 1 : 0;
+        query.Close();
+    }
+    return m_deletedFlag == 1;
+}
+
+TCheckedUpdateSql TBeanTableBase::CheckedUpdate(TFbQuery &query, const QString &update) const
+{
+    QStringList found{QStringLiteral("CURRENT_TRANSACTION")};
+    for (const std::size_t i : m_written)
+        found << QStringLiteral("OLD.") + Quoted(m_columns[i].name);
+    if (HasDeletedFlag(query))
+        found << QStringLiteral("OLD.\"deleted\"");
+    const QString returning = QStringLiteral(" RETURNING CURRENT_TRANSACTION");
+    return {update + returning, update + QStringLiteral(" AND RDB$RECORD_VERSION=:read_record_version") + returning,
+            update + QStringLiteral(" RETURNING ") + found.join(QStringLiteral(", "))};
+}
+
+const TCheckedUpdateSql &TBeanTableBase::CheckedUpdateSql(TFbQuery &query) const
+{
+    if (m_checkedUpdateSql.plain.isEmpty())
+        m_checkedUpdateSql = CheckedUpdate(query, UpdateSql());
+    return m_checkedUpdateSql;
+}
+
+void TBeanTableBase::StampWritten(TRowStamp *stamp, const TFbQuery &query, quint64 found, bool read) const
+{
+    if (!stamp)
+        return;
+    // What was written, as a later read of the row would fold it.
+    quint64 stored = kDigestSeed;
+    const std::vector<int> &params = const_cast<TFbQuery &>(query).ParamPositions(this, m_names);
+    for (const std::size_t i : m_written)
+        if (params[i] < 0 || !query.FoldParam(stored, params[i])) {
+            stored = 0;
+            break;
+        }
+    const quint32 write = RunningWriteNumber();
+    if (!read || stamp->write != write)
+        stamp->before = found;
+    stamp->columns = m_writtenColumns;
+    stamp->digest = stored;
+    stamp->version = quint64(query.Fields(0).AsInt64());
+    stamp->write = write;
+}
+
+void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, const TBean *bean,
+                                 const std::function<void(TFbQuery &)> &bind) const
+{
+    TRowStamp *stamp = bean ? &bean->RowStamp : nullptr;
+    // Read earlier with these columns: what it read is what it changes.
+    const bool read = stamp && stamp->columns == m_writtenColumns;
+    if (!read) {
+        query.SetSQL(sql.plain);
+        bind(query);
+        query.ExecSQL();
+        if (query.RowsAffected() == 0)
+            throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
+        StampWritten(stamp, query, 0, false);
+        return;
+    }
+    // The row as it was read (or last written here): nobody wrote it since.
+    if (stamp->version != 0) {
+        query.SetSQL(sql.versioned);
+        bind(query);
+        query.ParamByName("read_record_version").SetInt64(qint64(stamp->version));
+        query.ExecSQL();
+        if (query.RowsAffected() == 1) {
+            StampWritten(stamp, query, stamp->digest, true);
+            return;
+        }
+    }
+    // Written since, or read without its version: the values must be those read.
+    query.SetSQL(sql.found);
+    bind(query);
+    query.ExecSQL();
+    if (query.RowsAffected() == 0)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+    const int written = int(m_written.size());
+    if (query.FieldCount() < 1 + written)
+        throw EAppError(QStringLiteral("Zapis tabeli \"%1\" bez sprawdzenia wiersza.").arg(m_table));
+    quint64 found = kDigestSeed;
+    for (int i = 0; i < written; ++i)
+        found = query.FoldColumn(found, 1 + i);
+    // A write of this bean that was rolled back left the row as it found it.
+    const bool asRead =
+        (stamp->digest != 0 && found == stamp->digest) || (stamp->write != 0 && stamp->write != RunningWriteNumber() &&
+                                                           WriteRolledBack(stamp->write) && found == stamp->before);
+    if (!asRead)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, false));
+    if (query.FieldCount() > 1 + written && query.Fields(1 + written).AsInteger() != 0)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
+    StampWritten(stamp, query, found, true);
+}
+
+void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean)
+{
+    const TCheckedUpdateSql &sql = table.CheckedUpdateSql(query);
+    table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row); });
 }

@@ -13,9 +13,15 @@
 // reference to another bean, stored as its id). Columns are found in a
 // result by name once per statement; a column the statement lacks is left
 // alone, so a reader of the whole row also reads a narrower select.
+//
+// A bean read with every written column carries their digest (TBean's
+// RowStamp); its update finds the row as it was read, or is refused with
+// ERecordChanged and writes nothing, so a change stored on another
+// workstation meanwhile is never overwritten unseen.
 
 #include <QLatin1StringView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +30,7 @@ class QDate;
 class QDateTime;
 class QTime;
 class TBean;
+struct TRowStamp;
 class TFbField;
 class TFbParam;
 class TFbQuery;
@@ -122,6 +129,18 @@ template <typename T> void BindValue(TFbParam &param, const std::weak_ptr<T> &va
 void ReadValue(const TFbField &field, TKeoRef &value);
 void BindValue(TFbParam &param, const TKeoRef &value);
 
+// The three forms of the checked UPDATE of one row by its key (each answers
+// the writing transaction's number, the row's record version from then on).
+struct TCheckedUpdateSql
+{
+    // A bean never read: as it stands.
+    QString plain;
+    // A bean read with its record version: only while the row still has it.
+    QString versioned;
+    // Else: the written columns as the row held them, and its deletion flag.
+    QString found;
+};
+
 // The untyped part of a description.
 class TBeanTableBase
 {
@@ -135,7 +154,8 @@ public:
     const std::vector<TBeanColumn> &Columns() const { return m_columns; }
     const TBeanColumn &Key() const;
 
-    // The quoted column names, each prefixed with "alias." when one is given.
+    // The quoted column names, each prefixed with "alias." when one is given,
+    // and the row's record version (the stamp of a read, below).
     QString SelectList(QLatin1StringView alias = {}) const;
     // "SELECT <columns> FROM <table>"; the caller adds the rest.
     QString SelectSql() const;
@@ -143,22 +163,55 @@ public:
     QString InsertSql() const;
     // Every column but the key and the insert-only ones, by the key.
     QString UpdateSql() const;
+    // The checked forms of an UPDATE of one row of this table that ends with
+    // its WHERE by the key (UpdateSql or the caller's own); whether the table
+    // has a deletion flag the update does not write is asked of the database
+    // of the query once.
+    TCheckedUpdateSql CheckedUpdate(TFbQuery &query, const QString &update) const;
 
-    // Reads the columns the current row has into the bean.
-    void ReadRow(const TFbQuery &query, void *bean) const;
+    // Reads the columns the current row has into the bean. With every written
+    // column read, `stamp` takes their digest and, when the statement read
+    // it, the row's record version.
+    void ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp = nullptr) const;
     // Binds every parameter named like a column to its member.
     void BindRow(TFbQuery &query, const void *bean) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
 
+    // Runs a checked UPDATE, `bind` binding each form it sets. A bean read
+    // earlier (stamped with these written columns) must find its row as it
+    // was read: still of the record version read, else still holding the
+    // values read and not deleted; otherwise ERecordChanged names the bean
+    // and the caller's write is rolled back. The bean is stamped with what it
+    // wrote. An update that finds no row is an error.
+    void ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, const TBean *bean,
+                     const std::function<void(TFbQuery &)> &bind) const;
+    // The checked forms of the UPDATE of every written column (UpdateSql).
+    const TCheckedUpdateSql &CheckedUpdateSql(TFbQuery &query) const;
+
 private:
+    bool HasDeletedFlag(TFbQuery &query) const;
+    // The bean's stamp after the update that `query` ran; `found` is the
+    // digest of what the row held before.
+    void StampWritten(TRowStamp *stamp, const TFbQuery &query, quint64 found, bool read) const;
+
     QLatin1StringView m_table;
     QLatin1StringView m_generator;
     std::vector<TBeanColumn> m_columns;
+    // The columns' names, then the record version's.
     std::vector<QLatin1StringView> m_names;
+    // The columns an update writes, which its check compares, and their
+    // names with the table's: descriptions of the same written columns of a
+    // table take and check each other's stamps.
+    std::vector<std::size_t> m_written;
+    quint64 m_writtenColumns = 0;
     // Made once: a sync writes thousands of rows through them.
     QString m_insertSql;
     QString m_updateSql; // empty without a key
+    // Made on the first update: the table's "deleted" column is asked of the
+    // database (-1: not yet).
+    mutable int m_deletedFlag = -1;
+    mutable TCheckedUpdateSql m_checkedUpdateSql;
 };
 
 template <typename Bean> class TBeanTable : public TBeanTableBase
@@ -175,10 +228,26 @@ public:
     }
     template <auto Member> static TBeanColumn Key(const char *name) { return Column<Member>(name, bcfKey); }
 
-    void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean); }
+    void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean, StampOf(bean)); }
     void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean); }
     // Every row of the opened query, each into a new bean.
     void ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const;
+
+    // The entity of a row, and its stamp; none for a plain record.
+    static const TBean *EntityOf(const Bean &bean)
+    {
+        if constexpr (requires { bean.RowStamp; })
+            return &bean;
+        else
+            return nullptr;
+    }
+    static TRowStamp *StampOf(const Bean &bean)
+    {
+        if constexpr (requires { bean.RowStamp; })
+            return &bean.RowStamp;
+        else
+            return nullptr;
+    }
 };
 
 // Moves an opened query through its rows; implemented beside the query.
@@ -189,7 +258,7 @@ void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean
 {
     for (bool first = true; NextRowOf(query, first); first = false) {
         auto bean = std::make_shared<Bean>();
-        ReadRow(query, bean.get());
+        ReadRow(query, bean.get(), StampOf(*bean));
         result.push_back(std::move(bean));
     }
 }
@@ -198,8 +267,8 @@ void TBeanTable<Bean>::ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean
 // The insert gives a bean without a key the generator's next value (given
 // back when the write is rolled back).
 void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shared_ptr<TBean> &bean, void *row);
-// The update: a statement that changes no row is an error.
-void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row);
+// The update of every written column, checked (TBeanTableBase::ExecChecked).
+void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean);
 
 template <typename Bean>
 void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::shared_ptr<Bean> &bean)
@@ -208,5 +277,13 @@ void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::share
 }
 template <typename Bean> void UpdateBean(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
 {
-    UpdateBeanRow(table, query, &bean);
+    UpdateBeanRow(table, query, &bean, TBeanTable<Bean>::EntityOf(bean));
+}
+// An UPDATE of a described row written by the caller (table.CheckedUpdate),
+// run with the check of UpdateBean; `bind` binds every parameter of it.
+template <typename Bean>
+void ExecCheckedUpdate(const TBeanTable<Bean> &table, TFbQuery &query, const TCheckedUpdateSql &sql, const Bean &bean,
+                       const std::function<void(TFbQuery &)> &bind)
+{
+    table.ExecChecked(query, sql, TBeanTable<Bean>::EntityOf(bean), bind);
 }

@@ -564,6 +564,27 @@ const TBeanTable<TCommunalSorting> &CommunalSortingTable()
     return table;
 }
 
+const TBeanTable<TKezseie> &KezseieTable()
+{
+    using T = TBeanTable<TKezseie>;
+    static const T table("kezseie", {
+                                        T::Key<&TKezseie::Id>("id"),
+                                        T::Column<&TKezseie::wastecode>("wastecode_id"),
+                                        T::Column<&TKezseie::number>("number"),
+                                        T::Column<&TKezseie::department>("department_id"),
+                                        T::Column<&TKezseie::period>("period_id"),
+                                        T::Column<&TKezseie::Removed>("deleted"),
+                                        T::Column<&TKezseie::produce>("produce"),
+                                        T::Column<&TKezseie::collect>("collect"),
+                                        T::Column<&TKezseie::recycle>("recycle"),
+                                        T::Column<&TKezseie::dispose>("dispose"),
+                                        T::Column<&TKezseie::bdo_synchronized>("bdo_synchronized"),
+                                        T::Column<&TKezseie::bdo_kez>("bdo_kez_id"),
+                                        T::Column<&TKezseie::bdo_id>("bdo_id"),
+                                    });
+    return table;
+}
+
 const TBeanTable<TZseieElement> &ZseieElementTable()
 {
     using T = TBeanTable<TZseieElement>;

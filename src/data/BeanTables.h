@@ -67,6 +67,7 @@ class TCommunalElement;
 class TCommunalSorting;
 class TKeo;
 class TKeoElement;
+class TKezseie;
 class TKpo;
 class TKpoElement;
 class TZseieElement;
@@ -83,6 +84,8 @@ const TBeanTable<TCommunalElement> &CommunalElementTable();
 // The entry, the produced entry and the waste code are fixed at the insert.
 const TBeanTable<TCommunalSorting> &CommunalSortingTable();
 const TBeanTable<TZseieElement> &ZseieElementTable();
+// The KEZSEiE card with every column; "deleted" is the card's Removed flag.
+const TBeanTable<TKezseie> &KezseieTable();
 // Department, period and parts_only are fixed at the insert; persons_as_contrahent
 // changes with the persons, which are stored by the same flag.
 const TBeanTable<TCar> &CarTable();

@@ -244,7 +244,7 @@ QString TContrahentDao::CanDeleteSoil(const TSoil &soil)
     const TSludgeUse use = FirstSludgeUse("soil_id", soil.Id);
     if (!use.found)
         return {};
-    return S("Nie można usunać gruntu, został użyty w karcie ewidencji numer <sel>") + use.cardNumber + S("</sel>.");
+    return S("Nie można usunąć gruntu, został użyty w karcie ewidencji numer <sel>") + use.cardNumber + S("</sel>.");
 }
 
 QString TContrahentDao::CanDeleteSoilProbe(const TSoilProbe &probe)
@@ -252,7 +252,7 @@ QString TContrahentDao::CanDeleteSoilProbe(const TSoilProbe &probe)
     const TSludgeUse use = FirstSludgeUse("soil_probe_id", probe.Id);
     if (!use.found)
         return {};
-    return S("Nie można usunać badania, zostało użyte w karcie ewidencji numer <sel>") + use.cardNumber +
+    return S("Nie można usunąć badania, zostało użyte w karcie ewidencji numer <sel>") + use.cardNumber +
            S("</sel>, wpis z dnia <sel>") + DateCellText(use.entryDate) + S("</sel>.");
 }
 

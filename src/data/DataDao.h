@@ -468,6 +468,32 @@ public:
     virtual void GetCommunePlantList(const TCommune &commune, TPlantList &result) = 0;
     // ------------------------------------------------ warehouse documents
 
+    // ------------------------------------------------ KEZSEiE cards and entries
+
+    // A card with an id of 0 or below is inserted, else updated. The saves of
+    // cards and entries join a running write; an entry is stored with its
+    // transfer card, part number, WEEE lines, the waste entries made from it
+    // and its warehouse elements, all or nothing.
+    virtual void SaveKezseie(const TKezseiePtr &card) = 0;
+    virtual bool DeleteKezseie(int cardId) = 0;
+    // The live cards of the department and period, sharing the beans of the
+    // cached list (kind 34).
+    virtual void GetKezseieCards(const TDepartmentPtr &department, const TPeriodPtr &period, TKezseieList &result) = 0;
+    virtual void LoadKezseieActivities(const TKezseiePtr &card, bool withEntries) = 0;
+    virtual void GetKezseieBilansData(const TKezseie &card, const QDate &dateFrom, const QDate &dateTo,
+                                      TKezseieBilansData &result) = 0;
+    virtual void GetKezseieStats(const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom,
+                                 const QDate &dateTo) = 0;
+    virtual int FindKezseieEntryIdByKpo(int kpoId) = 0;
+    virtual void GetKezseieCollectedList(const TKezseiePtr &card, TKezseieElementList &result) = 0;
+    virtual void LoadKezseieCollected(TKezseieElement &entry) = 0;
+    virtual void SaveKezseieCollected(const TKezseieElementPtr &entry) = 0;
+    virtual bool DeleteKezseieCollected(const TKezseieElement &entry) = 0;
+    virtual void GetKezseieManagedList(const TKezseiePtr &card, TKezseieManagedList &result) = 0;
+    virtual void LoadKezseieManaged(TKezseieManaged &entry) = 0;
+    virtual void SaveKezseieManaged(const TKezseieManagedPtr &entry) = 0;
+    virtual bool DeleteKezseieManaged(const TKezseieManaged &entry) = 0;
+
     // The id of a live warehouse document element of the owner, 0 when there
     // is none. A KEO entry is asked with an origin (0 = any): a processing
     // entry owns an output and an input element. A ZSEiE line owns one element

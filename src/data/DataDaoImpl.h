@@ -8,6 +8,7 @@
 #include "FbClient.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
+#include "ZseieDao.h"
 
 #include <memory>
 
@@ -16,7 +17,6 @@ class TImportDao;
 class TPackDao;
 class TPaymentsDao;
 class TStatisticsDao;
-class TZseieDao;
 
 // An operation of TDataDao passed unchanged to the object that carries it
 // (the accessor named first): the result type, the name, the parameter list
@@ -353,6 +353,31 @@ public:
     TAVORIN_FORWARD(General, void, SetOzbElementDeleted, (const TOzbElement &entry), entry)
     TAVORIN_FORWARD(General, void, SaveOpeningBalance, (const TBalancePtr &balance), balance)
     TAVORIN_FORWARD(General, void, DeleteOpeningBalance, (const TBalance &balance), balance)
+    TAVORIN_FORWARD(ZseieDao, void, SaveKezseie, (const TKezseiePtr &card), card)
+    TAVORIN_FORWARD(ZseieDao, bool, DeleteKezseie, (int cardId), cardId)
+    TAVORIN_FORWARD(ZseieDao, void, GetKezseieCards,
+                    (const TDepartmentPtr &department, const TPeriodPtr &period, TKezseieList &result), department,
+                    period, result)
+    TAVORIN_FORWARD(ZseieDao, void, LoadKezseieActivities, (const TKezseiePtr &card, bool withEntries), card,
+                    withEntries)
+    TAVORIN_FORWARD(ZseieDao, void, GetKezseieBilansData,
+                    (const TKezseie &card, const QDate &dateFrom, const QDate &dateTo, TKezseieBilansData &result),
+                    card, dateFrom, dateTo, result)
+    TAVORIN_FORWARD(ZseieDao, void, GetKezseieStats,
+                    (const TKezseie &card, TKezseieStatsList &result, const QDate &dateFrom, const QDate &dateTo), card,
+                    result, dateFrom, dateTo)
+    TAVORIN_FORWARD(ZseieDao, int, FindKezseieEntryIdByKpo, (int kpoId), kpoId)
+    TAVORIN_FORWARD(ZseieDao, void, GetKezseieCollectedList, (const TKezseiePtr &card, TKezseieElementList &result),
+                    card, result)
+    TAVORIN_FORWARD(ZseieDao, void, LoadKezseieCollected, (TKezseieElement & entry), entry)
+    TAVORIN_FORWARD(ZseieDao, void, SaveKezseieCollected, (const TKezseieElementPtr &entry), entry)
+    TAVORIN_FORWARD(ZseieDao, bool, DeleteKezseieCollected, (const TKezseieElement &entry), entry)
+    TAVORIN_FORWARD(ZseieDao, void, GetKezseieManagedList, (const TKezseiePtr &card, TKezseieManagedList &result), card,
+                    result)
+    TAVORIN_FORWARD(ZseieDao, void, LoadKezseieManaged, (TKezseieManaged & entry), entry)
+    TAVORIN_FORWARD(ZseieDao, void, SaveKezseieManaged, (const TKezseieManagedPtr &entry), entry)
+    TAVORIN_FORWARD(ZseieDao, bool, DeleteKezseieManaged, (const TKezseieManaged &entry), entry)
+
     TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKeoElement, (int keoElementId, int origin), keoElementId,
                     origin)
     TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKpo, (int kpoId), kpoId)

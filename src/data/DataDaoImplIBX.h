@@ -180,9 +180,10 @@ public:
     // time from the date (newest first), -1 on forwards after it (oldest first).
     void GetPartNrPage(const TDepartment &department, const TPeriod &period, int pageSize, int pageIndex,
                        const QDateTime &date, TPartNrList &result);
-    // Added to the cached part numbers (kind 24) once stored.
+    // Added to the cached part numbers (kind 24) once stored (and taken out
+    // again when the write is rolled back); joins a running write.
     void InsertPartNr(const TPartNrPtr &partNr);
-    // Name and date only.
+    // Name and date only; joins a running write.
     void UpdatePartNr(const TPartNr &partNr);
 
     // ------------------------------------------------ installations and processing schemes

@@ -492,12 +492,15 @@ void TDataDaoImplIBX::GetPartNrPage(const TDepartment &department, const TPeriod
 void TDataDaoImplIBX::InsertPartNr(const TPartNrPtr &partNr)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction([&] { InsertBean(PartNrTable(), q, partNr); }, TWriteStart::BeforeGuard);
-    AppendBean(CachedList<TPartNr>(clkPartNrs), partNr);
+    RunInRunningOrOwnWrite([&] {
+        InsertBean(PartNrTable(), q, partNr);
+        AppendBean(CachedList<TPartNr>(clkPartNrs), partNr);
+        OnWriteRollback([partNr] { std::erase(CachedList<TPartNr>(clkPartNrs), partNr); });
+    });
 }
 
 void TDataDaoImplIBX::UpdatePartNr(const TPartNr &partNr)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction([&] { UpdateBean(PartNrTable(), q, partNr); }, TWriteStart::BeforeGuard);
+    RunInRunningOrOwnWrite([&] { UpdateBean(PartNrTable(), q, partNr); });
 }

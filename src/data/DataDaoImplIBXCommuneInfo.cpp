@@ -356,7 +356,7 @@ QString TDataDaoImplIBX::CanDeleteCommuneInfo(const TCommuneInfo &info)
         const int count = q->FieldByName("count1").AsInteger();
         q->Close();
         if (count > 0)
-            return CommuneInfoText("Nie można usunać gminy, dla której jest prowadzona ewidencja");
+            return CommuneInfoText("Nie można usunąć gminy, dla której jest prowadzona ewidencja");
     }
 
     // 2. A live address of a live contract, in any department.

@@ -359,7 +359,7 @@ QString TDataDaoImplIBX::CanDeleteKekosProbe(const TKekosProbe &probe)
     if (q->Eof())
         return {};
     const QDate date = q->FieldByName("date").AsDateTime().date();
-    return QString::fromUtf8("Nie można usunać badania, zostało użyte we wpisie z dnia <sel>") +
+    return QString::fromUtf8("Nie można usunąć badania, zostało użyte we wpisie z dnia <sel>") +
            QLocale(QLocale::Polish).toString(date, QStringLiteral("dd.MM.yyyy")) + QStringLiteral("</sel>.");
 }
 

@@ -185,13 +185,14 @@ void TDataDaoImplIBX::UpdateKeoElement(const TKeoElementPtr &entry)
     if (entry->part_nr)
         WritePartNr(entry->part_nr, *entry);
     TFbQuery &q = *m_updateQuery;
-    static const QString withCard = KeoElementUpdateSql(true);
-    static const QString withoutCard = KeoElementUpdateSql(false);
-    q.SetSQL(entry->keo ? withCard : withoutCard);
-    KeoElementTable().Bind(q, *entry);
-    q.ParamByName("id").SetInteger(entry->Id);
-    BindUser(q.ParamByName("modified_by"), ModifyingUserId());
-    ExecSQLExpectingRow(q);
+    static const TCheckedUpdateSql withCard = KeoElementTable().CheckedUpdate(q, KeoElementUpdateSql(true));
+    static const TCheckedUpdateSql withoutCard = KeoElementTable().CheckedUpdate(q, KeoElementUpdateSql(false));
+    const int user = ModifyingUserId();
+    ExecCheckedUpdate(KeoElementTable(), q, entry->keo ? withCard : withoutCard, *entry, [&](TFbQuery &update) {
+        KeoElementTable().Bind(update, *entry);
+        update.ParamByName("id").SetInteger(entry->Id);
+        BindUser(update.ParamByName("modified_by"), user);
+    });
 }
 
 void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
@@ -305,8 +306,8 @@ QString TDataDaoImplIBX::CheckKeoDeletable(const TKeo &card)
     q->Open();
     if (q->FieldByName("n").AsInteger() < 1)
         return {};
-    return QStringLiteral("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
-                          "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+    return QStringLiteral("Nie można usunąć karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                          "załącznika nr 7, wytworzone w procesie przetwarzania odpady, \r\n"
                           "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
 }
 

@@ -235,17 +235,18 @@ const char *KeoCardEntryReferencesSql()
 
 const char *KeoCardBalanceSql()
 {
-    // One pass over the card's entries of the range gives all six sums.
+    // One pass over the card's entries of the range gives all six sums. A
+    // mass left empty by an older program counts as 0, also in a sum of two.
     return "SELECT "
            "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (1, 3) THEN \"produced_mass\" END) AS produced, "
            "SUM(CASE WHEN \"type\"=1 AND \"produced_type\" IN (0, 2, 4) THEN \"produced_mass\" END) AS "
            "produced_other, "
            "SUM(CASE WHEN \"type\"=10 THEN \"community_mass\" END) AS community, "
            "SUM(CASE WHEN \"type\" IN (2, 6, 9, 11, 12, 15, 17, 20) OR (\"type\" IN (3, 4) AND \"connected\"=-1 AND "
-           "\"connected_type\"=1) THEN \"received_mass\"+\"manage_mass\" END) AS received, "
+           "\"connected_type\"=1) THEN COALESCE(\"received_mass\", 0)+COALESCE(\"manage_mass\", 0) END) AS received, "
            "SUM(CASE WHEN \"type\" IN (3, 4, 5) THEN \"manage_mass\" END) AS managed, "
-           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN \"given_mass\"+\"manage_mass\" END) AS "
-           "given "
+           "SUM(CASE WHEN \"type\" IN (7, 8, 13, 14, 16, 18, 19, 22) THEN COALESCE(\"given_mass\", 0)+"
+           "COALESCE(\"manage_mass\", 0) END) AS given "
            "FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 AND \"date\" >= :date_from AND "
            "\"date\" < :date_after";
 }
@@ -686,6 +687,23 @@ void CopyCardRow(const TKeo &row, TKeo &card)
 
 } // namespace
 
+namespace {
+
+// The cached BDO card mirrors of a kind, read again once when they lack one
+// of the ids a card list links to.
+template <typename Mirror, typename Link>
+const std::vector<std::shared_ptr<Mirror>> &MirrorsOf(int kind, const TKeoList &cards, Link link)
+{
+    for (const TKeoPtr &card : cards)
+        if (const auto &mirror = (*card).*link; mirror && !BeanWithId(CachedList<Mirror>(kind), mirror->Id)) {
+            ReloadCachedList(kind);
+            break;
+        }
+    return CachedList<Mirror>(kind);
+}
+
+} // namespace
+
 void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &period, bool communal,
                                   int communalKeoType, TKeoList &result)
 {
@@ -706,6 +724,9 @@ void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &
         KeoTable().ReadAll(*q, rows);
     }
     TKeoList list = ReuseCachedBeans(rows, CachedList<TKeo>(CardListKind(communal, communalKeoType)));
+    // A mirror no list holds keeps its id, so the card saved again writes it back.
+    const TBdoKeoList &bdoKeos = MirrorsOf<TBdoKeo>(clkBdoKeos, rows, &TKeo::bdo_keo);
+    const TBdoKeokList &bdoKeoks = MirrorsOf<TBdoKeok>(clkBdoKeoks, rows, &TKeo::bdo_keok);
     const auto departmentPtr = FindCachedDepartment(department.Id);
     const auto periodPtr = BeanWithId(CachedPeriodList(), period.Id);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -714,8 +735,8 @@ void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &
         CopyCardRow(row, card);
         card.department = departmentPtr;
         card.period = periodPtr;
-        card.bdo_keo = row.bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), row.bdo_keo->Id) : nullptr;
-        card.bdo_keok = row.bdo_keok ? BeanWithId(CachedList<TBdoKeok>(clkBdoKeoks), row.bdo_keok->Id) : nullptr;
+        card.bdo_keo = CachedOrPlaceholder(bdoKeos, IdOf(row.bdo_keo));
+        card.bdo_keok = CachedOrPlaceholder(bdoKeoks, IdOf(row.bdo_keok));
         card.commune = row.commune ? LookupCommuneOfCommuneInfos(row.commune->Id) : nullptr;
         card.commune_info = nullptr;
         if (card.commune)
@@ -764,11 +785,12 @@ void TDataDaoImplIBX::GetKeoCardsForWasteCode(const TDepartment &department, con
         q->Open();
         KeoTable().ReadAll(*q, rows);
     }
+    const TBdoKeoList &bdoKeos = MirrorsOf<TBdoKeo>(clkBdoKeos, rows, &TKeo::bdo_keo);
     for (const auto &card : rows) {
         card->wastecode = CachedWasteCode(wastecode.Id);
         card->department = FindCachedDepartment(department.Id);
         card->period = BeanWithId(CachedPeriodList(), period.Id);
-        card->bdo_keo = card->bdo_keo ? BeanWithId(CachedList<TBdoKeo>(clkBdoKeos), card->bdo_keo->Id) : nullptr;
+        card->bdo_keo = CachedOrPlaceholder(bdoKeos, IdOf(card->bdo_keo));
         card->bdo_keok = nullptr;
         card->commune = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
+#include "ContrahentDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -270,10 +271,13 @@ void TDataDaoImplIBX::GetKpo(const TKpoPtr &card)
         if (auto info = LookupCachedBean<TCommuneInfo>(clkCommuneInfos, k.commune_info->Id))
             k.commune_info = info;
     k.has_contrahent = k.contrahent != nullptr;
+    // The cached contractor read whole: its departments are the card's.
     const auto contractor = [this](TContrahentPtr &reference) {
-        if (reference)
-            if (auto cached = LookupContrahent(reference->Id))
-                reference = cached;
+        if (!reference)
+            return;
+        if (auto cached = LookupContrahent(reference->Id))
+            reference = cached;
+        LoadContrahentWhole(reference);
     };
     const auto department = [](const TContrahentPtr &owner, TContrahentDepPtr &dep) {
         if (dep && owner)
@@ -295,11 +299,9 @@ void TDataDaoImplIBX::GetKpo(const TKpoPtr &card)
     for (const auto &[id, carNumber] : carriers) {
         TContrahentPtr carrier;
         if (id > 0) {
-            carrier = LookupContrahent(id);
-            if (!carrier) {
-                carrier = std::make_shared<TContrahent>();
-                carrier->Id = id;
-            }
+            carrier = std::make_shared<TContrahent>();
+            carrier->Id = id;
+            contractor(carrier);
         }
         k.carriers.push_back(carrier);
         k.carrier_car_numbers.push_back(carNumber);

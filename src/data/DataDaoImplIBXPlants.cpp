@@ -98,6 +98,12 @@ QString TDataDaoImplIBX::CanDeletePlant(const TPlant &plant)
          "(decel.\"r_plant_id\" = :plant_id) OR (decel.\"p_plant_id\" = :plant_id) OR (decel.\"d_plant_id\" = "
          ":plant_id)",
          "</sel> została użyta w decyzji."},
+        // The permit editor keeps the installations of its lines here.
+        {"SELECT COUNT(*) AS n FROM \"decision_code_element\" AS el INNER JOIN \"decision_code\" AS code ON "
+         "(el.\"decision_code_id\" = code.\"id\" AND el.\"deleted\" = 0 AND code.\"deleted\" = 0) INNER JOIN "
+         "\"decision\" AS decs ON (code.\"decision_id\" = decs.\"id\" AND decs.\"deleted\" = 0) WHERE "
+         "el.\"plant_id\" = :plant_id",
+         "</sel> została użyta w decyzji."},
         {"SELECT COUNT(*) AS n FROM \"kep_managed\" AS kepel INNER JOIN \"kep\" AS kep ON (kepel.\"kep_id\" = "
          "kep.\"id\" AND kepel.\"deleted\" = 0 AND kep.\"deleted\" = 0) WHERE kepel.\"plant_id\" = :plant_id",
          "</sel> została użyta w karcie ewidencji pojazdu."},

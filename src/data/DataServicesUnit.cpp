@@ -36,6 +36,14 @@ void AttachDataServices(TDataDao &dao)
         source->GetDecreeList(list);
         return list;
     });
+    // The KEZSEiE cards of the department and period, with their BDO cards.
+    RegisterCachedListLoader<TKezseie>(
+        clkKezseieCards, [source](const TWorkingContext &context, int, const TKezseieList &) {
+            TKezseieList list;
+            if (context.CurrentDepartment && context.CurrentPeriod)
+                source->GetKezseieCards(context.CurrentDepartment, context.CurrentPeriod, list);
+            return list;
+        });
     AdministrativeLoaders().poviats = [source](TVoivodship &voivodship) { source->GetPoviats(voivodship); };
     AdministrativeLoaders().communes = [source](TPoviat &poviat) { source->GetCommunes(poviat); };
     AdministrativeLoaders().postalCode = [source](const QString &postalCode, TPnaList &rows) {
@@ -55,6 +63,7 @@ void DetachDataServices()
     DetachWeighingServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
+    RegisterCachedListLoader<TKezseie>(clkKezseieCards, nullptr);
     AdministrativeLoaders() = TAdministrativeLoaders();
     SetNumberingStore(nullptr);
     if (Settings().DbStore == g_settingsStore.get())

@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DbConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -14,9 +15,13 @@ TFbQuery *g_updateQuery = nullptr;
 
 struct TWriteScope
 {
+    quint32 number = 0;
     std::vector<std::function<void()>> undo;
 };
 TWriteScope *g_write = nullptr;
+quint32 g_writesStarted = 0;
+// The numbers of the writes rolled back, ascending.
+std::vector<quint32> g_rolledBack;
 
 int HelpContextOf(const std::exception &error)
 {
@@ -35,6 +40,7 @@ void Abandon(TFbTransaction &transaction, TWriteScope &scope)
             // A lost connection: the server drops the transaction itself.
         }
     }
+    g_rolledBack.push_back(scope.number);
     for (auto it = scope.undo.rbegin(); it != scope.undo.rend(); ++it)
         (*it)();
 }
@@ -124,6 +130,16 @@ bool WriteRunning()
     return g_write != nullptr;
 }
 
+quint32 RunningWriteNumber()
+{
+    return g_write ? g_write->number : 0;
+}
+
+bool WriteRolledBack(quint32 number)
+{
+    return std::binary_search(g_rolledBack.begin(), g_rolledBack.end(), number);
+}
+
 QString WriteErrorText(const QString &message, int helpContext)
 {
     return QStringLiteral("Błąd zapisu danych: ") + message + QLatin1Char(' ') + QString::number(helpContext);
@@ -142,6 +158,7 @@ void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, b
         transaction.StartTransaction();
     }
     TWriteScope scope;
+    scope.number = ++g_writesStarted;
     TWriteScope *const outer = g_write;
     try {
         if (start == TWriteStart::InsideGuard)
@@ -153,7 +170,7 @@ void RunWriteTransaction(const std::function<void()> &body, TWriteStart start, b
     } catch (const std::exception &error) {
         g_write = outer;
         Abandon(transaction, scope);
-        if (passErrors)
+        if (passErrors || dynamic_cast<const ERecordChanged *>(&error))
             throw;
         throw EAppError(WriteErrorText(ErrorText(error), HelpContextOf(error)));
     } catch (...) {

@@ -110,8 +110,9 @@ enum class TWriteStart {
 // The write pattern: start the write transaction of the update query, run the
 // body, commit. On ANY exception the transaction is rolled back, the undo
 // actions run (newest first) and the error is raised again as
-// WriteErrorText(...) with help-context 0; an exception that is not a
-// std::exception is rolled back and passed on unchanged. No write leaves the
+// WriteErrorText(...) with help-context 0; a record changed since it was read
+// (ERecordChanged, whose text says what to do) and an exception that is not a
+// std::exception are rolled back and passed on unchanged. No write leaves the
 // transaction open.
 void RunWrite(const std::function<void()> &body, TWriteStart start);
 
@@ -134,6 +135,12 @@ void RunWritePassingErrors(const std::function<void()> &body);
 
 // True while the body of a write runs.
 bool WriteRunning();
+
+// The number of the running write (counting from 1 in this program); 0
+// outside a write.
+quint32 RunningWriteNumber();
+// True when the write of that number was rolled back.
+bool WriteRolledBack(quint32 number);
 
 // A write that a facade may also run inside its own: the body joins the
 // running write, else it runs in a write of its own (started before the guard).
@@ -164,11 +171,35 @@ std::shared_ptr<T> ResolvedReference(const std::shared_ptr<T> &placeholder, F &&
     return placeholder;
 }
 
+// The bean of the id in a list (a cache), else a bean holding only the id,
+// so that a record read and saved again writes its references back; nil for
+// no id.
+template <typename T> std::shared_ptr<T> CachedOrPlaceholder(const std::vector<std::shared_ptr<T>> &list, int id)
+{
+    if (id <= 0)
+        return nullptr;
+    for (const auto &bean : list)
+        if (bean->Id == id)
+            return bean;
+    auto bean = std::make_shared<T>();
+    bean->Id = id;
+    return bean;
+}
+
 // ---------------------------------------------------------------- reloads
+
+// A bean given the values of a row read whole takes the row's stamp with
+// them (BeanTable.h), so its next save checks against this read; after a
+// narrower read it keeps the stamp of its last whole one.
+template <typename T> void AdoptRowStamp(T &bean, const T &row)
+{
+    if (row.RowStamp.columns)
+        bean.RowStamp = row.RowStamp;
+}
 
 // A bean for each row read: the cached bean of the row's id where there is
 // one, so screens holding it see the values the caller then copies in, else
-// a new bean holding only the id.
+// a new bean holding only the id. Either takes the row's stamp.
 template <typename T>
 std::vector<std::shared_ptr<T>> ReuseCachedBeans(const std::vector<std::shared_ptr<T>> &rows,
                                                  const std::vector<std::shared_ptr<T>> &cache)
@@ -184,6 +215,7 @@ std::vector<std::shared_ptr<T>> ReuseCachedBeans(const std::vector<std::shared_p
             bean = std::make_shared<T>();
             bean->Id = row->Id;
         }
+        AdoptRowStamp(*bean, *row);
         list.push_back(bean);
     }
     return list;

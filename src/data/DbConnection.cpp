@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <ibase.h>
 #include <iberror.h>
@@ -49,12 +50,23 @@ void TDbConnection::ApplySettings(const QString &host, const QString &port, cons
     }
 }
 
+QString EmbeddedEngineLockFolder(const QString &dataFolder)
+{
+#ifdef Q_OS_UNIX
+    // Windows has no runtime folder of this kind (Qt answers the home folder).
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(QStringLiteral("tavorin-firebird"));
+#endif
+    return QDir(dataFolder).filePath(QStringLiteral("firebird-lock"));
+}
+
 void PrepareEmbeddedEngine(const QString &dataFolder)
 {
     // A lock folder the environment names already is kept.
     if (FbClientStarted() || dataFolder.isEmpty() || !qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    const QString folder = QDir(dataFolder).filePath(QStringLiteral("firebird-lock"));
+    const QString folder = EmbeddedEngineLockFolder(dataFolder);
     QDir().mkpath(folder);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }

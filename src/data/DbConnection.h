@@ -41,10 +41,16 @@ private:
 };
 
 // The embedded engine keeps its lock files in FIREBIRD_LOCK; the program points
-// it to a folder of the data folder before the first attach, so no system
-// folder has to be writable. Does nothing once the client has started, or
-// when the environment names a lock folder already.
+// it to a folder of its own before the first attach, so no system folder has
+// to be writable. Does nothing once the client has started, or when the
+// environment names a lock folder already.
 void PrepareEmbeddedEngine(const QString &dataFolder);
+// That folder: "tavorin-firebird" in the user's runtime folder, which lives in
+// memory, because the engine maps its lock table from there and a page of it
+// that a full disk cannot give kills the program (SIGBUS) where a write
+// would only fail; "firebird-lock" in the data folder where there is none
+// (Windows).
+QString EmbeddedEngineLockFolder(const QString &dataFolder);
 
 // Why the database could not be opened, in Polish, when the error or the file
 // itself tells it: the file does not exist, is damaged, cannot be written or

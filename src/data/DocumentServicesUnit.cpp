@@ -36,6 +36,22 @@ void AttachDocumentListLoaders(TDataDao &dao)
     RegisterDocumentListLoader<TKekos>(clkKekosCards, [source](const TWorkingContext &context, TKekosList &list) {
         source->GetKekosList(*context.CurrentDepartment, *context.CurrentPeriod, list);
     });
+    // The register cards: KEO cards and the communal cards of each kind; a
+    // card read again is the bean the list held, refreshed.
+    const std::pair<int, int> communalKinds[] = {
+        {clkCommunalKeoCards0, 0}, {clkCommunalKeoCards1, 1}, {clkCommunalKeoCards2, 2}};
+    RegisterDocumentListLoader<TKeo>(clkKeoCards, [source](const TWorkingContext &context, TKeoList &list) {
+        source->GetKeoCards(*context.CurrentDepartment, *context.CurrentPeriod, false, 0, list);
+    });
+    for (const auto &[kind, communalKeoType] : communalKinds)
+        RegisterDocumentListLoader<TKeo>(
+            kind, [source, type = communalKeoType](const TWorkingContext &context, TKeoList &list) {
+                source->GetKeoCards(*context.CurrentDepartment, *context.CurrentPeriod, true, type, list);
+            });
+    // The local transfer cards of the register entries.
+    RegisterDocumentListLoader<TKpo>(clkKpos, [source](const TWorkingContext &context, TKpoList &list) {
+        source->GetKpoList(*context.CurrentDepartment, *context.CurrentPeriod, list);
+    });
 }
 
 void DetachDocumentListLoaders()
@@ -44,4 +60,7 @@ void DetachDocumentListLoaders()
     RegisterCachedListLoader<TDpu>(clkDpus, nullptr);
     RegisterCachedListLoader<TOzb>(clkOzbs, nullptr);
     RegisterCachedListLoader<TKekos>(clkKekosCards, nullptr);
+    for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2})
+        RegisterCachedListLoader<TKeo>(kind, nullptr);
+    RegisterCachedListLoader<TKpo>(clkKpos, nullptr);
 }

@@ -247,6 +247,7 @@ struct TFbQuery::TPrepared
     QByteArray serverSql;
     QStringList uniqueNames;
     std::vector<int> positionParam; // parameter position -> index in uniqueNames
+    std::vector<int> firstPosition; // index in uniqueNames -> its first position
 
     IStatement *statement = nullptr;
     IMessageMetadata *in = nullptr;
@@ -367,6 +368,7 @@ void TFbQuery::SetSQL(const QString &sql)
                 if (index < 0) {
                     index = entry->uniqueNames.size();
                     entry->uniqueNames.append(name);
+                    entry->firstPosition.push_back(int(entry->positionParam.size()));
                 }
                 entry->positionParam.push_back(int(index));
             }
@@ -709,6 +711,7 @@ void TFbQuery::Run()
 
     std::vector<int> misfits;
     EncodeParams(p.in, m_inBuffer, &misfits);
+    m_sentAsDescribed = misfits.empty();
     TRelease custom;
     IMessageMetadata *inMeta = p.in;
     if (!misfits.empty()) {
@@ -946,6 +949,96 @@ TFbValue TFbQuery::Value(int index) const
     if (c.type == SQL_VARYING)
         return {row + c.offset + 2, Load<quint16>(row + c.offset)};
     return {row + c.offset, c.length};
+}
+
+namespace {
+
+// One step of the digest: one-to-one in the digest for each word, and in the
+// word for each digest.
+quint64 FoldWord(quint64 digest, quint64 word)
+{
+    digest = (digest ^ word) * 0x9E3779B97F4A7C15ull;
+    return digest ^ (digest >> 32);
+}
+
+quint64 FoldBytes(quint64 digest, const unsigned char *data, std::size_t length)
+{
+    digest = FoldWord(digest, length);
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8)
+        digest = FoldWord(digest, Load<quint64>(data + at));
+    if (at < length) {
+        quint64 tail = 0;
+        std::memcpy(&tail, data + at, length - at);
+        digest = FoldWord(digest, tail);
+    }
+    return digest;
+}
+
+// A value of a column's type (a blob's bytes given apart). What the fields
+// read alike folds alike: NULL as the empty text or as 0 (a save writes them
+// so), CHAR without its padding; a NULL date or time unlike every value.
+quint64 FoldValue(quint64 digest, const TFbColumn &c, const TFbValue &value)
+{
+    if (!value.data) {
+        static const unsigned char zeros[16] = {};
+        switch (c.type) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+        case SQL_BLOB:
+            return FoldBytes(digest, nullptr, 0);
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_BOOLEAN:
+            return FoldBytes(digest, zeros, std::min<std::size_t>(c.length, sizeof zeros));
+        default:
+            return FoldWord(digest, ~quint64(0));
+        }
+    }
+    std::size_t length = value.length;
+    if (c.type == SQL_TEXT)
+        while (length > 0 && value.data[length - 1] == ' ')
+            --length;
+    return FoldBytes(digest, value.data, length);
+}
+
+} // namespace
+
+quint64 TFbQuery::FoldColumn(quint64 digest, int index) const
+{
+    const TFbColumn &c = m_prepared->columns[std::size_t(index)];
+    const TFbValue value = Value(index);
+    if (c.type == SQL_BLOB && value.data) {
+        // A blob's id changes with every write of it: its bytes are the value.
+        const QByteArray bytes = ReadBlob(value.data);
+        return FoldValue(digest, c,
+                         {reinterpret_cast<const unsigned char *>(bytes.constData()), unsigned(bytes.size())});
+    }
+    return FoldValue(digest, c, value);
+}
+
+bool TFbQuery::FoldParam(quint64 &digest, int index) const
+{
+    const TPrepared &p = Prepared();
+    if (!m_sentAsDescribed || index < 0 || std::size_t(index) >= p.firstPosition.size())
+        return false;
+    const TFbColumn &c = p.params[std::size_t(p.firstPosition[std::size_t(index)])];
+    if (c.type == SQL_BLOB)
+        return false;
+    const unsigned char *in = m_inBuffer.data();
+    TFbValue value;
+    if (Load<qint16>(in + c.nullOffset) == 0) {
+        if (c.type == SQL_VARYING)
+            value = {in + c.offset + 2, Load<quint16>(in + c.offset)};
+        else
+            value = {in + c.offset, c.length};
+    }
+    digest = FoldValue(digest, c, value);
+    return true;
 }
 
 int TFbQuery::FieldCount() const
@@ -1268,6 +1361,35 @@ QDateTime TFbField::AsDateTime() const
             return QDateTime(DecodeDate(Load<ISC_DATE>(v.data)), QTime(0, 0));
         ThrowConversion(QStringLiteral("daty i godziny"), c.name);
     });
+}
+
+QVariant TFbField::AsVariant() const
+{
+    if (IsNull())
+        return QVariant();
+    const TFbColumn &c = m_query->m_prepared->columns[m_index];
+    switch (c.type) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return AsString();
+    case SQL_BLOB:
+        return c.subType == 1 ? QVariant(AsString()) : QVariant(AsBytes());
+    case SQL_TYPE_DATE:
+        return AsDate();
+    case SQL_TYPE_TIME:
+        return AsTime();
+    case SQL_TIMESTAMP:
+        return AsDateTime();
+    case SQL_BOOLEAN:
+        return AsBoolean();
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return AsDouble();
+    }
+    if (c.scale < 0)
+        return AsDouble();
+    return AsInt64();
 }
 
 QByteArray TFbField::AsBytes() const

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <span>
@@ -87,6 +88,10 @@ public:
     QDateTime AsDateTime() const;
     // A BLOB's or an OCTETS column's bytes.
     QByteArray AsBytes() const;
+    // The value in the type of its column: null for NULL; qint64 for whole
+    // numbers, double for fractions and scaled numbers, QString for texts and
+    // text blobs, QDate, QTime, QDateTime, bool, QByteArray for other blobs.
+    QVariant AsVariant() const;
 
 private:
     // Decodes the value from the current row; the given value for NULL.
@@ -159,6 +164,18 @@ public:
     }
     int FieldIndex(QStringView name) const;
     int FieldIndex(QLatin1StringView name) const;
+    // Folds a column of the current row, as the server sent it, into a
+    // 64-bit digest. Each step is one-to-one, so a change of one value of the
+    // same length always changes the digest; any other change does but for a
+    // chance of about 2^-64. Values the fields read alike fold alike: NULL as
+    // the empty text or as 0, a CHAR value without its padding; a NULL date
+    // or time unlike every value.
+    quint64 FoldColumn(quint64 digest, int index) const;
+    // Folds a parameter (its index among the names, as ParamPositions answers)
+    // as the last run sent it, alike the column it was written to folds when
+    // read; false when that cannot be told (a value the server was sent with
+    // a type of its own to convert, a blob).
+    bool FoldParam(quint64 &digest, int index) const;
 
     // The positions of the named columns (-1: not in the result), resolved
     // once per prepared statement and owner: a reader that reads the same
@@ -206,6 +223,8 @@ private:
     int m_recordCount = 0;
     qint64 m_rowsAffected = 0;
     std::vector<unsigned char> m_inBuffer;
+    // The parameters of the last run went as the server described them.
+    bool m_sentAsDescribed = false;
     std::vector<unsigned char> m_row; // the current row while streaming
     // The rows left after FetchAll, each packed to the size of its values
     // (see KeepRow), in blocks that are never moved.

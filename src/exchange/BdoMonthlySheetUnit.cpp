@@ -28,7 +28,7 @@ int MonthlyMassColumnOf(const TMonthlyTransferSum &sum)
 void SetMonthlyText(TSheetModel &sheet, int row, int column, const QString &text)
 {
     TModelCell &cell = sheet.At(row, column);
-    cell.kind = text.isEmpty() ? TCellKind::Empty : TCellKind::Text;
+    cell.kind = text.isEmpty() ? TSheetCellKind::Empty : TSheetCellKind::Text;
     cell.text = text;
     cell.format = sheet.ColumnFormat(column);
 }
@@ -81,7 +81,7 @@ TWorkbookModel MonthlyTransferWorkbook(const TMonthlyTransferSums &sums, bool co
         previous = &sum;
         const int column = MonthlyMassColumnOf(sum);
         TModelCell &cell = sheet.At(row, column);
-        cell.kind = TCellKind::Number;
+        cell.kind = TSheetCellKind::Number;
         cell.number = sum.mass;
         cell.format = sheet.ColumnFormat(column);
     }

@@ -294,7 +294,7 @@ void PutText(TSheetModel &sheet, int row, int column, const QString &text)
     if (text.isEmpty())
         return;
     TModelCell &cell = sheet.At(row, column);
-    cell.kind = TCellKind::Text;
+    cell.kind = TSheetCellKind::Text;
     cell.text = text;
 }
 

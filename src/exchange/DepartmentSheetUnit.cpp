@@ -339,7 +339,7 @@ void PutText(TSheetModel &sheet, int row, int column, const QString &text, int f
     if (text.isEmpty())
         return;
     TModelCell &cell = sheet.At(row, column);
-    cell.kind = TCellKind::Text;
+    cell.kind = TSheetCellKind::Text;
     cell.text = text;
     cell.format = format;
 }
@@ -410,7 +410,7 @@ TWorkbookModel DepartmentWorkbook(const TDepartmentList &departments)
         for (const auto &[column, value] : dates)
             if (value.isValid() && value > QDate(1900, 1, 1)) {
                 TModelCell &cell = sheet.At(row, column);
-                cell.kind = TCellKind::Date;
+                cell.kind = TSheetCellKind::Date;
                 cell.number = DateTimeToSerial(QDateTime(value, QTime(0, 0)));
                 cell.format = date;
             }

@@ -34,7 +34,7 @@ public:
         TCellFormat format = base >= 0 ? m_model.Formats()[base] : DataCellFormat(TColumnFormat::General);
         const bool ownIsDate = IsDateFormatCode(format.numberFormat);
         const bool fits =
-            value.value.kind == TCellKind::Date ? ownIsDate : (!format.numberFormat.isEmpty() && !ownIsDate);
+            value.value.kind == TSheetCellKind::Date ? ownIsDate : (!format.numberFormat.isEmpty() && !ownIsDate);
         int index = base;
         if (!fits) {
             format.numberFormat = NumberFormatFor(value);
@@ -84,7 +84,7 @@ void WriteTyped(TModelCell &cell, const QString &text, TFormatCache &formats)
     cell.kind = detected.value.kind;
     cell.number = detected.value.number;
     cell.text = detected.value.text;
-    if (cell.kind == TCellKind::Number || cell.kind == TCellKind::Date)
+    if (cell.kind == TSheetCellKind::Number || cell.kind == TSheetCellKind::Date)
         cell.format = formats.For(cell.format, detected);
 }
 
@@ -148,7 +148,8 @@ void FillWorkbookFromGrids(TWorkbookModel &model, const TWorkbookLayout &layout,
                 if (fixed && !parameters.WithHeaderRows) {
                     if (headerFromGrid) {
                         TModelCell &cell = sheet.At(firstRow - fixedRows + l, column);
-                        cell = TModelCell{text.isEmpty() ? TCellKind::Empty : TCellKind::Text, 0, text, header};
+                        cell =
+                            TModelCell{text.isEmpty() ? TSheetCellKind::Empty : TSheetCellKind::Text, 0, text, header};
                     }
                     continue;
                 }
@@ -160,7 +161,7 @@ void FillWorkbookFromGrids(TWorkbookModel &model, const TWorkbookLayout &layout,
                 if (typed) {
                     WriteTyped(cell, text, formats);
                 } else {
-                    cell.kind = text.isEmpty() ? TCellKind::Empty : TCellKind::Text;
+                    cell.kind = text.isEmpty() ? TSheetCellKind::Empty : TSheetCellKind::Text;
                     cell.number = 0;
                     cell.text = text;
                 }

@@ -134,6 +134,16 @@ const TCellValue &TSpreadsheetReader::Cell(int row, int column) const
     return value ? *value : kEmptyCell;
 }
 
+bool TSpreadsheetReader::RowHasValue(int row) const
+{
+    if (!IsRowHeld(row))
+        return false;
+    for (const TSheetCell &cell : m_data.rows[row - 1].cells)
+        if (!cell.value.IsEmpty() && !(cell.value.kind == TSheetCellKind::Text && cell.value.text.isEmpty()))
+            return true;
+    return false;
+}
+
 std::optional<QDate> TSpreadsheetReader::CellDate(int row, int column) const
 {
     const auto value = CellDateTime(row, column);

@@ -66,6 +66,9 @@ public:
     int RowCount() const { return static_cast<int>(m_data.rows.size()); }
     int ColumnCount() const { return m_columnCount; }
     bool IsRowHeld(int row) const { return row >= 1 && row <= RowCount(); }
+    // True when the row holds a cell with a value (an empty text, like a
+    // formatted empty cell, is none).
+    bool RowHasValue(int row) const;
 
     // The cell of the active sheet; an empty value outside the data.
     const TCellValue &Cell(int row, int column) const;

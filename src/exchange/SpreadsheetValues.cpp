@@ -152,7 +152,7 @@ QString NumberText(double value)
 TCellValue TCellValue::Text(const QString &value)
 {
     TCellValue cell;
-    cell.kind = TCellKind::Text;
+    cell.kind = TSheetCellKind::Text;
     cell.text = value;
     return cell;
 }
@@ -160,7 +160,7 @@ TCellValue TCellValue::Text(const QString &value)
 TCellValue TCellValue::Number(double value)
 {
     TCellValue cell;
-    cell.kind = TCellKind::Number;
+    cell.kind = TSheetCellKind::Number;
     cell.number = value;
     return cell;
 }
@@ -168,7 +168,7 @@ TCellValue TCellValue::Number(double value)
 TCellValue TCellValue::Date(double serial)
 {
     TCellValue cell;
-    cell.kind = TCellKind::Date;
+    cell.kind = TSheetCellKind::Date;
     cell.number = serial;
     return cell;
 }
@@ -176,7 +176,7 @@ TCellValue TCellValue::Date(double serial)
 TCellValue TCellValue::Boolean(bool value)
 {
     TCellValue cell;
-    cell.kind = TCellKind::Boolean;
+    cell.kind = TSheetCellKind::Boolean;
     cell.number = value ? 1 : 0;
     return cell;
 }
@@ -184,7 +184,7 @@ TCellValue TCellValue::Boolean(bool value)
 TCellValue TCellValue::Error(const QString &code)
 {
     TCellValue cell;
-    cell.kind = TCellKind::Error;
+    cell.kind = TSheetCellKind::Error;
     cell.text = code;
     return cell;
 }
@@ -192,16 +192,16 @@ TCellValue TCellValue::Error(const QString &code)
 QString TCellValue::ToText() const
 {
     switch (kind) {
-    case TCellKind::Empty:
+    case TSheetCellKind::Empty:
         return {};
-    case TCellKind::Text:
-    case TCellKind::Error:
+    case TSheetCellKind::Text:
+    case TSheetCellKind::Error:
         return text;
-    case TCellKind::Number:
+    case TSheetCellKind::Number:
         return NumberText(number);
-    case TCellKind::Boolean:
+    case TSheetCellKind::Boolean:
         return number != 0 ? QStringLiteral("PRAWDA") : QStringLiteral("FAŁSZ");
-    case TCellKind::Date: {
+    case TSheetCellKind::Date: {
         const QDateTime value = SerialToDateTime(number);
         if (!value.isValid())
             return NumberText(number);
@@ -219,11 +219,11 @@ QString TCellValue::ToText() const
 std::optional<double> TCellValue::ToNumber() const
 {
     switch (kind) {
-    case TCellKind::Number:
-    case TCellKind::Date:
-    case TCellKind::Boolean:
+    case TSheetCellKind::Number:
+    case TSheetCellKind::Date:
+    case TSheetCellKind::Boolean:
         return number;
-    case TCellKind::Text:
+    case TSheetCellKind::Text:
         return ParseSheetNumber(text);
     default:
         return std::nullopt;
@@ -232,13 +232,13 @@ std::optional<double> TCellValue::ToNumber() const
 
 std::optional<QDateTime> TCellValue::ToDateTime() const
 {
-    if (kind == TCellKind::Number || kind == TCellKind::Date) {
+    if (kind == TSheetCellKind::Number || kind == TSheetCellKind::Date) {
         const QDateTime value = SerialToDateTime(number);
         if (value.isValid())
             return value;
         return std::nullopt;
     }
-    if (kind == TCellKind::Text)
+    if (kind == TSheetCellKind::Text)
         return ParseSheetDateTime(text);
     return std::nullopt;
 }

@@ -32,7 +32,7 @@ struct TCellRange
     friend bool operator==(const TCellRange &, const TCellRange &) = default;
 };
 
-enum class TCellKind : quint8 { Empty, Text, Number, Date, Boolean, Error };
+enum class TSheetCellKind : quint8 { Empty, Text, Number, Date, Boolean, Error };
 
 // One cell as a reader sees it. A date keeps its serial day number (days since
 // 1899-12-30, the day numbering of the program's date-time values) in `number`,
@@ -40,7 +40,7 @@ enum class TCellKind : quint8 { Empty, Text, Number, Date, Boolean, Error };
 // formula cell holds the result the spreadsheet program stored with it.
 struct TCellValue
 {
-    TCellKind kind = TCellKind::Empty;
+    TSheetCellKind kind = TSheetCellKind::Empty;
     double number = 0;
     QString text; // Text and Error cells
 
@@ -50,7 +50,7 @@ struct TCellValue
     static TCellValue Boolean(bool value);
     static TCellValue Error(const QString &code);
 
-    bool IsEmpty() const { return kind == TCellKind::Empty; }
+    bool IsEmpty() const { return kind == TSheetCellKind::Empty; }
     // The cell as text: texts as they stand, numbers in the shortest exact form
     // with a decimal comma, dates as "dd.MM.yyyy" (with the time when there is
     // one), booleans as the spreadsheet shows them in Polish.

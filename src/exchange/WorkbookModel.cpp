@@ -178,12 +178,12 @@ TCellFormat DataCellFormat(TColumnFormat format)
 
 QString NumberFormatFor(const TDetectedValue &value)
 {
-    if (value.value.kind == TCellKind::Date) {
+    if (value.value.kind == TSheetCellKind::Date) {
         if (value.timeOnly)
             return value.hasTime ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm");
         return value.hasTime ? QStringLiteral("dd.mm.yyyy hh:mm") : QStringLiteral("dd.mm.yyyy");
     }
-    if (value.value.kind != TCellKind::Number)
+    if (value.value.kind != TSheetCellKind::Number)
         return {};
     QString format = value.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (value.decimals > 0)
@@ -210,7 +210,7 @@ TWorkbookModel BuildWorkbookModel(const TWorkbookLayout &layout)
                 TModelCell &cell = sheet.At(row + r, firstColumn + c);
                 cell.format = header;
                 if (captions[c] != QLatin1String("<") && captions[c] != QLatin1String("^") && !captions[c].isEmpty()) {
-                    cell.kind = TCellKind::Text;
+                    cell.kind = TSheetCellKind::Text;
                     cell.text = captions[c];
                 }
             }

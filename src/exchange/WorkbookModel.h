@@ -23,7 +23,7 @@ struct TCellFormat
 
 struct TModelCell
 {
-    TCellKind kind = TCellKind::Empty;
+    TSheetCellKind kind = TSheetCellKind::Empty;
     double number = 0;
     QString text;
     int format = -1; // index into the workbook's formats, -1 for none

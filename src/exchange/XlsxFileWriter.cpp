@@ -89,7 +89,7 @@ double RowHeight(const TSheetModel &sheet, const TWorkbookModel &model, int row)
     int lines = 0;
     for (int c = 1; c <= static_cast<int>(cells.size()); ++c) {
         const TModelCell &cell = cells[c - 1];
-        if (cell.format < 0 || cell.kind != TCellKind::Text)
+        if (cell.format < 0 || cell.kind != TSheetCellKind::Text)
             continue;
         const TCellFormat &format = model.Formats()[cell.format];
         if (!format.wrap)
@@ -133,19 +133,19 @@ void WriteCell(lxw_worksheet *sheet, int row, int column, const TModelCell &cell
     const lxw_row_t r = static_cast<lxw_row_t>(row - 1);
     const lxw_col_t c = static_cast<lxw_col_t>(column - 1);
     switch (cell.kind) {
-    case TCellKind::Empty:
+    case TSheetCellKind::Empty:
         if (format)
             worksheet_write_blank(sheet, r, c, format);
         break;
-    case TCellKind::Text:
-    case TCellKind::Error:
+    case TSheetCellKind::Text:
+    case TSheetCellKind::Error:
         worksheet_write_string(sheet, r, c, cell.text.left(kMaxCellText).toUtf8().constData(), format);
         break;
-    case TCellKind::Number:
-    case TCellKind::Date:
+    case TSheetCellKind::Number:
+    case TSheetCellKind::Date:
         worksheet_write_number(sheet, r, c, cell.number, format);
         break;
-    case TCellKind::Boolean:
+    case TSheetCellKind::Boolean:
         worksheet_write_boolean(sheet, r, c, cell.number != 0, format);
         break;
     }
@@ -191,13 +191,13 @@ void WriteSheet(lxw_worksheet *worksheet, const TSheetModel &sheet, const TWorkb
         }
         for (const TCellRange *range : mergesEndingAt[row]) {
             const TModelCell *anchor = sheet.Find(range->firstRow, range->firstColumn);
-            const QString text = anchor && anchor->kind == TCellKind::Text ? anchor->text : QString();
+            const QString text = anchor && anchor->kind == TSheetCellKind::Text ? anchor->text : QString();
             lxw_format *format = anchor && anchor->format >= 0 ? formats[anchor->format] : nullptr;
             worksheet_merge_range(worksheet, static_cast<lxw_row_t>(range->firstRow - 1),
                                   static_cast<lxw_col_t>(range->firstColumn - 1),
                                   static_cast<lxw_row_t>(range->lastRow - 1),
                                   static_cast<lxw_col_t>(range->lastColumn - 1), text.toUtf8().constData(), format);
-            if (anchor && range->firstRow == row && anchor->kind != TCellKind::Text)
+            if (anchor && range->firstRow == row && anchor->kind != TSheetCellKind::Text)
                 WriteCell(worksheet, range->firstRow, range->firstColumn, *anchor, format);
         }
     }

@@ -1,6 +1,8 @@
 #include "PrintReportUnit.h"
 
 #include "AppErrors.h"
+#include "PrintKeoReportUnit.h"
+#include "PrintKpoReportUnit.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
 
@@ -11,6 +13,14 @@ TPrintRoutines &PrintRoutines()
 {
     static TPrintRoutines routines;
     return routines;
+}
+
+void InstallPrintRoutines()
+{
+    TPrintRoutines &routines = PrintRoutines();
+    routines.Keo = &PrintKeoReport;
+    routines.Kpo = &PrintKpoCards;
+    routines.KpoTransport = &PrintKpoTransportCards;
 }
 
 namespace {

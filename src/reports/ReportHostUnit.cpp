@@ -4,6 +4,7 @@
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportRenderer.h"
+#include "ReportResources.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -89,6 +90,7 @@ TReportFieldDef TStandardReportHost::CreateStringField()
 
 std::shared_ptr<TReportQuery> TStandardReportHost::CreateResourceQuery(const QString &resourceName)
 {
+    InitReportResources();
     auto query = std::make_shared<TReportQuery>(resourceName, QueryRunner());
     query->SetSql(QString::fromUtf8(ReadRcData(resourceName)));
     return query;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <initializer_list>
 #include <vector>
@@ -737,6 +738,62 @@ void StepB48()
     ExecuteUpdateSql(QStringLiteral(R"(CREATE INDEX IDX_CAR_NUMBER_CONTRAHENT ON "car_number" ("contrahent_id");)"));
 }
 
+// The postal-code register: its rows are replaced by the built-in one (the
+// official list of 2024). A line names the commune by the first six digits
+// of its TERYT code, matched to this database's own communes: the
+// urban-rural row where the commune became one, else its urban or rural row;
+// a line whose commune the database lacks is left out. The corrections that
+// earlier steps made to the rows of the original catalogue would misplace
+// correct rows, so the whole register is written anew.
+void StepB49()
+{
+    struct TUnit
+    {
+        int commune = 0, poviat = 0, voivodship = 0, kind = 0;
+    };
+    QHash<QString, TUnit> units;
+    TFbQuery &query = UpdateSql();
+    query.SetSQL(QStringLiteral(
+        R"(SELECT c."id", c."teryt", c."kind", c."poviat_id", p."voivodship_id" FROM "adm_commune" c )"
+        R"(JOIN "adm_poviat" p ON p."id"=c."poviat_id" WHERE c."kind" IN (1, 2, 3) AND c."teryt" IS NOT NULL)"));
+    for (query.Open(); !query.Eof(); query.Next()) {
+        const TUnit unit{query.FieldByName("id").AsInteger(), query.FieldByName("poviat_id").AsInteger(),
+                         query.FieldByName("voivodship_id").AsInteger(), query.FieldByName("kind").AsInteger()};
+        TUnit &held = units[query.FieldByName("teryt").AsString().left(6)];
+        if (held.commune == 0 || unit.kind == 3)
+            held = unit;
+    }
+    query.Close();
+
+    Execute(R"(DELETE FROM "adm_pna";)");
+    const QString resource = QStringLiteral("ADM_PNA");
+    query.SetSQL(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", )"
+                                R"("poviat_id", "commune_id") VALUES (:id, :postal_code, :city, :voivodship_id, )"
+                                R"(:poviat_id, :commune_id);)"));
+    TFbParam &id = query.ParamByName("id");
+    TFbParam &postalCode = query.ParamByName("postal_code");
+    TFbParam &city = query.ParamByName("city");
+    TFbParam &voivodship = query.ParamByName("voivodship_id");
+    TFbParam &poviat = query.ParamByName("poviat_id");
+    TFbParam &commune = query.ParamByName("commune_id");
+    int row = 0;
+    for (const QString &line : ReadResourceLines(resource)) {
+        const QStringList fields = CatalogueLineFields(resource, line, u';', 3);
+        const auto unit = units.constFind(fields.at(2));
+        if (unit == units.cend())
+            continue;
+        id.SetInteger(++row);
+        postalCode.SetString(fields.at(0));
+        city.SetString(fields.at(1));
+        voivodship.SetInteger(unit->voivodship);
+        poviat.SetInteger(unit->poviat);
+        commune.SetInteger(unit->commune);
+        query.ExecSQL();
+    }
+    // The towns of a postal code are read by the code.
+    Execute(R"(CREATE INDEX IDX_ADM_PNA_POSTAL_CODE ON "adm_pna" ("postal_code");)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -908,6 +965,7 @@ const TStepEntry kSteps[] = {
     {"B.45", "B.46", 3, StepB46},
     {"B.46", "B.47", 3, StepB47},
     {"B.47", "B.48", 3, StepB48},
+    {"B.48", "B.49", 3, StepB49},
 };
 // clang-format on
 

@@ -12,7 +12,7 @@ class TFbQuery;
 
 // The last schema version this program knows; every start brings the
 // database up to it.
-inline const QString kLastSchemaVersion = QStringLiteral("B.48");
+inline const QString kLastSchemaVersion = QStringLiteral("B.49");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
 

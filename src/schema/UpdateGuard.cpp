@@ -3,6 +3,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DbConnection.h"
+#include "FileErrors.h"
 #include "ProgramUtils.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
@@ -14,13 +15,22 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QThread>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -29,6 +39,7 @@
 namespace {
 
 // Hands what the system still holds of the file (or folder) to the disk.
+// False with errno set when it could not.
 bool FlushToDisk(const QString &path, bool folder = false)
 {
 #ifdef Q_OS_UNIX
@@ -36,7 +47,9 @@ bool FlushToDisk(const QString &path, bool folder = false)
     if (fd < 0)
         return false;
     const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return flushed;
 #else
     if (folder)
@@ -48,35 +61,38 @@ bool FlushToDisk(const QString &path, bool folder = false)
 #endif
 }
 
+// "nie można zapisać pliku X: " + the Polish reason, which ends the sentence.
+EAppError FileFailure(const char *what, const QString &file, const QString &reason)
+{
+    return EAppError(QStringLiteral("nie można %1 pliku ").arg(QString::fromUtf8(what)) +
+                     QDir::toNativeSeparators(file) + QStringLiteral(": ") + reason);
+}
+
 // Copies the file and flushes the copy to disk; the copy keeps the file's
-// permissions.
+// permissions. A failure says why in Polish (FileErrors), never in the
+// system's English: "Unknown error" was all a full disk left in Qt's text.
 void CopyDurably(const QString &source, const QString &target)
 {
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly))
-        throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") + in.errorString());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EAppError(QStringLiteral("nie można utworzyć pliku ") + target + QStringLiteral(": ") +
-                        out.errorString());
+        throw FileFailure("odczytać", source, FileErrorReason(in));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw FileFailure("utworzyć", target, FileErrorReason(out));
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(buffer.data(), buffer.size());
         if (read < 0)
-            throw EAppError(QStringLiteral("nie można odczytać pliku ") + source + QStringLiteral(": ") +
-                            in.errorString());
+            throw FileFailure("odczytać", source, FileErrorReason(in));
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read)
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") +
-                            out.errorString());
+            throw FileFailure("zapisać", target, FileErrorReason(out));
     }
-    if (!out.flush())
-        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") + out.errorString());
     out.close();
     out.setPermissions(in.permissions());
     if (!FlushToDisk(target))
-        throw EAppError(QStringLiteral("nie można zapisać pliku ") + target);
+        throw FileFailure("zapisać", target, SystemErrorReason(errno, target));
 }
 
 QString LogFile()
@@ -104,6 +120,44 @@ QString ReadVersion()
 
 // ---------------------------------------------------------------- embedded file
 
+// The free space the update of a file needs beside it: its copy and the
+// copy's growth. The whole chain grows the supplied database from 23.4 to
+// 32.3 MB (by 38 %); half the file leaves a margin over that.
+qint64 UpgradeSpaceNeeded(qint64 fileSize)
+{
+    return fileSize + fileSize / 2;
+}
+
+QString Megabytes(qint64 bytes, bool roundUp)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return QLocale(QLocale::Polish).toString(roundUp ? (bytes + kMegabyte - 1) / kMegabyte : bytes / kMegabyte) +
+           QStringLiteral(" MB");
+}
+
+// Refuses the update before anything is copied when the disk of the file has
+// too little room for it: the user is told what to free, instead of the update
+// failing half-way.
+void CheckUpgradeSpace(const QString &file)
+{
+    const QFileInfo info(file);
+    const QStorageInfo disk(info.absolutePath());
+    const qint64 needed = UpgradeSpaceNeeded(info.size());
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= needed)
+        return;
+    AppendLogLine(QStringLiteral("Za mało miejsca na dysku do aktualizacji bazy danych: potrzeba %1 B, wolne %2 B")
+                      .arg(needed)
+                      .arg(disk.bytesAvailable()));
+    throw ESchemaUpgradeFailed(
+        QStringLiteral("Za mało miejsca na dysku, aby zaktualizować bazę danych: aktualizacja potrzebuje ") +
+        Megabytes(needed, true) + QStringLiteral(" wolnego miejsca w folderze ") +
+        QDir::toNativeSeparators(info.absolutePath()) +
+        QStringLiteral(" (na kopię pliku bazy danych i jej przyrost), a wolnych jest ") +
+        Megabytes(disk.bytesAvailable(), false) +
+        QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku i uruchom program "
+                       "ponownie."));
+}
+
 void UpgradeEmbeddedFile(TFbDatabase &database)
 {
     const QString file = database.DatabaseName;
@@ -117,6 +171,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         return;
     }
 
+    CheckUpgradeSpace(file);
     AppendLogLine(QStringLiteral("Aktualizacja bazy danych na kopii ") + work);
     database.Close();
     // The file is attached again however the update ends; after a failure
@@ -139,10 +194,11 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         reattach(true);
         throw ESchemaUpgradeFailed(
             QStringLiteral("Nie udało się przygotować kopii bazy danych do aktualizacji: ") + error.Message() +
-            QStringLiteral(".\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
+            QStringLiteral("\n\nPlik bazy danych pozostał bez zmian. Zwolnij miejsce na dysku w folderze ") +
             QDir::toNativeSeparators(QFileInfo(file).absolutePath()) +
             QStringLiteral(
-                " (aktualizacja potrzebuje drugiego pliku tej samej wielkości) i uruchom program ponownie."));
+                " (aktualizacja potrzebuje półtora raza tyle miejsca, ile zajmuje plik bazy danych) i uruchom "
+                "program ponownie."));
     }
     try {
         database.DatabaseName = work;
@@ -150,7 +206,7 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
         UpgradeDatabaseSchema();
         database.Close();
         if (!FlushToDisk(work))
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + work);
+            throw FileFailure("zapisać", work, SystemErrorReason(errno, work));
     } catch (const std::exception &error) {
         database.Close();
         QFile::remove(work);
@@ -181,15 +237,139 @@ void UpgradeEmbeddedFile(TFbDatabase &database)
 
 // ---------------------------------------------------------------- server
 
+// Which attachment updates a server database: a variable of its session, which
+// every attachment of the same user (or SYSDBA) finds in the server's list of
+// them and which ends with its attachment, also when its program is killed.
+// The value is the state and the workstation's name.
+constexpr auto kUpdateMark = "TAVORIN_SCHEMA_UPDATE";
+
+QString WorkstationName(const QString &mark)
+{
+    QString name = mark.section(QLatin1Char('|'), 1);
+    // Shown to the user: a plain host name or nothing.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
+    return plain.match(name).hasMatch() ? name : QString();
+}
+
+QString UpdatedElsewhereText(const QString &mark)
+{
+    const QString name = WorkstationName(mark);
+    return QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku") +
+           (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+           QStringLiteral(". Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie "
+                          "niczego w bazie danych nie zmieniło.");
+}
+
+// This attachment's turn to update the database, marked while it lasts.
+class TUpdateTurn
+{
+public:
+    explicit TUpdateTurn(TFbDatabase &database) : m_database(database) {}
+    ~TUpdateTurn() { Release(); }
+    TUpdateTurn(const TUpdateTurn &) = delete;
+    TUpdateTurn &operator=(const TUpdateTurn &) = delete;
+
+    // Marks this attachment, or raises ESchemaUpgradeElsewhere when another
+    // one updates. Two that mark themselves at the same moment both see the
+    // other and step back for a random while, so one of them goes first.
+    // Taken already, nothing happens.
+    void Take()
+    {
+        if (m_taken)
+            return;
+        const QString self = QSysInfo::machineHostName();
+        for (int attempt = 1;; ++attempt) {
+            const QStringList others = Mark(QStringLiteral("claim|") + self, true);
+            if (others.isEmpty()) {
+                Mark(QStringLiteral("update|") + self, false);
+                m_taken = true;
+                return;
+            }
+            Mark(QString(), false);
+            QString updating = others.first();
+            for (const QString &other : others)
+                if (other.startsWith(QLatin1String("update|")))
+                    updating = other;
+            if (updating.startsWith(QLatin1String("update|")) || attempt == kAttempts) {
+                AppendLogLine(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: ") + updating);
+                throw ESchemaUpgradeElsewhere(UpdatedElsewhereText(updating));
+            }
+            QThread::msleep(50 + QRandomGenerator::global()->bounded(250));
+        }
+    }
+
+    void Release()
+    {
+        if (!m_taken)
+            return;
+        m_taken = false;
+        try {
+            if (m_database.Connected())
+                Mark(QString(), false);
+        } catch (const std::exception &) {
+            // The mark ends with the attachment anyway.
+        }
+    }
+
+private:
+    static constexpr int kAttempts = 12;
+
+    // Sets this attachment's mark (an empty one clears it) and, when asked,
+    // answers the marks of the other attachments.
+    QStringList Mark(const QString &value, bool readOthers)
+    {
+        QStringList others;
+        TFbTransaction transaction(m_database, TFbIsolation::ReadCommitted);
+        TFbQuery q(m_database, transaction);
+        transaction.StartTransaction();
+        try {
+            q.SetSQL(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', '%1', :mark) AS n FROM RDB$DATABASE")
+                         .arg(QLatin1String(kUpdateMark)));
+            if (value.isEmpty())
+                q.ParamByName("mark").SetNull();
+            else
+                q.ParamByName("mark").SetString(value);
+            q.Open();
+            q.Close();
+            if (readOthers) {
+                q.SetSQL(QStringLiteral("SELECT MON$VARIABLE_VALUE AS mark FROM MON$CONTEXT_VARIABLES WHERE "
+                                        "MON$VARIABLE_NAME='%1' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                             .arg(QLatin1String(kUpdateMark)));
+                q.Open();
+                for (; !q.Eof(); q.Next())
+                    others << q.FieldByName("mark").AsString();
+                q.Close();
+            }
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
+        return others;
+    }
+
+    TFbDatabase &m_database;
+    bool m_taken = false;
+};
+
 QString Gbak()
 {
     const QString found = QStandardPaths::findExecutable(QStringLiteral("gbak"));
     return found.isEmpty() ? QStringLiteral("gbak") : found;
 }
 
+enum class TGbakEnd {
+    // A copy, or a restore into a new file: ends with the program, whose next
+    // start removes what it wrote.
+    WithProgram,
+    // A restore over the database: runs to its end, a database half restored
+    // is no database.
+    OnItsOwn,
+};
+
 // Runs gbak with the connection's user and password; the password goes
 // through the environment, never on the command line.
-void RunGbak(const TFbDatabase &database, const QStringList &arguments)
+void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd end)
 {
     QProcess gbak;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -197,6 +377,20 @@ void RunGbak(const TFbDatabase &database, const QStringList &arguments)
     environment.insert(QStringLiteral("ISC_PASSWORD"), database.Password);
     gbak.setProcessEnvironment(environment);
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    if (end == TGbakEnd::WithProgram) {
+        // The kernel ends the child when the program ends, also when it is
+        // killed; a program gone before the child got that far ends it here.
+        const pid_t program = ::getpid();
+        gbak.setChildProcessModifier([program] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != program)
+                ::_exit(1);
+        });
+    }
+#else
+    Q_UNUSED(end);
+#endif
     gbak.start(Gbak(), arguments);
     if (!gbak.waitForStarted(30000))
         throw EAppError(QStringLiteral("nie można uruchomić programu gbak (") + gbak.errorString() +
@@ -214,9 +408,9 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     QFile::remove(partial);
     AppendLogLine(QStringLiteral("Kopia bazy danych przed aktualizacją: ") + backup);
     try {
-        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial});
+        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial}, TGbakEnd::WithProgram);
         if (!FlushToDisk(partial))
-            throw EAppError(QStringLiteral("nie można zapisać pliku ") + partial);
+            throw FileFailure("zapisać", partial, SystemErrorReason(errno, partial));
         QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!QFile::rename(partial, backup))
             throw EAppError(QStringLiteral("nie można zapisać pliku ") + backup);
@@ -233,12 +427,74 @@ void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
     }
 }
 
-void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
+// Kept beside the copy from the start of its restore until the restore is
+// done: a start that finds it knows the database may be half restored
+// (the program or the server stopped during the restore), whatever the
+// database looks like, and offers the copy again.
+QString RestoreMarkerFile(const QString &backup)
+{
+    return backup + QStringLiteral(".przywracanie");
+}
+
+// The server's path of the database in the connection text host/port:path
+// (a host holds no "/", a port no ":"; an IPv6 host or a Windows path may
+// hold ":").
+QString ServerPath(const QString &connectionText)
+{
+    const qsizetype slash = connectionText.indexOf(QLatin1Char('/'));
+    const qsizetype colon = slash < 0 ? -1 : connectionText.indexOf(QLatin1Char(':'), slash + 1);
+    return colon < 0 ? QString() : connectionText.mid(colon + 1);
+}
+
+// The server runs on this machine and its database file is one the program
+// can replace: the restore can go into a new file that takes the database's
+// name only once it is whole.
+bool ReachesServerFile(const QString &host, const QString &path)
+{
+    const bool local = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                       host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                       host == QLatin1String("[::1]");
+    const QFileInfo file(path);
+    return local && file.isAbsolute() && file.isFile() && QFileInfo(file.absolutePath()).isWritable();
+}
+
+// Restores the copy into the database. Where the program reaches the file, the
+// copy is restored into a new file beside it, which replaces the database only
+// once gbak has finished: an interruption leaves the database as it was. Else
+// gbak replaces the database itself. Either way the marker stays until the
+// restore is done. The connection is open again afterwards, when it can be.
+void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QString &backup, TUpdateTurn *turn)
 {
     AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
+    const QString marker = RestoreMarkerFile(backup);
+    const QString written = WriteWholeFile(
+        marker, QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n' + database.DatabaseName.toUtf8(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written.isEmpty())
+        throw FileFailure("zapisać", marker, written);
+    // The restore detaches: the turn is taken again on the restored database.
+    if (turn)
+        turn->Release();
     database.Close();
+    const QString path = ServerPath(database.DatabaseName);
     try {
-        RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName});
+        if (ReachesServerFile(host, path)) {
+            const QString fresh = path + QStringLiteral(".przywracanie");
+            // What an interrupted restore left.
+            QFile::remove(fresh);
+            RunGbak(database, {QStringLiteral("-c"), backup, database.DatabaseName + QStringLiteral(".przywracanie")},
+                    TGbakEnd::WithProgram);
+            if (!FlushToDisk(fresh))
+                throw FileFailure("zapisać", fresh, SystemErrorReason(errno, fresh));
+            std::error_code failed;
+            std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(path).toStdString(),
+                                    failed);
+            if (failed)
+                throw FileFailure("zapisać", path, SystemErrorReason(failed.value(), path));
+            FlushToDisk(QFileInfo(path).absolutePath(), true);
+        } else {
+            RunGbak(database, {QStringLiteral("-rep"), backup, database.DatabaseName}, TGbakEnd::OnItsOwn);
+        }
     } catch (...) {
         try {
             database.Open();
@@ -247,19 +503,29 @@ void RestoreServerDatabase(TFbDatabase &database, const QString &backup)
         }
         throw;
     }
+    QFile::remove(marker);
+    FlushToDisk(QFileInfo(marker).absolutePath(), true);
+    AppendLogLine(QStringLiteral("Baza danych przywrócona z kopii ") + backup);
     database.Open();
+    if (turn)
+        turn->Take();
+}
+
+// The offer of the copy's restore, the end of every restore question.
+QString RestoreOffer(const QString &backup)
+{
+    const QString taken =
+        QLocale(QLocale::Polish).toString(QFileInfo(backup).lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    return QStringLiteral("\n\nCzy przywrócić bazę danych z kopii wykonanej przed przerwaną aktualizacją (") + taken +
+           QStringLiteral(", plik ") + QDir::toNativeSeparators(backup) +
+           QStringLiteral(") i wykonać aktualizację od nowa? Zmiany zapisane w bazie danych po wykonaniu tej kopii "
+                          "zostaną utracone. Przed przywróceniem zamknij program na pozostałych stanowiskach.");
 }
 
 QString RestoreQuestion(const std::exception &error, const QString &backup)
 {
-    const QString taken =
-        QLocale(QLocale::Polish).toString(QFileInfo(backup).lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
     return QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n") +
-           FailureText(error) +
-           QStringLiteral("\n\nCzy przywrócić bazę danych z kopii wykonanej przed przerwaną aktualizacją (") + taken +
-           QStringLiteral(", plik ") + QDir::toNativeSeparators(backup) +
-           QStringLiteral(") i wykonać aktualizację od nowa? Zmiany zapisane w bazie danych po wykonaniu tej kopii "
-                          "zostaną utracone. Przed przywróceniem zamknij program na pozostałych stanowiskach.");
+           FailureText(error) + RestoreOffer(backup);
 }
 
 QString KeptBackupText(const QString &backup)
@@ -270,18 +536,56 @@ QString KeptBackupText(const QString &backup)
            LogFile() + QStringLiteral(" pomocy technicznej.");
 }
 
-void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRestore)
+// What a start finds wrong with a database whose copy is kept: the restore of
+// the copy did not finish, or (`problem`) the database cannot be opened or has
+// no version (a restore over it cut short leaves such a database).
+QString KeptCopyProblem(const QString &backup, const QString &problem)
 {
-    const QString backup = UpgradeBackupFile(ConnectionText());
-    const bool earlier = QFile::exists(backup);
-    const QString version = ReadVersion();
-    if (version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion) {
-        UpgradeDatabaseSchema();
-        // A run that was stopped after its last step.
-        if (earlier && version == kLastSchemaVersion)
-            QFile::remove(backup);
-        return;
+    if (QFile::exists(RestoreMarkerFile(backup)))
+        return QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało przerwane, więc baza "
+                              "danych na serwerze może być niepełna.");
+    return QStringLiteral("Nie można otworzyć bazy danych na serwerze ani odczytać jej wersji, a jej poprzednia "
+                          "aktualizacja nie została dokończona:\n") +
+           problem;
+}
+
+// Offers the kept copy's restore for the problem; restored, the connection is
+// open again. Declined or failed: ESchemaUpgradeFailed naming the copy. With
+// a connection (`turn`), nothing is offered while another workstation updates.
+void OfferKeptCopy(TFbDatabase &database, const QString &host, const QString &backup, const QString &problem,
+                   const TRestoreQuestion &askRestore, TUpdateTurn *turn)
+{
+    if (turn) {
+        try {
+            turn->Take();
+        } catch (const ESchemaUpgradeElsewhere &) {
+            throw;
+        } catch (const std::exception &error) {
+            // A database the server cannot read lists no marks either.
+            AppendLogLine(QStringLiteral("Nie można sprawdzić, czy bazę danych aktualizuje inne stanowisko: ") +
+                          ErrorText(error));
+        }
     }
+    const QString found = KeptCopyProblem(backup, problem);
+    AppendLogLine(QString(found).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (!askRestore || !askRestore(found + RestoreOffer(backup)))
+        throw ESchemaUpgradeFailed(found + QStringLiteral("\n\n") + KeptBackupText(backup));
+    try {
+        RestoreServerDatabase(database, host, backup, turn);
+    } catch (const ESchemaUpgradeElsewhere &) {
+        throw;
+    } catch (const std::exception &error) {
+        AppendLogLine(QStringLiteral("Błąd przywracania bazy danych: ") + ErrorText(error));
+        throw ESchemaUpgradeFailed(QStringLiteral("Nie udało się przywrócić bazy danych z kopii: ") + ErrorText(error) +
+                                   QStringLiteral("\n\n") + KeptBackupText(backup));
+    }
+}
+
+// The update itself, in this workstation's turn: the copy first, the steps,
+// and the restore the user may choose when an earlier start left a copy.
+void UpgradeServerDatabaseInTurn(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore,
+                                 TUpdateTurn &turn, const QString &backup, bool earlier)
+{
     if (!earlier)
         BackUpServerDatabase(database, backup);
     try {
@@ -292,8 +596,10 @@ void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRes
             throw ESchemaUpgradeFailed(FailureText(error) + QStringLiteral("\n\nBaza danych na serwerze ma wersję ") +
                                        CurrentSchemaVersion() + QStringLiteral(". ") + KeptBackupText(backup));
         try {
-            RestoreServerDatabase(database, backup);
+            RestoreServerDatabase(database, host, backup, &turn);
             UpgradeDatabaseSchema();
+        } catch (const ESchemaUpgradeElsewhere &) {
+            throw;
         } catch (const std::exception &again) {
             AppendLogLine(FailureText(again).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             throw ESchemaUpgradeFailed(FailureText(again) + QStringLiteral("\n\n") + KeptBackupText(backup));
@@ -301,6 +607,46 @@ void UpgradeServerDatabase(TFbDatabase &database, const TRestoreQuestion &askRes
     }
     QFile::remove(backup);
     AppendLogLine(QStringLiteral("Baza danych zaktualizowana do wersji ") + kLastSchemaVersion);
+}
+
+bool NothingToUpdate(const QString &version)
+{
+    return version == kLastSchemaVersion || IsSchemaNewerThanProgram(version) || version < kFirstSchemaVersion;
+}
+
+void UpgradeServerDatabase(TFbDatabase &database, const QString &host, const TRestoreQuestion &askRestore)
+{
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    const bool earlier = QFile::exists(backup);
+    // Nothing is copied, changed or restored while another workstation updates.
+    TUpdateTurn turn(database);
+    QString version;
+    try {
+        // A database whose restore did not finish is not worked on at all.
+        if (earlier && QFile::exists(RestoreMarkerFile(backup)))
+            OfferKeptCopy(database, host, backup, {}, askRestore, &turn);
+        version = ReadVersion();
+    } catch (const ESchemaUpgradeFailed &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (!earlier)
+            throw;
+        OfferKeptCopy(database, host, backup, ErrorText(error), askRestore, &turn);
+        version = ReadVersion();
+    }
+    if (!NothingToUpdate(version)) {
+        turn.Take();
+        // One that finished meanwhile left nothing to do.
+        version = ReadVersion();
+    }
+    if (NothingToUpdate(version)) {
+        UpgradeDatabaseSchema();
+        // A run that was stopped after its last step.
+        if (earlier && version == kLastSchemaVersion)
+            QFile::remove(backup);
+        return;
+    }
+    UpgradeServerDatabaseInTurn(database, host, askRestore, turn, backup, earlier);
 }
 
 } // namespace
@@ -322,5 +668,16 @@ void UpgradeConnectedDatabase(TDbConnection &connection, const TRestoreQuestion 
     if (connection.Host().isEmpty())
         UpgradeEmbeddedFile(connection.IBDatabase1);
     else
-        UpgradeServerDatabase(connection.IBDatabase1, askRestore);
+        UpgradeServerDatabase(connection.IBDatabase1, connection.Host(), askRestore);
+}
+
+bool OfferKeptUpgradeCopy(TDbConnection &connection, const std::exception &problem, const TRestoreQuestion &askRestore)
+{
+    if (connection.Host().isEmpty())
+        return false;
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    if (!QFile::exists(backup))
+        return false;
+    OfferKeptCopy(connection.IBDatabase1, connection.Host(), backup, ErrorText(problem), askRestore, nullptr);
+    return true;
 }

@@ -1,8 +1,10 @@
 #include "BdoKpoBFUnit.h"
 
+#include "AdmDBUnit.h"
 #include "AppErrors.h"
 #include "BeansBdo.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
 #include "ContrahentBFUnit.h"
@@ -368,4 +370,72 @@ void TBdoKpoBF::NewContrahentDepartmentFromBdoPlace(const TContrahentPtr &contra
     contrahent->departments.push_back(department);
     Contrahents()->StoreContrahent(contrahent);
     CachedList<TContrahentDep>(clkContrahentDeps).push_back(department);
+}
+
+// ================================================================ sheet import
+
+namespace {
+
+// KPO cards end with the place a service produced the waste at (columns AB
+// to AE): each unit is looked up among those of the one above it, so a unit
+// named without the one above is refused like an unknown one.
+QString FillKpoServicePlace(const TSheetRowView &row, TBdoKpoBase &base)
+{
+    auto &card = static_cast<TBdoKpo &>(base);
+    const int service = kKpoSheetLayout.service;
+    if (row.Cell(service) != QLatin1String("Tak"))
+        return {};
+    card.service_produced = true;
+    const QString &voivodship = row.Cell(service + 1), &poviat = row.Cell(service + 2),
+                  &commune = row.Cell(service + 3);
+    const QString inRow = QStringLiteral(". Wiersz: ") + QString::number(row.row);
+    TAdmDB adm;
+    if (!voivodship.isEmpty()) {
+        card.voivodship = MatchVoivodshipName(voivodship);
+        if (!card.voivodship)
+            return QStringLiteral("Błędne województwo: ") + voivodship + inRow;
+        adm.LoadPoviats(*card.voivodship);
+    }
+    if (!poviat.isEmpty()) {
+        card.poviat = card.voivodship ? MatchPoviatName(poviat, card.voivodship->poviats) : nullptr;
+        if (!card.poviat)
+            return QStringLiteral("Błędny powiat: ") + poviat + inRow;
+        adm.LoadCommunes(*card.poviat);
+    }
+    if (!commune.isEmpty()) {
+        card.commune = card.poviat ? MatchCommuneName(commune, card.poviat->communes) : nullptr;
+        if (!card.commune)
+            return QStringLiteral("Błędna gmina: ") + commune + inRow;
+    }
+    return {};
+}
+
+TTransferSheetConversion KpoSheetConversion(int role)
+{
+    TTransferSheetConversion conversion{.layout = kKpoSheetLayout, .role = role};
+    conversion.newCard = [] { return std::make_shared<TBdoKpo>(); };
+    conversion.fillService = FillKpoServicePlace;
+    return conversion;
+}
+
+} // namespace
+
+void TBdoKpoBF::ImportKpoSheet(int role, const QString &fileName, TBdoKpoList &cards, QString &error)
+{
+    ImportTransferSheet<TRawBdoKpoData>(KpoSheetConversion(role), fileName, cards, error);
+}
+
+TRawBdoKpoDataList TBdoKpoBF::ReadKpoSheetRows(const QString &fileName)
+{
+    return ReadTransferSheetRows<TRawBdoKpoData>(fileName, kKpoSheetLayout.firstRow);
+}
+
+QString TBdoKpoBF::ValidateKpoSheetRows(int role, const TRawBdoKpoDataList &rows)
+{
+    return ValidateTransferSheetRows(kKpoSheetLayout, role, SheetRowViews(rows));
+}
+
+QString TBdoKpoBF::ConvertKpoSheetRows(int role, const TRawBdoKpoDataList &rows, TBdoKpoList &cards)
+{
+    return ConvertTransferSheetRowsTo(KpoSheetConversion(role), SheetRowViews(rows), cards);
 }

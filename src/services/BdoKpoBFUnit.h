@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BdoKpoDBUnit.h"
+#include "BdoSheetImportUnit.h"
 #include "BusinessFacade.h"
 
 // The local KPO mirror. Reads go to the data class; writes are facade
@@ -73,6 +74,18 @@ public:
     void NewContrahentFromBdoCompany(const TBdoCompanyPtr &company);
     void NewDepartmentFromBdoPlace(const TBdoDepartmentPtr &place);
     void NewContrahentDepartmentFromBdoPlace(const TContrahentPtr &contrahent, const TBdoDepartmentPtr &place);
+
+    // ---- paper cards imported from a sheet (BdoSheetImportUnit.h)
+
+    // Reads the sheet from row 3, checks every row, then makes a new, unsaved
+    // card of the role (0 sender, 1 carrier, 2 receiver) of each: the cards,
+    // or none and the first problem in `error`. A file the reader cannot
+    // open raises its message.
+    void ImportKpoSheet(int role, const QString &fileName, TBdoKpoList &cards, QString &error);
+    TRawBdoKpoDataList ReadKpoSheetRows(const QString &fileName);
+    QString ValidateKpoSheetRows(int role, const TRawBdoKpoDataList &rows);
+    QString ConvertKpoSheetRows(int role, const TRawBdoKpoDataList &rows, TBdoKpoList &cards);
+    static QDateTime ParseSheetDateTime(const QString &text) { return ParseTransferSheetDateTime(text); }
 
 private:
     TBdoKpoDB m_db;

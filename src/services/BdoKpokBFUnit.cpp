@@ -50,3 +50,47 @@ bool TBdoKpokBF::ResolvePartiesAndStore(const TBdoKpokPtr &card)
     StoreBdoKpok(card);
     return true;
 }
+
+// ================================================================ sheet import
+
+TTransferSheetConversion TBdoKpokBF::SheetConversion(int role, int mode)
+{
+    TTransferSheetConversion conversion{.layout = kKpokSheetLayout, .role = role};
+    // Collection cards carry no mass; the receiver's name no sender place.
+    conversion.takesMass = mode == 1;
+    conversion.senderPlace = mode == 1;
+    conversion.newCard = [mode] {
+        auto card = std::make_shared<TBdoKpok>();
+        card->mode = mode;
+        return card;
+    };
+    conversion.fillCommune = [this](const TSheetRowView &row, TBdoKpoBase &card) -> QString {
+        const QString &teryt = row.Cell(kKpokSheetLayout.teryt);
+        card.commune = FindCommuneByTeryt(teryt);
+        if (!card.commune)
+            return NotFoundInRow("gimny dla kodu TERYT", teryt, row.row);
+        static_cast<TBdoKpok &>(card).commune_area = row.Cell(kKpokSheetLayout.teryt + 1);
+        return {};
+    };
+    return conversion;
+}
+
+void TBdoKpokBF::ImportKpokSheet(int role, int mode, const QString &fileName, TBdoKpokList &cards, QString &error)
+{
+    ImportTransferSheet<TRawBdoKpokData>(SheetConversion(role, mode), fileName, cards, error);
+}
+
+TRawBdoKpokDataList TBdoKpokBF::ReadKpokSheetRows(const QString &fileName)
+{
+    return ReadTransferSheetRows<TRawBdoKpokData>(fileName, kKpokSheetLayout.firstRow);
+}
+
+QString TBdoKpokBF::ValidateKpokSheetRows(int role, int, const TRawBdoKpokDataList &rows)
+{
+    return ValidateTransferSheetRows(kKpokSheetLayout, role, SheetRowViews(rows));
+}
+
+QString TBdoKpokBF::ConvertKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows, TBdoKpokList &cards)
+{
+    return ConvertTransferSheetRowsTo(SheetConversion(role, mode), SheetRowViews(rows), cards);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BdoKpokDBUnit.h"
+#include "BdoSheetImportUnit.h"
 #include "BusinessFacade.h"
 
 // The local KPOK mirror. Writes are facade writes (no retrying store); the
@@ -39,6 +40,18 @@ public:
     void StoreKpokUpdateTime(const TBdoKpokUpdateTimePtr &time);
     bool ResolvePartiesAndStore(const TBdoKpokPtr &card);
 
+    // ---- paper cards imported from a sheet (BdoSheetImportUnit.h)
+
+    // As the KPO import, from row 2, for the role and mode (0 collection,
+    // 1 transfer).
+    void ImportKpokSheet(int role, int mode, const QString &fileName, TBdoKpokList &cards, QString &error);
+    TRawBdoKpokDataList ReadKpokSheetRows(const QString &fileName);
+    QString ValidateKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows);
+    QString ConvertKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows, TBdoKpokList &cards);
+    static QDateTime ParseSheetDateTime(const QString &text) { return ParseTransferSheetDateTime(text); }
+
 private:
+    TTransferSheetConversion SheetConversion(int role, int mode);
+
     TBdoKpokDB m_db;
 };

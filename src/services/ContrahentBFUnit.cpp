@@ -53,7 +53,7 @@ void TContrahentBF::StoreContrahentType(const TDictionaryElementPtr &type)
     if (!dictionary)
         dictionary = std::make_shared<TDictionary>();
     if (type->Id <= 0 && dictionary->elements.size() >= 6)
-        throw EAppError(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontranehta"));
+        throw EAppError(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontrahenta"));
     Write([&] {
         TFbQuery &q = *UpdateQuery();
         if (dictionary->Id <= 0) {

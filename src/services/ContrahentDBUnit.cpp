@@ -74,6 +74,7 @@ const TBeanTable<TContrahentDep> &ContrahentDepTable()
                                             T::Column<&TContrahentDep::bdo_number>("bdo_number"),
                                             T::Column<&TContrahentDep::bdo_id>("bdo_id"),
                                             T::Column<&TContrahentDep::bdo_synchronized>("bdo_synchronized"),
+                                            T::Column<&TContrahentDep::bdo_department>("bdo_department_id"),
                                             T::Column<&TContrahentDep::voivodship>("voivodship_id"),
                                             T::Column<&TContrahentDep::poviat>("poviat_id"),
                                             T::Column<&TContrahentDep::commune>("commune_id"),
@@ -106,6 +107,14 @@ const TBeanTable<TPerson> &ContrahentPersonTable()
                                        T::Column<&TPerson::email>("email"),
                                    });
     return table;
+}
+
+// The cached mirror of a department's place of business; one no cache holds
+// keeps the bean carrying its id.
+TBdoDepartmentPtr CachedBdoDepartment(const TBdoDepartmentPtr &read)
+{
+    return ResolvedReference(read,
+                             [](int id) { return BeanWithId(CachedList<TBdoDepartment>(clkBdoDepartments), id); });
 }
 
 // A house or flat number of a department: the column holds whole numbers.
@@ -287,8 +296,13 @@ bool TContrahentDB::DeleteContrahentIfUnused(int contrahentId)
 void TContrahentDB::LoadContrahents(const TCompany *company, const TContrahentList &cached, TContrahentList &result)
 {
     const bool shared = MultiContrah();
+    // The cached beans by id: a contractor read again is the bean held before.
+    TContrahentList source = cached;
+    OrderBeansById(source);
     std::vector<TContrahent> rows;
+    rows.reserve(source.size());
     TContrahentList list;
+    list.reserve(source.size());
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT \"id\", \"short_name\", \"longname\", \"code\", \"kind\", \"nip\", "
@@ -300,17 +314,23 @@ void TContrahentDB::LoadContrahents(const TCompany *company, const TContrahentLi
         if (!shared)
             q->ParamByName("company_id").SetInteger(company ? company->Id : 0);
         q->Open();
+        auto next = source.begin();
         for (; !q->Eof(); q->Next()) {
             rows.emplace_back();
             ContrahentTable().Read(*q, rows.back());
-            auto bean = std::make_shared<TContrahent>();
-            bean->Id = rows.back().Id;
-            list.push_back(std::move(bean));
+            const int id = rows.back().Id;
+            // Both run by rising id.
+            while (next != source.end() && (*next)->Id < id)
+                ++next;
+            if (next != source.end() && (*next)->Id == id) {
+                list.push_back(*next);
+            } else {
+                auto bean = std::make_shared<TContrahent>();
+                bean->Id = id;
+                list.push_back(std::move(bean));
+            }
         }
     }
-    TContrahentList source = cached;
-    OrderBeansById(source);
-    MergeBeanListsById(source, list);
     TAdmDB adm;
     const TCompanyList &companies = CachedList<TCompany>(clkCompanies);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -373,6 +393,7 @@ void TContrahentDB::LoadAllContrahentDepartments(const TContrahentDepList &cache
         bean.bdo_number = row.bdo_number;
         bean.bdo_id = row.bdo_id;
         bean.bdo_synchronized = row.bdo_synchronized;
+        bean.bdo_department = CachedBdoDepartment(row.bdo_department);
         bean.city = row.city;
         bean.street = row.street;
         bean.house_nr = row.house_nr;
@@ -438,7 +459,9 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
     }
     row.bdo_company = bean.bdo_company && bean.bdo_company->Id == bdoCompanyId ? bean.bdo_company : row.bdo_company;
     row.default_invoice_payment_type = BeanWithId(CachedList<TInvoicePaymentType>(clkPaymentTypes), paymentTypeId);
+    const TRowStamp read = row.RowStamp;
     static_cast<TBean &>(row) = static_cast<const TBean &>(bean);
+    row.RowStamp = read;
     bean = std::move(row);
     ResolveAreaOf(bean, voivodshipId, poviatId, communeId);
 
@@ -467,6 +490,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             person.phone = read.phone;
             person.fax = read.fax;
             person.email = read.email;
+            AdoptRowStamp(person, read);
             person.contrahent = contrahent;
             person.Deleted = false;
             person.Modified = false;
@@ -552,8 +576,10 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
             department.bdo_number = read.bdo_number;
             department.bdo_id = read.bdo_id;
             department.bdo_synchronized = read.bdo_synchronized;
+            department.bdo_department = CachedBdoDepartment(read.bdo_department);
             department.contrahent = contrahent;
             ResolveAreaOf(department, depRows[i].voivodship, depRows[i].poviat, depRows[i].commune);
+            AdoptRowStamp(department, read);
             department.Deleted = false;
             department.Modified = false;
         }
@@ -583,6 +609,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
         for (std::size_t i = 0; i < plants.size(); ++i) {
             TContrahentPlant &plant = *plants[i];
             plant.name = plantRows[i].first.name;
+            AdoptRowStamp(plant, plantRows[i].first);
             plant.contrahent = contrahent;
             plant.contrahent_dep = BeanWithId(bean.departments, plantRows[i].second);
             plant.Deleted = false;

@@ -221,7 +221,7 @@ bool TEvidencePermissionBF::DenyKeoWithoutDecision(const TPermitCheckScope &scop
     if (!m_permits.HasNoDecisionForCode(scope, wasteCode.Id))
         return false;
     message = QStringLiteral("Nie można utworzyć KEO dla kodu ") + Sel(wasteCode.code) +
-              QStringLiteral(" poniważ nie ma dla niego decyzji.") + kAskAdministrator;
+              QStringLiteral(" ponieważ nie ma dla niego decyzji.") + kAskAdministrator;
     return true;
 }
 

@@ -3,15 +3,18 @@
 #include "BusinessFacade.h"
 #include "KeoDBUnit.h"
 
+#include <vector>
+
 // The facade through which screens and the BDO services save and read KEO
 // and KEOK cards and their entries. Each write is one transaction of the
 // shared update query; reads go to the data class without one.
 class TKeoBF : public TBusinessFacade
 {
 public:
-    void StoreKeo(const TKeoPtr &card)
+    // A stored card's activity flags are written only when asked.
+    void StoreKeo(const TKeoPtr &card, bool withActivityFlags = true)
     {
-        Write([&] { m_db.StoreKeo(card); });
+        Write([&] { m_db.StoreKeo(card, withActivityFlags); });
     }
     void MoveKeoToPeriod(const TKeo &card)
     {
@@ -31,6 +34,19 @@ public:
     {
         Write([&] { m_db.SetEntryDatesFromTransportDates(); });
     }
+    // An entry of a card's list (loaded whole) with what hangs on it, in one
+    // write: for a processing entry the produced entries of its part number,
+    // the part number's warehouse elements and the links of received entries
+    // to it; for a transfer or receipt its transfer card; for a move to
+    // another department the entry it made there. Answers the ids of the
+    // register entries flagged deleted, the entry's own first.
+    std::vector<int> DeleteKeoEntry(const TKeoElement &entry);
+    // A card with its entries (its content loaded), in one write: each entry
+    // with what hangs on it (the part number's entries and warehouse
+    // elements of a processing entry, the transfer card of any entry that
+    // has one, the counterpart of a move, the entries moved in), then the card.
+    // No entry of a deleted card stays live.
+    void DeleteKeoCard(const TKeo &card);
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
     // Without a department: the current one.

@@ -1,5 +1,6 @@
 #include "KeoDBUnit.h"
 
+#include "AdmDBUnit.h"
 #include "BeanTable.h"
 #include "BeanTables.h"
 #include "BeansBdo.h"
@@ -12,8 +13,10 @@
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
 TKeoDB *KeoDBInstance()
@@ -24,19 +27,6 @@ TKeoDB *KeoDBInstance()
 namespace {
 
 // ================================================================ helpers
-
-// The cached bean of the id, else a bean holding only the id, so that a card
-// read and saved again writes its references back; nil for no id.
-template <typename T> std::shared_ptr<T> CachedOrPlaceholder(const std::vector<std::shared_ptr<T>> &list, int id)
-{
-    if (id <= 0)
-        return nullptr;
-    if (auto bean = BeanWithId(list, id))
-        return bean;
-    auto bean = std::make_shared<T>();
-    bean->Id = id;
-    return bean;
-}
 
 int CurrentId(const auto &bean)
 {
@@ -255,19 +245,22 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 
 // ================================================================ cards
 
-void TKeoDB::StoreKeo(const TKeoPtr &card)
+void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
 {
     TFbQuery &q = *UpdateQuery();
     if (card->Id == 0) {
         InsertBean(KeoTable(), q, card);
         return;
     }
-    q.SetSQL(QStringLiteral(
-        "UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, \"produce\"=:produce, "
-        "\"collect\"=:collect, \"recycle\"=:recycle, \"dispose\"=:dispose, \"community\"=:community, "
-        "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
-        "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
-        "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE \"id\"=:id"));
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
+             (withActivityFlags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
+                                                 "\"dispose\"=:dispose, \"community\"=:community, ")
+                                : QString()) +
+             QStringLiteral(
+                 "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
+                 "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
+                 "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
+                 "\"id\"=:id"));
     KeoTable().Bind(q, *card);
     ExecSQLExpectingRow(q);
 }
@@ -417,23 +410,22 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         StoreKeoElementAbroad(entry->abroad);
 
     TFbQuery &q = *UpdateQuery();
-    const bool insert = entry->Id <= 0;
-    if (insert) {
+    const auto bind = [&](TFbQuery &query, const char *user) {
+        BindUser(query.ParamByName(QLatin1StringView(user)));
+        NewKeoElementTable().Bind(query, *entry);
+        query.ParamByName("has_warehouse_document_element")
+            .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
+    };
+    if (entry->Id <= 0) {
         AssignNewId(entry);
         q.SetSQL(NewKeoElementInsertSql());
-        BindUser(q.ParamByName("created_by"));
-    } else {
-        q.SetSQL(NewKeoElementUpdateSql());
-        BindUser(q.ParamByName("modified_by"));
-    }
-    NewKeoElementTable().Bind(q, *entry);
-    q.ParamByName("has_warehouse_document_element")
-        .SetBoolean(entry->warehouse_element && !entry->warehouse_element->Deleted);
-    if (insert) {
+        bind(q, "created_by");
         q.ExecSQL();
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
-        ExecSQLExpectingRow(q);
+        static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());
+        ExecCheckedUpdate(NewKeoElementTable(), q, update, *entry,
+                          [&](TFbQuery &query) { bind(query, "modified_by"); });
         SetUndoable(entry, &TNewKeoElement::ModifiedAt, QDateTime::currentDateTime());
     }
 
@@ -457,28 +449,203 @@ void TKeoDB::DeleteKeoElement(const TNewKeoElement &entry)
     ExecSQLExpectingRow(q);
 }
 
+namespace {
+
+// The cached bean of a reference read as a placeholder; the placeholder stays
+// when the lookup finds nothing, so a save writes its id back.
+template <typename T, typename F> void ResolveEntryReference(std::shared_ptr<T> &reference, F &&lookup)
+{
+    reference = ResolvedReference(reference, std::forward<F>(lookup));
+}
+
+// The administrative unit found, else the placeholder read.
+template <typename T> void TakeUnit(std::shared_ptr<T> &reference, std::shared_ptr<T> found)
+{
+    if (found)
+        reference = std::move(found);
+}
+
+} // namespace
+
 void TKeoDB::LoadKeoElement(TNewKeoElement &entry)
 {
-    TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT ") + NewKeoElementTable().SelectList(QLatin1StringView("e")) +
-              QStringLiteral(", e.\"created_at\", e.\"modified_at\", cu.\"login\" AS created_login, "
-                             "mu.\"login\" AS modified_login FROM \"keo_element\" e "
-                             "LEFT JOIN \"user\" cu ON cu.\"id\"=e.\"created_by\" "
-                             "LEFT JOIN \"user\" mu ON mu.\"id\"=e.\"modified_by\" WHERE e.\"id\"=:id"));
-    q->ParamByName("id").SetInteger(entry.Id);
-    q->Open();
-    if (q->Eof())
-        return;
-    NewKeoElementTable().Read(*q, entry);
-    entry.CreatedAt = q->FieldByName("created_at").AsDateTime();
-    entry.ModifiedAt = q->FieldByName("modified_at").AsDateTime();
-    entry.CreatedBy = q->FieldByName("created_login").AsString();
-    entry.ModifiedBy = q->FieldByName("modified_login").AsString();
-    entry.Loaded = true;
-    q->Close();
+    int movedToCardId = 0, movedToDepartmentId = 0, warehouseLineId = 0;
+    bool warehouseFlag = false;
+    TNewKeoElementList produced;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT ") + NewKeoElementTable().SelectList(QLatin1StringView("e")) +
+                  QStringLiteral(", e.\"created_at\", e.\"modified_at\", e.\"has_warehouse_document_element\" AS "
+                                 "warehouse_flag, cu.\"login\" AS created_login, mu.\"login\" AS modified_login, "
+                                 "mt.\"keo_id\" AS moved_to_keo_id, mt.\"department_id\" AS moved_to_department_id, "
+                                 "(SELECT FIRST 1 w.\"id\" FROM \"warehouse_document_element\" w WHERE "
+                                 "w.\"keo_element_id\"=e.\"id\" AND w.\"deleted\"=0 ORDER BY w.\"id\") AS "
+                                 "warehouse_line_id FROM \"keo_element\" e "
+                                 "LEFT JOIN \"user\" cu ON cu.\"id\"=e.\"created_by\" "
+                                 "LEFT JOIN \"user\" mu ON mu.\"id\"=e.\"modified_by\" "
+                                 "LEFT JOIN \"keo_element\" mt ON mt.\"id\"=e.\"moved_to_id\" WHERE e.\"id\"=:id"));
+        q->ParamByName("id").SetInteger(entry.Id);
+        q->Open();
+        if (q->Eof())
+            return;
+        NewKeoElementTable().Read(*q, entry);
+        entry.CreatedAt = q->FieldByName("created_at").AsDateTime();
+        entry.ModifiedAt = q->FieldByName("modified_at").AsDateTime();
+        entry.CreatedBy = q->FieldByName("created_login").AsString().left(50);
+        entry.ModifiedBy = q->FieldByName("modified_login").AsString().left(50);
+        movedToCardId = q->FieldByName("moved_to_keo_id").AsInteger();
+        movedToDepartmentId = q->FieldByName("moved_to_department_id").AsInteger();
+        warehouseFlag = q->FieldByName("warehouse_flag").AsInteger() != 0;
+        warehouseLineId = q->FieldByName("warehouse_line_id").AsInteger();
+
+        // The other produced entries of the part number follow it at a save.
+        if (entry.part_nr && entry.type != 1) {
+            q->SetSQL(QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"part_nr_id\"=:part_nr_id AND "
+                                     "\"type\"=1 AND \"id\"<>:id AND \"deleted\"=0 ORDER BY \"id\""));
+            q->ParamByName("part_nr_id").SetInteger(entry.part_nr->Id);
+            q->ParamByName("id").SetInteger(entry.Id);
+            q->Open();
+            for (; !q->Eof(); q->Next()) {
+                auto other = std::make_shared<TNewKeoElement>();
+                other->Id = q->FieldByName("id").AsInteger();
+                produced.push_back(std::move(other));
+            }
+        }
+    }
+
+    // References from the caches, after the query is given back.
     if (entry.keo)
-        if (TKeoPtr card = KeoById(entry.keo->Id))
-            entry.keo = card;
+        ResolveEntryReference(entry.keo, [this](int id) { return KeoById(id); });
+    ResolveEntryReference(entry.plant, [](int id) { return LookupCachedBean<TPlant>(clkPlants, id); });
+    ResolveEntryReference(entry.recycling_method, CachedRecyclingMethod);
+    ResolveEntryReference(entry.disposal_method, CachedDisposalMethod);
+    ResolveEntryReference(entry.zseie, CachedZseie);
+    if (entry.part_nr)
+        entry.part_nr = PartNumberById(entry.part_nr->Id);
+    ResolveEntryReference(entry.department,
+                          [](int id) { return BeanWithId(CachedList<TDepartment>(clkDepartments), id); });
+    if (entry.moved_to) {
+        entry.moved_to->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), movedToDepartmentId);
+        if (movedToCardId > 0) {
+            entry.moved_to->keo = std::make_shared<TKeo>();
+            entry.moved_to->keo->Id = movedToCardId;
+        }
+    }
+    if (entry.abroad)
+        LoadKeoElementAbroad(*entry.abroad);
+    // A live warehouse line keeps the entry's warehouse flag at the next save.
+    if (warehouseFlag && !entry.warehouse_element) {
+        entry.warehouse_element = std::make_shared<TWarehouseDocumentElement>();
+        entry.warehouse_element->Id = warehouseLineId;
+    }
+    ResolveEntryReference(entry.decree, [this](int id) { return DecreeById(id); });
+
+    // The place of business among the departments of the contractor read whole.
+    if (entry.contrahent) {
+        ResolveEntryReference(entry.contrahent,
+                              [](int id) { return LookupCachedBean<TContrahent>(clkContrahents, id); });
+        if (entry.contrahent_dep) {
+            ServiceInstance<TContrahentBF>()->LoadContrahent(entry.contrahent);
+            ResolveEntryReference(entry.contrahent_dep,
+                                  [&entry](int id) { return BeanWithId(entry.contrahent->departments, id); });
+        }
+    }
+
+    TAdmDB adm;
+    if (entry.pgo_voivodship) {
+        TakeUnit(entry.pgo_voivodship, adm.VoivodshipById(entry.pgo_voivodship->Id));
+        if (entry.pgo_poviat) {
+            TakeUnit(entry.pgo_poviat, adm.PoviatById(entry.pgo_poviat->Id, entry.pgo_voivodship));
+            if (entry.pgo_commune)
+                TakeUnit(entry.pgo_commune, adm.CommuneById(entry.pgo_commune->Id, entry.pgo_poviat));
+        }
+    }
+    ResolveEntryReference(entry.commune, [](int id) { return ConnectedDao().LookupCommuneOfCommuneInfos(id); });
+
+    entry.Loaded = true;
+    for (const TNewKeoElementPtr &other : produced)
+        LoadKeoElement(*other);
+    entry.produced_entries = std::move(produced);
+}
+
+TNewPartNrPtr TKeoDB::PartNumberById(int id)
+{
+    if (id <= 0)
+        return nullptr;
+    TNewPartNrPtr partNr = LookupCachedBean<TNewPartNr>(clkNewPartNrs, id);
+    if (!partNr) {
+        partNr = std::make_shared<TNewPartNr>();
+        partNr->Id = id;
+    }
+    LoadPartNumber(*partNr);
+    return partNr;
+}
+
+void TKeoDB::LoadPartNumber(TNewPartNr &partNr)
+{
+    TNewPartNr row;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"name\", \"date\", \"department_id\", \"period_id\", \"method_type\", "
+                                 "\"processing_type\", \"plant_id\", \"recycling_method_id\", "
+                                 "\"disposal_method_id\", \"decree_id\" FROM \"part_nr\" WHERE \"id\"=:id"));
+        q->ParamByName("id").SetInteger(partNr.Id);
+        q->Open();
+        if (q->Eof())
+            return;
+        const auto id = [&q](const char *column) { return q->FieldByName(QLatin1StringView(column)).AsInteger(); };
+        row.name = q->FieldByName("name").AsString().left(50);
+        row.date = q->FieldByName("date").AsDateTime();
+        row.method_type = id("method_type");
+        row.processing_type = id("processing_type");
+        row.department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), id("department_id"));
+        row.period = CachedOrPlaceholder(CachedPeriodList(), id("period_id"));
+        row.plant = CachedOrPlaceholder(CachedList<TPlant>(clkPlants), id("plant_id"));
+        row.recycling_method = CachedOrPlaceholder(CachedRecyclingMethodList(), id("recycling_method_id"));
+        row.disposal_method = CachedOrPlaceholder(CachedDisposalMethodList(), id("disposal_method_id"));
+        row.decree = CachedOrPlaceholder(CachedList<TDecree>(clkDecrees), id("decree_id"));
+    }
+    partNr.name = row.name;
+    partNr.date = row.date;
+    partNr.department = row.department;
+    partNr.period = row.period;
+    partNr.method_type = row.method_type;
+    partNr.processing_type = row.processing_type;
+    partNr.plant = row.plant;
+    partNr.recycling_method = row.recycling_method;
+    partNr.disposal_method = row.disposal_method;
+    partNr.decree = row.decree;
+    partNr.Loaded = true;
+}
+
+void TKeoDB::LoadKeoElementAbroad(TNewKeoElementAbroad &abroad)
+{
+    int countryId = 0;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"bdo_country_id\", \"city\", \"postal_code\", \"street\", \"house_nr\", "
+                                 "\"flt_nr\", \"transport_type\", \"is_recycling\" FROM \"keo_element_abroad\" WHERE "
+                                 "\"id\"=:id"));
+        q->ParamByName("id").SetInteger(abroad.Id);
+        q->Open();
+        if (q->Eof())
+            return;
+        countryId = q->FieldByName("bdo_country_id").AsInteger();
+        abroad.city = q->FieldByName("city").AsString();
+        abroad.postal_code = q->FieldByName("postal_code").AsString();
+        abroad.street = q->FieldByName("street").AsString();
+        abroad.house_nr = q->FieldByName("house_nr").AsString();
+        abroad.flat_nr = q->FieldByName("flt_nr").AsString();
+        abroad.transport_type = q->FieldByName("transport_type").AsInteger();
+        abroad.is_recycling = q->FieldByName("is_recycling").AsBoolean();
+    }
+    abroad.country = CachedOrPlaceholder(CachedList<TBdoCountry>(clkBdoCountries), countryId);
+    abroad.Loaded = true;
+}
+
+TDecreePtr TKeoDB::DecreeById(int id)
+{
+    return id > 0 ? LookupCachedBean<TDecree>(clkDecrees, id) : nullptr;
 }
 
 void TKeoDB::StorePartNumber(const TNewPartNrPtr &partNr)

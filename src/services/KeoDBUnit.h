@@ -21,7 +21,9 @@ public:
 
     // Inserts the card when its id is 0, else updates it; department, period
     // and the communal flag stay as the insert wrote them.
-    void StoreKeo(const TKeoPtr &card);
+    // An update writes the five activity flags only when asked: in the activity
+    // modes that derive them from permits or entries they are no input.
+    void StoreKeo(const TKeoPtr &card, bool withActivityFlags = true);
     void MoveKeoToPeriod(const TKeo &card);
     // The cached card of kinds 6 and 66, else the live row read anew; nil
     // without one.
@@ -54,11 +56,24 @@ public:
     // caller's write: a failure leaves nothing behind.
     void StoreKeoElement(const TNewKeoElementPtr &entry);
     void DeleteKeoElement(const TNewKeoElement &entry);
-    // The entry's row into the bean (its id set); references read as beans
-    // holding only their id, the users as their logins.
+    // The entry whole into the bean (its id set), so that a save writes back
+    // what it read: the card, the part number read from its row, the move
+    // target, the abroad row, the other produced entries of its part number
+    // (each loaded), the decree, the contractor with its place of business,
+    // the PGO units and the commune of origin. A reference that no cache
+    // holds keeps a bean carrying its id.
     void LoadKeoElement(TNewKeoElement &entry);
     void StorePartNumber(const TNewPartNrPtr &partNr);
     void StoreKeoElementAbroad(const TNewKeoElementAbroadPtr &abroad);
+    // The cached part number (the cached list reloaded once on a miss), else
+    // a bean carrying the id; either way refreshed from its row. Nil for no id.
+    TNewPartNrPtr PartNumberById(int id);
+    void LoadPartNumber(TNewPartNr &partNr);
+    // The abroad row into the bean (its id set); the country from the cached
+    // BDO countries.
+    void LoadKeoElementAbroad(TNewKeoElementAbroad &abroad);
+    // The cached decree (reloaded once on a miss); nil for no id.
+    TDecreePtr DecreeById(int id);
     // Every entry linked to a BDO entry of a transfer card with a transport
     // date takes that day as its date (all departments and periods).
     void SetEntryDatesFromTransportDates();

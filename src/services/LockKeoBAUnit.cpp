@@ -22,7 +22,7 @@ bool TLockKeoBA::AllowEntryDate(int entryId, const QDate &storedDate, const QDat
     if (!allowed)
         MainServices().ShowInfo(QStringLiteral("Wprowadzanie danych w ewidencji jest dostępne od dnia ") +
                                 DateCellText(lock) +
-                                QStringLiteral(".<br>Aby móc wporwadzić dane sprzed tej daty, należy skontaktować "
+                                QStringLiteral(".<br>Aby móc wprowadzić dane sprzed tej daty, należy skontaktować "
                                                "się z administratorem."));
     return allowed;
 }

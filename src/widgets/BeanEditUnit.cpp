@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -43,9 +44,11 @@ void RunButtonHandler(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        if (IsUserError(e))
-            MainServices().ShowInfo(ErrorText(e));
-        else
+        // A user error without a text was told to the user already.
+        if (IsUserError(e)) {
+            if (!ErrorText(e).isEmpty())
+                MainServices().ShowInfo(ErrorText(e));
+        } else
             MainServices().HandleException();
     } catch (...) {
         MainServices().HandleException();
@@ -82,6 +85,7 @@ TBeanEditFrame::TBeanEditFrame(QWidget *parent) : TBaseFrame(parent)
     layout->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
+    m_buttonsRow = buttons;
     buttons->addStretch(1);
     SaveBeanBtn = new QPushButton(QStringLiteral("Zapisz"), MainPanel);
     CloseBeanBtn = new QPushButton(QStringLiteral("Zamknij"), MainPanel);
@@ -235,6 +239,17 @@ void TBeanEditFrame::CloseBeanBtnClick()
     MainServices().CloseChildFrame();
 }
 
+void TBeanEditFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && CloseBeanBtn->isVisible() &&
+        CloseBeanBtn->isEnabled()) {
+        event->accept();
+        CloseBeanBtn->click();
+        return;
+    }
+    TBaseFrame::keyPressEvent(event);
+}
+
 void TBeanEditFrame::PreviousBtnClick()
 {
     Navigate(vkUp);
@@ -247,8 +262,12 @@ void TBeanEditFrame::NextBtnClick()
 
 void TBeanEditFrame::Navigate(int key)
 {
-    if (!ListFrame)
+    if (!ListFrame) {
+        if (StepOwnerRecord)
+            if (TBeanPtr bean = StepOwnerRecord(key))
+                ShowBean(bean);
         return;
+    }
     ListFrame->NavigateSelection(key);
     if (TBeanPtr bean = ListFrame->ListBeanWithId(ListFrame->SelectedId))
         ShowBean(bean);
@@ -298,10 +317,125 @@ QWidget *TBeanEditFrame::AddPage(const QString &caption)
     return page;
 }
 
+QWidget *TBeanEditFrame::AddLowerPage(const QString &caption)
+{
+    if (!LowerPager) {
+        // Under the outermost fields panel, taking the height the stretch below it had.
+        QWidget *fields = m_outerTargets.empty() ? FieldsPanel : m_outerTargets.front().Panel;
+        auto *layout = static_cast<QVBoxLayout *>(MainPanel->layout());
+        const int index = layout->indexOf(fields);
+        if (QLayoutItem *below = layout->itemAt(index + 1); below && below->spacerItem())
+            delete layout->takeAt(index + 1);
+        LowerPager = new QTabWidget(MainPanel);
+        SetTag(LowerPager, 1);
+        layout->insertWidget(index + 1, LowerPager, 1);
+        m_outerTargets.clear();
+        m_columns = nullptr;
+    }
+    auto *page = new QWidget(LowerPager);
+    LowerPager->addTab(page, caption);
+    FieldsPanel = page;
+    FieldsLayout = new QFormLayout(page);
+    FieldsLayout->setContentsMargins(4, 4, 4, 4);
+    return page;
+}
+
+QGroupBox *TBeanEditFrame::BeginGroup(const QString &caption)
+{
+    auto *box = new QGroupBox(caption, FieldsPanel);
+    FieldsLayout->addRow(box);
+    m_outerTargets.push_back({FieldsPanel, FieldsLayout, m_columns});
+    m_columns = nullptr;
+    FieldsPanel = box;
+    FieldsLayout = new QFormLayout(box);
+    return box;
+}
+
+void TBeanEditFrame::BeginColumns()
+{
+    auto *row = new QWidget(FieldsPanel);
+    auto *columns = new QHBoxLayout(row);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(20);
+    FieldsLayout->addRow(row);
+    m_outerTargets.push_back({FieldsPanel, FieldsLayout, m_columns});
+    m_columns = columns;
+    NextColumn();
+}
+
+void TBeanEditFrame::NextColumn()
+{
+    if (!m_columns)
+        return;
+    auto *column = new QWidget(m_columns->parentWidget());
+    FieldsLayout = new QFormLayout(column);
+    FieldsLayout->setContentsMargins(0, 0, 0, 0);
+    m_columns->addWidget(column, 1, Qt::AlignTop);
+    FieldsPanel = column;
+}
+
+void TBeanEditFrame::EndGroup()
+{
+    if (m_outerTargets.empty())
+        return;
+    const TFieldTarget outer = m_outerTargets.back();
+    m_outerTargets.pop_back();
+    FieldsPanel = outer.Panel;
+    FieldsLayout = outer.Layout;
+    m_columns = outer.Columns;
+}
+
+void TBeanEditFrame::SetFieldVisible(QWidget *control, bool visible)
+{
+    QWidget *parent = control->parentWidget();
+    if (auto *form = parent ? qobject_cast<QFormLayout *>(parent->layout()) : nullptr;
+        form && form->indexOf(control) >= 0) {
+        form->setRowVisible(control, visible);
+        return;
+    }
+    control->setVisible(visible);
+    if (parent)
+        for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == control)
+                label->setVisible(visible);
+}
+
+void TBeanEditFrame::AddBottomButton(QPushButton *button)
+{
+    button->setParent(MainPanel);
+    m_buttonsRow->insertWidget(0, button);
+}
+
+QToolButton *TBeanEditFrame::AddDateClearButton(QDateEdit *date, const QString &hint)
+{
+    // The date and the button share the field's place in the row.
+    auto *field = new QWidget(date->parentWidget());
+    auto *row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (auto *form = qobject_cast<QFormLayout *>(date->parentWidget()->layout()))
+        delete form->replaceWidget(date, field);
+    for (QLabel *label : date->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == date)
+            label->setBuddy(field);
+    row->addWidget(date, 1);
+    auto *clear = new QToolButton(field);
+    clear->setToolTip(hint);
+    clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(clear);
+    const auto follow = [clear, date] { clear->setVisible(DateEditValue(date).isValid()); };
+    connect(date, &QDateEdit::dateChanged, clear, follow);
+    connect(clear, &QToolButton::clicked, date, [date] { SetDateEditValue(date, QDate()); });
+    follow();
+    return clear;
+}
+
 QLabel *TBeanEditFrame::AddFieldRow(const QString &caption, QWidget *control, bool required)
 {
-    auto *label = new QLabel(required ? caption + QStringLiteral(" <span style=\"color:#d0021b\">*</span>") : caption,
-                             FieldsPanel);
+    // A caption on two lines keeps its break in the rich text of the label.
+    QString text = caption;
+    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    auto *label =
+        new QLabel(required ? text + QStringLiteral(" <span style=\"color:#d0021b\">*</span>") : text, FieldsPanel);
     label->setTextFormat(Qt::RichText);
     label->setBuddy(control);
     FieldsLayout->addRow(label, control);
@@ -403,8 +537,13 @@ void SetDateEditValue(QDateEdit *edit, const QDate &value)
 QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed)
 {
     auto *edit = new QCheckBox(parent);
-    QObject::connect(edit, &QCheckBox::toggled, edit, [changed] { changed(); });
+    BindFlagEdit(edit, changed);
     return edit;
+}
+
+void BindFlagEdit(QCheckBox *edit, const std::function<void()> &changed)
+{
+    QObject::connect(edit, &QCheckBox::toggled, edit, [changed] { changed(); });
 }
 
 bool FlagEditValue(const QCheckBox *edit)

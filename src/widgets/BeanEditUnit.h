@@ -31,7 +31,10 @@
 
 class QButtonGroup;
 class QComboBox;
+class QDateEdit;
 class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -43,7 +46,8 @@ class TElementGrid;
 struct TColumnConfig;
 
 // Runs a button's handler. A user error (IsUserError) is shown in the
-// information box; any other error (a lost connection, a programming check)
+// information box (one without a text, of which the user was told already,
+// is not); any other error (a lost connection, a programming check)
 // goes to the program's exception handling (MainServices().HandleException).
 void RunButtonHandler(const std::function<void()> &handler);
 
@@ -94,6 +98,9 @@ public:
     std::function<void()> OnDeleted;
     // The list that opened the editor: previous and next move through its rows.
     TBeanListFrame *ListFrame = nullptr;
+    // Without such a list: the owner's grid moves its selection by the key
+    // (vkUp, vkDown) and answers the bean to show (nil: none).
+    std::function<TBeanPtr(int key)> StepOwnerRecord;
     // The transient message after a direct save (empty: none).
     QString SavedMessage = kSavedMessage;
 
@@ -134,6 +141,28 @@ public:
     // that stands where the fields panel stood. Answers the page.
     QWidget *AddPage(const QString &caption);
     QTabWidget *Pager = nullptr;
+    // A pager under the fields added so far that takes the editor's spare
+    // height (lists of a document that grow with the window): the fields
+    // added after AddLowerPage go onto its new page. Answers the page.
+    QWidget *AddLowerPage(const QString &caption);
+    QTabWidget *LowerPager = nullptr;
+
+    // The fields added until EndGroup stand in a titled box across the
+    // page; answers the box.
+    QGroupBox *BeginGroup(const QString &caption);
+    // The fields added until EndGroup stand in columns side by side;
+    // NextColumn starts the next column.
+    void BeginColumns();
+    void NextColumn();
+    void EndGroup();
+    // Shows or hides a field together with its caption.
+    void SetFieldVisible(QWidget *control, bool visible);
+    // A button of the editor in the row of "Zapisz" and "Zamknij", at its
+    // left: below the pages, whichever is shown.
+    void AddBottomButton(QPushButton *button);
+    // A button beside the date field that empties it, shown while the field
+    // holds a date; `hint` is its tooltip ("Wyczyść datę").
+    QToolButton *AddDateClearButton(QDateEdit *date, const QString &hint);
 
     // Validation rules, checked in order; the first that fails is shown.
     void AddRule(QWidget *control, std::function<bool()> passes, const QString &message);
@@ -151,6 +180,9 @@ public:
                            std::function<bool(const TBean &)> differs);
 
 protected:
+    // Escape closes the editor as its close button does, asking first when
+    // something is not saved.
+    void keyPressEvent(QKeyEvent *event) override;
     void SetSaveButtonStyle(int style);
     // The transient SavedMessage.
     void AnnounceSaved();
@@ -177,6 +209,17 @@ protected:
 
 private:
     void Navigate(int key);
+
+    // Where the fields went before the group or columns being filled.
+    struct TFieldTarget
+    {
+        QWidget *Panel = nullptr;
+        QFormLayout *Layout = nullptr;
+        QHBoxLayout *Columns = nullptr;
+    };
+    std::vector<TFieldTarget> m_outerTargets;
+    QHBoxLayout *m_columns = nullptr;
+    QHBoxLayout *m_buttonsRow = nullptr;
 
     struct TRule
     {
@@ -261,6 +304,9 @@ public:
     QDoubleSpinBox *AddNumberField(const QString &caption, double T::*member, int decimals);
     QDateEdit *AddDateField(const QString &caption, QDate T::*member, bool required = false);
     QCheckBox *AddFlagField(const QString &caption, bool T::*member);
+    // A check box the editor placed itself (a row of flags in a box), bound
+    // as AddFlagField binds its own.
+    void BindFlagField(QCheckBox *edit, bool T::*member);
     QSpinBox *AddIntegerField(const QString &caption, int T::*member, int minimum = 0, int maximum = 2147483647);
     // A multi-line text bound to a QString or TFixedText member.
     template <typename M> QPlainTextEdit *AddMemoField(const QString &caption, M T::*member, bool required = false);
@@ -305,6 +351,7 @@ QDateEdit *NewDateEdit(QWidget *parent, const std::function<void()> &changed);
 QDate DateEditValue(const QDateEdit *edit);
 void SetDateEditValue(QDateEdit *edit, const QDate &value);
 QCheckBox *NewFlagEdit(QWidget *parent, const std::function<void()> &changed);
+void BindFlagEdit(QCheckBox *edit, const std::function<void()> &changed);
 bool FlagEditValue(const QCheckBox *edit);
 void SetFlagEditValue(QCheckBox *edit, bool value);
 QSpinBox *NewIntegerEdit(QWidget *parent, int minimum, int maximum, const std::function<void()> &changed);
@@ -387,12 +434,18 @@ QDateEdit *TBeanEditFrameOf<T>::AddDateField(const QString &caption, QDate T::*m
 
 template <typename T> QCheckBox *TBeanEditFrameOf<T>::AddFlagField(const QString &caption, bool T::*member)
 {
-    QCheckBox *edit = NewFlagEdit(FieldsPanel, [this] { CheckModified(); });
+    QCheckBox *edit = NewFlagEdit(FieldsPanel, [] {});
     AddFieldRow(caption, edit, false);
+    BindFlagField(edit, member);
+    return edit;
+}
+
+template <typename T> void TBeanEditFrameOf<T>::BindFlagField(QCheckBox *edit, bool T::*member)
+{
+    BindFlagEdit(edit, [this] { CheckModified(); });
     Fields.push_back({edit, [edit, member](const TBean &bean) { SetFlagEditValue(edit, Of(bean).*member); },
                       [edit, member](TBean &bean) { Of(bean).*member = FlagEditValue(edit); },
                       [edit, member](const TBean &bean) { return FlagEditValue(edit) != Of(bean).*member; }});
-    return edit;
 }
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include "BeanGridUnit.h"
 #include "BeansUtils.h"
 #include "DialogCodes.h"
+#include "GridUtils.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -85,7 +86,11 @@ void TElementGrid::SelectElement(const TBeanPtr &element)
 
 void TElementGrid::AddElement()
 {
-    TBeanPtr element = NewElement();
+    AddElement(NewElement());
+}
+
+void TElementGrid::AddElement(const TBeanPtr &element)
+{
     element->Id = NextTempBeanId(Elements);
     OpenEditor(element, [this, element] {
         // A new element is written with the document even when nothing was typed.
@@ -101,16 +106,36 @@ void TElementGrid::EditElement()
 {
     TBeanPtr element = SelectedElement();
     if (!element) {
-        if (!NoSelectionMessage.isEmpty())
-            MainServices().ShowInfo(NoSelectionMessage);
+        const QString &message = NoSelectionToEditMessage.isEmpty() ? NoSelectionMessage : NoSelectionToEditMessage;
+        if (!message.isEmpty())
+            MainServices().ShowInfo(message);
         return;
     }
-    OpenEditor(element, [this, element] {
+    OpenEditor(element, ElementConfirmed(element));
+}
+
+std::function<void()> TElementGrid::ElementConfirmed(const TBeanPtr &element)
+{
+    return [this, element] {
         if (element->Modified)
             ElementChanged();
         else
             Refill();
+    };
+}
+
+bool TElementGrid::HoldsElement(const TBeanPtr &element) const
+{
+    return std::find(Elements.begin(), Elements.end(), element) != Elements.end();
+}
+
+TBeanPtr TElementGrid::StepSelection(int key)
+{
+    HandleGridNavigationKey(key, *Grid, m_selectedId, [this](int row) {
+        m_selectedId = Grid->Model->ShownId(row - 1);
+        Grid->Model->SetSelectedId(m_selectedId);
     });
+    return SelectedElement();
 }
 
 void TElementGrid::DeleteElement()
@@ -137,6 +162,8 @@ void TElementGrid::DeleteElement()
         Elements.erase(std::find(Elements.begin(), Elements.end(), element));
     m_selectedId = 0;
     ElementChanged();
+    if (!DeletedMessage.isEmpty())
+        MainServices().ShowToast(DeletedMessage);
 }
 
 void TElementGrid::ElementChanged()

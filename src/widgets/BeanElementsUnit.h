@@ -36,8 +36,12 @@ public:
     std::function<void(const TBeanPtr &element, std::function<void()> confirmed)> OpenEditor;
     // The document editor's change check.
     std::function<void()> OnChanged;
-    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing).
+    // Shown when "Edytuj" or "Usuń" finds no element chosen (empty: nothing);
+    // "Edytuj" shows its own when it has one.
     QString NoSelectionMessage;
+    QString NoSelectionToEditMessage;
+    // The transient message after an element was removed (empty: none).
+    QString DeletedMessage;
     // A refusal of removing the element (empty: it may go).
     std::function<QString(const TBean &)> DeleteRefusal;
     // The question before an element is removed ("Tak" removes it).
@@ -54,8 +58,17 @@ public:
     void SelectElement(const TBeanPtr &element);
 
     void AddElement();
+    // Opens the editor on a new element made by the caller (a waste code chosen first).
+    void AddElement(const TBeanPtr &element);
     void EditElement();
     void DeleteElement();
+    // Whether the element is one of the document's (not a new one being added).
+    bool HoldsElement(const TBeanPtr &element) const;
+    // Record navigation of the element editor: the selection moved by the key
+    // (vkUp, vkDown; not past either end) and the element chosen then.
+    TBeanPtr StepSelection(int key);
+    // Runs once the element editor confirmed the element.
+    std::function<void()> ElementConfirmed(const TBeanPtr &element);
 
 private:
     void Refill();
@@ -78,7 +91,7 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
     grid->NewElement = [] { return std::make_shared<E>(); };
     grid->Clone = [](const TBean &bean) -> TBeanPtr { return std::make_shared<E>(static_cast<const E &>(bean)); };
     // Without an editor given, the one the main window opens as `elementFrame` edits.
-    grid->OpenEditor = [elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
+    grid->OpenEditor = [grid, elementEditor, elementFrame](const TBeanPtr &element, std::function<void()> confirmed) {
         TBeanEditFrameOf<E> *editor = elementEditor;
         if (editor)
             PrepareElementEditor(*editor, std::move(confirmed));
@@ -89,7 +102,17 @@ TElementGrid *TBeanEditFrameOf<T>::AddElementGrid(const QString &caption, std::v
                 return;
             PrepareElementEditor(*editor, std::move(confirmed));
         }
+        // An element of the document: "<<" and ">>" walk the grid's elements.
+        editor->ListFrame = nullptr;
+        editor->EditExisting = grid->HoldsElement(element);
+        editor->StepOwnerRecord = [grid, editor](int key) -> TBeanPtr {
+            TBeanPtr next = grid->StepSelection(key);
+            if (next)
+                editor->OnSaved = grid->ElementConfirmed(next);
+            return next;
+        };
         editor->ShowBean(element);
+        MainServices().UpdateRecordNavigation();
     };
     Fields.push_back({grid,
                       [grid, member](const TBean &bean) {

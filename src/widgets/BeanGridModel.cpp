@@ -709,6 +709,8 @@ QString TBeanGridModel::SumText(int column) const
             if (!std::isnan(numbers[index]))
                 total += numbers[index];
     }
+    if (config.SumPositiveOnly && !(total > 0))
+        return {};
     return FormatGridNumber(total, config.Kind == TCellKind::Number ? config.Decimals : 4);
 }
 

@@ -53,6 +53,8 @@ struct TColumnConfig
     Qt::Alignment Alignment = {};
     // The sum row shows the total of the rows shown.
     bool Summed = false;
+    // The sum row shows only a total above 0 (the register cards).
+    bool SumPositiveOnly = false;
     // The check-list filter's order of values: 0 alphabetical, 1 by
     // recovery/disposal code, 2 by month name.
     int CheckListOrder = 0;

@@ -154,6 +154,8 @@ public:
     // Call before SetColumns.
     void SetSelectionColumn(bool on) { SelectionColumnOn = on; }
     void SetCustomAdd(bool on) { CustomAddMode = on; }
+    // The selection column's header box shows unticked again.
+    void ClearSelectAll() { m_selectAllChecked = false; }
     void SetColumnWidth(int column, int width);
     void SetEditorPanel(int kind) { EditorKind = kind; }
     int ButtonsLeft();

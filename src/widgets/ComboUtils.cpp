@@ -119,6 +119,16 @@ void SelectPosition(QComboBox *combo, int position)
         combo->setCurrentIndex(index);
 }
 
+// Chooses the given element when the list holds it and it is not marked deleted.
+template <typename List> void SelectLiveElement(QComboBox *combo, const List &list, const TBean *selected)
+{
+    if (!selected)
+        return;
+    const int position = PositionOfId(list, selected->Id);
+    if (position >= 0 && !list[position]->Deleted)
+        SelectPosition(combo, position);
+}
+
 // Method combos: one notes item per method; from 2013 the methods after
 // `current` are outdated (red), from 2020 gone (hidden).
 template <typename List>
@@ -376,13 +386,47 @@ void PopulateContrahentDepComboFromList(QComboBox *combo, const TContrahentDepLi
         if (!departments[i]->Deleted)
             AddItem(combo, departments[i]->name, i);
     combo->setCurrentIndex(0);
-    if (selected) {
-        const int position = PositionOfId(departments, selected->Id);
-        if (position >= 0 && !departments[position]->Deleted)
-            SelectPosition(combo, position);
-    }
+    SelectLiveElement(combo, departments, selected);
     FitComboDropDownHeight(combo);
     FitComboDropDownWidth(combo);
+}
+
+namespace {
+
+// Persons as first name and surname; the items keep their positions in the
+// list, so a person marked deleted before the chosen one shifts nothing.
+TPersonList FillPersonCombo(QComboBox *combo, TPersonList persons, const TPerson *selected, bool withNone)
+{
+    StartFill(combo);
+    if (withNone)
+        AddItem(combo, QStringLiteral("Brak"), -1);
+    for (int i = 0; i < int(persons.size()); ++i)
+        if (!persons[i]->Deleted)
+            AddItem(combo, persons[i]->name.text() + QLatin1Char(' ') + persons[i]->surname.text(), i);
+    combo->setCurrentIndex(withNone ? 0 : -1);
+    SelectLiveElement(combo, persons, selected);
+    FitComboDropDownHeight(combo);
+    FitComboDropDownWidth(combo);
+    return persons;
+}
+
+} // namespace
+
+TPersonList PopulateOwnerPersonCombo(QComboBox *combo, const TContrahent *owner, const TPerson *selected, bool withNone)
+{
+    return FillPersonCombo(combo, owner ? owner->persons : TPersonList(), selected, withNone);
+}
+
+TPersonList PopulateCompanyPersonCombo(QComboBox *combo, const TPerson *selected)
+{
+    const TWorkingContext &context = WorkingContext();
+    TPersonList persons;
+    if (context.CurrentCompany)
+        persons = context.CurrentCompany->persons;
+    if (context.CurrentDepartment)
+        persons.insert(persons.end(), context.CurrentDepartment->persons.begin(),
+                       context.CurrentDepartment->persons.end());
+    return FillPersonCombo(combo, std::move(persons), selected, false);
 }
 
 void PopulateCommuneInfoCombo(QComboBox *combo, bool useGiven, const TCommuneInfoList &communeInfos)

@@ -126,6 +126,14 @@ void PopulateDepartmentComboFromList(QComboBox *combo, const TDepartmentList &de
 void PopulateContrahentDepCombo(QComboBox *combo, const TContrahent *contrahent, const TContrahentDep *selected);
 void PopulateContrahentDepComboFromList(QComboBox *combo, const TContrahentDepList &departments,
                                         const TContrahentDep *selected);
+// The owner's persons not marked deleted, as first name and surname, after
+// "Brak" when asked; the given person chosen by id, else "Brak". The answer is
+// the list the items were made from (for ComboBean).
+TPersonList PopulateOwnerPersonCombo(QComboBox *combo, const TContrahent *owner, const TPerson *selected,
+                                     bool withNone);
+// The persons of the current company, then those of the current department,
+// as above; the given person chosen by id (none: nothing chosen).
+TPersonList PopulateCompanyPersonCombo(QComboBox *combo, const TPerson *selected);
 // Commune settings (the given list, or cached kind 19) by their commune's name.
 void PopulateCommuneInfoCombo(QComboBox *combo, bool useGiven, const TCommuneInfoList &communeInfos);
 void PopulateCommuneInfoComboWithNone(QComboBox *combo);

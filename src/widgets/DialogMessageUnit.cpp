@@ -60,6 +60,11 @@ QString MessageMeasureText(const QString &text)
     return measure;
 }
 
+int MessageTextWidthLimit(int screenWidth)
+{
+    return std::min(screenWidth - 80, std::max(560, screenWidth / 2));
+}
+
 int SafeDialogResult(int kind)
 {
     if (kind & mbCancel)
@@ -96,7 +101,8 @@ TDialogMessageForm::TDialogMessageForm(QWidget *parent) : QDialog(parent, Qt::Di
         button->setObjectName(name);
         button->setProperty("tag", 1);
         button->setFixedSize(kDialogButtonWidth, kDialogButtonHeight);
-        button->setAutoDefault(false);
+        // Return presses the button with the focus, at first the default one.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, result] { Answer(result); });
         return button;
     };
@@ -117,6 +123,12 @@ void TDialogMessageForm::SetDialogKind(int kind)
     YesBtn->setVisible(kind & mbYes);
     NoBtn->setVisible(kind & mbNo);
     CancelBtn->setVisible(kind & mbCancel);
+    // Return gives the same answer: "OK" for information, the answer that
+    // changes nothing for a question.
+    QPushButton *safe = DefaultButton();
+    for (QPushButton *button : {OkBtn, YesBtn, NoBtn, CancelBtn})
+        button->setDefault(button == safe);
+    safe->setFocus();
     m_buttonsWidth = -kButtonGap;
     for (QPushButton *button : {OkBtn, YesBtn, NoBtn, CancelBtn})
         if (!button->isHidden())
@@ -131,9 +143,38 @@ void TDialogMessageForm::SetDialogKind(int kind)
 void TDialogMessageForm::SetMessageText(const QString &text)
 {
     SizeLabel->setText(MessageMeasureText(text));
-    SizeLabel->resize(SizeLabel->sizeHint());
     MessageLabel->setText(MessageDisplayText(text));
-    MessageLabel->resize(MessageLabel->sizeHint());
+    LayOutText();
+}
+
+void TDialogMessageForm::FitToArea(const QRect &area)
+{
+    m_area = area;
+    LayOutText();
+}
+
+void TDialogMessageForm::LayOutText()
+{
+    if (m_area.isEmpty()) {
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        m_area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    // One line while it fits; a longer text wraps, and both labels take the
+    // height of the wrapped text.
+    const int limit = MessageTextWidthLimit(m_area.width());
+    SizeLabel->setWordWrap(false);
+    MessageLabel->setWordWrap(false);
+    const int natural = std::max(SizeLabel->sizeHint().width(), MessageLabel->sizeHint().width());
+    if (natural <= limit) {
+        SizeLabel->resize(SizeLabel->sizeHint());
+        MessageLabel->resize(MessageLabel->sizeHint());
+    } else {
+        SizeLabel->setWordWrap(true);
+        MessageLabel->setWordWrap(true);
+        const int height = std::max(SizeLabel->heightForWidth(limit), MessageLabel->heightForWidth(limit));
+        SizeLabel->resize(limit, height);
+        MessageLabel->resize(limit, height);
+    }
 
     const int formWidth = std::max(SizeLabel->width() + 40, m_buttonsWidth + 40);
     LayOutButtons(qRound((formWidth - m_buttonsWidth) / 2.0));
@@ -147,9 +188,29 @@ void TDialogMessageForm::SetMessageText(const QString &text)
 
 int TDialogMessageForm::ShowCentredAt(const QPoint &centre)
 {
-    move(centre.x() - width() / 2, centre.y() - height() / 2);
+    const QScreen *screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry() != m_area)
+        FitToArea(screen->availableGeometry());
+    // Centred on the point, but never beyond the screen's edges.
+    const int left = std::max(m_area.left(), std::min(centre.x() - width() / 2, m_area.right() + 1 - width()));
+    const int top = std::max(m_area.top(), std::min(centre.y() - height() / 2, m_area.bottom() + 1 - height()));
+    move(left, top);
     exec();
     return m_dialogResult;
+}
+
+QPushButton *TDialogMessageForm::DefaultButton() const
+{
+    switch (SafeDialogResult(m_kind)) {
+    case mrOk:
+        return OkBtn;
+    case mrNo:
+        return NoBtn;
+    default:
+        return CancelBtn;
+    }
 }
 
 void TDialogMessageForm::Answer(int result)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,11 @@ inline const QString kSelColor = QStringLiteral("#0468c8");
 QString MessageDisplayText(const QString &text);
 QString MessageMeasureText(const QString &text);
 
+// The widest a message's text is on a screen of that available width before
+// it wraps: half the screen, at least 560 pixels, and room left for the box's
+// margins and the screen's edges.
+int MessageTextWidthLimit(int screenWidth);
+
 // The answer of a dialog closed other than by one of its buttons: the choice
 // that changes nothing ("Anuluj", else "Nie", else "OK").
 int SafeDialogResult(int kind);
@@ -34,11 +40,18 @@ public:
     explicit TDialogMessageForm(QWidget *parent = nullptr);
 
     void SetDialogKind(int kind);
+    // The text, on one line while it fits the screen, else wrapped to it.
     void SetMessageText(const QString &text);
-    // Shows the dialog modally centred on the point and returns its answer.
+    // Lays the text out again for a screen's available area (the primary
+    // screen's until then): the box is never wider than the area.
+    void FitToArea(const QRect &area);
+    // Shows the dialog modally centred on the point, inside the available
+    // area of the screen there, and returns its answer.
     int ShowCentredAt(const QPoint &centre);
 
     int DialogResult() const { return m_dialogResult; }
+    // The button Return presses while no other has the focus.
+    QPushButton *DefaultButton() const;
     int ButtonsWidth() const { return m_buttonsWidth; }
 
     QFrame *MainPanel = nullptr;
@@ -52,7 +65,9 @@ public:
 private:
     void Answer(int result);
     void LayOutButtons(int shift);
+    void LayOutText();
 
+    QRect m_area;
     int m_kind = DialogKindOk;
     int m_dialogResult = mrOk;
     int m_buttonsWidth = 0;

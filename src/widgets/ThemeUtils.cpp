@@ -583,9 +583,13 @@ void ApplyThemeToComponents(TFrameComponents &c)
         TThemeFont font = captionFont;
         font.size = SizeForTag(group, captionFont.size);
         SetFontAndColor(group, font, QPalette::WindowText);
-        group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %1; margin-top: 8px; padding-top: 6px; }"
-                                            "QGroupBox::title { subcontrol-origin: margin; left: 8px; }")
-                                 .arg(SheetColor(t.Color(1097))));
+        // A box that only holds choices on one line ("frameless") stays without a frame.
+        if (group->property("frameless").toBool())
+            group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+        else
+            group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %1; margin-top: 8px; padding-top: 6px; }"
+                                                "QGroupBox::title { subcontrol-origin: margin; left: 8px; }")
+                                     .arg(SheetColor(t.Color(1097))));
     }
     // 7. Labels.
     for (QWidget *label : c.Labels1)

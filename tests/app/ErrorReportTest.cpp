@@ -6,6 +6,7 @@
 #include "BeanEditUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "DataDao.h"
+#include "DataUtils.h"
 #include "MailServices.h"
 #include "MenuUtils.h"
 #include "NavigationHistoryUnit.h"
@@ -133,20 +134,23 @@ TEST_F(StartupTest, AnErrorNobodyCaughtOpensTheReportAndLocksTheWindow)
 }
 
 // The connection is lost in an event nobody caught, or in a list's or an
-// editor's button, whose handler runs through RunButtonHandler.
+// editor's button, whose handler runs through RunButtonHandler; a read does
+// not say that data was not saved (a failed write does: CompanyEditorTest).
 TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
 {
+    const auto read = [] {
+        ReadFirstRowText(QStringLiteral(R"(SELECT "version" FROM "version_info")"), QLatin1StringView("version"));
+    };
     const std::function<void()> loseIt[] = {
-        [] {
-            DispatchGuarded([] {
-                DataDao()->CheckConnection();
+        [&] {
+            DispatchGuarded([&] {
+                read();
                 return true;
             });
         },
-        [] {
+        [&] {
             QPushButton button;
-            QObject::connect(&button, &QPushButton::clicked,
-                             [] { RunButtonHandler([] { DataDao()->CheckConnection(); }); });
+            QObject::connect(&button, &QPushButton::clicked, [&] { RunButtonHandler(read); });
             button.click();
         },
     };
@@ -166,7 +170,16 @@ TEST_F(StartupTest, ALostServerConnectionIsToldWithoutAReport)
         lose();
 
         EXPECT_TRUE(reports.isEmpty()) << way;
-        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1."})) << way;
+        EXPECT_EQ(messages, QStringList({"4: Utracono połączenie z bazą danych na serwerze 127.0.0.1. Program nie może "
+                                         "dalej pracować na bazie danych: zamknij go i uruchom ponownie, gdy serwer "
+                                         "będzie znów dostępny."}))
+            << way;
+        EXPECT_EQ(LogMessages()
+                      .filter(QRegularExpression("^Utracono połączenie z bazą danych na serwerze "
+                                                 "127\\.0\\.0\\.1: .+"))
+                      .size(),
+                  1)
+            << way;
         EXPECT_FALSE(form->DatabaseReady()) << way;
         for (QPushButton *button : form->Menus().AllButtons())
             EXPECT_FALSE(button->isEnabled()) << way;

@@ -114,13 +114,13 @@ TEST(FrameFactory, ScreensNotBuiltYetSaySo)
 {
     QWidget host;
     TFrameFactory factory(&host);
-    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(89));
+    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(129));
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Number, 89);
+    EXPECT_EQ(frame->Number, 129);
     const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(),
-              QStringLiteral("Ekran nr 89 (TKeoFrame) nie jest jeszcze dostępny w tej wersji programu."));
+    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 129 (TKeoElementProducedFrame) nie jest jeszcze dostępny w "
+                                            "tej wersji programu."));
 
     EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));
     EXPECT_TRUE(dynamic_cast<TWarningDialogFrame *>(factory.ChildFrame(108)));

@@ -81,7 +81,7 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
     const Case cases[] = {
         {2024, 0, QStringLiteral("Schematy przetwarzania"), 55},
         {2024, 1, QStringLiteral("Karty ewidencji odpadów"), 462},
-        {2019, 1, QStringLiteral("Karty ewidencji odpadów"), 9},
+        {2019, 1, QStringLiteral("DPR/DPO"), 351},
         {2019, 1, QStringLiteral("DPU"), 353},
         {2024, 2, QStringLiteral("Sprawozdania"), 68},
         {2015, 2, QStringLiteral("Sprawozdania"), 59},

@@ -227,7 +227,7 @@ TEST_F(MainBlockTest, SecondCopyOnTheSameDataFolderIsRefusedWhoeverStartsIt)
         return std::unique_ptr<QWidget>(new TMainForm);
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Jest już uruchomiona inna kopia programu ")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Jest już uruchomiona inna kopia programu.")});
     EXPECT_EQ(windowsCreated, 0);
     EXPECT_EQ(first.Process().state(), QProcess::Running) << "the first copy is left alone";
     EXPECT_TRUE(first.Log().startsWith(firstLog)) << "the first copy's log is kept";
@@ -287,4 +287,33 @@ TEST_F(MainBlockTest, TerminationSignalsCloseTheProgramLikeItsWindow)
         EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion)
             << "the database is whole";
     }
+}
+
+// A signal while the start-up shows a message box (here the failed schema
+// update's) ends the box and the program as a close would.
+TEST_F(MainBlockTest, TerminationSignalsEndAStartUpMessageBox)
+{
+    TTestFolder home;
+    const QString database = TDatabaseTemplate::Upgraded().CopyTo(home.Path(QStringLiteral("db")));
+    {
+        // The step to B.47 cannot run again: its index is there.
+        TTestDb db(TDbMode::Embedded, TExistingDatabase{database});
+        db.Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    }
+    TProgramChild program(home.Path(QStringLiteral("user/")), home.Path(QStringLiteral("run")));
+    program.WriteSettings("[DB]\r\nPath=" + QFile::encodeName(database) + "\r\nHost=\r\n");
+    program.Start();
+    // Logged just before the box opens.
+    ASSERT_TRUE(program.WaitForLog("Nie udało się zaktualizować bazy danych")) << program.Log().toStdString();
+    // Most likely inside the box by then; a signal just before it must end it too.
+    QThread::msleep(300);
+
+    ::kill(pid_t(program.Process().processId()), SIGTERM);
+    ASSERT_TRUE(program.Process().waitForFinished(15000)) << "the box stayed open";
+    EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    const TIniFile ini(program.DataFolder() + QStringLiteral("tavorin.ini"));
+    EXPECT_GT(ini.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Width"), 0), 0) << "closed as a close does";
+    TTestDb db(TDbMode::Embedded, TExistingDatabase{database});
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), "B.46");
 }

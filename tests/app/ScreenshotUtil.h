@@ -27,7 +27,8 @@ inline int SaveWindowPicture(QApplication &app, QWidget &window, const QString &
 
 // A data folder with a fresh copy of the supplied database, as a first start
 // after the installation has it, and a settings file naming it with the
-// window's placement; the program's settings point at the folder.
+// window's placement (none for a width of 0: the first start's); the
+// program's settings point at the folder.
 inline bool PrepareSuppliedDatabase(const QTemporaryDir &data, const char *suppliedDatabase, int width, int height)
 {
     const QString database = data.filePath(QStringLiteral("data/odpady.fdb"));
@@ -40,12 +41,10 @@ inline bool PrepareSuppliedDatabase(const QTemporaryDir &data, const char *suppl
     QFile ini(data.filePath(QStringLiteral("tavorin.ini")));
     if (!ini.open(QIODevice::WriteOnly))
         return false;
-    ini.write(QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n"
-                             "[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=%2\r\nHeight=%3\r\n")
-                  .arg(database)
-                  .arg(width)
-                  .arg(height)
-                  .toUtf8());
+    QString text = QStringLiteral("[DB]\r\nPath=%1\r\nHost=\r\nPort=\r\nUser=SYSDBA\r\nPassword=\r\n").arg(database);
+    if (width > 0)
+        text += QStringLiteral("[Placement]\r\nTop=0\r\nLeft=0\r\nWidth=%1\r\nHeight=%2\r\n").arg(width).arg(height);
+    ini.write(text.toUtf8());
     ini.close();
     CreateSettings().DataFolder = data.path() + QLatin1Char('/');
     return true;

@@ -7,10 +7,14 @@
 #include "FramesUtils.h"
 #include "IniFile.h"
 #include "LoginUnit.h"
+#include "MainPeriphery.h"
+#include "MainServicesUnit.h"
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "ProgramChild.h"
+#include "TestServer.h"
 #include "TopMenuUnit.h"
+#include "TutorialPanel.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
 
@@ -19,8 +23,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -108,6 +114,40 @@ TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)
     Stop();
     EXPECT_EQ(Text(kVersionSql), "B.46");
     EXPECT_FALSE(QFile::exists(UpgradeWorkFile(databaseFile))) << "the work copy is gone";
+}
+
+// A start while another workstation updates the server database says so and
+// waits for it: it takes no copy, offers no restore, changes nothing and lets
+// go of the database, so that the other update is not in its way.
+TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothing)
+{
+    TTestServer &server = TTestServer::Shared();
+    databaseFile = TDatabaseTemplate::Upgraded().CopyTo(server.Folder(), QStringLiteral("elsewhere.fdb"));
+    host = server.Host();
+    port = QString::number(server.Port());
+    password = server.Password();
+    WriteSettings();
+    TTestDb other(TDbMode::Server, TExistingDatabase{databaseFile, true});
+    other.Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
+    other.Scalar(
+        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|KOMPUTER-2') FROM "
+                       "RDB$DATABASE"));
+    Start();
+
+    EXPECT_TRUE(reports.isEmpty());
+    const QString text = QStringLiteral(
+        "Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku (KOMPUTER-2). Poczekaj, aż "
+        "aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie niczego w bazie danych nie "
+        "zmieniło.");
+    EXPECT_EQ(messages, QStringList({QStringLiteral("%1: ").arg(DialogKindOk) + text})) << "no restore offered";
+    EXPECT_EQ(form->StartMessage(), text);
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_FALSE(MainServices().DBIsConnected()) << "the attachment is let go";
+    EXPECT_TRUE(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files).isEmpty()) << "no copy taken";
+    EXPECT_TRUE(
+        LogMessages().contains(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: update|KOMPUTER-2")));
+    EXPECT_EQ(other.ScalarText(kVersionSql), QStringLiteral("B.46"));
+    Stop();
 }
 
 TEST_F(StartupTest, ADatabaseTooOldOrOfANewerSchemaIsRefusedWithItsMessage)
@@ -252,6 +292,62 @@ TEST_F(StartupTest, ADatabaseFileThatCannotBeOpenedIsNamedWithItsCause)
     }
 }
 
+// A server database that is gone (a restore over it cut short can leave it
+// so) while the copy of its unfinished update is kept: the start names the
+// copy and offers its restore. Declined, the copy stays for the next start;
+// accepted, the program starts on the restored database, and the copy goes
+// once the update has found it done.
+TEST_F(StartupTest, AServerDatabaseThatIsGoneIsOfferedTheKeptCopyOfItsUpdate)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    TTestServer &server = TTestServer::Shared();
+    host = server.Host();
+    port = QString::number(server.Port());
+    user = server.User();
+    password = server.Password();
+    WriteSettings();
+    CreateSettings().DataFolder = folder.Path();
+    const QString database = host + QLatin1Char('/') + port + QLatin1Char(':') + databaseFile;
+    const QString backup = UpgradeBackupFile(database);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    // The copy the update takes first.
+    QProcess gbak;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), password);
+    gbak.setProcessEnvironment(environment);
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-b"), database, backup});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::remove(databaseFile));
+
+    answers = {mrNo};
+    Start();
+    EXPECT_FALSE(form->DatabaseReady());
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("%1: Nie można otworzyć bazy danych na serwerze ani odczytać jej "
+                                                      "wersji")
+                                           .arg(DialogKindYesNo)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Czy przywrócić bazę danych z kopii")));
+    EXPECT_EQ(messages[1], QStringLiteral("%1: ").arg(DialogKindOk) + form->StartMessage());
+    EXPECT_TRUE(
+        form->StartMessage().contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ") + backup))
+        << form->StartMessage().toStdString();
+    Stop();
+    EXPECT_TRUE(QFile::exists(backup));
+
+    messages.clear();
+    answers = {mrYes};
+    Start();
+    EXPECT_TRUE(form->DatabaseReady()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(LogMessages().contains(QStringLiteral("START DATA LOADING")));
+    Stop();
+    EXPECT_TRUE(QFile::exists(databaseFile));
+    EXPECT_FALSE(QFile::exists(backup));
+}
+
 TEST_F(StartupTest, ADatabaseFileAnotherProgramHoldsIsNamedSo)
 {
     InstallDatabase(TDatabaseTemplate::Upgraded());
@@ -335,6 +431,38 @@ TEST_F(StartupTest, ClosingAMaximizedWindowWritesItsRestoredPlacement)
     EXPECT_EQ(ini.ReadInteger("Placement", "Width", -1), normal.width());
     EXPECT_EQ(ini.ReadInteger("Placement", "Height", -1), normal.height());
     EXPECT_EQ(ini.ReadString("MyTheme", "Name", ""), "ocean");
+}
+
+// The first start has no placement stored: the window takes the screen and
+// the first steps stand in its middle, also as the window changes size;
+// Escape closes them. The next start opens the window as it was left.
+TEST_F(StartupTest, TheFirstStartTakesTheScreenWithTheFirstStepsInTheMiddle)
+{
+    InstallDatabase(TDatabaseTemplate::Upgraded());
+    Start();
+    EXPECT_TRUE(form->isMaximized());
+    TTutorialPanel *steps = form->Periphery()->Tutorial;
+    ASSERT_TRUE(steps->isVisible());
+    const auto centred = [&] {
+        QCoreApplication::processEvents();
+        return (steps->geometry().center() - form->rect().center()).manhattanLength() <= 2;
+    };
+    EXPECT_TRUE(centred()) << steps->geometry().center().x() << " " << form->rect().center().x();
+    form->showNormal();
+    form->resize(1000, 700);
+    EXPECT_TRUE(centred()) << steps->geometry().center().x() << " " << form->rect().center().x();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->focusWidget() ? form->focusWidget() : form.get(), &escape);
+    EXPECT_FALSE(steps->isVisible());
+    Stop();
+
+    const TIniFile ini(folder.Path(QStringLiteral("tavorin.ini")));
+    EXPECT_EQ(ini.ReadInteger("Placement", "State", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("Placement", "Width", -1), 1000);
+    Start();
+    EXPECT_FALSE(form->isMaximized());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->size(), PlacementInWorkArea(QRect(0, 0, 1000, 700), area).size().expandedTo(form->minimumSize()));
 }
 
 // ================================================================ login

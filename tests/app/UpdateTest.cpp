@@ -313,15 +313,27 @@ TEST_F(UpdateTest, NewsFeedFromTheService)
     EXPECT_TRUE(fetch().empty()) << "plain HTTP to another machine is never asked";
 }
 
+// A window with the footer and the parts around the panels; the service
+// offers version 99.0.0.0.
+struct TOfferWindow
+{
+    TOfferWindow() : footer(new QFrame(&window)), row(new QHBoxLayout(footer)), periphery(&window, footer, row)
+    {
+        window.show();
+    }
+    QWidget window;
+    QFrame *footer;
+    QHBoxLayout *row;
+    TMainPeriphery periphery;
+};
+
 TEST_F(UpdateTest, MainWindowShowsTheOfferAndItsChanges)
 {
     Serve(kInfo, 200, Info("99.0.0.0"));
     Serve(kChanges, 200, "99.0.0.0\r\n- nowa wersja\r\n");
-    QWidget window;
-    auto *footer = new QFrame(&window);
-    auto *row = new QHBoxLayout(footer);
-    TMainPeriphery periphery(&window, footer, row);
-    window.show();
+    TOfferWindow offer;
+    QWidget &window = offer.window;
+    TMainPeriphery &periphery = offer.periphery;
     EXPECT_FALSE(periphery.NewVersionButton->isVisibleTo(&window));
 
     periphery.UpdateTimerFired();
@@ -338,4 +350,54 @@ TEST_F(UpdateTest, MainWindowShowsTheOfferAndItsChanges)
     EXPECT_TRUE(periphery.UpdateForm->UpdateBtn->isVisibleTo(periphery.UpdateForm));
     EXPECT_EQ(server.Requests(kInfo).size(), 1);
     periphery.UpdateForm->reject();
+}
+
+// With a new version the window names the installer to download by hand
+// (not in a portable installation); with none, the history of the changes.
+TEST_F(UpdateTest, TheWindowLinksTheInstallerOfANewVersionAndOtherwiseTheHistoryOfChanges)
+{
+    Serve(kInfo, 200, Info("99.0.0.0"));
+    Serve(kChanges, 200, "99.0.0.0\r\n- nowa wersja\r\n");
+    TOfferWindow offer;
+    TMainPeriphery &periphery = offer.periphery;
+    periphery.CheckNewVersion();
+    TUpdateForm *form = periphery.UpdateForm;
+    ASSERT_NE(form, nullptr);
+    Wait([&] { return periphery.Checker().LastResult != TVersionCheckResult::NothingToReport; });
+    ASSERT_EQ(periphery.Checker().LastResult, TVersionCheckResult::NewVersion);
+    EXPECT_EQ(form->NoticeLabel->text(), QStringLiteral("Uwaga!"));
+    EXPECT_EQ(form->InstallerText->text(),
+              QStringLiteral("W przypadku problemów z automatyczną aktualizacją prosimy o pobranie instalatora "
+                             "aktualizacji z poniższego linku:"));
+    for (QLabel *label : {form->NoticeLabel, form->InstallerText, form->InstallerLink})
+        EXPECT_TRUE(label->isVisibleTo(form)) << label->text().toStdString();
+    EXPECT_TRUE(form->InstallerLink->text().contains(server.BaseAddress() +
+                                                     QStringLiteral("/api/upd/Aktualizacja_TavorinM.exe")))
+        << form->InstallerLink->text().toStdString();
+    EXPECT_FALSE(form->HistoryCaption->isVisibleTo(form));
+    form->reject();
+
+    // A portable installation is updated by hand anyway: no installer link.
+    folder.WriteFile(QStringLiteral("program/portable.inf"), "");
+    Settings().ProgramFolder = folder.Path(QStringLiteral("program/"));
+    form->ShowLinks(true);
+    EXPECT_FALSE(form->InstallerLink->isVisibleTo(form));
+    Settings().ProgramFolder.clear();
+
+    // Up to date: the history of the changes.
+    server.ClearScripts();
+    Serve(kInfo, 200, Info("0.0.0.2"));
+    TUpdateChecker &checker = periphery.Checker();
+    checker.LastResult = TVersionCheckResult::NothingToReport;
+    periphery.CheckNewVersion();
+    Wait([&] { return checker.LastResult != TVersionCheckResult::NothingToReport; });
+    ASSERT_EQ(checker.LastResult, TVersionCheckResult::UpToDate);
+    EXPECT_EQ(form->OfferedVersionLabel->text(), QStringLiteral("Posiadasz najnowszą wersję programu"));
+    EXPECT_EQ(form->HistoryCaption->text(), QStringLiteral("Archiwum zmian w programie:"));
+    EXPECT_TRUE(form->HistoryCaption->isVisibleTo(form));
+    EXPECT_TRUE(form->HistoryLink->isVisibleTo(form));
+    EXPECT_TRUE(form->HistoryLink->text().contains(QStringLiteral("zmiany_tavorin.html")))
+        << form->HistoryLink->text().toStdString();
+    EXPECT_FALSE(form->InstallerLink->isVisibleTo(form));
+    form->reject();
 }

@@ -603,7 +603,10 @@ TEST_F(BdoAuthSearchTest, ErrorsAreNeverShownAsAnEmptyResult)
     };
     const TCase cases[] = {
         {"server error", TSandboxFault::Http500, QStringLiteral("500 Internal server error")},
-        {"rate limit", TSandboxFault::Http429, QStringLiteral("429 Too many requests")},
+        // Told when to try again (a time: the start of the text is compared).
+        {"rate limit", TSandboxFault::Http429,
+         QStringLiteral("BDO ogranicza liczbę zapytań z tego konta i chwilowo ich nie przyjmuje. Należy spróbować "
+                        "ponownie po godzinie ")},
         {"refused", TSandboxFault::Http401, QStringLiteral("401 Unauthorized")},
         {"dropped", TSandboxFault::Drop, QStringLiteral("-1 12030 (-1)")},
     };
@@ -621,7 +624,8 @@ TEST_F(BdoAuthSearchTest, ErrorsAreNeverShownAsAnEmptyResult)
             call();
             ADD_FAILURE() << name << ": the error read as an empty result";
         } catch (const EBdoRequestError &error) {
-            EXPECT_EQ(error.Message(), QStringLiteral("Błąd pobierania danych z BDO:") + reason) << name;
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Błąd pobierania danych z BDO:") + reason))
+                << name << ": " << error.Message().toStdString();
         }
     };
     for (const TCase &c : cases) {

@@ -128,9 +128,10 @@ TEST(BdoCardSyncSteps, ExpectedTotalSharesFiveRepeatsAcrossItsFiveReads)
          0,
          8},
     };
+    TKpoBaseSearchParam param;
     for (const auto &c : cases) {
         size_t at = 0;
-        const int total = ExpectedSearchTotal([&]() -> std::optional<int> {
+        const int total = ExpectedSearchTotal(param, [&]() -> std::optional<int> {
             return at < c.answers.size() ? c.answers[at++] : (++at, std::optional<int>(7));
         });
         EXPECT_EQ(total, c.total) << c.name;
@@ -144,12 +145,12 @@ TEST(BdoCardSyncSteps, PageIsReadAgainWhileFailedOrShortAtMostTenMoreTimes)
     TStepsPages pages;
     // Short of the expected 60 twice, then whole.
     pages.script = {StepsPage(55, 2, {}), StepsFailedPage(), StepsPage(60, 2, {})};
-    EXPECT_EQ(ReadSyncPage(pages.Reader(param), 60)->totalResultNumber, 60);
+    EXPECT_EQ(ReadSyncPage(param, pages.Reader(param), 60)->totalResultNumber, 60);
     EXPECT_EQ(pages.reads, 3);
 
     pages.reads = 0;
     pages.script.assign(11, StepsFailedPage());
-    EXPECT_TRUE(ReadSyncPage(pages.Reader(param), 0)->Error);
+    EXPECT_TRUE(ReadSyncPage(param, pages.Reader(param), 0)->Error);
     EXPECT_EQ(pages.reads, 11);
 }
 
@@ -310,7 +311,7 @@ TEST(BdoCardSyncSteps, TenthFailedDetailReadAbortsNineDoNot)
             EXPECT_FALSE(param.Aborted);
             EXPECT_EQ(param.Log.size(), 9);
             EXPECT_EQ(param.Log.first(),
-                      QStringLiteral("Błąd pobierania KPO KPO/0 , karta zostanie pominięta: 500 Błąd"));
+                      QStringLiteral("Błąd pobierania KPO KPO/0, karta zostanie pominięta: 500 Błąd"));
             ASSERT_EQ(details.size(), 3u);
             EXPECT_EQ(details.front()->lastModificationTime, QStringLiteral("2026-12-01T10:00:00"));
             EXPECT_EQ(details.front()->revisionNumber, QStringLiteral("3"));

@@ -47,7 +47,6 @@ protected:
         wasteCode->bdo_id = 150101;
         CachedWasteCodeList().push_back(wasteCode);
 
-        // The services made before this test still talk to an earlier sandbox.
         PointAtSandbox(BdoAuthBFInstance().Rest());
         PointAtSandbox(BdoApiSearchBFInstance().Rest());
         BdoAuthBFInstance().SetStore(&store);
@@ -63,7 +62,6 @@ protected:
     // Short waits, so that time-outs and resends stay quick.
     void PointAtSandbox(TBdoRestBase &rest, int receiveTimeout = 2000) const
     {
-        rest.SetBaseAddress(sandbox.BaseAddress());
         rest.Client().ConnectTimeout = 5000;
         rest.Client().SendTimeout = 5000;
         rest.Client().ReceiveTimeout = receiveTimeout;

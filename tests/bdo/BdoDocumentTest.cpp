@@ -24,8 +24,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        // Made before the settings pointed at the sandbox.
-        service.SetBaseAddress(sandbox.BaseAddress());
         token = TBdoRestAuth().GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
         ASSERT_FALSE(token.isEmpty());
         ASSERT_TRUE(QDir().mkpath(folder.Path(QStringLiteral("potwierdzenia"))));

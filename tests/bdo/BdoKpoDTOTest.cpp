@@ -6,7 +6,10 @@
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,7 +187,16 @@ TEST_F(BdoKpoDTOTest, ParserReadsTheGroupsOfTheRequestedStatusAndNamesAMissingMe
         {false, 2, "isRevised", false},
         {false, 6, "rejectedByUser", true},
         {false, 2, "rejectedByUser", false},
+        // BDO leaves the place's code out of the cards that can no longer
+        // change: withdrawn, transport and receipt confirmed, rejected.
+        {false, 1, "wasteGeneratedTerytPk", true},
         {false, 2, "wasteGeneratedTerytPk", true},
+        {false, 3, "wasteGeneratedTerytPk", false},
+        {false, 4, "wasteGeneratedTerytPk", false},
+        {false, 5, "wasteGeneratedTerytPk", true},
+        {false, 6, "wasteGeneratedTerytPk", false},
+        {false, 7, "wasteGeneratedTerytPk", false},
+        {false, 7, "wasteGeneratingAdditionalInfo", true},
         {true, 2, "wasteGeneratedTerytPk", false},
         {true, 2, "cardSubtype", true},
         {false, 1, "hazardousWasteReclassificationDescription", true},
@@ -280,6 +292,61 @@ TEST_F(BdoKpoDTOTest, ConverterRefusesWhatIsNoWholeNumber)
     EXPECT_EQ(Convert(card, 2)->wastecode, nullptr);
     card[QStringLiteral("plannedTransportTime")] = QStringLiteral("jutro");
     EXPECT_THROW(Convert(card, 2), EConvertError);
+}
+
+// What a mass member may hold: a number (JSON, or a text with a point or
+// a comma), or nothing. A mass that is no finite number of 0 or more would
+// spoil every sum it enters: the card is refused, naming the member.
+TEST_F(BdoKpoDTOTest, MassesAreReadOrTheCardIsRefused)
+{
+    const struct
+    {
+        QJsonValue mass;
+        double stored; // -1: refused
+    } cases[] = {
+        {1.5, 1.5},
+        {QStringLiteral("12.3456"), 12.3456},
+        {QStringLiteral("12,5"), 12.5},
+        {QStringLiteral(" 7 "), 7},
+        {0, 0},
+        {QStringLiteral("-0"), 0},
+        {QString(), 0},
+        {QJsonValue::Null, 0},
+        {QStringLiteral("NaN"), -1},
+        {QStringLiteral("nan"), -1},
+        {QStringLiteral("inf"), -1},
+        {QStringLiteral("-Infinity"), -1},
+        {QStringLiteral("1e400"), -1},
+        {-2.5, -1},
+        {QStringLiteral("-0,001"), -1},
+        {QStringLiteral("dużo"), -1},
+        {true, -1},
+    };
+    for (const char *key : {"wasteMass", "correctedWasteMass", "revisedWasteMass"}) {
+        for (const auto &c : cases) {
+            const QString text = QString::fromUtf8(QJsonDocument(QJsonArray{c.mass}).toJson(QJsonDocument::Compact));
+            SCOPED_TRACE(testing::Message() << key << " " << text.toStdString());
+            QJsonObject card = FullKpoCard(7);
+            card[QString::fromLatin1(key)] = c.mass;
+            if (c.stored < 0) {
+                try {
+                    Convert(card, 7);
+                    ADD_FAILURE() << "stored";
+                } catch (const EConvertError &error) {
+                    EXPECT_TRUE(error.Message().startsWith(
+                        QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą").arg(key)))
+                        << error.Message().toStdString();
+                }
+                continue;
+            }
+            const TBdoKpoPtr kpo = Convert(card, 7);
+            const double stored = QLatin1String(key) == QLatin1String("wasteMass")            ? kpo->mass
+                                  : QLatin1String(key) == QLatin1String("correctedWasteMass") ? kpo->corrected_mass
+                                                                                              : kpo->revised_mass;
+            EXPECT_DOUBLE_EQ(stored, c.stored);
+            EXPECT_FALSE(std::signbit(stored));
+        }
+    }
 }
 
 TEST_F(BdoKpoDTOTest, ProcessIdsSelectTheRecoveryOrDisposalMethod)

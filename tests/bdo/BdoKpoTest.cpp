@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        // Made before the settings pointed at the sandbox.
-        rest.SetBaseAddress(sandbox.BaseAddress());
         senderToken = DemoSandboxToken(demo::Eup1);
         receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());
@@ -125,7 +123,9 @@ TEST_F(BdoKpoTest, PlanningANewCardAndUpdatingTheStoredOne)
     EXPECT_EQ(sandbox.KpoCard(kpoId).value("additionalInfo").toString(), QStringLiteral("Paleta \"B\"\nc:\\odpady"));
     EXPECT_EQ(SandboxStatus(kpoId), 1);
     EXPECT_TRUE(Log().contains(QStringLiteral("API: ") + kKpo + QStringLiteral("create/plannedcard; REQUEST: {")));
-    EXPECT_TRUE(Log().contains(QStringLiteral("RESPONSE: {\"kpoId\":\"") + kpoId));
+    // BDO answers with the card it created.
+    EXPECT_TRUE(Log().contains(QStringLiteral("\"kpoId\":\"") + kpoId));
+    EXPECT_TRUE(Log().contains(QStringLiteral("RESPONSE: {")));
 
     // Stored locally, the same card is updated under its BDO id, sent first.
     card.Id = 7;
@@ -295,7 +295,7 @@ TEST_F(BdoKpoTest, ACardLivesThroughApprovalReceiptAndTransport)
     EXPECT_EQ(status->Status, bsDone);
     EXPECT_EQ(status->CardStatus, 4);
     EXPECT_EQ(status->Value, QStringLiteral("Potwierdzenie transportu"));
-    EXPECT_EQ(LastRequest().target, "/api/" + kKpo.toUtf8() + "printingpage/?KpoId=" + kpoId.toUtf8());
+    EXPECT_EQ(LastRequest().target, "/api/" + kKpo.toUtf8() + "printingpage?KpoId=" + kpoId.toUtf8());
 }
 
 TEST_F(BdoKpoTest, RejectionRevisionWithdrawalAndTheCarriersConfirmation)
@@ -307,8 +307,7 @@ TEST_F(BdoKpoTest, RejectionRevisionWithdrawalAndTheCarriersConfirmation)
                   .Status,
               bsDone);
     TSandboxRequest carrier = LastRequest();
-    // The path is sent with its leading slash.
-    EXPECT_EQ(carrier.target, "/api//" + kKpo.toUtf8() + "carrier/update/approved/generateconfirmation");
+    EXPECT_EQ(carrier.target, "/api/" + kKpo.toUtf8() + "carrier/update/approved/generateconfirmation");
     EXPECT_EQ(TopLevelKeys(carrier.body),
               Keys({"kpoId", "vehicleRegNumber", "realTransportTime", "realTransportDate"}));
     EXPECT_EQ(carrier.Json().value("realTransportTime").toString(), QStringLiteral("06:05"));
@@ -508,7 +507,7 @@ TEST_F(BdoKpoTest, FailuresAndEmptyRepliesBecomeCodes)
     // After the faults the card is still planned, and the status query of an
     // empty reply gives 5 as well.
     EXPECT_EQ(SandboxStatus(kpoId), 1);
-    sandbox.Fault(kKpo + QStringLiteral("printingpage/"), TSandboxFault::Empty);
+    sandbox.Fault(kKpo + QStringLiteral("printingpage"), TSandboxFault::Empty);
     EXPECT_EQ(rest.GetCardStatus(TKpoParam{kpoId, 0, 0}, senderToken)->Status, bsNotFound);
     EXPECT_TRUE(Log().contains(QStringLiteral("EMPTY RESPONSE ERROR")));
 

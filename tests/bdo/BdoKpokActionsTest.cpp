@@ -475,11 +475,11 @@ TEST_F(KpokActions, TheReReadWaitsForTheNewStatusAndKeepsTheCardWhenItNeverComes
     // BDO shows the card as planned whatever it is asked.
     TSandboxReply planned;
     planned.body = QJsonDocument(QJsonObject{{"cardStatus", QStringLiteral("Planowana")}}).toJson();
-    sandbox.Script(KpokEndpoint("printingpage/transfer/"), planned, -1);
+    sandbox.Script(KpokEndpoint("printingpage/transfer"), planned, -1);
     const TActionResult result = facade->ApproveKpok(card);
     // The approval itself is done; only the local copy waits for the next synchronisation.
     ASSERT_TRUE(result.Success) << result.Message.toStdString();
-    EXPECT_EQ(Sent("printingpage/transfer/"), 11);
+    EXPECT_EQ(Sent("printingpage/transfer"), 11);
     EXPECT_TRUE(Log().contains(QStringLiteral("GET KPOK STATUS RETRY: ") + card->bdo_id));
     EXPECT_TRUE(Log().contains(QStringLiteral("KPO REFRESH STATUS MISMATCH: ")));
     const TBdoKpokPtr after = Stored(*card);
@@ -489,9 +489,9 @@ TEST_F(KpokActions, TheReReadWaitsForTheNewStatusAndKeepsTheCardWhenItNeverComes
     // Polls answered "not found" stop after the same ten further reads.
     sandbox.ClearScripts();
     sandbox.ClearRequests();
-    sandbox.Fault(KpokEndpoint("printingpage/transfer/"), TSandboxFault::Empty, -1);
+    sandbox.Fault(KpokEndpoint("printingpage/transfer"), TSandboxFault::Empty, -1);
     EXPECT_FALSE(facade->RefreshBdoKpokAfterApiRequest(card, 2));
-    EXPECT_EQ(Sent("printingpage/transfer/"), 11);
+    EXPECT_EQ(Sent("printingpage/transfer"), 11);
     EXPECT_EQ(Stored(*card)->status, 1);
 }
 
@@ -557,6 +557,103 @@ TEST_F(KpokActions, ADeleteIsSentOnceAndLeavesTheLocalCard)
     EXPECT_TRUE(sandbox.KpokCard(card->bdo_id).isEmpty());
     EXPECT_EQ(facade->DeleteKpokInBdo(*card).Status, bsNotFound);
     EXPECT_EQ(Stored(*card)->bdo_id, card->bdo_id);
+}
+
+// ================================================================ BDO's replies
+
+TEST_F(KpokActions, EveryActionAnsweredAsBdoAnswersIsDoneAndBringsTheCardUpToDate)
+{
+    using TAct = std::function<bool(TBdoApiKpokBF &, const TBdoKpokPtr &)>;
+    const auto done = [](const TActionResult &result) {
+        EXPECT_EQ(result.Message, QString());
+        return result.Success;
+    };
+    const TAct plan = [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return done(f.PlanKpokInBdo(c)); };
+    const TAct updatePlanned = [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) {
+        return done(f.UpdatePlannedKpokInBdo(c));
+    };
+    const TAct updateApproved = [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) {
+        return done(f.UpdateApprovedKpokInBdo(c));
+    };
+    const struct
+    {
+        const char *name;
+        int mode;
+        int from; // BDO's status and the local card's; 0: a new card
+        int role;
+        TAct act;
+        int stored; // the stored card's status after; 0: gone from BDO
+    } cases[] = {
+        // BDO answers the plans with 201 and the card it created.
+        {"receive card's plan", 0, 0, 0, plan, 1},
+        {"transfer card's plan", 1, 0, 0, plan, 1},
+        // BDO answers the updates and the delete with 204 without a body,
+        // the other steps with 200 and a JSON object.
+        {"planned receive card's update", 0, 1, 0, updatePlanned, 1},
+        {"planned transfer card's update", 1, 1, 0, updatePlanned, 1},
+        {"approved receive card's update", 0, 2, 0, updateApproved, 2},
+        {"approved transfer card's update", 1, 2, 0, updateApproved, 2},
+        {"approve", 0, 1, 0, [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return done(f.ApproveKpok(c)); }, 2},
+        {"generate confirmation", 1, 2, 0,
+         [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return done(f.GenerateKpokConfirmation(c)); }, 5},
+        {"receipt confirmation", 1, 5, 2,
+         [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) {
+             return done(f.ConfirmKpokReceipt(c, QStringLiteral("OK"), 3.25));
+         },
+         7},
+        {"transport confirmation", 0, 7, 0,
+         [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) {
+             return done(f.ConfirmKpokTransport(c, QDateTime(QDate(2024, 6, 4), QTime(12, 0))));
+         },
+         4},
+        {"reject", 0, 5, 2,
+         [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return done(f.RejectKpok(c, QStringLiteral("Zła masa"))); }, 6},
+        {"withdraw", 1, 2, 0,
+         [](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return f.WithdrawKpok(c, QStringLiteral("Pomyłka")); }, 3},
+        {"revise", 1, 6, 0,
+         [&](TBdoApiKpokBF &f, const TBdoKpokPtr &c) {
+             TBdoKpok revision;
+             revision.bdo_id = c->bdo_id;
+             revision.wastecode = c->wastecode;
+             revision.mass = 3.0;
+             return done(f.ReviseKpok(c, revision));
+         },
+         5},
+        {"delete", 0, 1, 0,
+         [](TBdoApiKpokBF &f, const TBdoKpokPtr &c) { return f.DeleteKpokInBdo(*c).Status == bsDone; }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBdoKpokPtr card = c.from == 0 ? NewCard(c.mode) : CardInBdo(c.mode, c.from, c.role);
+        // An update sends what the editor changed.
+        card->car_number = QStringLiteral("KR 7R777");
+        messages.clear();
+
+        if (!c.act(*facade, card)) {
+            ADD_FAILURE() << "not done";
+            continue;
+        }
+
+        if (c.stored == 0) {
+            EXPECT_TRUE(sandbox.KpokCard(card->bdo_id).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(SandboxStatus(card->bdo_id), c.stored);
+        const TBdoKpokPtr stored = Stored(*card);
+        EXPECT_EQ(stored->status, c.stored);
+        const QJsonObject inBdo = sandbox.KpokCard(card->bdo_id);
+        if (c.from == c.stored) {
+            // An update stores the card as sent.
+            EXPECT_EQ(stored->car_number, QStringLiteral("KR 7R777"));
+            EXPECT_EQ(inBdo.value("vehicleRegNumber").toString(), QStringLiteral("KR 7R777"));
+            continue;
+        }
+        // Read back from BDO: its number and its side of the card.
+        EXPECT_EQ(stored->version, 2);
+        EXPECT_EQ(stored->number.text(), inBdo.value("cardNumber").toString());
+        EXPECT_EQ(stored->car_number, inBdo.value("vehicleRegNumber").toString());
+        EXPECT_TRUE(messages.isEmpty());
+    }
 }
 
 // ================================================================ bulk action

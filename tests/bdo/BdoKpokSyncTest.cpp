@@ -463,7 +463,7 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
         int skipped = 0;
         for (const QString &line : param.Log)
             skipped += line.startsWith(QStringLiteral("Błąd pobierania KPOK KPOK/F")) &&
-                       line.contains(QStringLiteral(" , karta zostanie pominięta: "));
+                       line.contains(QStringLiteral(", karta zostanie pominięta: "));
         EXPECT_EQ(skipped, c.failures);
         EXPECT_EQ(param.Log.contains(limit), c.aborted);
         // Cards passed over leave the run incomplete, so its time is not kept.
@@ -473,6 +473,27 @@ TEST_F(KpokSync, TheTenthFailedDetailReadStopsTheRunNineDoNot)
             EXPECT_EQ(result.ErrorText, QStringLiteral("Nie udało się pobrać z BDO 9 KPOK, karty zostały pominięte. "
                                                        "Synchronizację należy powtórzyć."));
     }
+}
+
+// A token that runs out during a run is renewed once and the card BDO
+// refused it on is read again; the rest of the run uses the new token.
+TEST_F(KpokSync, ATokenRefusedOnACardsReadIsRenewedAndTheCardRead)
+{
+    AddCards(QStringLiteral("T"), 4, 2, KpokModifiedOn(5));
+    int renewals = 0;
+    kpok->RenewToken = [&](const QString &rejected) {
+        EXPECT_EQ(rejected, token);
+        ++renewals;
+        token = DemoSandboxToken(demo::Eup1);
+        return token;
+    };
+    sandbox.Fault(kKpokSyncPath + "approved/card", TSandboxFault::Http401, 1);
+    TKpokSearchParam param = Param(kKpokCarrier);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << result.ErrorText.toStdString() << param.Log.join('\n').toStdString();
+    EXPECT_EQ(result.Added, 4);
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(renewals, 1);
 }
 
 TEST_F(KpokSync, ANewCardOfAWasteCodeTheCatalogueLacksIsNeitherStoredNorCounted)

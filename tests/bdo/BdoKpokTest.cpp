@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         TBdoSandboxTest::SetUp();
-        rest.SetBaseAddress(sandbox.BaseAddress());
         senderToken = DemoSandboxToken(demo::Eup1);
         receiverToken = DemoSandboxToken(demo::Eup2);
         ASSERT_FALSE(senderToken.isEmpty());
@@ -134,7 +133,8 @@ TEST_F(BdoKpokTest, PlanningAndUpdatingGoToTheRequestsOfTheCardsMode)
         EXPECT_EQ(held.value("additionalInfo").toString(), QStringLiteral("Rejon \"Północ\"\nul. Długa\\2"));
         EXPECT_TRUE(Log().contains(QStringLiteral("API: ") + kKpok + QStringLiteral("create/planned") +
                                    QLatin1String(c.word) + QStringLiteral("; REQUEST: {")));
-        EXPECT_TRUE(Log().contains(QStringLiteral("RESPONSE: {\"kpokId\":\"") + kpokId));
+        // BDO answers with the card it created.
+        EXPECT_TRUE(Log().contains(QStringLiteral("\"kpokId\":\"") + kpokId));
 
         // Stored locally, the card is updated under its id, sent first.
         card.Id = 11;
@@ -269,7 +269,7 @@ TEST_F(BdoKpokTest, ACardLivesThroughApprovalReceiptAndTransport)
         const auto status = rest.GetCardStatus(param, senderToken);
         ASSERT_EQ(status->Status, bsDone) << status->Message.toStdString();
         EXPECT_EQ(status->CardStatus, step.status);
-        EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("printingpage/receive/"));
+        EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("printingpage/receive"));
         const auto details = rest.GetCardDetails(param, senderToken);
         ASSERT_EQ(details->Status, bsDone) << details->Message.toStdString();
         EXPECT_EQ(details->Card->kpokId, id);
@@ -293,7 +293,7 @@ TEST_F(BdoKpokTest, ACardLivesThroughApprovalReceiptAndTransport)
     TBdoKpok transfer = NewCard(1);
     const QString transferId = Plan(transfer);
     EXPECT_EQ(rest.GetTransferCardStatus({transferId, 0, 1, 0}, senderToken)->CardStatus, 1);
-    EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("printingpage/transfer/"));
+    EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("printingpage/transfer"));
     EXPECT_EQ(rest.GetReceiveCardStatus({transferId, 0, 1, 0}, senderToken)->Status, bsNotFound);
 }
 
@@ -466,7 +466,7 @@ TEST_F(BdoKpokTest, FailuresAndEmptyRepliesBecomeCodes)
     const QString id = Plan(card);
     const QString details = kKpok + QStringLiteral("planned/card");
     const QString approve = kKpok + QStringLiteral("approve/card");
-    const QString status = kKpok + QStringLiteral("printingpage/transfer/");
+    const QString status = kKpok + QStringLiteral("printingpage/transfer");
     const struct
     {
         QString endpoint;
@@ -524,8 +524,8 @@ TEST_F(BdoKpokTest, IdsCannotAddParametersOrMembers)
 {
     const QString odd = QStringLiteral("x\"&CompanyType=Carrier");
     rest.GetCardDetails({odd, 0, 0, 0}, senderToken);
-    // Status 0 has no path word: the path keeps its two slashes.
-    EXPECT_TRUE(LastRequest().target.contains("Kpok//card?KpokId=x%22%26CompanyType%3DCarrier&CompanyType=Sender"))
+    // Status 0 has no path word: it is left out, never a doubled slash.
+    EXPECT_TRUE(LastRequest().target.endsWith("/Kpok/card?KpokId=x%22%26CompanyType%3DCarrier&CompanyType=Sender"))
         << LastRequest().target.toStdString();
     rest.GetCardStatus({odd, 0, 1, 0}, senderToken);
     EXPECT_EQ(LastRequest().Query(QStringLiteral("KpokId")), odd);

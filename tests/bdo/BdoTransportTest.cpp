@@ -29,16 +29,34 @@ TSandboxReply Reply(int status, const QByteArray &body)
     return reply;
 }
 
+// BDO's rate limit, and the time it asks to wait.
+TSandboxReply RateLimitReply(const QByteArray &reset)
+{
+    TSandboxReply reply = Reply(429, "Too many requests");
+    reply.headers = {{"x-rate-limit-remaining", "0"}, {"x-rate-limit-reset", reset}};
+    return reply;
+}
+
 } // namespace
 
-TEST(BdoRestBase, PathsAreAppendedUnchangedToTheAddress)
+TEST(BdoRestBase, PathsHaveExactlyOneSlashBetweenTheirParts)
 {
     CreateSettings().BdoApiAddress = QStringLiteral("https://bdo.example/");
     TBdoRestBase rest;
-    EXPECT_EQ(rest.ApiUrl(QStringLiteral("WasteRegister/v1/Auth/getEupList")),
-              "https://bdo.example/api/WasteRegister/v1/Auth/getEupList");
-    EXPECT_EQ(rest.ApiUrl(QStringLiteral("/WasteRegister/WasteTransferCard/v1/Kpo/x")),
-              "https://bdo.example/api//WasteRegister/WasteTransferCard/v1/Kpo/x");
+    const std::pair<const char *, const char *> urls[] = {
+        {"WasteRegister/v1/Auth/getEupList", "https://bdo.example/api/WasteRegister/v1/Auth/getEupList"},
+        // BDO answers a doubled slash with 404.
+        {"/WasteRegister/WasteTransferCard/v1/Kpo/x",
+         "https://bdo.example/api/WasteRegister/WasteTransferCard/v1/Kpo/x"},
+        {"a//b/?q=1//2&r=/", "https://bdo.example/api/a/b?q=1//2&r=/"},
+        // The health check's path names "api" itself.
+        {"api/WasteRegister/WasteTransferCard/v1/HealthCheck",
+         "https://bdo.example/api/api/WasteRegister/WasteTransferCard/v1/HealthCheck"},
+    };
+    for (const auto &[path, url] : urls)
+        EXPECT_EQ(rest.ApiUrl(QString::fromLatin1(path)), QString::fromLatin1(url)) << path;
+    EXPECT_EQ(BdoApiPath({u"WasteRegister/WasteTransferCard/v1/Kpo/", u"", u"/card/"}),
+              QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/card"));
 }
 
 TEST(BdoHttpClient, PlainHttpIsRefusedForOtherMachines)
@@ -119,13 +137,9 @@ TEST_F(BdoTransportTest, EveryFaultGivesItsResponseCode)
         {TSandboxFault::Http500, 1, 7, "500 Internal server error", 1},
         {TSandboxFault::Drop, -1, 7, "-1 12030 (-1)", -1},
         {TSandboxFault::Delay, 1, 2, "Przekroczono czas oczekiwania na odpowiedź BDO.", 1},
-        // The rate-limit resend stops at its cap (3 here) and ends as an error.
-        {TSandboxFault::Http429, 4, 7, "429 Too many requests", 4},
-        {TSandboxFault::NotFoundText, 4, 7, "200 Not found\n", 4},
     };
     TBdoRestSearch rest;
     QuickTimeouts(rest);
-    rest.Client().RateLimitMaxResends = 3;
     for (const TCase &c : cases) {
         sandbox.ClearRequests();
         sandbox.Fault(kSearchCompany, c.fault, c.times, c.fault == TSandboxFault::Delay ? 1000 : 0);
@@ -188,7 +202,7 @@ TEST_F(BdoTransportTest, RateLimitIsResentAndLoggedWithoutTheToken)
     Settings().LogBdoLimit = true;
     TBdoRestSearch rest;
     QuickTimeouts(rest);
-    sandbox.Fault(kSearchCompany, TSandboxFault::Http429, 2);
+    sandbox.Script(kSearchCompany, RateLimitReply("0"), 2);
     sandbox.Fault(kSearchCompany, TSandboxFault::NotFoundText, 1);
 
     const auto response = rest.SearchCompany(QStringLiteral("Przykładowa"), token);
@@ -200,10 +214,10 @@ TEST_F(BdoTransportTest, RateLimitIsResentAndLoggedWithoutTheToken)
         EXPECT_EQ(request.target, requests[0].target);
 
     const QStringList log = LogMessages();
-    EXPECT_EQ(log.count(QStringLiteral("HTTP 429 0 1")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("HTTP 429 0 0")), 2);
     EXPECT_EQ(log.count(QStringLiteral("API 123")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Authorization=Bearer ***")));
-    EXPECT_TRUE(log.contains(QStringLiteral("API limit: 0 1 Too many requests")));
+    EXPECT_TRUE(log.contains(QStringLiteral("API limit: 0 0 Too many requests")));
     EXPECT_FALSE(Log().contains(token));
 }
 
@@ -221,15 +235,85 @@ TEST_F(BdoTransportTest, LimitLinesOnlyWithTheSetting)
     }
 }
 
+// The wait is the one BDO asks for, as long as the request's patience
+// lasts; then, and when BDO asks for longer than that, the request fails with
+// a Polish text saying so and when to try again.
+TEST_F(BdoTransportTest, RateLimitWaitsAsBdoSaysWithinItsPatience)
+{
+    const QString prefix = QStringLiteral("BDO ogranicza liczbę zapytań z tego konta i chwilowo ich nie przyjmuje. ");
+    const struct
+    {
+        const char *name;
+        TSandboxReply reply;
+        int requests;
+        QString wait;     // the log line of each wait
+        QString tryAgain; // the end of the message
+    } cases[] = {
+        // 2.5 s of patience: two waits of a second, the third not begun.
+        {"429 for good", TBdoSandbox::FaultReply(TSandboxFault::Http429), 3,
+         QStringLiteral("Limit zapytań BDO: ponowienie za 1000 ms"),
+         QStringLiteral("Należy spróbować ponownie po godzinie ")},
+        // Longer than the patience: not waited for at all.
+        {"a minute", RateLimitReply("60"), 1, QString(), QStringLiteral("Należy spróbować ponownie po godzinie ")},
+        // Without a time: the short wait, up to the cap of resends (3 here).
+        {"Not found text", TBdoSandbox::FaultReply(TSandboxFault::NotFoundText), 4,
+         QStringLiteral("Limit zapytań BDO: ponowienie za 200 ms"),
+         QStringLiteral("Należy spróbować ponownie za kilka minut.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.ClearScripts();
+        sandbox.ClearRequests();
+        sandbox.Script(kSearchCompany, c.reply, -1);
+        TBdoRestSearch rest;
+        rest.Client().RateLimitPatience = 2500;
+        rest.Client().RateLimitMaxResends = 3;
+        const QStringList logBefore = LogMessages();
+        const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
+        EXPECT_EQ(response->Status, 7);
+        EXPECT_TRUE(response->Message.startsWith(prefix + c.tryAgain)) << response->Message.toStdString();
+        EXPECT_EQ(sandbox.Requests(kSearchCompany).size(), c.requests);
+        const QStringList waits = LogMessages().mid(logBefore.size()).filter(QStringLiteral("Limit zapytań BDO"));
+        EXPECT_EQ(waits, QStringList(c.requests - 1, c.wait));
+    }
+}
+
+TEST(BdoHttpClient, RateLimitResetIsReadAsSecondsOrAsAMoment)
+{
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+    const struct
+    {
+        QByteArray value;
+        std::optional<qint64> ms;
+    } cases[] = {
+        {"1", 1000},
+        {" 0.25 ", 250},
+        {"0", 0},
+        {"-5", 0},
+        {QByteArray::number(now.toSecsSinceEpoch() + 30), 30000},
+        {"2026-03-02T10:00:45Z", 45000},
+        {"2026-03-02T10:00:00.5000000Z", 500},
+        {"Mon, 02 Mar 2026 10:01:00 GMT", 60000},
+        {"2026-03-02T09:00:00Z", 0},
+        {"", std::nullopt},
+        {"jutro", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BdoRateLimitResetMs(c.value, now), c.ms) << c.value.constData();
+}
+
 TEST_F(BdoTransportTest, StopRequestEndsTheRateLimitResend)
 {
     TBdoRestSearch rest;
     rest.Client().RateLimitWait = 60000;
+    rest.Client().RateLimitPatience = 120000;
     sandbox.Fault(kSearchCompany, TSandboxFault::Http429, -1);
     TLongRun run;
     QTimer::singleShot(50, [] { TMainThreadPump::RequestStop(); });
     const auto response = rest.SearchCompany(QStringLiteral("x"), QStringLiteral("t"));
     EXPECT_EQ(response->Status, 7);
+    // Stopped, not refused for good.
+    EXPECT_EQ(response->Message, QStringLiteral("429 Too many requests"));
     EXPECT_EQ(sandbox.Requests(kSearchCompany).size(), 1);
 }
 
@@ -258,9 +342,19 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
         TSandboxReply reply;
         QString message;
     };
+    // The parser's English text goes to the log only.
     const TCase cases[] = {
-        {"malformed", TBdoSandbox::FaultReply(TSandboxFault::Malformed), {}},
-        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated), {}},
+        // The sandbox's malformed body never closes its list and object.
+        {"malformed", TBdoSandbox::FaultReply(TSandboxFault::Malformed),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"a value missing", Reply(200, R"({"companyId": })"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
+        {"truncated", TBdoSandbox::FaultReply(TSandboxFault::Truncated),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"cut after a comma", Reply(200, R"({"companyId":"c",)"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
+        {"a page of HTML", Reply(200, "<html><body>Błąd</body></html>"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
         {"empty", TBdoSandbox::FaultReply(TSandboxFault::Empty),
          QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych")},
         {"a list for an object", Reply(200, "[]"), QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu.")},
@@ -273,12 +367,10 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
         std::unique_ptr<TBdoCompanyResponse> response;
         ASSERT_NO_THROW(response = rest.GetCompanyById(demo::CompanyId, token)) << c.name;
         EXPECT_EQ(response->Status, 7) << c.name;
-        EXPECT_TRUE(response->Message.startsWith(QStringLiteral("Nieprawidłowa odpowiedź BDO: "))) << c.name;
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(response->Message, c.message) << c.name;
-        }
+        EXPECT_EQ(response->Message, c.message) << c.name;
         EXPECT_TRUE(LogMessages().contains(QStringLiteral("Error:") + response->Message)) << c.name;
     }
+    EXPECT_FALSE(LogMessages().filter(QStringLiteral("BDO reply not read: unterminated")).isEmpty());
     // The complete object is read.
     sandbox.Script(company, Reply(200, complete));
     EXPECT_EQ(rest.GetCompanyById(demo::CompanyId, token)->Status, 1);

@@ -6,11 +6,13 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpoPlaceUnit.h"
 #include "BdoRestKpoUnit.h"
 #include "BdoSandbox.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
@@ -455,6 +457,181 @@ TEST_F(KpoActions, DeletingAPlannedCardIsSentOnce)
     TBdoKpoPtr other = PlannedCard();
     EXPECT_EQ(facade.DeleteKpoInBdo(*other).Status, bsDone);
     EXPECT_TRUE(sandbox.KpoCard(other->bdo_id).isEmpty() || BdoStatus(other->bdo_id) != 1);
+}
+
+// ================================================================ BDO's replies
+
+TEST_F(KpoActions, EveryActionAnsweredAsBdoAnswersIsDoneAndBringsTheCardUpToDate)
+{
+    using TAct = std::function<TActionResult(TBdoApiKpoBF &, const TBdoKpoPtr &)>;
+    const auto deleted = [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) {
+        const TBdoResponse response = f.DeleteKpoInBdo(*c);
+        TActionResult result;
+        result.Success = response.Status == bsDone;
+        result.Message = response.Message;
+        return result;
+    };
+    const struct
+    {
+        const char *name;
+        int from; // BDO's status and the local card's; 0: a new card
+        int role;
+        TAct act;
+        int stored; // the stored card's status after; 0: gone from BDO
+    } cases[] = {
+        // BDO answers the plan with 201 and the card it created.
+        {"plan", 0, 0, [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.PlanKpoInBdo(c); }, 1},
+        {"update of a planned card", 1, 0,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.UpdatePlannedKpoInBdo(c); }, 1},
+        // From here on BDO answers 204 without a body, except where noted.
+        {"update of an approved card", 2, 0,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.UpdateApprovedKpoInBdo(c); }, 2},
+        {"approve", 1, 0, [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.ApproveKpo(c); }, 2},
+        {"generate confirmation", 2, 0,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.GenerateKpoConfirmation(c); }, 5},
+        // 200 with a JSON object.
+        {"carrier's confirmation", 2, 1,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) {
+             return f.CarrierGenerateKpoConfirmation(c, QStringLiteral("WZ 777"),
+                                                     QDateTime(QDate(2026, 12, 16), QTime(6, 5)));
+         },
+         5},
+        {"receipt confirmation", 5, 2,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.ConfirmKpoReceipt(c, QStringLiteral("OK"), 1.25); }, 7},
+        // 200 with a JSON object.
+        {"transport confirmation", 7, 1, [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.ConfirmKpoTransport(c); },
+         4},
+        {"reject", 5, 2,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.RejectKpo(c, QStringLiteral("Niezgodna masa")); }, 6},
+        {"withdraw", 2, 0,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) { return f.WithdrawKpo(c, QStringLiteral("Pomyłka")); }, 3},
+        {"revise", 6, 0,
+         [](TBdoApiKpoBF &f, const TBdoKpoPtr &c) {
+             TBdoKpo revised = *c;
+             revised.mass = 1.25;
+             return f.ReviseKpo(c, revised);
+         },
+         5},
+        {"delete", 1, 0, deleted, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBdoKpoPtr card = NewCard();
+        if (c.from > 0) {
+            TBdoKpoPtr planned = PlannedCard();
+            Walk(planned->bdo_id, 1, c.from);
+            card = c.role == 0 ? planned : LocalCopy(*planned, c.role, c.from);
+            card->status = c.from;
+            Mirror().StoreBdoKpo(card);
+        }
+        // An update sends what the editor changed.
+        card->mass = 2.25;
+        messages.clear();
+
+        const TActionResult result = c.act(facade, card);
+
+        EXPECT_EQ(result.Message, QString());
+        if (!result.Success) {
+            ADD_FAILURE() << "not done";
+            continue;
+        }
+        if (c.stored == 0) {
+            EXPECT_TRUE(sandbox.KpoCard(card->bdo_id).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(BdoStatus(card->bdo_id), c.stored);
+        auto stored = std::make_shared<TBdoKpo>();
+        stored->Id = card->Id;
+        Mirror().LoadBdoKpo(*stored);
+        EXPECT_EQ(stored->status, c.stored);
+        const QJsonObject inBdo = sandbox.KpoCard(card->bdo_id);
+        if (c.from == c.stored) {
+            // An update stores the card as sent.
+            EXPECT_DOUBLE_EQ(stored->mass, 2.25);
+            EXPECT_DOUBLE_EQ(inBdo.value("wasteMass").toDouble(), 2.25);
+            continue;
+        }
+        // Read back from BDO: its number and its side of the card.
+        EXPECT_EQ(stored->version, 2);
+        EXPECT_EQ(stored->number.text(), inBdo.value("cardNumber").toString());
+        EXPECT_DOUBLE_EQ(stored->mass, inBdo.value("wasteMass").toDouble());
+        EXPECT_FALSE(Log().contains(QStringLiteral("KPO REFRESH")));
+        EXPECT_TRUE(messages.isEmpty());
+    }
+}
+
+TEST_F(KpoActions, AServiceWasteCardKeepsItsPlaceWhenBdoLeavesTheCodeOut)
+{
+    // The program's look-up of the place by its code, for this test only.
+    struct TPlaces
+    {
+        std::function<TKpoPlace(const QString &)> saved = KpoPlaceByTerytHook();
+        ~TPlaces()
+        {
+            KpoPlaceByTerytHook() = saved;
+            CachedVoivodshipList().clear();
+        }
+    } places;
+    db.Dao().GetVoivodships(CachedVoivodshipList());
+    InstallKpoPlaceLookup();
+    const QString teryt = db.ScalarText(
+        QStringLiteral("SELECT FIRST 1 \"teryt\" FROM \"adm_commune\" WHERE \"teryt\"<>'' ORDER BY \"id\""));
+    const TKpoPlace place = KpoPlaceByTerytHook()(teryt);
+    ASSERT_TRUE(place.commune && place.poviat && place.voivodship);
+
+    TBdoKpoPtr card = NewCard();
+    card->service_produced = true;
+    card->service_comment = QStringLiteral("Serwis klimatyzacji");
+    card->voivodship = place.voivodship;
+    card->poviat = place.poviat;
+    card->commune = place.commune;
+    const bool planned = facade.PlanKpoInBdo(card).Success && facade.ApproveKpo(card).Success;
+    // Withdrawn, the card's details come without the place's code.
+    const TActionResult withdrawn = facade.WithdrawKpo(card, QStringLiteral("Pomyłka"));
+
+    ASSERT_TRUE(planned);
+    ASSERT_TRUE(withdrawn.Success) << withdrawn.Message.toStdString();
+    EXPECT_EQ(sandbox.KpoCard(card->bdo_id).value("wasteGeneratedTerytPk").toString(), teryt);
+    auto stored = std::make_shared<TBdoKpo>();
+    stored->Id = card->Id;
+    Mirror().LoadBdoKpo(*stored);
+    EXPECT_EQ(stored->status, 3);
+    EXPECT_TRUE(stored->service_produced);
+    EXPECT_EQ(IdOf(stored->commune), place.commune->Id);
+    EXPECT_EQ(IdOf(stored->poviat), place.poviat->Id);
+    EXPECT_EQ(stored->service_comment.text(), QStringLiteral("Serwis klimatyzacji"));
+}
+
+TEST_F(KpoActions, BdosPlaceReplacesTheLocalOneUnlessItLeftTheCodeOut)
+{
+    auto local = std::make_shared<TCommune>();
+    local->Id = 1;
+    auto fromBdoCommune = std::make_shared<TCommune>();
+    fromBdoCommune->Id = 2;
+    const struct
+    {
+        int status;
+        bool serviceWaste;
+        TCommunePtr bdoPlace;
+        int kept;
+    } cases[] = {
+        {1, true, nullptr, 0}, {2, true, nullptr, 0},        {5, true, nullptr, 0},
+        {3, true, nullptr, 1}, {4, true, nullptr, 1},        {6, true, nullptr, 1},
+        {7, true, nullptr, 1}, {7, true, fromBdoCommune, 2}, {7, false, nullptr, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status * 10 + int(c.serviceWaste));
+        TBdoKpo card = *NewCard();
+        card.service_produced = true;
+        card.commune = local;
+        TBdoKpo fromBdo;
+        fromBdo.status = c.status;
+        fromBdo.service_produced = c.serviceWaste;
+        fromBdo.commune = c.bdoPlace;
+        TBdoApiKpoBF::CopyBdoKpoFields(card, fromBdo);
+        EXPECT_EQ(IdOf(card.commune), c.kept);
+        EXPECT_EQ(card.service_produced, c.serviceWaste);
+    }
 }
 
 // ================================================================ bulk actions

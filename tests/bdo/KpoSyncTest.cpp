@@ -9,9 +9,12 @@
 #include "BeansBdo.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
+#include "MainThreadPump.h"
 #include "ProgramUtils.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTimer>
 
 namespace {
 
@@ -263,6 +266,22 @@ TEST_F(KpoSync, CardWhoseLocalCopyIsIncompleteIsReadAgain)
     EXPECT_EQ(Rows(QStringLiteral("\"version\"=2")), 20);
 }
 
+// A token that runs out during a run is renewed once, as the search and the
+// card actions do, and the card BDO refused it on is read again.
+TEST_F(KpoSync, TokenRefusedOnACardsReadIsRenewedAndTheCardRead)
+{
+    AddMarchCards(12); // 6 approved, 5 with a generated confirmation, 1 planned
+    ASSERT_FALSE(Token(Context().CurrentDepartment).isEmpty());
+    const int tokens = sandbox.TokensIssued();
+    sandbox.Fault(SyncEndpoint("approved/card"), TSandboxFault::Http401, 1);
+    TKpoSearchParam param = March(0);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_TRUE(result.Success) << Text(result) << param.Log.join('\n').toStdString();
+    EXPECT_EQ(result.Added, 12);
+    EXPECT_EQ(Rows(), 12);
+    EXPECT_EQ(sandbox.TokensIssued(), tokens + 1);
+}
+
 TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
 {
     AddMarchCards(30); // 15 approved, 12 with a generated confirmation, 3 planned
@@ -274,7 +293,7 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
         const TKpoSearchResult result = Run(param);
         const QStringList errors = param.Log.filter(QStringLiteral("Błąd pobierania KPO KPO/2024/"));
         EXPECT_EQ(errors.size(), failing);
-        EXPECT_TRUE(errors.first().endsWith(QStringLiteral(" , karta zostanie pominięta: 500 Internal server error")))
+        EXPECT_TRUE(errors.first().endsWith(QStringLiteral(", karta zostanie pominięta: 500 Internal server error")))
             << errors.first().toStdString();
         if (failing == 9) {
             // The others are stored, but a run that passed cards over is no
@@ -297,6 +316,34 @@ TEST_F(KpoSync, TenthFailedDetailReadAbortsTheRunNineDoNot)
         // What was read ahead and not taken is not left behind for the next request.
         EXPECT_EQ(facade.Rest().Client().StartedAheadCount(), 0);
     }
+}
+
+// A card whose mass is no number BDO could mean is not stored: the run
+// names it and why, and ends as one that passed a card over.
+TEST_F(KpoSync, CardWithAMassThatIsNoNumberIsNotStoredAndTheRunSaysWhich)
+{
+    QList<QJsonObject> cards;
+    for (int n = 1; n <= 4; ++n)
+        cards << BdoCard(n, 2, n);
+    cards[1][QStringLiteral("wasteMass")] = QStringLiteral("NaN");
+    cards[2][QStringLiteral("wasteMass")] = -3;
+    sandbox.AddKpoCards(cards);
+    TKpoSearchParam param = March(0);
+    const TKpoSearchResult result = Run(param);
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(result.ErrorText, QStringLiteral("Nie udało się pobrać z BDO 2 KPO, karty zostały pominięte. "
+                                               "Synchronizację należy powtórzyć."));
+    QStringList skipped = param.Log.filter(QStringLiteral("Błąd pobierania KPO "));
+    skipped.sort();
+    EXPECT_EQ(skipped,
+              (QStringList{QStringLiteral("Błąd pobierania KPO KPO/2024/000002, karta zostanie pominięta: "
+                                          "Nieprawidłowa karta z BDO: pole \"wasteMass\" nie jest poprawną masą "
+                                          "(\"NaN\")."),
+                           QStringLiteral("Błąd pobierania KPO KPO/2024/000003, karta zostanie pominięta: "
+                                          "Nieprawidłowa karta z BDO: pole \"wasteMass\" nie jest poprawną masą "
+                                          "(\"-3\").")}));
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("\"mass\" = 1.5")), 2);
 }
 
 TEST_F(KpoSync, DuplicatedIdsAreCountedAndTheCardStillStored)
@@ -451,6 +498,53 @@ TEST_F(KpoSync, PageThatCannotBeReadFailsTheRunAndSaysSoInPolish)
         EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(DetailReads(), 0);
     }
+}
+
+// An account BDO keeps limiting: the transport's waits and the run's reads
+// of a page again share one patience, so the user is told within seconds
+// (and when to try again), not after hundreds of requests; a stop during a
+// wait ends the run at once.
+TEST_F(KpoSync, RateLimitedAccountIsToldWithinSecondsAndAStopEndsTheRunAtOnce)
+{
+    AddMarchCards(10);
+    ASSERT_FALSE(Token(Context().CurrentDepartment).isEmpty());
+    sandbox.Fault(SyncEndpoint("sender/search"), TSandboxFault::Http429, -1);
+
+    QElapsedTimer clock;
+    clock.start();
+    TKpoSearchParam param = March(0);
+    TKpoSearchResult result = Run(param);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LE(sandbox.Requests().size(), 20);
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("BDO ogranicza liczbę zapytań z tego konta i chwilowo ich "
+                                                           "nie przyjmuje. Należy spróbować ponownie po godzinie ")))
+        << Text(result);
+    EXPECT_TRUE(param.Log.contains(result.ErrorText));
+    EXPECT_EQ(Rows(), 0);
+
+    // Limited on the cards' reads: no card after the limit is asked for.
+    sandbox.ClearScripts();
+    sandbox.Fault(SyncEndpoint("approved/card"), TSandboxFault::Http429, -1);
+    param = March(0);
+    result = Run(param);
+    EXPECT_LE(DetailReads(), 20);
+    EXPECT_TRUE(param.Aborted);
+    EXPECT_TRUE(result.ErrorText.startsWith(QStringLiteral("BDO ogranicza liczbę zapytań"))) << Text(result);
+    EXPECT_EQ(param.Log.last(), result.ErrorText);
+    EXPECT_EQ(Rows(), 0);
+
+    // The stop ends the wait of a second: nothing is sent again.
+    sandbox.ClearScripts();
+    sandbox.Fault(SyncEndpoint("sender/search"), TSandboxFault::Http429, -1);
+    TLongRun run;
+    QTimer::singleShot(300, [] { TMainThreadPump::RequestStop(); });
+    param = March(0);
+    result = Run(param);
+    EXPECT_EQ(sandbox.Requests().size(), 1);
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.ErrorText.isEmpty()) << "stopped, as the user asked: " << Text(result);
+    EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(KpoSync, NoCardIsLostOrDoubledWhenEveryFifthRequestIsDropped)

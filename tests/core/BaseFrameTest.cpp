@@ -198,9 +198,9 @@ TEST(WelcomePanel, ShowsTheStartWarning)
     frame.StartMessage = [&] { return message; };
     frame.ResetFrame();
     EXPECT_TRUE(frame.WarningLabel->text().isEmpty());
-    message = QStringLiteral("Nie udalo się nawiązać połączenia z bazą.");
+    message = QStringLiteral("Nie udało się nawiązać połączenia z bazą.");
     frame.ResetFrame();
-    EXPECT_EQ(frame.WarningLabel->text(), QStringLiteral("UWAGA!<br><br>Nie udalo się nawiązać połączenia z bazą."));
+    EXPECT_EQ(frame.WarningLabel->text(), QStringLiteral("UWAGA!<br><br>Nie udało się nawiązać połączenia z bazą."));
     message.clear();
     frame.ResetFrame();
     EXPECT_FALSE(frame.WarningLabel->text().isEmpty()) << "without a warning it keeps what it showed";

@@ -275,3 +275,42 @@ TEST_F(CachedListsTest, SpreadsheetLookups)
     EXPECT_EQ(search.FindContrahentByText(S("Nowy")), nullptr);
     EXPECT_TRUE(reads.empty());
 }
+
+// The index the imports build answers what the walk over the lists answers,
+// names the collator calls equal without being equal letter for letter
+// included.
+TEST_F(CachedListsTest, SpreadsheetLookupIndexAnswersAsTheWalk)
+{
+    auto code = [](int id, const char *text) {
+        return MakeBean<TWasteCode>(id, [&](TWasteCode &c) { c.code = S(text); });
+    };
+    CachedWasteCodeList() = {code(1, "15 01"), code(2, "15 01 10*"), code(3, "15 01 10*")};
+    std::vector<const char *> names = {"Ekotrans", "Żwirownia", "EKOTRANS", "Straße", "STRASSE", "ekotrans ",
+                                       "Łąka",     "łąka",      "Laka",     "",       "Ekotrans"};
+    TContrahentList contractors;
+    for (int i = 0; i < int(names.size()); ++i)
+        contractors.push_back(MakeBean<TContrahent>(i + 1, [&](TContrahent &c) { c.short_name = S(names[i]); }));
+    CachedContrahentList() = contractors;
+    CachedCompanyDepartments() = {MakeBean<TDepartment>(1, [](TDepartment &d) { d.name = S("Zakład A"); }),
+                                  MakeBean<TDepartment>(2, [](TDepartment &d) { d.name = S("Zakład A"); })};
+    auto withDeps = contractors[0];
+    for (int i = 0; i < 4; ++i)
+        withDeps->departments.push_back(
+            MakeBean<TContrahentDep>(i + 1, [&](TContrahentDep &d) { d.name = S(i % 2 ? "BAZA" : "Baza"); }));
+
+    const TExcelSearchBeanUtils walk;
+    TExcelSearchIndex index;
+    const char *queries[] = {"ekotrans", "EkoTrans", "strasse", "STRAßE",   "ŁĄKA",     "laka",      "Zwirownia",
+                             "",         "Baza",     "baza ",   "Zakład A", "zakład a", "15 01 10*", "15 01"};
+    for (const char *query : queries) {
+        const QString text = S(query);
+        EXPECT_EQ(IdOf(index.FindContrahentByText(text)), IdOf(walk.FindContrahentByText(text))) << query;
+        EXPECT_EQ(IdOf(index.FindContrahentDepartmentByName(withDeps.get(), text)),
+                  IdOf(walk.FindContrahentDepartmentByName(withDeps.get(), text)))
+            << query;
+        EXPECT_EQ(IdOf(index.FindDepartmentByName(text)), IdOf(walk.FindDepartmentByName(text))) << query;
+        EXPECT_EQ(IdOf(index.FindWasteCodeByCode(text)), IdOf(walk.FindWasteCodeByCode(text))) << query;
+    }
+    EXPECT_EQ(IdOf(index.FindContrahentByText(S("ekotrans"))), 11) << "the last of equal names";
+    EXPECT_EQ(index.FindContrahentDepartmentByName(nullptr, S("baza")), nullptr);
+}

@@ -140,6 +140,50 @@ TEST_F(ComboHelpersTest, ContractorDepartmentsSkipTheDeletedOnes)
     EXPECT_EQ(Items(combo), QStringList{"Brak"});
 }
 
+// The person combos: a contractor's persons after "Brak"; the company's
+// persons, then the department's. Every choice maps back to its person.
+TEST_F(ComboHelpersTest, PersonCombosListTheOwnersPersonsByName)
+{
+    const auto person = [](int id, const char *name, const char *surname) {
+        auto bean = Bean<TPerson>(id);
+        bean->name = QString::fromUtf8(name);
+        bean->surname = QString::fromUtf8(surname);
+        return bean;
+    };
+    TContrahent contrahent;
+    contrahent.persons = {person(41, "Jan", "Kowalski"), person(42, "Anna", "Nowak"), person(43, "Ewa", "Lis")};
+    contrahent.persons[0]->Deleted = true;
+    TPersonList shown = PopulateOwnerPersonCombo(&combo, &contrahent, contrahent.persons[2].get(), true);
+    EXPECT_EQ(Items(combo), (QStringList{"Brak", "Anna Nowak", "Ewa Lis"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ewa Lis"));
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(ComboBean(&combo, shown)->Id, 42);
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(ComboBean(&combo, shown), nullptr);
+    PopulateOwnerPersonCombo(&combo, &contrahent, nullptr, true);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Brak"));
+    PopulateOwnerPersonCombo(&combo, &contrahent, nullptr, false);
+    EXPECT_EQ(Items(combo), (QStringList{"Anna Nowak", "Ewa Lis"}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    PopulateOwnerPersonCombo(&combo, nullptr, nullptr, true);
+    EXPECT_EQ(Items(combo), QStringList{"Brak"});
+
+    auto company = Bean<TCompany>(1);
+    company->persons = {person(51, "Marta", "Wiśniewska")};
+    auto department = Bean<TDepartment>(2);
+    department->persons = {person(61, "Tomasz", "Wieczorek"), person(62, "Piotr", "Zając")};
+    WorkingContext().CurrentCompany = company;
+    WorkingContext().CurrentDepartment = department;
+    shown = PopulateCompanyPersonCombo(&combo, department->persons[0].get());
+    EXPECT_EQ(Items(combo), (QStringList{"Marta Wiśniewska", "Tomasz Wieczorek", "Piotr Zając"}));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(ComboBean(&combo, shown)->Id, 61);
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(ComboBean(&combo, shown)->Id, 51);
+    PopulateCompanyPersonCombo(&combo, nullptr);
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
 TEST_F(ComboHelpersTest, TheDropDownFitsItsItems)
 {
     struct TCase

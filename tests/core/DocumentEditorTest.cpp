@@ -159,6 +159,7 @@ public:
         services.TopFrame = [this] { return m_stack.empty() ? nullptr : m_stack.back(); };
         services.ShowInfo = [this](const QString &text) { shown << text; };
         services.ShowToast = [](const QString &) {};
+        services.UpdateRecordNavigation = [] {};
     }
     ~TFrameStack() { ResetMainServices(); }
     TBaseFrame *Top() const { return m_stack.empty() ? nullptr : m_stack.back(); }

@@ -1,9 +1,11 @@
 #include "DialogMessageUnit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,58 @@ TEST(MessageDialog, TextSizesTheDialog)
     EXPECT_EQ(wide.width(), wide.SizeLabel->width() + 40);
 }
 
+// A long message (the update's failure, with the step, the server's error,
+// the backup file and the log) wraps to the screen: the box is never wider
+// than the screen's available width, and every line of it is inside the box.
+TEST(MessageDialog, ALongTextWrapsToTheScreensWidth)
+{
+    const QString text =
+        QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n"
+                       "Nie udało się zaktualizować bazy danych do wersji B.48 (krok B.27 -> B.28):\n"
+                       "unsuccessful metadata update CREATE TABLE bdo_keok_element_abroad failed Table "
+                       "bdo_keok_element_abroad already exists\n\nCzy przywrócić bazę danych z kopii wykonanej przed "
+                       "przerwaną aktualizacją (14.12.2026 08:15, plik /home/referent/.local/share/Veltrano/TavorinM/"
+                       "kopie/przed-aktualizacja-3f2a1b4c5d6e.fbk) i wykonać aktualizację od nowa? Zmiany zapisane w "
+                       "bazie danych po wykonaniu tej kopii zostaną utracone. Przed przywróceniem zamknij program na "
+                       "pozostałych stanowiskach.");
+    TDialogMessageForm oneLine;
+    oneLine.SetDialogKind(DialogKindYesNo);
+    oneLine.SetMessageText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    oneLine.FitToArea(QRect(0, 0, 100000, 1000));
+    ASSERT_GT(oneLine.width(), 2000) << "the text is one line wider than any screen";
+
+    for (const QRect &area : {QRect(0, 0, 1366, 728), QRect(0, 0, 1920, 1040)}) {
+        TDialogMessageForm form;
+        form.SetDialogKind(DialogKindYesNo);
+        form.SetMessageText(text);
+        form.FitToArea(area);
+        EXPECT_LE(form.width(), area.width()) << area.width();
+        EXPECT_EQ(form.width(), MessageTextWidthLimit(area.width()) + 40) << area.width();
+        EXPECT_LT(form.height(), area.height()) << area.width();
+        QLabel &label = *form.MessageLabel;
+        EXPECT_TRUE(label.wordWrap());
+        EXPECT_LE(label.x() + label.width(), form.width()) << area.width();
+        EXPECT_GE(label.height(), label.heightForWidth(label.width())) << "no line cut off";
+        EXPECT_GE(form.YesBtn->y(), label.y() + label.height()) << "the buttons below the text";
+    }
+}
+
+// A box centred on a point far off the screen is shown on the screen.
+TEST(MessageDialog, PlacedInsideTheScreen)
+{
+    TDialogMessageForm form;
+    form.SetDialogKind(DialogKindOk);
+    form.SetMessageText(QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("słowo ")));
+    QRect shown;
+    QTimer::singleShot(0, &form, [&] {
+        shown = form.frameGeometry();
+        form.OkBtn->click();
+    });
+    form.ShowCentredAt(QPoint(-1290, 300));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << " " << shown.width() << " on " << screen.width();
+}
+
 TEST(MessageDialog, EachButtonGivesItsAnswer)
 {
     struct Case
@@ -169,6 +223,58 @@ TEST(MessageDialog, ClosedWithoutAButtonAnswersTheSafeChoice)
                   c.result)
             << c.kind;
     }
+}
+
+// Return, as the user presses it on the dialog just shown, answers "OK" of an
+// information and the answer that changes nothing of a question.
+TEST(MessageDialog, ReturnAnswersTheDefaultButton)
+{
+    struct Case
+    {
+        int kind;
+        int result;
+    };
+    const Case cases[] = {{DialogKindOk, mrOk},
+                          {DialogKindYesNo, mrNo},
+                          {DialogKindYesCancel, mrCancel},
+                          {DialogKindYesNoCancel, mrCancel}};
+    for (const Case &c : cases) {
+        TDialogMessageForm form;
+        form.SetDialogKind(c.kind);
+        form.SetMessageText(QStringLiteral("Pytanie"));
+        QString focused;
+        bool isDefault = false;
+        bool closedByReturn = false;
+        EXPECT_EQ(ShowAndThen(form,
+                              [&] {
+                                  // The key goes where the window's focus is.
+                                  QWidget *target = form.focusWidget();
+                                  focused = target ? target->objectName() : QString();
+                                  isDefault = form.DefaultButton()->isDefault();
+                                  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                                  QApplication::sendEvent(target ? target : &form, &press);
+                                  closedByReturn = !form.isVisible();
+                                  if (!closedByReturn)
+                                      form.reject();
+                              }),
+                  c.result)
+            << c.kind;
+        EXPECT_TRUE(closedByReturn) << c.kind;
+        EXPECT_EQ(focused, form.DefaultButton()->objectName()) << c.kind;
+        EXPECT_TRUE(isDefault) << c.kind;
+    }
+
+    // A button the user moved to with Tab answers for itself.
+    TDialogMessageForm form;
+    form.SetDialogKind(DialogKindYesNo);
+    form.SetMessageText(QStringLiteral("Usunąć?"));
+    EXPECT_EQ(ShowAndThen(form,
+                          [&] {
+                              form.YesBtn->setFocus();
+                              QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                              QApplication::sendEvent(form.YesBtn, &press);
+                          }),
+              mrYes);
 }
 
 TEST(MessageDialog, CentredOnThePoint)

@@ -149,6 +149,20 @@ TEST(TextTools, RoundHalfUpRoundsTheDecimalValueAwayFromZero)
         EXPECT_DOUBLE_EQ(RoundHalfUp(c.digits, c.value), c.expected) << c.value << " to " << c.digits;
 }
 
+TEST(TextTools, RoundHalfEvenSendsAnExactHalfToTheEvenNeighbour)
+{
+    const struct
+    {
+        double value;
+        double expected;
+    } cases[] = {
+        {1.00005, 1.0},      {1.00015, 1.0002},  {2.12345, 2.1234}, {2.12355, 2.1236}, {-1.00015, -1.0002},
+        {-1.00025, -1.0002}, {1.000051, 1.0001}, {0.33333, 0.3333}, {12.5, 12.5},      {0.0, 0.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(RoundHalfEven(4, c.value), c.expected) << c.value;
+}
+
 TEST(TextTools, DigestsOfTheCodePageBytes)
 {
     EXPECT_EQ(TextToSha1Hex(S("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");

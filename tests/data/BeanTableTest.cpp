@@ -99,6 +99,111 @@ TEST_F(WideRowTest, EveryColumnRoundTripsThroughInsertReadAndUpdate)
     EXPECT_NE(ErrorOf([&] { RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *missing); }); }), QString());
 }
 
+// An update of a row read earlier finds it as it was read, or writes nothing
+// and says that the record was changed or deleted meanwhile (the other
+// workstation is a transaction of its own here).
+TEST_F(WideRowTest, AnUpdateOfARowReadEarlierFindsItAsItWasRead)
+{
+    const struct
+    {
+        const char *meanwhile;
+        const char *refusal; // empty: stored
+    } cases[] = {
+        {"UPDATE \"keo_element\" SET \"waste_origin\"='drugie stanowisko' WHERE \"id\"=%1", "zmieniony"},
+        {"UPDATE \"keo_element\" SET \"given_mass\"=\"given_mass\"+0.0001 WHERE \"id\"=%1", "zmieniony"},
+        {"UPDATE \"keo_element\" SET \"plant_name\"=NULL WHERE \"id\"=%1", "zmieniony"},
+        {"DELETE FROM \"keo_element\" WHERE \"id\"=%1", "usunięty"},
+        // Written again as it stood: nothing the save would overwrite.
+        {"UPDATE \"keo_element\" SET \"waste_origin\"=\"waste_origin\" WHERE \"id\"=%1", ""},
+        {"UPDATE \"keo_element\" SET \"waste_origin\"='inne' WHERE \"id\"=%1 + 1", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        const TKeoElementRowPtr row = SampleKeoElementRow(1);
+        RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), row); });
+        const TKeoElementRowPtr mine = ReadBack(row->Id);
+        db.Execute(QString::fromUtf8(c.meanwhile).arg(row->Id));
+        const QString before = db.ScalarText(
+            QStringLiteral("SELECT \"waste_origin\" || '|' || \"given_mass\" FROM \"keo_element\" WHERE \"id\"=%1")
+                .arg(row->Id));
+
+        mine->waste_origin = QStringLiteral("to stanowisko");
+        mine->given_mass = 9;
+        QString refusal;
+        try {
+            RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); });
+        } catch (const ERecordChanged &e) {
+            refusal = e.Message();
+        }
+        if (*c.refusal) {
+            EXPECT_EQ(refusal,
+                      QStringLiteral("Zmiany nie zostały zapisane: rekord (wpis karty ewidencji odpadów, id %1) "
+                                     "został %2 na innym stanowisku po tym, jak go tu wczytano.")
+                              .arg(row->Id)
+                              .arg(QString::fromUtf8(c.refusal)) +
+                          (QByteArray(c.refusal) == "zmieniony"
+                               ? QStringLiteral(" Wczytaj go ponownie i wprowadź zmianę jeszcze raz.")
+                               : QString()));
+            EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT \"waste_origin\" || '|' || \"given_mass\" FROM "
+                                                   "\"keo_element\" WHERE \"id\"=%1")
+                                        .arg(row->Id)),
+                      before);
+        } else {
+            EXPECT_EQ(refusal, QString());
+            ExpectStored(*mine);
+        }
+    }
+}
+
+// After a save, a write of the same values elsewhere (a statement that sets
+// a column to what it holds, as the transfer cards' dates do) is no change:
+// what the save wrote, every column as the row keeps it, is what it finds.
+TEST_F(WideRowTest, ASavedRowWrittenAgainAsItStandsIsNoConflict)
+{
+    const TKeoElementRowPtr row = SampleKeoElementRow(2);
+    row->plant_name.clear();
+    row->comment = QStringLiteral("żółw  ");
+    RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), row); });
+    const TKeoElementRowPtr mine = ReadBack(row->Id);
+    for (int save = 1; save <= 3; ++save) {
+        SCOPED_TRACE(save);
+        mine->given_mass = 1.25 * save;
+        mine->waste_origin = QStringLiteral("zapis %1").arg(save);
+        RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); });
+        db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"date\"=\"date\" WHERE \"id\"=%1").arg(row->Id));
+    }
+    ExpectStored(*mine);
+}
+
+// A write rolled back after the bean's update leaves the row as the bean
+// found it: the next save of the bean is no conflict. Once a write of it is
+// committed, only that state counts.
+TEST_F(WideRowTest, ASaveAfterARolledBackOneIsNoConflict)
+{
+    const TKeoElementRowPtr row = SampleKeoElementRow(1);
+    RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), row); });
+    const TKeoElementRowPtr mine = ReadBack(row->Id);
+    const double read = mine->given_mass;
+
+    mine->given_mass = read + 1;
+    EXPECT_EQ(ErrorOf([&] {
+                  RunInWriteTransaction([&] {
+                      UpdateBean(table, *UpdateQuery(), *mine);
+                      // Twice in one write, as a document and its lines may.
+                      UpdateBean(table, *UpdateQuery(), *mine);
+                      throw EAppError(QStringLiteral("przerwano"));
+                  });
+              }),
+              QStringLiteral("Błąd zapisu danych: przerwano 0"));
+    RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); });
+    ExpectStored(*mine);
+
+    // Another workstation puts back what was there before the rolled-back write.
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"given_mass\"=%1 WHERE \"id\"=%2").arg(read).arg(row->Id));
+    mine->given_mass = read + 2;
+    EXPECT_THROW(RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); }), ERecordChanged);
+}
+
 TEST_F(WideRowTest, RowsKeptByFetchAllReadAsTheStreamedOnes)
 {
     TKeoElementRowList rows;

@@ -211,7 +211,7 @@ TEST_P(CommuneInfoDeletion, RefusesWithTheFirstUseFound)
     EXPECT_EQ(Dao().CanDeleteCommuneInfo(*Info(info)), S(GetParam().refusal));
 }
 
-const char *const KeptRecords = "Nie można usunać gminy, dla której jest prowadzona ewidencja";
+const char *const KeptRecords = "Nie można usunąć gminy, dla której jest prowadzona ewidencja";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommuneInfoDeletion,
@@ -515,6 +515,37 @@ TEST_F(CommunalData, ContractDatesAreDaysAndAMissingOneIsNull)
     Dao().SaveContract(loaded);
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"department_id\" FROM \"contract\" WHERE \"id\" = %1").arg(loaded->Id)),
               DepartmentId);
+}
+
+// A contract of the cached list is stored against the list's last read: a
+// change another workstation stored since is never overwritten unseen, and
+// the list read again gives the same bean that change and a save that holds.
+TEST_F(CommunalData, AContractOfTheCachedListIsStoredAgainstItsLastRead)
+{
+    const int id = ContractRow();
+    TDepartment department;
+    department.Id = otherDepartment;
+    TContractList list;
+    Dao().GetContractList(department, list);
+    CachedList<TContract>(clkContracts) = list;
+    const TContractPtr contract = BeanWithId(list, id);
+    ASSERT_TRUE(contract);
+
+    db.Execute(QStringLiteral("UPDATE \"contract\" SET \"number\"='U/2' WHERE \"id\"=%1").arg(id));
+    contract->kind_keo = true;
+    EXPECT_THROW(Dao().SaveContract(contract), ERecordChanged);
+    const QString row =
+        QStringLiteral("SELECT \"number\" || '|' || COALESCE(\"kind_keo\", 0) FROM \"contract\" WHERE \"id\"=%1")
+            .arg(id);
+    EXPECT_EQ(Text(row), QStringLiteral("U/2|0"));
+
+    TContractList again;
+    Dao().GetContractList(department, again);
+    ASSERT_EQ(BeanWithId(again, id), contract);
+    EXPECT_EQ(contract->number.text(), QStringLiteral("U/2"));
+    contract->kind_keo = true;
+    Dao().SaveContract(contract);
+    EXPECT_EQ(Text(row), QStringLiteral("U/2|-1"));
 }
 
 TEST_F(CommunalData, ContractAddressesFollowTheirContract)

@@ -147,6 +147,42 @@ TEST_P(FbValues, DatesTextsAndBlobs)
         "data", [&](TFbParam &p) { p.SetBytes(bytes); }, [&](TFbField f) { EXPECT_EQ(f.AsBytes(), bytes); });
 }
 
+// A value in the type of its column, as the printouts' data sets take it:
+// numbers stay numbers (a scaled one a fraction), texts and text blobs texts.
+TEST_P(FbValues, ValuesInTheTypeOfTheirColumn)
+{
+    RunInWriteTransaction([] {
+        TFbQuery *q = UpdateQuery();
+        q->SetSQL(QStringLiteral("INSERT INTO \"value\" (\"id\", \"i\", \"big\", \"flag\", \"d\", \"amount\", "
+                                 "\"day\", \"at\", \"code\", \"name\", \"note\", \"data\", \"yes\") VALUES (2, 7, "
+                                 "5000000000, -1, 0.125, 12.5, '2024-02-29', '2024-02-29 10:30:00', 'AB', 'żółć', "
+                                 "'notatka', x'0102', TRUE)"));
+        q->ExecSQL();
+    });
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"i\", \"big\", \"flag\", \"d\", \"amount\", \"day\", \"at\", \"code\", "
+                             "\"name\", \"note\", \"data\", \"yes\", \"mass\" FROM \"value\" WHERE \"id\" = 2"));
+    q->Open();
+    const QVariant expected[] = {qint64(7),
+                                 qint64(5000000000),
+                                 qint64(-1),
+                                 0.125,
+                                 12.5,
+                                 QDate(2024, 2, 29),
+                                 QDateTime(QDate(2024, 2, 29), QTime(10, 30)),
+                                 QStringLiteral("AB"),
+                                 QStringLiteral("żółć"),
+                                 QStringLiteral("notatka"),
+                                 QByteArray("\x01\x02", 2),
+                                 true,
+                                 QVariant()};
+    for (int i = 0; i < int(std::size(expected)); ++i) {
+        const QVariant value = q->Fields(i).AsVariant();
+        EXPECT_EQ(value.typeId(), expected[i].typeId()) << i;
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+}
+
 TEST_P(FbValues, EveryWin1250LetterIsStoredInTheDatabasesCodePage)
 {
     QByteArray high;

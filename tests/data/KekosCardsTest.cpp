@@ -208,7 +208,7 @@ TEST_F(KekosCards, ProbeInUseIsRefusedWithTheEntryDate)
     EXPECT_TRUE(Dao().CanDeleteKekosProbe(*probe).isEmpty());
     const int entry = EntryRow(card, 2, QStringLiteral("2024-05-04 10:00:00"), 1, 1, 0, 0, probe->Id);
     EXPECT_EQ(Dao().CanDeleteKekosProbe(*probe),
-              S("Nie można usunać badania, zostało użyte we wpisie z dnia <sel>04.05.2024</sel>."));
+              S("Nie można usunąć badania, zostało użyte we wpisie z dnia <sel>04.05.2024</sel>."));
 
     // Used only by a deleted entry, or by an entry of a deleted card: free.
     Dao().DeleteKekosElement(entry);

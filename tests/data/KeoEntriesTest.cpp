@@ -299,8 +299,8 @@ TEST_F(KeoEntries, DeletingAnEntryFreesItsWeighingsAndItsSortingRow)
 
 TEST_F(KeoEntries, CardDeletability)
 {
-    const QString refusal = S("Nie można usunać karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
-                              "załącznika nr 7, wytworznone w procesie przetwarzania odpady, \r\n"
+    const QString refusal = S("Nie można usunąć karty, na której istnieją wpisy z formularza przyjęcia metali, \r\n"
+                              "załącznika nr 7, wytworzone w procesie przetwarzania odpady, \r\n"
                               "przetworzone odpady komunalne lub dane pojazdu ze stacji demontażu.");
     const int part = Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\") VALUES ({id}, 'B')"));
     struct TCase
@@ -455,6 +455,9 @@ TEST_F(KeoEntries, BalanceMassesWithTheDateBound)
     entry(4, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 0, 64, 0, 0"));
     entry(7, QStringLiteral("2024-03-10 10:00:00"), QStringLiteral("0, 0, 0, 0, 0.25, 128, 0"));
     db.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"connected_type\"=1 WHERE \"type\"=3"));
+    // Masses an older program left empty (NULL) count as 0 beside the other.
+    EntryRow(keo, 9, QStringLiteral("2024-03-11 10:00:00"), 0, S(R"(, "received_mass")"), S(", 2"));
+    EntryRow(keo, 8, QStringLiteral("2024-03-11 10:00:00"), 0, S(R"(, "given_mass")"), S(", 1"));
 
     TKeoBilansData data;
     Dao().GetKeoBilansData(*Card(keo), QDate(2024, 3, 1), QDate(2024, 3, 31), data);
@@ -462,11 +465,11 @@ TEST_F(KeoEntries, BalanceMassesWithTheDateBound)
     EXPECT_EQ(data.produced_mass, 1);
     EXPECT_EQ(data.produced_other_mass, 2);
     EXPECT_EQ(data.community_mass, 8);
-    EXPECT_EQ(data.received_mass, 16.5 + 32);
+    EXPECT_EQ(data.received_mass, 16.5 + 32 + 2);
     EXPECT_EQ(data.managed_mass, 32 + 64);
-    EXPECT_EQ(data.given_mass, 128.25);
+    EXPECT_EQ(data.given_mass, 128.25 + 1);
     EXPECT_EQ(data.other_mass, 0);
-    EXPECT_EQ(data.Balance(), 1 + 2 + 8 + 48.5 - 96 - 128.25);
+    EXPECT_EQ(data.Balance(), 1 + 2 + 8 + 50.5 - 96 - 129.25);
 }
 
 TEST_F(KeoEntries, CarryOver)
@@ -1080,6 +1083,47 @@ TEST_F(EntryReadTest, ReadingAgainKeepsTheBeansOfTheSameIdAndStoresWhatTheCaller
     EXPECT_EQ(kpo->Id, kpoId);
     ASSERT_TRUE(entry->decree);
     EXPECT_EQ(entry->decree->Id, decreeId);
+}
+
+} // namespace
+
+namespace {
+
+// The register's cached lists read again hold the beans they held, refreshed.
+TEST_F(KeoEntries, CardAndTransferCardListsKeepTheirBeans)
+{
+    AttachDataServices(Dao());
+    const int keo = KeoRow();
+    const int communal =
+        Insert(S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "communal", )"
+                 R"("communal_keo_type", "is_ex", "deleted") VALUES ({id}, 'G/{id}', %1, %2, -1, 0, 0, 0))")
+                   .arg(DepartmentId)
+                   .arg(PeriodId()));
+    const int kpo =
+        Insert(S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", )"
+                 R"("kpo_origin", "date", "deleted") VALUES ({id}, 'KPO/{id}', %1, %2, 0, 0, '2024-02-01', 0))")
+                   .arg(DepartmentId)
+                   .arg(PeriodId()));
+    const auto reread = [](int kind, const auto &list, int id) {
+        ReloadCachedList(kind);
+        return BeanWithId(list(), id);
+    };
+    const auto keoList = [] { return CachedList<TKeo>(clkKeoCards); };
+    const auto communalList = [] { return CachedList<TKeo>(clkCommunalKeoCards0); };
+    const auto kpoList = [] { return CachedList<TKpo>(clkKpos); };
+    const TKeoPtr card = reread(clkKeoCards, keoList, keo);
+    const TKeoPtr communalCard = reread(clkCommunalKeoCards0, communalList, communal);
+    const TKpoPtr transfer = reread(clkKpos, kpoList, kpo);
+    ASSERT_TRUE(card && communalCard && transfer);
+    EXPECT_EQ(BeanWithId(keoList(), communal), nullptr) << "a communal card is no KEO card";
+    db.Execute(S(R"(UPDATE "keo" SET "number"='NEW' WHERE "id" IN (%1, %2))").arg(keo).arg(communal));
+    db.Execute(S(R"(UPDATE "kpo" SET "number"='NEW' WHERE "id"=%1)").arg(kpo));
+    EXPECT_EQ(reread(clkKeoCards, keoList, keo), card);
+    EXPECT_EQ(reread(clkCommunalKeoCards0, communalList, communal), communalCard);
+    EXPECT_EQ(reread(clkKpos, kpoList, kpo), transfer);
+    EXPECT_EQ(card->number, "NEW");
+    EXPECT_EQ(communalCard->number, "NEW");
+    EXPECT_EQ(transfer->number, "NEW");
 }
 
 } // namespace

@@ -73,6 +73,19 @@ protected:
                        .arg(deleted)
                        .arg(id));
     }
+    // A line of a waste code of a permit (deleted: the permit's flag) naming the installation.
+    void PermitLine(int plant, int deleted)
+    {
+        const int decision =
+            Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"deleted\") VALUES ({id}, %1)").arg(deleted));
+        const int code = Insert(QStringLiteral("INSERT INTO \"decision_code\" (\"id\", \"decision_id\", "
+                                               "\"wastecode_id\") VALUES ({id}, %1, 4013)")
+                                    .arg(decision));
+        Insert(QStringLiteral("INSERT INTO \"decision_code_element\" (\"id\", \"decision_code_id\", "
+                              "\"element_type\", \"plant_id\") VALUES ({id}, %1, 1, %2)")
+                   .arg(code)
+                   .arg(plant));
+    }
     // A live commune entry of the department that the installation serves.
     void ServeCommune(int plant, int department)
     {
@@ -353,6 +366,8 @@ TEST_F(Plants, AnInstallationInUseCannotBeDeleted)
                         .arg(plant));
          },
          QString()},
+        {"line of a permit's waste code", [&](int plant) { PermitLine(plant, 0); }, inPermit},
+        {"line of a deleted permit", [&](int plant) { PermitLine(plant, -1); }, QString()},
         {"vehicle card",
          [&](int plant) {
              const int kep = Insert(QStringLiteral("INSERT INTO \"kep\" (\"id\") VALUES ({id})"));

@@ -5,6 +5,8 @@
 #include "TestServer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +49,9 @@ TEST(KilledProgram, WriteCutOffMidwayLeavesNoRowsAndTheFileOpensCleanly)
     EXPECT_EQ(ListSamples().size(), 1u);
 }
 
-TEST(EmbeddedEngine, ProgramKeepsTheEnginesLockFilesInItsDataFolder)
+// The engine maps its lock table from its lock folder: kept in the user's
+// runtime folder (in memory), a full data disk cannot fault it.
+TEST(EmbeddedEngine, ProgramKeepsTheEnginesLockFilesInItsRuntimeFolder)
 {
     // This process's own engine is started first, as when the whole test
     // program runs in one process.
@@ -55,9 +59,15 @@ TEST(EmbeddedEngine, ProgramKeepsTheEnginesLockFilesInItsDataFolder)
     TTestFolder folder;
     const QString file = SampleDatabase().CopyTo(folder.Path());
     const QString dataFolder = folder.Path(QStringLiteral("dane/"));
-    TChild program({QStringLiteral("settings"), dataFolder, file}, "connected");
+    const QString runtime = folder.Path(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    TChild program({QStringLiteral("settings"), dataFolder, file}, "connected", environment);
     EXPECT_TRUE(program.Output().contains("connected")) << program.Output().toStdString();
-    EXPECT_FALSE(QDir(dataFolder + QStringLiteral("firebird-lock")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QDir(runtime + QStringLiteral("/tavorin-firebird")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataFolder + QStringLiteral("firebird-lock")));
 }
 
 // The server shut down in order, or killed at once as a crash would.

@@ -385,9 +385,9 @@ TEST_F(Soils, DeletionIsRefusedOnlyWhileALiveSludgeCardUsesIt)
     SludgeEntry(card, "soil_id", soil->Id);
     SludgeEntry(card, "soil_probe_id", soil->probes[0]->Id);
     EXPECT_EQ(Dao().CanDeleteSoil(*soil),
-              QStringLiteral("Nie można usunać gruntu, został użyty w karcie ewidencji numer <sel>KOS/1</sel>."));
+              QStringLiteral("Nie można usunąć gruntu, został użyty w karcie ewidencji numer <sel>KOS/1</sel>."));
     EXPECT_EQ(Dao().CanDeleteSoilProbe(*soil->probes[0]),
-              QStringLiteral("Nie można usunać badania, zostało użyte w karcie ewidencji numer <sel>KOS/1</sel>, "
+              QStringLiteral("Nie można usunąć badania, zostało użyte w karcie ewidencji numer <sel>KOS/1</sel>, "
                              "wpis z dnia <sel>10.06.2024</sel>."));
     EXPECT_EQ(Dao().CanDeleteSoilProbe(*soil->probes[1]), QString());
     SetDeleted("kekos", card, true);

@@ -150,7 +150,7 @@ TEST_F(ExportTest, RoundTripKeepsEveryCell)
     EXPECT_EQ(reader->CellDate(2, 5), QDate(2023, 3, 15)); // a typed date
     EXPECT_EQ(reader->Cell(3, 5).text, S("styczeń"));      // a month stays text
     EXPECT_EQ(reader->Cell(3, 6).text, "-");               // a dash stays text
-    EXPECT_EQ(reader->Cell(4, 6).kind, TCellKind::Boolean);
+    EXPECT_EQ(reader->Cell(4, 6).kind, TSheetCellKind::Boolean);
     EXPECT_EQ(reader->Cell(6, 1).text, "Suma");
     EXPECT_TRUE(infos.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
@@ -257,7 +257,7 @@ TEST_F(ExportTest, RowsLandWhereTheCallerSays)
         Export({Sheet(balance, "Bilans", {0, 2, 3, 4}, 1, 1, true)}, S("statystyki_bilans.xls"), S("bilans.xlsx")));
     EXPECT_EQ(RowTexts(*reader, 1, 5),
               (QStringList{S("Lp."), S("Kod odpadu"), S("Stan z dnia"), S("2019"), S("Stan magazynowy")}));
-    EXPECT_EQ(reader->Cell(1, 4).kind, TCellKind::Number); // the export writes a period name as a number
+    EXPECT_EQ(reader->Cell(1, 4).kind, TSheetCellKind::Number); // the export writes a period name as a number
     EXPECT_EQ(reader->CellDate(2, 3), QDate(2018, 12, 31));
     EXPECT_EQ(reader->CellNumber(2, 4), 1000);
     EXPECT_EQ(reader->RowCount(), 2);

@@ -81,14 +81,14 @@ TEST_P(ReaderFixture, ReadsEveryKindOfCell)
     const bool xls = QString::fromUtf8(GetParam()).endsWith(QLatin1String(".xls"));
     EXPECT_EQ(reader->CellText(3, 4), xls ? S("0") : S("0012x"));
 
-    EXPECT_EQ(reader->Cell(2, 2).kind, TCellKind::Number);
+    EXPECT_EQ(reader->Cell(2, 2).kind, TSheetCellKind::Number);
     EXPECT_EQ(reader->CellNumber(3, 2), 1234567.125);
     EXPECT_EQ(reader->CellNumber(2, 4), 25);
     EXPECT_EQ(reader->CellNumber(2, 5), 1); // the logical cells come out of LibreOffice as numbers
-    EXPECT_EQ(reader->Cell(5, 5).kind, TCellKind::Error);
+    EXPECT_EQ(reader->Cell(5, 5).kind, TSheetCellKind::Error);
 
     // Dates come back as dates whatever the cell holds.
-    EXPECT_EQ(reader->Cell(2, 3).kind, TCellKind::Date);
+    EXPECT_EQ(reader->Cell(2, 3).kind, TSheetCellKind::Date);
     EXPECT_EQ(reader->CellNumber(2, 3), 45000); // the serial day, as the imports read date cells
     EXPECT_EQ(reader->CellDateTime(2, 3), At(2023, 3, 15));
     EXPECT_EQ(reader->CellDateTime(3, 3), At(2023, 3, 15, 13, 45));

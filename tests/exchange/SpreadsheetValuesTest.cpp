@@ -9,35 +9,35 @@ TEST(SpreadsheetValues, TypeDetectionOfGridTexts)
     struct TCase
     {
         const char *text;
-        TCellKind kind;
+        TSheetCellKind kind;
         double number;
         const char *storedText;
     };
     const TCase cases[] = {
-        {"12,5", TCellKind::Number, 12.5, ""},
-        {"1\u00A0234,5", TCellKind::Number, 1234.5, ""},    // non-breaking blank between thousands
-        {"1 234 567,0000", TCellKind::Number, 1234567, ""}, // plain blank
-        {"-0,0001", TCellKind::Number, -0.0001, ""},
-        {" 42 ", TCellKind::Number, 42, ""},
-        {"0012", TCellKind::Number, 12, ""},
-        {"12 34", TCellKind::Text, 0, "12 34"},                   // a group of two is no thousands group
-        {"1234\u00A0567,5000", TCellKind::Number, 1234567.5, ""}, // as Qt writes it in Polish
-        {"12345 678", TCellKind::Text, 0, "12345 678"},
-        {"12.5", TCellKind::Text, 0, "12.5"}, // the point is no Polish decimal separator
-        {"1,", TCellKind::Text, 0, "1,"},
-        {"-", TCellKind::Text, 0, "-"},
-        {"Suma", TCellKind::Text, 0, "Suma"},
-        {"20 03 01", TCellKind::Text, 0, "20 03 01"},
-        {"", TCellKind::Empty, 0, ""},
-        {"   ", TCellKind::Empty, 0, ""},
-        {"true", TCellKind::Boolean, 1, ""},
-        {"FALSE", TCellKind::Boolean, 0, ""},
-        {"15.03.2023", TCellKind::Date, 45000, ""},
-        {"2023-03-15", TCellKind::Date, 45000, ""},
-        {"15.03.2023 12:00", TCellKind::Date, 45000.5, ""},
-        {"06:00", TCellKind::Date, 0.25, ""},
-        {"31.02.2023", TCellKind::Text, 0, "31.02.2023"}, // no such day
-        {"styczeń", TCellKind::Text, 0, "styczeń"},
+        {"12,5", TSheetCellKind::Number, 12.5, ""},
+        {"1\u00A0234,5", TSheetCellKind::Number, 1234.5, ""},    // non-breaking blank between thousands
+        {"1 234 567,0000", TSheetCellKind::Number, 1234567, ""}, // plain blank
+        {"-0,0001", TSheetCellKind::Number, -0.0001, ""},
+        {" 42 ", TSheetCellKind::Number, 42, ""},
+        {"0012", TSheetCellKind::Number, 12, ""},
+        {"12 34", TSheetCellKind::Text, 0, "12 34"},                   // a group of two is no thousands group
+        {"1234\u00A0567,5000", TSheetCellKind::Number, 1234567.5, ""}, // as Qt writes it in Polish
+        {"12345 678", TSheetCellKind::Text, 0, "12345 678"},
+        {"12.5", TSheetCellKind::Text, 0, "12.5"}, // the point is no Polish decimal separator
+        {"1,", TSheetCellKind::Text, 0, "1,"},
+        {"-", TSheetCellKind::Text, 0, "-"},
+        {"Suma", TSheetCellKind::Text, 0, "Suma"},
+        {"20 03 01", TSheetCellKind::Text, 0, "20 03 01"},
+        {"", TSheetCellKind::Empty, 0, ""},
+        {"   ", TSheetCellKind::Empty, 0, ""},
+        {"true", TSheetCellKind::Boolean, 1, ""},
+        {"FALSE", TSheetCellKind::Boolean, 0, ""},
+        {"15.03.2023", TSheetCellKind::Date, 45000, ""},
+        {"2023-03-15", TSheetCellKind::Date, 45000, ""},
+        {"15.03.2023 12:00", TSheetCellKind::Date, 45000.5, ""},
+        {"06:00", TSheetCellKind::Date, 0.25, ""},
+        {"31.02.2023", TSheetCellKind::Text, 0, "31.02.2023"}, // no such day
+        {"styczeń", TSheetCellKind::Text, 0, "styczeń"},
     };
     for (const TCase &c : cases) {
         const TDetectedValue detected = DetectCellValue(S(c.text));

@@ -2,6 +2,7 @@
 #include "ReportErrors.h"
 #include "ReportFonts.h"
 #include "ReportTestKit.h"
+#include "ReportTextLayout.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -283,6 +284,62 @@ TEST(ReportEngineTest, StretchesTextAndTheBandAroundIt)
     EXPECT_GE(longRow->rect.height(), 3 * 350) << "three lines of 10 pt text";
     EXPECT_EQ(longLp->rect.height(), longRow->rect.height());
     EXPECT_EQ(nextRow->rect.top(), longRow->rect.top() + longRow->rect.height());
+}
+
+// A line break of the data (CR LF of an address) or of the template breaks
+// the line: the text takes two lines' height.
+TEST(ReportEngineTest, LineBreaksOfDataAndTemplateBreakTheLine)
+{
+    auto report = Load(Page(
+        QStringLiteral("<band kind=\"title\" name=\"T\" height=\"5\">"
+                       "<text name=\"One\" width=\"150\" height=\"4\" stretch=\"actual\">Polna 12</text>"
+                       "<text name=\"Data\" top=\"5\" width=\"150\" height=\"4\" stretch=\"actual\">[address]</text>"
+                       "<text name=\"Tag\" top=\"15\" width=\"150\" height=\"4\" stretch=\"actual\">Polna "
+                       "12<br/>21-550 Terespol</text>"
+                       "</band>")));
+    report->SetVariable(QStringLiteral("address"), QStringLiteral("Polna 12\r\n21-550 Terespol"));
+    report->PrepareReport();
+    const TPreparedItem *one = Item(report->Prepared(), 0, QStringLiteral("One"));
+    for (const char *name : {"Data", "Tag"}) {
+        const TPreparedItem *two = Item(report->Prepared(), 0, QLatin1String(name));
+        EXPECT_EQ(two->text, QStringLiteral("Polna 12\n21-550 Terespol")) << name;
+        EXPECT_GE(two->rect.height(), 2 * one->rect.height() - 2 * TextPaddingY) << name;
+    }
+}
+
+// A printout chooses its layout among the template's pages; bands defined
+// once serve every page that uses them.
+TEST(ReportEngineTest, InvisiblePagesPrintNothingAndPagesShareBandSets)
+{
+    auto report = Load(QByteArrayLiteral(
+        "<report name=\"layouts\">"
+        "<bands name=\"Card\"><band kind=\"child\" name=\"CardBody\" height=\"5\">"
+        "<text name=\"BodyText\" width=\"50\" height=\"5\">Karta [c.copy]</text></band></bands>"
+        "<page name=\"Two\"><band kind=\"masterdata\" name=\"Copy\" data=\"c\" height=\"0\" child=\"CardBody\"/>"
+        "<use bands=\"Card\"/></page>"
+        "<page name=\"One\" orientation=\"landscape\" visible=\"false\">"
+        "<band kind=\"masterdata\" name=\"Copy\" data=\"c\" height=\"0\" child=\"CardBody\" filter=\"c.copy = 1\"/>"
+        "<use bands=\"Card\"/></page>"
+        "</report>"));
+    report->SetDataSet(QStringLiteral("c"), MakeDataSet({"copy:int"}, {{1}, {2}}));
+    ASSERT_EQ(report->PageCount(), 2);
+    EXPECT_TRUE(report->PageVisible(0));
+    EXPECT_FALSE(report->PageVisible(1));
+    report->PrepareReport();
+    EXPECT_EQ(AllTexts(report->Prepared()), QStringList({"Karta 1", "Karta 2"}));
+    EXPECT_FALSE(report->Prepared().Page(0).landscape);
+    report->SetPageVisible(0, false);
+    report->SetPageVisible(1, true);
+    report->SetPageVisible(7, true); // no such page: nothing happens
+    report->PrepareReport();
+    ASSERT_EQ(report->Prepared().PageCount(), 1);
+    EXPECT_EQ(AllTexts(report->Prepared()), QStringList({"Karta 1"}));
+    EXPECT_TRUE(report->Prepared().Page(0).landscape);
+    for (const char *xml : {"<report><page><use bands=\"None\"/></page></report>",
+                            "<report><bands name=\"A\"/><bands name=\"A\"/><page/></report>"}) {
+        TReport broken;
+        EXPECT_THROW(broken.LoadFromXml(QByteArray(xml), QStringLiteral("zepsuty")), EReportError) << xml;
+    }
 }
 
 TEST(ReportEngineTest, PreparesAnewOrAppendsAndCopiesPages)

@@ -136,6 +136,29 @@ TEST(ReportExpressionTest, NamesTheFaultOfABadExpression)
     }
 }
 
+// A variable whose value is itself an expression: its fault is told once,
+// with the expression that failed, not wrapped again by the one that used it.
+TEST(ReportExpressionTest, AFaultOfAnInnerExpressionIsToldOnce)
+{
+    struct : TestContext
+    {
+        bool Variable(const QString &name, QVariant &value) override
+        {
+            if (name.compare(QLatin1String("inner"), Qt::CaseInsensitive) != 0)
+                return TestContext::Variable(name, value);
+            value = TReportExpression::Parse(QStringLiteral("a / 0")).Evaluate(*this);
+            return true;
+        }
+    } context;
+    try {
+        TReportExpression::Parse(QStringLiteral("inner + 1")).Evaluate(context);
+        ADD_FAILURE() << "a division by zero was accepted";
+    } catch (const EReportError &e) {
+        EXPECT_EQ(e.Message().count(QStringLiteral("Błąd w wyrażeniu")), 1) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"a / 0\""))) << e.Message().toStdString();
+    }
+}
+
 TEST(ReportExpressionTest, ReadsUpToTheClosingBracketOfATextPart)
 {
     const QString text = QStringLiteral("x [if(a > 1, ']', 'y')] z");

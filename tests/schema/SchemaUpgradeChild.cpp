@@ -7,6 +7,14 @@
 //   schema_upgrade_child DATABASE LOGFOLDER commit FROM US
 //       kills itself US microseconds after the step from FROM wrote its new
 //       version, i.e. while that step's transaction commits
+//   schema_upgrade_child DATABASE DATAFOLDER program
+//       the engine's lock folder chosen as the program chooses it, not the
+//       tests' one
+//   schema_upgrade_child DATABASE DATAFOLDER server HOST PORT
+//       the database on a server (password in TAVORIN_TEST_DB_PASSWORD)
+// A restore the update offers is declined and printed ("restore offered").
+// A failed update prints its message and, when the file can still be read,
+// "version " + the version it kept, and ends with 1.
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "DataDaoImpl.h"
@@ -54,26 +62,47 @@ int main(int argc, char *argv[])
                 KillAfter(std::chrono::microseconds(delay));
             }
         });
-    } else if (args.size() != 3) {
+    } else if (!(args.size() == 3 || (mode == QLatin1String("program") && args.size() == 4) ||
+                 (mode == QLatin1String("server") && args.size() == 6))) {
         return 2;
     }
 
-    Settings().DataFolder = args[2] + QLatin1Char('/');
-    PrepareTestEngine();
+    TSettings &settings = Settings();
+    settings.DataFolder = args[2] + QLatin1Char('/');
+    settings.Host.clear();
+    settings.Path = args[1];
+    if (mode == QLatin1String("server")) {
+        settings.Host = args[4];
+        settings.Port = args[5];
+        settings.User = QStringLiteral("SYSDBA");
+        settings.Password = qEnvironmentVariable("TAVORIN_TEST_DB_PASSWORD");
+    }
+    if (mode != QLatin1String("program"))
+        PrepareTestEngine();
+    TDbConnection connection;
+    TDataDaoImpl dao;
     try {
-        TDbConnection connection;
-        connection.ApplySettings(QString(), QString(), args[1], QStringLiteral("SYSDBA"), QString());
-        TDataDaoImpl dao;
+        connection.ApplySettings(settings);
         SetDataDao(&dao);
         dao.Connect(connection);
         FillQueryPool(connection);
-        UpgradeConnectedDatabase(connection);
+        UpgradeConnectedDatabase(connection, [](const QString &) {
+            std::printf("restore offered\n");
+            std::fflush(stdout);
+            return false;
+        });
         std::printf("version %s\n", qPrintable(UpdateDaoObject()->ReadDbVersion()));
         ClearQueryPool();
         SetDataDao(nullptr);
         SetUpdateDaoObject(nullptr);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", qPrintable(ErrorText(error)));
+        try {
+            if (UpdateDaoObject() && connection.IBDatabase1.Connected())
+                std::printf("version %s\n", qPrintable(UpdateDaoObject()->ReadDbVersion()));
+        } catch (const std::exception &) {
+            // The failure is what the test reads.
+        }
         return 1;
     }
     return 0;

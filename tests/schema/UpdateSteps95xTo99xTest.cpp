@@ -350,8 +350,10 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_NUMBER_KEY"));
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
-    // A database at B.46 has no vehicle-number table yet (the step to B.48 makes it).
+    // A database at B.46 has no vehicle-number table yet (the step to B.48
+    // makes it) nor the index of the postal codes (B.49).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
+    Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -398,6 +400,52 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     EXPECT_NO_THROW(Execute(counter.arg(7033).arg(dkKeo).arg(1).arg(year).arg(5)));
     EXPECT_ANY_THROW(Execute(QStringLiteral(
         R"(INSERT INTO "card_template" ("id", "pattern", "card_type", "department_id") VALUES (7104, 'D', 1, 199999))")));
+}
+
+// The step to B.49 writes the postal-code register anew, each town in the
+// database's own commune: the urban-rural row of a commune that became one,
+// the urban or rural commune of a name by the town, a renamed commune under
+// its new name. Rows of an older register go.
+TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCommunes)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    // The database before the step, with a row of the register it held.
+    Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
+    Execute(QStringLiteral(R"(DELETE FROM "adm_pna")"));
+    Execute(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", "poviat_id", )"
+                           R"("commune_id") VALUES (700001, '19-411', 'Świętajno', 11, 139, 2884))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna" WHERE "id"=700001)")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna")")), 66801);
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "adm_pna" WHERE "commune_id" IS NULL OR "poviat_id" )"
+                                    R"(IS NULL OR "voivodship_id" IS NULL)")),
+              0);
+    const struct
+    {
+        const char *code, *town, *unit; // voivodship|poviat|commune
+    } rows[] = {
+        {"19-411", "Świętajno", "11|169|1340"}, // olecki, not the szczycieński one
+        {"62-200", "Gniezno", "7|428|2646"},    // the town: the urban commune
+        {"62-200", "Dalki", "7|428|2648"},      // a village: the rural one of that name
+        {"09-454", "Archutowo", "3|189|4369"},  // Bodzanów, urban-rural since 2020
+        {"24-120", "Las Stocki", "2|229|4546"}, // Końskowola, urban-rural from 2025
+        {"76-200", "Bierkowo", "1|316|1569"},   // Redzikowo, still "Słupsk" in the list
+        {"00-002", "Warszawa", "3|472|1779"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("voivodship_id" || '|' || "poviat_id" || '|' || "commune_id") )"
+                                      R"(FROM "adm_pna" WHERE "postal_code"='%1' AND "city"='%2')")
+                           .arg(QString::fromUtf8(r.code), QString::fromUtf8(r.town))),
+                  QString::fromUtf8(r.unit))
+            << r.code << " " << r.town;
+    // The towns of a code are read through the index the step makes.
+    EXPECT_EQ(
+        Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='IDX_ADM_PNA_POSTAL_CODE')")),
+        1);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -3,13 +3,32 @@
 #include "DataDao.h"
 #include "SchemaAtVersion.h"
 #include "TestDb.h"
+#include "TestServer.h"
 #include "UpdateDBUtils.h"
 #include "UpdateGuard.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
+
+// The copy a start of the program takes before it updates the database of the
+// server, with the data folder given.
+QString UpgradeBackupFileIn(const QString &dataFolder, const QString &file, const TTestServer &server)
+{
+    const QString saved = Settings().DataFolder;
+    Settings().DataFolder = dataFolder + QLatin1Char('/');
+    const QString backup =
+        UpgradeBackupFile(server.Host() + QLatin1Char('/') + QString::number(server.Port()) + QLatin1Char(':') + file);
+    Settings().DataFolder = saved;
+    return backup;
+}
 
 // The text of the ESchemaUpgradeFailed the update raises; empty when it ends well.
 QString FailureOf(TTestDb &db, const TRestoreQuestion &ask)
@@ -22,32 +41,93 @@ QString FailureOf(TTestDb &db, const TRestoreQuestion &ask)
     return {};
 }
 
+// While it lives, gbak is found first in `folder` as a gbak whose restores
+// are cut short after their first tables, as when the server goes down
+// during one (the program cannot tell the two apart).
+class TRestoresCutShort
+{
+public:
+    explicit TRestoresCutShort(const QString &folder) : m_path(qgetenv("PATH"))
+    {
+        const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+        QDir().mkpath(folder);
+        QFile script(folder + QStringLiteral("/gbak"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "case \" $* \" in\n"
+                                    "*\" -c \"*|*\" -rep \"*) ;;\n"
+                                    "*) exec '%1' \"$@\" ;;\n"
+                                    "esac\n"
+                                    "out=\"$(mktemp)\"\n"
+                                    "'%1' -v \"$@\" >\"$out\" 2>&1 &\n"
+                                    "while kill -0 $! 2>/dev/null; do\n"
+                                    "    if [ \"$(grep -c 'gbak:restoring table ' \"$out\")\" -ge 3 ]; then\n"
+                                    "        kill -9 $!\n"
+                                    "        rm -f \"$out\"\n"
+                                    "        echo 'gbak: Error reading data from the connection.'\n"
+                                    "        exit 1\n"
+                                    "    fi\n"
+                                    "    sleep 0.02\n"
+                                    "done\n"
+                                    "rm -f \"$out\"\n"
+                                    "echo 'the restore ended before it could be cut short'\n"
+                                    "exit 1\n")
+                         .arg(gbak)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder) + ':' + m_path);
+    }
+    ~TRestoresCutShort() { qputenv("PATH", m_path); }
+    TRestoresCutShort(const TRestoresCutShort &) = delete;
+    TRestoresCutShort &operator=(const TRestoresCutShort &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
+// The data folder of the copies, and the restore questions the starts ask,
+// answered as the test says and recorded.
+class ServerUpgrade : public ::testing::Test
+{
+protected:
+    ServerUpgrade() { CreateSettings().DataFolder = folder.Path(); }
+
+    TRestoreQuestion Answer(bool restore)
+    {
+        return [this, restore](const QString &question) {
+            questions << question;
+            return restore;
+        };
+    }
+    // A start that stops half-way (as a kill would) in the update of the
+    // database from 9.90: its copy stays.
+    QString StartStoppedHalfWay(TTestDb &db)
+    {
+        SetUpdateStepHook([](const QString &from) {
+            if (from == QStringLiteral("B.20"))
+                throw EAppError(QStringLiteral("przerwano"));
+        });
+        const QString failure = FailureOf(db, Answer(true));
+        SetUpdateStepHook({});
+        return failure;
+    }
+
+    TTestFolder folder;
+    QStringList questions;
+};
+
 } // namespace
 
 // A server database's update is backed up first; when a start cannot finish
 // an update that an earlier start left unfinished, the restore of that copy
 // is offered, and after it the update runs again from the start.
-TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAfterTheRestore)
+TEST_F(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAfterTheRestore)
 {
-    TTestFolder folder;
-    CreateSettings().DataFolder = folder.Path();
     TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
     const QString backup = UpgradeBackupFile(ConnectionText());
-    QStringList questions;
-    const auto answer = [&](bool restore) {
-        return [&questions, restore](const QString &question) {
-            questions << question;
-            return restore;
-        };
-    };
 
-    // The first start stops half-way (as a kill would): the copy stays.
-    SetUpdateStepHook([](const QString &from) {
-        if (from == QStringLiteral("B.20"))
-            throw EAppError(QStringLiteral("przerwano"));
-    });
-    const QString first = FailureOf(db, answer(true));
-    SetUpdateStepHook({});
+    const QString first = StartStoppedHalfWay(db);
     EXPECT_TRUE(first.contains(QStringLiteral("(krok B.20 -> B.21):\nprzerwano"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku")))
         << first.toStdString();
@@ -59,7 +139,7 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
     db.Execute(QStringLiteral(R"(CREATE TABLE "bdo_keok_element_abroad" ("id" INTEGER))"));
 
     // Declined: the database stays as it is, and so does the copy.
-    const QString declined = FailureOf(db, answer(false));
+    const QString declined = FailureOf(db, Answer(false));
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.first().startsWith(
         QStringLiteral("Poprzednia aktualizacja bazy danych została przerwana, a tej nie da się dokończyć.\n"
@@ -71,7 +151,7 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
     EXPECT_TRUE(QFile::exists(backup));
 
     // Accepted: restored, updated from the start, the copy removed.
-    EXPECT_EQ(FailureOf(db, answer(true)), QString());
+    EXPECT_EQ(FailureOf(db, Answer(true)), QString());
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
     EXPECT_GT(db.Scalar(QStringLiteral(
@@ -79,4 +159,186 @@ TEST(ServerUpgrade, AnUnfinishableUpdateOffersTheCopyTakenBeforeItAndFinishesAft
               1)
         << "the table as the step makes it";
     EXPECT_FALSE(QFile::exists(backup));
+}
+
+// A database the start finds without its version (a restore over it cut
+// short leaves one) while the copy of an unfinished update is kept: the start
+// names the copy and offers its restore. A restore cut short in its turn is
+// offered again by the next start, before anything else, and that start ends
+// with the updated database.
+TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabase)
+{
+    TTestDb first(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    EXPECT_FALSE(StartStoppedHalfWay(first).isEmpty());
+    ASSERT_TRUE(QFile::exists(backup));
+    first.Disconnect();
+    {
+        TTestDb other(TDbMode::Server, TExistingDatabase{first.FilePath(), true});
+        other.Execute(QStringLiteral(R"(DROP TABLE "version_info")"));
+    }
+    // The next starts, as the program's: its own attachment.
+    TTestDb db(TDbMode::Server, TExistingDatabase{first.FilePath()});
+
+    // Declined: the copy is named and kept.
+    const QString declined = FailureOf(db, Answer(false));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Nie można otworzyć bazy danych na serwerze ani odczytać jej "
+                                                       "wersji, a jej poprzednia aktualizacja nie została "
+                                                       "dokończona:\n")))
+        << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("version_info"))) << "the server's error";
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("Czy przywrócić bazę danych z kopii")));
+    EXPECT_TRUE(declined.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ") + backup))
+        << declined.toStdString();
+    EXPECT_TRUE(QFile::exists(backup));
+
+    // Accepted, and the restore cut short.
+    {
+        TRestoresCutShort cut(folder.Path(QStringLiteral("bin")));
+        const QString failure = FailureOf(db, Answer(true));
+        EXPECT_TRUE(failure.contains(QStringLiteral("Error reading data from the connection")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ")));
+    }
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(QFile::exists(backup));
+
+    // The next start offers it again and ends with the updated database.
+    questions.clear();
+    EXPECT_EQ(FailureOf(db, Answer(true)), QString());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało "
+                                                       "przerwane")))
+        << questions[0].toStdString();
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
+    EXPECT_EQ(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList())
+        << "the copy and the mark of its restore are gone";
+    EXPECT_FALSE(QFile::exists(db.FilePath() + QStringLiteral(".przywracanie")));
+}
+// Two workstations start the program on a database of 6.00 at the same
+// moment: one updates it, the other is told that the update runs on another
+// workstation, and it neither takes a copy nor offers a restore.
+TEST_F(ServerUpgrade, TwoWorkstationsStartingTogetherUpdateOnce)
+{
+    TTestServer &server = TTestServer::Shared();
+    const QString file = TDatabaseTemplate::Supplied().CopyTo(
+        server.Folder(), QStringLiteral("together-%1.fdb").arg(QFileInfo(folder.Path()).fileName()));
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), server.Password());
+
+    struct TWorkstation
+    {
+        QString dataFolder;
+        QProcess process;
+        QString output;
+    };
+    std::vector<std::unique_ptr<TWorkstation>> workstations;
+    for (int i = 1; i <= 2; ++i) {
+        auto workstation = std::make_unique<TWorkstation>();
+        workstation->dataFolder = folder.Path(QStringLiteral("stanowisko%1").arg(i));
+        QDir().mkpath(workstation->dataFolder);
+        workstation->process.setProcessEnvironment(environment);
+        workstation->process.setProcessChannelMode(QProcess::MergedChannels);
+        workstations.push_back(std::move(workstation));
+    }
+    for (const auto &workstation : workstations)
+        workstation->process.start(
+            QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM),
+            {file, workstation->dataFolder, QStringLiteral("server"), server.Host(), QString::number(server.Port())});
+    int updated = 0;
+    int toldToWait = 0;
+    for (const auto &workstation : workstations) {
+        ASSERT_TRUE(workstation->process.waitForFinished(300000));
+        workstation->output = QString::fromUtf8(workstation->process.readAll()).trimmed();
+        SCOPED_TRACE(workstation->output.toStdString());
+        EXPECT_FALSE(workstation->output.contains(QStringLiteral("restore offered")));
+        if (workstation->process.exitCode() == 0) {
+            EXPECT_EQ(workstation->output, QStringLiteral("version ") + kLastSchemaVersion);
+            ++updated;
+        } else if (workstation->output.startsWith(
+                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku"))) {
+            EXPECT_TRUE(workstation->output.contains(
+                QStringLiteral("Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To "
+                               "uruchomienie niczego w bazie danych nie zmieniło.")));
+            ++toldToWait;
+        }
+        // No copy is left: the one that updated removed its own, the other took none.
+        EXPECT_TRUE(QDir(workstation->dataFolder + QStringLiteral("/kopie"))
+                        .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                        .isEmpty());
+    }
+    EXPECT_EQ(updated, 1);
+    EXPECT_EQ(toldToWait, 1);
+    TTestDb check(TDbMode::Server, TExistingDatabase{file, true});
+    EXPECT_EQ(check.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
+}
+
+namespace {
+
+// True while the process runs (a zombie has ended).
+bool ProcessRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+} // namespace
+
+// A start killed while gbak copies the database before the update takes its
+// gbak with it, and the next start removes the unfinished copy and updates.
+TEST_F(ServerUpgrade, AStartKilledDuringTheCopyEndsItsGbak)
+{
+    TTestServer &server = TTestServer::Shared();
+    const QString file = TDatabaseTemplate::Supplied().CopyTo(
+        server.Folder(), QStringLiteral("killed-%1.fdb").arg(QFileInfo(folder.Path()).fileName()));
+    const QString data = folder.Path(QStringLiteral("dane"));
+    QDir().mkpath(data);
+    // A gbak that writes the beginning of its copy and then takes its time.
+    const QString fakes = folder.Path(QStringLiteral("bin"));
+    QDir().mkpath(fakes);
+    const QString pidFile = folder.Path(QStringLiteral("gbak.pid"));
+    folder.WriteFile(QStringLiteral("bin/gbak"), QByteArrayLiteral("#!/bin/sh\necho $$ > \"$TAVORIN_TEST_GBAK_PID\"\n"
+                                                                   "echo kopia > \"$3\"\nexec sleep 120\n"));
+    QFile::setPermissions(fakes + QStringLiteral("/gbak"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(QStringLiteral("TAVORIN_TEST_DB_PASSWORD"), server.Password());
+    const QStringList arguments{file, data, QStringLiteral("server"), server.Host(), QString::number(server.Port())};
+    QProcessEnvironment withFake = environment;
+    withFake.insert(QStringLiteral("PATH"), fakes + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    withFake.insert(QStringLiteral("TAVORIN_TEST_GBAK_PID"), pidFile);
+    QProcess start;
+    start.setProcessEnvironment(withFake);
+    start.start(QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM), arguments);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(pidFile) && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    QThread::msleep(100);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << "gbak did not start";
+    const qint64 gbak = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(gbak, 0);
+    ASSERT_TRUE(ProcessRuns(gbak));
+    start.kill();
+    start.waitForFinished(10000);
+    waited.restart();
+    while (ProcessRuns(gbak) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(ProcessRuns(gbak)) << "gbak goes on after the program was killed";
+    const QString partial = UpgradeBackupFileIn(data, file, server) + QStringLiteral(".partial");
+    EXPECT_TRUE(QFile::exists(partial)) << partial.toStdString();
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(QStringLiteral(SCHEMA_UPGRADE_CHILD_PROGRAM), arguments);
+    ASSERT_TRUE(next.waitForFinished(300000));
+    EXPECT_EQ(QString::fromUtf8(next.readAll()).trimmed(), QStringLiteral("version ") + kLastSchemaVersion);
+    EXPECT_TRUE(QDir(data + QStringLiteral("/kopie")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -69,6 +69,11 @@ checks=(
   'SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('"'"'bdo_kpo'"'"', '"'"'pszok_collect'"'"', '"'"'news'"'"');|0'
   'SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME='"'"'balance'"'"' AND RDB$CONSTRAINT_TYPE='"'"'PRIMARY KEY'"'"';|0'
   'SELECT COALESCE(RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='"'"'address'"'"' AND RDB$FIELD_NAME='"'"'contract_id'"'"';|1'
+  # The postal-code register, its towns in their communes of the catalogue.
+  'SELECT COUNT(*) FROM "adm_pna" WHERE "commune_id" IS NOT NULL;|66730'
+  'SELECT "city" || '"'"' '"'"' || "voivodship_id" || '"'"' '"'"' || "poviat_id" || '"'"' '"'"' || "commune_id" FROM "adm_pna" WHERE "postal_code"='"'"'62-200'"'"' AND "city"='"'"'Gniezno'"'"';|Gniezno 7 428 2646'
+  'SELECT COUNT(*) FROM "adm_pna" WHERE "postal_code"='"'"'62-020'"'"';|9'
+  'SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='"'"'pna_load'"'"';|0'
 )
 queries=()
 for check in "${checks[@]}"; do

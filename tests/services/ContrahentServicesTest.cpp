@@ -2,6 +2,7 @@
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "CompanyServicesUnit.h"
@@ -150,7 +151,7 @@ TEST_F(ContrahentServices, TheSeventhTypeIsRefusedAndTypesComeWithTheDictionary)
     for (int i = 1; i <= 6; ++i)
         NewType(QStringLiteral("Typ %1").arg(i));
     EXPECT_EQ(ErrorOf([&] { NewType(QStringLiteral("Typ 7")); }),
-              QStringLiteral("Można zdefiniować maksymalnie 6 typów kontranehta"));
+              QStringLiteral("Można zdefiniować maksymalnie 6 typów kontrahenta"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM \"dictionary_element\" e JOIN \"dictionary\" d ON "
                                    "e.\"dictionary_id\"=d.\"id\" WHERE d.\"name\"='contrahent_type'")),
               6);
@@ -192,6 +193,47 @@ TEST_F(ContrahentServices, ReloadsKeepTheCachedObjectsAndFollowTheSharingSetting
     EXPECT_EQ(IdsOf(CachedContrahentList()), (std::vector<int>{own, other}));
     EXPECT_EQ(CachedContrahentList()[0], held);
     EXPECT_EQ(held->city.text(), QStringLiteral("Poznań"));
+}
+
+// A transfer card read whole names its contractors' departments by their
+// names: the cached contractors are read whole first.
+TEST_F(ContrahentServices, ATransferCardReadsItsContractorsWholeWithTheirDepartments)
+{
+    const int receiver = ContrahentRow(QStringLiteral("MPO Poznań"));
+    const int carrier = ContrahentRow(QStringLiteral("TRANS-POL"));
+    const int place = Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"name\", \"contrahent_id\", "
+                                            "\"deleted\") VALUES ({id}, 'Baza Luboń', %1, 0)")
+                                 .arg(receiver));
+    Insert(QStringLiteral("INSERT INTO \"person\" (\"id\", \"surname\", \"contrahent_id\", \"deleted\") VALUES "
+                          "({id}, 'Nowak', %1, 0)")
+               .arg(carrier));
+    const int card = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"department_id\", \"period_id\", "
+                                           "\"kpo_type\", \"transport_type\", \"contrahent_id\", \"contrah_dep_id\", "
+                                           "\"deleted\") VALUES ({id}, %1, %2, 0, 2, %3, %4, 0)")
+                                .arg(DepartmentId)
+                                .arg(Context().CurrentPeriod->Id)
+                                .arg(receiver)
+                                .arg(place));
+    db.Execute(QStringLiteral("INSERT INTO \"contrah_to_kpo\" (\"contrahent_id\", \"kpo_id\", \"car_number\") "
+                              "VALUES (%1, %2, 'PO 1234')")
+                   .arg(carrier)
+                   .arg(card));
+    ReloadCachedList(clkContrahents); // the light list, as the program holds it
+
+    auto kpo = std::make_shared<TKpo>();
+    kpo->Id = card;
+    Dao().GetKpo(kpo);
+
+    ASSERT_TRUE(kpo->contrahent);
+    EXPECT_EQ(kpo->contrahent, BeanWithId(CachedContrahentList(), receiver)) << "the shared bean";
+    EXPECT_TRUE(kpo->contrahent->Loaded);
+    ASSERT_TRUE(kpo->contrah_dep);
+    EXPECT_EQ(kpo->contrah_dep->name.text(), QStringLiteral("Baza Luboń"));
+    EXPECT_EQ(kpo->contrah_dep, BeanWithId(kpo->contrahent->departments, place));
+    ASSERT_EQ(kpo->carriers.size(), 1u);
+    EXPECT_EQ(kpo->carriers[0], BeanWithId(CachedContrahentList(), carrier));
+    ASSERT_EQ(kpo->carriers[0]->persons.size(), 1u);
+    EXPECT_EQ(kpo->carriers[0]->persons[0]->surname.text(), QStringLiteral("Nowak"));
 }
 
 // ================================================================ uses
@@ -410,7 +452,7 @@ protected:
             for (int r = 0; r < int(rows.size()); ++r)
                 for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
                     TModelCell &cell = s.At(firstRow + r, c + 1);
-                    cell.kind = TCellKind::Text;
+                    cell.kind = TSheetCellKind::Text;
                     cell.text = rows[std::size_t(r)][c];
                 }
         };
@@ -418,7 +460,7 @@ protected:
         model.sheets[1].name = QStringLiteral("Oddziały");
         model.sheets[2].name = QStringLiteral("Instalacje");
         put(model.sheets[0], 3, sheet.contrahents);
-        model.sheets[0].At(2, 1).kind = TCellKind::Text;
+        model.sheets[0].At(2, 1).kind = TSheetCellKind::Text;
         model.sheets[0].At(2, 1).text = QStringLiteral("Rodzaj");
         put(model.sheets[1], 2, sheet.departments);
         put(model.sheets[2], 2, sheet.plants);

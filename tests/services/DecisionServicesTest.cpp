@@ -341,7 +341,7 @@ TEST_F(DecisionStore, AFreshPermitCoversThePeriodsOfItsValidity)
     TEvidencePermissionBF checks;
     QString message;
     EXPECT_TRUE(checks.DenyKeoWithoutDecision(Scope(), *wasteCode, message));
-    EXPECT_EQ(message, QStringLiteral("Nie można utworzyć KEO dla kodu <sel>15 01 01</sel> poniważ nie ma dla niego "
+    EXPECT_EQ(message, QStringLiteral("Nie można utworzyć KEO dla kodu <sel>15 01 01</sel> ponieważ nie ma dla niego "
                                       "decyzji.\r\nW celu zmiany decyzji należy skontaktować się z administratorem."));
 
     TDecisionPtr decision = NewPermit(D("2023-05-01"), QDate());

@@ -82,14 +82,14 @@ protected:
         model.sheets.resize(1);
         TSheetModel &sheet = model.sheets[0];
         sheet.name = S("Oddziały");
-        sheet.At(1, 1).kind = TCellKind::Text;
+        sheet.At(1, 1).kind = TSheetCellKind::Text;
         sheet.At(1, 1).text = S("Nazwa skrócona");
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
                 if (rows[std::size_t(r)][c].isEmpty())
                     continue;
                 TModelCell &cell = sheet.At(r + 2, c + 1);
-                cell.kind = TCellKind::Text;
+                cell.kind = TSheetCellKind::Text;
                 cell.text = rows[std::size_t(r)][c];
             }
         const QString file = folder.filePath(S("oddzialy.xlsx"));

@@ -286,6 +286,147 @@ TEST_F(KeoServices, UpdateKeepsWhatOnlyTheRegisterScreensWrite)
     EXPECT_NE(Column(id, "modified_at"), QStringLiteral("NULL"));
 }
 
+// An entry loaded, its mass changed and stored again (as the BDO linking
+// flows do) keeps every row that hangs on it; the produced entries of a
+// processing entry follow its part number.
+TEST_F(KeoServices, EntryReadAndStoredAgainKeepsWhatHangsOnIt)
+{
+    const int card = CardRow();
+    const QString partRow = QStringLiteral("SELECT \"name\" || '|' || CAST(\"date\" AS DATE) || '|' || "
+                                           "\"department_id\" || '|' || \"period_id\" || '|' || \"method_type\" || "
+                                           "'|' || \"processing_type\" FROM \"part_nr\" WHERE \"id\"=%1");
+    const QString abroadRow =
+        QStringLiteral("SELECT \"bdo_country_id\" || '|' || \"city\" || '|' || \"postal_code\" || '|' || \"street\" "
+                       "|| '|' || \"house_nr\" || '|' || \"flt_nr\" || '|' || \"transport_type\" || '|' || "
+                       "\"is_recycling\" FROM \"keo_element_abroad\" WHERE \"id\"=%1");
+    const auto partNr = [&](int methodType) {
+        return Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", "
+                                     "\"period_id\", \"method_type\", \"processing_type\") VALUES ({id}, "
+                                     "'Partia 0{id}', '2024-05-10', %1, %2, %3, 1)")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(methodType));
+    };
+
+    struct Case
+    {
+        const char *name;
+        const char *mass; // the column of the entry's mass
+        double TNewKeoElement::*changed;
+        std::function<int()> make;                          // the entry's id
+        std::function<void(int entry)> check;               // the rows after the save
+        std::function<void(const TNewKeoElement &)> loaded; // the bean after the load
+    };
+    int part = 0, abroad = 0, contrahent = 0, place = 0;
+    std::vector<int> produced;
+    QString partBefore, abroadBefore;
+    const Case cases[] = {
+        {"produced entry of a part number", "produced_mass", &TNewKeoElement::produced_mass,
+         [&] {
+             part = partNr(0);
+             partBefore = db.ScalarText(partRow.arg(part));
+             return EntryRow(card, 1,
+                             {"produced_mass=2", "produced_type=3", QStringLiteral("part_nr_id=%1").arg(part)});
+         },
+         [&](int entry) {
+             EXPECT_EQ(db.ScalarText(partRow.arg(part)), partBefore);
+             EXPECT_EQ(Column(entry, "part_nr_id"), QString::number(part));
+             EXPECT_EQ(Column(entry, "produced_type"), QStringLiteral("3"));
+         },
+         [&](const TNewKeoElement &e) {
+             ASSERT_TRUE(e.part_nr);
+             EXPECT_EQ(e.part_nr->name, QStringLiteral("Partia 0%1").arg(part));
+         }},
+        {"processing outside an installation with its produced entries", "manage_mass", &TNewKeoElement::manage_mass,
+         [&] {
+             part = partNr(1);
+             partBefore = db.ScalarText(partRow.arg(part));
+             const QString link = QStringLiteral("part_nr_id=%1").arg(part);
+             produced = {EntryRow(card, 1, {"produced_mass=1", "produced_type=1", link}),
+                         EntryRow(CardRow(WasteCode(1)), 1, {"produced_mass=2", "produced_type=1", link})};
+             EntryRow(card, 1, {"produced_type=1", link, "deleted=-1"});
+             return EntryRow(card, 4, {"manage_mass=3", "method_type=1", link});
+         },
+         [&](int entry) {
+             EXPECT_EQ(db.ScalarText(partRow.arg(part)), partBefore);
+             EXPECT_EQ(Column(entry, "method_type"), QStringLiteral("1"));
+             for (const int p : produced) {
+                 EXPECT_EQ(Column(p, "produced_type"), QStringLiteral("4")) << p;
+                 EXPECT_EQ(Column(p, "part_nr_id"), QString::number(part)) << p;
+             }
+             EXPECT_EQ(Column(produced[1], "produced_mass"), QStringLiteral("2.000000000000000"));
+         },
+         [&](const TNewKeoElement &e) {
+             EXPECT_EQ(IdsOf(e.produced_entries), produced);
+             for (const auto &p : e.produced_entries)
+                 EXPECT_TRUE(p->Loaded);
+         }},
+        {"export with its abroad row", "given_mass", &TNewKeoElement::given_mass,
+         [&] {
+             abroad = Insert(QStringLiteral(
+                 "INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\", \"city\", \"postal_code\", "
+                 "\"street\", \"house_nr\", \"flt_nr\", \"transport_type\", \"is_recycling\") VALUES ({id}, 3546, "
+                 "'Wien', '1010', 'Ring', '4', '2', 1, -1)"));
+             abroadBefore = db.ScalarText(abroadRow.arg(abroad));
+             return EntryRow(card, 18, {"given_mass=3", QStringLiteral("keo_element_abroad_id=%1").arg(abroad)});
+         },
+         [&](int entry) {
+             EXPECT_EQ(db.ScalarText(abroadRow.arg(abroad)), abroadBefore);
+             EXPECT_EQ(Column(entry, "keo_element_abroad_id"), QString::number(abroad));
+         },
+         [&](const TNewKeoElement &e) {
+             ASSERT_TRUE(e.abroad);
+             EXPECT_EQ(e.abroad->city.text(), QStringLiteral("Wien"));
+         }},
+        {"transfer to a contractor's place of business", "given_mass", &TNewKeoElement::given_mass,
+         [&] {
+             contrahent = Insert(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"company_id\", "
+                                                "\"deleted\") VALUES ({id}, 'Odbiorca', %1, 0)")
+                                     .arg(CompanyId));
+             place = Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"name\", \"contrahent_id\", "
+                                           "\"deleted\") VALUES ({id}, 'Baza Gniezno', %1, 0)")
+                                .arg(contrahent));
+             return EntryRow(card, 7,
+                             {"given_mass=3", QStringLiteral("contrahent_id=%1").arg(contrahent),
+                              QStringLiteral("contrahent_dep_id=%1").arg(place)});
+         },
+         [&](int entry) {
+             EXPECT_EQ(Column(entry, "contrahent_id"), QString::number(contrahent));
+             EXPECT_EQ(Column(entry, "contrahent_dep_id"), QString::number(place));
+         },
+         [&](const TNewKeoElement &e) {
+             ASSERT_TRUE(e.contrahent_dep);
+             EXPECT_EQ(e.contrahent_dep->name.text(), QStringLiteral("Baza Gniezno"));
+         }},
+        {"entry with a warehouse line", "received_mass", &TNewKeoElement::received_mass,
+         [&] {
+             const int entry = EntryRow(card, 9, {"received_mass=3", "has_warehouse_document_element=-1"});
+             Insert(QStringLiteral("INSERT INTO \"warehouse_document_element\" (\"id\", \"keo_element_id\", "
+                                   "\"deleted\") VALUES ({id}, %1, 0)")
+                        .arg(entry));
+             return entry;
+         },
+         [&](int entry) { EXPECT_EQ(Column(entry, "has_warehouse_document_element"), QStringLiteral("-1")); },
+         [](const TNewKeoElement &) {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = c.make();
+        auto entry = std::make_shared<TNewKeoElement>();
+        entry->Id = id;
+        KeoBFInstance()->LoadKeoElement(*entry);
+        EXPECT_TRUE(entry->Loaded);
+        c.loaded(*entry);
+        (*entry).*c.changed = 5;
+
+        EXPECT_EQ(ErrorOf([&] { KeoBFInstance()->StoreKeoElement(entry); }), QString());
+
+        EXPECT_EQ(Column(id, c.mass), QStringLiteral("5.000000000000000"));
+        c.check(id);
+        EXPECT_NE(Column(id, "modified_at"), QStringLiteral("NULL"));
+    }
+}
+
 TEST_F(KeoServices, DeletedEntryIsOnlyMarked)
 {
     const int card = CardRow();
@@ -816,7 +957,7 @@ TEST_F(KeoLock, EntriesBeforeTheLockDateCanNeitherBeMadeNorChanged)
         else
             EXPECT_EQ(shown, QStringList{QStringLiteral(
                                  "Wprowadzanie danych w ewidencji jest dostępne od dnia 01.03.2024.<br>Aby móc "
-                                 "wporwadzić dane sprzed tej daty, należy skontaktować się z administratorem.")});
+                                 "wprowadzić dane sprzed tej daty, należy skontaktować się z administratorem.")});
     }
 }
 

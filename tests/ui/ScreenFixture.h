@@ -2,6 +2,7 @@
 
 // The real program on a database with sample rows: the tests of the screens
 // start it, log in and open their screens from the menus as a user does.
+#include "FbQuery.h"
 #include "MenuClicks.h"
 #include "ProgramStart.h"
 #include "SampleRows.h"
@@ -61,4 +62,37 @@ protected:
     }
 
     template <class T> T *TopFrameAs() const { return dynamic_cast<T *>(form->Navigator().TopFrame()); }
+
+    // What is committed now, read over a connection of its own while the
+    // program keeps running on the database (the fixture's checks would take
+    // over the program's query pool).
+    QString CommittedText(const QString &sql)
+    {
+        if (!form)
+            return StartupTest::Text(sql);
+        const auto connection = ConnectEmbedded(databaseFile);
+        TFbTransaction transaction(connection->IBDatabase1, TFbIsolation::ReadCommitted);
+        TFbQuery query(connection->IBDatabase1, transaction);
+        transaction.StartTransaction();
+        query.SetSQL(sql);
+        query.ExecSQL();
+        const QString value = query.Eof() ? QString() : query.Fields(0).AsString();
+        transaction.Commit();
+        return value;
+    }
+
+    // Picks the entry as the user does in the drop-down list.
+    static void ChooseInCombo(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    // The text typed over the field's old one.
+    static void Retype(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        edit->insert(text);
+    }
 };

@@ -86,6 +86,8 @@ int main(int argc, char *argv[])
     for (const TScene &scene : Scenes()) {
         if (!chosen.isEmpty() && !chosen.contains(scene.file))
             continue;
+        // Every scene starts from the same window; one may make it another size.
+        form.resize(1200, 760);
         scene.show(form);
         Settle(500);
         const QString file = output + QLatin1Char('/') + scene.file + QStringLiteral(".png");

@@ -54,6 +54,10 @@ QByteArray ReasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
     case 400:
         return "Bad Request";
     case 401:
@@ -153,6 +157,13 @@ TSandboxReply SandboxJsonReply(const QJsonDocument &document, int status)
 TSandboxReply SandboxTextReply(int status, const QByteArray &text)
 {
     return TextReply(status, text);
+}
+
+TSandboxReply SandboxNoContent()
+{
+    TSandboxReply reply;
+    reply.status = 204;
+    return reply;
 }
 
 std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &index, int &size)
@@ -398,7 +409,9 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) + "\r\n";
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        // A 204 carries no body, so no length either.
+        if (reply.status != 204)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         if (close)
             head += "Connection: close\r\n";
         socket->write(head + "\r\n" + reply.body);
@@ -455,11 +468,19 @@ QString TBdoSandbox::Normalised(const QString &endpoint)
 
 QString TBdoSandbox::EndpointOf(const QByteArray &target)
 {
-    const qsizetype query = target.indexOf('?');
-    QString path = Normalised(QString::fromUtf8(query < 0 ? target : target.left(query)));
+    // As sent: a doubled slash stays, so that it is answered as BDO does.
+    QString path = QString::fromUtf8(PathOf(target));
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
     if (path.startsWith(QLatin1String("api/"), Qt::CaseInsensitive))
         path.remove(0, 4);
     return path;
+}
+
+QByteArray TBdoSandbox::PathOf(const QByteArray &target)
+{
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
 }
 
 void TBdoSandbox::AddAccount(const QString &clientId, const QString &clientSecret, const QStringList &eupIds)
@@ -681,6 +702,10 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     m_requests.append(request);
     if (Verbose)
         QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;
+    // BDO finds no path with a doubled slash ("api//WasteRegister/..."), and
+    // no scripted reply hides that.
+    if (PathOf(request.target).contains("//"))
+        return TextReply(404, "Not found\n");
     const QString key = request.endpoint.toLower();
     // BDO refuses a wrong method before anything else, so no scripted reply hides it.
     const QByteArray allowed = AllowedMethod(key);

@@ -34,7 +34,7 @@ struct TSandboxRequest
     QByteArray target;
     // "HTTP/1.1" or "HTTP/1.0", in capitals.
     QByteArray version;
-    // The endpoint: the path after "/api/", repeated slashes folded.
+    // The endpoint: the path after "/api/", as sent.
     QString endpoint;
     // Header names in lower case.
     QHash<QByteArray, QByteArray> headers;
@@ -188,6 +188,8 @@ public:
 
     // The endpoint of a request target: the path after "/api/".
     static QString EndpointOf(const QByteArray &target);
+    // The path of a request target, without the query.
+    static QByteArray PathOf(const QByteArray &target);
 
 private:
     friend class TSandboxServer;
@@ -209,7 +211,7 @@ private:
         int times;
     };
 
-    // Repeated and leading slashes folded.
+    // An endpoint a test names, with repeated and leading slashes folded.
     static QString Normalised(const QString &endpoint);
     // Records the request and chooses the answer.
     TSandboxReply Answer(const TSandboxRequest &request);

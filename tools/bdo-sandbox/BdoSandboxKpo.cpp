@@ -94,7 +94,20 @@ const QStringList kCommonKeys = {QStringLiteral("kpoId"),
 
 QStringList KeysOfStatus(int status)
 {
-    return kCommonKeys + SandboxStatusGroupKeys(status);
+    QStringList keys = kCommonKeys + SandboxStatusGroupKeys(status);
+    // BDO leaves the place's code out of the cards that can no longer change.
+    if (status == Withdrawn || status == TransportConfirmed || status == Rejected || status == ReceiveConfirmed)
+        keys.removeOne(QStringLiteral("wasteGeneratedTerytPk"));
+    return keys;
+}
+
+// The card's details as BDO shows them in its status.
+QJsonObject Details(const QJsonObject &card)
+{
+    QJsonObject details;
+    for (const QString &key : KeysOfStatus(StatusOf(card)))
+        details.insert(key, card.value(key));
+    return details;
 }
 
 } // namespace
@@ -135,6 +148,21 @@ std::optional<TSandboxReply> Refuse(int status, const QString &text)
     return SandboxTextReply(status, text.toUtf8());
 }
 
+// A whole number as a JSON number or as a text of digits.
+std::optional<int> WholeNumber(const QJsonValue &value)
+{
+    bool ok = false;
+    int number = 0;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        ok = d == std::floor(d) && std::fabs(d) < 2e9;
+        number = int(d);
+    } else if (value.isString()) {
+        number = value.toString().toInt(&ok);
+    }
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
 bool IsDateTime(const QJsonValue &value)
 {
     return value.isString() && QDateTime::fromString(value.toString(), Qt::ISODateWithMs).isValid();
@@ -161,6 +189,9 @@ std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initiali
             break;
         case 'd':
             ok = IsDateTime(v);
+            break;
+        case 'i':
+            ok = WholeNumber(v).has_value();
             break;
         }
         if (!ok)
@@ -190,7 +221,7 @@ std::optional<TSandboxReply> CheckCardBody(const QJsonObject &body, bool approve
                    body, {{"carrierCompanyId", 's'}, {"receiverCompanyId", 's'}, {"receiverEupId", 's'}})) {
         return refusal;
     }
-    if (auto refusal = CheckMembers(body, {{"wasteCodeId", 's'},
+    if (auto refusal = CheckMembers(body, {{"wasteCodeId", 'i'},
                                            {"vehicleRegNumber", 's'},
                                            {"wasteMass", 'n'},
                                            {"plannedTransportTime", 'd'},
@@ -203,10 +234,6 @@ std::optional<TSandboxReply> CheckCardBody(const QJsonObject &body, bool approve
                                            {"hazardousWasteReclassificationDescription", 's'},
                                            {"isWasteGenerating", 'b'}}))
         return refusal;
-    bool number = false;
-    body.value(QStringLiteral("wasteCodeId")).toString().toInt(&number);
-    if (!number)
-        return Refuse(400, QStringLiteral("Nieprawidłowe dane: pole wasteCodeId"));
     if (body.value(QStringLiteral("isWasteGenerating")).toBool()) {
         if (auto refusal = CheckMembers(
                 body,
@@ -239,7 +266,7 @@ void TakeCardMembers(QJsonObject &card, const QJsonObject &body)
     for (const QString &key : kept)
         if (body.contains(key))
             card[key] = body.value(key);
-    card[QStringLiteral("wasteCodeId")] = body.value(QStringLiteral("wasteCodeId")).toString().toInt();
+    card[QStringLiteral("wasteCodeId")] = WholeNumber(body.value(QStringLiteral("wasteCodeId"))).value_or(0);
     if (body.value(QStringLiteral("wasteProcessId")).isDouble() || !card.contains(QStringLiteral("wasteProcessId")))
         card[QStringLiteral("wasteProcessId")] = body.value(QStringLiteral("wasteProcessId"));
     card[QStringLiteral("year")] = body.value(QStringLiteral("plannedTransportTime")).toString().left(4).toInt();
@@ -302,22 +329,24 @@ struct TTransition
     QList<int> from;
     int to;
     bool (*party)(const QJsonObject &, const QPair<QString, QString> &);
+    // BDO answers 204 without a body; the others 200 with a JSON object.
+    bool noContent = false;
 };
 
 const QList<TTransition> &Transitions()
 {
     static const QList<TTransition> transitions = {
-        {"approve", {Planned}, Approved, IsSender},
-        {"generateconfirmation", {Approved}, ConfirmationGenerated, IsSender},
+        {"approve", {Planned}, Approved, IsSender, true},
+        {"generateconfirmation", {Approved}, ConfirmationGenerated, IsSender, true},
         {"carrier/update/approved/generateconfirmation", {Approved}, ConfirmationGenerated, IsCarrier},
-        {"assign/receiveconfirmation", {ConfirmationGenerated}, ReceiveConfirmed, IsReceiver},
+        {"assign/receiveconfirmation", {ConfirmationGenerated}, ReceiveConfirmed, IsReceiver, true},
         {"status/transportconfirmation", {ReceiveConfirmed}, TransportConfirmed, IsCarrier},
-        {"reject", {ConfirmationGenerated}, Rejected, IsReceiver},
-        {"withdrawn", {Approved, ConfirmationGenerated}, Withdrawn, IsSender},
-        {"revise", {Rejected}, ConfirmationGenerated, IsSender},
+        {"reject", {ConfirmationGenerated}, Rejected, IsReceiver, true},
+        {"withdrawn", {Approved, ConfirmationGenerated}, Withdrawn, IsSender, true},
+        {"revise", {Rejected}, ConfirmationGenerated, IsSender, true},
         {"update/plannedcard", {Planned}, Planned, IsSender},
-        {"update/approvedcard", {Approved}, Approved, IsSender},
-        {"delete", {Planned}, Planned, IsSender},
+        {"update/approvedcard", {Approved}, Approved, IsSender, true},
+        {"delete", {Planned}, Planned, IsSender, true},
     };
     return transitions;
 }
@@ -386,6 +415,11 @@ std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body, std::i
 std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass)
 {
     return CheckMass(mass);
+}
+
+int SandboxWholeNumber(const QJsonValue &value)
+{
+    return WholeNumber(value).value_or(0);
 }
 
 QJsonObject SandboxNewCard(const QString &idKey, const QString &id)
@@ -561,7 +595,7 @@ QByteArray TBdoSandbox::KpoAllowedMethod(const QString &endpoint)
     if (action == QLatin1String("delete"))
         return "DELETE";
     if (action == QLatin1String("card") || action.endsWith(QLatin1String("/card")) ||
-        action.startsWith(QLatin1String("printingpage")))
+        action == QLatin1String("printingpage"))
         return "GET";
     for (const TTransition &t : Transitions())
         if (action == QLatin1String(t.action))
@@ -595,7 +629,7 @@ TSandboxReply TBdoSandbox::KpoAnswer(const TSandboxRequest &request)
         return KpoSearch(request, action.section(QLatin1Char('/'), 0, 0), party);
     if (action == QLatin1String("card") || action.endsWith(QLatin1String("/card")))
         return KpoDetails(request, action.section(QLatin1Char('/'), 0, 0), party);
-    if (action.startsWith(QLatin1String("printingpage"))) {
+    if (action == QLatin1String("printingpage")) {
         for (const QJsonObject &card : m_kpoCards)
             if (card.value(QStringLiteral("kpoId")).toString() == request.Query(QStringLiteral("KpoId")))
                 return SandboxJsonReply(QJsonDocument(
@@ -608,10 +642,15 @@ TSandboxReply TBdoSandbox::KpoAnswer(const TSandboxRequest &request)
 TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QString &action,
                                      const QPair<QString, QString> &party)
 {
+    const auto transition = std::find_if(Transitions().cbegin(), Transitions().cend(),
+                                         [&](const TTransition &t) { return action == QLatin1String(t.action); });
+    const bool create = action == QLatin1String("create/plannedcard");
+    if (!create && transition == Transitions().cend())
+        return SandboxTextReply(404, "Not found\n");
     if (!request.BodyIsValidJson() || !request.Json().size())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
     const QJsonObject body = request.Json();
-    if (action == QLatin1String("create/plannedcard")) {
+    if (create) {
         if (const auto refusal = CheckCardBody(body, false))
             return *refusal;
         QJsonObject card = NewCard(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -622,13 +661,9 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
         card[QStringLiteral("kpoLastModifiedAt")] = Now();
         m_kpoCards.append(card);
         m_kpoIndex.insert(card.value(QStringLiteral("kpoId")).toString(), m_kpoCards.size() - 1);
-        return SandboxJsonReply(
-            QJsonDocument(QJsonObject{{QStringLiteral("kpoId"), card.value(QStringLiteral("kpoId"))}}));
+        // BDO answers with the card it created.
+        return SandboxJsonReply(QJsonDocument(Details(card)), 201);
     }
-    const auto transition = std::find_if(Transitions().cbegin(), Transitions().cend(),
-                                         [&](const TTransition &t) { return action == QLatin1String(t.action); });
-    if (transition == Transitions().cend())
-        return SandboxTextReply(404, "Not found\n");
     if (const auto refusal = CheckMembers(body, {{"kpoId", 's'}}))
         return *refusal;
     const QString kpoId = body.value(QStringLiteral("kpoId")).toString();
@@ -662,7 +697,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
     } else if (action == QLatin1String("reject") || action == QLatin1String("withdrawn"))
         refusal = CheckMembers(body, {{"remarks", 's'}});
     else if (action == QLatin1String("revise")) {
-        refusal = CheckMembers(body, {{"wasteCodeId", 'n'},
+        refusal = CheckMembers(body, {{"wasteCodeId", 'i'},
                                       {"wasteMass", 'n'},
                                       {"wasteCodeExtended", 'b'},
                                       {"wasteCodeExtendedDescription", 's'},
@@ -677,7 +712,7 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
     if (action == QLatin1String("delete")) {
         m_kpoCards.erase(found);
         m_kpoIndex.clear();
-        return SandboxTextReply(200, QByteArray());
+        return SandboxNoContent();
     }
     if (action.startsWith(QLatin1String("update/")))
         TakeCardMembers(card, body);
@@ -720,12 +755,12 @@ TSandboxReply TBdoSandbox::KpoAction(const TSandboxRequest &request, const QStri
         card[QStringLiteral("revisedAt")] = now;
         card[QStringLiteral("revisedBy")] = kUser;
         card[QStringLiteral("revisedWasteMass")] = body.value(QStringLiteral("wasteMass"));
-        card[QStringLiteral("revisedWasteCodeId")] = body.value(QStringLiteral("wasteCodeId"));
+        card[QStringLiteral("revisedWasteCodeId")] = WholeNumber(body.value(QStringLiteral("wasteCodeId"))).value_or(0);
         card[QStringLiteral("revisionNumber")] = card.value(QStringLiteral("revisionNumber")).toInt() + 1;
     }
     SetStatus(card, transition->to);
     card[QStringLiteral("kpoLastModifiedAt")] = now;
-    return SandboxJsonReply(QJsonDocument(QJsonObject{}));
+    return transition->noContent ? SandboxNoContent() : SandboxJsonReply(QJsonDocument(QJsonObject{}));
 }
 
 TSandboxReply TBdoSandbox::KpoSearch(const TSandboxRequest &request, const QString &role,
@@ -757,10 +792,7 @@ TSandboxReply TBdoSandbox::KpoDetails(const TSandboxRequest &request, const QStr
         const QJsonObject &card = m_kpoCards[at];
         if (const auto refusal = SandboxRefuseCardDetails(card, request, word, party, "KPO"))
             return *refusal;
-        QJsonObject details;
-        for (const QString &key : KeysOfStatus(StatusOf(card)))
-            details.insert(key, card.value(key));
-        return SandboxJsonReply(QJsonDocument(details));
+        return SandboxJsonReply(QJsonDocument(Details(card)));
     }
     return SandboxTextReply(404, "Not found\n");
 }

@@ -3,7 +3,7 @@
 #include "BdoSandbox.h"
 #include "BdoSandboxReplies.h"
 
-const QString TBdoSandbox::KpoStatusEndpoint = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/printingpage/");
+const QString TBdoSandbox::KpoStatusEndpoint = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo/printingpage");
 
 void TBdoSandbox::FreezeKpoStatus(const QString &kpoId, int queries)
 {

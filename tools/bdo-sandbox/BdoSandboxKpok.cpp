@@ -70,6 +70,8 @@ struct TKpokTransition
     int to;
     bool (*party)(const QJsonObject &, const QPair<QString, QString> &);
     const QString *subtype = nullptr;
+    // BDO answers 204 without a body; the others 200 with a JSON object.
+    bool noContent = false;
 };
 
 const QList<TKpokTransition> &KpokTransitions()
@@ -82,11 +84,11 @@ const QList<TKpokTransition> &KpokTransitions()
         {"reject/card", {KpokConfirmationGenerated}, KpokRejected, SandboxIsReceiver},
         {"card/withdrawn", {KpokApproved, KpokConfirmationGenerated}, KpokWithdrawn, SandboxIsSender},
         {"revise", {KpokRejected}, KpokConfirmationGenerated, SandboxIsSender},
-        {"update/plannedreceivecard", {KpokPlanned}, KpokPlanned, SandboxIsSender, &kReceive},
-        {"update/plannedtransfercard", {KpokPlanned}, KpokPlanned, SandboxIsSender, &kTransfer},
-        {"update/approvedreceivecard", {KpokApproved}, KpokApproved, SandboxIsSender, &kReceive},
-        {"update/approvedtransfercard", {KpokApproved}, KpokApproved, SandboxIsSender, &kTransfer},
-        {"delete", {KpokPlanned}, KpokPlanned, SandboxIsSender},
+        {"update/plannedreceivecard", {KpokPlanned}, KpokPlanned, SandboxIsSender, &kReceive, true},
+        {"update/plannedtransfercard", {KpokPlanned}, KpokPlanned, SandboxIsSender, &kTransfer, true},
+        {"update/approvedreceivecard", {KpokApproved}, KpokApproved, SandboxIsSender, &kReceive, true},
+        {"update/approvedtransfercard", {KpokApproved}, KpokApproved, SandboxIsSender, &kTransfer, true},
+        {"delete", {KpokPlanned}, KpokPlanned, SandboxIsSender, nullptr, true},
     };
     return transitions;
 }
@@ -103,7 +105,7 @@ std::optional<TSandboxReply> CheckKpokCardBody(const QJsonObject &body, bool app
                    body, {{"carrierCompanyId", 's'}, {"receiverCompanyId", 's'}, {"receiverEupId", 's'}})) {
         return refusal;
     }
-    if (auto refusal = SandboxCheckMembers(body, {{"wasteCodeId", 's'},
+    if (auto refusal = SandboxCheckMembers(body, {{"wasteCodeId", 'i'},
                                                   {"vehicleRegNumber", 's'},
                                                   {"plannedTransportTime", 'd'},
                                                   {"communeId", 's'},
@@ -114,10 +116,6 @@ std::optional<TSandboxReply> CheckKpokCardBody(const QJsonObject &body, bool app
                                                   {"hazardousWasteReclassification", 'b'},
                                                   {"hazardousWasteReclassificationDescription", 's'}}))
         return refusal;
-    bool number = false;
-    body.value(QStringLiteral("wasteCodeId")).toString().toInt(&number);
-    if (!number)
-        return SandboxTextReply(400, "Nieprawidłowe dane: pole wasteCodeId");
     if (!transfer && body.value(QStringLiteral("communeId")).toString().isEmpty())
         return SandboxTextReply(400, "Nieprawidłowe dane: pole communeId");
     if (!transfer)
@@ -146,7 +144,7 @@ void TakeKpokCardMembers(QJsonObject &card, const QJsonObject &body)
     for (const QString &key : kept)
         if (body.contains(key))
             card[key] = body.value(key);
-    card[QStringLiteral("wasteCodeId")] = body.value(QStringLiteral("wasteCodeId")).toString().toInt();
+    card[QStringLiteral("wasteCodeId")] = SandboxWholeNumber(body.value(QStringLiteral("wasteCodeId")));
     card[QStringLiteral("year")] = body.value(QStringLiteral("plannedTransportTime")).toString().left(4).toInt();
 }
 
@@ -168,6 +166,18 @@ QJsonObject NewKpokCard(const QString &kpokId, const QString &subtype)
     // A receive card's mass is known once the waste is received.
     card[QStringLiteral("wasteMass")] = 0;
     return card;
+}
+
+// The card's details as BDO shows them in its status.
+QJsonObject KpokDetailsOf(const QJsonObject &card)
+{
+    const int status = SandboxCardStatus(card);
+    QJsonObject details;
+    for (const QString &key : kKpokCardKeys + SandboxStatusGroupKeys(status))
+        details.insert(key, card.value(key));
+    if (status == KpokTransportConfirmed)
+        details.insert(QStringLiteral("receiptEndingTime"), card.value(QStringLiteral("receiptEndingTime")));
+    return details;
 }
 
 } // namespace
@@ -234,7 +244,8 @@ QByteArray TBdoSandbox::KpokAllowedMethod(const QString &endpoint)
     if (action.endsWith(QLatin1String("/card")) && action != QLatin1String("approve/card") &&
         action != QLatin1String("reject/card"))
         return "GET";
-    if (action == QLatin1String("card") || action.startsWith(QLatin1String("printingpage/")))
+    if (action == QLatin1String("card") || action == QLatin1String("printingpage/receive") ||
+        action == QLatin1String("printingpage/transfer"))
         return "GET";
     for (const TKpokTransition &t : KpokTransitions())
         if (action == QLatin1String(t.action))
@@ -271,10 +282,16 @@ TSandboxReply TBdoSandbox::KpokStatusPage(const TSandboxRequest &request, const 
 TSandboxReply TBdoSandbox::KpokAction(const TSandboxRequest &request, const QString &action,
                                       const QPair<QString, QString> &party)
 {
+    const auto transition = std::find_if(KpokTransitions().cbegin(), KpokTransitions().cend(),
+                                         [&](const TKpokTransition &t) { return action == QLatin1String(t.action); });
+    const bool create =
+        action == QLatin1String("create/plannedreceivecard") || action == QLatin1String("create/plannedtransfercard");
+    if (!create && transition == KpokTransitions().cend())
+        return SandboxTextReply(404, "Not found\n");
     if (!request.BodyIsValidJson() || !request.Json().size())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
     const QJsonObject body = request.Json();
-    if (action == QLatin1String("create/plannedreceivecard") || action == QLatin1String("create/plannedtransfercard")) {
+    if (create) {
         const bool transfer = action.endsWith(QLatin1String("transfercard"));
         if (const auto refusal = CheckKpokCardBody(body, false, transfer))
             return *refusal;
@@ -287,12 +304,9 @@ TSandboxReply TBdoSandbox::KpokAction(const TSandboxRequest &request, const QStr
         card[QStringLiteral("kpokLastModifiedAt")] = SandboxNow();
         m_kpokIndex.insert(KpokIdOf(card), m_kpokCards.size());
         m_kpokCards.append(card);
-        return SandboxJsonReply(QJsonDocument(QJsonObject{{QStringLiteral("kpokId"), KpokIdOf(card)}}));
+        // BDO answers with the card it created.
+        return SandboxJsonReply(QJsonDocument(KpokDetailsOf(card)), 201);
     }
-    const auto transition = std::find_if(KpokTransitions().cbegin(), KpokTransitions().cend(),
-                                         [&](const TKpokTransition &t) { return action == QLatin1String(t.action); });
-    if (transition == KpokTransitions().cend())
-        return SandboxTextReply(404, "Not found\n");
     if (const auto refusal = SandboxCheckMembers(body, {{"kpokId", 's'}}))
         return *refusal;
     const auto held = m_kpokIndex.constFind(body.value(QStringLiteral("kpokId")).toString());
@@ -321,7 +335,7 @@ TSandboxReply TBdoSandbox::KpokAction(const TSandboxRequest &request, const QStr
     } else if (action == QLatin1String("reject/card") || action == QLatin1String("card/withdrawn"))
         refusal = SandboxCheckMembers(body, {{"remarks", 's'}});
     else if (action == QLatin1String("revise")) {
-        refusal = SandboxCheckMembers(body, {{"wasteCodeId", 'n'},
+        refusal = SandboxCheckMembers(body, {{"wasteCodeId", 'i'},
                                              {"wasteMass", 'n'},
                                              {"wasteCodeExtended", 'b'},
                                              {"wasteCodeExtendedDescription", 's'},
@@ -337,7 +351,7 @@ TSandboxReply TBdoSandbox::KpokAction(const TSandboxRequest &request, const QStr
         m_kpokIndex.clear();
         for (int i = 0; i < m_kpokCards.size(); ++i)
             m_kpokIndex.insert(KpokIdOf(m_kpokCards[i]), i);
-        return SandboxTextReply(200, QByteArray());
+        return SandboxNoContent();
     }
     const QString now = SandboxNow();
     if (transition->subtype)
@@ -372,12 +386,12 @@ TSandboxReply TBdoSandbox::KpokAction(const TSandboxRequest &request, const QStr
         card[QStringLiteral("revisedAt")] = now;
         card[QStringLiteral("revisedBy")] = SandboxUser();
         card[QStringLiteral("revisedWasteMass")] = body.value(QStringLiteral("wasteMass"));
-        card[QStringLiteral("revisedWasteCodeId")] = body.value(QStringLiteral("wasteCodeId"));
+        card[QStringLiteral("revisedWasteCodeId")] = SandboxWholeNumber(body.value(QStringLiteral("wasteCodeId")));
         card[QStringLiteral("revisionNumber")] = card.value(QStringLiteral("revisionNumber")).toInt() + 1;
     }
     SandboxSetCardStatus(card, transition->to);
     card[QStringLiteral("kpokLastModifiedAt")] = now;
-    return SandboxJsonReply(QJsonDocument(QJsonObject{}));
+    return transition->noContent ? SandboxNoContent() : SandboxJsonReply(QJsonDocument(QJsonObject{}));
 }
 
 TSandboxReply TBdoSandbox::KpokSearch(const TSandboxRequest &request, const QString &role,
@@ -435,11 +449,5 @@ TSandboxReply TBdoSandbox::KpokDetails(const TSandboxRequest &request, const QSt
     const QJsonObject &card = m_kpokCards[*held];
     if (const auto refusal = SandboxRefuseCardDetails(card, request, word, party, "KPOK"))
         return *refusal;
-    const int status = SandboxCardStatus(card);
-    QJsonObject details;
-    for (const QString &key : kKpokCardKeys + SandboxStatusGroupKeys(status))
-        details.insert(key, card.value(key));
-    if (status == KpokTransportConfirmed)
-        details.insert(QStringLiteral("receiptEndingTime"), card.value(QStringLiteral("receiptEndingTime")));
-    return SandboxJsonReply(QJsonDocument(details));
+    return SandboxJsonReply(QJsonDocument(KpokDetailsOf(card)));
 }

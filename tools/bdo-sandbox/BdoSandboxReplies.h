@@ -10,6 +10,8 @@
 // The sandbox's own answers: a JSON body, or a plain text like BDO's error replies.
 TSandboxReply SandboxJsonReply(const QJsonDocument &document, int status = 200);
 TSandboxReply SandboxTextReply(int status, const QByteArray &text);
+// BDO's answer to a step it carried out: 204 No Content, without a body.
+TSandboxReply SandboxNoContent();
 // The page a request body asks for ("paginationParameters"), within BDO's
 // bounds (1 to 50 items, counted from page 1); the refusal otherwise.
 std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &index, int &size);
@@ -20,7 +22,8 @@ TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
 // ---- what the transfer cards of both kinds share (BdoSandboxKpo.cpp)
 
 // A member a request must carry, of one JSON type: 's' text, 'n' number,
-// 'N' number or null, 'b' Boolean, 'd' date-time text.
+// 'N' number or null, 'b' Boolean, 'd' date-time text, 'i' a whole number
+// as a JSON number or as a text (BDO takes a waste code id either way).
 struct TSandboxMember
 {
     const char *key;
@@ -29,6 +32,8 @@ struct TSandboxMember
 // The refusal (HTTP 400) of the first member missing or of another type.
 std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body,
                                                  std::initializer_list<TSandboxMember> members);
+// A whole number sent as a JSON number or as a text of digits; 0 otherwise.
+int SandboxWholeNumber(const QJsonValue &value);
 // BDO's masses: above 0, at most 9 digits before the point and 4 after it.
 std::optional<TSandboxReply> SandboxCheckMass(const QJsonValue &mass);
 // Status 1 .. 7: "cardStatusId", "cardStatusCodeName" and "cardStatus".

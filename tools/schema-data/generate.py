@@ -7,7 +7,8 @@ supplied database from the public reference data.
 Reads the official tables (fee notices, packaging rates, TERYT) from DIR
 (default /work/shared/data, see its SOURCES.md) and writes:
 - resources/schema-data/<NAME>.txt: one file per resource the schema steps
-  load (Windows-1250, CR LF line ends, one SQL value list per line);
+  load (Windows-1250, CR LF line ends, one SQL value list per line; the
+  postal-code register ADM_PNA one 'code;town;commune' line per row);
 - the generated part of resources/schema/seed.sql (between the markers
   below): administrative units and the fee dictionaries the rate tables name.
 
@@ -645,6 +646,68 @@ class Units:
         return ['%s;%d;%s' % (code, self.poviat_id[poviat], name) for code, name, poviat in self.delegations]
 
 
+# ---------------------------------------------------------------- postal codes
+
+# Communes the postal-code list still names as they were called before a
+# renaming: (voivodship, poviat, name in the list): TERYT code.
+POSTAL_OLD_COMMUNE_NAMES = {
+    ('pomorskie', 'słupski', 'Słupsk'): '2212082',  # Redzikowo since 1 January 2023
+}
+
+
+def postal_gmina_name(text):
+    """The commune's name without the house-number ranges that some rows of
+    the list carry before it ("1-67(n), 2-52d(p) Sulejówek")."""
+    words = text.split(' ')
+    last_number = max((i for i, w in enumerate(words) if any(c.isdigit() for c in w)), default=-1)
+    return ' '.join(words[last_number + 1:]), last_number >= 0
+
+
+def postal_codes(data):
+    """The postal-code register: lines 'code;town;commune', the commune as the
+    first six digits of its TERYT code (woj, pow, gmi), which the schema step
+    matches to the database's own communes; and what the matching met."""
+    voivodships, poviats, communes = {}, {}, {}
+    for r in read_csv(data, 'teryt_terc.csv'):
+        if not r['pow']:
+            voivodships[r['name'].lower()] = r['woj']
+        elif not r['gmi']:
+            poviats[(r['woj'], r['name'])] = r['pow']
+        elif r['rodz'] in ('1', '2', '3'):
+            communes.setdefault((r['woj'], r['pow'], r['name']), []).append(r['gmi'] + r['rodz'])
+    report = OrderedDict((key, 0) for key in ('rows', 'number ranges removed', 'old commune names',
+                                              'urban or rural by the town', 'not matched'))
+    unmatched = []
+    lines = set()
+    for r in read_csv(data, 'postal_codes.csv'):
+        report['rows'] += 1
+        woj = voivodships.get(r['wojewodztwo'].lower())
+        pow_ = poviats.get((woj, r['powiat']))
+        name, repaired = postal_gmina_name(r['gmina'])
+        report['number ranges removed'] += repaired
+        # The list names a part of a town in parentheses ("Warszawa (Mokotów)"):
+        # the address's town is the part before it.
+        town = r['miejscowosc'].split(' (')[0].strip()
+        key = (r['wojewodztwo'], r['powiat'], name)
+        if key in POSTAL_OLD_COMMUNE_NAMES:
+            report['old commune names'] += 1
+            code = POSTAL_OLD_COMMUNE_NAMES[key][:6]
+        else:
+            found = communes.get((woj, pow_, name), [])
+            # An urban and a rural commune of one name: the town itself lies in the urban one.
+            if len(found) == 2 and sorted(c[-1] for c in found) == ['1', '2']:
+                report['urban or rural by the town'] += 1
+                found = [c for c in found if c[-1] == ('1' if town == name else '2')]
+            if len(found) != 1:
+                report['not matched'] += 1
+                unmatched.append(r)
+                continue
+            code = woj + pow_ + found[0][:2]
+        lines.add((r['pna'], town, code))
+    report['register lines'] = len(lines)
+    return ['%s;%s;%s' % line for line in sorted(lines)], report, unmatched
+
+
 # ---------------------------------------------------------------- output
 
 def write_resource(name, lines, check, stale):
@@ -799,6 +862,7 @@ def main():
     resources['GMINY_DZIELNICE'] = units.district_lines()
     resources['GMINY_DELEGATURY'] = units.delegation_lines()
     resources['UM_BDO_ID'] = um_bdo_id_lines()
+    resources['ADM_PNA'], postal_report, postal_unmatched = postal_codes(args.data)
     for name, first, count, parent, supplied in KOBIZE_GROUPS:
         resources[name] = kobize_group_lines(first, count, parent, supplied)
     for name, first, count, supplied in KOBIZE_FACTORS:
@@ -810,6 +874,9 @@ def main():
         write_resource(name, lines, args.check, stale)
     write_seed(seed_lines(units, catalogues, water, processing_methods(args.data)), args.check, stale)
 
+    print('postal codes: ' + ', '.join('%s %d' % item for item in postal_report.items()))
+    for r in postal_unmatched:
+        print('postal code not matched: ' + ','.join(r.values()))
     for name, line in missing_rates(resources):
         print('no rate in the data: %s: %s' % (name, line))
     for path in stale:

@@ -289,6 +289,8 @@ private:
 
     void RunPage(const TReportPageDef &page)
     {
+        if (!page.visible)
+            return;
         m_pageDef = &page;
         m_bands.clear();
         for (const auto &b : page.bands)
@@ -462,9 +464,13 @@ private:
         item.vAlign = o.vAlign;
         item.wordWrap = o.wordWrap;
         for (const TTextSegment &s : o.segments) {
-            const QString piece = s.expression.IsEmpty() ? s.literal : ValueText(o, s.expression.Evaluate(*this));
+            QString piece = s.expression.IsEmpty() ? s.literal : ValueText(o, s.expression.Evaluate(*this));
             if (piece.isEmpty())
                 continue;
+            // data keeps line breaks as CR LF (addresses); the text has one character each
+            if (piece.contains(QLatin1Char('\r')))
+                piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
             if (!item.runs.empty() && item.runs.back().style == s.style)
                 item.runs.back().length += int(piece.size());
             else
@@ -772,6 +778,17 @@ TReportComponent *TReport::FindComponent(const QString &name) const
 TReportObjectDef *TReport::FindObject(const QString &name) const
 {
     return dynamic_cast<TReportObjectDef *>(FindComponent(name));
+}
+
+void TReport::SetPageVisible(int index, bool visible)
+{
+    if (index >= 0 && index < PageCount())
+        m_template.pages[size_t(index)].visible = visible;
+}
+
+bool TReport::PageVisible(int index) const
+{
+    return index >= 0 && index < PageCount() && m_template.pages[size_t(index)].visible;
 }
 
 TReportQuery *TReport::FindQuery(const QString &name) const

@@ -66,6 +66,12 @@ public:
     std::vector<TReportComponent *> Components() const;
     // The template's queries.
     TReportQuery *FindQuery(const QString &name) const;
+    // The template's pages, in order from 0; an invisible page prints
+    // nothing (a printout chooses its layout so). Indexes past the last page
+    // are ignored.
+    int PageCount() const { return int(m_template.pages.size()); }
+    void SetPageVisible(int index, bool visible);
+    bool PageVisible(int index) const;
 
     // Data sets the bands can name: template queries, data sets set here and
     // the host's named slots.

@@ -509,7 +509,7 @@ QVariant TReportExpression::Evaluate(IReportExpressionContext &context) const
     try {
         return EvaluateNode(m_root.get(), context);
     } catch (const EReportError &e) {
-        if (e.Message().startsWith(QLatin1String("Błąd w wyrażeniu")))
+        if (e.Message().startsWith(u"Błąd w wyrażeniu"))
             throw;
         throw EReportError(QStringLiteral("Błąd w wyrażeniu \"%1\": %2").arg(m_text, e.Message()));
     }

@@ -7,6 +7,7 @@ static void InitResourcesOnce()
 {
     Q_INIT_RESOURCE(report_templates);
     Q_INIT_RESOURCE(rtf_templates);
+    Q_INIT_RESOURCE(report_sql);
 #ifdef TAVORIN_REPORT_FONTS
     Q_INIT_RESOURCE(report_fonts);
 #endif

@@ -73,6 +73,8 @@ public:
             const auto name = m_xml.name();
             if (name == QLatin1String("page"))
                 t.pages.push_back(ReadPage());
+            else if (name == QLatin1String("bands"))
+                ReadBandSet();
             else if (name == QLatin1String("query"))
                 t.queries.push_back(ReadQuery());
             else
@@ -211,8 +213,9 @@ private:
     {
         TReportPageDef p;
         const Attributes a = TakeAttributes({"name", "size", "width", "height", "orientation", "margin-left",
-                                             "margin-top", "margin-right", "margin-bottom"});
+                                             "margin-top", "margin-right", "margin-bottom", "visible"});
         p.name = a.value(QStringLiteral("name"));
+        p.visible = Flag(a, "visible", true);
         const QString size = a.value(QStringLiteral("size"), QStringLiteral("A4"));
         static const QHash<QString, QPair<int, int>> sizes = {
             {QStringLiteral("A3"), {297, 420}},
@@ -236,11 +239,36 @@ private:
         p.marginRight = Length(a, "margin-right", p.marginRight);
         p.marginBottom = Length(a, "margin-bottom", p.marginBottom);
         while (NextChild()) {
-            if (m_xml.name() != QLatin1String("band"))
+            if (m_xml.name() == QLatin1String("use")) {
+                const QString set = TakeAttributes({"bands"}).value(QStringLiteral("bands"));
+                if (!m_bandSets.contains(set))
+                    Fail(QStringLiteral("nieznany zestaw pasm %1").arg(set));
+                const auto &bands = m_bandSets[set];
+                p.bands.insert(p.bands.end(), bands.begin(), bands.end());
+                m_xml.skipCurrentElement();
+            } else if (m_xml.name() == QLatin1String("band")) {
+                p.bands.push_back(ReadBand());
+            } else {
                 Fail(QStringLiteral("nieznany element %1").arg(m_xml.name().toString()));
-            p.bands.push_back(ReadBand());
+            }
         }
         return p;
+    }
+
+    // Bands that several pages print alike, defined once before the pages
+    // that use them: <bands name="..."> bands </bands>, then <use bands="..."/>.
+    void ReadBandSet()
+    {
+        const QString name = TakeAttributes({"name"}).value(QStringLiteral("name"));
+        if (name.isEmpty() || m_bandSets.contains(name))
+            Fail(QStringLiteral("zestaw pasm bez nazwy albo o powtórzonej nazwie %1").arg(name));
+        std::vector<std::shared_ptr<TReportBandDef>> bands;
+        while (NextChild()) {
+            if (m_xml.name() != QLatin1String("band"))
+                Fail(QStringLiteral("nieznany element %1").arg(m_xml.name().toString()));
+            bands.push_back(ReadBand());
+        }
+        m_bandSets.insert(name, std::move(bands));
     }
 
     std::shared_ptr<TReportBandDef> ReadBand()
@@ -532,6 +560,7 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_source;
+    QHash<QString, std::vector<std::shared_ptr<TReportBandDef>>> m_bandSets;
 };
 
 } // namespace

@@ -116,6 +116,7 @@ struct TReportBandDef : TReportComponent
 struct TReportPageDef
 {
     QString name;
+    bool visible = true; // an invisible page prints nothing
     int width = 210 * ReportUnitsPerMm;
     int height = 297 * ReportUnitsPerMm;
     bool landscape = false;

@@ -90,7 +90,11 @@ TReportTextLayout::TReportTextLayout(const TPreparedItem &item, int width) : m_i
 {
     // the styles come with the runs
     const QFont &font = CachedFont(item.fontFamily, item.fontSize, 0);
-    m_layout = std::make_unique<QTextLayout>(item.text, font, UnitDevice());
+    // a line break of the text breaks the line: QTextLayout breaks only at
+    // the Unicode line separator
+    QString text = item.text;
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    m_layout = std::make_unique<QTextLayout>(text, font, UnitDevice());
     QList<QTextLayout::FormatRange> formats;
     for (const TTextRun &run : item.runs) {
         QTextCharFormat f;

@@ -67,10 +67,8 @@ TCompanyListFrame::TCompanyListFrame()
     RefreshNamesBtn->setMenu(refreshMenu);
     connect(Firm1, &QAction::triggered, this, [this] { RunButtonHandler([this] { Firm1Click(); }); });
     connect(LdCheckKeoMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { LdCheckKeoMenuClick(); }); });
-    AskExportFileName = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Eksport ZVK"), QString(),
-                                            QStringLiteral("Plik tekstowy (*.txt)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+    RunExportFileDialog = [](QFileDialog &dialog) {
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 }
 
@@ -275,7 +273,13 @@ void TCompanyListFrame::ZvkExportBtnClick()
     if (MainServices().AskYesNo(QStringLiteral("Zostaną wyeksportowane dane firm i oddziałów oraz klucze dostępowe."
                                                "<br>Czy kontynuować?")) != mrYes)
         return;
-    QString fileName = AskExportFileName();
+    QFileDialog dialog(this, QStringLiteral("Eksport ZVK"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Plik tekstowy (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // The question below asks before a file is replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString fileName = RunExportFileDialog(dialog);
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -341,7 +345,7 @@ void TCompanyChooseListFrame::SelectCompanyButtonClick()
 {
     const TBeanPtr bean = SelectedId > 0 ? ListBeanWithId(SelectedId) : nullptr;
     if (!bean) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć firme na liście"));
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć firmę na liście"));
         return;
     }
     ChooseCompany(std::static_pointer_cast<TCompany>(bean));

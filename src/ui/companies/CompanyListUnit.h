@@ -7,6 +7,8 @@ class QAction;
 
 // Frame 1: the user's own companies (the cached company list), with their
 // editor (frame 114) and the ZVK export.
+class QFileDialog;
+
 class TCompanyListFrame : public TBeanListFrameOf<TCompany>
 {
 public:
@@ -17,8 +19,10 @@ public:
     QPushButton *RefreshNamesBtn = nullptr;
     QAction *Firm1 = nullptr;
     QAction *LdCheckKeoMenu = nullptr;
-    // Asks for the file of the ZVK export (empty: cancelled).
-    std::function<QString()> AskExportFileName;
+    // Shows the save dialog of the ZVK export ("Plik tekstowy (*.txt)", the
+    // extension "txt" added) and answers the file chosen (empty: cancelled);
+    // tests answer the dialog in its place.
+    std::function<QString(QFileDialog &)> RunExportFileDialog;
 
     void InitColumns() override;
     void ResetFrame() override;

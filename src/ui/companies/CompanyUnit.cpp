@@ -100,10 +100,10 @@ TCompanyFrame::TCompanyFrame()
     const QString datesHint = QStringLiteral(
         "Data rozpoczęcia i zakończenia działalności są przenoszone na zestawienie zbiorcze o odpadach do roku 2010 "
         "włącznie. W kolejnych latach uwzględniane są daty z oddziałów.");
-    for (QDateEdit *date : {FStartDate, FEndDate}) {
+    for (QDateEdit *date : {FStartDate, FEndDate})
         date->setToolTip(datesHint);
-        m_dateRows << date << FieldsLayout->labelForField(date);
-    }
+    ClearEndDate = AddDateClearButton(FEndDate, QStringLiteral("Wyczyść datę"));
+    m_dateFields = {FStartDate, ClearEndDate->parentWidget()};
     FZseieNumber = AddTextField(QStringLiteral("Numer rejestrowy ZSEiE"), &TCompany::zseie_number);
     FZseieNumber->setToolTip(QStringLiteral("Numer rejestrowy ZSEiE obowiązywał do momentu utworzenia rejestru BDO, "
                                             "tj. do 24 stycznia 2018 r.\nJest umieszczany na sprawozdaniach:\n"
@@ -111,15 +111,17 @@ TCompanyFrame::TCompanyFrame()
     PersonGrid = AddPersonGrid(*this, &TCompany::persons);
 
     AddPage(QStringLiteral("Dane dot. opakowań"));
+    PackKindGroup = BeginGroup(QStringLiteral("Rodzaj podmiotu"));
     AddFlagField(QStringLiteral("Wytwarzający opakowania"), &TCompany::pack_producer);
     AddFlagField(QStringLiteral("Importujący opakowania"), &TCompany::pack_importer);
     AddFlagField(QStringLiteral("Eksportujący opakowania"), &TCompany::pack_exporter);
     AddFlagField(QStringLiteral("Wprowadzający produkty w opakowaniach"), &TCompany::prod_introducer);
     AddFlagField(QStringLiteral("Eksportujący produkty w opakowaniach"), &TCompany::prod_exporter);
+    EndGroup();
 
     SynchronizeBdoBtn = new QPushButton(QStringLiteral("Synchronizacja z BDO"), MainPanel);
     // Below the pages, whichever is shown.
-    qobject_cast<QFormLayout *>(FieldsPanel->layout())->addRow(SynchronizeBdoBtn);
+    AddBottomButton(SynchronizeBdoBtn);
     connect(SynchronizeBdoBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { SynchronizeBdoBtnClick(); }); });
 
@@ -189,9 +191,8 @@ void TCompanyFrame::ShowBean(const TBeanPtr &bean)
     // The dates go to the summaries up to 2010 only.
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     const bool datesShown = period && PeriodYear(*period) < 2011;
-    for (QWidget *widget : m_dateRows)
-        if (widget)
-            widget->setVisible(datesShown);
+    for (QWidget *field : m_dateFields)
+        SetFieldVisible(field, datesShown);
 }
 
 void TCompanyFrame::SaveBean()

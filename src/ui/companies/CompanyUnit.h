@@ -2,8 +2,10 @@
 
 #include "BeanEditUnit.h"
 
+class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class TAdministrativeSelevtion;
 class TElementGrid;
 
@@ -33,7 +35,11 @@ public:
     QLineEdit *FZseieNumber = nullptr;
     QDateEdit *FStartDate = nullptr;
     QDateEdit *FEndDate = nullptr;
+    // "Wyczyść datę" beside the end date.
+    QToolButton *ClearEndDate = nullptr;
     TElementGrid *PersonGrid = nullptr;
+    // "Rodzaj podmiotu": the company's roles in packaging.
+    QGroupBox *PackKindGroup = nullptr;
     QPushButton *SynchronizeBdoBtn = nullptr;
     TAdministrativeSelevtion *Area = nullptr;
 
@@ -49,7 +55,7 @@ public:
     void SynchronizeBdoBtnClick();
 
 private:
-    QList<QWidget *> m_dateRows;
+    QList<QWidget *> m_dateFields;
 };
 
 // The stored account split into its country prefix and its number.

@@ -32,12 +32,16 @@ TDecisionElementList ExpandContrahentGroup(const TDecisionElement &element)
 
 TContrahentDecisionFrame::TContrahentDecisionFrame()
 {
-    resize(700, 610);
-    AddPermitFields(QStringLiteral("Ważna od"), QStringLiteral("Ważna do"));
+    resize(620, 520);
+    CaptionLabel->setText(QStringLiteral("Decyzja"));
+    AddPage(QStringLiteral("Dane\npodstawowe"));
+    AddSignFields();
+    AddDateFields(QStringLiteral("Ważna od"), QStringLiteral("Ważna do"));
     AddTextField(QStringLiteral("Link do decyzji"), &TDecision::cf_as_decision_location);
-    AddActivityFlags(true);
+    AddActivityGroup(QStringLiteral("Rodzaj działalności"), true, QString());
+    AddPage(QStringLiteral("Kody\nodpadów"));
     CodeGrid = AddElementGrid<TDecisionElement>(
-        QStringLiteral("Kody odpadów"), &TDecision::elements,
+        QString(), &TDecision::elements,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionElement>(
              QStringLiteral("Kod odpadu"), 70,
@@ -47,7 +51,11 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
          FlagColumn<TDecisionElement>(QStringLiteral("Od"), 30, [](const TDecisionElement &e) { return e.recycle; }),
          FlagColumn<TDecisionElement>(QStringLiteral("Un"), 30, [](const TDecisionElement &e) { return e.dispose; })},
         nullptr, fnContrahentDecisionElementFrame);
+    CodeGrid->setToolTip(QStringLiteral("Kody z zezwolenia kontrahenta, które prawnie może odbierać. Przekazanie "
+                                        "odpadu nie uprawnionej firmie jest zagrożone administracyjną karą pieniężną "
+                                        "w wysokości 10 000 zł"));
     CodeGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod na liście");
+    CodeGrid->DeletedMessage = QStringLiteral("Kod został usunięty");
     CodeGrid->DeleteQuestion = [](const TBean &bean) {
         const auto &element = static_cast<const TDecisionElement &>(bean);
         return QStringLiteral("Czy na pewno usunąć kod <sel>") +
@@ -74,14 +82,33 @@ TContrahentDecisionFrame::TContrahentDecisionFrame()
                 },
                 [this] { CheckModified(); });
         });
+    // "Dodaj": the chooser, then the code's editor in its place.
+    QObject::disconnect(CodeGrid->AddBtn, nullptr, nullptr, nullptr);
+    QObject::connect(CodeGrid->AddBtn, &QPushButton::clicked, CodeGrid, [this] {
+        RunButtonHandler([this] {
+            CodeGrid->SelectElement(nullptr);
+            ChooseWasteCodeForPermit([this](const TWasteCodePtr &chosen) {
+                TellGroupChoice(chosen);
+                auto element = std::make_shared<TDecisionElement>();
+                element->wastecode = chosen;
+                AddChosenElement(*CodeGrid, element);
+            });
+        });
+    });
+}
+
+void TContrahentDecisionFrame::ResetFrame()
+{
+    TPermitEditFrame::ResetFrame();
+    Pager->setCurrentIndex(0);
 }
 
 // ================================================================ waste code (frame 389)
 
 TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
 {
-    resize(540, 360);
-    WasteCodeCombo = AddWasteCodeField(&TDecisionElement::wastecode);
+    resize(480, 300);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
     QCheckBox *collect = AddFlagField(QStringLiteral("Zbieranie"), &TDecisionElement::collect);
     QCheckBox *transport = AddFlagField(QStringLiteral("Transport"), &TDecisionElement::transport);
     QCheckBox *recycle = AddFlagField(QStringLiteral("Odzysk"), &TDecisionElement::recycle);
@@ -96,4 +123,10 @@ TContrahentDecisionElementFrame::TContrahentDecisionElementFrame()
         collect,
         [=] { return collect->isChecked() || transport->isChecked() || recycle->isChecked() || dispose->isChecked(); },
         QStringLiteral("Należy zaznaczyć rodzaj decyzji"));
+}
+
+void TContrahentDecisionElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    TDecisionMemberFrame<TDecisionElement>::ShowBean(bean);
+    TitleLabel->setText(Bean() ? WasteCodeTitle(Bean()->wastecode) : QString());
 }

@@ -10,13 +10,16 @@ class TContrahentDecisionFrame : public TPermitEditFrame
 public:
     TContrahentDecisionFrame();
     TElementGrid *CodeGrid = nullptr;
+
+    void ResetFrame() override;
 };
 
 class TContrahentDecisionElementFrame : public TDecisionMemberFrame<TDecisionElement>
 {
 public:
     TContrahentDecisionElementFrame();
-    QComboBox *WasteCodeCombo = nullptr;
+
+    void ShowBean(const TBeanPtr &bean) override;
 };
 
 // The group's waste codes as elements with the element's flags and methods.

@@ -16,7 +16,7 @@ TContrahentDepBdoSearchFrame::TContrahentDepBdoSearchFrame()
 
 void TContrahentDepBdoSearchFrame::InitColumns()
 {
-    SetCaption(QStringLiteral("Wyszukiwanie oddzialu kontrahenta"));
+    SetCaption(QStringLiteral("Wyszukiwanie oddziału kontrahenta"));
     ReserveSearchSpace();
     SetColumns({RowNumberColumn(QStringLiteral("Lp."), 30),
                 Text(QStringLiteral("Nr MPD"), 120, [](const TBdoDepartment &d) { return d.registration_number; }),
@@ -60,8 +60,11 @@ void TContrahentDepBdoSearchFrame::Choose(std::shared_ptr<TBdoDepartment> chosen
     const TContrahentDepPtr department = NewContrahentDepFromBdoPlace(Contrahent, *chosen);
     // The local mirror of the place: the one kept already, else the chosen one stored.
     TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    if (!mirrors.FindBdoDepartmentByEupId(chosen->eup_id))
+    department->bdo_department = mirrors.FindBdoDepartmentByEupId(chosen->eup_id);
+    if (!department->bdo_department) {
         mirrors.StoreBdoDepartment(chosen);
+        department->bdo_department = chosen;
+    }
     if (OnChosen)
         OnChosen(department);
 }

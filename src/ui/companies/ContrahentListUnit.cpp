@@ -333,7 +333,7 @@ void TContrahentListFrame::DeleteBeanBtnClick()
         return;
     if (!ContrahentBF().DeleteContrahentIfUnused(SelectedBean->Id)) {
         MainServices().ShowInfo(QStringLiteral(
-            "Nie można usunać kontrahenta, który został wybrany w KPO lub fakturze lub innym dokumencie"));
+            "Nie można usunąć kontrahenta, który został wybrany w KPO lub fakturze lub innym dokumencie"));
         return;
     }
     MainServices().ShowToast(GetListMessage(2));

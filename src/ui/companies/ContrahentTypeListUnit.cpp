@@ -88,7 +88,7 @@ QString TContrahentTypeListFrame::GetListMessage(int kind)
 bool TContrahentTypeListFrame::CanAdd()
 {
     if (TypeElements().size() >= 6) {
-        MainServices().ShowInfo(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontranehta"));
+        MainServices().ShowInfo(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontrahenta"));
         return false;
     }
     return MayEditContrahents();

@@ -192,12 +192,14 @@ TContrahentFrame::TContrahentFrame()
     DecisionGrid = AddElementGrid<TDecision>(
         QStringLiteral("Decyzje"), &TContrahent::decisions,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
-         TextColumn<TDecision>(QStringLiteral("Znak decyzji"), 200, [](const TDecision &d) { return d.sign.text(); }),
-         TextColumn<TDecision>(QStringLiteral("Organ wydający"), 220,
-                               [](const TDecision &d) { return d.organization.text(); }),
-         DateColumn<TDecision>(QStringLiteral("Ważna do"), 80, [](const TDecision &d) { return d.expire_date; })},
+         TextColumn<TDecision>(QStringLiteral("Nr decyzji"), 137, [](const TDecision &d) { return d.sign.text(); }),
+         DateColumn<TDecision>(QStringLiteral("Data ważności"), 112, [](const TDecision &d) { return d.expire_date; })},
         nullptr, fnContrahentDecisionFrame);
     DecisionGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć decyzję na liście");
+    DecisionGrid->DeleteQuestion = [](const TBean &bean) {
+        return QStringLiteral("Czy usunąć decyzję <sel>") + static_cast<const TDecision &>(bean).sign.text() +
+               QStringLiteral("</sel>?");
+    };
     AddPage(QStringLiteral("Dane\ndodatkowe"));
     TypePanel = new QWidget(FieldsPanel);
     m_typeLayout = new QVBoxLayout(TypePanel);
@@ -298,8 +300,22 @@ void TContrahentFrame::ShowBean(const TBeanPtr &bean)
     if (contrahent && contrahent->Id != 0)
         ContrahentBF().LoadContrahent(contrahent);
     TBeanEditFrameOf<TContrahent>::ShowBean(bean);
+    ShowCaption();
     ApplyKindVisibility();
     Departments->SetContrahent(Bean());
+}
+
+void TContrahentFrame::ShowCaption()
+{
+    const auto contrahent = Bean();
+    CaptionLabel->setText(!contrahent || contrahent->Id <= 0 ? QStringLiteral("Nowy kontrahent")
+                                                             : contrahent->short_name.text());
+}
+
+void TContrahentFrame::SaveBean()
+{
+    TBeanEditFrameOf<TContrahent>::SaveBean();
+    ShowCaption();
 }
 
 void TContrahentFrame::ApplyKindVisibility()

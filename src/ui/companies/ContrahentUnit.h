@@ -38,6 +38,9 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     bool ValidateInput() override;
+    void SaveBean() override;
+    // "Nowy kontrahent", or the short name of a stored contractor.
+    void ShowCaption();
 
     // Called by the contractor-type list when it closes.
     void ContrahentTypesChanged();

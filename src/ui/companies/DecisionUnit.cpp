@@ -15,14 +15,19 @@
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 #include "UserSessionUnit.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -62,28 +67,18 @@ QString CodeText(const TDecisionCode &code)
     return code.wastecode ? code.wastecode->code.text() : QString();
 }
 
+// A mass of the previous permit as the mass fields show theirs.
+QString MassText(double mass)
+{
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(mass, 'f', 4);
+}
+
 QString PreviousMassText(const TDecisionCodeElementPtr &line)
 {
-    return line ? QString::number(line->mass, 'f', 4) : QString();
+    return line ? MassText(line->mass) : QString();
 }
 
 } // namespace
-
-TWasteCodeList PermitWasteCodeChoices()
-{
-    TWasteCodeList codes;
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code->level <= 2)
-            codes.push_back(code);
-    return codes;
-}
-
-void TellGroupChoice(const TWasteCodePtr &wasteCode)
-{
-    if (wasteCode && wasteCode->level < 2)
-        MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
-                                wasteCode->code.text());
-}
 
 // ================================================================ list (frame 4)
 
@@ -190,51 +185,171 @@ void TDecisionListFrame::CheckLimitBtnClick()
 
 // ================================================================ editor (frame 118)
 
-void TPermitEditFrame::AddPermitFields(const QString &fromCaption, const QString &toCaption)
+void TPermitEditFrame::AddSignFields()
 {
     SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
     OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
+}
+
+void TPermitEditFrame::AddDateFields(const QString &fromCaption, const QString &toCaption)
+{
     CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
     FromDateEdit = AddDateField(fromCaption, &TDecision::from_date);
     ExpireDateEdit = AddDateField(toCaption, &TDecision::expire_date);
 }
 
-void TPermitEditFrame::AddActivityFlags(bool withTransport)
+void TPermitEditFrame::AddActivityGroup(const QString &caption, bool withTransport, const QString &hint)
 {
-    AddFlagField(QStringLiteral("W"), &TDecision::produce);
-    AddFlagField(QStringLiteral("Zb"), &TDecision::collect);
+    ActivityGB = new QGroupBox(caption, FieldsPanel);
+    ActivityGB->setObjectName(QStringLiteral("ActivityGB"));
+    ActivityGB->setToolTip(hint);
+    auto *row = new QHBoxLayout(ActivityGB);
+    row->setContentsMargins(9, 2, 9, 2);
+    const auto flag = [this, row](const QString &text, bool TDecision::*member) {
+        auto *edit = new QCheckBox(text, ActivityGB);
+        row->addWidget(edit);
+        BindFlagField(edit, member);
+    };
+    flag(QStringLiteral("W"), &TDecision::produce);
+    flag(QStringLiteral("Zb"), &TDecision::collect);
     if (withTransport)
-        AddFlagField(QStringLiteral("T"), &TDecision::transport);
-    AddFlagField(QStringLiteral("Od"), &TDecision::recycle);
-    AddFlagField(QStringLiteral("Un"), &TDecision::dispose);
-    AddFlagField(QStringLiteral("Ok"), &TDecision::community);
+        flag(QStringLiteral("T"), &TDecision::transport);
+    flag(QStringLiteral("Od"), &TDecision::recycle);
+    flag(QStringLiteral("Un"), &TDecision::dispose);
+    flag(QStringLiteral("Ok"), &TDecision::community);
+    row->addStretch(1);
+    FieldsLayout->addRow(ActivityGB);
+}
+
+void TPermitEditFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TDecision>::ShowBean(bean);
+    const TDecisionPtr decision = Bean();
+    TitleLabel->setText(!decision || decision->Id <= 0 ? QStringLiteral("Nowa decyzja") : decision->sign.text());
+}
+
+void TPermitEditFrame::SaveBean()
+{
+    TBeanEditFrameOf<TDecision>::SaveBean();
+    TitleLabel->setText(Bean()->sign.text());
+}
+
+void TellGroupChoice(const TWasteCodePtr &wasteCode)
+{
+    if (wasteCode && wasteCode->level < 2)
+        MainServices().ShowInfo(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: ") +
+                                wasteCode->code.text());
+}
+
+void ChooseWasteCodeForPermit(std::function<void(const TWasteCodePtr &)> chosen)
+{
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    if (!dynamic_cast<TWasteCodeChoiseFrame *>(MainServices().TopFrame()))
+        return;
+    OnWasteCodeChosen() = [chosen = std::move(chosen)] {
+        if (const TWasteCodePtr code = ChosenWasteCode())
+            chosen(code);
+    };
+}
+
+void AddChosenElement(TElementGrid &grid, const TBeanPtr &element)
+{
+    TBaseFrame *chooser = MainServices().TopFrame();
+    // The member's editor takes the chooser's place: "Anuluj" goes back to the permit.
+    struct TReplaced
+    {
+        TBaseFrame *frame;
+        ~TReplaced()
+        {
+            if (frame)
+                frame->ReplacedByNextChild = false;
+        }
+    } replaced{dynamic_cast<TWasteCodeChoiseFrame *>(chooser) ? chooser : nullptr};
+    if (replaced.frame)
+        replaced.frame->ReplacedByNextChild = true;
+    OnWasteCodeChosen() = nullptr;
+    grid.AddElement(element);
+}
+
+void LayOutChoicesOnOneLine(QButtonGroup *choices)
+{
+    QWidget *box = RadioGroupBox(choices);
+    if (auto *line = qobject_cast<QBoxLayout *>(box->layout())) {
+        line->setDirection(QBoxLayout::LeftToRight);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
+    }
+    box->setProperty("frameless", true);
+    box->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+}
+
+QString WasteCodeTitle(const TWasteCodePtr &wasteCode)
+{
+    return wasteCode ? wasteCode->code.text() : QString();
 }
 
 TDecisionFrame::TDecisionFrame()
 {
-    resize(760, 640);
+    resize(810, 560);
     SetDirectSave(true);
     KeepOpen = true;
+    CaptionLabel->setText(QStringLiteral("Decyzja"));
     SavedMessage = QStringLiteral("Decyzja została zapisana");
+
+    // Rows of two or three fields, the choices on one line: the lists below get the height.
+    BeginColumns();
     KindGroup = AddRadioField(QStringLiteral("Decyzja"), &TDecision::kind,
                               {QStringLiteral("pierwotna"), QStringLiteral("zmieniająca")});
+    LayOutChoicesOnOneLine(KindGroup);
+    NextColumn();
     PrimaryCombo =
         AddReferenceField<TDecision>(QStringLiteral("Decyzja zmieniana"), &TDecision::primary_decision, [this] {
             TDecisionList primary = DecisionBA().ListPrimaryDecisions();
+            // A stored primary permit does not amend itself; a changing one is not on the list.
             if (Bean() && Bean()->Id > 0)
-                DeleteFromBeanList(primary, BeanWithId(primary, Bean()->Id));
+                if (const TDecisionPtr own = BeanWithId(primary, Bean()->Id))
+                    DeleteFromBeanList(primary, own);
             return primary;
         });
+    EndGroup();
+    BeginColumns();
+    SignEdit = AddTextField(QStringLiteral("Znak decyzji"), &TDecision::sign);
+    NextColumn();
+    OrganizationEdit = AddTextField(QStringLiteral("Organ wydający"), &TDecision::organization);
+    OrganizationEdit->setMaxLength(50);
+    EndGroup();
+    BeginColumns();
+    CreateDateEdit = AddDateField(QStringLiteral("Data wydania"), &TDecision::create_date);
+    NextColumn();
+    FromDateEdit = AddDateField(QStringLiteral("Ważne od"), &TDecision::from_date);
+    NextColumn();
+    ExpireDateEdit = AddDateField(QStringLiteral("Ważne do"), &TDecision::expire_date);
+    EndGroup();
     TransitionGroup =
         AddRadioField(QStringLiteral("Rok przejściowy"), &TDecision::transition_year,
                       {QStringLiteral("decyzja dotychczasowa"), QStringLiteral("nowa decyzja zmieniająca")});
-    AddPermitFields(QStringLiteral("Ważne od"), QStringLiteral("Ważne do"));
-    OrganizationEdit->setMaxLength(50);
-    AddActivityFlags(false);
-    AddFlagField(QStringLiteral("Zawiera limity magazynowania"), &TDecision::has_warehouse_limit);
+    LayOutChoicesOnOneLine(TransitionGroup);
+    RadioGroupBox(TransitionGroup)
+        ->setToolTip(QStringLiteral("Wybierz decyzję, którą w roku przejściowym program ma uwzględniać do kontroli "
+                                    "ewidencji i limitów magazynowania"));
 
+    BeginColumns();
+    AddActivityGroup(QStringLiteral("Rodzaj działalności"), false,
+                     QStringLiteral("Zaznaczone opcje zostaną przeniesione na sprawozdanie o odpadach do Urzędu "
+                                    "Marszałkowskiego i zależnie od ustawień na wydruki kart ewidencji.\n"
+                                    "W - wytwarzanie\nZb - zbieranie\nOd - odzysk\nUn - unieszkodliwianie\n"
+                                    "Ok - odbiór komunalnych"));
+    NextColumn();
+    HasWarehouseLimitEdit =
+        AddFlagField(QStringLiteral("Zawiera limity magazynowania"), &TDecision::has_warehouse_limit);
+    HasWarehouseLimitEdit->setToolTip(
+        QStringLiteral("Określa maksymalne masy odpadów, które mogą być magazynowane w tym samym czasie oraz w okresie "
+                       "roku na podstawie zmiany ustawy o odpadach z 20 lipca 2018 r."));
+    EndGroup();
+
+    WarehousePage = AddLowerPage(QStringLiteral("Magazyny"));
     WarehouseGrid = AddElementGrid<TDecisionWarehouse>(
-        QStringLiteral("Magazyny"), &TDecision::warehouses,
+        QString(), &TDecision::warehouses,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionWarehouse>(QStringLiteral("Magazyn"), 144, WarehouseName)},
         nullptr, fnDecisionWarehouseFrame);
@@ -243,19 +358,26 @@ TDecisionFrame::TDecisionFrame()
         return QStringLiteral("Czy na pewno usunąć magazyn: <sel>") +
                WarehouseName(static_cast<const TDecisionWarehouse &>(bean)) + QStringLiteral("</sel>?");
     };
-    OpenMembersIn<TDecisionWarehouseFrame>(WarehouseGrid, fnDecisionWarehouseFrame);
+    OpenMembersIn<TDecisionWarehouseFrame>(WarehouseGrid, fnDecisionWarehouseFrame,
+                                           [this](TDecisionWarehouseFrame &editor) {
+                                               const TDecisionSearch search = Search();
+                                               editor.PreviousSearch = [search] { return search; };
+                                           });
     QObject::disconnect(WarehouseGrid->AddBtn, nullptr, nullptr, nullptr);
     QObject::connect(WarehouseGrid->AddBtn, &QPushButton::clicked, WarehouseGrid, [this] {
-        if (DepartmentWarehouses().empty()) {
-            MainServices().ShowInfo(QStringLiteral("Przed dodaniem magazynów do decyzji należy je zdefiniować w "
-                                                   "zakładce programu \"Magazyn\""));
-            return;
-        }
-        WarehouseGrid->AddElement();
+        RunButtonHandler([this] {
+            if (DepartmentWarehouses().empty()) {
+                MainServices().ShowInfo(QStringLiteral("Przed dodaniem magazynów do decyzji należy je zdefiniować w "
+                                                       "zakładce programu \"Magazyn\""));
+                return;
+            }
+            WarehouseGrid->AddElement();
+        });
     });
 
+    CodePage = AddLowerPage(QStringLiteral("Kody odpadów"));
     CodeGrid = AddElementGrid<TDecisionCode>(
-        QStringLiteral("Kody odpadow"), &TDecision::codes,
+        QString(), &TDecision::codes,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionCode>(QStringLiteral("Kod odpadu"), 90, CodeText),
          FlagColumn<TDecisionCode>(QStringLiteral("W"), 30, [](const TDecisionCode &c) { return !c.produced.empty(); }),
@@ -263,12 +385,14 @@ TDecisionFrame::TDecisionFrame()
          FlagColumn<TDecisionCode>(QStringLiteral("T"), 30, [](const TDecisionCode &c) { return c.transport; }),
          FlagColumn<TDecisionCode>(QStringLiteral("P"), 30,
                                    [](const TDecisionCode &c) { return !c.processing.empty(); }),
-         FlagColumn<TDecisionCode>(QStringLiteral("Poziada zmiany"), 110,
+         FlagColumn<TDecisionCode>(QStringLiteral("Posiada zmiany"), 110,
                                    [this](const TDecisionCode &c) {
                                        return c.wastecode && Bean() &&
                                               DecisionBF().HasLaterChangeOfCode(Search(), *c.wastecode);
                                    })},
         nullptr, fnDecisionCodeFrame);
+    for (TElementGrid *grid : {WarehouseGrid, CodeGrid})
+        grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     CodeGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć kod odpadu na liście");
     CodeGrid->DeleteQuestion = [](const TBean &bean) {
         return QStringLiteral("Czy na pewno usunąć dane kodu odpadu: <sel>") +
@@ -301,6 +425,9 @@ TDecisionFrame::TDecisionFrame()
             },
             [this] { CheckModified(); });
     });
+    QObject::disconnect(CodeGrid->AddBtn, nullptr, nullptr, nullptr);
+    QObject::connect(CodeGrid->AddBtn, &QPushButton::clicked, CodeGrid,
+                     [this] { RunButtonHandler([this] { AddCodeBtnClick(); }); });
 
     AddRule(
         SignEdit, [this] { return !TextEditText(SignEdit).trimmed().isEmpty(); },
@@ -341,6 +468,7 @@ TDecisionFrame::TDecisionFrame()
         if (const TDecisionPtr chosen = primary())
             SetDateEditValue(ExpireDateEdit, chosen->expire_date);
     });
+    QObject::connect(HasWarehouseLimitEdit, &QCheckBox::toggled, this, [this] { ApplyWarehousePage(); });
 
     Store = [](TDecision &edited) {
         if (!HasCompanyPermission())
@@ -388,6 +516,18 @@ void TDecisionFrame::ResetFrame()
     SaveBeanBtn->setEnabled(HasCompanyPermission());
 }
 
+void TDecisionFrame::AdjustHeight()
+{
+    TPermitEditFrame::AdjustHeight();
+    QWidget *box = parentWidget();
+    if (!box)
+        return;
+    // All the height the window gives, less a margin: the lists take the rest.
+    const int height = std::max(minimumSizeHint().height(), box->height() - 10);
+    resize(width(), height);
+    move(x(), std::max(0, (box->height() - height) / 2));
+}
+
 void TDecisionFrame::ShowBean(const TBeanPtr &bean)
 {
     if (bean && bean->Id > 0)
@@ -395,6 +535,23 @@ void TDecisionFrame::ShowBean(const TBeanPtr &bean)
     TPermitEditFrame::ShowBean(bean);
     SaveBeanBtn->setEnabled(HasCompanyPermission());
     ApplyKindLayout();
+    ApplyWarehousePage();
+}
+
+void TDecisionFrame::AddCodeBtnClick()
+{
+    CodeGrid->SelectElement(nullptr);
+    ChooseWasteCodeForPermit([this](const TWasteCodePtr &chosen) {
+        for (const TBeanPtr &member : CodeGrid->ShownElements())
+            if (IdOf(static_cast<const TDecisionCode &>(*member).wastecode) == chosen->Id) {
+                MainServices().ShowInfo(QStringLiteral("Wybrany kod jest już na liście"));
+                return;
+            }
+        TellGroupChoice(chosen);
+        auto code = std::make_shared<TDecisionCode>();
+        code->wastecode = chosen;
+        AddChosenElement(*CodeGrid, code);
+    });
 }
 
 bool TDecisionFrame::ValidateInput()
@@ -446,12 +603,17 @@ TDecisionSearch TDecisionFrame::Search() const
 void TDecisionFrame::ApplyKindLayout()
 {
     const bool changing = RadioGroupValue(KindGroup) == 1;
-    for (QWidget *widget : {static_cast<QWidget *>(PrimaryCombo), RadioGroupBox(TransitionGroup)}) {
-        widget->setVisible(changing);
-        if (QWidget *label = FieldsLayout->labelForField(widget))
-            label->setVisible(changing);
-    }
+    SetFieldVisible(PrimaryCombo, changing);
+    SetFieldVisible(RadioGroupBox(TransitionGroup), changing);
     ExpireDateEdit->setEnabled(!changing);
+}
+
+void TDecisionFrame::ApplyWarehousePage()
+{
+    const bool limits = HasWarehouseLimitEdit->isChecked();
+    LowerPager->setTabVisible(LowerPager->indexOf(WarehousePage), limits);
+    if (!limits)
+        LowerPager->setCurrentWidget(CodePage);
 }
 
 // ================================================================ storage limit (frame 422)
@@ -459,12 +621,22 @@ void TDecisionFrame::ApplyKindLayout()
 TDecisionLimitFrame::TDecisionLimitFrame(std::function<TWarehouseList()> warehouses, const QString &yearCaption,
                                          const QString &temporaryCaption)
 {
+    CaptionLabel->setText(QStringLiteral("Dane magazynu"));
     WarehouseCombo =
         AddReferenceField<TWarehouse>(QStringLiteral("Magazyn"), &TDecisionWarehouse::warehouse, std::move(warehouses));
+    MassGB = BeginGroup(QStringLiteral("Dane z decyzji"));
     YearLimitEdit = AddNumberField(yearCaption, &TDecisionWarehouse::year_limit, 4);
     TemporaryLimitEdit = AddNumberField(temporaryCaption, &TDecisionWarehouse::temporary_limit, 4);
+    EndGroup();
+    PreviousMassGB = BeginGroup(QStringLiteral("Poprzednia decyzja"));
+    PreviousYearLimit = NewValueLabel(FieldsPanel);
+    AddFieldRow(yearCaption, PreviousYearLimit, false);
+    PreviousTemporaryLimit = NewValueLabel(FieldsPanel);
+    AddFieldRow(temporaryCaption, PreviousTemporaryLimit, false);
+    EndGroup();
     for (QDoubleSpinBox *edit : {YearLimitEdit, TemporaryLimitEdit})
         edit->setMinimum(0);
+    QObject::connect(WarehouseCombo, &QComboBox::currentIndexChanged, WarehouseCombo, [this] { ShowPrevious(); });
     AddRule(
         WarehouseCombo, [this] { return ReferenceComboPosition(WarehouseCombo, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać magazyn"));
@@ -480,31 +652,63 @@ TDecisionLimitFrame::TDecisionLimitFrame(std::function<TWarehouseList()> warehou
         QStringLiteral("Dany magazyn został już wprowadzony"));
 }
 
+void TDecisionLimitFrame::ShowBean(const TBeanPtr &bean)
+{
+    TDecisionMemberFrame<TDecisionWarehouse>::ShowBean(bean);
+    ShowPrevious();
+}
+
+void TDecisionLimitFrame::ShowPrevious()
+{
+    TDecisionWarehousePtr previous;
+    if (Bean()) {
+        TDecisionWarehouse probe = *Bean();
+        StoreFields(probe);
+        if (probe.warehouse)
+            previous = PreviousLimit(*probe.warehouse);
+    }
+    PreviousMassGB->setVisible(previous != nullptr);
+    PreviousYearLimit->setText(previous ? MassText(previous->year_limit) : QString());
+    PreviousTemporaryLimit->setText(previous ? MassText(previous->temporary_limit) : QString());
+}
+
 TDecisionWarehouseFrame::TDecisionWarehouseFrame()
     : TDecisionLimitFrame(DepartmentWarehouses, QStringLiteral("Maksymalna masa odpadów\nw ciągu roku [Mg]"),
                           QStringLiteral("Maksymalna łączna masa wszystkich\nodpadów w tym samym czasie [Mg]"))
 {
-    resize(540, 300);
+    resize(540, 330);
+}
+
+TDecisionWarehousePtr TDecisionWarehouseFrame::PreviousLimit(const TWarehouse &warehouse)
+{
+    return PreviousSearch ? DecisionBA().FindPreviousDecisionWarehouse(PreviousSearch(), warehouse) : nullptr;
 }
 
 // ================================================================ waste code (frame 432)
 
 TDecisionCodeFrame::TDecisionCodeFrame()
 {
-    resize(700, 610);
-    WasteCodeCombo = AddWasteCodeField(&TDecisionCode::wastecode);
+    resize(700, 520);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    AddPage(QStringLiteral("Ogólne"));
+    ValuesGB = BeginGroup(QStringLiteral("Dane z decyzji"));
     AddFlagField(QStringLiteral("Zbieranie"), &TDecisionCode::collect);
     AddFlagField(QStringLiteral("Odbiór komunalnych"), &TDecisionCode::community);
     AddFlagField(QStringLiteral("Transport"), &TDecisionCode::transport);
-    AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionCode &) {
-        if (!Previous)
-            return QString();
-        const auto yes = [](bool flag) { return flag ? QStringLiteral("Tak") : QStringLiteral("Nie"); };
-        return QStringLiteral("Zbieranie: ") + yes(Previous->collect) + QStringLiteral(", Odbiór komunalnych: ") +
-               yes(Previous->community) + QStringLiteral(", Transport: ") + yes(Previous->transport);
-    });
+    EndGroup();
+    PreviousValuesGB = BeginGroup(QStringLiteral("Poprzednia decyzja"));
+    for (auto [edit, caption] : {std::pair{&PreviousCollect, QStringLiteral("Zbieranie")},
+                                 std::pair{&PreviousCommunity, QStringLiteral("Odbiór komunalnych")},
+                                 std::pair{&PreviousTransport, QStringLiteral("Transport")}}) {
+        *edit = new QCheckBox(FieldsPanel);
+        (*edit)->setEnabled(false);
+        AddFieldRow(caption, *edit, false);
+    }
+    EndGroup();
+
+    AddPage(QStringLiteral("Wytwarzanie"));
     ProducedGrid = AddElementGrid<TDecisionCodeElement>(
-        QStringLiteral("Wytwarzanie"), &TDecisionCode::produced,
+        QString(), &TDecisionCode::produced,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionCodeElement>(QStringLiteral("Instalacja"), 144,
                                           [](const TDecisionCodeElement &l) {
@@ -519,6 +723,7 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         return line;
     };
     ProducedGrid->NoSelectionMessage = QStringLiteral("Należy zaznaczyć dane na liście");
+    ProducedGrid->NoSelectionToEditMessage = QStringLiteral("Należy zaznaczyć wytworzenie na liście");
     ProducedGrid->DeleteQuestion = [](const TBean &) {
         return QStringLiteral("Czy na pewno usunąć dane o wytworzeniu?");
     };
@@ -526,8 +731,9 @@ TDecisionCodeFrame::TDecisionCodeFrame()
         ProducedGrid, fnDecisionCodeProducedFrame,
         [this](TDecisionCodeProducedFrame &editor) { editor.Previous = Previous; });
 
+    AddPage(QStringLiteral("Przetwarzanie"));
     ProcessingGrid = AddElementGrid<TDecisionCodeElement>(
-        QStringLiteral("Przetwarzanie"), &TDecisionCode::processing,
+        QString(), &TDecisionCode::processing,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionCodeElement>(QStringLiteral("Instalacja"), 144,
                                           [](const TDecisionCodeElement &l) {
@@ -555,8 +761,9 @@ TDecisionCodeFrame::TDecisionCodeFrame()
                                                     editor.WasteCode = Bean() ? Bean()->wastecode : nullptr;
                                                 });
 
+    AddPage(QStringLiteral("Limity magazynowe"));
     WarehouseGrid = AddElementGrid<TDecisionWarehouse>(
-        QStringLiteral("Limity magazynowe"), &TDecisionCode::warehouses,
+        QString(), &TDecisionCode::warehouses,
         {RowNumberColumn(QStringLiteral("Lp."), 30),
          TextColumn<TDecisionWarehouse>(QStringLiteral("Magazyn"), 144, WarehouseName),
          NumberColumn<TDecisionWarehouse>(QStringLiteral("Masa roczna"), 90, 4,
@@ -576,24 +783,15 @@ TDecisionCodeFrame::TDecisionCodeFrame()
                                                });
     QObject::disconnect(WarehouseGrid->AddBtn, nullptr, nullptr, nullptr);
     QObject::connect(WarehouseGrid->AddBtn, &QPushButton::clicked, WarehouseGrid, [this] {
-        if (UsableWarehouses.empty()) {
-            MainServices().ShowInfo(
-                QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazny w decyzji"));
-            return;
-        }
-        WarehouseGrid->AddElement();
+        RunButtonHandler([this] {
+            if (UsableWarehouses.empty()) {
+                MainServices().ShowInfo(
+                    QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazyny w decyzji"));
+                return;
+            }
+            WarehouseGrid->AddElement();
+        });
     });
-
-    AddRule(
-        WasteCodeCombo,
-        [this] {
-            TDecisionCode probe = *Bean();
-            StoreFields(probe);
-            return Unique(*this, probe, [](const TDecisionCode &a, const TDecisionCode &b) {
-                return IdOf(a.wastecode) == IdOf(b.wastecode);
-            });
-        },
-        QStringLiteral("Wybrany kod jest już na liście"));
 }
 
 void TDecisionCodeFrame::ShowBean(const TBeanPtr &bean)
@@ -606,31 +804,69 @@ void TDecisionCodeFrame::ShowBean(const TBeanPtr &bean)
         TDecisionBA::CopyPreviousCode(*code, Previous.get());
     }
     TDecisionMemberFrame<TDecisionCode>::ShowBean(bean);
-    WasteCodeCombo->setEnabled(code && code->Id <= 0 && !code->wastecode);
+    TitleLabel->setText(code ? WasteCodeTitle(code->wastecode) : QString());
+    PreviousValuesGB->setVisible(Previous != nullptr);
+    PreviousCollect->setChecked(Previous && Previous->collect);
+    PreviousCommunity->setChecked(Previous && Previous->community);
+    PreviousTransport->setChecked(Previous && Previous->transport);
+    // The lines and limits belong to a waste code, not to a chapter or group.
+    const bool wasteCode = code && code->wastecode && code->wastecode->level == 2;
+    for (int page = 1; page < Pager->count(); ++page)
+        Pager->setTabVisible(page, wasteCode);
+    Pager->setCurrentIndex(0);
+}
+
+// ================================================================ production and processing lines
+
+void TDecisionLineFrame::AddMassGroups()
+{
+    MassGB = BeginGroup(QStringLiteral("Dane z decyzji"));
+    MassEdit = AddNumberField(QStringLiteral("Masa [Mg]"), &TDecisionCodeElement::mass, 4);
+    MassEdit->setMinimum(0);
+    EndGroup();
+    PreviousMassGB = BeginGroup(QStringLiteral("Poprzednia decyzja"));
+    PreviousMass = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), PreviousMass, false);
+    EndGroup();
+}
+
+void TDecisionLineFrame::ShowBean(const TBeanPtr &bean)
+{
+    TDecisionMemberFrame<TDecisionCodeElement>::ShowBean(bean);
+    ShowPrevious();
+}
+
+void TDecisionLineFrame::ShowPrevious()
+{
+    TDecisionCodeElementPtr previous;
+    if (Bean() && Previous) {
+        TDecisionCodeElement probe = *Bean();
+        StoreFields(probe);
+        previous = PreviousLine(probe);
+    }
+    PreviousMassGB->setVisible(previous != nullptr);
+    PreviousMass->setText(PreviousMassText(previous));
 }
 
 // ================================================================ production line (frame 423)
 
 TDecisionCodeProducedFrame::TDecisionCodeProducedFrame()
 {
-    resize(540, 300);
+    resize(540, 320);
+    CaptionLabel->setText(QStringLiteral("Dane wytwarzania"));
     MethodGroup = AddRadioField(QStringLiteral("Wytwarzanie"), &TDecisionCodeElement::method_type,
                                 {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")});
     PlantCombo = AddReferenceField<TPlant>(QStringLiteral("Instalacja"), &TDecisionCodeElement::plant, [] {
         ReloadCachedList(clkPlants);
         return CachedList<TPlant>(clkPlants);
     });
-    MassEdit = AddNumberField(QStringLiteral("Masa [Mg]"), &TDecisionCodeElement::mass, 4);
-    MassEdit->setMinimum(0);
-    AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionCodeElement &line) {
-        return Previous ? PreviousMassText(TDecisionBA::FindSameProducedCode(Previous->produced, line)) : QString();
-    });
+    AddMassGroups();
     const auto inPlant = [this] { return RadioGroupValue(MethodGroup) == 0; };
-    QObject::connect(MethodGroup, &QButtonGroup::idClicked, MethodGroup, [this, inPlant] {
-        PlantCombo->setVisible(inPlant());
-        if (QWidget *label = FieldsLayout->labelForField(PlantCombo))
-            label->setVisible(inPlant());
+    QObject::connect(MethodGroup, &QButtonGroup::idClicked, MethodGroup, [this] {
+        ApplyMethod();
+        ShowPrevious();
     });
+    QObject::connect(PlantCombo, &QComboBox::currentIndexChanged, PlantCombo, [this] { ShowPrevious(); });
     AddRule(
         PlantCombo, [this, inPlant] { return !inPlant() || ReferenceComboPosition(PlantCombo, TFirstItem::None) >= 0; },
         QStringLiteral("Należy wybrać instalację"));
@@ -648,9 +884,28 @@ TDecisionCodeProducedFrame::TDecisionCodeProducedFrame()
         QStringLiteral("Wytwarzanie tego rodzaju zostało już wprowadzone"));
 }
 
+void TDecisionCodeProducedFrame::ShowBean(const TBeanPtr &bean)
+{
+    TDecisionLineFrame::ShowBean(bean);
+    ApplyMethod();
+}
+
+void TDecisionCodeProducedFrame::ApplyMethod()
+{
+    SetFieldVisible(PlantCombo, RadioGroupValue(MethodGroup) == 0);
+}
+
+TDecisionCodeElementPtr TDecisionCodeProducedFrame::PreviousLine(const TDecisionCodeElement &probe) const
+{
+    TDecisionCodeElement line = probe;
+    if (line.method_type == 1)
+        line.plant = nullptr;
+    return TDecisionBA::FindSameProducedCode(Previous->produced, line);
+}
+
 void TDecisionCodeProducedFrame::SaveBean()
 {
-    TDecisionMemberFrame<TDecisionCodeElement>::SaveBean();
+    TDecisionLineFrame::SaveBean();
     for (const auto &line : {Bean(), ListBean})
         if (line && line->method_type == 1)
             line->plant = nullptr;
@@ -660,7 +915,8 @@ void TDecisionCodeProducedFrame::SaveBean()
 
 TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
 {
-    resize(560, 400);
+    resize(560, 420);
+    CaptionLabel->setText(QStringLiteral("Dane przetwarzania"));
     KindGroup = AddRadioField(QStringLiteral("Rodzaj przetwarzania"), &TDecisionCodeElement::processing_type,
                               {QStringLiteral("odzysk"), QStringLiteral("unieszkodliwianie")});
     MethodGroup = AddRadioField(QStringLiteral("Przetwarzanie"), &TDecisionCodeElement::method_type,
@@ -689,11 +945,7 @@ TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
                     decrees.push_back(decree);
             return decrees;
         });
-    MassEdit = AddNumberField(QStringLiteral("Masa [Mg]"), &TDecisionCodeElement::mass, 4);
-    MassEdit->setMinimum(0);
-    AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionCodeElement &line) {
-        return Previous ? PreviousMassText(TDecisionBA::FindSameProcessingCode(Previous->processing, line)) : QString();
-    });
+    AddMassGroups();
     const auto kind = [this] { return RadioGroupValue(KindGroup); };
     const auto method = [this] { return RadioGroupValue(MethodGroup); };
     const auto chosen = [](QComboBox *combo) { return ReferenceComboPosition(combo, TFirstItem::None) >= 0; };
@@ -720,26 +972,42 @@ TDecisionCodeProcessingFrame::TDecisionCodeProcessingFrame()
             });
         },
         QStringLiteral("Przetworzenie tego rodzaju zostało już wprowadzone"));
-    const auto layout = [=, this] {
-        const int k = kind();
-        const int m = method();
-        const auto show = [this](QWidget *widget, bool visible) {
-            widget->setVisible(visible);
-            if (QWidget *label = FieldsLayout->labelForField(widget))
-                label->setVisible(visible);
-        };
-        show(PlantCombo, m == 0);
-        show(DecreeCombo, m == 1);
-        show(RecyclingCombo, k == 0 && m == 0);
-        show(DisposalCombo, k == 1 && m == 0);
-    };
-    QObject::connect(KindGroup, &QButtonGroup::idClicked, KindGroup, layout);
-    QObject::connect(MethodGroup, &QButtonGroup::idClicked, MethodGroup, layout);
+    QObject::connect(KindGroup, &QButtonGroup::idClicked, KindGroup, [this] {
+        ApplyKindAndMethod();
+        ShowPrevious();
+    });
+    QObject::connect(MethodGroup, &QButtonGroup::idClicked, MethodGroup, [this] {
+        ApplyKindAndMethod();
+        ShowPrevious();
+    });
+    for (QComboBox *combo : {PlantCombo, RecyclingCombo, DisposalCombo, DecreeCombo})
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this] { ShowPrevious(); });
+}
+
+void TDecisionCodeProcessingFrame::ShowBean(const TBeanPtr &bean)
+{
+    TDecisionLineFrame::ShowBean(bean);
+    ApplyKindAndMethod();
+}
+
+void TDecisionCodeProcessingFrame::ApplyKindAndMethod()
+{
+    const int k = RadioGroupValue(KindGroup);
+    const int m = RadioGroupValue(MethodGroup);
+    SetFieldVisible(PlantCombo, m == 0);
+    SetFieldVisible(DecreeCombo, m == 1);
+    SetFieldVisible(RecyclingCombo, k == 0 && m == 0);
+    SetFieldVisible(DisposalCombo, k == 1 && m == 0);
+}
+
+TDecisionCodeElementPtr TDecisionCodeProcessingFrame::PreviousLine(const TDecisionCodeElement &probe) const
+{
+    return TDecisionBA::FindSameProcessingCode(Previous->processing, probe);
 }
 
 void TDecisionCodeProcessingFrame::SaveBean()
 {
-    TDecisionMemberFrame<TDecisionCodeElement>::SaveBean();
+    TDecisionLineFrame::SaveBean();
     for (const auto &line : {Bean(), ListBean}) {
         if (!line)
             continue;
@@ -767,12 +1035,10 @@ TDecisionCodeWarehouseFrame::TDecisionCodeWarehouseFrame()
                           QStringLiteral("Maksymalna masa odpadu\nw ciągu roku [Mg]"),
                           QStringLiteral("Maksymalna masa odpadu\nw tym samym czasie [Mg]"))
 {
-    resize(540, 300);
-    AddLabelField(QStringLiteral("Poprzednia decyzja"), [this](const TDecisionWarehouse &limit) {
-        const TDecisionWarehousePtr previous =
-            Previous ? TDecisionBA::FindDecisionWarehouse(Previous->warehouses, limit.warehouse.get()) : nullptr;
-        return previous ? QString::number(previous->year_limit, 'f', 4) + QStringLiteral(" / ") +
-                              QString::number(previous->temporary_limit, 'f', 4)
-                        : QString();
-    });
+    resize(540, 330);
+}
+
+TDecisionWarehousePtr TDecisionCodeWarehouseFrame::PreviousLimit(const TWarehouse &warehouse)
+{
+    return Previous ? TDecisionBA::FindDecisionWarehouse(Previous->warehouses, &warehouse) : nullptr;
 }

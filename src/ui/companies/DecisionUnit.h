@@ -11,38 +11,31 @@
 #include <QComboBox>
 
 class QButtonGroup;
+class QCheckBox;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 struct TDecisionSearch;
 
+// The notice that a chapter or group chosen for a permit stands for its codes.
+void TellGroupChoice(const TWasteCodePtr &wasteCode);
+// "Dodaj" of a permit's codes: the waste-code chooser (frame 78); the code
+// chosen goes to `chosen`, which opens the code's editor in the chooser's
+// place (its grid's AddElement) or refuses it and leaves the chooser open.
+void ChooseWasteCodeForPermit(std::function<void(const TWasteCodePtr &)> chosen);
+// Opens the editor of a new member with the grid as the chooser's successor.
+void AddChosenElement(TElementGrid &grid, const TBeanPtr &element);
+// The radio buttons of a choice side by side on one line, without a frame.
+void LayOutChoicesOnOneLine(QButtonGroup *choices);
+// The caption of the editor's title: the code of its catalogue entry.
+QString WasteCodeTitle(const TWasteCodePtr &wasteCode);
+
 // An editor of a member of a permit's list: confirms into the bean, never
 // stores; `Siblings` are the other members of its list (for the duplicate rules).
-// The catalogue entries a permit's waste code is chosen from (chapters,
-// groups and codes) and the notice that a group stands for its codes.
-TWasteCodeList PermitWasteCodeChoices();
-void TellGroupChoice(const TWasteCodePtr &wasteCode);
-
 template <typename E> class TDecisionMemberFrame : public TBeanEditFrameOf<E>
 {
 public:
     std::function<TBeanList()> Siblings;
-
-protected:
-    // "Kod odpadu", required; choosing a chapter or group says it stands for its codes.
-    QComboBox *AddWasteCodeField(TWasteCodePtr E::*member)
-    {
-        QComboBox *combo =
-            this->template AddReferenceField<TWasteCode>(QStringLiteral("Kod odpadu"), member, PermitWasteCodeChoices);
-        QObject::connect(combo, &QComboBox::activated, combo, [this, member] {
-            E probe = *this->Bean();
-            this->StoreFields(probe);
-            TellGroupChoice(probe.*member);
-        });
-        this->AddRule(
-            combo, [combo] { return ReferenceComboPosition(combo, TFirstItem::None) >= 0; },
-            QStringLiteral("Należy wybrać kod odpadu"));
-        return combo;
-    }
 };
 
 // The element grid opens its member editor as the child frame of that
@@ -85,7 +78,8 @@ void ExpandGroupOnConfirm(
     };
 }
 
-// A storage limit: its warehouse and its two masses, one limit per warehouse.
+// A storage limit: its warehouse and its two masses, one limit per warehouse,
+// beside the limit of the same warehouse in the previous permit of the chain.
 class TDecisionLimitFrame : public TDecisionMemberFrame<TDecisionWarehouse>
 {
 public:
@@ -94,6 +88,19 @@ public:
     QComboBox *WarehouseCombo = nullptr;
     QDoubleSpinBox *YearLimitEdit = nullptr;
     QDoubleSpinBox *TemporaryLimitEdit = nullptr;
+    QGroupBox *MassGB = nullptr;
+    QGroupBox *PreviousMassGB = nullptr;
+    QLabel *PreviousYearLimit = nullptr;
+    QLabel *PreviousTemporaryLimit = nullptr;
+
+    void ShowBean(const TBeanPtr &bean) override;
+
+protected:
+    // The previous permit's limit of the warehouse (nil: none).
+    virtual TDecisionWarehousePtr PreviousLimit(const TWarehouse &warehouse) = 0;
+
+private:
+    void ShowPrevious();
 };
 
 class TDecisionListFrame : public TBeanListFrameOf<TDecision>
@@ -123,11 +130,17 @@ public:
     QDateEdit *FromDateEdit = nullptr;
     QDateEdit *ExpireDateEdit = nullptr;
 
+    QGroupBox *ActivityGB = nullptr;
+
+    void ShowBean(const TBeanPtr &bean) override;
+    void SaveBean() override;
+
 protected:
-    // Sign, authority and the three dates ("Ważne od"/"Ważna od" and so on).
-    void AddPermitFields(const QString &fromCaption, const QString &toCaption);
-    // "W", "Zb", ("T"), "Od", "Un", "Ok".
-    void AddActivityFlags(bool withTransport);
+    // Sign and authority; the three dates ("Ważne od"/"Ważna od" and so on).
+    void AddSignFields();
+    void AddDateFields(const QString &fromCaption, const QString &toCaption);
+    // The box "Rodzaj działalności": "W", "Zb", ("T"), "Od", "Un", "Ok" in a row.
+    void AddActivityGroup(const QString &caption, bool withTransport, const QString &hint);
 };
 
 class TDecisionFrame : public TPermitEditFrame
@@ -137,30 +150,48 @@ public:
     QButtonGroup *KindGroup = nullptr;
     QComboBox *PrimaryCombo = nullptr;
     QButtonGroup *TransitionGroup = nullptr;
+    QCheckBox *HasWarehouseLimitEdit = nullptr;
+    // "Magazyny" (shown while the permit holds storage limits) and "Kody odpadów".
+    QWidget *WarehousePage = nullptr;
+    QWidget *CodePage = nullptr;
     TElementGrid *WarehouseGrid = nullptr;
     TElementGrid *CodeGrid = nullptr;
 
     void ResetFrame() override;
+    // The frame takes the window's height: the lists grow with it.
+    void AdjustHeight() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
     // The chain search of the edited permit as the inputs stand.
     TDecisionSearch Search() const;
+    // "Dodaj" of the codes: the chooser, then the code's editor.
+    void AddCodeBtnClick();
 
 private:
     void ApplyKindLayout();
+    void ApplyWarehousePage();
 };
 
 class TDecisionWarehouseFrame : public TDecisionLimitFrame
 {
 public:
     TDecisionWarehouseFrame();
+    // Set by the permit editor: the search of its chain.
+    std::function<TDecisionSearch()> PreviousSearch;
+
+protected:
+    TDecisionWarehousePtr PreviousLimit(const TWarehouse &warehouse) override;
 };
 
 class TDecisionCodeFrame : public TDecisionMemberFrame<TDecisionCode>
 {
 public:
     TDecisionCodeFrame();
-    QComboBox *WasteCodeCombo = nullptr;
+    QGroupBox *ValuesGB = nullptr;
+    QGroupBox *PreviousValuesGB = nullptr;
+    QCheckBox *PreviousCollect = nullptr;
+    QCheckBox *PreviousCommunity = nullptr;
+    QCheckBox *PreviousTransport = nullptr;
     TElementGrid *ProducedGrid = nullptr;
     TElementGrid *ProcessingGrid = nullptr;
     TElementGrid *WarehouseGrid = nullptr;
@@ -172,19 +203,45 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
 };
 
-class TDecisionCodeProducedFrame : public TDecisionMemberFrame<TDecisionCodeElement>
+// What the production and processing line editors share: the mass of this
+// permit ("Dane z decyzji") and the same line's mass in the previous permit
+// ("Poprzednia decyzja", shown only when there is one).
+class TDecisionLineFrame : public TDecisionMemberFrame<TDecisionCodeElement>
+{
+public:
+    QDoubleSpinBox *MassEdit = nullptr;
+    QGroupBox *MassGB = nullptr;
+    QGroupBox *PreviousMassGB = nullptr;
+    QLabel *PreviousMass = nullptr;
+    TDecisionCodePtr Previous;
+
+    void ShowBean(const TBeanPtr &bean) override;
+
+protected:
+    void AddMassGroups();
+    // The previous permit's line with the key of the inputs (nil: none).
+    virtual TDecisionCodeElementPtr PreviousLine(const TDecisionCodeElement &probe) const = 0;
+    void ShowPrevious();
+};
+
+class TDecisionCodeProducedFrame : public TDecisionLineFrame
 {
 public:
     TDecisionCodeProducedFrame();
     QButtonGroup *MethodGroup = nullptr;
     QComboBox *PlantCombo = nullptr;
-    QDoubleSpinBox *MassEdit = nullptr;
-    TDecisionCodePtr Previous;
 
+    void ShowBean(const TBeanPtr &bean) override;
     void SaveBean() override;
+
+protected:
+    TDecisionCodeElementPtr PreviousLine(const TDecisionCodeElement &probe) const override;
+
+private:
+    void ApplyMethod();
 };
 
-class TDecisionCodeProcessingFrame : public TDecisionMemberFrame<TDecisionCodeElement>
+class TDecisionCodeProcessingFrame : public TDecisionLineFrame
 {
 public:
     TDecisionCodeProcessingFrame();
@@ -194,11 +251,16 @@ public:
     QComboBox *RecyclingCombo = nullptr;
     QComboBox *DisposalCombo = nullptr;
     QComboBox *DecreeCombo = nullptr;
-    QDoubleSpinBox *MassEdit = nullptr;
-    TDecisionCodePtr Previous;
     TWasteCodePtr WasteCode;
 
+    void ShowBean(const TBeanPtr &bean) override;
     void SaveBean() override;
+
+protected:
+    TDecisionCodeElementPtr PreviousLine(const TDecisionCodeElement &probe) const override;
+
+private:
+    void ApplyKindAndMethod();
 };
 
 class TDecisionCodeWarehouseFrame : public TDecisionLimitFrame
@@ -207,4 +269,7 @@ public:
     TDecisionCodeWarehouseFrame();
     TWarehouseList UsableWarehouses;
     TDecisionCodePtr Previous;
+
+protected:
+    TDecisionWarehousePtr PreviousLimit(const TWarehouse &warehouse) override;
 };

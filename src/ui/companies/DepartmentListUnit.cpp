@@ -277,7 +277,7 @@ void TDepartmentListFrame::GetMpdFromBdoClick()
     TBdoAuthBF &auth = BdoAuthBFInstance();
     const auto key = auth.FindUserCredentials(company->Id);
     if (!key) {
-        MainServices().ShowInfo(QStringLiteral("Należy uzupełnić dane dostepowe API dla firmy"));
+        MainServices().ShowInfo(QStringLiteral("Należy uzupełnić dane dostępowe API dla firmy"));
         return;
     }
     // A failed request raises its error: an outage is never "nothing to add".

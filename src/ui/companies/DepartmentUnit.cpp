@@ -15,10 +15,13 @@
 #include "ProgramUtils.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -80,8 +83,11 @@ TDepartmentFrame::TDepartmentFrame()
     AddPage(QStringLiteral("Dane dodatkowe"));
     const QString datesHint = QStringLiteral("Data rozpoczęcia i zakończenia działalności są przenoszone na "
                                              "zestawienie zbiorcze o odpadach od 2011 roku.");
-    AddDateField(QStringLiteral("Rozpoczęcie działalności"), &TDepartment::start_date)->setToolTip(datesHint);
-    AddDateField(QStringLiteral("Zakończenie działalności"), &TDepartment::end_date)->setToolTip(datesHint);
+    FStartDate = AddDateField(QStringLiteral("Rozpoczęcie działalności"), &TDepartment::start_date);
+    FEndDate = AddDateField(QStringLiteral("Zakończenie działalności"), &TDepartment::end_date);
+    for (QDateEdit *date : {FStartDate, FEndDate})
+        date->setToolTip(datesHint);
+    ClearEndDate = AddDateClearButton(FEndDate, QStringLiteral("Usuń datę"));
     // The authority by its dictionary number, whatever its place in the list.
     FRzgw = new QComboBox(FieldsPanel);
     FRzgw->setToolTip(QStringLiteral("Należy wybrać właściwy Regionalny Zarząd Gospodarki Wodnej"));
@@ -108,16 +114,20 @@ TDepartmentFrame::TDepartmentFrame()
     PersonGrid = AddPersonGrid(*this, &TDepartment::persons);
 
     AddPage(QStringLiteral("Stacja demontażu"));
+    CertificateGroup = BeginGroup(QStringLiteral("Zaśw. o demontażu pojazdów"));
     FCertDecisionType1 = AddIndexCombo(*this, QStringLiteral("Rodzaj decyzji"), &TDepartment::cert_decision_1,
                                        {QStringLiteral("zezwolenie"), QStringLiteral("pozwolenie"),
                                         QStringLiteral("pozwolenie zintegrowane"), QStringLiteral("decyzja")});
+    // The second part of the kind ("zezwolenie" on "zbieranie odpadów").
     FCertDecisionType2 =
-        AddIndexCombo(*this, QStringLiteral("Zakres"), &TDepartment::cert_decision_2,
+        AddIndexCombo(*this, QString(), &TDepartment::cert_decision_2,
                       {QStringLiteral("zbieranie odpadów"), QStringLiteral("gospodarowanie odpadami")});
     FDisContractAdm = AddTextField(QStringLiteral("Pozwolenie wydane przez"), &TDepartment::dis_contract_adm);
+    EndGroup();
 
     SynchronizeBdoBtn = new QPushButton(QStringLiteral("Synchronizacja z BDO"), MainPanel);
-    qobject_cast<QFormLayout *>(FieldsPanel->layout())->addRow(SynchronizeBdoBtn);
+    // Below the pages, whichever is shown.
+    AddBottomButton(SynchronizeBdoBtn);
     connect(SynchronizeBdoBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { SynchronizeBdoBtnClick(); }); });
 

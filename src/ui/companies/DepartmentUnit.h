@@ -2,8 +2,10 @@
 
 #include "BeanEditUnit.h"
 
+class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class TAdministrativeSelevtion;
 class TElementGrid;
 
@@ -23,7 +25,13 @@ public:
     QLineEdit *FFax = nullptr;
     QLineEdit *FEmail = nullptr;
     QLineEdit *FBdoNumber = nullptr;
+    QDateEdit *FStartDate = nullptr;
+    QDateEdit *FEndDate = nullptr;
+    // "Usuń datę" beside the end date.
+    QToolButton *ClearEndDate = nullptr;
     QComboBox *FRzgw = nullptr;
+    // "Zaśw. o demontażu pojazdów" on the page of the dismantling station.
+    QGroupBox *CertificateGroup = nullptr;
     QComboBox *FCertDecisionType1 = nullptr;
     QComboBox *FCertDecisionType2 = nullptr;
     QLineEdit *FDisContractAdm = nullptr;

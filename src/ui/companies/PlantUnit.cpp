@@ -158,6 +158,7 @@ TPlantFrame::TPlantFrame()
 {
     SetDirectSave(true);
     SavedMessage = QStringLiteral("Instalacja została zapisana");
+    CaptionLabel->setText(QStringLiteral("Instalacja"));
     FName = AddMemoField(QStringLiteral("Nazwa *"), &TPlant::name);
     FShortName = AddTextField(QStringLiteral("Nazwa skrócona *"), &TPlant::shortname);
     FKind = AddRadioField(QStringLiteral("Typ instalacji"), &TPlant::kind,
@@ -304,10 +305,17 @@ void TPlantFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TPlant>::ShowBean(bean);
     if (!bean)
         return;
+    TitleLabel->setText(Bean()->Id <= 0 ? QStringLiteral("Nowa instalacja") : Bean()->shortname.text());
     // A stored installation keeps its kind; the type 4267 stays while vehicle cards depend on it.
     RadioGroupBox(FKind)->setEnabled(Bean()->Id <= 0);
     FPlantType2011->setEnabled(!TypeLockedByKep(Bean()->plant_type_2010));
     ShowKindPanel();
+}
+
+void TPlantFrame::SaveBean()
+{
+    TBeanEditFrameOf<TPlant>::SaveBean();
+    TitleLabel->setText(Bean()->shortname.text());
 }
 
 void TPlantFrame::ShowKindPanel()

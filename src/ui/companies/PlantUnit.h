@@ -28,6 +28,7 @@ public:
     TPlantFrame();
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
+    void SaveBean() override;
 
     QPlainTextEdit *FName = nullptr;
     QLineEdit *FShortName = nullptr;

@@ -69,7 +69,7 @@ void TSynchronizeCompanyWithBdoFrame::CheckApiBtnClick()
         return;
     const TBdoCredentialCheck check =
         CheckBdoCredentials(FClientId->text().trimmed(), FClientSecret->Edit->text().trimmed(), Bean()->bdo_number,
-                            QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO: "));
+                            QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO: "));
     if (check.Outcome != TBdoCredentialCheck::Valid) {
         if (check.Outcome == TBdoCredentialCheck::Failed)
             ColourCredentialFields({FClientId, FClientSecret->Edit}, TCredentialColour::Failed);

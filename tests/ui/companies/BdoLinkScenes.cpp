@@ -1,7 +1,6 @@
 // The pictures of the BDO linking panels and the BDO settings page: the
 // program on the sample rows, BDO answered by the sandbox holding their firms.
 #include "BdoSandboxRows.h"
-#include "BdoSettingsUnit.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
 #include "ContrahentBdoSearchUnit.h"
@@ -114,13 +113,5 @@ TAddScene contractorDepartmentSearch{QStringLiteral("bdo-contractor-department-s
                                          frame->Contrahent = BdoRows::TransOdpad();
                                          frame->AddBeanBtn->click();
                                      }};
-
-TAddScene settingsPage{QStringLiteral("bdo-settings"), [](TMainForm &) {
-                           auto *page = Open<TBdoSettingsFrame>(fnBdoSettingsFrame);
-                           if (!page)
-                               return;
-                           page->BeanGridClickCell(3, 1);
-                           page->CompanyListGridClickCell();
-                       }};
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "BdoLinkTestFixture.h"
 
 #include "BdoSettingsUnit.h"
+#include "CompanyListUnit.h"
+#include "CompanyScreenHelpers.h"
+#include "CompanyUnit.h"
 #include "ContrahentBdoSearchUnit.h"
 #include "ContrahentDepBdoSearchUnit.h"
 #include "SynchronizeCompanyWithBdoUnit.h"
@@ -67,7 +70,7 @@ TEST_F(BdoLinkTest, AKeyThatFailsTheCheckIsColouredAndToldAndNothingIsStored)
          {},
          TSandboxFault::Delay,
          TCredentialColour::Neutral,
-         QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO: 000011111) ")},
+         QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO: 000011111) ")},
         {"BDO gives no firm",
          QStringLiteral("bez-firmy-api"),
          QStringLiteral("Bf-Secret-3"),
@@ -146,6 +149,59 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     answers << mrYes;
     frame->CheckApiBtn->click();
     EXPECT_EQ(Number(kOwnFirmRows), 1);
+}
+
+// The program as it starts for a user: the main block reads the settings
+// file after the BDO services were made (InstallProgramLayers), and the
+// address in the file is the one their requests go to. "Sprawdź" of the
+// company's link asks for the key's places, a token and the firm.
+TEST_F(BdoLinkTest, TheCompanyLinkChecksTheKeyAtTheAddressOfTheSettingsFile)
+{
+    WriteSettings(QStringLiteral("[BDO]\r\nBdoApiAddress=") + sandbox.BaseAddress() + QStringLiteral("/\r\n"));
+    // The program folder is the data folder, as in a portable installation.
+    folder.WriteFile(QStringLiteral("portable.inf"), "");
+    TStartServices services = TStartServices::Default();
+    services.ShowMessage = [this](const QString &text) { messages << text; };
+    services.ProgramFile = folder.Path(QStringLiteral("tavorin"));
+    TMainForm *window = nullptr;
+    services.CreateMainWindow = [&window, create = services.CreateMainWindow] {
+        std::unique_ptr<QWidget> made = create();
+        window = dynamic_cast<TMainForm *>(made.get());
+        return made;
+    };
+    QStringList endpoints;
+    services.RunMessageLoop = [&] {
+        if (!window)
+            return 1;
+        auto *list = dynamic_cast<TCompanyListFrame *>(
+            ::OpenFromMenu(*window, QStringLiteral("Firma"), QStringLiteral("Firmy")));
+        if (!list || !ClickRowOf(*list, 240001))
+            return 2;
+        list->EditBeanBtn->click();
+        auto *editor = dynamic_cast<TCompanyFrame *>(window->Navigator().TopFrame());
+        if (!editor)
+            return 3;
+        editor->SynchronizeBdoBtn->click();
+        auto *link = dynamic_cast<TSynchronizeCompanyWithBdoFrame *>(window->Navigator().TopFrame());
+        if (!link)
+            return 4;
+        link->FClientId->setText(BdoRows::ClientId);
+        link->FClientSecret->Edit->setText(BdoRows::ClientSecret);
+        answers << mrNo;
+        link->CheckApiBtn->click();
+        EXPECT_EQ(Base(link->FClientId), CredentialColour(TCredentialColour::Valid));
+        for (const TSandboxRequest &request : sandbox.Requests())
+            endpoints << QString::fromLatin1(request.target).section(QLatin1Char('?'), 0, 0);
+        window->close();
+        return 0;
+    };
+    EXPECT_EQ(RunMainBlock(*qApp, services), 0) << messages.join('\n').toStdString();
+    EXPECT_EQ(endpoints, (QStringList{QStringLiteral("/api/WasteRegister/v1/Auth/getEupList"),
+                                      QStringLiteral("/api/WasteRegister/v1/Auth/generateEupAccessToken"),
+                                      QStringLiteral("/api/WasteRegister/v1/Search/getcompanybyid")}))
+        << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Czy zapisać dane dostępowe do BDO?")))
+        << messages.join('\n').toStdString();
 }
 
 TEST_F(BdoLinkTest, TheLinkAndTheKeyAreOneWriteSoAKeyTheDatabaseRefusesLeavesTheCompanyUnlinked)
@@ -444,7 +500,7 @@ TEST_F(BdoLinkTest, TheSettingsPageSavesAKeyOnlyRightAfterASuccessfulCheck)
     page->FClientId->setText(QStringLiteral("inna-firma-api"));
     page->FClientSecret->Edit->setText(QStringLiteral("If-Secret-1"));
     page->CheckApiBtn->click();
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("Dane dostepowe dotyczą innej firmy (nr BDO 000011111) ")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Dane dostępowe dotyczą innej firmy (nr BDO 000011111) ")));
     EXPECT_FALSE(page->SaveUserButton->isEnabled());
 
     page->FClientId->setText(BdoRows::ClientId);

@@ -82,39 +82,9 @@ protected:
         ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
         return department;
     }
-    // What is committed now, read over a connection of its own while the
-    // program keeps running on the database (the fixture's checks take over
-    // the program's query pool).
-    QString Text(const QString &sql)
-    {
-        if (!form)
-            return ScreenTest::Text(sql);
-        const auto connection = ConnectEmbedded(databaseFile);
-        TFbTransaction transaction(connection->IBDatabase1, TFbIsolation::ReadCommitted);
-        TFbQuery query(connection->IBDatabase1, transaction);
-        transaction.StartTransaction();
-        query.SetSQL(sql);
-        query.ExecSQL();
-        const QString value = query.Eof() ? QString() : query.Fields(0).AsString();
-        transaction.Commit();
-        return value;
-    }
+    QString Text(const QString &sql) { return CommittedText(sql); }
     qint64 Number(const QString &sql) { return Text(sql).toLongLong(); }
 
-    // Picks the entry as the user does in the drop-down list.
-    static void ChooseInCombo(QComboBox *combo, const QString &text)
-    {
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
-    // The text typed over the field's old one.
-    static void Retype(QLineEdit *edit, const QString &text)
-    {
-        edit->selectAll();
-        edit->insert(text);
-    }
     // One key typed into the control.
     static void TypeKey(QWidget *control, int key, const QString &text = {})
     {

@@ -208,6 +208,22 @@ TEST_F(ContrahentPlacesFromBdo, SearchingInBdoNeedsALinkedContractorAndOpensTheE
     auto *editor = TopFrameAs<TContrahentDepartmentFrame>();
     ASSERT_NE(editor, nullptr) << "the editor takes the search panel's place";
     EXPECT_EQ(editor->FBdoNumber->text(), S("000055555"));
+
+    // Saved, the department points at the local mirror of its place.
+    editor->FShortName->setText(S("Pleszew"));
+    editor->SaveBeanBtn->click();
+    const QString mirror =
+        Text(S(R"(SELECT "id" FROM "bdo_department" WHERE "eup_id"='%1')").arg(BdoRows::TransSortowniaEup));
+    ASSERT_FALSE(mirror.isEmpty());
+    EXPECT_EQ(Text(S(R"(SELECT "bdo_department_id" FROM "contrah_dep" WHERE "contrahent_id"=240011 AND )"
+                     R"("name"='Pleszew')")),
+              mirror);
+    const TContrahentPtr read = Loaded(240011);
+    const auto stored = std::find_if(read->departments.begin(), read->departments.end(),
+                                     [](const TContrahentDepPtr &d) { return d->name.text() == S("Pleszew"); });
+    ASSERT_NE(stored, read->departments.end());
+    ASSERT_TRUE((*stored)->bdo_department);
+    EXPECT_EQ(QString::number((*stored)->bdo_department->Id), mirror);
 }
 
 TEST_F(ContrahentPlacesFromBdo, AFirmFoundInBdoOpensInTheContractorEditor)

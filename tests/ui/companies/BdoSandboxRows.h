@@ -177,8 +177,6 @@ inline void PointBdoServicesAt(const TBdoSandbox &sandbox)
     settings.BdoFallbackEupId = KaliszEup;
     settings.BdoFallbackClientId = ClientId;
     settings.BdoFallbackClientSecret = ClientSecret;
-    BdoAuthBFInstance().Rest().SetBaseAddress(sandbox.BaseAddress());
-    BdoApiSearchBFInstance().Rest().SetBaseAddress(sandbox.BaseAddress());
     BdoAuthBFInstance().GeneralToken = {};
     BdoAuthBFInstance().SampleCompanyToken = {};
     BdoAuthBFInstance().ForgetUser();

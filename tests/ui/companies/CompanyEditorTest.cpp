@@ -10,9 +10,13 @@
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "NavigationUnit.h"
 #include "PersonUnit.h"
+#include "TestServer.h"
 #include "TestText.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -109,6 +113,100 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     editor->SynchronizeBdoBtn->click();
     EXPECT_EQ(messages, (QStringList{S("4: Należy zapisać firmę przed synchronizacją"),
                                      S("4: Należy wprowadzić poprawny numer BDO")}));
+}
+
+// The person editor opened on a person of the company's page walks the
+// page's persons with "<<", ">>", Page Up and Page Down; a new person has
+// no navigation. Changes are confirmed into the page first when asked.
+TEST_F(CompanyEditorTest, ThePersonEditorWalksThePersonsOfTheCompanysPage)
+{
+    StartAsAdmin();
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 199998));
+    list->EditBeanBtn->click();
+    auto *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    TPanelNavigator &nav = form->Navigator();
+    const auto key = [this](Qt::Key pressed) {
+        QKeyEvent release(QEvent::KeyRelease, pressed, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &release);
+    };
+
+    editor->PersonGrid->AddBtn->click();
+    auto *person = TopFrameAs<TPersonFrame>();
+    ASSERT_NE(person, nullptr);
+    EXPECT_FALSE(nav.NextBtn->isVisible()) << "a new person";
+    person->FName->setText(S("Marta"));
+    person->FSurname->setText(S("Wiśniewska"));
+    person->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCompanyFrame>(), editor);
+
+    editor->PersonGrid->SelectElement(editor->PersonGrid->ShownElements()[0]);
+    editor->PersonGrid->EditBtn->click();
+    ASSERT_EQ(TopFrameAs<TPersonFrame>(), person);
+    EXPECT_EQ(person->FSurname->text(), S("Nowicka"));
+    EXPECT_TRUE(nav.NextBtn->isVisible() && nav.PreviousBtn->isVisible());
+
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(person->FSurname->text(), S("Wiśniewska"));
+    nav.NextBtn->click(); // the last person stays
+    EXPECT_EQ(person->FSurname->text(), S("Wiśniewska"));
+    nav.PreviousBtn->click();
+    EXPECT_EQ(person->FSurname->text(), S("Nowicka"));
+
+    // A change is confirmed into the page before the next person shows.
+    person->FPhone->setText(S("61 852 40 99"));
+    answers = {mrYes};
+    nav.NextBtn->click();
+    EXPECT_EQ(person->FSurname->text(), S("Wiśniewska"));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(person->FPhone->text(), S("61 852 40 99"));
+    person->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCompanyFrame>(), editor);
+    EXPECT_TRUE(editor->HasChanges());
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(reports.isEmpty()) << reports.value(0).join('\n').toStdString();
+    EXPECT_EQ(Text(S(R"(SELECT "phone" FROM "person" WHERE "id"=200011)")), S("61 852 40 99"));
+    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "person" WHERE "company_id"=199998 AND "deleted"=0)")), 2);
+}
+
+// "Zapisz" while the server is gone: the editor stays with what the user typed,
+// the user learns that nothing was saved and that the program must be
+// started again, and the log keeps the server's error.
+TEST_F(CompanyEditorTest, ZapiszWithTheServerGoneKeepsTheEditorAndSaysNothingWasSaved)
+{
+    TTestServer &server = TTestServer::Shared();
+    databaseFile = SampleRowsDatabase(SampleRows()).CopyTo(server.Folder(), S("lost-editor.fdb"));
+    host = server.Host();
+    port = QString::number(server.Port());
+    password = server.Password();
+    WriteSettings();
+    StartAsAdmin();
+    TCompanyListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 199998));
+    list->EditBeanBtn->click();
+    TCompanyFrame *editor = TopFrameAs<TCompanyFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->FPhone->setText(S("61 999 88 77"));
+
+    server.Stop();
+    messages.clear();
+    editor->SaveBeanBtn->click();
+
+    EXPECT_EQ(TopFrameAs<TCompanyFrame>(), editor);
+    EXPECT_EQ(editor->FPhone->text(), S("61 999 88 77"));
+    EXPECT_TRUE(editor->HasChanges());
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(messages, QStringList({S("4: Utracono połączenie z bazą danych na serwerze 127.0.0.1. Dane nie zostały "
+                                       "zapisane. Program nie może dalej pracować na bazie danych: zamknij go i "
+                                       "uruchom ponownie, gdy serwer będzie znów dostępny.")}));
+    EXPECT_FALSE(form->DatabaseReady());
+    EXPECT_EQ(
+        LogMessages().filter(S("Utracono połączenie z bazą danych na serwerze 127.0.0.1: Błąd zapisu danych: ")).size(),
+        1);
+    EXPECT_NE(Text(S(R"(SELECT "phone" FROM "company" WHERE "id"=199998)")), S("61 999 88 77"));
 }
 
 TEST_F(CompanyEditorTest, BadInputIsRefusedInRuleOrderAndWritesNothing)

@@ -1,13 +1,16 @@
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "BeanListUnit.h"
+#include "CompanyUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "Scenes.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -30,10 +33,35 @@ TAddScene companyList{QStringLiteral("company-list"),
                       [](TMainForm &form) { OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Firmy")); }};
 TAddScene companyEditor{QStringLiteral("company-editor"),
                         [](TMainForm &form) { EditRowOf(form, QStringLiteral("Firmy"), 199998); }};
+// The person editor over the company's page, walking its persons.
+TAddScene personEditor{QStringLiteral("person-editor"), [](TMainForm &form) {
+                           EditRowOf(form, QStringLiteral("Firmy"), 199998);
+                           auto *editor = dynamic_cast<TCompanyFrame *>(form.Navigator().TopFrame());
+                           if (!editor || editor->PersonGrid->ShownElements().empty())
+                               return;
+                           editor->PersonGrid->SelectElement(editor->PersonGrid->ShownElements()[0]);
+                           editor->PersonGrid->EditBtn->click();
+                       }};
 TAddScene departmentList{QStringLiteral("department-list"), [](TMainForm &form) {
                              OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Oddziały"));
                          }};
 TAddScene departmentEditor{QStringLiteral("department-editor"),
                            [](TMainForm &form) { EditRowOf(form, QStringLiteral("Oddziały"), 199999); }};
+
+// A page of the editor on top, by its number.
+void ShowEditorPage(TMainForm &form, int page)
+{
+    if (auto *editor = dynamic_cast<TBeanEditFrame *>(form.Navigator().TopFrame()); editor && editor->Pager)
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene companyPackaging{QStringLiteral("company-editor-packaging"), [](TMainForm &form) {
+                               EditRowOf(form, QStringLiteral("Firmy"), 199998);
+                               ShowEditorPage(form, 2);
+                           }};
+TAddScene departmentStation{QStringLiteral("department-editor-station"), [](TMainForm &form) {
+                                EditRowOf(form, QStringLiteral("Oddziały"), 199999);
+                                ShowEditorPage(form, 2);
+                            }};
 
 } // namespace

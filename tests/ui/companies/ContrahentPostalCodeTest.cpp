@@ -17,8 +17,8 @@
 
 namespace {
 
-// The postal codes of the sample towns: 62-200 Gniezno alone, 62-020 three
-// towns of the commune Swarzędz.
+// The postal-code register of the supplied database: 61-001 is Poznań alone,
+// 62-020 serves nine towns of the commune Swarzędz.
 class ContrahentPostalCode : public ScreenTest
 {
 protected:
@@ -55,14 +55,14 @@ TEST_F(ContrahentPostalCode, ACodeOfOneTownSetsTownAndAreaAndAForeignCodeIsKeptA
     TContrahentFrame *editor = OpenEditor(300011); // EKO-SORT, Suchy Las
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->HasChanges());
-    TypeCode(editor->Area->PostalCodeEdit, S("62200"));
-    EXPECT_EQ(editor->Area->CityEdit->text(), S("Gniezno"));
+    TypeCode(editor->Area->PostalCodeEdit, S("61001"));
+    EXPECT_EQ(editor->Area->CityEdit->text(), S("Poznań"));
     ASSERT_NE(editor->Area->Commune, nullptr);
-    EXPECT_EQ(editor->Area->Commune->Id, 2646);
+    EXPECT_EQ(editor->Area->Commune->Id, 2860);
     editor->SaveBeanBtn->click();
     EXPECT_EQ(Text(S(R"(SELECT "postal_code" || '|' || "city" || '|' || "poviat_id" || '|' || "commune_id" )"
                      R"(FROM "contrahent" WHERE "id"=300011)")),
-              S("62-200|Gniezno|428|2646"));
+              S("61-001|Poznań|455|2860"));
 
     editor->CloseBeanBtn->click();
     editor = OpenEditor(300014); // REMONDIS, Lünen
@@ -82,7 +82,7 @@ TEST_F(ContrahentPostalCode, TheDepartmentEditorOffersTheTownsOfTheCode)
     ASSERT_NE(department, nullptr);
     department->FShortName->setText(S("Punkt Jasin"));
     TypeCode(department->Area->PostalCodeEdit, S("62020"));
-    EXPECT_EQ(department->Area->CityEdit->text(), QString()) << "three towns: none is taken";
+    EXPECT_EQ(department->Area->CityEdit->text(), QString()) << "nine towns: none is taken";
     department->Area->CityEdit->setText(S("Jasin"));
     Q_EMIT department->Area->CityEdit->completer()->activated(S("Jasin"));
     department->SaveBeanBtn->click();

@@ -174,7 +174,7 @@ TEST_F(ContrahentScreens, AContractorInUseStaysAndAnUnusedOneGoes)
     answers = {mrYes};
     list->DeleteBeanBtn->click();
     EXPECT_TRUE(Told(
-        QStringLiteral("Nie można usunać kontrahenta, który został wybrany w KPO lub fakturze lub innym dokumencie")));
+        QStringLiteral("Nie można usunąć kontrahenta, który został wybrany w KPO lub fakturze lub innym dokumencie")));
     EXPECT_EQ(StoredNumber(QStringLiteral(R"(SELECT "deleted" FROM "contrahent" WHERE "id"=300012)")), 0);
 
     Select(*list, 300015);
@@ -281,6 +281,11 @@ TEST_F(ContrahentScreens, APermitIsStoredWithTheContractorAndRemovedWithIt)
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
     editor->DecisionGrid->SelectElement(editor->DecisionGrid->ShownElements()[0]);
+    // "Usuń" asks first; "Nie" keeps the permit.
+    answers = {mrNo};
+    editor->DecisionGrid->DeleteBtn->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("3: Czy usunąć decyzję <sel>WOŚ.6233.12.2024</sel>?"));
+    ASSERT_EQ(editor->DecisionGrid->ShownElements().size(), 1u);
     answers = {mrYes};
     editor->DecisionGrid->DeleteBtn->click();
     editor->SaveBeanBtn->click();
@@ -308,7 +313,7 @@ TEST_F(ContrahentScreens, TheSeventhTypeIsRefusedAndDeletedTypesLeaveTheContract
     EXPECT_EQ(StoredNumber(QStringLiteral(R"(SELECT COUNT(*) FROM "dictionary_element" WHERE "dictionary_id"=300001)")),
               6);
     types->AddBeanBtn->click();
-    EXPECT_TRUE(Told(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontranehta")));
+    EXPECT_TRUE(Told(QStringLiteral("Można zdefiniować maksymalnie 6 typów kontrahenta")));
     EXPECT_EQ(TopFrameAs<TContrahentTypeListFrame>(), types);
 
     Select(*types, 300002); // "Odbiorca", linked to MPO and EKO-SORT

@@ -60,7 +60,7 @@ TEST_F(DepartmentScreensTest, ANewDepartmentIsStoredWithItsVehiclePersonAndAutho
     editor->FLongname->setPlainText(S("Sortownia odpadów komunalnych"));
     editor->Area->PostalCodeEdit->setCursorPosition(0);
     TypeInto(editor->Area->PostalCodeEdit, S("62020"));
-    // One of the code's three towns, chosen from the offered ones.
+    // One of the code's towns, chosen from the offered ones.
     editor->Area->CityEdit->setText(S("Jasin"));
     Q_EMIT editor->Area->CityEdit->completer()->activated(S("Jasin"));
     editor->FBdoNumber->setText(S("E/0001234/2024"));
@@ -217,8 +217,6 @@ protected:
                    R"("deleted") VALUES (300201, 6001, 199998, '%1', '%2', 0))")
                      .arg(BdoSandboxDemo::ClientId, BdoSandboxDemo::ClientSecret)});
         StartAs(S("admin"), S("Adm1n!"));
-        // The program's BDO client may be older than this test's settings file.
-        BdoAuthBFInstance().Rest().SetBaseAddress(sandbox.BaseAddress());
     }
     TBdoSandbox sandbox;
 };

@@ -8,6 +8,10 @@
 #include "MainServicesUnit.h"
 #include "MenuClicks.h"
 #include "Scenes.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
 
 namespace {
 
@@ -16,20 +20,30 @@ TDecisionListFrame *OpenPermitList(TMainForm &form)
     return dynamic_cast<TDecisionListFrame *>(OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje")));
 }
 
-// The sample primary permit in its editor.
-TDecisionFrame *OpenSamplePermit(TMainForm &form)
+// A sample permit in its editor: the primary one, or the one changing it.
+TDecisionFrame *OpenSamplePermit(TMainForm &form, int id = 205010)
 {
     TDecisionListFrame *list = OpenPermitList(form);
     if (!list)
         return nullptr;
-    if (const TDecisionPtr permit = BeanWithId(list->Beans, 205010))
+    if (const TDecisionPtr permit = BeanWithId(list->Beans, id))
         list->OpenEditor(permit, false);
     return dynamic_cast<TDecisionFrame *>(form.Navigator().TopFrame());
 }
 
 TAddScene permitList{QStringLiteral("permit-list"), [](TMainForm &form) { OpenPermitList(form); }};
 
-TAddScene permitEditor{QStringLiteral("permit-editor"), [](TMainForm &form) { OpenSamplePermit(form); }};
+// The window maximised on a 1366 x 768 screen: the lists take its height.
+TAddScene permitEditor{QStringLiteral("permit-editor"), [](TMainForm &form) {
+                           form.resize(1366, 698);
+                           if (TDecisionFrame *editor = OpenSamplePermit(form))
+                               editor->LowerPager->setCurrentWidget(editor->CodePage);
+                       }};
+
+TAddScene permitChanging{QStringLiteral("permit-changing"), [](TMainForm &form) {
+                             form.resize(1366, 698);
+                             OpenSamplePermit(form, 205020);
+                         }};
 
 TAddScene permitCode{QStringLiteral("permit-code"), [](TMainForm &form) {
                          TDecisionFrame *editor = OpenSamplePermit(form);
@@ -38,6 +52,34 @@ TAddScene permitCode{QStringLiteral("permit-code"), [](TMainForm &form) {
                          editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
                          editor->CodeGrid->EditBtn->click();
                      }};
+
+TAddScene permitCodeLines{QStringLiteral("permit-code-lines"), [](TMainForm &form) {
+                              TDecisionFrame *editor = OpenSamplePermit(form);
+                              if (!editor || editor->CodeGrid->ShownElements().empty())
+                                  return;
+                              editor->CodeGrid->SelectElement(editor->CodeGrid->ShownElements()[0]);
+                              editor->CodeGrid->EditBtn->click();
+                              if (auto *code = dynamic_cast<TDecisionCodeFrame *>(form.Navigator().TopFrame()))
+                                  code->Pager->setCurrentIndex(1);
+                          }};
+
+// "Dodaj" under "Kody odpadów": the waste-code chooser on the group typed.
+TAddScene permitCodeChooser{QStringLiteral("permit-code-chooser"), [](TMainForm &form) {
+                                TDecisionFrame *editor = OpenSamplePermit(form);
+                                if (!editor)
+                                    return;
+                                editor->CodeGrid->AddBtn->click();
+                                if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame()))
+                                    chooser->WasteCodeFilter->setText(QStringLiteral("15 01"));
+                            }};
+
+TAddScene permitLimit{QStringLiteral("permit-limit"), [](TMainForm &form) {
+                          TDecisionFrame *editor = OpenSamplePermit(form);
+                          if (!editor || editor->WarehouseGrid->ShownElements().empty())
+                              return;
+                          editor->WarehouseGrid->SelectElement(editor->WarehouseGrid->ShownElements()[0]);
+                          editor->WarehouseGrid->EditBtn->click();
+                      }};
 
 TAddScene contractorPermit{QStringLiteral("contractor-permit"), [](TMainForm &form) {
                                OpenFromMenu(form, QStringLiteral("Firma"), QStringLiteral("Decyzje"));
@@ -63,5 +105,14 @@ TAddScene contractorPermit{QStringLiteral("contractor-permit"), [](TMainForm &fo
                                if (auto *frame = dynamic_cast<TContrahentDecisionFrame *>(form.Navigator().TopFrame()))
                                    frame->ShowBean(permit);
                            }};
+
+TAddScene contractorPermitCodes{QStringLiteral("contractor-permit-codes"), [](TMainForm &form) {
+                                    for (const TScene &scene : Scenes())
+                                        if (scene.file == QStringLiteral("contractor-permit"))
+                                            scene.show(form);
+                                    if (auto *frame =
+                                            dynamic_cast<TContrahentDecisionFrame *>(form.Navigator().TopFrame()))
+                                        frame->Pager->setCurrentIndex(1);
+                                }};
 
 } // namespace

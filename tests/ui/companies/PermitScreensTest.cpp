@@ -1,8 +1,11 @@
 #include "ScreenFixture.h"
 
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
+#include "CompanyScreenHelpers.h"
 #include "ContrahentDecisionUnit.h"
 #include "DataUtils.h"
 #include "DecisionBFUnit.h"
@@ -10,13 +13,19 @@
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -34,6 +43,47 @@ void ChooseContaining(QComboBox *combo, const QString &text)
 class PermitScreens : public ScreenTest
 {
 protected:
+    // In the waste-code chooser on top: the code's digits typed into "Kod"
+    // as the user types them, then "Wybierz".
+    void ChooseWasteCode(const QString &digits)
+    {
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr) << "no waste-code chooser";
+        chooser->WasteCodeFilter->clear();
+        chooser->WasteCodeFilter->setCursorPosition(0);
+        for (const QChar digit : digits) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
+            QCoreApplication::sendEvent(chooser->WasteCodeFilter, &press);
+        }
+        chooser->SelectWasteCodeButton->click();
+    }
+    // "Firma", "Decyzje", the permit's row and "Edytuj".
+    TDecisionFrame *EditPermit(int id)
+    {
+        auto *list =
+            dynamic_cast<TDecisionListFrame *>(OpenFromMenu(QStringLiteral("Firma"), QStringLiteral("Decyzje")));
+        if (!list || !ClickRowOf(*list, id))
+            return nullptr;
+        list->EditBeanBtn->click();
+        return TopFrameAs<TDecisionFrame>();
+    }
+    // The captions of the pager's tabs the user sees.
+    static QStringList ShownTabs(const QTabWidget *pager)
+    {
+        QStringList tabs;
+        for (int i = 0; i < pager->count(); ++i)
+            if (pager->isTabVisible(i))
+                tabs << pager->tabText(i);
+        return tabs;
+    }
+    // The toasts the window shows now.
+    QStringList Toasts() const
+    {
+        QStringList texts;
+        for (QLabel *toast : form->findChildren<QLabel *>(QStringLiteral("ToastLabel")))
+            texts << toast->text();
+        return texts;
+    }
     TDecisionFrame *OpenNewPermit()
     {
         auto *list =
@@ -116,6 +166,7 @@ TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)
 
     SetDateEditValue(editor->ExpireDateEdit, QDate(2034, 1, 14));
     // A storage limit of a warehouse; a second one for the same warehouse is refused.
+    editor->HasWarehouseLimitEdit->click();
     editor->WarehouseGrid->AddBtn->click();
     auto *limit = TopFrameAs<TDecisionWarehouseFrame>();
     ASSERT_NE(limit, nullptr);
@@ -160,9 +211,12 @@ TEST_F(PermitScreens, AContractorPermitsGroupCodeBecomesEveryCodeOfTheGroup)
     permit->ShowBean(decision);
     SetTextEditText(permit->SignEdit, QStringLiteral("GO.6233.12.2022"));
     permit->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("1501"));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
+        << messages.last().toStdString();
     auto *code = TopFrameAs<TContrahentDecisionElementFrame>();
     ASSERT_NE(code, nullptr);
-    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01")));
+    EXPECT_EQ(code->TitleLabel->text(), QStringLiteral("15 01"));
     code->SaveBeanBtn->click();
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Należy zaznaczyć rodzaj decyzji")))
         << messages.last().toStdString();
@@ -298,9 +352,9 @@ TEST_F(PermitScreens, AChangingPermitsSaveMovesTheEndOfThePrimarysCode)
     editor->TransitionGroup->button(0)->click();
 
     editor->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("150101"));
     auto *code = TopFrameAs<TDecisionCodeFrame>();
     ASSERT_NE(code, nullptr);
-    code->WasteCodeCombo->setCurrentIndex(code->WasteCodeCombo->findText(QStringLiteral("15 01 01")));
     code->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
     editor->SaveBeanBtn->click();
@@ -330,14 +384,11 @@ TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePerm
     SetDateEditValue(editor->ExpireDateEdit, QDate());
 
     editor->CodeGrid->AddBtn->click();
-    auto *code = TopFrameAs<TDecisionCodeFrame>();
-    ASSERT_NE(code, nullptr);
-    const int group = code->WasteCodeCombo->findText(QStringLiteral("15 01"));
-    ASSERT_GE(group, 0);
-    code->WasteCodeCombo->setCurrentIndex(group);
-    Q_EMIT code->WasteCodeCombo->activated(group);
+    ChooseWasteCode(QStringLiteral("1501"));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("W decyzji dane zostaną zapisane dla całej grupy: 15 01")))
         << messages.last().toStdString();
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
     code->findChildren<QCheckBox *>().value(0)->setChecked(true); // "Zbieranie"
     code->SaveBeanBtn->click();
     ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
@@ -356,12 +407,13 @@ TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePerm
     ASSERT_NE(code, nullptr);
     code->WarehouseGrid->AddBtn->click();
     EXPECT_TRUE(messages.last().endsWith(
-        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazny w decyzji")))
+        QStringLiteral("Przed dodaniem limitów magazynowych dla kodu należy wybrać magazyny w decyzji")))
         << messages.last().toStdString();
     code->SaveBeanBtn->click();
 
     // With the permit's warehouse the code's limit is taken; the warehouse
     // then leaves the permit.
+    editor->HasWarehouseLimitEdit->click();
     editor->WarehouseGrid->AddBtn->click();
     auto *permitLimit = TopFrameAs<TDecisionWarehouseFrame>();
     ASSERT_NE(permitLimit, nullptr);
@@ -412,4 +464,190 @@ TEST_F(PermitScreens, AGroupBecomesItsCodesAndACodeLimitNeedsAWarehouseOfThePerm
                                     R"(d."id"=dc."decision_id" WHERE d."sign"='OŚ-IV.6233.9.2024' AND dc."collect"=-1 )"
                                     R"(AND dc."deleted"=0)")),
               qint64(codes.size()));
+}
+
+// "Dodaj" under "Kody odpadów" opens the waste catalogue: a code the permit
+// lists is refused there, another one's editor takes the catalogue's place
+// and "Anuluj" leads back to the permit; a group's editor has no lines.
+TEST_F(PermitScreens, ACodeIsChosenInTheCatalogueAndItsEditorTakesTheCataloguesPlace)
+{
+    AddUser(6108, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = EditPermit(205010);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), QStringLiteral("Decyzja"));
+    EXPECT_EQ(editor->TitleLabel->text(), QStringLiteral("DOŚ-II.7244.15.2021"));
+    EXPECT_EQ(editor->ActivityGB->title(), QStringLiteral("Rodzaj działalności"));
+    EXPECT_TRUE(editor->ActivityGB->toolTip().contains(QStringLiteral(
+        "W - wytwarzanie\nZb - zbieranie\nOd - odzysk\nUn - unieszkodliwianie\nOk - odbiór komunalnych")))
+        << editor->ActivityGB->toolTip().toStdString();
+    // "Magazyny" while the permit holds storage limits.
+    EXPECT_EQ(ShownTabs(editor->LowerPager), (QStringList{QStringLiteral("Magazyny"), QStringLiteral("Kody odpadów")}));
+    editor->HasWarehouseLimitEdit->click();
+    EXPECT_EQ(ShownTabs(editor->LowerPager), QStringList{QStringLiteral("Kody odpadów")});
+    EXPECT_EQ(editor->LowerPager->currentWidget(), editor->CodePage);
+    editor->HasWarehouseLimitEdit->click();
+
+    editor->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("150101"));
+    EXPECT_EQ(messages.last(), QStringLiteral("4: Wybrany kod jest już na liście"));
+    ASSERT_NE(TopFrameAs<TWasteCodeChoiseFrame>(), nullptr) << "the catalogue stays open";
+    ChooseWasteCode(QStringLiteral("150102"));
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->CaptionLabel->text(), QStringLiteral("Kod odpadu"));
+    EXPECT_EQ(code->TitleLabel->text(), QStringLiteral("15 01 02"));
+    EXPECT_EQ(ShownTabs(code->Pager),
+              (QStringList{QStringLiteral("Ogólne"), QStringLiteral("Wytwarzanie"), QStringLiteral("Przetwarzanie"),
+                           QStringLiteral("Limity magazynowe")}));
+    EXPECT_EQ(code->ValuesGB->title(), QStringLiteral("Dane z decyzji"));
+    EXPECT_FALSE(code->PreviousValuesGB->isVisibleTo(code)) << "a primary permit has no previous one";
+    code->Pager->setCurrentIndex(1);
+    code->ProducedGrid->EditBtn->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("4: Należy zaznaczyć wytworzenie na liście"));
+    code->ProducedGrid->DeleteBtn->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("4: Należy zaznaczyć dane na liście"));
+    code->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor) << "\"Anuluj\" goes back to the permit";
+    EXPECT_EQ(editor->CodeGrid->ShownElements().size(), 1u);
+
+    editor->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("1501"));
+    EXPECT_EQ(messages.last(), QStringLiteral("4: W decyzji dane zostaną zapisane dla całej grupy: 15 01"));
+    code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->TitleLabel->text(), QStringLiteral("15 01"));
+    EXPECT_EQ(ShownTabs(code->Pager), QStringList{QStringLiteral("Ogólne")});
+    code->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+}
+
+// On a 1366 x 768 screen the maximised window leaves the permit's lists at
+// least eight rows; a taller window gives them more.
+TEST_F(PermitScreens, TheListsOfAPermitShowEightRowsOnASmallScreenAndGrowWithTheWindow)
+{
+    AddUser(6109, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    const auto rows = [](TElementGrid *grid) {
+        QCoreApplication::processEvents();
+        return grid->Grid->View->viewport()->height() / grid->Grid->RowHeight();
+    };
+    // The size of a window maximised under a title bar and a task bar.
+    form->showNormal();
+    form->resize(1366, 698);
+    TDecisionFrame *editor = EditPermit(205010);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(rows(editor->WarehouseGrid), 8);
+    editor->LowerPager->tabBar()->setCurrentIndex(1);
+    const int small = rows(editor->CodeGrid);
+    EXPECT_GE(small, 8);
+    EXPECT_LE(editor->geometry().bottom(), editor->parentWidget()->height()) << "the editor fits the window";
+    editor->CloseBeanBtn->click();
+    // A changing permit shows the permit it amends and the transition year too.
+    editor = EditPermit(205020);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(rows(editor->CodeGrid), 8);
+    editor->CloseBeanBtn->click();
+
+    form->resize(1366, 1000);
+    editor = EditPermit(205010);
+    ASSERT_NE(editor, nullptr);
+    editor->LowerPager->tabBar()->setCurrentIndex(1);
+    EXPECT_GE(rows(editor->CodeGrid), small + 8);
+}
+
+// "Poprzednia decyzja" shows what the previous permit of the chain allowed,
+// only where it allowed anything.
+TEST_F(PermitScreens, ThePreviousPermitsValuesShowOnlyWhereThereAreAny)
+{
+    AddUser(6110, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    // The primary permit's storage limit has no previous one.
+    TDecisionFrame *editor = EditPermit(205010);
+    ASSERT_NE(editor, nullptr);
+    editor->WarehouseGrid->SelectElement(editor->WarehouseGrid->ShownElements().at(0));
+    editor->WarehouseGrid->EditBtn->click();
+    auto *limit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->CaptionLabel->text(), QStringLiteral("Dane magazynu"));
+    EXPECT_EQ(limit->MassGB->title(), QStringLiteral("Dane z decyzji"));
+    EXPECT_FALSE(limit->PreviousMassGB->isVisibleTo(limit));
+    limit->CloseBeanBtn->click();
+    editor->CloseBeanBtn->click();
+
+    // The changing permit: the primary's code and limit are its previous values.
+    editor = EditPermit(205020);
+    EXPECT_TRUE(reports.isEmpty()) << "a stored changing permit opens";
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ShownTabs(editor->LowerPager), QStringList{QStringLiteral("Kody odpadów")});
+    editor->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("150101"));
+    auto *code = TopFrameAs<TDecisionCodeFrame>();
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->PreviousValuesGB->isVisibleTo(code));
+    EXPECT_TRUE(code->PreviousCollect->isChecked());
+    EXPECT_FALSE(code->PreviousTransport->isChecked());
+    ASSERT_EQ(code->ProducedGrid->ShownElements().size(), 1u) << "the primary's line is taken over";
+    code->Pager->setCurrentIndex(1);
+    code->ProducedGrid->SelectElement(code->ProducedGrid->ShownElements()[0]);
+    code->ProducedGrid->EditBtn->click();
+    auto *produced = TopFrameAs<TDecisionCodeProducedFrame>();
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(produced->CaptionLabel->text(), QStringLiteral("Dane wytwarzania"));
+    EXPECT_TRUE(produced->PreviousMassGB->isVisibleTo(produced));
+    EXPECT_EQ(produced->PreviousMass->text(), QStringLiteral("250,0000"));
+    // In an installation the primary permit allowed nothing.
+    produced->MethodGroup->button(0)->click();
+    EXPECT_FALSE(produced->PreviousMassGB->isVisibleTo(produced));
+    answers = {mrNo};
+    produced->CloseBeanBtn->click();
+    answers.clear();
+    ASSERT_EQ(TopFrameAs<TDecisionCodeFrame>(), code);
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TDecisionFrame>(), editor);
+
+    editor->HasWarehouseLimitEdit->click();
+    EXPECT_EQ(ShownTabs(editor->LowerPager), (QStringList{QStringLiteral("Magazyny"), QStringLiteral("Kody odpadów")}));
+    editor->WarehouseGrid->AddBtn->click();
+    limit = TopFrameAs<TDecisionWarehouseFrame>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_FALSE(limit->PreviousMassGB->isVisibleTo(limit)) << "no warehouse chosen yet";
+    ChooseContaining(limit->WarehouseCombo, QStringLiteral("Plac magazynowy A"));
+    EXPECT_TRUE(limit->PreviousMassGB->isVisibleTo(limit));
+    EXPECT_EQ(limit->PreviousYearLimit->text(), QStringLiteral("1200,0000"));
+    EXPECT_EQ(limit->PreviousTemporaryLimit->text(), QStringLiteral("300,0000"));
+}
+
+// A contractor's permit: its two pages, and a code removed from it is told.
+TEST_F(PermitScreens, AContractorPermitsRemovedCodeIsTold)
+{
+    AddUser(6111, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    MainServices().OpenChildFrame(fnContrahentDecisionFrame);
+    auto *permit = TopFrameAs<TContrahentDecisionFrame>();
+    ASSERT_NE(permit, nullptr);
+    auto decision = std::make_shared<TDecision>();
+    decision->Id = -1;
+    permit->ShowBean(decision);
+    EXPECT_EQ(permit->CaptionLabel->text(), QStringLiteral("Decyzja"));
+    EXPECT_EQ(permit->TitleLabel->text(), QStringLiteral("Nowa decyzja"));
+    EXPECT_EQ(ShownTabs(permit->Pager),
+              (QStringList{QStringLiteral("Dane\npodstawowe"), QStringLiteral("Kody\nodpadów")}));
+    EXPECT_EQ(permit->ActivityGB->title(), QStringLiteral("Rodzaj działalności"));
+    permit->Pager->setCurrentIndex(1);
+    permit->CodeGrid->AddBtn->click();
+    ChooseWasteCode(QStringLiteral("150101"));
+    auto *code = TopFrameAs<TContrahentDecisionElementFrame>();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->TitleLabel->text(), QStringLiteral("15 01 01"));
+    code->findChildren<QCheckBox *>().value(0)->setChecked(true);
+    code->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TContrahentDecisionFrame>(), permit);
+    ASSERT_EQ(permit->CodeGrid->ShownElements().size(), 1u);
+    permit->CodeGrid->SelectElement(permit->CodeGrid->ShownElements()[0]);
+    answers = {mrYes};
+    permit->CodeGrid->DeleteBtn->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("3: Czy na pewno usunąć kod <sel>15 01 01</sel>?"));
+    EXPECT_TRUE(permit->CodeGrid->ShownElements().empty());
+    EXPECT_TRUE(Toasts().contains(QStringLiteral("Kod został usunięty"))) << Toasts().join('\n').toStdString();
 }

@@ -191,13 +191,13 @@ TEST_F(PersonAndVehicleTest, APostalCodeOfOneTownSetsTownAndAreaAndOneOfSeveralO
     TAreaInputs inputs;
     inputs.selection.FillAdministrativeCombos(nullptr, nullptr, nullptr);
 
-    // 62-020 serves three localities: they are offered, nothing is chosen.
+    // 62-020 serves nine localities of the register: they are offered, nothing is chosen.
     inputs.postal->setFocus();
     TypeInto(inputs.postal, S("62020"));
     EXPECT_EQ(inputs.postal->text(), S("62-020"));
-    EXPECT_EQ(PostalCodeRows().size(), 3u);
+    EXPECT_EQ(PostalCodeRows().size(), 9u);
     ASSERT_NE(inputs.city->completer(), nullptr);
-    EXPECT_EQ(inputs.city->completer()->model()->rowCount(), 3);
+    EXPECT_EQ(inputs.city->completer()->model()->rowCount(), 9);
     EXPECT_TRUE(inputs.city->text().isEmpty());
     EXPECT_EQ(inputs.Chosen(), (QList<int>{0, 0, 0}));
 
@@ -205,13 +205,13 @@ TEST_F(PersonAndVehicleTest, APostalCodeOfOneTownSetsTownAndAreaAndOneOfSeveralO
     Q_EMIT inputs.city->completer()->activated(S("Jasin"));
     EXPECT_EQ(inputs.Chosen(), (QList<int>{7, 443, 2791}));
 
-    // 62-200 is Gniezno alone: town and area at once.
+    // 61-001 is Poznań alone: town and area at once.
     inputs.postal->clear();
     inputs.postal->setCursorPosition(0);
-    TypeInto(inputs.postal, S("62200"));
-    EXPECT_EQ(inputs.city->text(), S("Gniezno"));
-    EXPECT_EQ(inputs.Chosen(), (QList<int>{7, 428, 2646}));
-    EXPECT_EQ(inputs.poviat->currentText(), S("gnieźnieński"));
+    TypeInto(inputs.postal, S("61001"));
+    EXPECT_EQ(inputs.city->text(), S("Poznań"));
+    EXPECT_EQ(inputs.Chosen(), (QList<int>{7, 455, 2860}));
+    EXPECT_EQ(inputs.poviat->currentText(), S("Poznań"));
 }
 
 } // namespace

@@ -1,18 +1,29 @@
 #include "SettingsFixture.h"
 
 #include "ApplicationSettingsUnit.h"
+#include "BdoSettingsUnit.h"
+#include "BeanEditUnit.h"
+#include "CustomReportUnit.h"
 #include "DBSettingsUnit.h"
 #include "FrameNumbers.h"
 #include "IniFile.h"
+#include "InvoiceSettingsUnit.h"
 #include "SettingsPagesUnit.h"
+#include "TemplateSettingsUnit.h"
 #include "TestServer.h"
+#include "UserUnit.h"
 #include "WeightSettingsUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTcpServer>
 
 namespace {
@@ -22,7 +33,117 @@ const QStringList kAllPages = {QStringLiteral("Ewidencja"),   QStringLiteral("Fu
                                QStringLiteral("Uprawnienia"), QStringLiteral("Użytkownik"),
                                QStringLiteral("BDO"),         QStringLiteral("Raporty indywidualne")};
 
+// Clicks the tab as the user does.
+void ClickTab(QTabWidget *pager, int index)
+{
+    QTabBar *bar = pager->tabBar();
+    const QPoint at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+}
+
+// The visible controls of the page that are pressed below their size, that
+// reach beyond the page's right edge or that overlap a sibling: what a user
+// would find clipped.
+QStringList ClippedControls(QWidget *page)
+{
+    QStringList clipped;
+    QList<QWidget *> controls;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(page) ||
+            !(qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QPushButton *>(w) ||
+              qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+              qobject_cast<QGroupBox *>(w)))
+            continue;
+        controls << w;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) +
+                                                             QLatin1Char(' ') + w->property("text").toString()
+                                                       : w->objectName();
+        if (w->height() < w->minimumSizeHint().height())
+            clipped << name + QStringLiteral(": %1 high of %2").arg(w->height()).arg(w->minimumSizeHint().height());
+        const int right = w->mapTo(page, QPoint(w->width(), 0)).x();
+        if (right > page->width())
+            clipped << name + QStringLiteral(": ends at %1 of %2").arg(right).arg(page->width());
+    }
+    for (QWidget *a : controls)
+        for (QWidget *b : controls)
+            if (a < b && a->parentWidget() == b->parentWidget() && qobject_cast<QAbstractButton *>(a) &&
+                qobject_cast<QAbstractButton *>(b) && a->geometry().intersects(b->geometry()))
+                clipped << a->objectName() + QStringLiteral(" overlaps ") + b->objectName();
+    return clipped;
+}
+
 } // namespace
+
+// Every page and every tab of "Ewidencja" shows its own screen when its tab
+// is clicked, and nothing on it is clipped at the dialog's size.
+TEST_F(SettingsTest, EveryPageHoldsItsScreenWithNothingClipped)
+{
+    WriteSettings(QStringLiteral("[Options]\r\nShowArchiveMenu=1\r\n"));
+    StartAsAdmin();
+    TSettingsForm *dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    using TIsFrame = std::function<bool(QWidget *)>;
+    const auto is = []<class T>(T *) { return TIsFrame([](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; }); };
+    const std::pair<QString, TIsFrame> pages[] = {
+        {QStringLiteral("Ewidencja"), is((TEvidenceMenuFrame *)nullptr)},
+        {QStringLiteral("Funkcje programu"), is((TFunctionFrame *)nullptr)},
+        {QStringLiteral("Baza danych"), is((TDBSettingsFrame *)nullptr)},
+        {QStringLiteral("Użytkownicy"), is((TUserFrame *)nullptr)},
+        {QStringLiteral("Uprawnienia"), is((TPermissionFrame *)nullptr)},
+        {QStringLiteral("Użytkownik"), is((TUserPasswordFrame *)nullptr)},
+        {QStringLiteral("BDO"), is((TBdoSettingsFrame *)nullptr)},
+        {QStringLiteral("Raporty indywidualne"), is((TCustomReportFrame *)nullptr)},
+    };
+    const std::pair<QString, TIsFrame> tabs[] = {
+        {QStringLiteral("KEO"), is((TKeoSettingsFrame *)nullptr)},
+        {QStringLiteral("Archiwalne 1"), is((TKpoSettingsFrame *)nullptr)},
+        {QStringLiteral("Archiwalne 2"), is((TReportsFrame *)nullptr)},
+        {QStringLiteral("Powiadomienia"), is((TAlertsSettingsFrame *)nullptr)},
+        {QStringLiteral("Numeracja dokumentów"), is((TTemplateSettingsFrame *)nullptr)},
+        {QStringLiteral("Faktury"), is((TInvoiceSettingsFrame *)nullptr)},
+        {QStringLiteral("Pozostałe"), is((TEvidenceFrame *)nullptr)},
+    };
+    // The frame on the shown page of the pager.
+    const auto shownFrame = [](QTabWidget *pager) -> QWidget * {
+        for (QWidget *child : pager->currentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->inherits("TBaseFrame") && child->isVisible())
+                return child;
+        return nullptr;
+    };
+    const auto check = [&](QTabWidget *pager, const std::pair<QString, TIsFrame> &expected) {
+        SCOPED_TRACE(expected.first.toStdString());
+        int index = -1;
+        for (int i = 0; i < pager->count(); ++i)
+            if (pager->isTabVisible(i) &&
+                pager->tabText(i).replace(QLatin1Char('\n'), QLatin1Char(' ')) == expected.first)
+                index = i;
+        ASSERT_GE(index, 0) << "no tab";
+        ClickTab(pager, index);
+        ASSERT_EQ(pager->currentIndex(), index);
+        // The layouts settle as the window would before painting.
+        QCoreApplication::processEvents();
+        QWidget *frame = shownFrame(pager);
+        ASSERT_NE(frame, nullptr) << "the page is empty";
+        EXPECT_TRUE(expected.second(frame)) << frame->metaObject()->className();
+        EXPECT_GE(frame->width(), pager->currentWidget()->width() - 2);
+        EXPECT_EQ(ClippedControls(pager->currentWidget()), QStringList());
+    };
+    for (const auto &page : pages)
+        check(dialog->SettingsPager, page);
+    ClickTab(dialog->SettingsPager, 0);
+    auto *evidence = dynamic_cast<TEvidenceMenuFrame *>(dialog->Pages().Frame(fnEvidenceMenuFrame));
+    ASSERT_NE(evidence, nullptr);
+    auto *tabPager = evidence->findChild<QTabWidget *>(QStringLiteral("MenuPager"));
+    ASSERT_NE(tabPager, nullptr);
+    for (const auto &tab : tabs)
+        check(tabPager, tab);
+}
 
 TEST_F(SettingsTest, PagesShownFollowTheUserAndTheDatabase)
 {

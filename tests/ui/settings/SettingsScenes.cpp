@@ -1,11 +1,15 @@
 #include "ApplicationSettingsUnit.h"
+#include "BdoSettingsUnit.h"
+#include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "MainPeriphery.h"
 #include "MainUnit.h"
 #include "Scenes.h"
 #include "SettingsMenuUnit.h"
 #include "SettingsPagesUnit.h"
 #include "TemplateSettingsUnit.h"
 #include "TopMenuUnit.h"
+#include "UpdateUnit.h"
 #include "UserUnit.h"
 
 #include <QAction>
@@ -20,7 +24,7 @@
 namespace {
 
 // "Opcje", "Ustawienia..." and the page of that number.
-TSettingsBaseFrame *OpenSettingsPage(TMainForm &form, int kind)
+TBaseFrame *OpenSettingsPage(TMainForm &form, int kind)
 {
     for (QAction *action : form.TopMenu()->OptionsButton()->menu()->actions())
         if (action->text() == QStringLiteral("Ustawienia..."))
@@ -69,6 +73,36 @@ TAddScene settingsInvoices{QStringLiteral("settings-invoices"),
                            },
                            SettingsDialog};
 
+TAddScene settingsOther{QStringLiteral("settings-other"),
+                        [](TMainForm &form) {
+                            if (auto *evidence =
+                                    dynamic_cast<TEvidenceMenuFrame *>(OpenSettingsPage(form, fnEvidenceMenuFrame)))
+                                evidence->Tabs().Select(fnEvidenceFrame);
+                        },
+                        SettingsDialog};
+
+TAddScene settingsArchive{QStringLiteral("settings-archive"),
+                          [](TMainForm &form) {
+                              Settings().ShowArchiveMenu = true;
+                              if (auto *evidence =
+                                      dynamic_cast<TEvidenceMenuFrame *>(OpenSettingsPage(form, fnEvidenceMenuFrame))) {
+                                  evidence->ResetFrame();
+                                  evidence->Tabs().Select(fnKpoSettingsFrame);
+                              }
+                          },
+                          SettingsDialog};
+
+// The user's keys: the page opened from the dialog, a company's row chosen.
+TAddScene settingsBdo{QStringLiteral("bdo-settings"),
+                      [](TMainForm &form) {
+                          auto *page = dynamic_cast<TBdoSettingsFrame *>(OpenSettingsPage(form, fnBdoSettingsFrame));
+                          if (!page)
+                              return;
+                          page->BeanGridClickCell(3, 1);
+                          page->CompanyListGridClickCell();
+                      },
+                      SettingsDialog};
+
 TAddScene settingsDatabase{QStringLiteral("settings-database"),
                            [](TMainForm &form) { OpenSettingsPage(form, fnDBSettingsFrame); }, SettingsDialog};
 
@@ -100,5 +134,37 @@ TAddScene settingsReports{QStringLiteral("settings-reports"),
                               OpenSettingsPage(form, fnCustomReportFrame);
                           },
                           SettingsDialog};
+
+// "Opcje", "Sprawdź dostępność aktualizacji...": the window after the check's
+// result, with the addresses of an update service.
+void ShowUpdateResult(TMainForm &form, TVersionCheckResult result)
+{
+    Settings().UseCustomUpdateUrl = true;
+    Settings().CustomUpdateUrl = QStringLiteral("https://aktualizacje.veltrano.pl/tavorin/");
+    TMainPeriphery &periphery = *form.Periphery();
+    // The offer of the timer's check: the window shows it without asking again.
+    TUpdateChecker &checker = periphery.Checker();
+    checker.Offered.newVersion = QStringLiteral("5.9.7.0");
+    checker.Offered.descr = QStringLiteral("15.01.2027");
+    checker.Changes = QStringLiteral("5.9.7.0\n- nowe wzory sprawozdań\n- poprawki w synchronizacji z BDO");
+    checker.LastResult = TVersionCheckResult::NewVersion;
+    for (QAction *action : form.TopMenu()->OptionsButton()->menu()->actions())
+        if (action->text() == QStringLiteral("Sprawdź dostępność aktualizacji..."))
+            action->trigger();
+    if (result != TVersionCheckResult::NewVersion) {
+        checker.LastResult = result;
+        periphery.ShowVersionCheckResult(result);
+    }
+}
+
+QWidget *UpdateWindow(TMainForm &form)
+{
+    return form.Periphery()->UpdateForm;
+}
+
+TAddScene updateNew{QStringLiteral("update-new"),
+                    [](TMainForm &form) { ShowUpdateResult(form, TVersionCheckResult::NewVersion); }, UpdateWindow};
+TAddScene updateCurrent{QStringLiteral("update-current"),
+                        [](TMainForm &form) { ShowUpdateResult(form, TVersionCheckResult::UpToDate); }, UpdateWindow};
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(UsersTest, PermissionsAreAddedCheckedAndDeleted)
     page->CompanyBox->setCurrentIndex(-1);
     page->CompanyBoxChange();
     page->SavePermissionBtn->click();
-    EXPECT_EQ(LastMessage(), QStringLiteral("Należy wybrac firmę"));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Należy wybrać firmę"));
     page->CompanyBox->setCurrentIndex(page->CompanyBox->findText(QStringLiteral("EKO-TRANS")));
     page->CompanyBoxChange();
     page->DepartmentBox->setCurrentIndex(page->DepartmentBox->findText(QStringLiteral("Zakład Poznań")));

@@ -4,7 +4,8 @@
 
 class TDbConnection;
 
-// The main window's report host: its main connection for the printouts.
+// The main window's report host: its main connection for the printouts,
+// whose SQL runs there (the tests and benchmarks use it on their database).
 class TMainReportHost : public TStandardReportHost
 {
 public:

@@ -1,23 +1,10 @@
 #include "MainReportHost.h"
 
-#include "AppErrors.h"
 #include "DbConnection.h"
-#include "PrintReportUnit.h"
-
-namespace {
-
-// Template queries come with the printouts that use them; until then a
-// printout asking for one is not available.
-class TUnavailableQueryRunner : public IReportQueryRunner
-{
-public:
-    TQueryResult RunQuery(const QString &, const QVariantMap &) override { throw EAppError(PrintoutNotAvailableText); }
-};
-
-} // namespace
+#include "ReportQueryRunnerUnit.h"
 
 TMainReportHost::TMainReportHost(TDbConnection &connection)
-    : m_connection(connection), m_runner(std::make_unique<TUnavailableQueryRunner>())
+    : m_connection(connection), m_runner(std::make_unique<TDbReportQueryRunner>())
 {}
 
 TMainReportHost::~TMainReportHost() = default;

@@ -1,0 +1,269 @@
+// The KEO card screen (panel 89) opening a card as the card list opens it:
+// the card's content read, the screen reset (its cached lists of
+// contractors, products and installations read again, the grid filled, the
+// balance and the stock read) and painted, with 20 000 contractors of the
+// company cached. Each check exits with 1 when it misses its bound:
+// - a card of 20 000 entries opens in at most twice the time of its content
+//   and balance read alone (the data layer's part, run interleaved);
+// - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
+//   most twice the growth of the read (which is linear);
+// - ticking a kind in the type filter of the big card takes at most 100 ms.
+
+#include "BeanGridUnit.h"
+#include "BeanTables.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataDao.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "DbConnection.h"
+#include "KeoUnit.h"
+#include "LocalTimeZone.h"
+#include "TestDatabase.h"
+#include "TestDb.h"
+#include "WarehouseBFUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kSmallCard = 900101;
+constexpr int kBigCard = 900102;
+constexpr int kSmallEntries = 2000;
+constexpr int kBigEntries = 20000;
+constexpr int kContrahents = 20000;
+constexpr int kDepartmentId = 199999;
+constexpr int kCompanyId = 199998;
+constexpr int kWasteCodeId = 3722; // 15 01 01
+constexpr double kOpenBound = 2.0;
+constexpr double kGrowthBound = 2.0;
+constexpr double kFilterLimitMs = 100;
+
+void Execute(const QString &sql)
+{
+    UpdateQuery()->SetSQL(sql);
+    UpdateQuery()->ExecSQL();
+}
+
+// A year's entries of every kind the grid shows in a column of its own,
+// every tenth on a transfer card, every fifth naming a contractor.
+void AddCard(int card, int entries)
+{
+    Execute(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                           "\"wastecode_id\", \"communal\", \"is_ex\", \"deleted\") VALUES (%1, 'KEO/%1', %2, (SELECT "
+                           "MIN(\"id\") FROM \"period\" WHERE \"period_name\"='2019'), %3, 0, 0, 0)")
+                .arg(card)
+                .arg(kDepartmentId)
+                .arg(kWasteCodeId));
+    static const int kinds[] = {1, 2, 3, 4, 7, 9, 10, 9, 7, 14};
+    TFbQuery &q = *UpdateQuery();
+    for (int n = 0; n < entries; ++n) {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->keo = std::make_shared<TKeo>();
+        entry->keo->Id = card;
+        entry->type = kinds[n % 10];
+        entry->produced_type = n % 5;
+        entry->date = QDateTime(QDate(2019, 1, 1).addDays(n % 365), QTime(8, 0).addSecs(n % 36000));
+        entry->produced_mass = 0.001 * (n % 997);
+        entry->received_mass = 0.002 * (n % 991);
+        entry->given_mass = 0.003 * (n % 983);
+        entry->manage_mass = 0.004 * (n % 977);
+        entry->comment = QStringLiteral("Wpis %1").arg(n);
+        if (n % 5 == 0) {
+            entry->contrahent = std::make_shared<TContrahent>();
+            entry->contrahent->Id = 800000 + n % kContrahents;
+        }
+        if (n % 10 == 4) {
+            entry->kpo = std::make_shared<TKpo>();
+            entry->kpo->number = QStringLiteral("KPO/%1/2019").arg(n);
+            entry->kpo->mass = 0.5;
+            InsertBean(KpoTable(), q, entry->kpo);
+        }
+        InsertBean(KeoElementTable(), q, entry);
+    }
+}
+
+// The upgraded database with the company's contractors and the two cards,
+// built once per build tree.
+TDatabaseTemplate FilledDatabase()
+{
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-%1").arg(kBigEntries), [] {
+        RunInWriteTransaction([] {
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"longname\", \"code\", "
+                                    "\"city\", \"company_id\", \"kind\", \"deleted\") VALUES (:id, :short_name, "
+                                    ":longname, :code, 'Poznań', :company_id, 0, 0)"));
+            for (int n = 0; n < kContrahents; ++n) {
+                q.ParamByName("id").SetInteger(800000 + n);
+                q.ParamByName("short_name").SetString(QStringLiteral("FIRMA %1").arg(n));
+                q.ParamByName("longname").SetString(QStringLiteral("Przedsiębiorstwo Odpadowe %1 Sp. z o.o.").arg(n));
+                q.ParamByName("code").SetString(QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')));
+                q.ParamByName("company_id").SetInteger(kCompanyId);
+                q.ExecSQL();
+            }
+            AddCard(kSmallCard, kSmallEntries);
+            AddCard(kBigCard, kBigEntries);
+        });
+    });
+}
+
+// The program's connection, layers and working context, and the card screen.
+struct TScreen
+{
+    TTestDb db{TDbMode::Embedded, FilledDatabase()};
+    std::unique_ptr<TKeoFrame> frame;
+
+    TScreen()
+    {
+        AttachDataServices(*DataDao());
+        InstallCompanyServices();
+        InstallContrahentServices();
+        AttachWarehouseServices();
+        DataDao()->LoadPeriods(CachedPeriodList());
+        DataDao()->GetWasteCodes(CachedWasteCodeList());
+        TWorkingContext &context = WorkingContext();
+        ReloadCachedList(clkCompanies);
+        context.CurrentCompany = BeanWithId(CachedList<TCompany>(clkCompanies), kCompanyId);
+        ReloadCachedList(clkDepartments);
+        context.CurrentDepartment = BeanWithId(CachedList<TDepartment>(clkDepartments), kDepartmentId);
+        for (const TPeriodPtr &period : CachedPeriodList())
+            if (period->period_name == QLatin1String("2019"))
+                context.CurrentPeriod = period;
+        ReloadCachedList(clkContrahents);
+        frame = std::make_unique<TKeoFrame>();
+        SetupFrame(*frame);
+        frame->resize(1080, 900);
+    }
+    ~TScreen()
+    {
+        frame.reset();
+        DetachDataServices();
+        ClearCachedLists();
+        WorkingContext() = TWorkingContext{};
+    }
+
+    TKeoPtr Card(int id) const
+    {
+        auto card = std::make_shared<TKeo>();
+        card->Id = id;
+        card->department = WorkingContext().CurrentDepartment;
+        card->period = WorkingContext().CurrentPeriod;
+        card->wastecode = CachedWasteCode(kWasteCodeId);
+        return card;
+    }
+};
+
+// Made at the first benchmark, gone before the application object.
+std::unique_ptr<TScreen> g_screen;
+
+TScreen &Screen()
+{
+    if (!g_screen)
+        g_screen = std::make_unique<TScreen>();
+    return *g_screen;
+}
+
+// As the card list opens a card: its content, then the screen shown.
+void BM_OpenCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(int(state.range(0)) == kBigEntries ? kBigCard : kSmallCard);
+    for (auto _ : state) {
+        DataDao()->LoadKeoCardContent(card, true);
+        EditedKeoCard() = card;
+        screen.frame->ResetFrame();
+        const QImage painted = screen.frame->grab().toImage();
+        benchmark::DoNotOptimize(painted.width());
+    }
+    if (int(card->entries.size()) != state.range(0))
+        state.SkipWithError("the card's entries were not all read");
+    EditedKeoCard() = nullptr;
+}
+
+// The data layer's part alone: the content and the balance.
+void BM_CardContentAndBalance(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(int(state.range(0)) == kBigEntries ? kBigCard : kSmallCard);
+    for (auto _ : state) {
+        DataDao()->LoadKeoCardContent(card, true);
+        TKeoBilansData balance;
+        DataDao()->GetKeoBilansData(*card, QDate(2019, 1, 1), QDate(2019, 12, 31), balance);
+        benchmark::DoNotOptimize(balance.received_mass);
+    }
+}
+
+// "Przyjęty" ticked and unticked on the big card: each change filters, totals and paints the sum row.
+void BM_TypeFilter(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = screen.Card(kBigCard);
+    DataDao()->LoadKeoCardContent(card, true);
+    EditedKeoCard() = card;
+    screen.frame->ResetFrame();
+    TKeoFrame &frame = *screen.frame;
+    for (auto _ : state) {
+        frame.TypeFilterItems[1]->trigger();
+        benchmark::DoNotOptimize(frame.CellText(frame.KeoElementListGrid->Model->ShownCount(), kecReceived));
+        benchmark::DoNotOptimize(frame.KeoElementListGrid->Footer->grab().width());
+        state.PauseTiming();
+        frame.TypeFilterItems[1]->trigger();
+        state.ResumeTiming();
+    }
+    EditedKeoCard() = nullptr;
+}
+
+BENCHMARK(BM_OpenCard)
+    ->Arg(kSmallEntries)
+    ->Arg(kBigEntries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_CardContentAndBalance)
+    ->Arg(kSmallEntries)
+    ->Arg(kBigEntries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts.
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    g_screen.reset();
+
+    const std::string big = "/" + std::to_string(kBigEntries);
+    const std::string small = "/" + std::to_string(kSmallEntries);
+    const double open = bounds.Milliseconds("BM_OpenCard" + big);
+    bounds.CheckAtMost("card of 20 000 entries opened, against its content and balance [ratio]",
+                       open / bounds.Milliseconds("BM_CardContentAndBalance" + big), kOpenBound);
+    // What the 18 000 more entries cost the opening, against what they cost the read.
+    bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the read's [ratio]",
+                       (open - bounds.Milliseconds("BM_OpenCard" + small)) /
+                           (bounds.Milliseconds("BM_CardContentAndBalance" + big) -
+                            bounds.Milliseconds("BM_CardContentAndBalance" + small)),
+                       kGrowthBound);
+    bounds.CheckAtMost("a kind ticked in the type filter of that card [ms]", bounds.Milliseconds("BM_TypeFilter"),
+                       kFilterLimitMs);
+    return bounds.ExitCode();
+}

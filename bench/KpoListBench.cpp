@@ -1,0 +1,223 @@
+// Opening a KPO list by status of 10 000 cards (frame 449, the sender's
+// transported cards): the mirror read through the facade, the grid filled
+// and the "Suma" row totalled, against the bare client fetching the same rows
+// of the same table plus the grid's own fill of 10 000 rows of the same
+// columns: at most 1.5 times that.
+
+#include "BdoKpoBFUnit.h"
+#include "BdoKpoStatusListUnits.h"
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "FbInternal.h"
+#include "RawClient.h"
+#include "UnsyncedDatabase.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr int kCards = 10000;
+constexpr double kOpenBound = 1.5;
+
+int FirstId(const QString &sql)
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    return q->Fields(0).AsInteger();
+}
+
+// The sender's transported cards of 2024, every text and date filled.
+void StoreCards()
+{
+    auto wasteCode = std::make_shared<TWasteCode>();
+    wasteCode->Id = FirstId(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
+    const TWorkingContext &context = WorkingContext();
+    TBdoKpoList cards;
+    for (int n = 0; n < kCards; ++n) {
+        auto card = std::make_shared<TBdoKpo>();
+        card->company = context.CurrentCompany;
+        card->department = context.CurrentDepartment;
+        card->period = context.CurrentPeriod;
+        card->wastecode = wasteCode;
+        card->status = 4;
+        card->version = 2;
+        card->number = QStringLiteral("KPO/%1/2024").arg(n, 8, 10, QLatin1Char('0'));
+        card->bdo_id = QStringLiteral("3f2c6a10-%1-4000-8000-0000000000aa").arg(n, 4, 16, QLatin1Char('0'));
+        card->mass = 1.0 + n % 100 / 10.0;
+        card->corrected_mass = card->mass - 0.1;
+        const QDateTime planned(QDate(2024, 1 + n % 12, 1 + n % 28), QTime(8, 0).addSecs(n % 3600));
+        card->planned_date = planned;
+        card->transport_date = planned.addSecs(3600);
+        card->accepted_date = planned.addDays(1);
+        card->car_number = QStringLiteral("PO %1").arg(n % 500);
+        card->additional_info = QStringLiteral("Odbiór z placu %1").arg(n % 7);
+        cards.push_back(card);
+    }
+    ServiceInstance<TBdoKpoBF>()->StoreBdoKpoCards(cards);
+}
+
+struct TBench
+{
+    std::unique_ptr<TBenchSession> session;
+    std::unique_ptr<TBdoKpoTransportedListFrame> list;
+};
+
+TBench &Bench()
+{
+    static TBench bench;
+    return bench;
+}
+
+void BM_OpenList(benchmark::State &state)
+{
+    TBdoKpoTransportedListFrame &list = *Bench().list;
+    for (auto _ : state) {
+        list.ResetFrame();
+        TBeanGridModel &model = *list.BeanGrid->Model;
+        benchmark::DoNotOptimize(model.SumText(10));
+        benchmark::DoNotOptimize(model.SumText(11));
+        if (model.ShownCount() != kCards)
+            state.SkipWithError("the list does not show every card");
+    }
+}
+
+// The bare client: the same rows of the table, every column decoded.
+std::size_t RawFetch()
+{
+    TDbConnection &connection = *Bench().session->connection;
+    const TWorkingContext &context = WorkingContext();
+    const QByteArray sql = QStringLiteral(R"(SELECT * FROM "bdo_kpo" WHERE "department_id"=%1 AND "period_id"=%2 )"
+                                          R"(AND "deleted"=0 AND "role"=0 AND "status"=4 ORDER BY "transport_date")")
+                               .arg(context.CurrentDepartment->Id)
+                               .arg(context.CurrentPeriod->Id)
+                               .toUtf8();
+    TFbStatus status;
+    IStatement *statement = connection.IBDatabase1.Handle()->prepare(
+        &status, connection.IBTransaction1.Handle(), 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    Check(status);
+    IMessageMetadata *out = statement->getOutputMetadata(&status);
+    Check(status);
+    const unsigned count = out->getCount(&status);
+    std::vector<unsigned> offsets, nulls, types;
+    for (unsigned i = 0; i < count; ++i) {
+        offsets.push_back(out->getOffset(&status, i));
+        nulls.push_back(out->getNullOffset(&status, i));
+        types.push_back(out->getType(&status, i) & ~1u);
+    }
+    std::vector<unsigned char> row(out->getMessageLength(&status));
+    IResultSet *cursor = statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
+    Check(status);
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(kCards);
+    while (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
+        std::vector<QVariant> values(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned char *v = row.data() + offsets[i];
+            if (Load<qint16>(row.data() + nulls[i]) != 0)
+                continue;
+            switch (types[i]) {
+            case SQL_SHORT:
+                values[i] = Load<qint16>(v);
+                break;
+            case SQL_LONG:
+                values[i] = Load<qint32>(v);
+                break;
+            case SQL_INT64:
+                values[i] = Load<qint64>(v);
+                break;
+            case SQL_DOUBLE:
+                values[i] = Load<double>(v);
+                break;
+            case SQL_TIMESTAMP:
+                values[i] = Load<ISC_TIMESTAMP>(v).timestamp_date;
+                break;
+            case SQL_VARYING:
+                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v) + 2, Load<quint16>(v));
+                break;
+            case SQL_TEXT:
+                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v), int(out->getLength(&status, i)));
+                break;
+            default:
+                break;
+            }
+        }
+        rows.push_back(std::move(values));
+    }
+    cursor->close(&status);
+    out->release();
+    statement->release();
+    return rows.size();
+}
+
+// The grid's own fill of as many beans of the list's columns, with its totals.
+void GridFill(TBeanGrid &grid, const std::vector<TBean *> &beans)
+{
+    grid.Model->SetBeans(beans, 1000);
+    benchmark::DoNotOptimize(grid.Model->SumText(10));
+    benchmark::DoNotOptimize(grid.Model->SumText(11));
+}
+
+void BM_RawFetchAndGridFill(benchmark::State &state)
+{
+    TBeanGrid grid;
+    grid.SetColumns(Bench().list->GetColumns());
+    TBdoKpoList cards = ServiceInstance<TBdoKpoBF>()->ListBdoKpo(0, 4, 0);
+    std::vector<TBean *> beans;
+    for (const TBdoKpoPtr &card : cards)
+        beans.push_back(card.get());
+    for (auto _ : state) {
+        if (RawFetch() != kCards)
+            state.SkipWithError("the bare fetch does not read every card");
+        GridFill(grid, beans);
+    }
+}
+
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_RawFetchAndGridFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBench &bench = Bench();
+    bench.session = std::make_unique<TBenchSession>(UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced")));
+    auto company = std::make_shared<TCompany>();
+    company->Id = 199998;
+    auto department = std::make_shared<TDepartment>();
+    department->Id = 199999;
+    auto period = std::make_shared<TPeriod>();
+    period->Id = FirstId(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+    period->period_name = QStringLiteral("2024");
+    WorkingContext() = TWorkingContext{company, department, period, 0};
+    StoreCards();
+    bench.list = std::make_unique<TBdoKpoTransportedListFrame>();
+    bench.list->SetRole(0);
+    SetupFrame(*bench.list);
+    bench.list->resize(1300, 700);
+
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    const double open = bounds.Milliseconds("BM_OpenList");
+    bounds.CheckAtMost("KPO list of 10 000 cards opened / bare fetch and grid fill",
+                       open / bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
+    bench.list.reset();
+    WorkingContext() = TWorkingContext{};
+    bench.session.reset();
+    return bounds.ExitCode();
+}

@@ -1,0 +1,238 @@
+// The import of paper KPO cards from a sheet of 5 000 rows (read, checked
+// and converted into unsaved cards) against 2 000 and against 20 000 cached
+// contractors. The rows name the same 500 contractors in both databases, so
+// the runs differ only by the length of the contractor list; the look-ups
+// must not grow with it: the import against 20 000 may take at most twice
+// as long as against 2 000 (wall time, best of five rounds each, rounds
+// interleaved). The program exits with 1 when it misses.
+
+#include "BdoKpoBFUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "BusinessServices.h"
+#include "CompanyServicesUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataDaoImpl.h"
+#include "DataUnit.h"
+#include "IsqlScript.h"
+#include "SheetImportRowsUnit.h"
+#include "TestDb.h"
+#include "WorkbookModel.h"
+#include "XlsxFileWriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <limits>
+#include <map>
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kNamed = 500; // contractors the rows name
+constexpr int kFew = 2000;
+constexpr int kMany = 20000;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr double kBound = 2.0;
+
+// N contractors of the company, "Firma 1" .. "Firma N", each with its
+// department "Baza".
+const char *kFillScript = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 1;
+BEGIN
+  WHILE (n <= %1) DO
+  BEGIN
+    INSERT INTO "contrahent" ("id", "company_id", "short_name", "longname", "code", "kind", "city", "deleted")
+      VALUES (400000 + :n, %2, 'Firma ' || :n, 'Firma ' || :n || ' Sp. z o.o.', LPAD(:n, 5, '0'), 0, 'Poznań', 0);
+    INSERT INTO "contrah_dep" ("id", "contrahent_id", "name", "deleted") VALUES (700000 + :n, 400000 + :n, 'Baza', 0);
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+const TDatabaseTemplate &WithContractors(int count)
+{
+    static std::map<int, TDatabaseTemplate> sources;
+    auto found = sources.find(count);
+    if (found == sources.end()) {
+        const QString key = QStringLiteral("bench-kpo-sheet-contractors-%1-1").arg(count);
+        found = sources
+                    .emplace(count, TDatabaseTemplate(key,
+                                                      [count](const QString &file) {
+                                                          FillUpgradedCopy(
+                                                              file,
+                                                              QString::fromUtf8(kFillScript).arg(count).arg(kCompany));
+                                                      }))
+                    .first;
+    }
+    return found->second;
+}
+
+// The sheet: card numbers, waste codes, masses, text or typed dates, the
+// receiver among 500 contractors (every tenth row an own department), every
+// fourth row an external carrier, every fifth produced while providing a
+// service in a commune.
+QString WriteSheet(const QString &folder)
+{
+    TWorkbookModel model;
+    model.sheets.resize(1);
+    TSheetModel &sheet = model.sheets[0];
+    sheet.name = QStringLiteral("KPO");
+    TCellFormat dateFormat, timeFormat;
+    dateFormat.numberFormat = QStringLiteral("yyyy-mm-dd");
+    timeFormat.numberFormat = QStringLiteral("hh:mm");
+    const int dateIndex = model.AddFormat(dateFormat), timeIndex = model.AddFormat(timeFormat);
+    const auto text = [&](int row, int column, const QString &value) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = TSheetCellKind::Text;
+        cell.text = value;
+    };
+    const auto typed = [&](int row, int column, double serial, int format) {
+        TModelCell &cell = sheet.At(row, column);
+        cell.kind = TSheetCellKind::Date;
+        cell.number = serial;
+        cell.format = format;
+    };
+    const char *codes[] = {"20 01 34", "15 01 01", "15 01 02", "17 04 05"};
+    text(1, 1, QStringLiteral("Lista kart KPO"));
+    for (int i = 0; i < kRows; ++i) {
+        const int row = 3 + i;
+        const QDate day = QDate(2024, 1, 1).addDays(i % 360);
+        text(row, 2, QStringLiteral("KPO/%1/2024").arg(i + 1));
+        text(row, 3, QString::fromLatin1(codes[i % 4]));
+        text(row, 4, QStringLiteral("1,%1").arg(i % 1000));
+        text(row, 5, QStringLiteral("0,%1").arg(i % 997));
+        if (i % 2 == 0) {
+            text(row, 6, day.toString(QStringLiteral("yyyy-MM-dd")));
+            text(row, 7, QStringLiteral("10:30"));
+            text(row, 10, day.toString(QStringLiteral("yyyy-MM-dd")));
+            text(row, 11, QStringLiteral("12:00"));
+        } else {
+            const double serial = DateTimeToSerial(QDateTime(day, QTime(0, 0)));
+            typed(row, 6, serial, dateIndex);
+            typed(row, 7, 10.5 / 24, timeIndex);
+            typed(row, 10, serial, dateIndex);
+            typed(row, 11, 0.5, timeIndex);
+        }
+        text(row, 12, QStringLiteral("Anna Nowak"));
+        text(row, 16, QStringLiteral("Odpady z produkcji"));
+        if (i % 4 == 0) {
+            text(row, 20, QStringLiteral("zewnętrzny"));
+            text(row, 21, QStringLiteral("FIRMA %1").arg((i * 7) % kNamed * 4 + 2));
+        } else {
+            text(row, 20, QStringLiteral("własny"));
+        }
+        text(row, 22, QStringLiteral("PO 12345"));
+        if (i % 10 == 0) {
+            text(row, 23, QStringLiteral("Oddział firmy"));
+            text(row, 25, QStringLiteral("Oddział"));
+        } else {
+            text(row, 23, QStringLiteral("Kontrahent"));
+            text(row, 24, QStringLiteral("Firma %1").arg(i % kNamed * 4 + 1));
+            text(row, 25, QStringLiteral("Baza"));
+        }
+        if (i % 5 == 0) {
+            text(row, 28, QStringLiteral("Tak"));
+            text(row, 29, QStringLiteral("mazowieckie"));
+            text(row, 30, QStringLiteral("miński"));
+            text(row, 31, QStringLiteral("Mrozy"));
+        }
+    }
+    const QString file = folder + QStringLiteral("/kpo.xlsx");
+    SaveWorkbookAsXlsx(model, file);
+    return file;
+}
+
+const QString &SheetFile()
+{
+    static QTemporaryDir folder;
+    static const QString file = WriteSheet(folder.path());
+    return file;
+}
+
+std::map<int, double> g_seconds;
+
+void BM_ImportKpoSheet(benchmark::State &state)
+{
+    const int contractors = int(state.range(0));
+    std::size_t cards = 0;
+    QString error;
+    for (auto _ : state) {
+        ClearCachedLists();
+        TTestDb db(TDbMode::Embedded, WithContractors(contractors));
+        TPeriodList periods;
+        db.Dao().LoadPeriods(periods);
+        TPeriodPtr year;
+        for (const TPeriodPtr &period : periods)
+            if (period->period_name == QStringLiteral("2024"))
+                year = period;
+        auto company = std::make_shared<TCompany>();
+        company->Id = kCompany;
+        auto department = std::make_shared<TDepartment>();
+        department->Id = kDepartment;
+        WorkingContext() = TWorkingContext{company, department, year, 0};
+        db.Dao().GetVoivodships(CachedVoivodshipList());
+        db.Dao().GetWasteCodes(CachedWasteCodeList());
+        // What the program holds after its login.
+        ReloadCachedList(clkDepartments);
+        ReloadCachedList(clkContrahents);
+
+        TBdoKpoList imported;
+        QElapsedTimer timer;
+        timer.start();
+        ServiceInstance<TBdoKpoBF>()->ImportKpoSheet(0, SheetFile(), imported, error);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        auto &best = g_seconds.try_emplace(contractors, std::numeric_limits<double>::max()).first->second;
+        best = std::min(best, seconds);
+        cards = imported.size();
+        imported.clear();
+        WorkingContext() = TWorkingContext{};
+        ClearCachedLists();
+    }
+    if (cards != std::size_t(kRows))
+        state.SkipWithError(("the import handed out no cards: " + error.toStdString()).c_str());
+}
+
+BENCHMARK(BM_ImportKpoSheet)
+    ->Arg(kFew)
+    ->Arg(kMany)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    InstallCompanyServices();
+    InstallContrahentServices();
+    InstallSheetImportReader();
+    // The databases and the sheet are made before anything is timed.
+    WithContractors(kFew).CachedFile();
+    WithContractors(kMany).CachedFile();
+    SheetFile();
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    const auto few = g_seconds.find(kFew), many = g_seconds.find(kMany);
+    const bool both = few != g_seconds.end() && many != g_seconds.end();
+    if (both)
+        std::printf("info   %d rows: %.0f ms against %d contractors, %.0f ms against %d (wall, best round)\n", kRows,
+                    few->second * 1e3, kFew, many->second * 1e3, kMany);
+    bounds.CheckAtMost("20 000 contractors against 2 000 [ratio]",
+                       both ? many->second / few->second : std::numeric_limits<double>::quiet_NaN(), kBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,347 @@
+// The annual report's fourteen proposals from the register on a department
+// whose register holds 200 000 entries (and 40 000 KEZSEiE waste entries and
+// 50 000 transfer cards), against isql-fb running the same statements on a
+// copy of the same database. A round runs every proposal a few times in a
+// row (a quick one more often: isql-fb reports whole milliseconds), in the
+// same order on both sides, from a fresh attachment; the program's
+// side is its facade call (statement, rows and beans) timed by the wall
+// clock, isql-fb's the "Elapsed time" it reports for each statement. Each
+// proposal may take at most 1.5 times as long as isql-fb (best round of
+// each); the program exits with 1 when one misses.
+
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "CompanyServicesUnit.h"
+#include "DataDaoImpl.h"
+#include "DataUnit.h"
+#include "IsqlScript.h"
+#include "TestDb.h"
+#include "WasteReportBFUnit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+constexpr int kEntries = 200000;
+constexpr int kKezseieEntries = 40000;
+constexpr int kCards = 50000;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kPeriod = 1000007; // 2024
+constexpr int kVoivodship = 3;
+constexpr int kPoviat = 104;
+constexpr int kCommune = 1550;
+constexpr int kOffice = 4245; // the marshal's office of the voivodship
+constexpr double kBound = 1.5;
+
+// The department in the voivodship, synchronised; twenty more departments
+// of the company with a card each; 40 waste codes with a KEO and a KEOK card
+// each in 2024 and a KEO card in 2023; entries cycling through produced
+// (every produced type, service waste in the communes of one poviat),
+// received, received on a card, received from abroad, processed and handed
+// over; KEZSEiE waste produced and recycled; sender and receiver cards of
+// every status, some paper cards accepted, some with a fixed mass.
+const char *kFillScript = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+  DECLARE code INTEGER;
+  DECLARE t INTEGER;
+BEGIN
+  UPDATE "department" SET "voivodship_id" = %4, "bdo_synchronized" = -1 WHERE "id" = %3;
+  WHILE (n < 20) DO
+  BEGIN
+    INSERT INTO "department" ("id", "company_id", "name", "voivodship_id", "bdo_synchronized", "deleted")
+      VALUES (300000 + :n, %5, 'Oddz ' || :n, MOD(:n, 16) + 1, IIF(MOD(:n, 3) = 0, 0, -1), 0);
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
+      VALUES (880000 + :n, 'K', 300000 + :n, %6, 3003, 0, 0);
+    INSERT INTO "keo_element" ("id", "keo_id", "type", "produced_type", "produced_mass", "pgo_voivodship_id",
+      "connected_type", "deleted") VALUES (2900000 + :n, 880000 + :n, 1, MOD(:n, 6), 1, %4, 0, 0);
+    INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "status", "wastecode_id",
+      "corrected_mass", "is_ex", "commited", "service_produced", "deleted")
+      VALUES (890000 + :n, %5, 300000 + :n, %6, 0, 4, 3003, 1, 0, 0, 0, 0);
+    n = n + 1;
+  END
+  n = 0;
+  FOR SELECT FIRST 40 "id" FROM "wastecode" WHERE "level" = 2 AND "id" >= 4000 ORDER BY "id" INTO :code DO
+  BEGIN
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
+      VALUES (900000 + :n, 'K', %3, %6, :code, 0, 0);
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
+      VALUES (900100 + :n, 'K', %3, %6, :code, -1, 0);
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
+      VALUES (900200 + :n, 'K', %3, %6 - 1, :code, 0, 0);
+    INSERT INTO "kezseie" ("id", "department_id", "period_id", "wastecode_id", "deleted")
+      VALUES (910000 + :n, %3, %6, :code, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %1) DO
+  BEGIN
+    t = MOD(n, 8);
+    INSERT INTO "keo_element" ("id", "keo_id", "type", "produced_type", "produced_mass", "received_mass",
+      "pgo_voivodship_id", "pgo_poviat_id", "pgo_commune_id", "connected_type", "deleted")
+      VALUES (3000000 + :n,
+        IIF(MOD(:n, 10) = 9, 900200, IIF(MOD(:n, 3) = 0, 900100, 900000)) + MOD(:n, 40),
+        CASE :t WHEN 0 THEN 1 WHEN 1 THEN 1 WHEN 2 THEN 1 WHEN 3 THEN 2 WHEN 4 THEN 9 WHEN 5 THEN 21
+          WHEN 6 THEN 4 ELSE 7 END,
+        IIF(:t < 3, MOD(:n, 6), NULL), 0.125, 0.25,
+        IIF(:t < 3, %4, NULL), IIF(:t < 3, %7, NULL),
+        IIF(:t < 3, (SELECT FIRST 1 SKIP (MOD(:n, 5)) "id" FROM "adm_commune" WHERE "poviat_id" = %7 ORDER BY "id"),
+          NULL),
+        0, IIF(MOD(:n, 50) = 0, -1, 0));
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %2) DO
+  BEGIN
+    INSERT INTO "kezseie_managed" ("id", "kezseie_id", "type", "wastecode_id", "produced_mass", "deleted")
+      VALUES (4000000 + :n, 910000 + MOD(:n, 40), IIF(MOD(:n, 2) = 0, 5, 6),
+        (SELECT "wastecode_id" FROM "kezseie" WHERE "id" = 910000 + MOD(:n, 40)), 0.5, 0);
+    n = n + 1;
+  END
+  n = 0;
+  WHILE (n < %8) DO
+  BEGIN
+    t = MOD(n, 6);
+    INSERT INTO "bdo_kpo" ("id", "company_id", "department_id", "period_id", "role", "status", "wastecode_id",
+      "corrected_mass", "use_fixed_mass", "fixed_mass", "accepted_date", "is_ex", "commited", "service_produced",
+      "deleted")
+      VALUES (5000000 + :n, %5, %3, %6, IIF(MOD(:n, 2) = 0, 0, 2),
+        CASE :t WHEN 0 THEN 0 WHEN 1 THEN 0 WHEN 2 THEN 4 WHEN 3 THEN 7 WHEN 4 THEN 0 ELSE 5 END,
+        (SELECT "wastecode_id" FROM "keo" WHERE "id" = 900000 + MOD(:n, 40)), 0.3, IIF(MOD(:n, 7) = 0, -1, 0),
+        0.2, IIF(:t = 1, TIMESTAMP '2024-06-01 10:00:00', NULL), 0, 0, 0, 0);
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-waste-report-proposals-1"), [](const QString &file) {
+        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
+                                   .arg(kEntries)
+                                   .arg(kKezseieEntries)
+                                   .arg(kDepartment)
+                                   .arg(kVoivodship)
+                                   .arg(kCompany)
+                                   .arg(kPeriod)
+                                   .arg(kPoviat)
+                                   .arg(kCards));
+    });
+    return source;
+}
+
+// ---------------------------------------------------------------- the program's side
+
+// The report to the office of the voivodship, its place of business with the
+// department, and the section records the proposals fill.
+struct TReportScope
+{
+    TBdoWasteReportPtr report = std::make_shared<TBdoWasteReport>();
+    TBdoWasteReportDepartmentPtr place = std::make_shared<TBdoWasteReportDepartment>();
+    TBdoWasteReportDepartmentSection11Ptr produced = std::make_shared<TBdoWasteReportDepartmentSection11>();
+    TBdoWasteReportDepartmentSection11Ptr service = std::make_shared<TBdoWasteReportDepartmentSection11>();
+    TBdoWasteReportDepartmentSection12Ptr collected = std::make_shared<TBdoWasteReportDepartmentSection12>();
+
+    TReportScope()
+    {
+        report->company = WorkingContext().CurrentCompany;
+        report->period = WorkingContext().CurrentPeriod;
+        report->administration = std::make_shared<TAddress>();
+        report->administration->Id = kOffice;
+        report->administration->voivodship = CachedVoivodship(kVoivodship);
+        place->report = report;
+        place->department = BeanWithId(CachedCompanyDepartments(), kDepartment);
+        produced->report_department = place;
+        service->report_department = place;
+        service->commune = std::make_shared<TCommune>();
+        service->commune->Id = kCommune;
+        collected->report_department = place;
+    }
+};
+
+// A proposal: its name, the statement, the facade call and how many times a
+// round runs it.
+struct TProposal
+{
+    const char *name;
+    const char *sql;
+    std::function<std::size_t(TWasteReportBF &, const TReportScope &)> run;
+    int repeats = 3;
+};
+
+// The facade call with the member of the scope it takes (a report is
+// passed as the bean, a record as its pointer); answers the rows.
+template <typename List, typename Arg, typename Held>
+std::function<std::size_t(TWasteReportBF &, const TReportScope &)>
+Call(void (TWasteReportBF::*operation)(const Arg &, List &), Held TReportScope::*member)
+{
+    return [operation, member](TWasteReportBF &bf, const TReportScope &scope) {
+        List list;
+        if constexpr (std::is_same_v<Held, Arg>)
+            (bf.*operation)(scope.*member, list);
+        else
+            (bf.*operation)(*(scope.*member), list);
+        return list.size();
+    };
+}
+
+const std::vector<TProposal> &Proposals()
+{
+    using B = TWasteReportBF;
+    using S = TReportScope;
+    namespace Q = WasteReportSql;
+    static const std::vector<TProposal> proposals = {
+        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30},
+        {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
+        {"departments with service waste", Q::DepartmentsWithServiceProduction,
+         Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
+        {"departments with production", Q::DepartmentsWithProduction,
+         Call(&B::ListDepartmentsWithProduction, &S::report)},
+        {"service production places", Q::ServiceProductionPlaces, Call(&B::ListServiceProductionPlaces, &S::report)},
+        {"departments with collection", Q::DepartmentsWithCollection,
+         Call(&B::ListDepartmentsWithCollection, &S::report)},
+        {"produced", Q::ProducedByWasteCode, Call(&B::SumProducedByWasteCode, &S::produced)},
+        {"produced in installations", Q::ProducedInInstallationByWasteCode,
+         Call(&B::SumProducedInInstallationByWasteCode, &S::produced)},
+        {"produced from KPO", Q::ProducedFromKpoByWasteCode, Call(&B::SumProducedFromKpoByWasteCode, &S::produced)},
+        {"service produced", Q::ServiceProducedByWasteCode, Call(&B::SumServiceProducedByWasteCode, &S::service)},
+        {"service produced in installations", Q::ServiceProducedInInstallationByWasteCode,
+         Call(&B::SumServiceProducedInInstallationByWasteCode, &S::service)},
+        {"collected on KEO", Q::CollectedOnKeoByWasteCode, Call(&B::SumCollectedOnKeoByWasteCode, &S::collected)},
+        {"collected on KEOK", Q::CollectedOnKeokByWasteCode, Call(&B::SumCollectedOnKeokByWasteCode, &S::collected)},
+        {"received on KPO", Q::ReceivedOnKpoByWasteCode, Call(&B::SumReceivedOnKpoByWasteCode, &S::collected)},
+    };
+    return proposals;
+}
+
+std::vector<double> g_programSeconds(Proposals().size(), std::numeric_limits<double>::max());
+std::vector<double> g_isqlSeconds(Proposals().size(), std::numeric_limits<double>::max());
+std::vector<std::size_t> g_rows(Proposals().size());
+
+void BM_Proposals(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ClearCachedLists();
+        TTestDb db(TDbMode::Embedded, Filled());
+        TPeriodList periods;
+        db.Dao().LoadPeriods(periods);
+        auto company = std::make_shared<TCompany>();
+        company->Id = kCompany;
+        WorkingContext() = TWorkingContext{company, nullptr, BeanWithId(periods, kPeriod), 0};
+        db.Dao().GetVoivodships(CachedVoivodshipList());
+        ReloadCachedList(clkDepartments);
+        db.Dao().GetWasteCodes(CachedWasteCodeList());
+        const TReportScope scope;
+        double total = 0;
+        for (std::size_t i = 0; i < Proposals().size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int r = 0; r < Proposals()[i].repeats; ++r)
+                g_rows[i] = Proposals()[i].run(*WasteReportBFInstance(), scope);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            g_programSeconds[i] = std::min(g_programSeconds[i], seconds);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+        WorkingContext() = TWorkingContext{};
+        ClearCachedLists();
+    }
+}
+
+// ---------------------------------------------------------------- isql-fb's side
+
+// The statement with the values of the program's call written in.
+QString WithValues(const char *sql)
+{
+    QString text = QString::fromLatin1(sql);
+    const std::pair<const char *, QString> values[] = {
+        {":department_id", QString::number(kDepartment)},
+        {":period_id", QString::number(kPeriod)},
+        {":company_id", QString::number(kCompany)},
+        {":adm_id", QString::number(kVoivodship)},
+        {":commune_id", QString::number(kCommune)},
+        {":zero_date", QStringLiteral("TIMESTAMP '1899-12-30 00:00:00'")},
+    };
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1String(name), value);
+    return text;
+}
+
+void BM_ProposalsIsql(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString scriptFile = folder.path() + QStringLiteral("/proposals.sql");
+    QString script = QStringLiteral("SET LIST ON;\nSET STATS ON;\n");
+    std::size_t statements = 0;
+    for (const TProposal &proposal : Proposals())
+        for (int r = 0; r < proposal.repeats; ++r, ++statements)
+            script += WithValues(proposal.sql) + QStringLiteral(";\n");
+    WriteTextFile(scriptFile, script);
+    const QString file = Filled().CopyTo(folder.path());
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
+    for (auto _ : state) {
+        const QString output = RunIsqlScript(scriptFile, file);
+        std::vector<double> times;
+        for (auto match = elapsed.globalMatch(output); match.hasNext();)
+            times.push_back(match.next().captured(1).toDouble());
+        if (times.size() != statements) {
+            state.SkipWithError("isql-fb did not report every statement");
+            return;
+        }
+        double total = 0;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < Proposals().size(); ++i) {
+            double seconds = 0;
+            for (int r = 0; r < Proposals()[i].repeats; ++r)
+                seconds += times[next++];
+            g_isqlSeconds[i] = std::min(g_isqlSeconds[i], seconds);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+    }
+}
+
+BENCHMARK(BM_Proposals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ProposalsIsql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    InstallCompanyServices();
+    InstallWasteReportServices();
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    for (std::size_t i = 0; i < Proposals().size(); ++i) {
+        const bool both = g_programSeconds[i] < std::numeric_limits<double>::max() &&
+                          g_isqlSeconds[i] < std::numeric_limits<double>::max();
+        if (both)
+            std::printf("info   %-34s %3zu rows: program %7.1f ms, isql-fb %7.1f ms (%d runs, best round)\n",
+                        Proposals()[i].name, g_rows[i], g_programSeconds[i] * 1e3, g_isqlSeconds[i] * 1e3,
+                        Proposals()[i].repeats);
+        bounds.CheckAtMost(std::string(Proposals()[i].name) + " against isql-fb [ratio]",
+                           both ? g_programSeconds[i] / g_isqlSeconds[i] : std::numeric_limits<double>::quiet_NaN(),
+                           kBound);
+    }
+    return bounds.ExitCode();
+}

@@ -1,0 +1,8 @@
+#include "BdoKeoBFUnit.h"
+
+#include "BusinessServices.h"
+
+TBdoKeoBF *BdoKeoBFInstance()
+{
+    return ServiceInstance<TBdoKeoBF>();
+}

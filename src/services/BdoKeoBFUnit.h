@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BdoKeoDBUnit.h"
+#include "BusinessFacade.h"
+
+// The local mirror of BDO's KEO cards. Each write is one transaction of the
+// shared update query; reads go to the data class without one.
+class TBdoKeoBF : public TBusinessFacade
+{
+public:
+    void StoreBdoKeo(const TBdoKeoPtr &card)
+    {
+        Write([&] { m_db.StoreBdoKeo(card); });
+    }
+    void MoveBdoKeoToPeriod(const TBdoKeo &card)
+    {
+        Write([&] { m_db.MoveBdoKeoToPeriod(card); });
+    }
+    void StoreBdoKeoElement(const TBdoKeoElementPtr &entry)
+    {
+        Write([&] { m_db.StoreBdoKeoElement(entry); });
+    }
+    // Every duplicate goes, or none does.
+    void RemoveDuplicateBdoEntries(const TKeo &card)
+    {
+        Write([&] { m_db.RemoveDuplicateBdoEntries(card); });
+    }
+
+    TBdoKeoPtr FindBdoKeoByBdoId(const QString &bdoId, const TDepartmentPtr &department)
+    {
+        return m_db.FindBdoKeoByBdoId(bdoId, department);
+    }
+    // The department is not used: the list is the current company's.
+    TBdoKeoList ListBdoKeo(const TDepartmentPtr & = nullptr) { return m_db.ListBdoKeo(); }
+    void LoadBdoKeoElement(TBdoKeoElement &entry) { m_db.LoadBdoKeoElement(entry); }
+    QStringList ListSyncedEntryBdoIds(const TKeo &card, int group) { return m_db.ListSyncedEntryBdoIds(card, group); }
+    TBdoCountryList ListBdoCountries() { return m_db.ListBdoCountries(); }
+    int CountDuplicateBdoEntries(const TKeo &card) { return m_db.CountDuplicateBdoEntries(card); }
+
+private:
+    TBdoKeoDB m_db;
+};
+
+TBdoKeoBF *BdoKeoBFInstance();

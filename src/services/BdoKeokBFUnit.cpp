@@ -1,0 +1,8 @@
+#include "BdoKeokBFUnit.h"
+
+#include "BusinessServices.h"
+
+TBdoKeokBF *BdoKeokBFInstance()
+{
+    return ServiceInstance<TBdoKeokBF>();
+}

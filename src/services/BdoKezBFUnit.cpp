@@ -1,0 +1,8 @@
+#include "BdoKezBFUnit.h"
+
+#include "BusinessServices.h"
+
+TBdoKezBF *BdoKezBFInstance()
+{
+    return ServiceInstance<TBdoKezBF>();
+}

@@ -1,0 +1,109 @@
+// The deletion of a register entry and of a register card with their
+// entries, each one write: a failure half-way leaves the database as it was.
+#include "KeoBFUnit.h"
+
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "ServicesDao.h"
+
+namespace {
+
+// The entry another department's card (or KEZSEiE card) got from a move.
+void DeleteMoveCounterpart(TDataDao &dao, const TKeoElement &entry, std::vector<int> &removed)
+{
+    if (entry.moved_to_zseie) {
+        if (entry.moved_to_kezseie_coll && entry.moved_to_kezseie_coll->Id > 0)
+            dao.DeleteKezseieCollected(*entry.moved_to_kezseie_coll);
+        return;
+    }
+    if (entry.moved_to && entry.moved_to->Id > 0) {
+        dao.DeleteKeoElement(entry.moved_to->Id);
+        removed.push_back(entry.moved_to->Id);
+    }
+}
+
+bool CarriesTransferCard(const TKeoElement &entry)
+{
+    return entry.kpo && entry.kpo->Id > 0;
+}
+
+} // namespace
+
+std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
+{
+    std::vector<int> removed;
+    Write([&] {
+        removed.clear();
+        TDataDao &dao = ConnectedDao();
+        dao.DeleteKeoElement(entry.Id);
+        removed.push_back(entry.Id);
+        switch (entry.type) {
+        case 3:
+        case 4:
+            for (const TKeoElementPtr &produced : entry.produced_entries) {
+                dao.DeleteKeoElement(produced->Id);
+                removed.push_back(produced->Id);
+            }
+            if (entry.part_nr && entry.part_nr->Id > 0)
+                dao.DeleteWarehouseElementsOfPartNr(entry.part_nr->Id);
+            dao.ClearCfsgProcessingLinks(entry.Id);
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 12:
+        case 13:
+            if (CarriesTransferCard(entry))
+                dao.DeleteKpo(entry.kpo->Id);
+            break;
+        case 14:
+            DeleteMoveCounterpart(dao, entry, removed);
+            break;
+        default:
+            break;
+        }
+    });
+    return removed;
+}
+
+void TKeoBF::DeleteKeoCard(const TKeo &card)
+{
+    TDataDao &dao = ConnectedDao();
+    // Each entry's row, read before the write starts.
+    TKeoElementList entries;
+    entries.reserve(card.entries.size());
+    for (const TKeoElementPtr &listed : card.entries) {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->Id = listed->Id;
+        dao.LoadKeoElementDetails(entry, false);
+        entries.push_back(entry);
+    }
+    Write([&] {
+        std::vector<int> removed;
+        for (const TKeoElementPtr &entry : entries) {
+            // Every entry goes with the card, whatever its kind: one left live
+            // would still count where its card is not looked at.
+            dao.DeleteKeoElement(entry->Id);
+            if (CarriesTransferCard(*entry))
+                dao.DeleteKpo(entry->kpo->Id);
+            switch (entry->type) {
+            case 3:
+            case 4:
+                if (entry->part_nr && entry->part_nr->Id > 0) {
+                    dao.DeleteKeoElementsOfPartNr(entry->part_nr->Id);
+                    dao.DeleteWarehouseElementsOfPartNr(entry->part_nr->Id);
+                }
+                break;
+            case 14:
+                DeleteMoveCounterpart(dao, *entry, removed);
+                break;
+            case 15:
+                dao.DeleteKeoElementsMovedTo(entry->Id);
+                break;
+            default:
+                break;
+            }
+        }
+        dao.DeleteKeo(card);
+    });
+}

@@ -1,0 +1,8 @@
+#include "KezBFUnit.h"
+
+#include "BusinessServices.h"
+
+TKezBF *KezBFInstance()
+{
+    return ServiceInstance<TKezBF>();
+}

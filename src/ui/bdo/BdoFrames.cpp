@@ -1,0 +1,74 @@
+#include "BdoFrames.h"
+
+#include "BaseFrameUnit.h"
+#include "BdoCardMenuUnit.h"
+#include "BdoKpoPartListUnit.h"
+#include "BdoKpoPartUnit.h"
+#include "BdoKpoPlannedUnit.h"
+#include "BdoKpoReviseUnit.h"
+#include "BdoKpoStatusListUnits.h"
+#include "BdoKpoWithdrawnUnit.h"
+#include "BdoKpokPlannedUnit.h"
+#include "BdoKpokReviseUnit.h"
+#include "BdoKpokStatusListUnits.h"
+#include "BdoKpokTransportUnit.h"
+#include "BdoKpokWithdrawnUnit.h"
+#include "BdoReceiptDialogsUnit.h"
+#include "FrameNumbers.h"
+#include "SynchronizeCardsWithBdoUnit.h"
+
+QList<TAreaFrame> BdoFrames()
+{
+    return {
+        // KPO: the screen with its lists by status, the download from BDO.
+        {fnBdoKpoMenuFrame, [] { return new TBdoKpoMenuFrame; }},
+        {fnBdoKpoPlannedListFrame, [] { return new TBdoKpoPlannedListFrame; }},
+        {fnBdoKpoApprovedListFrame, [] { return new TBdoKpoApprovedListFrame; }},
+        {fnBdoKpoConfirmedListFrame, [] { return new TBdoKpoConfirmedListFrame; }},
+        {fnBdoKpoAcceptedListFrame, [] { return new TBdoKpoAcceptedListFrame; }},
+        {fnBdoKpoTransportedListFrame, [] { return new TBdoKpoTransportedListFrame; }},
+        {fnBdoKpoRejectedListFrame, [] { return new TBdoKpoRejectedListFrame; }},
+        {fnBdoKpoWithdrownListFrame, [] { return new TBdoKpoWithdrownListFrame; }},
+        {fnBdoKpoAllStatusListFrame, [] { return new TBdoKpoAllStatusListFrame; }},
+        {fnSynchronizeKpoWithBdoFrame, [] { return new TSynchronizeKpoWithBdoFrame; }},
+        // KPO: the planned card, its withdrawal, revision and waste parts, the receiver's answers.
+        {fnBdoKpoPlannedFrame, [] { return new TBdoKpoPlannedFrame; }},
+        {fnBdoKpoWithdrawnFrame, [] { return new TBdoKpoWithdrawnFrame; }},
+        {fnBdoKpoReviseFrame, [] { return new TBdoKpoReviseFrame; }},
+        {fnBdoKpoPartListFrame, [] { return new TBdoKpoPartListFrame; }},
+        {fnBdoKpoPartFrame, [] { return new TBdoKpoPartFrame; }},
+        {fnBdoKpoAcceptFrame, [] { return new TBdoKpoAcceptFrame; }},
+        {fnBdoKpoRejectFrame, [] { return new TBdoKpoRejectFrame; }},
+        // KPOK: the same, and the carrier's transport confirmation of receive cards.
+        {fnBdoKpokMenuFrame, [] { return new TBdoKpokMenuFrame; }},
+        {fnBdoKpokPlannedListFrame, [] { return new TBdoKpokPlannedListFrame; }},
+        {fnBdoKpokApprovedListFrame, [] { return new TBdoKpokApprovedListFrame; }},
+        {fnBdoKpokConfirmedListFrame, [] { return new TBdoKpokConfirmedListFrame; }},
+        {fnBdoKpokAcceptedListFrame, [] { return new TBdoKpokAcceptedListFrame; }},
+        {fnBdoKpokTransportedListFrame, [] { return new TBdoKpokTransportedListFrame; }},
+        {fnBdoKpokRejectedListFrame, [] { return new TBdoKpokRejectedListFrame; }},
+        {fnBdoKpokWithdrownListFrame, [] { return new TBdoKpokWithdrownListFrame; }},
+        {fnBdoKpokAllStatusListFrame, [] { return new TBdoKpokAllStatusListFrame; }},
+        {fnSynchronizeKpokWithBdoFrame, [] { return new TSynchronizeKpokWithBdoFrame; }},
+        {fnBdoKpokPlannedFrame, [] { return new TBdoKpokPlannedFrame; }},
+        {fnBdoKpokWithdrawnFrame, [] { return new TBdoKpokWithdrawnFrame; }},
+        {fnBdoKpokReviseFrame, [] { return new TBdoKpokReviseFrame; }},
+        {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
+        {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
+        {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+    };
+}
+
+TBaseFrame *NewBdoFrame(int number)
+{
+    for (const TAreaFrame &frame : BdoFrames())
+        if (frame.first == number) {
+            TBaseFrame *created = frame.second();
+            created->PlacementMode = PlacementStandalone;
+            SetupFrame(*created);
+            if (FrameThemeHooks().StyleMainPanel)
+                FrameThemeHooks().StyleMainPanel(*created, PlacementStandalone);
+            return created;
+        }
+    return nullptr;
+}

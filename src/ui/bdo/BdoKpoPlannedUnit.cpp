@@ -1,0 +1,387 @@
+#include "BdoKpoPlannedUnit.h"
+
+#include "AdministrativeSelevtionUnit.h"
+#include "BdoApiKpoBFUnit.h"
+#include "BdoKpoBFUnit.h"
+#include "BdoKpoPartListUnit.h"
+#include "BdoRestDocumentServiceUnit.h"
+#include "BdoScreenUtils.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+#include "ProgramUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cmath>
+
+namespace {
+
+TBdoKpoBF &KpoBF()
+{
+    return *ServiceInstance<TBdoKpoBF>();
+}
+
+// The parts page is offered for the periods before 2022.
+constexpr int kLastYearWithParts = 2021;
+
+int CurrentYear()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    return period ? PeriodYear(*period) : QDate::currentDate().year();
+}
+
+} // namespace
+
+TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiteral("KPO"))
+{
+    ProcessingGB = new QGroupBox(QStringLiteral("Proces przetwarzania"), BasicDataPage);
+    auto *processing = new QFormLayout(ProcessingGB);
+    auto *search = new QHBoxLayout;
+    FSearchMethod = new TBdoLookupEdit(QStringLiteral("szukaj po rodzaju..."), ProcessingGB);
+    ClearMethod = new QPushButton(QStringLiteral("Usuń"), ProcessingGB);
+    search->addWidget(FSearchMethod, 1);
+    search->addWidget(ClearMethod);
+    processing->addRow(search);
+    FProcessingMethodL = NewValueLabel(ProcessingGB);
+    FProcessingMethodL->setWordWrap(true);
+    processing->addRow(QStringLiteral("Proces:"), FProcessingMethodL);
+    AddToPage(BasicDataPage, ProcessingGB);
+    FSearchMethod->Chosen = [this](const TBeanPtr &method) {
+        SetMethod(method);
+        Changed();
+    };
+    connect(ClearMethod, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ClearMethodClick(); }); });
+
+    ServiceGB = new QGroupBox(AdditionalDataPage);
+    auto *service = new QFormLayout(ServiceGB);
+    FServiceProduced = new QCheckBox(QStringLiteral("Wytworzone w ramach usług"), ServiceGB);
+    service->addRow(FServiceProduced);
+    FVoivodship = new QComboBox(ServiceGB);
+    FPoviat = new QComboBox(ServiceGB);
+    FCommune = new QComboBox(ServiceGB);
+    service->addRow(QStringLiteral("Województwo"), FVoivodship);
+    service->addRow(QStringLiteral("Powiat"), FPoviat);
+    service->addRow(QStringLiteral("Gmina"), FCommune);
+    FServiceComment = NewMemoEdit(ServiceGB, 100, [this] { Changed(); });
+    FServiceComment->setFixedHeight(46);
+    service->addRow(QStringLiteral("Dodatkowe informacje o miejscu wytwarzania odpadów"), FServiceComment);
+    static_cast<QFormLayout *>(AdditionalDataPage->layout())->insertRow(0, ServiceGB);
+    ServiceArea = new TAdministrativeSelevtion(this);
+    ServiceArea->Bind(FVoivodship, FPoviat, FCommune, nullptr, nullptr);
+    ServiceArea->Changed = [this] { Changed(); };
+    connect(FServiceProduced, &QCheckBox::toggled, this, [this] { FServiceProducedClick(); });
+
+    Parts = new TBdoKpoPartListFrame;
+    Parts->PlacementMode = PlacementStandalone;
+    AddToPage(WastePartPage, Parts);
+    connect(KpoPager, &QTabWidget::currentChanged, this, [this](int index) {
+        // Placed inside the page as the navigator places a frame in the window.
+        if (index == 4 && KpoPager->currentIndex() == 4) {
+            Parts->AdjustWidth();
+            Parts->AdjustHeight();
+            Parts->LayoutGrid();
+        }
+    });
+}
+
+TBdoKpoPlannedFrame::~TBdoKpoPlannedFrame() = default;
+
+void TBdoKpoPlannedFrame::InitFrame()
+{
+    TBdoPlannedCardFrame::InitFrame();
+    SetupFrame(*Parts);
+    // A list places its controls itself: inside the page it needs its size.
+    Parts->setMinimumSize(560, 300);
+}
+
+void TBdoKpoPlannedFrame::ResetFrame()
+{
+    TBdoPlannedCardFrame::ResetFrame();
+    // The methods of the current catalogue: 13 recovery, 15 disposal methods.
+    TBeanList methods;
+    const TRecyclingMethodList &recovery = CachedRecyclingMethodList();
+    const TDisposalMethodList &disposal = CachedDisposalMethodList();
+    for (std::size_t i = 0; i < recovery.size() && i < 13; ++i)
+        methods.push_back(recovery[i]);
+    for (std::size_t i = 0; i < disposal.size() && i < 15; ++i)
+        methods.push_back(disposal[i]);
+    FSearchMethod->SetBeans(methods);
+}
+
+void TBdoKpoPlannedFrame::AdjustWidth()
+{
+    TBdoPlannedCardFrame::AdjustWidth();
+    const int screenHeight = BdoEditorScreenHeight()();
+    const bool tall = screenHeight > 800;
+    // On a tall screen the additional information stands on the first page.
+    QWidget *page = tall ? BasicDataPage : AdditionalDataPage;
+    if (AdditionalInfoGB->parentWidget() != page) {
+        auto *from = static_cast<QFormLayout *>(AdditionalInfoGB->parentWidget()->layout());
+        const QFormLayout::TakeRowResult taken = from->takeRow(AdditionalInfoGB);
+        delete taken.labelItem;
+        delete taken.fieldItem;
+        AddToPage(page, AdditionalInfoGB);
+        AdditionalInfoGB->show();
+    }
+    AdditionalInfoGB->setMaximumWidth(tall ? 690 : 500);
+    FAdditionalInfo->setFixedHeight(tall ? 46 : 70);
+    KpoPager->setFixedHeight(tall ? 545 : 420);
+    resize(width(), tall ? 645 : 520);
+}
+
+// ---------------------------------------------------------------- the card
+
+void TBdoKpoPlannedFrame::LoadStoredCard(const TBdoKpoPtr &card, bool linkParties)
+{
+    KpoBF().LoadBdoKpo(*card);
+    if (linkParties && card->PartyLinksStale())
+        KpoBF().ResolvePartiesAndStore(card);
+}
+
+TActionResult TBdoKpoPlannedFrame::PlanCard(const TBdoKpoBasePtr &card)
+{
+    return BdoApiKpoBFInstance().PlanKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
+}
+
+TActionResult TBdoKpoPlannedFrame::UpdatePlannedCard(const TBdoKpoBasePtr &card)
+{
+    return BdoApiKpoBFInstance().UpdatePlannedKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
+}
+
+TActionResult TBdoKpoPlannedFrame::UpdateApprovedCard(const TBdoKpoBasePtr &card)
+{
+    return BdoApiKpoBFInstance().UpdateApprovedKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
+}
+
+TActionResult TBdoKpoPlannedFrame::ApproveCard()
+{
+    return BdoApiKpoBFInstance().ApproveKpo(m_card);
+}
+
+TActionResult TBdoKpoPlannedFrame::GenerateConfirmation()
+{
+    return BdoApiKpoBFInstance().GenerateKpoConfirmation(m_card);
+}
+
+int TBdoKpoPlannedFrame::WithdrawFrame() const
+{
+    return fnBdoKpoWithdrawnFrame;
+}
+
+int TBdoKpoPlannedFrame::ReviseFrame() const
+{
+    return fnBdoKpoReviseFrame;
+}
+
+TBdoResponse TBdoKpoPlannedFrame::SaveDocument(TBdoRestDocumentService &service, bool confirmation,
+                                               const QString &token)
+{
+    return confirmation ? service.SaveKpoConfirmationPdf(*m_card, token) : service.SaveKpoPrintoutPdf(*m_card, token);
+}
+
+// ---------------------------------------------------------------- inputs
+
+void TBdoKpoPlannedFrame::ShowCardValues()
+{
+    const TBdoKpo &card = *m_card;
+    FServiceProduced->setChecked(card.service_produced);
+    ServiceArea->FillAdministrativeCombos(card.commune, card.poviat, card.voivodship);
+    SetMemoEditText(FServiceComment, card.service_comment);
+    if (card.recycling_method)
+        SetMethod(card.recycling_method);
+    else
+        SetMethod(card.disposal_method);
+    Parts->SetKpo(m_card);
+}
+
+void TBdoKpoPlannedFrame::SetMethod(const TBeanPtr &method)
+{
+    ChosenRecyclingMethod = std::dynamic_pointer_cast<TRecyclingMethod>(method);
+    ChosenDisposalMethod = ChosenRecyclingMethod ? nullptr : std::dynamic_pointer_cast<TDisposalMethod>(method);
+    FProcessingMethodL->setText(method ? method->GetDisplayName() + QStringLiteral("  ") + method->GetDescription()
+                                       : QStringLiteral("-"));
+    ClearMethod->setVisible(method != nullptr);
+}
+
+void TBdoKpoPlannedFrame::ClearMethodClick()
+{
+    SetMethod(nullptr);
+    Changed();
+}
+
+void TBdoKpoPlannedFrame::FServiceProducedClick()
+{
+    EnableServiceControls();
+    Changed();
+}
+
+void TBdoKpoPlannedFrame::EnableServiceControls()
+{
+    const bool on = FServiceProduced->isChecked() && FServiceProduced->isEnabled();
+    for (QWidget *control : std::initializer_list<QWidget *>{FVoivodship, FPoviat, FCommune, FServiceComment})
+        control->setEnabled(on);
+}
+
+void TBdoKpoPlannedFrame::UpdateStatusControls()
+{
+    TBdoPlannedCardFrame::UpdateStatusControls();
+    const int status = m_card->status;
+    const bool editable = status == 1 || status == 2;
+    FServiceProduced->setEnabled(editable);
+    ProcessingGB->setEnabled(editable);
+    EnableServiceControls();
+    KpoPager->setTabVisible(4, CurrentYear() <= kLastYearWithParts);
+}
+
+bool TBdoKpoPlannedFrame::HasChanges()
+{
+    if (TBdoPlannedCardFrame::HasChanges())
+        return true;
+    if (!m_card)
+        return false;
+    const TBdoKpo &card = *m_card;
+    if (FServiceProduced->isChecked() != card.service_produced)
+        return true;
+    if (MemoEditText(FServiceComment) != card.service_comment.text().trimmed() ||
+        BdoBeanId(ServiceArea->Commune.get()) != BdoBeanId(card.commune.get()))
+        return true;
+    if (BdoBeanId(ChosenRecyclingMethod.get()) != BdoBeanId(card.recycling_method.get()) ||
+        BdoBeanId(ChosenDisposalMethod.get()) != BdoBeanId(card.disposal_method.get()))
+        return true;
+    return std::abs(FMass->value() - card.mass) >= 0.00005;
+}
+
+bool TBdoKpoPlannedFrame::ValidateCard()
+{
+    if (!CheckWasteCode() || !CheckExDescription())
+        return false;
+    if (std::abs(FMass->value()) < 0.00005)
+        return Refuse(FMass, QStringLiteral("Należy podać masę"));
+    if (!CheckPlannedDateNotPast())
+        return false;
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (period && FPlannedDate->date() > period->date_to && !PeriodOfNextYear())
+        return Refuse(FPlannedDate, QStringLiteral("Planowanie KPO na rok %1 nie jest jeszcze dostępne: w programie "
+                                                   "nie ma okresu tego roku.")
+                                        .arg(PeriodYear(*period) + 1));
+    // The receiver and the carrier are the sender's to choose.
+    if (m_card->role == 0 && !CheckParties(true))
+        return false;
+    if (FServiceProduced->isChecked() && !ServiceArea->Commune)
+        return Refuse(FCommune, QStringLiteral("Należy wybrać gminę, w której wytworzono odpady"));
+    return true;
+}
+
+void TBdoKpoPlannedFrame::CopyControlsToCard(TBdoKpoBase &base)
+{
+    TBdoPlannedCardFrame::CopyControlsToCard(base);
+    auto &card = static_cast<TBdoKpo &>(base);
+    card.recycling_method = ChosenRecyclingMethod;
+    card.disposal_method = ChosenRecyclingMethod ? nullptr : ChosenDisposalMethod;
+    card.service_produced = FServiceProduced->isChecked();
+    if (card.service_produced) {
+        card.service_comment = MemoEditText(FServiceComment);
+        card.voivodship = ServiceArea->Voivodship;
+        card.poviat = ServiceArea->Poviat;
+        card.commune = ServiceArea->Commune;
+    } else {
+        card.service_comment = QString();
+        card.voivodship.reset();
+        card.poviat.reset();
+        card.commune.reset();
+    }
+}
+
+void TBdoKpoPlannedFrame::BeforePlan(TBdoKpoBase &card)
+{
+    // A transport planned into the next year belongs to that year's period.
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (period && card.planned_date.date() > period->date_to)
+        if (TPeriodPtr next = PeriodOfNextYear())
+            card.period = next;
+}
+
+// ---------------------------------------------------------------- "Nowa karta"
+
+TBdoKpoPtr NewPlannedKpo(int role)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto card = std::make_shared<TBdoKpo>();
+    card->company = context.CurrentCompany;
+    card->department = context.CurrentDepartment;
+    card->period = context.CurrentPeriod;
+    card->role = role;
+    card->status = 1;
+    card->receiver_type = 0;
+    card->transport_type = 0;
+    card->sender_type = 255;
+    card->planned_date = context.CurrentPeriod
+                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
+                             : QDateTime::currentDateTime();
+    return card;
+}
+
+namespace {
+
+TBdoKpoPlannedFrame *OpenKpoEditor(const TBdoKpoPtr &card)
+{
+    MainServices().OpenChildFrame(fnBdoKpoPlannedFrame);
+    auto *editor = dynamic_cast<TBdoKpoPlannedFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->EditExisting = false;
+    editor->ListFrame = nullptr;
+    editor->OnSaved = nullptr;
+    editor->OnDeleted = nullptr;
+    editor->ShowBean(card);
+    MainServices().UpdateRecordNavigation();
+    return editor;
+}
+
+} // namespace
+
+TBdoKpoPtr CopyOfKpo(const TBdoKpoPtr &source, int role)
+{
+    KpoBF().LoadBdoKpo(*source);
+    if (source->PartyLinksStale())
+        KpoBF().ResolvePartiesAndStore(source);
+    TBdoKpoPtr card = NewPlannedKpo(role);
+    card->version = 2;
+    card->receiver_type = source->receiver_type;
+    card->contrahent = source->contrahent;
+    card->contrahent_department = source->contrahent_department;
+    card->receiver_department = source->receiver_department;
+    card->wastecode = source->wastecode;
+    card->is_ex = source->is_ex;
+    card->ex_description = source->ex_description;
+    card->mass = source->mass;
+    card->transport_type = source->transport_type;
+    card->carrier = source->carrier;
+    card->car_number = source->car_number;
+    card->service_produced = source->service_produced;
+    card->service_comment = source->service_comment;
+    card->commune = source->commune;
+    card->poviat = source->poviat;
+    card->voivodship = source->voivodship;
+    card->additional_info = source->additional_info;
+    return card;
+}
+
+TBdoKpoPlannedFrame *OpenKpoCopy(const TBdoKpoPtr &source, int role)
+{
+    TBdoKpoPlannedFrame *editor = OpenKpoEditor(CopyOfKpo(source, role));
+    if (editor)
+        editor->SetListStatusNoCallbacks(source->status);
+    return editor;
+}

@@ -1,0 +1,246 @@
+#include "KeoListUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BusinessServices.h"
+#include "ContextServicesUnit.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "EvidencePermissionBFUnit.h"
+#include "FrameNumbers.h"
+#include "KeoBFUnit.h"
+#include "KeoPdfExportUnit.h"
+#include "KeoUnit.h"
+#include "MoveEvidenceUnit.h"
+#include "ProgramUtils.h"
+#include "WasteCodeChoiseUnit.h"
+
+#include <QPushButton>
+
+QString CopiedCardsMessage(int count)
+{
+    const char *ending = count == 1                 ? " kartę ewidencji"
+                         : count >= 2 && count <= 4 ? " karty ewidencji"
+                                                    : " kart ewidencji";
+    return QStringLiteral("Utworzono ") + QString::number(count) + QString::fromUtf8(ending);
+}
+
+TKeoListFrame::TKeoListFrame(QWidget *parent) : TBeanListFrameOf<TKeo>(parent)
+{
+    auto button = [this](const QString &caption, void (TKeoListFrame::*handler)()) {
+        auto *b = new QPushButton(caption, MainPanel);
+        SetTag(b, 1);
+        b->setGeometry(0, 0, 130, 30);
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
+        return b;
+    };
+    PrintAllKeoBtn = button(QStringLiteral("Drukuj wszystkie..."), &TKeoListFrame::PrintAllKeoBtnClick);
+    MoveKeoFromOtherPeriodBtn =
+        button(QStringLiteral("Kopiuj z okresu..."), &TKeoListFrame::MoveKeoFromOtherPeriodBtnClick);
+}
+
+void TKeoListFrame::InitFrame()
+{
+    TBeanListFrameOf<TKeo>::InitFrame();
+    SetRowRange(5, 20);
+}
+
+void TKeoListFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Lista KEO w oddziale"));
+    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 35);
+    SetColumns({number,
+                Text(QStringLiteral("Nr karty"), 169, [](const TKeo &card) { return card.GetDisplayName(); })
+                    .Order(&CardNumberOrder),
+                Text(QStringLiteral("Kod odpadu"), 90,
+                     [](const TKeo &card) { return card.wastecode ? card.wastecode->code.text() : QString(); })});
+}
+
+void TKeoListFrame::FetchBeans()
+{
+    ReloadCachedList(clkKeoCards);
+    Beans = CachedList<TKeo>(clkKeoCards);
+}
+
+void TKeoListFrame::BeforeLoad()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    MoveKeoFromOtherPeriodBtn->setVisible(period && PeriodYear(*period) > 2008);
+}
+
+QStringList TKeoListFrame::GetBalloonTitles(const TBean &bean)
+{
+    const auto &card = static_cast<const TKeo &>(bean);
+    return {QString(), card.wastecode ? card.wastecode->code.text() : QString()};
+}
+
+QStringList TKeoListFrame::GetBalloonTexts(const TBean &bean)
+{
+    const auto &card = static_cast<const TKeo &>(bean);
+    return {QString(), card.wastecode ? card.wastecode->DescriptionForPeriod(card.period.get()) : QString()};
+}
+
+QString TKeoListFrame::GetListMessage(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć kartę na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć kartę <sel>") +
+               (Selected() ? Selected()->number.text() : QString()) + QStringLiteral("</sel>?");
+    case 2:
+        return QStringLiteral("Karta została usunięta");
+    default:
+        return {};
+    }
+}
+
+void TKeoListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TKeo>::PlaceButtons();
+    int top = DeleteBeanBtn->y() + DeleteBeanBtn->height() + 10;
+    for (QPushButton *b : {PrintAllKeoBtn, MoveKeoFromOtherPeriodBtn}) {
+        b->move(ButtonsLeft(), top);
+        top += b->height() + 10;
+    }
+}
+
+// ---------------------------------------------------------------- adding and opening
+
+void TKeoListFrame::AddBeanBtnClick()
+{
+    NewCard = std::make_shared<TKeo>();
+    UnmarkGridRow(*BeanGrid, SelectedId, SelectedRow);
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    // A second card of a code only where the settings allow several.
+    ExcludedWasteCodes().clear();
+    if (!Settings().MultiKeo)
+        for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
+            if (card->wastecode)
+                ExcludedWasteCodes().push_back(card->wastecode);
+    ExcludedWasteCodeText() = QStringLiteral("Karta z wybranym kodem już istnieje");
+    OnWasteCodeChosen() = [this] { RunButtonHandler([this] { AddCardForChosenCode(); }); };
+}
+
+void TKeoListFrame::AddCardForChosenCode()
+{
+    const TWasteCodePtr code = ChosenWasteCode();
+    // A chapter or group is no code: the chooser stays.
+    if (!code || code->level < 2 || !NewCard)
+        return;
+    if (!code->Loaded)
+        ContextServices().LoadWasteCodeDecrees(*code);
+    QString refusal;
+    if (EvidencePermissionBF().DenyKeoWithoutDecision(*code, refusal)) {
+        MainServices().ShowInfo(refusal);
+        return;
+    }
+    const TWorkingContext &context = WorkingContext();
+    const TKeoPtr card = NewCard;
+    NewCard.reset();
+    card->wastecode = code;
+    card->number = QString();
+    card->department = context.CurrentDepartment;
+    card->period = context.CurrentPeriod;
+    DataDao()->LoadKeoCardContent(card, true);
+    EditedKeoCard() = card;
+    MainServices().OpenMainPanel(fnKeoFrame);
+}
+
+void TKeoListFrame::EditBeanBtnClick()
+{
+    const TKeoPtr card = SelectedId > 0 ? std::static_pointer_cast<TKeo>(ListBeanWithId(SelectedId)) : nullptr;
+    if (!card) {
+        MainServices().ShowInfo(GetListMessage(0));
+        return;
+    }
+    SelectedBean = card;
+    DataDao()->LoadKeoCardContent(card, true);
+    if (card->wastecode && !card->wastecode->Loaded)
+        ContextServices().LoadWasteCodeDecrees(*card->wastecode);
+    EditedKeoCard() = card;
+    MainServices().OpenMainPanel(fnKeoFrame);
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TKeoListFrame::DeleteBeanBtnClick()
+{
+    TBeanListFrame::DeleteBeanBtnClick();
+    const TKeoPtr card = Selected();
+    if (!card)
+        return;
+    const QString refusal = DataDao()->CheckKeoDeletable(*card);
+    if (!refusal.isEmpty()) {
+        MainServices().ShowInfo(refusal);
+        return;
+    }
+    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
+        return;
+    DataDao()->LoadKeoCardContent(card, true);
+    ServiceInstance<TKeoBF>()->DeleteKeoCard(*card);
+    // Stored: the lists follow.
+    TKeoList &cached = CachedList<TKeo>(clkKeoCards);
+    std::erase(cached, card);
+    ListKeoEntries(card, {});
+    AfterDelete();
+    MainServices().ShowToast(GetListMessage(2));
+}
+
+// ---------------------------------------------------------------- printing and copying
+
+void TKeoListFrame::PrintAllKeoBtnClick()
+{
+    SetKeoPdfExportList(CachedList<TKeo>(clkKeoCards));
+    MainServices().OpenChildFrame(fnKeoPdfExportFrame);
+}
+
+void TKeoListFrame::MoveKeoFromOtherPeriodBtnClick()
+{
+    OnCopyFromPeriod() = [this] { CopyFromPeriod(); };
+    MainServices().OpenChildFrame(fnMoveEvidenceFrame);
+}
+
+void TKeoListFrame::CopyFromPeriod()
+{
+    const TPeriodPtr source = CopySourcePeriod();
+    const TWorkingContext &context = WorkingContext();
+    if (!source || !context.CurrentDepartment || !context.CurrentPeriod)
+        return;
+    const TPeriodPtr &current = context.CurrentPeriod;
+    TKeoList cards;
+    DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, *source, *current, false, 0, cards);
+    int count = 0;
+    const auto refill = [this] {
+        Beans = CachedList<TKeo>(clkKeoCards);
+        FillGrid();
+    };
+    try {
+        for (const TKeoPtr &old : cards) {
+            QString refusal;
+            if (!old->wastecode || EvidencePermissionBF().DenyKeoWithoutDecision(*old->wastecode, refusal))
+                continue;
+            const TKeoPtr card = ServiceInstance<TKeoBF>()->CopyKeoHeader(*old);
+            QString number = old->number;
+            const qsizetype year = number.indexOf(source->period_name.text());
+            if (year >= 0)
+                number.replace(year, source->period_name.text().size(), current->period_name.text());
+            card->number = number;
+            card->department = context.CurrentDepartment;
+            card->period = current;
+            ServiceInstance<TKeoBF>()->StoreKeo(card);
+            AppendBean(CachedList<TKeo>(clkKeoCards), card);
+            ++count;
+        }
+    } catch (...) {
+        // The cards stored before the failure stay.
+        refill();
+        throw;
+    }
+    refill();
+    MainServices().ShowInfo(CopiedCardsMessage(count));
+}

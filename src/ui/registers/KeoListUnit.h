@@ -1,0 +1,47 @@
+#pragma once
+
+// Panel 9: the KEO cards of the current department in the current period.
+// A card is made through the waste-code chooser and opened in the card
+// editor (panel 89); a card is deleted with its entries; all cards are
+// printed or saved as PDF files (panel 98); the card headers of another
+// period are copied into this one (panel 349).
+
+#include "BeanListUnit.h"
+
+class QPushButton;
+
+class TKeoListFrame : public TBeanListFrameOf<TKeo>
+{
+public:
+    explicit TKeoListFrame(QWidget *parent = nullptr);
+
+    QPushButton *PrintAllKeoBtn = nullptr;
+    QPushButton *MoveKeoFromOtherPeriodBtn = nullptr;
+    // The new card, between the choice of its waste code and the editor.
+    TKeoPtr NewCard;
+
+    void InitFrame() override;
+    void InitColumns() override;
+    void FetchBeans() override;
+    void BeforeLoad() override;
+    quint32 BalloonColumns() override { return 1u << 2; }
+    QStringList GetBalloonTitles(const TBean &bean) override;
+    QStringList GetBalloonTexts(const TBean &bean) override;
+    QString GetListMessage(int kind) override;
+    void PlaceButtons() override;
+
+    void AddBeanBtnClick() override;
+    void EditBeanBtnClick() override;
+    void DeleteBeanBtnClick() override;
+    void PrintAllKeoBtnClick();
+    void MoveKeoFromOtherPeriodBtnClick();
+
+    // The chooser's answer: a card of the chosen code, opened in the editor.
+    void AddCardForChosenCode();
+    // After the period was chosen in panel 349: the cards of that period
+    // that this one lacks are made here (headers only).
+    void CopyFromPeriod();
+};
+
+// "Utworzono " + count + " kartę ewidencji" / " karty ewidencji" / " kart ewidencji".
+QString CopiedCardsMessage(int count);

@@ -1,0 +1,261 @@
+#include "../data/BasicsFixture.h"
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "BusinessServices.h"
+#include "KeoBFUnit.h"
+#include "TestText.h"
+#include "WarehouseBFUnit.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+// Register entries of the sample department in 2024 deleted the way the
+// card screens delete them: an entry with what hangs on it, a card with its
+// entries, each one write.
+class KeoDeletion : public BasicsTest
+{
+protected:
+    KeoDeletion()
+    {
+        Dao().GetWasteCodes(CachedWasteCodeList());
+        AttachWarehouseServices();
+        code = CodeOf(S("15 01 01"));
+        other = CodeOf(S("15 01 02"));
+        card = Card(code->Id);
+        otherCard = Card(other->Id);
+    }
+
+    TWasteCodePtr code, other;
+    int card = 0, otherCard = 0;
+
+    TWasteCodePtr CodeOf(const QString &text)
+    {
+        for (const TWasteCodePtr &c : CachedWasteCodeList())
+            if (c->code == text)
+                return c;
+        return nullptr;
+    }
+    int PeriodId() { return Context().CurrentPeriod->Id; }
+    int Card(int wasteCode, int department = DepartmentId)
+    {
+        return Insert(S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+                        R"("communal", "is_ex", "deleted") VALUES ({id}, 'K/{id}', %1, %2, %3, 0, 0, 0))")
+                          .arg(department)
+                          .arg(PeriodId())
+                          .arg(wasteCode));
+    }
+    int Kpo(int type, int origin = 0)
+    {
+        return Insert(S(R"(INSERT INTO "kpo" ("id", "number", "department_id", "period_id", "kpo_type", )"
+                        R"("kpo_origin", "mass", "date", "deleted") VALUES ({id}, 'KPO/{id}', %1, %2, %3, %4, 1, )"
+                        R"('2024-03-01', 0))")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(type)
+                          .arg(origin));
+    }
+    // An entry: its kind and further columns ("col", value).
+    int Entry(int keo, int type, const QList<std::pair<const char *, QString>> &values = {})
+    {
+        QString columns, texts;
+        bool connected = false;
+        for (const auto &[column, value] : values) {
+            columns += S(R"(, "%1")").arg(QLatin1StringView(column));
+            texts += S(", ") + value;
+            connected = connected || QLatin1StringView(column) == QLatin1StringView("connected_type");
+        }
+        if (!connected) {
+            columns += S(R"(, "connected_type")");
+            texts += S(", 0");
+        }
+        return Insert(S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "received_mass", "given_mass", )"
+                        R"("produced_mass", "manage_mass", "deleted"%1) VALUES ({id}, %2, %3, '2024-03-05 10:00:00', )"
+                        R"(1, 1, 1, 1, 0%4))")
+                          .arg(columns)
+                          .arg(keo)
+                          .arg(type)
+                          .arg(texts));
+    }
+    int PartNr()
+    {
+        return Insert(S(R"(INSERT INTO "part_nr" ("id", "name", "department_id", "period_id") )"
+                        R"(VALUES ({id}, 'Partia 001', %1, %2))")
+                          .arg(DepartmentId)
+                          .arg(PeriodId()));
+    }
+    int WarehouseElement(int partNr)
+    {
+        return Insert(S(R"(INSERT INTO "warehouse_document_element" ("id", "part_nr_id", "mass", "origin", )"
+                        R"("deleted") VALUES ({id}, %1, 1, 3, 0))")
+                          .arg(partNr));
+    }
+    qint64 Deleted(const char *table, int id)
+    {
+        return db.Scalar(S(R"(SELECT "deleted" FROM "%1" WHERE "id"=%2)").arg(QLatin1StringView(table)).arg(id));
+    }
+    // The ids of the live rows among these.
+    QSet<int> Live(const char *table, const QList<int> &ids)
+    {
+        QSet<int> live;
+        for (int id : ids)
+            if (Deleted(table, id) == 0)
+                live.insert(id);
+        return live;
+    }
+    TKeoElementPtr Loaded(int id)
+    {
+        auto entry = std::make_shared<TKeoElement>();
+        entry->Id = id;
+        Dao().LoadKeoElementDetails(entry, true);
+        return entry;
+    }
+    TKeoPtr LoadedCard(int id)
+    {
+        auto keo = std::make_shared<TKeo>();
+        keo->Id = id;
+        keo->department = Context().CurrentDepartment;
+        keo->period = Context().CurrentPeriod;
+        Dao().LoadKeoCardContent(keo, true);
+        return keo;
+    }
+    TKeoBF &Facade() { return *KeoBFInstance(); }
+};
+
+TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
+{
+    // A processing entry, the entries its part number produced (here and on
+    // another card), a warehouse element of the part number and a receipt
+    // processed by it.
+    const int partNr = PartNr();
+    const int processing = Entry(card, 4, {{"part_nr_id", QString::number(partNr)}});
+    const int producedHere = Entry(card, 1, {{"part_nr_id", QString::number(partNr)}, {"produced_type", "3"}});
+    const int producedThere = Entry(otherCard, 1, {{"part_nr_id", QString::number(partNr)}, {"produced_type", "3"}});
+    const int stock = WarehouseElement(partNr);
+    const int receipt = Entry(card, 9, {{"cfsg_processing_element_id", QString::number(processing)}});
+    // Transfers and receipts with their transfer cards.
+    QMap<int, int> kpoOf;
+    for (int kind : {7, 8, 9, 12, 13})
+        kpoOf.insert(kind, Kpo(kind == 9 || kind == 12 ? 1 : 0));
+    QMap<int, int> entryOf;
+    for (int kind : {7, 8, 9, 12, 13})
+        entryOf.insert(kind, Entry(card, kind, {{"kpo_id", QString::number(kpoOf[kind])}}));
+    // A move to another department and the entry it made there.
+    const int elsewhere = Card(code->Id, DepartmentRow());
+    const int movedIn = Entry(elsewhere, 15);
+    const int moveOut = Entry(card, 14, {{"moved_to_id", QString::number(movedIn)}});
+    // A move into the department's KEZSEiE records.
+    const int zseieIn = Insert(S(R"(INSERT INTO "kezseie_collected" ("id", "type", "mass", "deleted") )"
+                                 R"(VALUES ({id}, 11, 1, 0))"));
+    const int zseieOut =
+        Entry(card, 14, {{"moved_to_zseie", "-1"}, {"moved_to_kezseie_coll_id", QString::number(zseieIn)}});
+    const int produced = Entry(card, 1);
+
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(processing)),
+              (std::vector<int>{processing, producedHere, producedThere}));
+    EXPECT_TRUE(Live("keo_element", {processing, producedHere, producedThere}).isEmpty());
+    EXPECT_EQ(Deleted("warehouse_document_element", stock), -1);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=%1 AND )"
+                          R"("cfsg_processing_element_id" IS NULL)")
+                            .arg(receipt)),
+              1)
+        << "the receipt is no longer linked to it";
+    EXPECT_EQ(Deleted("keo_element", receipt), 0);
+
+    for (int kind : {7, 8, 9, 12, 13}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(entryOf[kind])), std::vector<int>{entryOf[kind]});
+        EXPECT_EQ(Deleted("keo_element", entryOf[kind]), -1);
+        EXPECT_EQ(Deleted("kpo", kpoOf[kind]), -1);
+    }
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(moveOut)), (std::vector<int>{moveOut, movedIn}));
+    EXPECT_EQ(Deleted("keo_element", movedIn), -1);
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(zseieOut)), std::vector<int>{zseieOut});
+    EXPECT_EQ(Deleted("kezseie_collected", zseieIn), -1);
+    EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(produced)), std::vector<int>{produced});
+    EXPECT_EQ(Deleted("keo_element", produced), -1);
+    // The others are untouched.
+    EXPECT_EQ(Live("keo_element", {receipt}), QSet<int>{receipt});
+}
+
+TEST_F(KeoDeletion, ACascadeThatFailsHalfWayChangesNothing)
+{
+    const int kpo = Kpo(0);
+    const int transfer = Entry(card, 7, {{"kpo_id", QString::number(kpo)}});
+    // A transfer whose card another workstation removed for good.
+    const int orphan = Entry(card, 7, {{"kpo_id", "999999"}});
+    const QString entryError = ErrorOf([&] { Facade().DeleteKeoEntry(*Loaded(orphan)); });
+    EXPECT_TRUE(entryError.startsWith(S("Błąd zapisu danych: "))) << entryError.toStdString();
+    EXPECT_EQ(Deleted("keo_element", orphan), 0);
+
+    const QString cardError = ErrorOf([&] { Facade().DeleteKeoCard(*LoadedCard(card)); });
+    EXPECT_TRUE(cardError.startsWith(S("Błąd zapisu danych: "))) << cardError.toStdString();
+    EXPECT_EQ(Live("keo_element", {transfer, orphan}), (QSet<int>{transfer, orphan}));
+    EXPECT_EQ(Deleted("kpo", kpo), 0);
+    EXPECT_EQ(Deleted("keo", card), 0);
+}
+
+// A deleted card leaves nothing live that the stock, the department's codes
+// or the transfer-card list would count.
+TEST_F(KeoDeletion, ADeletedCardLeavesNoLiveEntryOrTransferCard)
+{
+    const int partNr = PartNr();
+    const int producedThere = Entry(otherCard, 1, {{"part_nr_id", QString::number(partNr)}, {"produced_type", "3"}});
+    const int stock = WarehouseElement(partNr);
+    const int elsewhere = Card(code->Id, DepartmentRow());
+    const int movedIn = Entry(elsewhere, 15);
+    const int movedFrom = Entry(elsewhere, 14);
+    QList<int> entries, kpos;
+    for (int kind = 1; kind <= 22; ++kind) {
+        QList<std::pair<const char *, QString>> values;
+        if (kind == 3 || kind == 4)
+            values << std::pair<const char *, QString>{"part_nr_id", QString::number(partNr)};
+        if (kind == 14)
+            values << std::pair<const char *, QString>{"moved_to_id", QString::number(movedIn)};
+        // Every kind that may carry a transfer card carries one.
+        if ((kind >= 7 && kind <= 13) || kind == 2 || kind == 21) {
+            kpos << Kpo(kind == 9 || kind == 11 || kind == 12 || kind == 2 || kind == 21 ? 1 : 0);
+            values << std::pair<const char *, QString>{"kpo_id", QString::number(kpos.last())};
+        }
+        entries << Entry(card, kind, values);
+        if (kind == 15)
+            db.Execute(
+                S(R"(UPDATE "keo_element" SET "moved_to_id"=%1 WHERE "id"=%2)").arg(entries.last()).arg(movedFrom));
+    }
+    TWarehouseBF &warehouse = *ServiceInstance<TWarehouseBF>();
+    const QDateTime end(QDate(2024, 12, 31), QTime(23, 59));
+    const auto codes = [&] {
+        const TWasteCodeList list = warehouse.ListDepartmentWasteCodes(Context().CurrentDepartment);
+        return std::count(list.begin(), list.end(), code) > 0;
+    };
+    const auto listedKpos = [&] {
+        TKpoList list;
+        Dao().GetKpoList(*Context().CurrentDepartment, *Context().CurrentPeriod, list);
+        QSet<int> ids;
+        for (const TKpoPtr &k : list)
+            ids.insert(k->Id);
+        return ids;
+    };
+    EXPECT_NE(warehouse.WasteCodeStockAt(Context().CurrentDepartment, code, end), 0.0);
+    EXPECT_TRUE(codes());
+    EXPECT_EQ(listedKpos(), QSet<int>(kpos.begin(), kpos.end()));
+
+    Facade().DeleteKeoCard(*LoadedCard(card));
+
+    EXPECT_EQ(Deleted("keo", card), -1);
+    EXPECT_TRUE(Live("keo_element", entries).isEmpty()) << "no entry of a deleted card stays live";
+    EXPECT_TRUE(Live("kpo", kpos).isEmpty());
+    EXPECT_TRUE(Live("keo_element", {producedThere, movedIn, movedFrom}).isEmpty())
+        << "the part number's entries, the counterpart of the move and the entry moved in";
+    EXPECT_EQ(Deleted("warehouse_document_element", stock), -1);
+    EXPECT_EQ(warehouse.WasteCodeStockAt(Context().CurrentDepartment, code, end), 0.0);
+    EXPECT_FALSE(codes());
+    EXPECT_TRUE(listedKpos().isEmpty());
+}
+
+} // namespace
