@@ -144,15 +144,17 @@ public:
     {
         m_bean.reset();
         m_id = id;
+        s_make = &MakeIdOnly;
     }
     // The referenced bean's id without making it; 0 for none.
     int Id() const { return m_bean ? m_bean->Id : m_id; }
 
     const std::shared_ptr<T> &Ptr() const
     {
+        // Made through the function SetId left, so that copying a bean that
+        // holds references needs no complete type of what they refer to.
         if (m_id != 0) {
-            m_bean = std::make_shared<T>();
-            m_bean->Id = m_id;
+            m_bean = s_make(m_id);
             m_id = 0;
         }
         return m_bean;
@@ -173,6 +175,15 @@ public:
     friend bool operator==(const TBeanRef &a, std::nullptr_t) { return !a; }
 
 private:
+    static std::shared_ptr<T> MakeIdOnly(int id)
+    {
+        auto bean = std::make_shared<T>();
+        bean->Id = id;
+        return bean;
+    }
+    // Set by the first SetId, which every held id came through.
+    inline static std::shared_ptr<T> (*s_make)(int) = nullptr;
+
     mutable std::shared_ptr<T> m_bean;
     mutable int m_id = 0; // of the row whose bean is not made yet
 };
