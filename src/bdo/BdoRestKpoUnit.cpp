@@ -208,14 +208,19 @@ TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpoSearchDTO>();
-    const QString path = BdoApiPath({kKpo, RolePath(param.Role)});
+    const QString path = SearchPath(param.Role);
     SearchPage<TKpoSearchDTO, TBdoKpoSearchDTO>(*page, path, path, SearchBody(param), token, KpoSearchItemFromJson);
     return page;
 }
 
 void TBdoRestKpo::StartSearchCards(const TKpoSearchParam &param, const QString &token)
 {
-    StartAhead("POST", kKpo + RolePath(param.Role), SearchBody(param), token);
+    StartAhead("POST", SearchPath(param.Role), SearchBody(param), token);
+}
+
+QString TBdoRestKpo::SearchPath(int role)
+{
+    return BdoApiPath({kKpo, RolePath(role)});
 }
 
 QString TBdoRestKpo::CardDetailsPath(const TKpoParam &param)

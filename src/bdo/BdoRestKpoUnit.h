@@ -66,4 +66,6 @@ public:
 
 private:
     static QString CardDetailsPath(const TKpoParam &param);
+    // The role's search, for the page read and the page asked for ahead alike.
+    static QString SearchPath(int role);
 };

@@ -241,16 +241,20 @@ TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token
 
 void TBdoRestKpok::StartSearchCards(const TKpokSearchParam &param, const QString &token)
 {
-    StartAhead("POST", kKpokPrefix + RolePath(param.Role), SearchBody(param), token);
+    StartAhead("POST", SearchPath(param.Role), SearchBody(param), token);
+}
+
+QString TBdoRestKpok::SearchPath(int role)
+{
+    return BdoApiPath({kKpokPrefix, RolePath(role)});
 }
 
 std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam &param, const QString &token)
 {
     auto page = std::make_unique<TKpokSearchDTO>();
     // The role's sub-path is not part of the log line.
-    SearchPage<TKpokSearchDTO, TBdoKpokSearchDTO>(*page, BdoApiPath({kKpokPrefix, RolePath(param.Role)}),
-                                                  kKpokPrefix + QLatin1Char('/'), SearchBody(param), token,
-                                                  KpokSearchItemFromJson);
+    SearchPage<TKpokSearchDTO, TBdoKpokSearchDTO>(*page, SearchPath(param.Role), kKpokPrefix + QLatin1Char('/'),
+                                                  SearchBody(param), token, KpokSearchItemFromJson);
     // A page read only in part is no page: its items cannot be trusted.
     if (page->Error)
         page->Items.clear();

@@ -84,6 +84,8 @@ public:
 
 private:
     static QString CardDetailsPath(const TKpokParam &param);
+    // The role's search, for the page read and the page asked for ahead alike.
+    static QString SearchPath(int role);
     std::unique_ptr<TBdoKpoStatusResponse> ReadStatus(const QString &page, const TKpokParam &param,
                                                       const QString &token);
 };
