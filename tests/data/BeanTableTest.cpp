@@ -99,6 +99,40 @@ TEST_F(WideRowTest, EveryColumnRoundTripsThroughInsertReadAndUpdate)
     EXPECT_NE(ErrorOf([&] { RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *missing); }); }), QString());
 }
 
+// Keys given at once are the generator's next ones, read once for every bean
+// without a key, and a rolled-back write takes them back.
+TEST_F(WideRowTest, KeysGivenAtOnceComeFromOneReadOfTheGeneratorAndGoBackWithARollback)
+{
+    const TKeoElementRowPtr keyed = SampleKeoElementRow(1);
+    const std::vector<TKeoElementRowPtr> rows = {SampleKeoElementRow(2), keyed, SampleKeoElementRow(3)};
+    int next = 0;
+    RunInWriteTransaction([&] {
+        InsertBean(table, *UpdateQuery(), keyed);
+        next = table.NextKey() + 1;
+        GiveNewKeys(table, rows);
+        EXPECT_EQ(table.NextKey(), next + 2);
+        InsertBean(table, *UpdateQuery(), rows[0]);
+        InsertBean(table, *UpdateQuery(), rows[2]);
+    });
+    EXPECT_EQ(rows[0]->Id, next);
+    EXPECT_EQ(rows[2]->Id, next + 1);
+    EXPECT_LT(keyed->Id, next);
+    ExpectStored(*rows[0]);
+    ExpectStored(*rows[2]);
+
+    const std::vector<TKeoElementRowPtr> lost = {SampleKeoElementRow(4), SampleKeoElementRow(5)};
+    EXPECT_EQ(ErrorOf([&] {
+                  RunInWriteTransaction([&] {
+                      GiveNewKeys(table, lost);
+                      EXPECT_GT(lost[1]->Id, lost[0]->Id);
+                      throw EAppError(QStringLiteral("przerwane"));
+                  });
+              }),
+              QStringLiteral("Błąd zapisu danych: przerwane 0"));
+    EXPECT_EQ(lost[0]->Id, 0);
+    EXPECT_EQ(lost[1]->Id, 0);
+}
+
 // An update of a row read earlier finds it as it was read, or writes nothing
 // and says that the record was changed or deleted meanwhile (the other
 // workstation is a transaction of its own here).
