@@ -102,15 +102,26 @@ template <typename F> TRunTimes TimeRun(F &&work)
     return times;
 }
 
+// The times of a round's parts, in the order of the parts' names.
+using TPartTimes = std::vector<TRunTimes>;
+
 // Runs the measured side once (twice under --bench_slowdown=double).
-inline TRunTimes RunMeasuredSide(const std::function<TRunTimes()> &side)
+inline TPartTimes RunMeasuredSide(const std::function<TPartTimes()> &side)
 {
     InMeasuredSide() = true;
-    TRunTimes times = side();
-    if (BenchSlowdown() == TBenchSlowdown::Double)
-        times += side();
+    TPartTimes times = side();
+    if (BenchSlowdown() == TBenchSlowdown::Double) {
+        const TPartTimes again = side();
+        for (std::size_t i = 0; i < times.size() && i < again.size(); ++i)
+            times[i] += again[i];
+    }
     InMeasuredSide() = false;
     return times;
+}
+
+inline TRunTimes RunMeasuredSide(const std::function<TRunTimes()> &side)
+{
+    return RunMeasuredSide([&] { return TPartTimes{side()}; }).front();
 }
 
 inline double Median(std::vector<double> values)
@@ -122,6 +133,67 @@ inline double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The counter of a part: "ratio" of the part "" (a benchmark of one part),
+// "ratio produced" of the part "produced".
+inline std::string PartCounter(const std::string &counter, const std::string &part)
+{
+    return part.empty() ? counter : counter + " " + part;
+}
+
+// One round of a paired benchmark: each part's times on both sides.
+struct TPairedRound
+{
+    TPartTimes measured, reference;
+};
+
+// RunPairedRounds for sides that time several parts a round (the statements
+// of a report, each against the same statement run by the reference): each
+// side answers the times of its parts in the order of `parts`, and each part
+// has its counters as RunPairedRounds sets them (PartCounter). The
+// benchmark's time is the sum of the measured parts. Answers the rounds, for
+// figures made of several parts.
+inline std::vector<TPairedRound> RunPairedRoundsOfParts(benchmark::State &state, const std::vector<std::string> &parts,
+                                                        const std::function<TPartTimes()> &measured,
+                                                        const std::function<TPartTimes()> &reference)
+{
+    std::vector<TPairedRound> rounds;
+    for (auto _ : state) {
+        TPairedRound round{RunMeasuredSide(measured), reference()};
+        if (round.measured.size() != parts.size() || round.reference.size() != parts.size()) {
+            state.SkipWithError("a side did not time every part");
+            return rounds;
+        }
+        double wall = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const TRunTimes &a = round.measured[i], &b = round.reference[i];
+            wall += a.wall;
+            std::printf("round %2zu  %s%smeasured %9.1f ms, reference %9.1f ms: %6.3f", rounds.size() + 1,
+                        parts[i].c_str(), parts[i].empty() ? "" : ": ", a.wall, b.wall, a.wall / b.wall);
+            if (!std::isnan(a.cpu / b.cpu))
+                std::printf(" (processor %.3f)", a.cpu / b.cpu);
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+        state.SetIterationTime(wall / 1e3);
+        rounds.push_back(std::move(round));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::vector<double> ratios, cpuRatios, ms, referenceMs;
+        for (const TPairedRound &round : rounds) {
+            const TRunTimes &a = round.measured[i], &b = round.reference[i];
+            ratios.push_back(a.wall / b.wall);
+            cpuRatios.push_back(a.cpu / b.cpu);
+            ms.push_back(a.wall);
+            referenceMs.push_back(b.wall);
+        }
+        state.counters[PartCounter("ratio", parts[i])] = Median(ratios);
+        state.counters[PartCounter("cpu_ratio", parts[i])] = Median(cpuRatios);
+        state.counters[PartCounter("ms", parts[i])] = Median(ms);
+        state.counters[PartCounter("reference_ms", parts[i])] = Median(referenceMs);
+    }
+    return rounds;
+}
+
 // Each iteration of the benchmark is a round: the measured side, then the
 // reference. The benchmark's time is the measured side's wall time (register
 // it with UseManualTime); its counters hold the medians: "ratio" of the wall
@@ -130,26 +202,8 @@ inline double Median(std::vector<double> values)
 inline void RunPairedRounds(benchmark::State &state, const std::function<TRunTimes()> &measured,
                             const std::function<TRunTimes()> &reference)
 {
-    std::vector<double> ratios, cpuRatios, ms, referenceMs;
-    for (auto _ : state) {
-        const TRunTimes a = RunMeasuredSide(measured);
-        const TRunTimes b = reference();
-        state.SetIterationTime(a.wall / 1e3);
-        ratios.push_back(a.wall / b.wall);
-        cpuRatios.push_back(a.cpu / b.cpu);
-        ms.push_back(a.wall);
-        referenceMs.push_back(b.wall);
-        std::printf("round %2zu  measured %9.1f ms, reference %9.1f ms: %6.3f", ratios.size(), a.wall, b.wall,
-                    ratios.back());
-        if (!std::isnan(cpuRatios.back()))
-            std::printf(" (processor %.3f)", cpuRatios.back());
-        std::printf("\n");
-        std::fflush(stdout);
-    }
-    state.counters["ratio"] = Median(ratios);
-    state.counters["cpu_ratio"] = Median(cpuRatios);
-    state.counters["ms"] = Median(ms);
-    state.counters["reference_ms"] = Median(referenceMs);
+    RunPairedRoundsOfParts(
+        state, {""}, [&] { return TPartTimes{measured()}; }, [&] { return TPartTimes{reference()}; });
 }
 
 class TBenchBounds : public benchmark::ConsoleReporter
@@ -199,15 +253,15 @@ public:
         std::fflush(stdout);
     }
 
-    // The median wall-time ratio of a paired benchmark against its bound, the
-    // processor-time ratio beside it.
-    void CheckRatio(const std::string &what, const std::string &name, double bound)
+    // The median wall-time ratio of a paired benchmark (of one of its parts)
+    // against its bound, the processor-time ratio beside it.
+    void CheckRatio(const std::string &what, const std::string &name, double bound, const std::string &part = {})
     {
-        CheckAtMost(what, Counter(name, "ratio"), bound);
-        const double cpu = Counter(name, "cpu_ratio");
-        if (!std::isnan(Counter(name, "ms")))
+        CheckAtMost(what, Counter(name, PartCounter("ratio", part)), bound);
+        const double cpu = Counter(name, PartCounter("cpu_ratio", part));
+        if (!std::isnan(Counter(name, PartCounter("ms", part))))
             std::printf("       median wall time %.1f ms against %.1f ms; processor-time ratio %s\n",
-                        Counter(name, "ms"), Counter(name, "reference_ms"),
+                        Counter(name, PartCounter("ms", part)), Counter(name, PartCounter("reference_ms", part)),
                         std::isnan(cpu) ? "not known (another process)" : std::to_string(cpu).c_str());
         std::fflush(stdout);
     }

@@ -31,6 +31,16 @@ struct TBenchSession
     }
 };
 
+// The first column of the statement's first row, read on the program's
+// connection.
+inline int FirstInteger(const QString &sql)
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    return q->Fields(0).AsInteger();
+}
+
 // An attachment of its own to a fresh copy, without the program's query pool:
 // for the bare client's side of a benchmark.
 struct TBareSession

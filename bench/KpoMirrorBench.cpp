@@ -12,15 +12,13 @@
 
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
-#include "BeansCatalogues.h"
-#include "BeansCompanies.h"
-#include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "ReplayedStores.h"
+#include "SampleDepartment.h"
 #include "ShippedDatabase.h"
-#include "StatementReplay.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -34,14 +32,6 @@ constexpr int kShippedCards = 300;
 constexpr int kShippedRounds = 15;
 constexpr double kBound = 1.3;
 constexpr double kShippedBound = 1.3;
-
-int FirstId(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
 
 // A card as a synchronisation stores it: every text and date of BDO filled.
 TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
@@ -73,73 +63,22 @@ TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
     return card;
 }
 
-// The working context of the sample department in 2024, on the open session.
-TWasteCodePtr EnterSampleDepartment()
-{
-    auto company = std::make_shared<TCompany>();
-    company->Id = 199998;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
-    auto period = std::make_shared<TPeriod>();
-    period->Id = FirstId(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-    WorkingContext() = TWorkingContext{company, department, period, 0};
-    auto wasteCode = std::make_shared<TWasteCode>();
-    wasteCode->Id = FirstId(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
-    return wasteCode;
-}
-
 void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int count)
 {
-    const int perRound = count / int(state.max_iterations);
-    // What the store sends for each card, recorded on a copy of its own:
-    // card n's statements are [starts[n], starts[n + 1]).
-    TRecording recording;
-    std::vector<std::size_t> starts;
-    {
-        TBenchSession scratch(source);
-        const TWasteCodePtr wasteCode = EnterSampleDepartment();
-        TBdoKpoBF &facade = *ServiceInstance<TBdoKpoBF>();
-        for (int n = 0; n < count; ++n) {
-            const TBdoKpoPtr card = SampleCard(n, wasteCode);
-            starts.push_back(recording.size());
-            for (TRecordedStatement &statement : RecordStatements([&] { facade.StoreBdoKpo(card); }))
-                recording.push_back(std::move(statement));
-        }
-        starts.push_back(recording.size());
-        WorkingContext() = TWorkingContext{};
-    }
-    TBareSession bare(source);
-    TStatementReplay replay(bare.connection, recording);
-
-    TBenchSession session(source);
-    const TWasteCodePtr wasteCode = EnterSampleDepartment();
-    TBdoKpoBF &facade = *ServiceInstance<TBdoKpoBF>();
-    int stored = 0, replayed = 0;
-    RunPairedRounds(
-        state,
-        [&] {
-            TBdoKpoList cards;
-            for (int n = 0; n < perRound; ++n)
-                cards.push_back(SampleCard(stored + n, wasteCode));
-            stored += perRound;
-            return TimeRun([&] {
-                for (const TBdoKpoPtr &card : cards)
-                    facade.StoreBdoKpo(card);
-            });
-        },
-        [&] {
-            const int first = replayed;
-            replayed += perRound;
-            return TimeRun([&] {
-                for (int n = first; n < replayed; ++n) {
-                    replay.Begin();
-                    replay.Run(starts[std::size_t(n)], starts[std::size_t(n) + 1]);
-                    replay.Commit();
-                }
-            });
-        });
-    if (FirstId(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) < stored)
-        state.SkipWithError("the mirror does not hold every card");
+    TWasteCodePtr wasteCode;
+    TReplayedStores stores;
+    stores.enter = [&] {
+        EnterSampleDepartment();
+        wasteCode = FirstWasteCode();
+    };
+    stores.store = [&](int n) {
+        const TBdoKpoPtr card = SampleCard(n, wasteCode);
+        return [card] { ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card); };
+    };
+    stores.holds = [](int stored) {
+        return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) >= stored;
+    };
+    RunReplayedStores(state, source, count, stores);
     WorkingContext() = TWorkingContext{};
 }
 

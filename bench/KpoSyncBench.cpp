@@ -42,14 +42,6 @@ constexpr double kClientPerCardBound = 0.25; // ms
 constexpr double kLatencyMs = 30;
 constexpr double kClientShareBound = 5.0; // per cent of the run's wall time
 
-int SyncBenchScalar(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
-
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
 QList<QJsonObject> SyncBenchCards()
@@ -115,11 +107,11 @@ public:
         department->bdo_id = demo::Eup1;
         department->name = QStringLiteral("Zakład główny");
         auto period = std::make_shared<TPeriod>();
-        period->Id = SyncBenchScalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+        period->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
         period->period_name = QStringLiteral("2024");
         WorkingContext() = TWorkingContext{company, department, period, 0};
         auto wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = SyncBenchScalar(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
+        wasteCode->Id = FirstInteger(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
         wasteCode->bdo_id = 150101;
         CachedWasteCodeList().push_back(wasteCode);
 
@@ -138,8 +130,8 @@ public:
         runMs = times.wall;
         times.wall -= double(m_sandbox.AnswerNanoseconds()) / 1e6;
         if (!result.Success || result.Added != kSyncCards ||
-            SyncBenchScalar(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
-            SyncBenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
+            FirstInteger(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
+            FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
             m_state.SkipWithError("the mirror does not hold every card once");
         WorkingContext() = TWorkingContext{};
         ClearCachedLists();
