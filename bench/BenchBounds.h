@@ -23,9 +23,11 @@
 //   return bounds.ExitCode();
 //
 // Each side sets up what it needs untimed and times its own work with
-// TimeRun. A miss (or a benchmark that failed) makes the exit code non-zero,
-// so that `scripts/bench` fails; a check whose benchmark did not run
-// (filtered out) is reported and skipped.
+// TimeRun. Sides that time several parts a round, each against the same part
+// of the reference (the statements of a report), use RunPairedRoundsOfParts
+// and check each part's ratio. A miss (or a benchmark that failed) makes the
+// exit code non-zero, so that `scripts/bench` fails; a check whose benchmark
+// did not run (filtered out) is reported and skipped.
 //
 // The bounds are tested with a slowdown of the measured side, given as an
 // argument of the program (docs/conventions.md, "Benchmarks"):

@@ -291,7 +291,8 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
-BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+// Eleven rounds: the growth is a difference of times, whose rounds swing more.
+BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace

@@ -202,18 +202,22 @@ BENCHMARK(BM_Card20000AgainstSample)->Unit(benchmark::kMillisecond)->UseManualTi
 
 // The card of about 1,000 pages against the card of about 10, the latter's
 // time counted as many times over as the former has more pages: the ratio is
-// the growth of the time per page.
+// the growth of the time per page. The small card is printed several times a
+// round: a hundredfold, one print's swings would decide the round.
 void BM_CardPerPage1000Against10(benchmark::State &state)
 {
+    constexpr int kSmallPrints = 5;
     TPrintSession session;
     const int small = session.Pages(kCard10Pages), large = session.Pages(kCard1000Pages);
     const double pages = double(large) / std::max(1, small);
     RunPairedRounds(
         state, [&] { return session.PrintToPdf(kCard1000Pages); },
         [&] {
-            TRunTimes times = session.PrintToPdf(kCard10Pages);
-            times.wall *= pages;
-            times.cpu *= pages;
+            TRunTimes times;
+            for (int i = 0; i < kSmallPrints; ++i)
+                times += session.PrintToPdf(kCard10Pages);
+            times.wall *= pages / kSmallPrints;
+            times.cpu *= pages / kSmallPrints;
             return times;
         });
     state.counters["pages_10"] = small;

@@ -30,7 +30,7 @@ namespace {
 constexpr int kRounds = 12;
 constexpr int kStores = 300;
 constexpr int kShippedRounds = 15;
-constexpr int kShippedStores = 20;
+constexpr int kShippedStores = 50;
 constexpr double kCheckBound = 1.2;
 
 template <typename Bean> std::shared_ptr<Bean> ReadStored(const TBeanTable<Bean> &table, int id)

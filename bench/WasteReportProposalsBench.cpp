@@ -7,8 +7,8 @@
 // the program's side is its facade call (statement, rows and beans) timed by
 // the wall clock, isql-fb's the "Elapsed time" it reports for each statement
 // (both from after the attach). Each proposal may take at most 1.5 times as
-// long as isql-fb, the median of the rounds' ratios; the program exits with 1
-// when one misses.
+// long as isql-fb (the quick department list 0.4 times: below), the median
+// of the rounds' ratios; the program exits with 1 when one misses.
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -49,6 +49,7 @@ constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
 constexpr double kBound = 1.5;
+constexpr double kQuickBound = 0.4;
 
 // The department in the voivodship, synchronised; twenty more departments
 // of the company with a card each; 40 waste codes with a KEO and a KEOK card
@@ -186,6 +187,7 @@ struct TProposal
     const char *sql;
     std::function<std::size_t(TWasteReportBF &, const TReportScope &)> run;
     int repeats = 3;
+    double bound = kBound;
 };
 
 // The facade call with the member of the scope it takes (a report is
@@ -210,7 +212,10 @@ const std::vector<TProposal> &Proposals()
     using S = TReportScope;
     namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30},
+        // 0.15 ms a call, a third of what isql-fb's own work on a statement
+        // takes (its prepare and print): measured 0.19-0.28, and 0.47-0.62
+        // with the call taking twice its time, which 1.5 would pass.
+        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30, kQuickBound},
         {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
         {"departments with service waste", Q::DepartmentsWithServiceProduction,
          Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
@@ -335,7 +340,7 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < Proposals().size(); ++i) {
         const std::string name = Proposals()[i].name;
         std::printf("info   %-34s %3zu rows, %d runs a round\n", name.c_str(), g_rows[i], Proposals()[i].repeats);
-        bounds.CheckRatio(name + " against isql-fb [ratio]", "BM_Proposals", kBound, name);
+        bounds.CheckRatio(name + " against isql-fb [ratio]", "BM_Proposals", Proposals()[i].bound, name);
     }
     return bounds.ExitCode();
 }
