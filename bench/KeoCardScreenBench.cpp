@@ -34,6 +34,7 @@
 #include "GridUtils.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
+#include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
@@ -135,35 +136,14 @@ TDatabaseTemplate FilledDatabase()
 struct TScreen
 {
     TTestDb db{TDbMode::Embedded, FilledDatabase()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
     std::unique_ptr<TKeoFrame> frame;
 
     TScreen()
     {
-        AttachDataServices(*DataDao());
-        InstallCompanyServices();
-        InstallContrahentServices();
-        AttachWarehouseServices();
-        DataDao()->LoadPeriods(CachedPeriodList());
-        DataDao()->GetWasteCodes(CachedWasteCodeList());
-        TWorkingContext &context = WorkingContext();
-        ReloadCachedList(clkCompanies);
-        context.CurrentCompany = BeanWithId(CachedList<TCompany>(clkCompanies), kCompanyId);
-        ReloadCachedList(clkDepartments);
-        context.CurrentDepartment = BeanWithId(CachedList<TDepartment>(clkDepartments), kDepartmentId);
-        for (const TPeriodPtr &period : CachedPeriodList())
-            if (period->period_name == QLatin1String("2019"))
-                context.CurrentPeriod = period;
-        ReloadCachedList(clkContrahents);
         frame = std::make_unique<TKeoFrame>();
         SetupFrame(*frame);
         frame->resize(1080, 900);
-    }
-    ~TScreen()
-    {
-        frame.reset();
-        DetachDataServices();
-        ClearCachedLists();
-        WorkingContext() = TWorkingContext{};
     }
 
     TKeoPtr Card(int id) const

@@ -14,6 +14,7 @@
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "FbQuery.h"
+#include "IsqlScript.h"
 #include "TestDatabase.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
@@ -32,65 +33,6 @@
 namespace {
 
 constexpr double kBound = 1.2;
-
-QString Literal(const TFbParam::TValue &value)
-{
-    struct
-    {
-        QString operator()(std::monostate) const { return QStringLiteral("NULL"); }
-        QString operator()(qint64 v) const { return QString::number(v); }
-        QString operator()(double v) const { return QString::number(v, 'g', 17); }
-        QString operator()(const QString &v) const
-        {
-            return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-        }
-        QString operator()(const QDate &v) const { return v.toString(QStringLiteral("''yyyy-MM-dd''")); }
-        QString operator()(const QTime &v) const { return v.toString(QStringLiteral("''HH:mm:ss.zzz''")); }
-        QString operator()(const QDateTime &v) const
-        {
-            return v.toString(QStringLiteral("''yyyy-MM-dd HH:mm:ss.zzz''"));
-        }
-        QString operator()(bool v) const { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
-        QString operator()(const QByteArray &v) const
-        {
-            return QStringLiteral("x'") + QString::fromLatin1(v.toHex()) + QLatin1Char('\'');
-        }
-    } visitor;
-    return std::visit(visitor, value);
-}
-
-// The statement as isql gets it: every parameter marker outside quotes
-// replaced by its value.
-QString WithLiterals(const TFbQuery &query)
-{
-    if (!query.ParamCheck)
-        return query.SQL();
-    QStringList names;
-    const QString marked = ParseNamedParams(query.SQL(), names);
-    QString out;
-    QChar quote;
-    qsizetype next = 0;
-    for (const QChar ch : marked) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            out += ch;
-        } else if (ch == u'\'' || ch == u'"') {
-            quote = ch;
-            out += ch;
-        } else if (ch == u'?' && next < names.size()) {
-            const QString &name = names.at(next++);
-            const auto &params = query.Params();
-            const auto found = std::find_if(params.begin(), params.end(), [&](const TFbParam &p) {
-                return p.Name().compare(name, Qt::CaseInsensitive) == 0;
-            });
-            out += found == params.end() ? QStringLiteral("NULL") : Literal(found->Value());
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession

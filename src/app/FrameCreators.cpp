@@ -8,6 +8,7 @@
 #include "NewsListUnit.h"
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
+#include "StockFrames.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -31,6 +32,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // KEO cards and their printing.
     for (const TAreaFrame &frame : RegisterFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // The department's stocks and opening balances, the register's report menu.
+    for (const TAreaFrame &frame : StockFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

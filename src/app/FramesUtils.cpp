@@ -154,12 +154,3 @@ TBaseFrame *TFrameFactory::NewStandaloneFrame(int number)
         FrameThemeHooks().StyleMainPanel(*frame, PlacementStandalone);
     return frame.release();
 }
-
-void DockFrameOnPage(TBaseFrame &frame)
-{
-    frame.AfterPlaced();
-    frame.AdjustHeight();
-    frame.AdjustWidth();
-    if (QWidget *page = frame.parentWidget())
-        frame.setGeometry(0, 1, page->width(), page->height() - 2);
-}

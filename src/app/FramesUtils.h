@@ -73,6 +73,3 @@ private:
     std::array<QPointer<TBaseFrame>, FrameNumberCount> m_child;
     std::map<int, TFrameCreator> m_creators;
 };
-
-// Fits a stand-alone frame into the page it was parented to.
-void DockFrameOnPage(TBaseFrame &frame);

@@ -19,12 +19,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -35,6 +37,25 @@ namespace {
 
 constexpr int kMessagesPanelWidth = 500;
 constexpr int kMessagesPanelHeight = 300;
+
+// A node of the alert tree is as high as its text wrapped in the tree's
+// width, and 4 pixels more.
+class TAlertTreeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *tree = static_cast<const QTreeView *>(parent());
+        const int depth = index.parent().isValid() ? 2 : 1;
+        const int width = std::max(50, tree->viewport()->width() - tree->indentation() * depth - 8);
+        const QRect text =
+            QFontMetrics(option.font)
+                .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
+        return QSize(width, text.height() + 4);
+    }
+};
 
 QPushButton *FooterButton(const QString &name, const QString &hint, QWidget *parent)
 {
@@ -167,7 +188,7 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     NewVersionButton->setText(QStringLiteral("Nowa wersja"));
     NewVersionButton->hide();
     MessagesButton = FooterButton(QStringLiteral("MessagesButton"), QStringLiteral("Wiadomości"), footer);
-    ShowUnreadCount(MessagesButton, 0);
+    MessagesButton->hide();
     footerRow->addWidget(NewVersionButton);
     footerRow->addWidget(MessagesButton);
     connect(NewVersionButton, &QPushButton::clicked, this, [this] { CheckNewVersion(); });
@@ -191,7 +212,13 @@ TMainPeriphery::TMainPeriphery(QWidget *window, QFrame *footer, QHBoxLayout *foo
     AlertsTree = new QTreeWidget;
     AlertsTree->setObjectName(QStringLiteral("AlertsTree"));
     AlertsTree->setHeaderHidden(true);
+    // A long alert wraps in the tree's width.
     AlertsTree->setWordWrap(true);
+    AlertsTree->setTextElideMode(Qt::ElideNone);
+    AlertsTree->setUniformRowHeights(false);
+    AlertsTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AlertsTree->header()->setStretchLastSection(true);
+    AlertsTree->setItemDelegate(new TAlertTreeDelegate(AlertsTree));
     MessagesPager->addTab(AlertsTree, QStringLiteral("Powiadomienia"));
     column->addWidget(MessagesPager, 1);
     MessagesPanel->hide();
@@ -203,7 +230,39 @@ TMainPeriphery::~TMainPeriphery() = default;
 
 void TMainPeriphery::SetDatabaseUsable(bool usable)
 {
-    MessagesButton->setVisible(usable);
+    m_databaseUsable = usable;
+    ShowMessagesCount();
+}
+
+void TMainPeriphery::ShowAlertCount(int count)
+{
+    m_alertCount = count;
+    ShowMessagesCount();
+}
+
+void TMainPeriphery::ShowMessagesCount()
+{
+    const int count = m_alertCount > 0 ? m_alertCount : m_unreadNews;
+    ShowUnreadCount(MessagesButton, count);
+    MessagesButton->setVisible(m_databaseUsable && count > 0);
+}
+
+void TMainPeriphery::ShowAlertTree(const std::vector<TAlertTreeGroup> &groups)
+{
+    AlertsTree->clear();
+    for (const TAlertTreeGroup &group : groups) {
+        auto *kind = new QTreeWidgetItem(AlertsTree, QStringList{group.Title});
+        for (const QString &text : group.Texts)
+            new QTreeWidgetItem(kind, QStringList{text});
+    }
+    AlertsTree->expandAll();
+}
+
+void TMainPeriphery::ShowMessagesHint(const QString &text)
+{
+    Hints << text;
+    if (MessagesButton->isVisible())
+        QToolTip::showText(MessagesButton->mapToGlobal(QPoint(-24, -22)), text, MessagesButton, {}, 3000);
 }
 
 void TMainPeriphery::PlaceMessagesPanel()
@@ -217,8 +276,11 @@ void TMainPeriphery::ToggleMessagesPanel()
     PlaceMessagesPanel();
     MessagesPanel->setVisible(!MessagesPanel->isVisible());
     MessagesPanel->raise();
-    // The news are what the button counts.
-    MessagesPager->setCurrentIndex(0);
+    // The page of what the button counts.
+    MessagesPager->setCurrentIndex(m_alertCount > 0 ? 1 : 0);
+    // The alerts wrap in the width the shown tree has.
+    if (MessagesPanel->isVisible())
+        AlertsTree->doItemsLayout();
 }
 
 void TMainPeriphery::ShowHint(const QString &text)
@@ -373,7 +435,10 @@ void TMainPeriphery::StartNews(TFrameFactory &frames, const TUserPtr &user)
         if (!NewsList)
             return;
         NewsList->setParent(MessagesPager->widget(0));
-        NewsList->SetCounterButton(MessagesButton);
+        NewsList->OnCounterChanged = [this] {
+            m_unreadNews = UnreadNewsCount(NewsList->Beans);
+            ShowMessagesCount();
+        };
         NewsList->show();
     }
     NewsList->SetUser(user);

@@ -20,6 +20,7 @@ class TNewsListFrame;
 class TTutorialPanel;
 class TUpdateChecker;
 class TUpdateDownload;
+struct TAlertTreeGroup;
 enum class TVersionCheckResult : int;
 
 // "Aktualizacje": what the last check found, the changes of the offered
@@ -81,8 +82,15 @@ public:
     TUpdateChecker &Checker() { return *m_checker; }
     TUpdateDownload &Download() { return *m_download; }
 
-    // The messages button is hidden while the database is unusable.
+    // The messages button counts the alerts, or without alerts the unread
+    // news; it is hidden while there is neither and while the database is
+    // unusable.
     void SetDatabaseUsable(bool usable);
+    void ShowAlertCount(int count);
+    // The alert tree: a node per kind with its alerts under it.
+    void ShowAlertTree(const std::vector<TAlertTreeGroup> &groups);
+    // A hint at the messages button ("Wykryto niezgodność").
+    void ShowMessagesHint(const QString &text);
     // The update timer: one check, unless one runs.
     void UpdateTimerFired();
     // "Sprawdź dostępność aktualizacji..." and the new-version button.
@@ -101,10 +109,14 @@ public:
 private:
     void StartDownload();
     void ShowHint(const QString &text);
+    void ShowMessagesCount();
 
     QWidget *m_window;
     std::unique_ptr<TUpdateChecker> m_checker;
     std::unique_ptr<TUpdateDownload> m_download;
     std::unique_ptr<TNewsFetcher> m_news;
     bool m_busy = false;
+    bool m_databaseUsable = false;
+    int m_alertCount = 0;
+    int m_unreadNews = 0;
 };

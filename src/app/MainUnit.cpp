@@ -684,6 +684,7 @@ void TMainForm::HandServicesDown()
     services.TopFrame = [this] { return m_navigator->TopFrame(); };
     services.ConfirmLeaveEditor = [this](TBaseFrame *editor) { ConfirmLeaveEditor(editor); };
     services.IsMainPanelAlone = [this](int number) { return IsMainPanelAlone(number); };
+    services.NewStandaloneFrame = [this](int number) { return m_factory->NewStandaloneFrame(number); };
     services.UpdateLeftMenuAccess = [this] { UpdateLeftMenuAccess(); };
     services.RefreshTopMenu = [this] { RefreshTopMenu(); };
     services.RefreshCompanyComboBox = [this] { m_selectors->RefreshCompanyComboBox(); };
@@ -702,9 +703,11 @@ void TMainForm::HandServicesDown()
     services.ShowInfo = [this](const QString &text) { ShowInfo(text); };
     services.AskYesNo = [this](const QString &text) { return AskYesNo(text); };
     services.ShowToast = [this](const QString &text) { ShowToast(text); };
-    // The messages, new-version and weighing buttons come with their screens;
-    // until then the top bar has no button to arrange.
+    // The footer's row lays its buttons out as they are shown, hidden or resized.
     services.ArrangeTopBarButtons = [] {};
+    services.ShowMessagesHint = [this](const QString &text) { m_periphery->ShowMessagesHint(text); };
+    services.ShowAlertCount = [this](int count) { m_periphery->ShowAlertCount(count); };
+    services.ShowAlertTree = [this](const std::vector<TAlertTreeGroup> &groups) { m_periphery->ShowAlertTree(groups); };
     services.ShowNoticeOnce = [this](const QString &text, const QString &key, int number) {
         ShowNoticeOnce(text, key, number);
     };

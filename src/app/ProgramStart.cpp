@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "AlertBAUnit.h"
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
@@ -114,6 +115,8 @@ void InstallProgramLayers()
     InstallBdoAuthStore();
     // Warehouses of the current department (cached list 43).
     AttachWarehouseServices();
+    // The alerts' refresh at every change of the working context.
+    InstallAlertServices();
     // Permits and their cached list (kind 2).
     InstallDecisionServices();
     // Register cards and the start-up questions of the menus.

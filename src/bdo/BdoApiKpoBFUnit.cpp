@@ -2,6 +2,7 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoRestKpoUnit.h"
@@ -26,55 +27,21 @@ TBdoApiKpoBF &BdoApiKpoBFInstance()
 
 namespace {
 
-// How an action is sent: its time-out resends and the status that shows it
-// reached BDO although the reply was lost (0: none).
-struct TKpoSendRule
-{
-    int resends = 0;
-    int target = 0;
-    // The 403 is trusted as a lost reply only after a resend: at the first
-    // try it means the card was in another status.
-    bool recheckOnlyAfterResend = false;
-};
-
 using TKpoSend = std::function<TBdoResponse(const QString &token)>;
-
-TBdoResponse SendKpoWithResends(const TKpoSend &send, const QString &token, int resends, int &resent)
-{
-    TBdoResponse response = send(token);
-    while (response.Status == bsTimeOut && resent < resends) {
-        ++resent;
-        response = send(token);
-    }
-    return response;
-}
 
 // Sends with the card department's token, resends as the rule allows and
 // turns a 403 into success when BDO already shows the target status.
-TBdoResponse SendKpoAction(TBdoApiKpoBF &facade, const TBdoKpo &card, const TKpoSendRule &rule, const TKpoSend &send)
+TBdoResponse SendKpoAction(TBdoApiKpoBF &facade, const TBdoKpo &card, const TBdoSendRule &rule, const TKpoSend &send)
 {
     QString token = TBdoApiKpoBF::CardToken(card);
     if (token.isEmpty())
         return TBdoApiKpoBF::NoTokenResponse();
-    int resent = 0;
-    TBdoResponse response = SendKpoWithResends(send, token, rule.resends, resent);
-    if (response.Status == bsUnauthorised) {
-        // BDO refused the token (it expired): the request was not taken, so
-        // it is sent once more with a new one.
-        const QString renewed = BdoAuthBFInstance().RenewToken(token);
-        if (!renewed.isEmpty()) {
-            token = renewed;
-            response = SendKpoWithResends(send, token, rule.resends, resent);
-        }
-    }
-    if (rule.target > 0 && response.Status == bsForbidden && (!rule.recheckOnlyAfterResend || resent > 0)) {
-        const auto status = facade.FetchKpoStatus(TKpoParam{card.bdo_id, card.role, 0}, token);
-        if (status->Status == bsDone && status->CardStatus == rule.target) {
-            response.Status = bsDone;
-            response.Message.clear();
-        }
-    }
-    return response;
+    return SendBdoAction(
+        rule, token, send, [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); },
+        [&](const QString &used) {
+            const auto status = facade.FetchKpoStatus(TKpoParam{card.bdo_id, card.role, 0}, used);
+            return status->Status == bsDone && status->CardStatus == rule.doneStatus;
+        });
 }
 
 enum class TKpoMessages { Plan, UpdatePlanned, UpdateApproved, StatusAction };
@@ -343,18 +310,13 @@ QString TBdoApiKpoBF::CardToken(const TBdoKpo &card)
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoApiKpoBF::FetchKpoStatus(const TKpoParam &param, const QString &token)
 {
-    auto response = m_rest->GetCardStatus(param, token);
-    for (int resend = 0; resend < 5 && (response->Status == bsTimeOut || response->Status == bsNotFound); ++resend)
-        response = m_rest->GetCardStatus(param, token);
-    return response;
+    return ResendBdoRead<TBdoKpoStatusResponse>(
+        5, [&] { return m_rest->GetCardStatus(param, token); }, true);
 }
 
 std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetails(const TKpoParam &param, const QString &token)
 {
-    auto response = m_rest->GetCardDetails(param, token);
-    for (int resend = 0; resend < 5 && response->Status == bsTimeOut; ++resend)
-        response = m_rest->GetCardDetails(param, token);
-    return response;
+    return ResendBdoRead<TBdoKpoResponse>(5, [&] { return m_rest->GetCardDetails(param, token); });
 }
 
 void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
@@ -416,57 +378,9 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
     local.version = fromBdo.version;
 }
 
-namespace {
-
-// A party's local BDO record; when there is none, BDO's, stored. A failed
-// fetch is logged and leaves the link empty, as an unknown id does.
-template <typename Record>
-std::shared_ptr<Record> FindOrFetchKpoParty(const QString &bdoId, const std::function<std::shared_ptr<Record>()> &find,
-                                            const std::function<std::shared_ptr<Record>()> &fetch,
-                                            const std::function<void(const std::shared_ptr<Record> &)> &store)
-{
-    if (bdoId.isEmpty())
-        return nullptr;
-    if (auto record = find())
-        return record;
-    std::shared_ptr<Record> record;
-    try {
-        record = fetch();
-    } catch (const EBdoRequestError &error) {
-        AppendBdoLogLine(QStringLiteral("KPO PARTY NOT FETCHED ") + bdoId + QStringLiteral(": ") + error.Message());
-    }
-    if (record)
-        store(record);
-    return record;
-}
-
-} // namespace
-
-TBdoCompanyPtr TBdoApiKpoBF::FindOrFetchBdoCompany(const QString &companyId, const QString &token)
-{
-    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    return FindOrFetchKpoParty<TBdoCompany>(
-        companyId, [&] { return mirrors.FindBdoCompanyByBdoId(companyId); },
-        [&] { return BdoApiSearchBFInstance().FetchCompany(companyId, token); },
-        [&](const TBdoCompanyPtr &company) { mirrors.StoreBdoCompany(company); });
-}
-
-TBdoDepartmentPtr TBdoApiKpoBF::FindOrFetchBdoEup(const QString &eupId, const QString &token)
-{
-    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    return FindOrFetchKpoParty<TBdoDepartment>(
-        eupId, [&] { return mirrors.FindBdoDepartmentByEupId(eupId); },
-        [&] { return BdoApiSearchBFInstance().FetchEup(eupId, token); },
-        [&](const TBdoDepartmentPtr &place) { mirrors.StoreBdoDepartment(place); });
-}
-
 void TBdoApiKpoBF::ResolveKpoPartiesWithToken(TBdoKpo &card, const QString &token)
 {
-    card.sender_bdo_company = FindOrFetchBdoCompany(card.sender_company_id, token);
-    card.carrier_bdo_company = FindOrFetchBdoCompany(card.carrier_company_id, token);
-    card.receiver_bdo_company = FindOrFetchBdoCompany(card.receiver_company_id, token);
-    card.sender_bdo_eup = FindOrFetchBdoEup(card.sender_eup_id, token);
-    card.receiver_bdo_eup = FindOrFetchBdoEup(card.receiver_eup_id, token);
+    ResolveBdoCardParties(card, token, BdoApiSearchBFInstance(), QStringLiteral("KPO"));
 }
 
 void TBdoApiKpoBF::ResolveKpoParties(TBdoKpo &card)
@@ -483,65 +397,19 @@ bool TBdoApiKpoBF::RefreshKpoFromBdo(const TBdoKpoPtr &card, int expectedStatus)
         AppendBdoLogLine(QStringLiteral("RefreshBdoKpoAfterApiRequest Missing TOKEN"));
         return false;
     }
-    int detailsStatus = card->status;
-    if (expectedStatus > 0) {
-        const TKpoParam statusParam{card->bdo_id, card->role, 0};
-        auto status = FetchKpoStatus(statusParam, token);
-        const auto waiting = [&] {
-            return (status->Status == bsDone && status->CardStatus != expectedStatus) || status->Status == bsNotFound;
-        };
-        for (int query = 0; query < 10 && waiting(); ++query) {
-            AppendBdoLogLine(QStringLiteral("GET KPO STATUS RETRY: ") + card->bdo_id + QStringLiteral(" EXPECTED ") +
-                             BdoKpoStatusCaption(expectedStatus) + QStringLiteral(" GET ") +
-                             BdoKpoStatusCaption(status->CardStatus));
-            status = FetchKpoStatus(statusParam, token);
-        }
-        if (status->Status != bsDone || status->CardStatus != expectedStatus) {
-            AppendBdoLogLine(QStringLiteral("KPO REFRESH STATUS MISMATCH: ") + BdoKpoStatusCaption(status->CardStatus) +
-                             QStringLiteral(" EXPECTED:") + BdoKpoStatusCaption(expectedStatus));
-            return false;
-        }
-        detailsStatus = expectedStatus;
-    }
-    const auto details = FetchKpoDetails(TKpoParam{card->bdo_id, card->role, detailsStatus}, token);
-    if (details->Status != bsDone || !details->Card) {
-        AppendBdoLogLine(QStringLiteral("KPO REFRESH UPDATE ERROR ") + details->Message);
-        return false;
-    }
-    details->Card->revisionNumber = QStringLiteral("0");
-    TBdoKpoPtr fromBdo;
-    try {
-        fromBdo = BdoKpoFromDto(*details->Card);
-    } catch (const EConvertError &error) {
-        AppendBdoLogLine(QStringLiteral("KPO REFRESH UPDATE ERROR ") + error.Message());
-        return false;
-    }
-    fromBdo->role = card->role;
-    fromBdo->last_modification_time = card->last_modification_time;
-    CopyBdoKpoFields(*card, *fromBdo);
-    // The step's own date stands for the change until a synchronisation
-    // brings BDO's modification time.
-    switch (expectedStatus) {
-    case ksApproved:
-        card->last_modification_time = card->approved_date;
-        break;
-    case ksWithdrawn:
-        card->last_modification_time = card->withdrowal_date;
-        break;
-    case ksTransportConfirmed:
-    case ksReceiveConfirmed:
-        card->last_modification_time = card->accepted_date;
-        break;
-    case ksConfirmationGenerated:
-        card->last_modification_time = card->confirmation_date;
-        break;
-    case ksRejected:
-        card->last_modification_time = card->rejection_date;
-        break;
-    default:
-        break;
-    }
-    ResolveKpoPartiesWithToken(*card, token);
-    ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
-    return true;
+    TBdoCardRefresh<TBdoKpo, TBdoKpoDTO> refresh;
+    refresh.kind = QStringLiteral("KPO");
+    refresh.fetchStatus = [&] { return FetchKpoStatus(TKpoParam{card->bdo_id, card->role, 0}, token); };
+    refresh.fetchDetails = [&](int status, QString &failure) {
+        const auto details = FetchKpoDetails(TKpoParam{card->bdo_id, card->role, status}, token);
+        failure = details->Message;
+        return details->Status == bsDone ? details->Card : nullptr;
+    };
+    refresh.convert = BdoKpoFromDto;
+    refresh.copy = CopyBdoKpoFields;
+    refresh.store = [&](TBdoKpo &) {
+        ResolveKpoPartiesWithToken(*card, token);
+        ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card);
+    };
+    return RefreshBdoCard(*card, expectedStatus, refresh);
 }

@@ -84,8 +84,6 @@ public:
     // BDO and stored when missing; an id neither knows leaves its link empty.
     void ResolveKpoParties(TBdoKpo &card);
     void ResolveKpoPartiesWithToken(TBdoKpo &card, const QString &token);
-    TBdoCompanyPtr FindOrFetchBdoCompany(const QString &companyId, const QString &token);
-    TBdoDepartmentPtr FindOrFetchBdoEup(const QString &eupId, const QString &token);
 
     // synchronisation
     using TKpoSearchItems = std::vector<std::shared_ptr<TBdoKpoSearchDTO>>;
@@ -109,10 +107,6 @@ public:
     // A token BDO refuses on the way is renewed in `token`.
     int FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                TKpoDetailsList &details);
-    // The details under the item's status; a card BDO no longer shows under
-    // it is asked for under its current status (twice at most).
-    std::unique_ptr<TBdoKpoResponse> FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,
-                                                           const QString &token);
     TBdoKpoList KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param);
     void StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam &param, TKpoSearchResult &result,
                              const QString &token);

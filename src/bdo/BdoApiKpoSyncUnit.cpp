@@ -20,7 +20,6 @@
 #include "ProgramUtils.h"
 
 #include <QSet>
-#include <cmath>
 
 namespace {
 
@@ -98,12 +97,6 @@ struct TKpoSyncBatch
     }
 };
 
-// Masses are kept to 4 decimals; a stored mass read back is no exact double.
-bool KpoSyncSameMass(double a, double b)
-{
-    return std::fabs(a - b) < 0.00005;
-}
-
 } // namespace
 
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
@@ -169,22 +162,6 @@ int TBdoApiKpoBF::CountDuplicateKpoIds(const TKpoSearchItems &items)
     return CountDuplicateSyncItems(items, QStringLiteral("KPO search duplicated value "));
 }
 
-std::unique_ptr<TBdoKpoResponse> TBdoApiKpoBF::FetchKpoDetailsOfItem(const TBdoKpoSearchDTO &item, int role,
-                                                                     const QString &token)
-{
-    TKpoParam query = KpoSyncDetailsQuery(item, role);
-    std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetails(query, token);
-    // The card moved on since the search: its details are under its new status.
-    for (int again = 0; again < 2 && response->Status == bsNotFound; ++again) {
-        const std::unique_ptr<TBdoKpoStatusResponse> status = FetchKpoStatus(query, token);
-        if (status->Status != bsDone)
-            break;
-        query.Status = status->CardStatus;
-        response = FetchKpoDetails(query, token);
-    }
-    return response;
-}
-
 int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearchParam &param, QString &token,
                                          TKpoDetailsList &details)
 {
@@ -200,42 +177,24 @@ int TBdoApiKpoBF::FetchChangedKpoDetails(const TKpoSearchItems &items, TKpoSearc
     return FetchChangedSyncDetails<TBdoKpoSearchDTO, TBdoKpoDTO>(
         param, kKpoSyncKind, items, stamps,
         [&](const TBdoKpoSearchDTO &item) {
-            TSyncDetail<TBdoKpoDTO> detail;
-            std::unique_ptr<TBdoKpoResponse> response = FetchKpoDetailsOfItem(item, role, token);
-            if (response->Status == bsUnauthorised &&
-                RenewSyncToken(token, [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); }))
-                response = FetchKpoDetailsOfItem(item, role, token);
-            if (response->Status == bsDone && response->Card)
-                detail.card = response->Card;
-            else
-                detail.message = response->Message;
-            return detail;
+            return FetchSyncDetailFollowingStatus(
+                KpoSyncDetailsQuery(item, role), token,
+                [](const QString &rejected) { return BdoAuthBFInstance().RenewToken(rejected); },
+                [&](const TKpoParam &query, const QString &with) { return FetchKpoDetails(query, with); },
+                [&](const TKpoParam &query, const QString &with) { return FetchKpoStatus(query, with); });
         },
         details, ahead);
 }
 
 TBdoKpoList TBdoApiKpoBF::KpoBeansFromDetails(const TKpoDetailsList &details, TKpoSearchParam &param)
 {
-    TBdoKpoList beans;
-    beans.reserve(details.size());
     // Carrier cards are held company-wide, without a department.
     const TDepartmentPtr department = param.Role == 1 ? nullptr : KpoSyncDepartment(param);
-    for (const std::shared_ptr<TBdoKpoDTO> &dto : details) {
-        if (SyncCancelled(param))
-            break;
-        TBdoKpoPtr bean;
-        try {
-            bean = BdoKpoFromDto(*dto);
-        } catch (const EConvertError &error) {
-            param.Log << SyncDetailErrorText(kKpoSyncKind, dto->cardNumber, error.Message());
-            continue;
-        }
-        bean->role = param.Role;
-        bean->company = WorkingContext().CurrentCompany;
-        bean->department = department;
-        beans.push_back(bean);
-    }
-    return beans;
+    return SyncBeansFromDetails<TBdoKpo>(param, kKpoSyncKind, details, BdoKpoFromDto, [&](TBdoKpo &bean) {
+        bean.role = param.Role;
+        bean.company = WorkingContext().CurrentCompany;
+        bean.department = department;
+    });
 }
 
 void TBdoApiKpoBF::StoreSyncedKpoCards(const TBdoKpoList &beans, TKpoSearchParam &param, TKpoSearchResult &result,
@@ -305,7 +264,7 @@ bool TBdoApiKpoBF::SameKpoContent(const TBdoKpo &local, const TBdoKpo &bean)
     return local.bdo_id == bean.bdo_id && local.carrier_company_id == bean.carrier_company_id &&
            local.receiver_company_id == bean.receiver_company_id && local.receiver_eup_id == bean.receiver_eup_id &&
            IdOf(local.wastecode) == IdOf(bean.wastecode) && local.car_number == bean.car_number &&
-           KpoSyncSameMass(local.mass, bean.mass) && SameSyncTime(local.planned_date, bean.planned_date) &&
+           SameSyncMass(local.mass, bean.mass) && SameSyncTime(local.planned_date, bean.planned_date) &&
            IdOf(local.recycling_method) == IdOf(bean.recycling_method) &&
            IdOf(local.disposal_method) == IdOf(bean.disposal_method) &&
            local.certificate_number == bean.certificate_number &&

@@ -2,6 +2,7 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
+#include "BdoCardActions.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BeansBdo.h"
@@ -12,19 +13,9 @@
 
 namespace {
 
-// How a status action is sent: its resends after a time-out, and the status
-// that shows the action done in BDO when a refusal (HTTP 403) may only mean
-// that the reply to an earlier send was lost.
-struct TKpokSendRule
-{
-    int resends = 0;
-    int doneStatus = 0; // 0: a refusal is a refusal
-    bool recheckOnlyAfterResend = false;
-};
-
 // A create is never resent: a lost reply would leave a second card in BDO.
-constexpr TKpokSendRule kKpokCreateRule{0};
-constexpr TKpokSendRule kKpokUpdateRule{3};
+constexpr TBdoSendRule kKpokCreateRule{0};
+constexpr TBdoSendRule kKpokUpdateRule{3};
 
 // Which texts an action's failures get.
 enum class TKpokActionKind { Plan, Update, Status };
@@ -78,26 +69,6 @@ TActionResult KpokActionResult(TKpokActionKind kind, const TBdoResponse &respons
     return result;
 }
 
-// The date of the step that leads to the status; null for the others.
-QDateTime KpokStatusDate(const TBdoKpok &card, int status)
-{
-    switch (status) {
-    case ksApproved:
-        return card.approved_date;
-    case ksWithdrawn:
-        return card.withdrowal_date;
-    case ksTransportConfirmed:
-    case ksReceiveConfirmed:
-        return card.accepted_date;
-    case ksConfirmationGenerated:
-        return card.confirmation_date;
-    case ksRejected:
-        return card.rejection_date;
-    default:
-        return {};
-    }
-}
-
 TBdoKpokBF &KpokMirror()
 {
     return *ServiceInstance<TBdoKpokBF>();
@@ -137,46 +108,28 @@ TBdoApiSearchBF &TBdoApiKpokBF::SearchService() const
 
 namespace {
 
-// Sends with the card's token: again after a time-out up to the rule's
-// resends, once more with a new token after BDO refused the token, and a
-// refusal turned into success when BDO shows the card in the action's status.
+// Sends with the card's token (TBdoSendRule); a refusal turns into success
+// when BDO's printing page of the card's mode shows the action's status.
 template <typename Send>
 TBdoResponse SendKpokAction(TBdoApiKpokBF &facade, const QString &firstToken, const TBdoKpok &card,
-                            const TKpokSendRule &rule, Send &&send)
+                            const TBdoSendRule &rule, Send &&send)
 {
     if (firstToken.isEmpty())
         return TBdoApiKpokBF::NoTokenResponse();
     QString token = firstToken;
-    const auto sendOnce = [&] {
-        TBdoResponse response = send(token);
-        if (response.Status == bsUnauthorised && facade.RenewToken) {
-            const QString renewed = facade.RenewToken(token);
-            if (!renewed.isEmpty()) {
-                token = renewed;
-                response = send(token);
-            }
-        }
-        return response;
-    };
-    TBdoResponse response = sendOnce();
-    int resent = 0;
-    for (; resent < rule.resends && response.Status == bsTimeOut; ++resent)
-        response = sendOnce();
-    if (response.Status == bsForbidden && rule.doneStatus != 0 && (resent > 0 || !rule.recheckOnlyAfterResend)) {
+    return SendBdoAction(rule, token, send, facade.RenewToken, [&](const QString &used) {
         TKpokParam param;
         param.KpokId = card.bdo_id;
         param.Mode = card.mode;
         param.CompanyType = card.role;
         param.Status = rule.doneStatus;
-        const auto status = facade.FetchKpokStatus(param, token);
-        if (status->Status == bsDone && status->CardStatus == rule.doneStatus) {
-            AppendBdoLogLine(QStringLiteral("KPOK ACTION DONE IN BDO: ") + card.bdo_id + QLatin1Char(' ') +
-                             BdoKpoStatusCaption(rule.doneStatus));
-            response.Status = bsDone;
-            response.Message.clear();
-        }
-    }
-    return response;
+        const auto status = facade.FetchKpokStatus(param, used);
+        if (status->Status != bsDone || status->CardStatus != rule.doneStatus)
+            return false;
+        AppendBdoLogLine(QStringLiteral("KPOK ACTION DONE IN BDO: ") + card.bdo_id + QLatin1Char(' ') +
+                         BdoKpoStatusCaption(rule.doneStatus));
+        return true;
+    });
 }
 
 } // namespace
@@ -394,67 +347,34 @@ bool TBdoApiKpokBF::RefreshBdoKpokAfterApiRequest(const TBdoKpokPtr &card, int e
     param.Mode = card->mode;
     param.CompanyType = card->role;
     param.Status = card->status;
-    if (expectedStatus != 0) {
-        // BDO may show the new status a moment after it answered the action.
-        auto status = FetchKpokStatus(param, token);
-        for (int retry = 0; retry < 10 && ((status->Status == bsDone && status->CardStatus != expectedStatus) ||
-                                           status->Status == bsNotFound);
-             ++retry) {
-            AppendBdoLogLine(QStringLiteral("GET KPOK STATUS RETRY: ") + card->bdo_id + QStringLiteral(" EXPECTED ") +
-                             BdoKpoStatusCaption(expectedStatus) + QStringLiteral(" GET ") +
-                             BdoKpoStatusCaption(status->CardStatus));
-            status = FetchKpokStatus(param, token);
-        }
-        if (status->Status != bsDone || status->CardStatus != expectedStatus) {
-            AppendBdoLogLine(QStringLiteral("KPO REFRESH STATUS MISMATCH: ") + BdoKpoStatusCaption(status->CardStatus) +
-                             QStringLiteral(" EXPECTED:") + BdoKpoStatusCaption(expectedStatus));
-            return false;
-        }
-        param.Status = expectedStatus;
-    }
-    const auto details = FetchKpokDetails(param, token);
-    if (details->Status != bsDone) {
-        AppendBdoLogLine(QStringLiteral("KPOK REFRESH UPDATE ERROR ") + details->Message);
-        return false;
-    }
-    TBdoKpokPtr fromBdo;
-    try {
-        details->Card->revisionNumber = QStringLiteral("0");
-        fromBdo = BdoKpokFromDto(*details->Card);
-    } catch (const EConvertError &error) {
-        // The action is done in BDO; the next synchronisation brings the card.
-        AppendBdoLogLine(QStringLiteral("KPOK REFRESH UPDATE ERROR ") + error.Message());
-        return false;
-    }
-    fromBdo->role = card->role;
-    fromBdo->last_modification_time = card->last_modification_time;
-    CopyBdoKpokFields(*card, *fromBdo);
-    if (expectedStatus != 0) {
-        const QDateTime stepDate = KpokStatusDate(*card, expectedStatus);
-        if (stepDate.isValid())
-            card->last_modification_time = stepDate;
-    }
-    ResolveBdoParties(*card, token);
-    KpokMirror().StoreBdoKpok(card);
-    return true;
+    TBdoCardRefresh<TBdoKpok, TBdoKpokDTO> refresh;
+    refresh.kind = QStringLiteral("KPOK");
+    refresh.fetchStatus = [&] { return FetchKpokStatus(param, token); };
+    refresh.fetchDetails = [&](int status, QString &failure) {
+        param.Status = status;
+        const auto details = FetchKpokDetails(param, token);
+        failure = details->Message;
+        return details->Status == bsDone ? details->Card : nullptr;
+    };
+    refresh.convert = BdoKpokFromDto;
+    refresh.copy = CopyBdoKpokFields;
+    refresh.store = [&](TBdoKpok &) {
+        ResolveBdoParties(*card, token);
+        KpokMirror().StoreBdoKpok(card);
+    };
+    return RefreshBdoCard(*card, expectedStatus, refresh);
 }
 
 // ================================================================ reads
 
 std::unique_ptr<TBdoKpokResponse> TBdoApiKpokBF::FetchKpokDetails(const TKpokParam &param, const QString &token)
 {
-    auto response = m_rest->GetCardDetails(param, token);
-    for (int i = 0; i < 5 && response->Status == bsTimeOut; ++i)
-        response = m_rest->GetCardDetails(param, token);
-    return response;
+    return ResendBdoRead<TBdoKpokResponse>(5, [&] { return m_rest->GetCardDetails(param, token); });
 }
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoApiKpokBF::FetchKpokStatus(const TKpokParam &param, const QString &token)
 {
-    auto response = m_rest->GetCardStatus(param, token);
-    for (int i = 0; i < 5 && response->Status == bsTimeOut; ++i)
-        response = m_rest->GetCardStatus(param, token);
-    return response;
+    return ResendBdoRead<TBdoKpoStatusResponse>(5, [&] { return m_rest->GetCardStatus(param, token); });
 }
 
 // ================================================================ copies and parties
@@ -507,44 +427,7 @@ void TBdoApiKpokBF::CopyBdoKpokFields(TBdoKpok &card, const TBdoKpok &fromBdo)
 
 void TBdoApiKpokBF::ResolveBdoParties(TBdoKpok &card, const QString &token)
 {
-    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
-    const auto company = [&](const QString &companyId) -> TBdoCompanyPtr {
-        if (companyId.isEmpty())
-            return nullptr;
-        if (TBdoCompanyPtr found = mirrors.FindBdoCompanyByBdoId(companyId))
-            return found;
-        try {
-            TBdoCompanyPtr fetched = SearchService().FetchCompany(companyId, token);
-            if (fetched)
-                mirrors.StoreBdoCompany(fetched);
-            return fetched;
-        } catch (const EBdoRequestError &error) {
-            // Left unlinked; the next synchronisation links it.
-            AppendBdoLogLine(QStringLiteral("KPOK PARTY NOT RESOLVED: ") + companyId + QLatin1Char(' ') +
-                             error.Message());
-            return nullptr;
-        }
-    };
-    const auto place = [&](const QString &eupId) -> TBdoDepartmentPtr {
-        if (eupId.isEmpty())
-            return nullptr;
-        if (TBdoDepartmentPtr found = mirrors.FindBdoDepartmentByEupId(eupId))
-            return found;
-        try {
-            TBdoDepartmentPtr fetched = SearchService().FetchEup(eupId, token);
-            if (fetched)
-                mirrors.StoreBdoDepartment(fetched);
-            return fetched;
-        } catch (const EBdoRequestError &error) {
-            AppendBdoLogLine(QStringLiteral("KPOK PARTY NOT RESOLVED: ") + eupId + QLatin1Char(' ') + error.Message());
-            return nullptr;
-        }
-    };
-    card.sender_bdo_company = company(card.sender_company_id);
-    card.carrier_bdo_company = company(card.carrier_company_id);
-    card.receiver_bdo_company = company(card.receiver_company_id);
-    card.sender_bdo_eup = place(card.sender_eup_id);
-    card.receiver_bdo_eup = place(card.receiver_eup_id);
+    ResolveBdoCardParties(card, token, SearchService(), QStringLiteral("KPOK"));
 }
 
 void TBdoApiKpokBF::ResolveKpokParties(TBdoKpok &card)

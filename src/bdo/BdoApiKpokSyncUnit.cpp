@@ -18,7 +18,6 @@
 #include "DataUnit.h"
 
 #include <QDate>
-#include <cmath>
 
 namespace {
 
@@ -39,12 +38,6 @@ TKpoMirrorSearch KpokMirrorSearchOf(const TKpokSearchParam &param)
 int KpokWasteCodeId(const TBdoKpok &card)
 {
     return card.wastecode ? card.wastecode->Id : 0;
-}
-
-// BDO's masses have at most 4 decimals; a stored mass read back is no exact double.
-bool KpokSameMass(double a, double b)
-{
-    return std::fabs(a - b) < 0.00005;
 }
 
 } // namespace
@@ -162,24 +155,10 @@ int TBdoApiKpokBF::FetchChangedKpokDetails(TKpokSearchParam &param, QString &tok
     return FetchChangedSyncDetails<TBdoKpokSearchDTO, TBdoKpokDTO>(
         param, kKpokSyncKind, items, index,
         [&](const TBdoKpokSearchDTO &item) {
-            TKpokParam card = detailsQuery(item);
-            auto response = FetchKpokDetails(card, token);
-            if (response->Status == bsUnauthorised && RenewSyncToken(token, RenewToken))
-                response = FetchKpokDetails(card, token);
-            // The card changed its status since the search: read it as it is now.
-            if (response->Status == bsNotFound) {
-                const auto status = FetchKpokStatus(card, token);
-                if (status->Status == bsDone) {
-                    card.Status = status->CardStatus;
-                    response = FetchKpokDetails(card, token);
-                }
-            }
-            TSyncDetail<TBdoKpokDTO> detail;
-            if (response->Status == bsDone && response->Card)
-                detail.card = response->Card;
-            else
-                detail.message = response->Message;
-            return detail;
+            return FetchSyncDetailFollowingStatus(
+                detailsQuery(item), token, RenewToken,
+                [&](const TKpokParam &card, const QString &with) { return FetchKpokDetails(card, with); },
+                [&](const TKpokParam &card, const QString &with) { return FetchKpokStatus(card, with); });
         },
         details, ahead);
 }
@@ -191,24 +170,12 @@ TBdoKpokList TBdoApiKpokBF::KpokBeansFromDetails(TKpokSearchParam &param, const 
     // A sender's receive card and every carrier's card are the company's.
     const bool ownDepartment = param.Role != 1 && (param.Mode == 1 || param.Role == 2);
     const TDepartmentPtr department = param.Department ? param.Department : WorkingContext().CurrentDepartment;
-    TBdoKpokList beans;
-    for (const auto &detail : details) {
-        if (SyncCancelled(param))
-            break;
-        TBdoKpokPtr bean;
-        try {
-            bean = BdoKpokFromDto(*detail);
-        } catch (const EConvertError &error) {
-            param.Log << SyncDetailErrorText(kKpokSyncKind, detail->cardNumber, error.Message());
-            continue;
-        }
-        bean->role = param.Role;
-        bean->mode = param.Mode;
-        bean->company = WorkingContext().CurrentCompany;
-        bean->department = ownDepartment ? department : nullptr;
-        beans.push_back(bean);
-    }
-    return beans;
+    return SyncBeansFromDetails<TBdoKpok>(param, kKpokSyncKind, details, BdoKpokFromDto, [&](TBdoKpok &bean) {
+        bean.role = param.Role;
+        bean.mode = param.Mode;
+        bean.company = WorkingContext().CurrentCompany;
+        bean.department = ownDepartment ? department : nullptr;
+    });
 }
 
 void TBdoApiKpokBF::StoreSyncedKpokCards(TKpokSearchParam &param, const QString &token, const TBdoKpokList &beans,
@@ -260,7 +227,7 @@ bool TBdoApiKpokBF::SameKpokContent(const TBdoKpok &local, const TBdoKpok &fromB
     return local.bdo_id == fromBdo.bdo_id && local.carrier_company_id == fromBdo.carrier_company_id &&
            local.receiver_company_id == fromBdo.receiver_company_id &&
            local.receiver_eup_id == fromBdo.receiver_eup_id && KpokWasteCodeId(local) == KpokWasteCodeId(fromBdo) &&
-           local.car_number == fromBdo.car_number && KpokSameMass(local.mass, fromBdo.mass) &&
+           local.car_number == fromBdo.car_number && SameSyncMass(local.mass, fromBdo.mass) &&
            local.planned_date == fromBdo.planned_date &&
            local.additional_info.text() == fromBdo.additional_info.text() && local.is_ex == fromBdo.is_ex &&
            local.ex_description == fromBdo.ex_description &&

@@ -4,8 +4,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // ================================================================ values written for BDO
 
@@ -33,6 +36,11 @@ QString DateTimeToMinute(const QDateTime &value)
 QString FormatBdoUtcDateTime(const QDateTime &value)
 {
     return DateTimeToMinute(value) + QStringLiteral(":00.000Z");
+}
+
+QString FormatBdoUtcDate(const QDate &day)
+{
+    return FormatBdoUtcDateTime(QDateTime(day, QTime(0, 0)));
 }
 
 QString BdoUtcDateTimeOrNull(const QDateTime &value)
@@ -140,12 +148,56 @@ QList<int> DatePieces(const QString &text, int needed)
     return numbers;
 }
 
+// The whole number of `count` digits at `at`, or -1.
+int DigitsAt(const QString &text, qsizetype at, int count)
+{
+    int number = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// BDO's usual "yyyy-mm-dd" and "yyyy-mm-ddThh:mm:ss" read at once, the first
+// `pieces` (3 or 6) numbers. Anything else, also a piece that goes on where
+// the general reading would not split it, is left to that reading: nothing.
+std::optional<std::array<int, 6>> PlainDatePieces(const QString &text, int pieces)
+{
+    static const char pattern[] = "dddd-dd-ddTdd:dd:dd";
+    const qsizetype length = pieces == 3 ? 10 : 19;
+    if (text.size() < length)
+        return std::nullopt;
+    for (qsizetype i = 0; i < length; ++i)
+        if (pattern[i] != 'd' && text.at(i) != QLatin1Char(pattern[i]))
+            return std::nullopt;
+    if (text.size() > length && !QStringView(u"T-:.Z").contains(text.at(length)))
+        return std::nullopt;
+    static const std::pair<int, int> places[] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
+    std::array<int, 6> numbers{};
+    for (int piece = 0; piece < pieces; ++piece) {
+        numbers[size_t(piece)] = DigitsAt(text, places[piece].first, places[piece].second);
+        if (numbers[size_t(piece)] < 0)
+            return std::nullopt;
+    }
+    return numbers;
+}
+
 } // namespace
 
 QDateTime ParseBdoDateTime(const QString &text)
 {
     if (text.isEmpty())
         return {};
+    if (const auto plain = PlainDatePieces(text, 6)) {
+        const std::array<int, 6> &p = *plain;
+        const QDate date(p[0], p[1], p[2]);
+        const QTime time(p[3], p[4], p[5]);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
     const QList<int> p = DatePieces(text, 6);
     const QDate date(p[0], p[1], p[2]);
     const QTime time(p[3], p[4], p[5]);
@@ -158,6 +210,11 @@ QDateTime ParseBdoDate(const QString &text)
 {
     if (text.isEmpty())
         return {};
+    if (const auto plain = PlainDatePieces(text, 3)) {
+        const QDate date((*plain)[0], (*plain)[1], (*plain)[2]);
+        if (date.isValid())
+            return QDateTime(date, QTime(0, 0));
+    }
     const QList<int> p = DatePieces(text, 3);
     const QDate date(p[0], p[1], p[2]);
     if (!date.isValid())
@@ -180,6 +237,61 @@ QString LfToCrLf(const QString &text)
 QString BdoReplyText(const QString &text)
 {
     return text;
+}
+
+namespace {
+
+// Made once: a locale costs more to make than most numbers to write.
+const QLocale &PolishNumbers()
+{
+    static const QLocale polish = [] {
+        QLocale locale(QLocale::Polish, QLocale::Poland);
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale;
+    }();
+    return polish;
+}
+
+} // namespace
+
+// Most numbers of a reply are written in their shortest form, which says the
+// same when it has no more than 15 digits; the locale's own writing is kept
+// for the others.
+QString BdoNumberText(double value)
+{
+    if (value >= 0 && value < 1e15) {
+        char shortest[32];
+        const auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+        int digits = 0;
+        bool plain = written.ec == std::errc();
+        for (const char *c = shortest; plain && c != written.ptr; ++c) {
+            if (*c >= '0' && *c <= '9')
+                ++digits;
+            else if (*c != '.')
+                plain = false;
+        }
+        if (plain && digits <= 15) {
+            QString text = QString::fromLatin1(shortest, written.ptr - shortest);
+            return text.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+    }
+    return PolishNumbers().toString(value, 'g', 15);
+}
+
+bool ReadBdoDecimal(QStringView text, double &value)
+{
+    // Qt's reading of a number costs more than the rest of a member's.
+    char digits[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof digits))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c > 127)
+            return false;
+        digits[i] = char(c);
+    }
+    const auto read = std::from_chars(digits, digits + text.size(), value);
+    return read.ec == std::errc() && read.ptr == digits + text.size();
 }
 
 namespace {
@@ -217,20 +329,23 @@ QJsonDocument ParseReply(const QString &reply)
     const QByteArray bytes = reply.toUtf8();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError)
-        return document;
-    // The parser's own text (English) helps the help desk, not the user.
-    AppendBdoLogLine(QStringLiteral("BDO reply not read: %1 at %2 of %3 bytes")
-                         .arg(error.errorString())
-                         .arg(error.offset)
-                         .arg(bytes.size()));
-    throw EBdoReplyError(ReplyWasCut(bytes)
+    if (error.error != QJsonParseError::NoError)
+        RefuseUnreadableBdoReply(bytes, error.errorString(), error.offset);
+    return document;
+}
+
+} // namespace
+
+void RefuseUnreadableBdoReply(const QByteArray &reply, const QString &readerError, qsizetype offset)
+{
+    // The reader's own text (English) helps the help desk, not the user.
+    AppendBdoLogLine(
+        QStringLiteral("BDO reply not read: %1 at %2 of %3 bytes").arg(readerError).arg(offset).arg(reply.size()));
+    throw EBdoReplyError(ReplyWasCut(reply)
                              ? QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")
                              : QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem "
                                               "JSON."));
 }
-
-} // namespace
 
 QJsonObject BdoJsonObject(const QString &reply)
 {
@@ -255,11 +370,8 @@ QString BdoJsonValueText(const QJsonValue &value)
         return value.toString();
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QJsonValue::Double: {
-        QLocale polish(QLocale::Polish, QLocale::Poland);
-        polish.setNumberOptions(QLocale::OmitGroupSeparator);
-        return polish.toString(value.toDouble(), 'g', 15);
-    }
+    case QJsonValue::Double:
+        return BdoNumberText(value.toDouble());
     default:
         return {};
     }
@@ -267,7 +379,7 @@ QString BdoJsonValueText(const QJsonValue &value)
 
 namespace {
 
-QJsonValue Member(const QJsonObject &object, const QString &key)
+template <typename Key> QJsonValue Member(const QJsonObject &object, Key key)
 {
     const auto it = object.constFind(key);
     if (it == object.constEnd())
@@ -281,6 +393,62 @@ QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf)
 {
     const QString text = BdoJsonValueText(Member(object, key));
     return lf ? LfToCrLf(text) : text;
+}
+
+QString BdoJsonText(const QJsonObject &object, QLatin1StringView key, bool lf)
+{
+    const QString text = BdoJsonValueText(Member(object, key));
+    return lf ? LfToCrLf(text) : text;
+}
+
+void ThrowMissingBdoMember(const char *key)
+{
+    throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"%1\".").arg(QLatin1String(key)));
+}
+
+int BdoWholeNumber(const QString &text, const char *key)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
+                                .arg(QLatin1String(key), text));
+    return number;
+}
+
+double BdoMass(const QString &text, const char *key)
+{
+    // Digits with one decimal comma or point between them: read at once.
+    qsizetype separator = -1;
+    bool digits = !text.isEmpty();
+    for (qsizetype i = 0; i < text.size() && digits; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if ((c == u',' || c == u'.') && separator < 0 && i > 0)
+            separator = i;
+        else if (c < u'0' || c > u'9')
+            digits = false;
+    }
+    double mass = 0;
+    bool ok = false;
+    if (digits && separator != text.size() - 1) {
+        QString plain = text;
+        if (separator >= 0)
+            plain[separator] = QLatin1Char('.');
+        ok = ReadBdoDecimal(plain, mass);
+    }
+    if (!ok) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            return 0;
+        mass = PolishNumbers().toDouble(trimmed, &ok);
+        if (!ok)
+            mass = QLocale::c().toDouble(trimmed, &ok);
+        if (!ok || !std::isfinite(mass) || mass < 0)
+            throw EConvertError(
+                QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą (\"%2\").")
+                    .arg(QLatin1String(key), text));
+    }
+    return mass == 0 ? 0 : mass;
 }
 
 int BdoJsonInteger(const QJsonObject &object, const QString &key)
@@ -332,6 +500,33 @@ TBdoAccessToken BdoAccessTokenFromJson(const QJsonObject &object)
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"expiresIn\" nie jest liczbą sekund."));
     token.expiresIn = int(seconds);
     return token;
+}
+
+void ReadBdoPaging(const TBdoJsonNode &source, IPageDTO &page)
+{
+    const auto integer = [&](const char *key) {
+        const TBdoJsonNode value = source.Member(QLatin1StringView(key));
+        if (value.IsUndefined())
+            ThrowMissingBdoMember(key);
+        bool ok = value.Type() == TBdoJsonNode::Null;
+        const int number = value.Integer(ok ? nullptr : &ok);
+        if (!ok)
+            throw EBdoReplyError(
+                QStringLiteral("Nieprawidłowa odpowiedź BDO: pole \"%1\" nie jest liczbą.").arg(QLatin1String(key)));
+        return number;
+    };
+    const auto text = [&](const char *key) {
+        const TBdoJsonNode value = source.Member(QLatin1StringView(key));
+        if (value.IsUndefined())
+            ThrowMissingBdoMember(key);
+        return value.Text();
+    };
+    page.pageSize = integer("pageSize");
+    page.pageNumber = integer("pageNumber");
+    page.totalPagesNumber = integer("totalPagesNumber");
+    page.totalResultNumber = integer("totalResultNumber");
+    page.hasPreviousPage = text("hasPreviousPage");
+    page.hasNextPage = text("hasNextPage");
 }
 
 void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppErrors.h"
+#include "BdoJsonReader.h"
 #include "BdoRestBaseUnit.h"
 #include "BeanBase.h"
 
@@ -23,6 +24,8 @@ bool IsBdoZeroDateTime(const QDateTime &value);
 
 // "yyyy-mm-ddThh:nn:00.000Z": seconds dropped, local time with the letter Z.
 QString FormatBdoUtcDateTime(const QDateTime &value);
+// A day in that form, at midnight; an invalid day is the zero date-time.
+QString FormatBdoUtcDate(const QDate &day);
 // null for no date, else the UTC form in double quotes.
 QString BdoUtcDateTimeOrNull(const QDateTime &value);
 // "yyyy-mm-ddThh:nn:00", compared as text with BDO's modification times.
@@ -56,12 +59,23 @@ QString BdoReplyText(const QString &text);
 // The reply as a JSON object or list; throws EBdoReplyError.
 QJsonObject BdoJsonObject(const QString &reply);
 QJsonArray BdoJsonArray(const QString &reply);
+// A reply a JSON reader refused: the reader's own words (`readerError`, at
+// byte `offset`) go to the BDO log, where they help the help desk; the
+// EBdoReplyError thrown tells the user whether the reply was cut on its way
+// or is no JSON at all.
+[[noreturn]] void RefuseUnreadableBdoReply(const QByteArray &reply, const QString &readerError, qsizetype offset);
 // A value as the transfer objects hold it: strings as they are, null as the
 // empty text, numbers in the Polish form, booleans as "True" or "False".
 QString BdoJsonValueText(const QJsonValue &value);
+// A number in that Polish form: general, up to 15 significant digits.
+QString BdoNumberText(double value);
+// A number written with a decimal point, as JSON writes it; false for a
+// text that is no such number.
+bool ReadBdoDecimal(QStringView text, double &value);
 // The member as text; a missing member throws EBdoReplyError. With lf set
 // line feeds become CR LF.
 QString BdoJsonText(const QJsonObject &object, const QString &key, bool lf = false);
+QString BdoJsonText(const QJsonObject &object, QLatin1StringView key, bool lf = false);
 // The member as a whole number (paging members).
 int BdoJsonInteger(const QJsonObject &object, const QString &key);
 
@@ -79,8 +93,31 @@ template <typename T, std::size_t N>
 void ReadBdoJsonMembers(const QJsonObject &object, T &target, const TBdoJsonMember<T> (&members)[N])
 {
     for (const TBdoJsonMember<T> &m : members)
-        target.*m.field = BdoJsonText(object, QString::fromLatin1(m.key), m.lf);
+        target.*m.field = BdoJsonText(object, QLatin1StringView(m.key), m.lf);
 }
+
+// The same from a reply read by TBdoJsonNode.
+[[noreturn]] void ThrowMissingBdoMember(const char *key);
+template <typename T, std::size_t N>
+void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMember<T> (&members)[N])
+{
+    bool found = false;
+    for (const TBdoJsonMember<T> &m : members) {
+        const QString text = object.MemberText(QLatin1StringView(m.key), found);
+        if (!found)
+            ThrowMissingBdoMember(m.key);
+        target.*m.field = m.lf ? LfToCrLf(text) : text;
+    }
+}
+
+// A whole number of a reply's member `key`; throws EConvertError.
+int BdoWholeNumber(const QString &text, const char *key);
+// A mass of a reply's member `key`: in the Polish form (a JSON number read as
+// text) or with a decimal point (a text member); an empty or null member is 0.
+// Anything else, and a mass that is no finite number of 0 or more ("NaN",
+// "inf", a negative one), throws EConvertError: stored, it would spoil every
+// sum. -0 is 0.
+double BdoMass(const QString &text, const char *key);
 
 // ================================================================ tokens
 
@@ -127,6 +164,7 @@ public:
 
 // Reads the paging members from `container` (the top level when empty).
 void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container = {});
+void ReadBdoPaging(const TBdoJsonNode &source, IPageDTO &page);
 
 // Reads a page: the items when "items" is a list, then the paging members,
 // both from `container` (the top level when empty), and the sum members from
@@ -145,6 +183,27 @@ void ReadBdoPage(const QJsonObject &reply, TBdoPageDTO<TItem> &page,
     const QJsonObject sums = sumsContainer.isEmpty() ? reply : reply.value(sumsContainer).toObject();
     for (const QString &key : sumKeys)
         page.Sums << BdoJsonText(sums, key);
+}
+
+// The same from a reply read by TBdoJsonNode.
+template <typename TItem>
+void ReadBdoPage(const TBdoJsonNode &reply, TBdoPageDTO<TItem> &page,
+                 std::shared_ptr<TItem> (*readItem)(const TBdoJsonNode &), const QString &container = {},
+                 const QStringList &sumKeys = {}, const QString &sumsContainer = {})
+{
+    const TBdoJsonNode source = container.isEmpty() ? reply : reply.Member(QStringView(container));
+    const std::vector<TBdoJsonNode> items = source.Member(QLatin1StringView("items")).Elements();
+    page.Items.reserve(items.size());
+    for (const TBdoJsonNode &item : items)
+        page.Items.push_back(readItem(item));
+    ReadBdoPaging(source, page);
+    const TBdoJsonNode sums = sumsContainer.isEmpty() ? reply : reply.Member(QStringView(sumsContainer));
+    for (const QString &key : sumKeys) {
+        const TBdoJsonNode sum = sums.Member(QStringView(key));
+        if (sum.IsUndefined())
+            ThrowMissingBdoMember(key.toLatin1().constData());
+        page.Sums << sum.Text();
+    }
 }
 
 // ================================================================ parameters

@@ -8,12 +8,14 @@
 // come in as the item overloads below and as callables.
 
 #include "BdoKpoDTOUnit.h"
+#include "BdoRestBaseUnit.h"
 #include "BeansPlain.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -347,6 +349,13 @@ inline bool SameSyncTime(const QDateTime &a, const QDateTime &b)
     return a.date() == b.date() && a.time() == b.time();
 }
 
+// Two masses are the same to BDO's 4 decimals: a stored mass read back is
+// no exact double.
+inline bool SameSyncMass(double a, double b)
+{
+    return std::fabs(a - b) < 0.00005;
+}
+
 // The card must be read again: BDO's modification time (as a time) or its
 // status differ from the stamp, or the local copy is not complete (version
 // other than 2). An unreadable time counts as changed.
@@ -366,6 +375,36 @@ template <typename Dto> struct TSyncDetail
 // the run goes on with, as the search and the card actions renew theirs.
 // False when no new token could be had.
 bool RenewSyncToken(QString &token, const std::function<QString(const QString &rejected)> &renew);
+
+// The details of a searched card under the status the search gave. A token
+// BDO refuses is renewed in `token` (RenewSyncToken) and the card read again
+// with it; a card BDO no longer shows there (it moved on since the search) is
+// read again under the status BDO shows now, twice at most. `query` is the
+// details request of the item (with its Status); `details` and `status` read
+// it with a token, with their resends.
+template <typename Query, typename Details, typename Status>
+auto FetchSyncDetailFollowingStatus(Query query, QString &token,
+                                    const std::function<QString(const QString &rejected)> &renew,
+                                    const Details &details, const Status &status)
+{
+    using TDto = typename decltype(details(query, token)->Card)::element_type;
+    auto response = details(query, token);
+    if (response->Status == bsUnauthorised && RenewSyncToken(token, renew))
+        response = details(query, token);
+    for (int again = 0; again < 2 && response->Status == bsNotFound; ++again) {
+        const auto now = status(query, token);
+        if (now->Status != bsDone)
+            break;
+        query.Status = now->CardStatus;
+        response = details(query, token);
+    }
+    TSyncDetail<TDto> detail;
+    if (response->Status == bsDone && response->Card)
+        detail.card = response->Card;
+    else
+        detail.message = response->Message;
+    return detail;
+}
 
 // The messages of the detail fetch: a card passed over, and the limit.
 QString SyncDetailErrorText(const QString &kind, const QString &cardNumber, const QString &reason);
@@ -464,6 +503,32 @@ int FetchChangedSyncDetails(TKpoBaseSearchParam &param, const QString &kind,
         ReportSyncProgress(param);
     }
     return failures;
+}
+
+// The beans of the read cards, in order, until cancelled: a card that cannot
+// be converted is passed over with its message in param.Log; `complete`
+// gives each bean what the run knows (role, company, department).
+template <typename Bean, typename Dto>
+std::vector<std::shared_ptr<Bean>>
+SyncBeansFromDetails(TKpoBaseSearchParam &param, const QString &kind, const std::vector<std::shared_ptr<Dto>> &details,
+                     std::shared_ptr<Bean> (*convert)(const Dto &), const std::function<void(Bean &)> &complete)
+{
+    std::vector<std::shared_ptr<Bean>> beans;
+    beans.reserve(details.size());
+    for (const std::shared_ptr<Dto> &dto : details) {
+        if (SyncCancelled(param))
+            break;
+        std::shared_ptr<Bean> bean;
+        try {
+            bean = convert(*dto);
+        } catch (const EConvertError &error) {
+            param.Log << SyncDetailErrorText(kind, dto->cardNumber, error.Message());
+            continue;
+        }
+        complete(*bean);
+        beans.push_back(bean);
+    }
+    return beans;
 }
 
 // The steps of one run that differ between the card kinds, given to RunCardSync.

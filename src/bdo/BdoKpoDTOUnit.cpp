@@ -8,10 +8,9 @@
 #include "ProgramUtils.h"
 #include "ServiceHookUnit.h"
 
+#include <QHash>
 #include <QJsonObject>
-#include <QLocale>
 #include <array>
-#include <cmath>
 
 // ================================================================ card status
 
@@ -281,43 +280,41 @@ std::function<TKpoPlace(const QString &teryt)> &KpoPlaceByTerytHook()
 
 TWasteCodePtr CachedWasteCodeByBdoId(int bdoId)
 {
-    for (const TWasteCodePtr &code : CachedWasteCodeList())
-        if (code && code->bdo_id == bdoId)
-            return code;
-    return nullptr;
+    // The catalogue's places by BDO number (the first of a number), made
+    // again whenever the catalogue is another: a register card's entries
+    // look codes up by the thousand.
+    static struct
+    {
+        const TWasteCodePtr *data = nullptr;
+        size_t size = 0;
+        QHash<int, size_t> places;
+    } index;
+    const TWasteCodeList &codes = CachedWasteCodeList();
+    bool made = false;
+    const auto make = [&] {
+        index.data = codes.data();
+        index.size = codes.size();
+        index.places.clear();
+        for (size_t place = 0; place < codes.size(); ++place)
+            if (codes[place] && !index.places.contains(codes[place]->bdo_id))
+                index.places.insert(codes[place]->bdo_id, place);
+        made = true;
+    };
+    if (index.data != codes.data() || index.size != codes.size())
+        make();
+    for (;;) {
+        const auto place = index.places.constFind(bdoId);
+        if (place != index.places.constEnd() && codes[*place] && codes[*place]->bdo_id == bdoId)
+            return codes[*place];
+        // Not where the index says, or not in it: a code changed in its
+        // place since the index was made. Made again once, the answer holds.
+        if (made)
+            return nullptr;
+        make();
+    }
 }
 
 namespace {
-
-int WholeNumber(const QString &text, const char *key)
-{
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest liczbą całkowitą (\"%2\").")
-                                .arg(QLatin1String(key), text));
-    return number;
-}
-
-// Numbers come in the Polish form (BdoJsonValueText) or, from a text member,
-// with a decimal point; an empty or null member is 0. Anything else, and a
-// mass that is no finite number of 0 or more ("NaN", "inf", a negative one,
-// which the parsers accept), is refused: stored, it would spoil every sum.
-double Mass(const QString &text, const char *key)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    bool ok = false;
-    double mass = QLocale(QLocale::Polish, QLocale::Poland).toDouble(trimmed, &ok);
-    if (!ok)
-        mass = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(mass) || mass < 0)
-        throw EConvertError(QStringLiteral("Nieprawidłowa karta z BDO: pole \"%1\" nie jest poprawną masą (\"%2\").")
-                                .arg(QLatin1String(key), text));
-    // -0 is stored as 0.
-    return mass == 0 ? 0 : mass;
-}
 
 QDateTime DateIf(bool condition, const QString &text)
 {
@@ -331,7 +328,7 @@ QString TextIf(bool condition, const QString &text)
 
 void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
 {
-    const int status = WholeNumber(dto.cardStatusId, "cardStatusId");
+    const int status = BdoWholeNumber(dto.cardStatusId, "cardStatusId");
     card.status = status;
     card.receiver_type = 255;
     card.sender_type = 255;
@@ -353,13 +350,13 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
     card.carrier_company_id = dto.carrierCompanyId;
     card.receiver_company_id = dto.receiverCompanyId;
     card.receiver_eup_id = dto.receiverEupId;
-    card.wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.wasteCodeId, "wasteCodeId"));
+    card.wastecode = CachedWasteCodeByBdoId(BdoWholeNumber(dto.wasteCodeId, "wasteCodeId"));
     if (received)
-        card.corrected_mass = Mass(dto.correctedWasteMass, "correctedWasteMass");
+        card.corrected_mass = BdoMass(dto.correctedWasteMass, "correctedWasteMass");
     card.comment = TextIf(remarked, dto.remarks);
     card.car_number = dto.vehicleRegNumber;
     card.planned_date = ParseBdoDateTime(dto.plannedTransportTime);
-    card.mass = Mass(dto.wasteMass, "wasteMass");
+    card.mass = BdoMass(dto.wasteMass, "wasteMass");
     card.approved_date = DateIf(pastPlanning, dto.cardApprovalTime);
     card.approval_user = TextIf(pastPlanning, dto.approvalUser);
     card.transport_date = DateIf(pastPlanning, dto.realTransportTime);
@@ -373,11 +370,12 @@ void ConvertCommon(const TBdoBaseKpoDTO &dto, TBdoKpoBase &card)
         card.is_revised = ParseBdoBoolean(dto.isRevised);
         card.revised_at = ParseBdoDateTime(dto.revisedAt);
         card.revised_by = dto.revisedBy;
-        card.revised_mass = Mass(dto.revisedWasteMass, "revisedWasteMass");
+        card.revised_mass = BdoMass(dto.revisedWasteMass, "revisedWasteMass");
         if (!dto.revisedWasteCodeId.isEmpty())
-            card.revised_wastecode = CachedWasteCodeByBdoId(WholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));
+            card.revised_wastecode =
+                CachedWasteCodeByBdoId(BdoWholeNumber(dto.revisedWasteCodeId, "revisedWasteCodeId"));
     }
-    card.revision_number = dto.revisionNumber.isEmpty() ? 0 : WholeNumber(dto.revisionNumber, "revisionNumber");
+    card.revision_number = dto.revisionNumber.isEmpty() ? 0 : BdoWholeNumber(dto.revisionNumber, "revisionNumber");
     card.additional_info = dto.additionalInfo;
     card.is_ex = ParseBdoBoolean(dto.wasteCodeExtended);
     if (Among(status, {ksWithdrawn, ksRejected}))

@@ -2,6 +2,7 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiRestDTOUnit.h"
+#include "BdoJsonReader.h"
 #include "ProgramUtils.h"
 
 #include <QJsonValue>
@@ -66,23 +67,41 @@ const QString &BdoReplyBody(const TBdoReply &reply)
     return reply.text;
 }
 
+namespace {
+
+// BDO answers a step it carried out with 204 and no body, and a record it
+// does not show with nothing.
+bool MayComeWithoutBody(TBdoReplyKind kind)
+{
+    return kind == TBdoReplyKind::Step || kind == TBdoReplyKind::Record;
+}
+
+} // namespace
+
 QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind)
 {
     const QString &body = BdoReplyBody(reply);
-    const bool empty = body.trimmed().isEmpty();
-    switch (kind) {
-    case TBdoReplyKind::Step:
-    case TBdoReplyKind::Record:
-        // BDO answers a step it carried out with 204 and no body.
-        if (empty)
-            return QJsonValue(QJsonValue::Undefined);
-        return BdoJsonObject(body);
-    case TBdoReplyKind::Object:
-        return BdoJsonObject(body);
-    case TBdoReplyKind::List:
+    if (MayComeWithoutBody(kind) && body.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    if (kind == TBdoReplyKind::List)
         return BdoJsonArray(body);
+    return BdoJsonObject(body);
+}
+
+TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind)
+{
+    const QString &body = BdoReplyBody(reply);
+    const TBdoJsonNode node = TBdoJsonNode::Parse(body);
+    if (node.IsUndefined()) {
+        if (MayComeWithoutBody(kind))
+            return node;
+        throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych"));
     }
-    return QJsonValue(QJsonValue::Undefined);
+    if (kind == TBdoReplyKind::List ? !node.IsArray() : !node.IsObject())
+        throw EBdoReplyError(kind == TBdoReplyKind::List
+                                 ? QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano listy.")
+                                 : QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu."));
+    return node;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QJsonValue;
+class TBdoJsonNode;
 
 // Codes of a BDO request's result.
 enum TBdoStatus : quint8 {
@@ -18,6 +19,10 @@ enum TBdoStatus : quint8 {
     bsNotFound = 5,     // HTTP 404, or an empty reply where a card was asked for
     bsUnauthorised = 6, // HTTP 401
     bsFailed = 7,       // any other failure, a reply that cannot be read too
+    // Not sent: the entry cannot be given a body BDO would take (an unknown
+    // management type, a recycled entry without its method, ...); the
+    // Message says why.
+    bsNotSent = 8,
 };
 
 // The result of one BDO request; Status holds a TBdoStatus.
@@ -146,6 +151,11 @@ const QString &BdoReplyBody(const TBdoReply &reply);
 // EBdoReplyError (code 7) for a status outside 2xx, a body the kind needs
 // and lacks, a body that is not JSON and a JSON value of another shape.
 QJsonValue BdoReplyJson(const TBdoReply &reply, TBdoReplyKind kind);
+
+// The same rule for the replies read by TBdoJsonNode (the register cards'
+// requests, which read thousands of entries): an undefined node where the
+// kind allows no body.
+TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind);
 
 // "Błąd pobierania danych z BDO:" and the reason of the failed response.
 QString BdoFetchErrorText(const TBdoResponse &response);

@@ -8,26 +8,10 @@
 
 namespace {
 
-const QString kKpo = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo");
-
-QString WasteCodeNumber(const TBdoKpo &card)
-{
-    return card.wastecode ? QString::number(card.wastecode->bdo_id) : QString();
-}
-
-QString IdBody(const QString &kpoId)
-{
-    TBdoJsonWriter body;
-    body.BeginObject().Text(u"kpoId", kpoId).End();
-    return body.Json();
-}
-
-QString CommentBody(const QString &kpoId, const QString &comment)
-{
-    TBdoJsonWriter body;
-    body.BeginObject().Text(u"kpoId", kpoId).Text(u"remarks", comment).End();
-    return body.Json();
-}
+const TBdoRecordKind kKpo{.prefix = QStringLiteral("WasteRegister/WasteTransferCard/v1/Kpo"),
+                          .idMember = QStringLiteral("kpoId"),
+                          .deleteMember = QStringLiteral("kpoId"),
+                          .detailsQuery = QStringLiteral("KpoId")};
 
 // The members from "certificateNumberAndBoxNumbers" to the end, shared by
 // the planned and the approved card.
@@ -60,7 +44,7 @@ QString TBdoRestKpo::PlannedCardBody(const TBdoKpo &card)
     body.Text(u"carrierCompanyId", CarrierCompanyId(card))
         .Text(u"receiverCompanyId", ReceiverCompanyId(card))
         .Text(u"receiverEupId", ReceiverEupId(card))
-        .Text(u"wasteCodeId", WasteCodeNumber(card))
+        .Text(u"wasteCodeId", WasteCodeText(card))
         .Text(u"vehicleRegNumber", card.car_number)
         .Number(u"wasteMass", card.mass)
         .Text(u"plannedTransportTime", FormatBdoUtcDateTime(card.planned_date));
@@ -80,7 +64,7 @@ QString TBdoRestKpo::ApprovedCardBody(const TBdoKpo &card)
     TBdoJsonWriter body;
     body.BeginObject()
         .Text(u"kpoId", card.bdo_id)
-        .Text(u"wasteCodeId", WasteCodeNumber(card))
+        .Text(u"wasteCodeId", WasteCodeText(card))
         .Text(u"vehicleRegNumber", card.car_number)
         .Number(u"wasteMass", card.mass)
         .Text(u"plannedTransportTime", FormatBdoUtcDateTime(card.planned_date))
@@ -93,19 +77,7 @@ QString TBdoRestKpo::ApprovedCardBody(const TBdoKpo &card)
 
 QString TBdoRestKpo::ReviseBody(const TBdoKpo &card)
 {
-    TBdoJsonWriter body;
-    body.BeginObject().Text(u"kpoId", card.bdo_id);
-    // Here BDO takes the waste code as a number.
-    if (card.wastecode)
-        body.Integer(u"wasteCodeId", card.wastecode->bdo_id);
-    else
-        body.Null(u"wasteCodeId");
-    body.Number(u"wasteMass", card.mass)
-        .Boolean(u"wasteCodeExtended", card.is_ex)
-        .Text(u"wasteCodeExtendedDescription", card.ex_description)
-        .Boolean(u"hazardousWasteReclassification", false)
-        .End();
-    return body.Json();
+    return CardReviseBody(kKpo, card);
 }
 
 QString TBdoRestKpo::SearchBody(const TKpoSearchParam &param)
@@ -129,33 +101,33 @@ QString TBdoRestKpo::SearchBody(const TKpoSearchParam &param)
 
 TBdoResponse TBdoRestKpo::CreatePlannedCard(TBdoKpo &card, const QString &token)
 {
-    return SendCardCreate(BdoApiPath({kKpo, u"create/plannedcard"}), PlannedCardBody(card), token,
-                          QStringLiteral("kpoId"), card.bdo_id);
+    return CreateRecord(
+        kKpo, [&] { return PlannedCardBody(card); }, token, card.bdo_id, kKpo.Path(u"create/plannedcard"));
 }
 
 TBdoResponse TBdoRestKpo::UpdatePlannedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"update/plannedcard"}), PlannedCardBody(card), token);
+    return SendCardStep("PUT", kKpo.Path(u"update/plannedcard"), PlannedCardBody(card), token);
 }
 
 TBdoResponse TBdoRestKpo::UpdateApprovedCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"update/approvedcard"}), ApprovedCardBody(card), token);
+    return SendCardStep("PUT", kKpo.Path(u"update/approvedcard"), ApprovedCardBody(card), token);
 }
 
 TBdoResponse TBdoRestKpo::DeleteCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardDelete(BdoApiPath({kKpo, u"delete"}), IdBody(card.bdo_id), token);
+    return DeleteRecord(kKpo, card.bdo_id, token);
 }
 
 TBdoResponse TBdoRestKpo::ApproveCard(const QString &kpoId, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"approve"}), IdBody(kpoId), token);
+    return SendIdStep(kKpo, u"approve", kpoId, token);
 }
 
 TBdoResponse TBdoRestKpo::GenerateConfirmation(const QString &kpoId, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"generateconfirmation"}), IdBody(kpoId), token);
+    return SendIdStep(kKpo, u"generateconfirmation", kpoId, token);
 }
 
 TBdoResponse TBdoRestKpo::CarrierGenerateConfirmation(const QString &kpoId, const QString &vehicleRegNumber,
@@ -168,88 +140,62 @@ TBdoResponse TBdoRestKpo::CarrierGenerateConfirmation(const QString &kpoId, cons
         .Text(u"realTransportTime", realTransport.time().toString(QStringLiteral("HH:mm")))
         .Text(u"realTransportDate", realTransport.date().toString(QStringLiteral("yyyy-MM-dd")))
         .End();
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"carrier/update/approved/generateconfirmation"}), body.Json(), token);
+    return SendCardStep("PUT", kKpo.Path(u"carrier/update/approved/generateconfirmation"), body.Json(), token);
 }
 
 TBdoResponse TBdoRestKpo::ConfirmTransport(const QString &kpoId, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"status/transportconfirmation"}), IdBody(kpoId), token);
+    return SendIdStep(kKpo, u"status/transportconfirmation", kpoId, token);
 }
 
 TBdoResponse TBdoRestKpo::ConfirmReceive(const QString &kpoId, const QString &comment, double correctedMass,
                                          const QString &token)
 {
-    TBdoJsonWriter body;
-    body.BeginObject()
-        .Text(u"kpoId", kpoId)
-        .Number(u"correctedWasteMass", correctedMass)
-        .Text(u"remarks", comment)
-        .End();
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"assign/receiveconfirmation"}), body.Json(), token);
+    return SendReceiveConfirmation(kKpo, kpoId, comment, correctedMass, token);
 }
 
 TBdoResponse TBdoRestKpo::RejectCard(const QString &kpoId, const QString &comment, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"reject"}), CommentBody(kpoId, comment), token);
+    return SendRemarksStep(kKpo, u"reject", kpoId, comment, token);
 }
 
 TBdoResponse TBdoRestKpo::WithdrawCard(const QString &kpoId, const QString &comment, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"withdrawn"}), CommentBody(kpoId, comment), token);
+    return SendRemarksStep(kKpo, u"withdrawn", kpoId, comment, token);
 }
 
 TBdoResponse TBdoRestKpo::ReviseCard(const TBdoKpo &card, const QString &token)
 {
-    return SendCardStep("PUT", BdoApiPath({kKpo, u"revise"}), ReviseBody(card), token);
+    return SendCardStep("PUT", kKpo.Path(u"revise"), ReviseBody(card), token);
 }
 
 // ================================================================ search and queries
 
 std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &param, const QString &token)
 {
-    auto page = std::make_unique<TKpoSearchDTO>();
-    const QString path = SearchPath(param.Role);
-    SearchPage<TKpoSearchDTO, TBdoKpoSearchDTO>(*page, path, path, SearchBody(param), token, KpoSearchItemFromJson);
-    return page;
+    const QString path = kKpo.Path(RolePath(param.Role));
+    return SearchCardPage<TKpoSearchDTO>(path, path, SearchBody(param), KpoSearchItemFromJson, token);
 }
 
 void TBdoRestKpo::StartSearchCards(const TKpoSearchParam &param, const QString &token)
 {
-    StartAhead("POST", SearchPath(param.Role), SearchBody(param), token);
-}
-
-QString TBdoRestKpo::SearchPath(int role)
-{
-    return BdoApiPath({kKpo, RolePath(role)});
-}
-
-QString TBdoRestKpo::CardDetailsPath(const TKpoParam &param)
-{
-    // A status without a path word leaves the word out, never a doubled slash.
-    return BdoApiPath({kKpo, KpoStatusPath(param.Status), u"card"}) + QStringLiteral("?KpoId=") + IdInUrl(param.KpoId) +
-           QStringLiteral("&CompanyType=") + CompanyTypeName(param.CompanyType);
+    StartAhead("POST", kKpo.Path(RolePath(param.Role)), SearchBody(param), token);
 }
 
 std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpoResponse>();
-    QueryCard(*response, CardDetailsPath(param), token,
+    QueryCard(*response, CardDetailsPath(kKpo, param.Status, param.KpoId, param.CompanyType), token,
               [&](const QJsonObject &reply) { response->Card = KpoCardDtoFromJson(reply, param.Status); });
     return response;
 }
 
 void TBdoRestKpo::StartCardDetails(const TKpoParam &param, const QString &token)
 {
-    StartAhead("GET", CardDetailsPath(param), {}, token);
+    StartAhead("GET", CardDetailsPath(kKpo, param.Status, param.KpoId, param.CompanyType), {}, token);
 }
 
 std::unique_ptr<TBdoKpoStatusResponse> TBdoRestKpo::GetCardStatus(const TKpoParam &param, const QString &token)
 {
-    auto response = std::make_unique<TBdoKpoStatusResponse>();
-    QueryCard(*response, BdoApiPath({kKpo, u"printingpage"}) + QStringLiteral("?KpoId=") + IdInUrl(param.KpoId), token,
-              [&](const QJsonObject &reply) {
-                  response->Value = LfToCrLf(BdoJsonText(reply, QStringLiteral("cardStatus")));
-                  response->CardStatus = KpoStatusFromBdoName(response->Value);
-              });
-    return response;
+    return ReadCardStatus(kKpo, u"printingpage", param.KpoId, token);
 }

@@ -7,23 +7,14 @@
 #include <memory>
 
 // A page of the KPO search; Response tells how the request ended.
-class TKpoSearchDTO : public TBdoPageDTO<TBdoKpoSearchDTO>
+class TKpoSearchDTO : public TBdoRecordPage<TBdoKpoSearchDTO>
 {
-public:
-    TBdoResponse Response;
 };
 
 class TBdoKpoResponse : public TBdoResponse
 {
 public:
     std::shared_ptr<TBdoKpoDTO> Card;
-};
-
-// Value holds BDO's display name of the status, CardStatus its byte.
-class TBdoKpoStatusResponse : public TBdoResponse
-{
-public:
-    int CardStatus = 0;
 };
 
 // The requests of the KPO cards: planning and editing, the status actions of
@@ -63,9 +54,4 @@ public:
     static QString ApprovedCardBody(const TBdoKpo &card);
     static QString ReviseBody(const TBdoKpo &card);
     static QString SearchBody(const TKpoSearchParam &param);
-
-private:
-    static QString CardDetailsPath(const TKpoParam &param);
-    // The role's search, for the page read and the page asked for ahead alike.
-    static QString SearchPath(int role);
 };

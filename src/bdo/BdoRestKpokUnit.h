@@ -19,10 +19,8 @@ struct TKpokParam
 };
 
 // A page of the KPOK search; Response tells how the request ended.
-class TKpokSearchDTO : public TBdoPageDTO<TBdoKpokSearchDTO>
+class TKpokSearchDTO : public TBdoRecordPage<TBdoKpokSearchDTO>
 {
-public:
-    TBdoResponse Response;
 };
 
 class TBdoKpokResponse : public TBdoResponse
@@ -81,11 +79,4 @@ public:
     static QString ApprovedTransferCardBody(const TBdoKpok &card);
     static QString ReviseBody(const TBdoKpok &revision);
     static QString TransportConfirmationBody(const QString &kpokId, const QDateTime &receiptEndingTime);
-
-private:
-    static QString CardDetailsPath(const TKpokParam &param);
-    // The role's search, for the page read and the page asked for ahead alike.
-    static QString SearchPath(int role);
-    std::unique_ptr<TBdoKpoStatusResponse> ReadStatus(const QString &page, const TKpokParam &param,
-                                                      const QString &token);
 };

@@ -264,6 +264,11 @@ public:
     double mass_in = 0;
     double mass_out = 0;
     TFixedText<600> additional_info;
+    // Not stored: a generated entry's waste from services and where it arose.
+    bool waste_from_services = false;
+    TCommunePtr commune;
+    TPoviatPtr poviat;
+    TVoivodshipPtr voivodship;
 };
 
 class TBdoKeokElement : public TBdoRegisterEntry

@@ -29,6 +29,7 @@ public:
     bool has_warehouse_document_element = false;
     bool car_battery = false;
     bool battery_from_owner = false;
+    TWarehouseDocumentElementPtr warehouse_element;
 };
 TAVORIN_BEAN_TYPES(TCommunalElement)
 

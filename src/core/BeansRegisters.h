@@ -212,6 +212,10 @@ public:
     TCommunalSortingPtr produced_from_sorting; // the sorting result the entry was made from
     TKeoElementList produced_entries;          // kind-1 entries of its part number
     TCarPtr car;
+    // Its own warehouse line (what it takes into or out of a warehouse) and
+    // the products its processing batch made (origin 9).
+    TWarehouseDocumentElementPtr warehouse_element;
+    TWarehouseDocumentElementList product_elements;
 
     // Texts of the card's list.
     QString commune_text;
@@ -925,7 +929,8 @@ public:
     int proceeding = 0; // 0 own processing, 1 handed to another plant
     bool has_warehouse_document_element = false;
     bool has_warehouse_document_elem_to = false;
-    TWarehouseDocumentElementPtr warehouse_element; // of its own movement (a KEZSEiE entry's line)
+    TWarehouseDocumentElementPtr warehouse_element;    // the source line of its movement
+    TWarehouseDocumentElementPtr warehouse_element_to; // the target line of a move (origin 13)
 };
 TAVORIN_BEAN_TYPES(TZseieElement)
 

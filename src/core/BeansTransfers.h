@@ -59,6 +59,8 @@ public:
     TContrahentList carriers;
     std::vector<QString> carrier_car_numbers;
     TKpoElementList elements; // the partial transfers of a monthly card
+    // What the card takes into or out of a warehouse (a card that is not monthly).
+    TWarehouseDocumentElementPtr warehouse_element;
     // Texts of the list.
     TFixedText<30> contrahent_short_name;
     TFixedText<30> contrah_dep_name;
@@ -87,6 +89,11 @@ public:
     TContrahentDepPtr dpu_producer_dep;
     bool car_battery = false;
     bool battery_from_owner = false;
+    TWarehouseDocumentElementPtr warehouse_element;
+    // Set by the card's editor for the transfer's editor, never stored: the
+    // bag-closing date and the DPU producer are asked.
+    bool show_bag_date = false;
+    bool show_dpu_producer = false;
 
     static int Compare(const TKpoElement &a, const TKpoElement &b);
 };

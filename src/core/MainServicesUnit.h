@@ -4,12 +4,21 @@
 #include "ServiceHookUnit.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBaseFrame;
 class TCompany;
 class TDepartment;
+
+// A kind of the alert tree: its title and its alerts' texts.
+struct TAlertTreeGroup
+{
+    QString Title;
+    QStringList Texts;
+};
 
 // The main window's operations, handed down to the lower layers at start.
 // Lower units never include the main window; they call these. Until the main
@@ -33,6 +42,9 @@ struct TMainServices
     // The leave question for a modified editor that closes itself.
     std::function<void(TBaseFrame *)> ConfirmLeaveEditor = TUninstalledHook{"MainServices.ConfirmLeaveEditor"};
     std::function<bool(int)> IsMainPanelAlone = TUninstalledHook{"MainServices.IsMainPanelAlone"};
+    // A new, set-up frame of the number that no cache holds, for a page of
+    // the caller (which parents and owns it); nullptr for a number without a frame.
+    std::function<TBaseFrame *(int)> NewStandaloneFrame = TUninstalledHook{"MainServices.NewStandaloneFrame"};
 
     // Menus and the working context.
     std::function<void()> UpdateLeftMenuAccess = TUninstalledHook{"MainServices.UpdateLeftMenuAccess"};
@@ -67,6 +79,11 @@ struct TMainServices
     std::function<void(const QString &)> ShowToast = TUninstalledHook{"MainServices.ShowToast"};
     std::function<void(const QString &)> ShowMessagesHint = TUninstalledHook{"MainServices.ShowMessagesHint"};
     std::function<void()> ArrangeTopBarButtons = TUninstalledHook{"MainServices.ArrangeTopBarButtons"};
+    // The number of alerts on the messages button (0: none) and the alert
+    // tree's kinds, in their order.
+    std::function<void(int)> ShowAlertCount = TUninstalledHook{"MainServices.ShowAlertCount"};
+    std::function<void(const std::vector<TAlertTreeGroup> &)> ShowAlertTree =
+        TUninstalledHook{"MainServices.ShowAlertTree"};
     // Shows a panel, after a notice unless the user asked not to see it again.
     std::function<void(const QString &text, const QString &key, int panel)> ShowNoticeOnce =
         TUninstalledHook{"MainServices.ShowNoticeOnce"};

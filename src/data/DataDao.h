@@ -511,6 +511,12 @@ public:
     // warehouse of another department only for the move-in origins); the
     // owner ids are left to the owner.
     virtual void GetWarehouseDocumentElement(TWarehouseDocumentElement &element) = 0;
+    // The live lines a register entry holds (its own, its products' and those
+    // of its equipment and communal lines) and those a transfer card holds
+    // (its own and its partial transfers'), read whole with their owner ids,
+    // in id order.
+    virtual TWarehouseDocumentElementList ReadWarehouseElementsOfKeoElement(int keoElementId) = 0;
+    virtual TWarehouseDocumentElementList ReadWarehouseElementsOfKpo(int kpoId) = 0;
     // Inserts (the new id into the bean), updates, or marks the row deleted
     // when the bean is flagged Deleted; joins a running write.
     virtual void SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element) = 0;

@@ -392,6 +392,9 @@ public:
     TAVORIN_FORWARD(WarehouseDao, int, GetWarehouseElementIdsOfKezseieCollected, (int kezseieCollectedId),
                     kezseieCollectedId)
     TAVORIN_FORWARD(WarehouseDao, void, GetWarehouseDocumentElement, (TWarehouseDocumentElement & element), element)
+    TAVORIN_FORWARD(WarehouseDao, TWarehouseDocumentElementList, ReadWarehouseElementsOfKeoElement, (int keoElementId),
+                    keoElementId)
+    TAVORIN_FORWARD(WarehouseDao, TWarehouseDocumentElementList, ReadWarehouseElementsOfKpo, (int kpoId), kpoId)
     TAVORIN_FORWARD(WarehouseDao, void, SaveWarehouseDocumentElement, (const TWarehouseDocumentElementPtr &element),
                     element)
     TAVORIN_FORWARD(WarehouseDao, void, SetWarehouseDocumentElementDeleted, (const TWarehouseDocumentElement &element),

@@ -463,6 +463,12 @@ private:
 // Frees the weighings bound to a row (the column naming it: "kpo_id",
 // "kpo_element_id" or "keo_element_id"), inside the running write.
 void FreeWeighings(TFbQuery &q, const char *column, int id);
+// Flags deleted, inside the running write, the warehouse lines of the
+// register entries `entries` selects (their id bound as :id): their own and
+// those of their equipment and communal lines.
+void FlagWarehouseElementsOfEntries(TFbQuery &q, const QString &entries, int id);
+// The same for the lines whose owner column ("kpo_id", "kpo_element_id", ...) holds the id.
+void FlagWarehouseElementsOf(TFbQuery &q, const char *ownerColumn, int ownerId);
 
 // How a contractor made for a weighbridge customer is stored (id 0 in, its
 // new id out); the contractor facade of the services layer installs it.

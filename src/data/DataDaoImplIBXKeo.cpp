@@ -13,6 +13,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "UserSessionUnit.h"
+#include "WarehouseElementLines.h"
 
 // ================================================================ register entries: writes
 
@@ -23,6 +24,34 @@ void FreeWeighings(TFbQuery &q, const char *column, int id)
                             "\"kpo_element_id\" = NULL, \"keo_element_id\" = NULL WHERE \"%1\" = :id")
                  .arg(QLatin1String(column)));
     q.ParamByName("id").SetInteger(id);
+    q.ExecSQL();
+}
+
+void FlagWarehouseElementsOfEntries(TFbQuery &q, const QString &entries, int id)
+{
+    // Joined through the owner columns' indexes, not a scan of every line.
+    const QString merge =
+        QStringLiteral("MERGE INTO \"warehouse_document_element\" w USING (%1) o ON w.\"%2\" = "
+                       "o.\"id\" AND w.\"deleted\" = 0 WHEN MATCHED THEN UPDATE SET \"deleted\" = -1");
+    const QString lines =
+        QStringLiteral("SELECT l.\"id\" FROM \"%1\" l JOIN (%2) e ON l.\"keo_element_id\" = e.\"id\"");
+    for (const QString &sql :
+         {merge.arg(entries, QStringLiteral("keo_element_id")),
+          merge.arg(lines.arg(QStringLiteral("zseie_element"), entries), QStringLiteral("zseie_element_id")),
+          merge.arg(lines.arg(QStringLiteral("communal_element"), entries), QStringLiteral("communal_element_id"))}) {
+        q.SetSQL(sql);
+        q.ParamByName("id").SetInteger(id);
+        q.ExecSQL();
+    }
+}
+
+void FlagWarehouseElementsOf(TFbQuery &q, const char *ownerColumn, int ownerId)
+{
+    // The column is the caller's own text, never outside input.
+    q.SetSQL(QStringLiteral("UPDATE \"warehouse_document_element\" SET \"deleted\" = -1 WHERE \"%1\" = :id AND "
+                            "\"deleted\" = 0")
+                 .arg(QLatin1String(ownerColumn)));
+    q.ParamByName("id").SetInteger(ownerId);
     q.ExecSQL();
 }
 
@@ -72,13 +101,18 @@ void DeleteRow(TFbQuery &q, const char *table, int id)
     q.ExecSQL();
 }
 
-// Delete, insert or update of one detail row by its state.
+// Delete, insert or update of one detail row by its state; a row deleted
+// takes its warehouse lines (kept in `linesColumn`) with it.
 template <typename Bean>
-void StoreDetailRow(TFbQuery &q, const TBeanTable<Bean> &table, const char *name, const std::shared_ptr<Bean> &row)
+void StoreDetailRow(TFbQuery &q, const TBeanTable<Bean> &table, const char *name, const std::shared_ptr<Bean> &row,
+                    const char *linesColumn = nullptr)
 {
     if (row->Deleted) {
-        if (row->Id > 0)
+        if (row->Id > 0) {
             DeleteRow(q, name, row->Id);
+            if (linesColumn)
+                FlagWarehouseElementsOf(q, linesColumn, row->Id);
+        }
         return;
     }
     if (row->Id <= 0)
@@ -160,6 +194,7 @@ void TDataDaoImplIBX::InsertKeoElement(const TKeoElementPtr &entry)
     } else {
         entry->created_by = nullptr;
     }
+    FollowWarehouseFlag(entry->has_warehouse_document_element, entry->warehouse_element, entry->product_elements);
     TFbQuery &q = *m_updateQuery;
     const int previous = entry->Id;
     entry->Id = NewId();
@@ -184,6 +219,7 @@ void TDataDaoImplIBX::UpdateKeoElement(const TKeoElementPtr &entry)
         WriteKpo(entry->kpo);
     if (entry->part_nr)
         WritePartNr(entry->part_nr, *entry);
+    FollowWarehouseFlag(entry->has_warehouse_document_element, entry->warehouse_element, entry->product_elements);
     TFbQuery &q = *m_updateQuery;
     static const TCheckedUpdateSql withCard = KeoElementTable().CheckedUpdate(q, KeoElementUpdateSql(true));
     static const TCheckedUpdateSql withoutCard = KeoElementTable().CheckedUpdate(q, KeoElementUpdateSql(false));
@@ -200,12 +236,24 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
     TFbQuery &q = *m_updateQuery;
     for (const auto &line : entry->zseie_elements) {
         line->keo_element = entry;
-        StoreDetailRow(q, ZseieElementTable(), "zseie_element", line);
+        FollowWarehouseFlag(line->has_warehouse_document_element, line->warehouse_element);
+        FollowWarehouseFlag(line->has_warehouse_document_elem_to, line->warehouse_element_to);
+        StoreDetailRow(q, ZseieElementTable(), "zseie_element", line, "zseie_element_id");
+        if (!line->Deleted) {
+            WriteOwnedWarehouseElement(line, &TZseieElement::warehouse_element,
+                                       &TWarehouseDocumentElement::zseie_element_id);
+            WriteOwnedWarehouseElement(line, &TZseieElement::warehouse_element_to,
+                                       &TWarehouseDocumentElement::zseie_element_id);
+        }
     }
     std::erase_if(entry->zseie_elements, [](const TZseieElementPtr &line) { return line->Deleted; });
     for (const auto &row : entry->communal_elements) {
         row->keo_element = entry;
-        StoreDetailRow(q, CommunalElementTable(), "communal_element", row);
+        FollowWarehouseFlag(row->has_warehouse_document_element, row->warehouse_element);
+        StoreDetailRow(q, CommunalElementTable(), "communal_element", row, "communal_element_id");
+        if (!row->Deleted)
+            WriteOwnedWarehouseElement(row, &TCommunalElement::warehouse_element,
+                                       &TWarehouseDocumentElement::communal_element_id);
     }
     std::erase_if(entry->communal_elements, [](const TCommunalElementPtr &row) { return row->Deleted; });
     for (const auto &sorting : entry->communal_sortings) {
@@ -228,6 +276,11 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
         entry->car->keo_element = entry;
         WriteCar(entry->car);
     }
+    // Its own line, and the products of its batch with the batch.
+    WriteOwnedWarehouseElement(entry, &TKeoElement::warehouse_element, &TWarehouseDocumentElement::keo_element_id);
+    for (const auto &product : entry->product_elements)
+        product->part_nr = entry->part_nr;
+    WriteOwnedWarehouseElements(entry, &TKeoElement::product_elements, &TWarehouseDocumentElement::keo_element_id);
 }
 
 void TDataDaoImplIBX::DeleteKeoElementRow(int entryId)
@@ -239,6 +292,8 @@ void TDataDaoImplIBX::DeleteKeoElementRow(int entryId)
     q.ParamByName("id").SetInteger(entryId);
     q.ExecSQL();
     FreeWeighings(q, "keo_element_id", entryId);
+    // Its warehouse lines go with it: a live line would still count in the warehouse.
+    FlagWarehouseElementsOfEntries(q, QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"id\" = :id"), entryId);
 }
 
 void TDataDaoImplIBX::DeleteKeoElement(int entryId)
@@ -250,7 +305,13 @@ void TDataDaoImplIBX::FlagDeleteKeoElementsBy(const char *column, int id)
 {
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *m_updateQuery;
-        // The column is this file's own text, never outside input.
+        // The column is this file's own text, never outside input. The lines
+        // first, while the entries are still found live.
+        FlagWarehouseElementsOfEntries(
+            q,
+            QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"%1\" = :id AND \"deleted\" = 0")
+                .arg(QLatin1String(column)),
+            id);
         q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
                                 "\"modified_by\"=:modified_by WHERE \"%1\"=:id")
                      .arg(QLatin1String(column)));

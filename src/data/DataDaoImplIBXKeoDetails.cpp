@@ -6,6 +6,7 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
+#include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -14,6 +15,36 @@
 // ================================================================ register entries: the full load of one entry
 
 namespace {
+
+// The origin of a product a processing batch made; the entry's other lines are its own.
+constexpr int OriginBatchProduct = 9;
+
+// The lines read handed to their owners: the entry, its products, its
+// equipment lines (a move's target line has origin 13) and its communal lines.
+void HandOutWarehouseElements(TKeoElement &e, const TWarehouseDocumentElementList &lines)
+{
+    e.warehouse_element = nullptr;
+    e.product_elements.clear();
+    for (const auto &line : e.zseie_elements)
+        line->warehouse_element = line->warehouse_element_to = nullptr;
+    for (const auto &row : e.communal_elements)
+        row->warehouse_element = nullptr;
+    for (const TWarehouseDocumentElementPtr &line : lines) {
+        if (line->keo_element_id == e.Id) {
+            if (line->origin == OriginBatchProduct)
+                e.product_elements.push_back(line);
+            else if (!e.warehouse_element)
+                e.warehouse_element = line;
+        } else if (const auto owner = BeanWithId(e.zseie_elements, line->zseie_element_id)) {
+            auto &slot = line->origin == 13 ? owner->warehouse_element_to : owner->warehouse_element;
+            if (!slot)
+                slot = line;
+        } else if (const auto row = BeanWithId(e.communal_elements, line->communal_element_id)) {
+            if (!row->warehouse_element)
+                row->warehouse_element = line;
+        }
+    }
+}
 
 // The cached bean of a reference read as a placeholder; the placeholder stays
 // when no cache holds it, so a save writes its id back.
@@ -173,6 +204,8 @@ void TDataDaoImplIBX::LoadKeoElementDetails(const TKeoElementPtr &entry, bool fu
     }
     if (e.produced_from_sorting)
         Resolve(e.produced_from_sorting->wastecode, [](int id) { return CachedWasteCode(id); });
+    // Read in the partial load too: a save of the entry keeps its lines and their flag.
+    HandOutWarehouseElements(e, DataDao()->ReadWarehouseElementsOfKeoElement(e.Id));
     e.Loaded = true;
     for (const auto &produced : e.produced_entries) {
         Resolve(produced->keo, [this](int id) { return LookupKeo(id); });

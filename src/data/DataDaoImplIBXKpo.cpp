@@ -7,10 +7,12 @@
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "ContrahentDao.h"
+#include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "WarehouseElementLines.h"
 
 #include <QStringList>
 
@@ -26,14 +28,17 @@ void WriteKpoElement(TFbQuery &q, const TKpoPtr &card, const TKpoElementPtr &ele
             q.SetSQL(QStringLiteral("DELETE FROM \"kpo_element\" WHERE \"id\" = :id"));
             q.ParamByName("id").SetInteger(element->Id);
             q.ExecSQL();
+            FlagWarehouseElementsOf(q, "kpo_element_id", element->Id);
         }
         return;
     }
     element->kpo = card;
+    FollowWarehouseFlag(element->has_warehouse_document_element, element->warehouse_element);
     if (element->Id <= 0)
         InsertBean(KpoElementTable(), q, element);
     else
         UpdateBean(KpoElementTable(), q, *element);
+    WriteOwnedWarehouseElement(element, &TKpoElement::warehouse_element, &TWarehouseDocumentElement::kpo_element_id);
     element->Modified = false;
 }
 
@@ -49,6 +54,7 @@ int CompareByDay(const QDateTime &a, const QDateTime &b)
 void TDataDaoImplIBX::WriteKpo(const TKpoPtr &card)
 {
     TFbQuery &q = *m_updateQuery;
+    FollowWarehouseFlag(card->has_warehouse_document_element, card->warehouse_element);
     // Any id not above 0 is a card not stored yet, temporary ids included.
     if (card->Id <= 0) {
         InsertBean(KpoTable(), q, card);
@@ -76,6 +82,7 @@ void TDataDaoImplIBX::WriteKpo(const TKpoPtr &card)
         WriteKpoElement(q, card, element);
     }
     std::erase_if(card->elements, [](const TKpoElementPtr &element) { return element->Deleted; });
+    WriteOwnedWarehouseElement(card, &TKpo::warehouse_element, &TWarehouseDocumentElement::kpo_id);
     card->has_contrahent = card->contrahent != nullptr;
     if (card->contrahent)
         card->contrahent_short_name = card->contrahent->short_name.text();
@@ -107,6 +114,13 @@ void TDataDaoImplIBX::DeleteKpo(int cardId)
         q.ParamByName("id").SetInteger(cardId);
         ExecSQLExpectingRow(q);
         FreeWeighings(q, "kpo_id", cardId);
+        // The warehouse lines of the card and of its partial transfers go with it.
+        FlagWarehouseElementsOf(q, "kpo_id", cardId);
+        q.SetSQL(QStringLiteral("MERGE INTO \"warehouse_document_element\" w USING (SELECT \"id\" FROM \"kpo_element\" "
+                                "WHERE \"kpo_id\" = :id) o ON w.\"kpo_element_id\" = o.\"id\" AND w.\"deleted\" = 0 "
+                                "WHEN MATCHED THEN UPDATE SET \"deleted\" = -1"));
+        q.ParamByName("id").SetInteger(cardId);
+        q.ExecSQL();
     });
 }
 
@@ -326,6 +340,19 @@ void TDataDaoImplIBX::GetKpo(const TKpoPtr &card)
         return CompareByDay(a->date, b->date) < 0;
     });
     k.elements = std::move(list);
+    // The warehouse lines of the card and of its partial transfers.
+    k.warehouse_element = nullptr;
+    for (const auto &element : k.elements)
+        element->warehouse_element = nullptr;
+    for (const TWarehouseDocumentElementPtr &line : DataDao()->ReadWarehouseElementsOfKpo(k.Id)) {
+        if (line->kpo_id == k.Id) {
+            if (!k.warehouse_element)
+                k.warehouse_element = line;
+        } else if (const auto element = BeanWithId(k.elements, line->kpo_element_id)) {
+            if (!element->warehouse_element)
+                element->warehouse_element = line;
+        }
+    }
     k.Loaded = true;
 }
 

@@ -2,6 +2,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "BeansUtils.h"
 
 #include "AppErrors.h"
 #include "DataDaoImplIBX.h"
@@ -143,6 +144,41 @@ TProductPtr TWarehouseDao::LookupProductByExternalId(int externalId)
 
 // ================================================================ elements
 
+namespace {
+
+// Every column of a line with its warehouse's name and department, as "e"
+// and "w" of the statements below.
+constexpr const char *kElementColumns =
+    "e.\"id\", e.\"product_id\", e.\"unit_count\", e.\"unit_mass\", e.\"mass\", e.\"origin\", e.\"date\", "
+    "e.\"warehouse_id\", e.\"part_nr_id\", e.\"keo_element_id\", e.\"kpo_id\", e.\"kpo_element_id\", "
+    "e.\"zseie_element_id\", e.\"communal_element_id\", e.\"kep_managed_id\", e.\"kezseie_managed_id\", "
+    "e.\"kezseie_collected_id\", e.\"car_id\", w.\"name\" AS w_name, w.\"department_id\" AS w_dep_id";
+
+QString ElementSelect(const char *from, const char *where)
+{
+    return QStringLiteral("SELECT ") + QLatin1StringView(kElementColumns) + QStringLiteral(" FROM ") +
+           QLatin1StringView(from) +
+           QStringLiteral(" LEFT JOIN \"warehouse\" w ON w.\"id\" = e.\"warehouse_id\" WHERE e.\"deleted\" = 0 AND ") +
+           QLatin1StringView(where);
+}
+
+} // namespace
+
+void TWarehouseDao::ResolveElement(TWarehouseDocumentElement &element, int productId, int warehouseId, int partNrId,
+                                   const QString &warehouseName, int warehouseDepartmentId)
+{
+    element.product = LookupProduct(productId);
+    element.warehouse = LookupCachedBean<TWarehouse>(clkWarehouses, warehouseId);
+    if (!element.warehouse && warehouseId > 0 && MayUseOtherDepartmentsWarehouse(element.origin)) {
+        auto warehouse = std::make_shared<TWarehouse>();
+        warehouse->Id = warehouseId;
+        warehouse->name = warehouseName;
+        warehouse->department = BeanWithId(CachedCompanyDepartments(), warehouseDepartmentId);
+        element.warehouse = warehouse;
+    }
+    element.part_nr = partNrId > 0 ? General()->LookupPartNr(partNrId) : nullptr;
+}
+
 void TWarehouseDao::GetWarehouseDocumentElement(TWarehouseDocumentElement &element)
 {
     int productId = 0, warehouseId = 0, warehouseDepartment = 0, partNr = 0;
@@ -169,22 +205,90 @@ void TWarehouseDao::GetWarehouseDocumentElement(TWarehouseDocumentElement &eleme
         warehouseDepartment = q->FieldByName("w_dep_id").AsInteger();
     }
     // Lookups after the query is given back: they may reload their lists.
-    element.product = LookupProduct(productId);
-    element.warehouse = LookupCachedBean<TWarehouse>(clkWarehouses, warehouseId);
-    if (!element.warehouse && warehouseId > 0 && MayUseOtherDepartmentsWarehouse(element.origin)) {
-        auto warehouse = std::make_shared<TWarehouse>();
-        warehouse->Id = warehouseId;
-        warehouse->name = warehouseName;
-        warehouse->department = BeanWithId(CachedCompanyDepartments(), warehouseDepartment);
-        element.warehouse = warehouse;
+    ResolveElement(element, productId, warehouseId, partNr, warehouseName, warehouseDepartment);
+}
+
+TWarehouseDocumentElementList TWarehouseDao::ReadElements(const QString &sql, int ownerId)
+{
+    struct TRow
+    {
+        TWarehouseDocumentElementPtr element;
+        int product = 0, warehouse = 0, partNr = 0, warehouseDepartment = 0;
+        QString warehouseName;
+    };
+    std::vector<TRow> rows;
+    {
+        TPooledQuery q;
+        q->SetSQL(sql);
+        q->ParamByName("owner").SetInteger(ownerId);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            TRow row;
+            row.element = std::make_shared<TWarehouseDocumentElement>();
+            TWarehouseDocumentElement &e = *row.element;
+            e.Id = q->FieldByName("id").AsInteger();
+            e.unit_count = q->FieldByName("unit_count").AsDouble();
+            e.unit_mass = q->FieldByName("unit_mass").AsDouble();
+            e.mass = q->FieldByName("mass").AsDouble();
+            e.origin = q->FieldByName("origin").AsInteger();
+            e.date = q->FieldByName("date").AsDate();
+            e.keo_element_id = q->FieldByName("keo_element_id").AsInteger();
+            e.kpo_id = q->FieldByName("kpo_id").AsInteger();
+            e.kpo_element_id = q->FieldByName("kpo_element_id").AsInteger();
+            e.zseie_element_id = q->FieldByName("zseie_element_id").AsInteger();
+            e.communal_element_id = q->FieldByName("communal_element_id").AsInteger();
+            e.kep_managed_id = q->FieldByName("kep_managed_id").AsInteger();
+            e.kezseie_managed_id = q->FieldByName("kezseie_managed_id").AsInteger();
+            e.kezseie_collected_id = q->FieldByName("kezseie_collected_id").AsInteger();
+            e.car_id = q->FieldByName("car_id").AsInteger();
+            row.product = q->FieldByName("product_id").AsInteger();
+            row.warehouse = q->FieldByName("warehouse_id").AsInteger();
+            row.partNr = q->FieldByName("part_nr_id").AsInteger();
+            row.warehouseName = q->FieldByName("w_name").AsString();
+            row.warehouseDepartment = q->FieldByName("w_dep_id").AsInteger();
+            rows.push_back(std::move(row));
+        }
     }
-    element.part_nr = partNr > 0 ? General()->LookupPartNr(partNr) : nullptr;
+    TWarehouseDocumentElementList elements;
+    for (TRow &row : rows) {
+        ResolveElement(*row.element, row.product, row.warehouse, row.partNr, row.warehouseName,
+                       row.warehouseDepartment);
+        elements.push_back(row.element);
+    }
+    OrderBeansById(elements);
+    return elements;
+}
+
+TWarehouseDocumentElementList TWarehouseDao::ReadWarehouseElementsOfKeoElement(int keoElementId)
+{
+    // Each part through its own index: the entry's lines, then those of its
+    // equipment lines and of its communal lines.
+    static const QString sql =
+        ElementSelect("\"warehouse_document_element\" e", "e.\"keo_element_id\" = :owner") +
+        QStringLiteral(" UNION ALL ") +
+        ElementSelect("\"zseie_element\" l JOIN \"warehouse_document_element\" e ON e.\"zseie_element_id\" = l.\"id\"",
+                      "l.\"keo_element_id\" = :owner") +
+        QStringLiteral(" UNION ALL ") +
+        ElementSelect(
+            "\"communal_element\" l JOIN \"warehouse_document_element\" e ON e.\"communal_element_id\" = l.\"id\"",
+            "l.\"keo_element_id\" = :owner");
+    return ReadElements(sql, keoElementId);
+}
+
+TWarehouseDocumentElementList TWarehouseDao::ReadWarehouseElementsOfKpo(int kpoId)
+{
+    static const QString sql =
+        ElementSelect("\"warehouse_document_element\" e", "e.\"kpo_id\" = :owner") + QStringLiteral(" UNION ALL ") +
+        ElementSelect("\"kpo_element\" l JOIN \"warehouse_document_element\" e ON e.\"kpo_element_id\" = l.\"id\"",
+                      "l.\"kpo_id\" = :owner");
+    return ReadElements(sql, kpoId);
 }
 
 void TWarehouseDao::SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element)
 {
     if (element->Deleted) {
-        SetWarehouseDocumentElementDeleted(*element);
+        // A line never stored has no row to flag.
+        if (element->Id > 0)
+            SetWarehouseDocumentElementDeleted(*element);
         return;
     }
     if (!element->product || !element->warehouse)

@@ -19,6 +19,8 @@ public:
     int GetWarehouseElementIdsOfKezseieManaged(int kezseieManagedId);
     int GetWarehouseElementIdsOfKezseieCollected(int kezseieCollectedId);
     void GetWarehouseDocumentElement(TWarehouseDocumentElement &element);
+    TWarehouseDocumentElementList ReadWarehouseElementsOfKeoElement(int keoElementId);
+    TWarehouseDocumentElementList ReadWarehouseElementsOfKpo(int kpoId);
     void SaveWarehouseDocumentElement(const TWarehouseDocumentElementPtr &element);
     void SetWarehouseDocumentElementDeleted(const TWarehouseDocumentElement &element);
     void DeleteWarehouseElementsOfPartNr(int partNrId);
@@ -28,6 +30,13 @@ public:
     TProductPtr LookupProductByExternalId(int externalId);
 
 private:
+    // The rows of a statement selecting `ElementColumns` (the owner's id bound
+    // as :owner), resolved after the query is given back, in id order.
+    TWarehouseDocumentElementList ReadElements(const QString &sql, int ownerId);
+    // The product, warehouse and batch of a line read.
+    void ResolveElement(TWarehouseDocumentElement &element, int productId, int warehouseId, int partNrId,
+                        const QString &warehouseName, int warehouseDepartmentId);
+
     enum class TOriginTest { Any, Equal, Other };
     // The first live element whose owner column holds the id (and whose
     // origin passes the test); 0 when none.

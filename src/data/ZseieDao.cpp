@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "WarehouseElementLines.h"
 
 #include <QFile>
 #include <map>
@@ -84,27 +85,6 @@ void UndoOnRollback(const std::shared_ptr<Bean> &bean, Value Owner::*member)
         if (const auto held = weak.lock())
             (*held).*member = old;
     });
-}
-
-// A stored record's warehouse element goes with it: it keeps its owner's id;
-// one flagged deleted is set deleted and dropped (back when rolled back).
-template <typename Owner>
-void WriteWarehouseElement(const std::shared_ptr<Owner> &owner, int TWarehouseDocumentElement::*ownerId)
-{
-    const TWarehouseDocumentElementPtr element = owner->warehouse_element;
-    if (!element)
-        return;
-    (*element).*ownerId = owner->Id;
-    Dao().SaveWarehouseDocumentElement(element);
-    if (element->Deleted) {
-        UndoOnRollback(owner, &Owner::warehouse_element);
-        owner->warehouse_element = nullptr;
-    }
-}
-
-bool HasLiveWarehouseElement(const TWarehouseDocumentElementPtr &element)
-{
-    return element && !element->Deleted;
 }
 
 [[noreturn]] void ThrowNotLoaded()
@@ -569,7 +549,8 @@ void TZseieDao::WriteKezseieCollected(const TKezseieElementPtr &entry)
     else
         UpdateKezseieCollected(entry);
     WriteCollectedDependants(entry);
-    WriteWarehouseElement(entry, &TWarehouseDocumentElement::kezseie_collected_id);
+    WriteOwnedWarehouseElement(entry, &TKezseieElement::warehouse_element,
+                               &TWarehouseDocumentElement::kezseie_collected_id);
 }
 
 void TZseieDao::WritePartNr(const TPartNrPtr &partNr)
@@ -587,7 +568,7 @@ namespace {
 void BindCollected(TFbQuery &q, const TKezseieElement &e)
 {
     CollectedTable().Bind(q, e);
-    q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(e.warehouse_element));
+    q.ParamByName("has_warehouse_document_element").SetBoolean(IsLiveWarehouseElement(e.warehouse_element));
 }
 
 } // namespace
@@ -654,12 +635,12 @@ void TZseieDao::WriteZseieLine(const TZseieElementPtr &line, int collectedId)
         line->kezseie_collected = std::make_shared<TBean>();
         line->kezseie_collected->Id = collectedId;
     }
-    line->has_warehouse_document_element = HasLiveWarehouseElement(line->warehouse_element);
+    line->has_warehouse_document_element = IsLiveWarehouseElement(line->warehouse_element);
     if (line->Id <= 0)
         InsertBean(ZseieElementTable(), q, line);
     else
         UpdateBean(ZseieElementTable(), q, *line);
-    WriteWarehouseElement(line, &TWarehouseDocumentElement::zseie_element_id);
+    WriteOwnedWarehouseElement(line, &TZseieElement::warehouse_element, &TWarehouseDocumentElement::zseie_element_id);
     line->Modified = false;
 }
 
@@ -821,7 +802,8 @@ void TZseieDao::WriteKezseieManaged(const TKezseieManagedPtr &entry)
     } else {
         InsertKezseieManaged(entry);
     }
-    WriteWarehouseElement(entry, &TWarehouseDocumentElement::kezseie_managed_id);
+    WriteOwnedWarehouseElement(entry, &TKezseieManaged::warehouse_element,
+                               &TWarehouseDocumentElement::kezseie_managed_id);
     UndoOnRollback(entry, &TBean::Modified);
     entry->Modified = false;
 }
@@ -835,7 +817,7 @@ void BindManaged(TFbQuery &q, const TKezseieManaged &e)
     ManagedTable().Bind(q, e);
     if (e.type != 5)
         q.ParamByName("produced_type").SetNull();
-    q.ParamByName("has_warehouse_document_element").SetBoolean(HasLiveWarehouseElement(e.warehouse_element));
+    q.ParamByName("has_warehouse_document_element").SetBoolean(IsLiveWarehouseElement(e.warehouse_element));
 }
 
 } // namespace

@@ -167,6 +167,15 @@ void TBaseFrame::ResetFrame()
     SetVersionSettings();
 }
 
+void DockFrameOnPage(TBaseFrame &frame)
+{
+    frame.AfterPlaced();
+    frame.AdjustHeight();
+    frame.AdjustWidth();
+    if (QWidget *page = frame.parentWidget())
+        frame.setGeometry(0, 1, page->width(), page->height() - 2);
+}
+
 void SetupFrame(TBaseFrame &frame)
 {
     frame.Components = std::make_unique<TFrameComponents>();

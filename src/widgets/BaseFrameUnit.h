@@ -96,6 +96,9 @@ public:
 // set: collect and theme its controls, InitFrame, AfterInit, its own theme.
 void SetupFrame(TBaseFrame &frame);
 
+// Fits a stand-alone frame into the page it was parented to.
+void DockFrameOnPage(TBaseFrame &frame);
+
 // The theme's part in a frame's set-up; the theme fills these in.
 struct TFrameThemeHooks
 {

@@ -88,7 +88,7 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
         {2024, 2, QStringLiteral("Karty ewidencji odpadów"), 119},
         {2019, 3, QStringLiteral("Karty ewidencji ZSEiE"), 277},
         {2024, 13, QStringLiteral("Rodzaje kontenerów"), 421},
-        {2024, 14, QStringLiteral("Stany magazynowe"), 431},
+        {2024, 14, QStringLiteral("Statystyki ZSEiE"), 370},
         {2024, 8, QStringLiteral("Usługi "), 20},
     };
     for (const Case &c : cases) {

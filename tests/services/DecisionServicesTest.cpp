@@ -1,12 +1,13 @@
 #include "../data/BasicsFixture.h"
 
+#include "AlertBFUnit.h"
 #include "AppErrors.h"
+#include "BeansAlerts.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "DecisionBAUnit.h"
 #include "DecisionBFUnit.h"
-#include "DecisionLimitAlerts.h"
 #include "EvidencePermissionBFUnit.h"
 
 namespace {
@@ -454,8 +455,26 @@ TEST_F(DecisionStore, EntriesPassWithinTheLimitAndTheStockUpToTheTolerance)
 
 // ================================================================ storage-limit alerts
 
+namespace {
+
+// The storage-limit rows as "sign code keo/limit".
+QStringList LimitRows(const TKeoElemAlertList &rows)
+{
+    QStringList texts;
+    for (const TKeoElemAlertPtr &row : rows)
+        texts << QStringLiteral("%1 %2 %3/%4")
+                     .arg(row->Decision ? row->Decision->sign.text() : QString(),
+                          row->WasteCode ? row->WasteCode->code.text() : QStringLiteral("-"))
+                     .arg(row->KeoMass)
+                     .arg(row->DecisionMass);
+    return texts;
+}
+
+} // namespace
+
 // A primary permit with a permit-level and a code-level storage limit, and
-// the register of 2024 holding 6.5 Mg produced and 5 Mg received of its code.
+// the register of 2024 holding 6.5 Mg produced and 5 Mg received of its code,
+// stored through the permit's chain.
 TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatApplyInTheYear)
 {
     const TWasteCodePtr wasteCode = WasteCodeWithId(WasteCodeId("15 01 01"));
@@ -481,19 +500,14 @@ TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatAp
     TDecisionBA::SpreadChainCodeDates(chain);
     TDecisionBA::SpreadChainWarehouseDates(chain);
     DecisionBF().StoreChain(chain);
+    ReloadCachedList(clkDecisions);
 
-    TDecisionLimitAlerts alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
-    EXPECT_EQ(alerts.YearDecision,
-              QStringList{QStringLiteral("decyzja: DOŚ.7244.1; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
-    EXPECT_EQ(alerts.YearCode, QStringList{QStringLiteral(
-                                   "decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 5 Mg; ewidencja: 11,5 Mg")});
-    EXPECT_TRUE(alerts.TemporaryDecision.isEmpty());
-    EXPECT_EQ(
-        alerts.TemporaryCode,
-        QStringList{QStringLiteral("decyzja: DOŚ.7244.1; kod odpadu: 15 01 01; decyzja: 2,5 Mg; ewidencja: 11,5 Mg")});
-    // Without the option no list is filled.
-    alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, false);
-    EXPECT_TRUE(alerts.YearDecision.isEmpty() && alerts.YearCode.isEmpty() && alerts.TemporaryCode.isEmpty());
+    EXPECT_EQ(LimitRows(AlertBF().ListDecisionYearLimitExceeded()),
+              QStringList{QStringLiteral("DOŚ.7244.1 - 11.5/10")});
+    EXPECT_EQ(LimitRows(AlertBF().ListCodeYearLimitExceeded()),
+              QStringList{QStringLiteral("DOŚ.7244.1 15 01 01 11.5/5")});
+    EXPECT_EQ(LimitRows(AlertBF().ListCodeTemporaryLimitExceeded()),
+              QStringList{QStringLiteral("DOŚ.7244.1 15 01 01 11.5/2.5")});
 
     // A changing permit governing 2024 whole (transition year 1) voids the
     // primary's code for 2024: only its own code limits count.
@@ -508,10 +522,9 @@ TEST_F(DecisionStore, TheStorageLimitAlertsCompareTheRegisterWithTheLimitsThatAp
     TDecisionBA::SpreadChainWarehouseDates(chain);
     DecisionBF().StoreChain(chain);
     ReloadCachedList(clkDecisions);
-    alerts = CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
-    EXPECT_TRUE(alerts.YearDecision.isEmpty()) << alerts.YearDecision.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(alerts.YearCode.isEmpty()) << alerts.YearCode.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(alerts.TemporaryCode.isEmpty()) << alerts.TemporaryCode.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LimitRows(AlertBF().ListDecisionYearLimitExceeded()), QStringList());
+    EXPECT_EQ(LimitRows(AlertBF().ListCodeYearLimitExceeded()), QStringList());
+    EXPECT_EQ(LimitRows(AlertBF().ListCodeTemporaryLimitExceeded()), QStringList());
 }
 
 // A permit without an end of validity is in force to the period's end: its
@@ -528,8 +541,7 @@ TEST_F(DecisionStore, AnOpenEndedPermitCountsTheEntriesOfThePeriod)
     TDecisionList chain{primary};
     TDecisionBA::SpreadChainWarehouseDates(chain);
     DecisionBF().StoreChain(chain);
-    const TDecisionLimitAlerts alerts =
-        CheckDecisionLimits(*Context().CurrentDepartment, *Context().CurrentPeriod, true);
-    EXPECT_EQ(alerts.YearDecision,
-              QStringList{QStringLiteral("decyzja: DOŚ.7244.2; decyzja: 10 Mg; ewidencja: 11,5 Mg")});
+    ReloadCachedList(clkDecisions);
+    EXPECT_EQ(LimitRows(AlertBF().ListDecisionYearLimitExceeded()),
+              QStringList{QStringLiteral("DOŚ.7244.2 - 11.5/10")});
 }

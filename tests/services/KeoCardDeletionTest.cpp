@@ -95,6 +95,21 @@ protected:
                         R"("deleted") VALUES ({id}, %1, 1, 3, 0))")
                           .arg(partNr));
     }
+    // A live warehouse line of the owner (its column and id).
+    int Line(const char *ownerColumn, int owner, int origin)
+    {
+        return Insert(S(R"(INSERT INTO "warehouse_document_element" ("id", "%1", "mass", "origin", "deleted") )"
+                        R"(VALUES ({id}, %2, 1, %3, 0))")
+                          .arg(QLatin1StringView(ownerColumn))
+                          .arg(owner)
+                          .arg(origin));
+    }
+    int PartialTransfer(int kpo)
+    {
+        return Insert(S(R"(INSERT INTO "kpo_element" ("id", "kpo_id", "mass", "date") )"
+                        R"(VALUES ({id}, %1, 1, '2024-03-02'))")
+                          .arg(kpo));
+    }
     qint64 Deleted(const char *table, int id)
     {
         return db.Scalar(S(R"(SELECT "deleted" FROM "%1" WHERE "id"=%2)").arg(QLatin1StringView(table)).arg(id));
@@ -198,6 +213,42 @@ TEST_F(KeoDeletion, ACascadeThatFailsHalfWayChangesNothing)
     EXPECT_EQ(Live("keo_element", {transfer, orphan}), (QSet<int>{transfer, orphan}));
     EXPECT_EQ(Deleted("kpo", kpo), 0);
     EXPECT_EQ(Deleted("keo", card), 0);
+}
+
+// The warehouse lines of what a deletion takes go in the same write: those
+// of the entry, of its equipment lines, of its transfer card and of the
+// card's partial transfers.
+TEST_F(KeoDeletion, TheWarehouseLinesGoWithTheEntriesAndCards)
+{
+    const auto ordinaryEntry = [&](int keo, QList<int> &lines) {
+        const int kpo = Kpo(0);
+        const int entry = Entry(keo, 7, {{"kpo_id", QString::number(kpo)}});
+        const int equipment = Insert(S(R"(INSERT INTO "zseie_element" ("id", "keo_element_id", "mass") )"
+                                       R"(VALUES ({id}, %1, 1))")
+                                         .arg(entry));
+        lines << Line("keo_element_id", entry, 2) << Line("zseie_element_id", equipment, 8) << Line("kpo_id", kpo, 7)
+              << Line("kpo_element_id", PartialTransfer(kpo), 34);
+        return entry;
+    };
+    QList<int> entryLines, cardLines;
+    const int entry = ordinaryEntry(card, entryLines);
+    ordinaryEntry(otherCard, cardLines);
+    const int produced = Entry(otherCard, 1);
+    cardLines << Line("keo_element_id", produced, 2);
+    // A line of another entry stays.
+    const int untouched = Line("keo_element_id", Entry(card, 1), 2);
+
+    // A failure half-way leaves the lines live with everything else.
+    const int orphan = Entry(otherCard, 7, {{"kpo_id", "999999"}});
+    EXPECT_FALSE(ErrorOf([&] { Facade().DeleteKeoCard(*LoadedCard(otherCard)); }).isEmpty());
+    EXPECT_EQ(Live("warehouse_document_element", cardLines).size(), cardLines.size());
+    db.Execute(S(R"(UPDATE "keo_element" SET "kpo_id"=NULL WHERE "id"=%1)").arg(orphan));
+
+    Facade().DeleteKeoEntry(*Loaded(entry));
+    EXPECT_TRUE(Live("warehouse_document_element", entryLines).isEmpty());
+    Facade().DeleteKeoCard(*LoadedCard(otherCard));
+    EXPECT_TRUE(Live("warehouse_document_element", cardLines).isEmpty());
+    EXPECT_EQ(Deleted("warehouse_document_element", untouched), 0);
 }
 
 // A deleted card leaves nothing live that the stock, the department's codes

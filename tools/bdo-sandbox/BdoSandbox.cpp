@@ -144,6 +144,8 @@ QByteArray AllowedMethod(const QString &endpoint)
         return "GET";
     if (const QByteArray kpok = TBdoSandbox::KpokAllowedMethod(endpoint); !kpok.isEmpty())
         return kpok;
+    if (const QByteArray cards = TBdoSandbox::RegisterAllowedMethods(endpoint); !cards.isEmpty())
+        return cards;
     return TBdoSandbox::KpoAllowedMethod(endpoint);
 }
 
@@ -179,21 +181,27 @@ std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &in
     return std::nullopt;
 }
 
-TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
-                          const std::function<QJsonObject(const QJsonObject &)> &item)
+QJsonObject SandboxPageObject(const QList<QJsonObject> &rows, int index, int size,
+                              const std::function<QJsonObject(const QJsonObject &)> &item)
 {
     const int total = int(rows.size());
     const int pages = (total + size - 1) / size;
     QJsonArray items;
     for (int i = (index - 1) * size; i < qMin(total, index * size); ++i)
         items.append(item(rows[i]));
-    return JsonReply(QJsonDocument(QJsonObject{{QStringLiteral("items"), items},
-                                               {QStringLiteral("pageSize"), size},
-                                               {QStringLiteral("pageNumber"), index},
-                                               {QStringLiteral("totalPagesNumber"), pages},
-                                               {QStringLiteral("totalResultNumber"), total},
-                                               {QStringLiteral("hasPreviousPage"), index > 1},
-                                               {QStringLiteral("hasNextPage"), index < pages}}));
+    return QJsonObject{{QStringLiteral("items"), items},
+                       {QStringLiteral("pageSize"), size},
+                       {QStringLiteral("pageNumber"), index},
+                       {QStringLiteral("totalPagesNumber"), pages},
+                       {QStringLiteral("totalResultNumber"), total},
+                       {QStringLiteral("hasPreviousPage"), index > 1},
+                       {QStringLiteral("hasNextPage"), index < pages}};
+}
+
+TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
+                          const std::function<QJsonObject(const QJsonObject &)> &item)
+{
+    return JsonReply(QJsonDocument(SandboxPageObject(rows, index, size, item)));
 }
 
 namespace {
@@ -516,6 +524,11 @@ void TBdoSandbox::LoadState(const QJsonObject &state)
         AddEup(eup.toObject());
     for (const QJsonValue &card : state.value(QStringLiteral("kpoCards")).toArray())
         AddKpoCard(card.toObject());
+    for (const QString &kind : {QStringLiteral("keo"), QStringLiteral("keok"), QStringLiteral("kezs")})
+        for (const QJsonValue &card : state.value(kind + QStringLiteral("Cards")).toArray())
+            AddRegisterCard(kind, card.toObject());
+    for (const QJsonValue &entry : state.value(QStringLiteral("registerEntries")).toArray())
+        AddRegisterEntry(entry[QStringLiteral("kind")].toString(), entry.toObject());
 }
 
 QJsonObject TBdoSandbox::DemoState()
@@ -709,7 +722,7 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     const QString key = request.endpoint.toLower();
     // BDO refuses a wrong method before anything else, so no scripted reply hides it.
     const QByteArray allowed = AllowedMethod(key);
-    if (!allowed.isEmpty() && request.method != allowed) {
+    if (!allowed.isEmpty() && !allowed.split(',').contains(request.method)) {
         TSandboxReply refusal = TextReply(405, "Method Not Allowed");
         refusal.headers.append(qMakePair(QByteArray("Allow"), allowed));
         return refusal;
@@ -772,6 +785,8 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
         return KpoAnswer(request);
     if (endpoint.startsWith(QLatin1String("wasteregister/wastetransfercard/v1/kpok/")))
         return KpokAnswer(request);
+    if (!RegisterAllowedMethods(endpoint).isEmpty())
+        return RegisterAnswer(request);
     if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
         return TextReply(404, "Not found\n");
     if (!Authorised(request))

@@ -80,8 +80,8 @@ enum class TSandboxFault {
 };
 
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
-// authorisation, register-search, transfer-card (KPO) and document endpoints
-// answer from in-memory data,
+// authorisation, register-search, transfer-card (KPO, KPOK), register-card
+// (KEO, KEOK, KEZSEiE) and document endpoints answer from in-memory data,
 // scripted replies and faults replace answers per endpoint, and every
 // request is recorded. Like BDO it refuses a wrong method (405), paging
 // outside its bounds (400) and a missing, foreign or expired token (401).
@@ -142,6 +142,30 @@ public:
     // status, modified now. False for an unknown card or status.
     bool SetKpokStatus(const QString &kpokId, int status);
     static QByteArray KpokAllowedMethod(const QString &endpoint);
+
+    // ---- register cards (BdoSandboxRegister.cpp): KEO ("keo"), KEOK ("keok")
+    // and KEZSEiE ("kezs") cards of a place of business, with their entries.
+    // A card is BDO's card object ("keoId", "keokId" or "kezsId", a KEZSEiE
+    // card with its "kezsEquipmentGroupCard" list) and its place in "eupId";
+    // members it lacks take empty values, and a card without a number gets
+    // the next one of its kind and year.
+    void AddRegisterCard(const QString &kind, const QJsonObject &card);
+    QJsonObject RegisterCard(const QString &cardId) const;
+    // An entry of a kind ("KeoGenerated", "KeoCollected", "KeoForwarded",
+    // "KeoTreated", "KeokOwnerCollected", "KeokTransferred", "KeokReceived",
+    // "KeokProcessed", "KezsCollecting", "KezsManagement",
+    // "KezsWasteGeneration", "KezsHandedOver") as its details show it, with
+    // its own id and its card's (the group card's for KEZSEiE). Returns the
+    // entry's id (a new one when it has none).
+    QString AddRegisterEntry(const QString &kind, const QJsonObject &entry);
+    // The entry's details as the sandbox holds them; empty when there is none.
+    QJsonObject RegisterEntry(const QString &entryId) const;
+    QList<QJsonObject> RegisterEntries(const QString &kind) const;
+    // Forgets an entry, as when it was deleted in BDO; false when there was none.
+    bool RemoveRegisterEntry(const QString &entryId);
+    // The methods a register endpoint answers ("GET", "POST,PUT,DELETE,GET"
+    // for a KEOK entry's path); empty for others.
+    static QByteArray RegisterAllowedMethods(const QString &endpoint);
 
     // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
     // The card-status query ("printingpage"), as requests are recorded.
@@ -249,6 +273,20 @@ private:
     TSandboxReply KpokStatusPage(const TSandboxRequest &request, const QString &page);
     QString CompanyName(const QString &companyId) const;
 
+    // Register cards (BdoSandboxRegister.cpp); the mutex is held.
+    QJsonObject HoldRegisterCard(const QString &kind, const QJsonObject &card);
+    QString HoldRegisterEntry(const QString &kind, const QJsonObject &entry);
+    TSandboxReply RegisterAnswer(const TSandboxRequest &request);
+    TSandboxReply RegisterCardAnswer(const TSandboxRequest &request, const QString &kind, const QString &action,
+                                     const QPair<QString, QString> &party);
+    TSandboxReply RegisterEntryAnswer(const TSandboxRequest &request, int kind, const QString &action,
+                                      const QPair<QString, QString> &party);
+    TSandboxReply RegisterListAnswer(const TSandboxRequest &request, int list, const QPair<QString, QString> &party);
+    // The place of business of the card an entry hangs on (a group card's
+    // card for KEZSEiE); empty for an unknown card.
+    QString RegisterCardPlace(const QString &cardId) const;
+    QString CardNumberOf(const QString &kpoOrKpokId) const;
+
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
@@ -264,6 +302,13 @@ private:
     // A card's place in m_kpokCards by its id: thousands of cards stay quick.
     QHash<QString, int> m_kpokIndex;
     int m_kpokNumbers = 0;
+    // Register cards by id (each with "__kind" and "__eupId"), the group
+    // cards' card ids, the entries by id (with "__kind") in the order added.
+    QHash<QString, QJsonObject> m_registerCards;
+    QHash<QString, QString> m_groupCards;
+    QHash<QString, QJsonObject> m_registerEntries;
+    QStringList m_registerEntryOrder;
+    QHash<QString, int> m_registerNumbers;
 
     // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
     // dropping of every n-th request and the time spent answering.

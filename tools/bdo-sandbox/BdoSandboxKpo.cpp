@@ -168,6 +168,16 @@ bool IsDateTime(const QJsonValue &value)
     return value.isString() && QDateTime::fromString(value.toString(), Qt::ISODateWithMs).isValid();
 }
 
+// BDO's masses: at most 9 digits before the decimal point and 4 after it.
+std::optional<TSandboxReply> CheckMass(const QJsonValue &mass)
+{
+    const double m = mass.isString() ? mass.toString().toDouble() : mass.toDouble();
+    const double scaled = m * 10000;
+    if (m <= 0 || m >= 1e9 || std::fabs(scaled - std::round(scaled)) > 1e-6)
+        return Refuse(400, QStringLiteral("Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed"));
+    return std::nullopt;
+}
+
 std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initializer_list<TMember> members)
 {
     for (const TMember &m : members) {
@@ -193,20 +203,31 @@ std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initiali
         case 'i':
             ok = WholeNumber(v).has_value();
             break;
+        case 'I':
+            ok = v.isDouble() && WholeNumber(v).has_value();
+            break;
+        case 'a':
+            ok = v.isArray();
+            break;
+        case 'o':
+            ok = v.isObject();
+            break;
+        case 'M':
+        case 'm': {
+            bool number = m.type == 'M' && v.isDouble();
+            if (m.type == 'm' && v.isString())
+                v.toString().toDouble(&number);
+            if (!number)
+                break;
+            if (auto refusal = CheckMass(v))
+                return refusal;
+            ok = true;
+            break;
+        }
         }
         if (!ok)
             return Refuse(400, QStringLiteral("Nieprawidłowe dane: pole %1").arg(key));
     }
-    return std::nullopt;
-}
-
-// BDO's masses: at most 9 digits before the decimal point and 4 after it.
-std::optional<TSandboxReply> CheckMass(const QJsonValue &mass)
-{
-    const double m = mass.toDouble();
-    const double scaled = m * 10000;
-    if (m <= 0 || m >= 1e9 || std::fabs(scaled - std::round(scaled)) > 1e-6)
-        return Refuse(400, QStringLiteral("Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed"));
     return std::nullopt;
 }
 

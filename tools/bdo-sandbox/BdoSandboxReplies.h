@@ -16,6 +16,8 @@ TSandboxReply SandboxNoContent();
 // bounds (1 to 50 items, counted from page 1); the refusal otherwise.
 std::optional<TSandboxReply> SandboxPageRequest(const QJsonObject &body, int &index, int &size);
 // One page of the rows as BDO's page object, each row as `item` shows it.
+QJsonObject SandboxPageObject(const QList<QJsonObject> &rows, int index, int size,
+                              const std::function<QJsonObject(const QJsonObject &)> &item);
 TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
                           const std::function<QJsonObject(const QJsonObject &)> &item);
 
@@ -23,7 +25,10 @@ TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
 
 // A member a request must carry, of one JSON type: 's' text, 'n' number,
 // 'N' number or null, 'b' Boolean, 'd' date-time text, 'i' a whole number
-// as a JSON number or as a text (BDO takes a waste code id either way).
+// as a JSON number or as a text (BDO takes a waste code id either way), 'I'
+// a whole JSON number only, 'a' a list, 'o' an object; masses by BDO's rule (above 0, at
+// most 9 digits before the point and 4 after it): 'M' a JSON number, 'm' a
+// text holding one.
 struct TSandboxMember
 {
     const char *key;

@@ -11,8 +11,8 @@ namespace {
 
 const char kDescription[] = R"(A local stand-in of the BDO API on 127.0.0.1 (plain HTTP).
 
-It answers the authorisation and register-search requests from data held in
-memory: the list of places of business of an API key, access tokens, a
+It answers the authorisation, register-search, transfer-card and register-card
+requests from data held in memory: the list of places of business of an API key, access tokens, a
 company or place of business by id, and the company and place searches.
 Every request is recorded.
 
@@ -29,9 +29,12 @@ with the company "Przykładowa Firma Odpadowa Sp. z o.o." and two places of
 business. A state file is JSON of the form
     {"accounts": [{"clientId": "...", "clientSecret": "...", "eupIds": ["..."]}],
      "companies": [{BDO company object}], "eups": [{BDO place object}],
-     "kpoCards": [{BDO KPO card object with "kpoId" and "cardStatusId"}]}
+     "kpoCards": [{BDO KPO card object with "kpoId" and "cardStatusId"}],
+     "keoCards": [{"keoId", "eupId", ...}], "keokCards": [...], "kezsCards": [...],
+     "registerEntries": [{"kind": "KeoGenerated", the entry's details}]}
 Transfer cards planned through the sandbox live in memory with their life
-cycle (approve, confirm, receive, reject, revise, withdraw) until it stops.
+cycle (approve, confirm, receive, reject, revise, withdraw) until it stops;
+register cards (KEO, KEOK, KEZSEiE) and their entries likewise.
 
 Faults can be scripted while it runs:
     curl -d '{"endpoint": "WasteRegister/v1/Search/searchcompany",

@@ -9,7 +9,8 @@
 #include "ActionResultUnit.h"
 #include "BeanEditUnit.h"
 
-class TBdoLookupEdit;
+class TLookupEdit;
+using TBdoLookupEdit = TLookupEdit;
 
 template <typename T> class TBdoWithdrawnFrameOf : public TBeanEditFrameOf<T>
 {

@@ -22,12 +22,10 @@
 #include "ThemeUtils.h"
 #include "WasteCodeChoiseUnit.h"
 
-#include <QAbstractProxyModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
@@ -40,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -154,56 +151,6 @@ TBdoLookupEdit *AddSearchRow(QFormLayout *form, QWidget *parent, const QString &
 } // namespace
 
 // ================================================================ look-up
-
-TBdoLookupEdit::TBdoLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdit(parent)
-{
-    setPlaceholderText(placeholder);
-    setClearButtonEnabled(true);
-    m_texts = new QStringListModel(this);
-    auto *completer = new QCompleter(m_texts, this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setMaxVisibleItems(15);
-    setCompleter(completer);
-    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
-            [this, completer](const QModelIndex &index) {
-                const auto *proxy = qobject_cast<const QAbstractProxyModel *>(completer->completionModel());
-                Take(proxy ? proxy->mapToSource(index).row() : index.row());
-            });
-}
-
-void TBdoLookupEdit::SetBeans(const TBeanList &beans)
-{
-    m_beans = beans;
-    QStringList texts;
-    texts.reserve(qsizetype(beans.size()));
-    for (const TBeanPtr &bean : beans)
-        texts << bean->GetLookupText();
-    m_texts->setStringList(texts);
-}
-
-bool TBdoLookupEdit::ChooseFirstMatch(const QString &text)
-{
-    for (int i = 0; i < int(m_beans.size()); ++i)
-        if (m_beans[std::size_t(i)]->GetLookupText().contains(text, Qt::CaseInsensitive)) {
-            Take(i);
-            return true;
-        }
-    return false;
-}
-
-void TBdoLookupEdit::Take(int position)
-{
-    if (position < 0 || position >= int(m_beans.size()))
-        return;
-    const TBeanPtr bean = m_beans[std::size_t(position)];
-    // The completer writes the entry's text into the box after this: the box
-    // is emptied once it has.
-    QMetaObject::invokeMethod(
-        this, [this] { clear(); }, Qt::QueuedConnection);
-    if (Chosen)
-        RunButtonHandler([this, &bean] { Chosen(bean); });
-}
 
 // ================================================================ hooks
 

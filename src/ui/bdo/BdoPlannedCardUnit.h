@@ -11,6 +11,7 @@
 
 #include "ActionResultUnit.h"
 #include "BeanEditUnit.h"
+#include "LookupEditUnit.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -24,32 +25,13 @@ class QFormLayout;
 class QGroupBox;
 class QMenu;
 class QPlainTextEdit;
-class QStringListModel;
 class QTabWidget;
 class QTimeEdit;
 class TBdoResponse;
 class TBdoRestDocumentService;
 
-// A search box over a list of beans: the completer offers their look-up
-// texts (any part of them, case ignored); the entry taken runs Chosen with
-// its bean and the box is emptied for the next search.
-class TBdoLookupEdit : public QLineEdit
-{
-public:
-    TBdoLookupEdit(const QString &placeholder, QWidget *parent);
-
-    void SetBeans(const TBeanList &beans);
-    const TBeanList &Beans() const { return m_beans; }
-    std::function<void(const TBeanPtr &)> Chosen;
-    // Takes the first bean whose look-up text holds `text`, as choosing it in
-    // the completer's list does; false when none does.
-    bool ChooseFirstMatch(const QString &text);
-
-private:
-    void Take(int position);
-    TBeanList m_beans;
-    QStringListModel *m_texts = nullptr;
-};
+// The search boxes of the BDO editors.
+using TBdoLookupEdit = TLookupEdit;
 
 // The folder the documents of BDO go into, asked with the dialog's title;
 // empty when the user cancels. Tests put their own in place of the dialog.

@@ -1,6 +1,7 @@
 #include "ContrahentUnit.h"
 
 #include "AdministrativeSelevtionUnit.h"
+#include "AlertBAUnit.h"
 #include "AppErrors.h"
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
@@ -316,6 +317,8 @@ void TContrahentFrame::SaveBean()
 {
     TBeanEditFrameOf<TContrahent>::SaveBean();
     ShowCaption();
+    // A permit of the contractor may have come or gone.
+    AlertBA().RefreshContrahentsWithoutPermit();
 }
 
 void TContrahentFrame::ApplyKindVisibility()

@@ -1,5 +1,6 @@
 #include "DecisionUnit.h"
 
+#include "AlertBAUnit.h"
 #include "AppErrors.h"
 #include "BeanGridModel.h"
 #include "BeansCatalogues.h"
@@ -9,7 +10,6 @@
 #include "DataUnit.h"
 #include "DecisionBAUnit.h"
 #include "DecisionBFUnit.h"
-#include "DecisionLimitAlerts.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -85,7 +85,11 @@ QString PreviousMassText(const TDecisionCodeElementPtr &line)
 TDecisionListFrame::TDecisionListFrame()
 {
     SetEditorPanel(fnDecisionFrame);
-    Delete = [](TDecision &decision) { DecisionBF().DeleteDecision(decision.Id); };
+    Delete = [](TDecision &decision) {
+        DecisionBF().DeleteDecision(decision.Id);
+        ReloadCachedList(clkDecisions);
+        AlertBA().RefreshDecisionAlerts();
+    };
     CheckLimitBtn = new QPushButton(QStringLiteral("Sprawdź limity"), MainPanel);
     QObject::connect(CheckLimitBtn, &QPushButton::clicked, CheckLimitBtn,
                      [this] { RunButtonHandler([this] { CheckLimitBtnClick(); }); });
@@ -172,15 +176,12 @@ void TDecisionListFrame::PlaceButtons()
 
 void TDecisionListFrame::CheckLimitBtnClick()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentDepartment || !context.CurrentPeriod)
-        return;
-    const TDecisionLimitAlerts alerts = CheckDecisionLimits(*context.CurrentDepartment, *context.CurrentPeriod);
-    const int count = int(alerts.YearDecision.size() + alerts.YearCode.size() + alerts.TemporaryCode.size());
-    MainServices().ShowInfo(
-        count == 0 ? QStringLiteral("Nie przekroczono limitów magazynowania.")
-                   : QStringLiteral("Przekroczone limity magazynowania:<br>") +
-                         (alerts.YearDecision + alerts.YearCode + alerts.TemporaryCode).join(QStringLiteral("<br>")));
+    // The storage-limit kinds of the alert tree, each with its counter.
+    TAlertBA &alerts = AlertBA();
+    alerts.RefreshDecisionYearLimit();
+    alerts.RefreshCodeYearLimit();
+    alerts.RefreshDecisionTemporaryLimit();
+    alerts.RefreshCodeTemporaryLimit();
 }
 
 // ================================================================ editor (frame 118)
@@ -506,6 +507,12 @@ TDecisionFrame::TDecisionFrame()
         edited = *decision;
         ReloadCachedList(clkDecisions);
     };
+}
+
+void TDecisionFrame::SaveBean()
+{
+    TPermitEditFrame::SaveBean();
+    AlertBA().RefreshDecisionAlerts();
 }
 
 void TDecisionFrame::ResetFrame()

@@ -162,6 +162,8 @@ public:
     void AdjustHeight() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool ValidateInput() override;
+    // The save, then the alerts that permits feed.
+    void SaveBean() override;
     // The chain search of the edited permit as the inputs stand.
     TDecisionSearch Search() const;
     // "Dodaj" of the codes: the chooser, then the code's editor.

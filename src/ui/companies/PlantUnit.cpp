@@ -2,6 +2,7 @@
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 
+#include "AlertBAUnit.h"
 #include "AppErrors.h"
 #include "ComboUtils.h"
 #include "ContextServicesUnit.h"
@@ -150,6 +151,7 @@ void TPlantListFrame::AfterEdit()
     // The lists of processing and other installations follow the stored rows.
     ReloadCachedList(clkPlants);
     TBeanListFrameOf<TPlant>::AfterEdit();
+    AlertBA().RefreshPlantCapacity();
 }
 
 // ================================================================ editor

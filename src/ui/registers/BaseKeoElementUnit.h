@@ -39,6 +39,10 @@ public:
     // message shows.
     void SaveBean() override;
 
+    // The processing editor opened from a received entry's "Przetwarzanie"
+    // takes that entry, which it stores again once the processing is stored.
+    virtual void SetLinkedReceivedEntry(const TKeoElementPtr &entry) { (void)entry; }
+
     static void NotifyEntryAdded(const TKeoElementPtr &entry);
     static void NotifyEntryChanged(const TKeoElementPtr &entry);
     static void NotifyEntryRemoved(const TKeoElementPtr &entry);

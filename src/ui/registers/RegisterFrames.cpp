@@ -1,9 +1,16 @@
 #include "RegisterFrames.h"
 
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoElementKpoOrgUnit.h"
+#include "KeoElementKpoUnit.h"
+#include "KeoElementReceivedUnit.h"
+#include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KpoEditMassUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
 
@@ -15,5 +22,10 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
+        {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
+        {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
+        {fnKeoElementWasteMovingFrame, [] { return new TKeoElementWasteMovingFrame; }},
+        {fnKpoEditMassFrame, [] { return new TKpoEditMassFrame; }},
     };
 }

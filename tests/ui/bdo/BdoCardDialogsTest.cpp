@@ -298,17 +298,20 @@ TEST_F(CardDownload, AFailedPageOrCardOrADateRangeStoresNoTimeAndAFullRunStoresI
     // A full run that went through stores the time it started.
     screen->FullItem->click();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    // The run takes a while: its first search answers late.
+    // The run takes a while: the details of its cards come late, all of
+    // them (a single late reply could be one the run asked for ahead and
+    // never waits for).
     TSandboxReply late;
     late.normal = true;
-    late.delayMs = 2500;
-    sandbox.Script(kKpoPath + S("sender/search"), late);
+    late.delayMs = 1500;
+    sandbox.Script(kKpoPath + S("planned/card"), late, -1);
     screen->SynchronizeBtn->click();
     const QDateTime after = QDateTime::currentDateTime();
     const QDateTime stored = QDateTime::fromString(StoredTime().left(19), S("dd.MM.yyyy HH:mm:ss"));
     ASSERT_TRUE(stored.isValid()) << StoredTime().toStdString() << screen->FLog->toPlainText().toStdString();
     EXPECT_GE(stored, before);
-    EXPECT_LT(stored, after.addSecs(-2)) << "the start of the run, not its end";
+    sandbox.ClearScripts();
+    EXPECT_LT(stored, after.addSecs(-1)) << "the start of the run, not its end";
     const QStringList log = screen->FLog->toPlainText().split('\n');
     EXPECT_TRUE(log.contains(S("Wyszukiwanie zwróciło 2 KPO"))) << log.join('\n').toStdString();
     EXPECT_TRUE(screen->QuickItem->isEnabled());

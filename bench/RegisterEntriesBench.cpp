@@ -1,0 +1,530 @@
+// The register cards' entries as the program reads them: for each entry
+// list of KEO, KEOK and KEZSEiE, 200 pages of 50 entries (10 000 entries),
+// each reply read as the requests read it (BDO's reply rule, the page reader
+// with its container and sums, the item parsers). Against it, Qt's JSON
+// reader parsing the same reply texts. The bound: the program at most 1.5
+// times Qt's reader, for every list; the same for the details of the
+// 10 000 entries read and converted into their mirror beans.
+//
+// The replies are the sandbox's: one page and the details of its 50 entries
+// per list, read over the loopback, then copied 200 times with other ids.
+
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiRestDTOUnit.h"
+#include "BdoHttpClient.h"
+#include "BdoJsonReader.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoKezDTOUnit.h"
+#include "BdoKpoDTOUnit.h"
+#include "BdoRestAuthUnit.h"
+#include "BdoRestBaseUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "DataUnit.h"
+#include "LocalTimeZone.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace demo = BdoSandboxDemo;
+
+constexpr int kPageSize = 50;
+constexpr int kPages = 200;
+constexpr double kRatioBound = 1.5;
+
+// One entry list: its replies and how the program reads them.
+struct TEntryList
+{
+    std::string name;
+    std::vector<QString> pages;
+    std::vector<QString> details;
+    // Reads a page reply; answers the items read.
+    std::function<size_t(const QString &)> readPage;
+    // Reads a detail reply and converts it; answers whether a bean was made.
+    std::function<bool(const QString &)> readDetail;
+};
+
+template <typename Item>
+std::function<size_t(const QString &)> PageReader(std::shared_ptr<Item> (*readItem)(const TBdoJsonNode &),
+                                                  const char *container, QStringList sums,
+                                                  const char *sumsContainer = "")
+{
+    return [=](const QString &text) {
+        TBdoPageDTO<Item> page;
+        ReadBdoPage<Item>(BdoReplyNode(TBdoReply{200, text}, TBdoReplyKind::Object), page, readItem,
+                          QString::fromLatin1(container), sums, QString::fromLatin1(sumsContainer));
+        return page.Items.size();
+    };
+}
+
+template <typename Dto, typename Bean>
+std::function<bool(const QString &)> DetailReader(std::shared_ptr<Dto> (*read)(const TBdoJsonNode &),
+                                                  std::shared_ptr<Bean> (*convert)(const Dto &))
+{
+    return [=](const QString &text) {
+        return bool(convert(*read(BdoReplyNode(TBdoReply{200, text}, TBdoReplyKind::Record))));
+    };
+}
+
+QString Day(int n)
+{
+    return QDate(2026, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
+}
+
+double Mass(int n)
+{
+    return 0.125 * (1 + n % 97);
+}
+
+// The entries of a list as the sandbox holds them: the members a real entry
+// fills, the others empty.
+QJsonObject SampleEntry(const QString &kind, int n, const QString &card, bool alternate)
+{
+    const QString id = QStringLiteral("0e000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+    const QString kpo = QStringLiteral("0f000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+    const QString number = QStringLiteral("KPO/00012345/2026/%1").arg(n);
+    const QString note = QStringLiteral("Odpady przekazane zgodnie z umową nr %1").arg(n);
+    const int process = 3799 + n % 28;
+    const char *flags[] = {"isRecycle", "isFillingUpDisadvantagedAreas", "isAnotherRecoveryProcess",
+                           "isNeutralization"};
+    if (kind == QLatin1String("KeoGenerated"))
+        return {{"keoGeneratedId", id},
+                {"keoId", card},
+                {"installationName", QStringLiteral("Linia produkcyjna %1").arg(n % 7)},
+                {"wasteMassInstallation", Mass(n)},
+                {"wasteMassExcludingInstallation", Mass(n + 3)},
+                {"wasteFromServices", n % 3 == 0},
+                {"communeId", n % 3 == 0 ? QStringLiteral("1465011") : QString()},
+                {"manufactureDate", Day(n)},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KeoCollected"))
+        return {{"keoCollectedId", id},
+                {"keoId", card},
+                {"kpoId", kpo},
+                {"collectedDate", Day(n)},
+                {"collectedMass", Mass(n)},
+                {"collectionWay", n % 10 == 0 ? "IMPORT" : "BASED_ON_KPO_CARD"},
+                {"countryId", n % 10 == 0 ? QJsonValue(3546) : QJsonValue()},
+                {"locality", n % 10 == 0 ? "Wiedeń" : ""},
+                {"additionalInfo", note},
+                {"installationName", "Plac magazynowy"},
+                {"kpoCardNumber", number},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KeoForwarded"))
+        return {{"keoForwardedId", id},
+                {"keoId", card},
+                {"kpoId", kpo},
+                {"transferWay", n % 10 == 0 ? "EXPORT" : "BASED_ON_KPO_CARD"},
+                {"wasteCollectionDate", Day(n)},
+                {"transportDate", Day(n + 1)},
+                {"wasteMass", Mass(n)},
+                {"kpoCardNumber", number},
+                {"countryId", 3546},
+                {"locality", "Graz"},
+                {"isRoadTransport", true},
+                {"processR", true},
+                {"wasteProcessId", 3805},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KeoTreated") || kind == QLatin1String("KeokProcessed")) {
+        QJsonObject entry{{kind == QLatin1String("KeoTreated") ? "keoTreatedId" : "keokProcessedId", id},
+                          {kind == QLatin1String("KeoTreated") ? "keoId" : "keokId", card},
+                          {"installationName", "Instalacja odzysku"},
+                          {kind == QLatin1String("KeoTreated") ? "treatedWasteMass" : "processedWasteMass", Mass(n)},
+                          {"processR", process < 3812},
+                          {"processD", process >= 3812},
+                          {"wasteProcessId", process},
+                          {"wasteProcess", QStringLiteral("R%1").arg(n % 13)},
+                          {"wasteProcessName", "Recykling"},
+                          {"wasteRecycleTime", Day(n)},
+                          {"createdAt", Day(n)},
+                          {"lossOfWasteStatus", n % 4 == 0},
+                          {"massInTonnes", n % 4 == 0 ? QJsonValue(Mass(n) / 2) : QJsonValue()},
+                          {"type", n % 4 == 0 ? "kompost" : ""},
+                          {"createdByUser", "Jan Nowak"}};
+        entry.insert(QLatin1String(flags[n % 4]), true);
+        return entry;
+    }
+    if (kind == QLatin1String("KeokOwnerCollected"))
+        return {{"keokCollectedFromRealEstateOwnerId", id},
+                {"keokId", card},
+                {"kpokId", kpo},
+                {"kpokCardNumber", number},
+                {"collectedWasteMass", Mass(n)},
+                {"receiveDate", Day(n)},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KeokTransferred"))
+        return {{"keokTransferredId", id},
+                {"keokId", card},
+                {"kpokId", kpo},
+                {"kpokCardNumber", number},
+                {"transferredWasteMass", Mass(n)},
+                {"wasteCollectionDate", Day(n)},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KeokReceived"))
+        return {{"keokReceivedId", id},
+                {"keokId", card},
+                {"kpokId", kpo},
+                {"kpokCardNumber", number},
+                {"receivedWasteMass", Mass(n)},
+                {"receiveDate", Day(n)},
+                {"collectionWay", "BASED_ON_KPOK_CARD"},
+                {"installationName", "Sortownia"},
+                {"additionalInfo", note},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KezsCollecting"))
+        return {{"kezsEquipmentCollectingEntryId", id},
+                {"kezsEquipmentGroupCardId", card},
+                {"kpoId", kpo},
+                {"isEntryBasedOnKpo", true},
+                {"receivedFromUser", n % 2 == 0},
+                {"receivedDate", Day(n)},
+                {"receivedEquipmentMass", Mass(n)},
+                {"kpoCardNumber", number},
+                {"additionalInformation", note},
+                {"createdByUser", "Jan Nowak"}};
+    if (kind == QLatin1String("KezsManagement"))
+        return {{"kezsEquipmentManagementId", id},
+                {"kezsEquipmentGroupCardId", card},
+                {"isHandedOver", alternate},
+                {"isUsed", !alternate},
+                {"kpoId", alternate ? kpo : QString()},
+                {"isEntryBasedOnKpo", alternate},
+                {"kpoHandoverDate", Day(n)},
+                {"recycleDate", Day(n)},
+                {"handedOverEquipmentMass", Mass(n)},
+                {"usedEquipmentMass", Mass(n)},
+                {"kpoCardNumber", alternate ? number : QString()},
+                {"installationName", "Stacja demontażu"},
+                {"additionalInformation", note},
+                {"createdByUser", "Jan Nowak"},
+                {"createdAt", Day(n)}};
+    if (kind == QLatin1String("KezsWasteGeneration"))
+        return {{"kezsUsedEquipmentWasteGenerationId", id},
+                {"kezsEquipmentGroupCardId", card},
+                {"wasteCodeId", 160214},
+                {"wasteGenerationDate", Day(n)},
+                {"wasteMass", Mass(n)},
+                {"installationName", "Stacja demontażu"},
+                {"additionalInformation", note},
+                {"createdByUser", "Jan Nowak"}};
+    return {{"kezsWasteManagementHandedOverId", id},
+            {"kezsEquipmentGroupCardId", card},
+            {"wasteCodeId", 160214},
+            {"kpoId", kpo},
+            {"kpoHandoverDate", Day(n)},
+            {"wasteMass", Mass(n)},
+            {"additionalInformation", note}};
+}
+
+// How each list is asked for and read.
+struct TListSpec
+{
+    const char *name;
+    const char *kind;
+    const char *card; // "keo", "keok", "kezs"
+    const char *path;
+    const char *column;
+    bool alternate; // KEZSEiE management: handed over (forwarded list) or used (own list)
+    std::function<size_t(const QString &)> readPage;
+    std::function<bool(const QString &)> readDetail;
+};
+
+std::vector<TListSpec> ListSpecs()
+{
+    const QStringList keoTreatedSums = {QStringLiteral("recycleSum"), QStringLiteral("preparationForReUseSum"),
+                                        QStringLiteral("fillingUpDisadvantagedAreasSum"),
+                                        QStringLiteral("anotherRecoveryProcessSum"),
+                                        QStringLiteral("neutralizationSum")};
+    const QStringList keokProcessedSums = {QStringLiteral("totalWasteMass"),
+                                           QStringLiteral("recycleWasteMass"),
+                                           QStringLiteral("preparationForReuseWasteMass"),
+                                           QStringLiteral("fillingUpDisadvantagedAreasWasteMass"),
+                                           QStringLiteral("anotherRecoveryProcessWasteMass"),
+                                           QStringLiteral("neutralizationWasteMass")};
+    return {
+        {"KEO generated", "KeoGenerated", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoGenerated/search",
+         "ManufactureDate", false,
+         PageReader(KeoProducedSearchItemFromJson, "generatedKeos",
+                    {QStringLiteral("wasteMassSum"), QStringLiteral("wasteMassServicesSum")}),
+         DetailReader(KeoProducedEntryDtoFromJson, BdoKeoProducedEntryFromDto)},
+        {"KEO collected", "KeoCollected", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoCollected/search",
+         "CollectedDate", false,
+         PageReader(KeoCollectedSearchItemFromJson, "collectedKeos", {QStringLiteral("collectedSum")}),
+         DetailReader(KeoCollectedEntryDtoFromJson, BdoKeoCollectedEntryFromDto)},
+        {"KEO forwarded", "KeoForwarded", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoForwarded/search",
+         "WasteCollectionDate", false,
+         PageReader(KeoGivenSearchItemFromJson, "forwardedForwardedKeos",
+                    {QStringLiteral("countryWasteMass"), QStringLiteral("abroadWasteMass")}),
+         DetailReader(KeoGivenEntryDtoFromJson, BdoKeoGivenEntryFromDto)},
+        {"KEO treated", "KeoTreated", "keo", "WasteRegister/WasteRecordCard/v1/Keo/KeoTreated/search", "CreatedAt",
+         false, PageReader(KeoProcessingSearchItemFromJson, "treatedKeos", keoTreatedSums),
+         DetailReader(KeoProcessingEntryDtoFromJson, BdoKeoProcessingEntryFromDto)},
+        {"KEOK collected from owners", "KeokOwnerCollected", "keok",
+         "WasteRegister/MunicipalWasteRecordCard/v1/Keok/collectedFromRealEstateOwner/search", "ReceiveDate", false,
+         PageReader(KeokReceivedSearchItemFromJson, "keoksCollectedFromRealEstateOwner",
+                    {QStringLiteral("totalReceivedMunicipalWasteMass")}),
+         DetailReader(KeokReceivedEntryDtoFromJson, BdoKeokReceivedEntryFromDto)},
+        {"KEOK transferred", "KeokTransferred", "keok",
+         "WasteRegister/MunicipalWasteRecordCard/v1/Keok/transferred/search", "TransferDate", false,
+         PageReader(KeokGivenSearchItemFromJson, "keoksTransferred",
+                    {QStringLiteral("totalTransferredMunicipalWasteMass")}),
+         DetailReader(KeokGivenEntryDtoFromJson, BdoKeokGivenEntryFromDto)},
+        {"KEOK received", "KeokReceived", "keok", "WasteRegister/MunicipalWasteRecordCard/v1/Keok/received/search",
+         "ReceiveDate", false,
+         PageReader(KeokCollectedSearchItemFromJson, "keoksReceived",
+                    {QStringLiteral("totalReceivedMunicipalWasteMass")}),
+         DetailReader(KeokCollectedEntryDtoFromJson, BdoKeokCollectedEntryFromDto)},
+        {"KEOK processed", "KeokProcessed", "keok", "WasteRegister/MunicipalWasteRecordCard/v1/Keok/processed/search",
+         "CreatedAt", false,
+         PageReader(KeokProcessingSearchItemFromJson, "keoksProcessed", keokProcessedSums, "wasteMassSummary"),
+         DetailReader(KeokProcessingEntryDtoFromJson, BdoKeokProcessingEntryFromDto)},
+        {"KEZSEiE collected", "KezsCollecting", "kezs",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentCollectingEntry/items",
+         "ReceivedDate", false,
+         PageReader(KezCollectedSearchItemFromJson, "kezsEquipmentCollectingEntries",
+                    {QStringLiteral("receivedEquipmentMassSum")}),
+         DetailReader(KezCollectedEntryDtoFromJson, BdoKezCollectedEntryFromDto)},
+        {"KEZSEiE handed over", "KezsManagement", "kezs",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementForwarded/"
+         "items",
+         "KpoHandoverDate", true,
+         PageReader(KezGivenZseieSearchItemFromJson, "kezsEquipmentManagementForwarded",
+                    {QStringLiteral("handedOverEquipmentMassSum")}),
+         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto)},
+        {"KEZSEiE used", "KezsManagement", "kezs",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsEquipmentManagementOwn/items",
+         "RecycleDate", false,
+         PageReader(KezProcessingSearchItemFromJson, "kezsEquipmentManagementOwn",
+                    {QStringLiteral("usedEquipmentMassSum")}),
+         DetailReader(KezManagedEntryDtoFromJson, BdoKezManagedEntryFromDto)},
+        {"KEZSEiE waste generated", "KezsWasteGeneration", "kezs",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsUsedEquipmentWasteGeneration/"
+         "items",
+         "WasteGenerationDate", false,
+         PageReader(KezProducedSearchItemFromJson, "kezsUsedEquipmentWasteGeneration",
+                    {QStringLiteral("wasteMassSum")}),
+         DetailReader(KezProducedEntryDtoFromJson, BdoKezProducedEntryFromDto)},
+        {"KEZSEiE waste handed over", "KezsHandedOver", "kezs",
+         "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsWasteManagementHandedOver/items",
+         "KpoHandoverDate", false,
+         PageReader(KezGivenSearchItemFromJson, "kezsWasteManagementHandedOver", {QStringLiteral("wasteMassSum")}),
+         DetailReader(KezGivenEntryDtoFromJson, BdoKezGivenEntryFromDto)},
+    };
+}
+
+// The 10 000 texts of a list: one of the sandbox's replies again and again,
+// with the entries' ids of each copy its own.
+std::vector<QString> Copies(const QStringList &replies, int count)
+{
+    std::vector<QString> copies;
+    copies.reserve(size_t(count));
+    for (int copy = 0; copies.size() < size_t(count); ++copy)
+        for (const QString &reply : replies) {
+            if (copies.size() == size_t(count))
+                break;
+            QString text = reply;
+            copies.push_back(text.replace(QStringLiteral("-4000-8000-"),
+                                          QStringLiteral("-4%1-8000-").arg(copy % 1000, 3, 10, QLatin1Char('0'))));
+        }
+    return copies;
+}
+
+std::vector<TEntryList> &EntryLists()
+{
+    static std::vector<TEntryList> lists;
+    return lists;
+}
+
+// Reads one page and the details of its entries from the sandbox.
+bool PrepareLists()
+{
+    TBdoSandbox sandbox;
+    if (!sandbox.Start())
+        return false;
+    sandbox.LoadState(TBdoSandbox::DemoState());
+    QTemporaryDir dataFolder;
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = sandbox.BaseAddress();
+    const QString token = TBdoRestAuth().GenerateEupAccessToken(demo::Eup1, demo::ClientId, demo::ClientSecret)->Value;
+    sandbox.AddRegisterCard(QStringLiteral("keo"), {{"keoId", "keo-bench"}, {"eupId", demo::Eup1}});
+    sandbox.AddRegisterCard(QStringLiteral("keok"), {{"keokId", "keok-bench"}, {"eupId", demo::Eup1}});
+    sandbox.AddRegisterCard(QStringLiteral("kezs"), {{"kezsId", "kezs-bench"}, {"eupId", demo::Eup1}});
+    const QString groupCard =
+        sandbox.RegisterCard(QStringLiteral("kezs-bench"))["kezsEquipmentGroupCard"][0]["kezsEquipmentGroupCardId"]
+            .toString();
+    TBdoRestBase rest;
+    for (const TListSpec &spec : ListSpecs()) {
+        const QString card = spec.card == QLatin1String("keo")    ? QStringLiteral("keo-bench")
+                             : spec.card == QLatin1String("keok") ? QStringLiteral("keok-bench")
+                                                                  : groupCard;
+        QStringList details;
+        for (int n = 0; n < kPageSize; ++n) {
+            const QString id = sandbox.AddRegisterEntry(
+                QString::fromLatin1(spec.kind), SampleEntry(QString::fromLatin1(spec.kind), n, card, spec.alternate));
+            details << QString::fromUtf8(QJsonDocument(sandbox.RegisterEntry(id)).toJson(QJsonDocument::Compact));
+        }
+        TBdoHttpRequest request;
+        request.bearerToken = token;
+        if (spec.card == QLatin1String("kezs")) {
+            request.url = rest.ApiUrl(QString::fromLatin1(spec.path)) + QStringLiteral("?KezsEquipmentGroupCardId=") +
+                          card +
+                          QStringLiteral("&PaginationParameters.Order.IsAscending=true"
+                                         "&PaginationParameters.Order.OrderColumn=") +
+                          QLatin1String(spec.column) +
+                          QStringLiteral("&PaginationParameters.Page.Index=1&PaginationParameters.Page.Size=50");
+        } else {
+            request.verb = "POST";
+            request.url = rest.ApiUrl(QString::fromLatin1(spec.path));
+            request.body = QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"paginationParameters",
+                                           QJsonObject{{"order", QJsonObject{{"isAscending", true},
+                                                                             {"orderColumn", spec.column}}},
+                                                       {"page", QJsonObject{{"index", 1}, {"size", kPageSize}}}}},
+                                          {spec.card == QLatin1String("keo") ? "keoId" : "keokId", card}})
+                    .toJson(QJsonDocument::Compact));
+        }
+        const QString page = rest.Client().Execute(request).text;
+        EntryLists().push_back(
+            {spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize), spec.readPage, spec.readDetail});
+    }
+    return true;
+}
+
+// The 200 pages of a list (10 000 entries), each read into its page object
+// with its items, paging and sums.
+void BM_ProgramReadsPages(benchmark::State &state)
+{
+    const TEntryList &list = EntryLists()[size_t(state.range(0))];
+    size_t items = 0;
+    for (auto _ : state)
+        for (const QString &page : list.pages)
+            items += list.readPage(page);
+    if (items != size_t(state.iterations()) * kPages * kPageSize)
+        state.SkipWithError("entries went missing");
+    state.SetLabel(list.name);
+}
+
+void BM_QtParsesPages(benchmark::State &state)
+{
+    const TEntryList &list = EntryLists()[size_t(state.range(0))];
+    for (auto _ : state)
+        for (const QString &page : list.pages)
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(page.toUtf8()));
+    state.SetLabel(list.name);
+}
+
+// The details of the 10 000 entries, each read and converted into its bean.
+void BM_ProgramReadsDetails(benchmark::State &state)
+{
+    const TEntryList &list = EntryLists()[size_t(state.range(0))];
+    size_t beans = 0;
+    for (auto _ : state)
+        for (const QString &detail : list.details)
+            beans += list.readDetail(detail) ? 1 : 0;
+    if (beans != size_t(state.iterations()) * kPages * kPageSize)
+        state.SkipWithError("entries went missing");
+    state.SetLabel(list.name);
+}
+
+void BM_QtParsesDetails(benchmark::State &state)
+{
+    const TEntryList &list = EntryLists()[size_t(state.range(0))];
+    for (auto _ : state)
+        for (const QString &detail : list.details)
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(detail.toUtf8()));
+    state.SetLabel(list.name);
+}
+
+// The catalogues the converters look up: the waste catalogue's size, the
+// recovery and disposal methods, the BDO countries.
+void FillCatalogues()
+{
+    for (int id = 1; id <= 1080; ++id) {
+        auto code = std::make_shared<TWasteCode>();
+        code->Id = id;
+        code->bdo_id = id == 900 ? 160214 : 100000 + id;
+        CachedWasteCodeList().push_back(code);
+    }
+    for (int id = 4101; id <= 4113; ++id) {
+        auto method = std::make_shared<TRecyclingMethod>();
+        method->Id = id;
+        CachedRecyclingMethodList().push_back(method);
+    }
+    for (int id = 4201; id <= 4215; ++id) {
+        auto method = std::make_shared<TDisposalMethod>();
+        method->Id = id;
+        CachedDisposalMethodList().push_back(method);
+    }
+    auto country = std::make_shared<TBdoCountry>();
+    country->Id = 3546;
+    CachedList<TBdoCountry>(clkBdoCountries).push_back(country);
+    // The communes the services keep, found in memory as the program finds them.
+    auto commune = std::make_shared<TCommune>();
+    commune->teryt = QStringLiteral("1465011");
+    KpoPlaceByTerytHook() = [commune](const QString &teryt) {
+        TKpoPlace place;
+        if (teryt == commune->teryt.text())
+            place.commune = commune;
+        return place;
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program does at its start.
+    PinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    FillCatalogues();
+    if (!PrepareLists()) {
+        std::printf("the sandbox does not listen\n");
+        return 1;
+    }
+    const int lists = int(EntryLists().size());
+    for (const char *name :
+         {"BM_ProgramReadsPages", "BM_QtParsesPages", "BM_ProgramReadsDetails", "BM_QtParsesDetails"}) {
+        const std::string bench(name);
+        const auto function = bench == "BM_ProgramReadsPages"     ? BM_ProgramReadsPages
+                              : bench == "BM_QtParsesPages"       ? BM_QtParsesPages
+                              : bench == "BM_ProgramReadsDetails" ? BM_ProgramReadsDetails
+                                                                  : BM_QtParsesDetails;
+        // The best of five: the others met a busier machine.
+        benchmark::RegisterBenchmark(name, function)
+            ->DenseRange(0, lists - 1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(false)
+            ->Unit(benchmark::kMillisecond);
+    }
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    for (int list = 0; list < lists; ++list) {
+        const std::string arg = "/" + std::to_string(list);
+        const std::string &name = EntryLists()[size_t(list)].name;
+        bounds.CheckAtMost(name + ": pages, the program / Qt's reader",
+                           bounds.Milliseconds("BM_ProgramReadsPages" + arg) /
+                               bounds.Milliseconds("BM_QtParsesPages" + arg),
+                           kRatioBound);
+    }
+    // The details of the same entries read and converted into their beans.
+    for (int list = 0; list < lists; ++list) {
+        const std::string arg = "/" + std::to_string(list);
+        bounds.CheckAtMost(EntryLists()[size_t(list)].name + ": details and beans, the program / Qt's reader",
+                           bounds.Milliseconds("BM_ProgramReadsDetails" + arg) /
+                               bounds.Milliseconds("BM_QtParsesDetails" + arg),
+                           kRatioBound);
+    }
+    return bounds.ExitCode();
+}

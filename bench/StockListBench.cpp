@@ -1,0 +1,171 @@
+// The stock list of the stock menu ("Wczytaj" of panel 427: the stocks of
+// the department's 300 waste codes into the grid) against the stock service
+// alone (`TWarehouseBF::ListWasteCodeStocks`), on one attachment, the two
+// interleaved. The screen may take at most 1.2 times as long as the service
+// (best round of each, wall clock); the program exits with 1 when it misses.
+
+#include "BaseFrameUnit.h"
+#include "BeanEditUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "ContextServicesUnit.h"
+#include "DataDaoImpl.h"
+#include "DataServicesUnit.h"
+#include "DataUnit.h"
+#include "DepartmentStockListUnit.h"
+#include "IsqlScript.h"
+#include "TestDb.h"
+#include "WarehouseBFUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kCodes = 300;
+constexpr int kEntriesPerCode = 40;
+constexpr int kCompany = 199998;
+constexpr int kDepartment = 199999;
+constexpr int kPeriod = 1000007; // 2024
+constexpr double kBound = 1.2;
+const QDate kAt(2024, 12, 31);
+
+// A card of each of 300 codes in 2024 with an opening stock at the end of
+// 2023 and entries received, produced and handed over through the year.
+const char *kFillScript = R"SQL(SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE n INTEGER = 0;
+  DECLARE e INTEGER;
+  DECLARE code INTEGER;
+BEGIN
+  FOR SELECT FIRST %1 "id" FROM "wastecode" WHERE "level" = 2 ORDER BY "id" INTO :code DO
+  BEGIN
+    INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", "deleted")
+      VALUES (750000 + :n, 'K', %3, %4, :code, 0, 0);
+    INSERT INTO "balance" ("id", "department_id", "wastecode_id", "date", "opening_balance", "element_type",
+      "deleted") VALUES (751000 + :n, %3, :code, DATE '2023-12-31', 2, 0, 0);
+    e = 0;
+    WHILE (e < %2) DO
+    BEGIN
+      INSERT INTO "keo_element" ("id", "keo_id", "type", "date", "produced_mass", "received_mass", "given_mass",
+        "connected_type", "deleted")
+        VALUES (760000 + :n * %2 + :e, 750000 + :n, CASE MOD(:e, 3) WHEN 0 THEN 1 WHEN 1 THEN 9 ELSE 7 END,
+          DATEADD(MOD(:e * 9, 365) DAY TO TIMESTAMP '2024-01-01 09:00:00'), 0.5, 0.5, 0.25, 0, 0);
+      e = e + 1;
+    END
+    n = n + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+const TDatabaseTemplate &Filled()
+{
+    static const TDatabaseTemplate source(QStringLiteral("bench-stock-list-1"), [](const QString &file) {
+        FillUpgradedCopy(
+            file, QString::fromLatin1(kFillScript).arg(kCodes).arg(kEntriesPerCode).arg(kDepartment).arg(kPeriod));
+    });
+    return source;
+}
+
+// The department in 2024 on one attachment, with the list screen set up as
+// the stock menu makes it.
+struct TStockSession
+{
+    TTestDb db{TDbMode::Embedded, Filled()};
+    std::unique_ptr<TDepartmentStockListFrame> frame = std::make_unique<TDepartmentStockListFrame>();
+
+    TStockSession()
+    {
+        ClearCachedLists();
+        AttachDataServices(db.Dao());
+        AttachWarehouseServices();
+        ContextServices().LoadWasteCodes();
+        db.Dao().LoadPeriods(CachedPeriodList());
+        auto company = std::make_shared<TCompany>();
+        company->Id = kCompany;
+        auto department = std::make_shared<TDepartment>();
+        department->Id = kDepartment;
+        department->company = company;
+        WorkingContext() = TWorkingContext{company, department, BeanWithId(CachedPeriodList(), kPeriod), 0};
+        frame->PlacementMode = PlacementStandalone;
+        frame->resize(1000, 700);
+        SetupFrame(*frame);
+        frame->FDate->setDate(kAt);
+    }
+    ~TStockSession()
+    {
+        frame.reset();
+        WorkingContext() = TWorkingContext{};
+        DetachDataServices();
+        ClearCachedLists();
+    }
+};
+
+std::unique_ptr<TStockSession> g_session;
+double g_screenSeconds = std::numeric_limits<double>::max();
+double g_serviceSeconds = std::numeric_limits<double>::max();
+std::size_t g_rows = 0;
+
+void BM_StockListScreen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        g_session->frame->LoadDataBtn->click();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        g_screenSeconds = std::min(g_screenSeconds, seconds);
+        g_rows = g_session->frame->Beans.size();
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_ListWasteCodeStocks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const TWastecodeStockList stocks = WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        benchmark::DoNotOptimize(stocks.size());
+        g_serviceSeconds = std::min(g_serviceSeconds, seconds);
+        state.SetIterationTime(seconds);
+    }
+}
+
+BENCHMARK(BM_StockListScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_ListWasteCodeStocks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    g_session = std::make_unique<TStockSession>();
+    // Both sides start from statements prepared and pages read once.
+    WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
+    TBenchBounds bounds;
+    RunBenchmarksInterleaved(argc, argv, bounds);
+    g_session.reset();
+    const bool both =
+        g_screenSeconds < std::numeric_limits<double>::max() && g_serviceSeconds < std::numeric_limits<double>::max();
+    if (both)
+        if (std::max(g_screenSeconds, g_serviceSeconds) < std::numeric_limits<double>::max())
+            std::printf("info   %zu codes: screen %.1f ms, service %.1f ms (best round)\n", g_rows,
+                        g_screenSeconds * 1e3, g_serviceSeconds * 1e3);
+    bounds.CheckAtMost("stock list screen against the stock service [ratio]",
+                       both ? g_screenSeconds / g_serviceSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,128 @@
+#include "BdoCardActions.h"
+
+#include "BdoApiSearchBFUnit.h"
+#include "BdoCompanyBFUnit.h"
+#include "BdoKpoDTOUnit.h"
+#include "BdoRestCardUnit.h"
+#include "BeansBdo.h"
+#include "BeansCompanies.h"
+#include "BeansTransfers.h"
+#include "BusinessServices.h"
+
+TBdoResponse SendBdoAction(const TBdoSendRule &rule, QString &token,
+                           const std::function<TBdoResponse(const QString &token)> &send,
+                           const std::function<QString(const QString &rejected)> &renew,
+                           const std::function<bool(const QString &token)> &showsDone)
+{
+    TBdoResponse response = send(token);
+    int resent = 0;
+    bool renewed = false;
+    for (;;) {
+        if (response.Status == bsUnauthorised && !renewed && renew) {
+            renewed = true;
+            const QString fresh = renew(token);
+            if (fresh.isEmpty())
+                break;
+            token = fresh;
+        } else if (response.Status == bsTimeOut && resent < rule.resends) {
+            ++resent;
+        } else {
+            break;
+        }
+        response = send(token);
+    }
+    if (rule.doneStatus != 0 && response.Status == bsForbidden && (resent > 0 || !rule.recheckOnlyAfterResend) &&
+        showsDone && showsDone(token)) {
+        response.Status = bsDone;
+        response.Message.clear();
+    }
+    return response;
+}
+
+QDateTime BdoCardStepDate(const TBdoKpoBase &card, int status)
+{
+    switch (status) {
+    case ksApproved:
+        return card.approved_date;
+    case ksWithdrawn:
+        return card.withdrowal_date;
+    case ksTransportConfirmed:
+    case ksReceiveConfirmed:
+        return card.accepted_date;
+    case ksConfirmationGenerated:
+        return card.confirmation_date;
+    case ksRejected:
+        return card.rejection_date;
+    default:
+        return {};
+    }
+}
+
+bool WaitForBdoCardStatus(const QString &kind, const QString &bdoId, int expected,
+                          const std::function<std::unique_ptr<TBdoKpoStatusResponse>()> &fetchStatus)
+{
+    std::unique_ptr<TBdoKpoStatusResponse> status = fetchStatus();
+    const auto waiting = [&] {
+        return (status->Status == bsDone && status->CardStatus != expected) || status->Status == bsNotFound;
+    };
+    for (int query = 0; query < 10 && waiting(); ++query) {
+        AppendBdoLogLine(QStringLiteral("GET ") + kind + QStringLiteral(" STATUS RETRY: ") + bdoId +
+                         QStringLiteral(" EXPECTED ") + BdoKpoStatusCaption(expected) + QStringLiteral(" GET ") +
+                         BdoKpoStatusCaption(status->CardStatus));
+        status = fetchStatus();
+    }
+    if (status->Status == bsDone && status->CardStatus == expected)
+        return true;
+    AppendBdoLogLine(QStringLiteral("KPO REFRESH STATUS MISMATCH: ") + BdoKpoStatusCaption(status->CardStatus) +
+                     QStringLiteral(" EXPECTED:") + BdoKpoStatusCaption(expected));
+    return false;
+}
+
+namespace {
+
+// A party's local BDO record; when there is none, BDO's, stored.
+template <typename Record>
+std::shared_ptr<Record> FindOrFetchCardParty(const QString &bdoId, const QString &kind,
+                                             const std::function<std::shared_ptr<Record>()> &find,
+                                             const std::function<std::shared_ptr<Record>()> &fetch,
+                                             const std::function<void(const std::shared_ptr<Record> &)> &store)
+{
+    if (bdoId.isEmpty())
+        return nullptr;
+    if (auto record = find())
+        return record;
+    std::shared_ptr<Record> record;
+    try {
+        record = fetch();
+    } catch (const EBdoRequestError &error) {
+        // Left unlinked; the next synchronisation links it.
+        AppendBdoLogLine(kind + QStringLiteral(" PARTY NOT FETCHED ") + bdoId + QStringLiteral(": ") + error.Message());
+    }
+    if (record)
+        store(record);
+    return record;
+}
+
+} // namespace
+
+void ResolveBdoCardParties(TBdoKpoBase &card, const QString &token, TBdoApiSearchBF &search, const QString &kind)
+{
+    TBdoCompanyBF &mirrors = *ServiceInstance<TBdoCompanyBF>();
+    const auto company = [&](const QString &companyId) {
+        return FindOrFetchCardParty<TBdoCompany>(
+            companyId, kind, [&] { return mirrors.FindBdoCompanyByBdoId(companyId); },
+            [&] { return search.FetchCompany(companyId, token); },
+            [&](const TBdoCompanyPtr &found) { mirrors.StoreBdoCompany(found); });
+    };
+    const auto place = [&](const QString &eupId) {
+        return FindOrFetchCardParty<TBdoDepartment>(
+            eupId, kind, [&] { return mirrors.FindBdoDepartmentByEupId(eupId); },
+            [&] { return search.FetchEup(eupId, token); },
+            [&](const TBdoDepartmentPtr &found) { mirrors.StoreBdoDepartment(found); });
+    };
+    card.sender_bdo_company = company(card.sender_company_id);
+    card.carrier_bdo_company = company(card.carrier_company_id);
+    card.receiver_bdo_company = company(card.receiver_company_id);
+    card.sender_bdo_eup = place(card.sender_eup_id);
+    card.receiver_bdo_eup = place(card.receiver_eup_id);
+}

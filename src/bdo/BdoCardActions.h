@@ -1,0 +1,125 @@
+#pragma once
+
+// What the facades of the card kinds share around one BDO request: the
+// resends after a time-out, the renewal of a token BDO refused, the status
+// re-check of a refusal that may only mean a lost reply, the re-read of a
+// card after a done action, and the linking of a card's BDO parties. Each
+// facade declares what is its kind's own: its requests, statuses, converters
+// and log words.
+
+#include "BdoRestBaseUnit.h"
+#include "BeanBase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TBdoApiSearchBF;
+class TBdoKpoStatusResponse;
+
+// How an action is sent: how often after a time-out, and the status that
+// shows the action done in BDO when a refusal (HTTP 403) may only mean that
+// the reply to an earlier send was lost (0: a refusal is a refusal).
+struct TBdoSendRule
+{
+    int resends = 0;
+    int doneStatus = 0;
+    // The refusal is trusted as a lost reply only after a resend: at the
+    // first try it means the card was in another status.
+    bool recheckOnlyAfterResend = false;
+};
+
+// Sends with the token: again after a time-out, up to rule.resends more
+// times; once more with a new token after BDO refused the token (HTTP 401)
+// when `renew` gives one (the request was not taken); a refusal turned into
+// success when `showsDone` (with the token used) finds BDO showing the
+// action's status. `token` ends as the token last used.
+TBdoResponse SendBdoAction(const TBdoSendRule &rule, QString &token,
+                           const std::function<TBdoResponse(const QString &token)> &send,
+                           const std::function<QString(const QString &rejected)> &renew,
+                           const std::function<bool(const QString &token)> &showsDone);
+
+// A read sent again while it timed out (and, with `alsoNotFound`, while BDO
+// did not find it), up to `resends` more times.
+template <typename Response>
+std::unique_ptr<Response> ResendBdoRead(int resends, const std::function<std::unique_ptr<Response>()> &read,
+                                        bool alsoNotFound = false)
+{
+    std::unique_ptr<Response> response = read();
+    for (int again = 0;
+         again < resends && (response->Status == bsTimeOut || (alsoNotFound && response->Status == bsNotFound));
+         ++again)
+        response = read();
+    return response;
+}
+
+// The date of the step that leads to the status (approval, withdrawal,
+// receipt, confirmation, rejection); null for the other statuses.
+QDateTime BdoCardStepDate(const TBdoKpoBase &card, int status);
+
+// Asks for the card's status until BDO shows the expected one (it may show
+// a change a moment after it answered the action): at most 11 queries, each
+// repeat logged as "GET <kind> STATUS RETRY: ...". False, logged, when BDO
+// never shows it.
+bool WaitForBdoCardStatus(const QString &kind, const QString &bdoId, int expected,
+                          const std::function<std::unique_ptr<TBdoKpoStatusResponse>()> &fetchStatus);
+
+// The card's BDO firms and places as local BDO records: found in the mirror,
+// else fetched from BDO and stored; an id neither knows (or a fetch that
+// fails, logged as "<kind> PARTY NOT FETCHED ...") leaves the link empty.
+void ResolveBdoCardParties(TBdoKpoBase &card, const QString &token, TBdoApiSearchBF &search, const QString &kind);
+
+// The re-read of a card after a done action: what the kind gives.
+template <typename Card, typename Dto> struct TBdoCardRefresh
+{
+    // "KPO", "KPOK": the log lines name it.
+    QString kind;
+    std::function<std::unique_ptr<TBdoKpoStatusResponse>()> fetchStatus;
+    // The card's details in a status; nothing, with the reason, on failure.
+    std::function<std::shared_ptr<Dto>(int status, QString &failure)> fetchDetails;
+    std::function<std::shared_ptr<Card>(const Dto &)> convert;
+    // BDO's fields into the local card.
+    std::function<void(Card &local, const Card &fromBdo)> copy;
+    // Links the parties and stores the card.
+    std::function<void(Card &)> store;
+};
+
+// With an expected status (above 0) first waits for BDO to show it, then
+// reads the details, copies BDO's side over the local card (the step's date
+// standing for BDO's modification time until a synchronisation brings it)
+// and stores it. False, with a log line, when the card stays as it was: the
+// action is done all the same, the next synchronisation repairs the copy.
+template <typename Card, typename Dto>
+bool RefreshBdoCard(Card &card, int expectedStatus, const TBdoCardRefresh<Card, Dto> &refresh)
+{
+    int status = card.status;
+    if (expectedStatus > 0) {
+        if (!WaitForBdoCardStatus(refresh.kind, card.bdo_id, expectedStatus, refresh.fetchStatus))
+            return false;
+        status = expectedStatus;
+    }
+    QString failure;
+    const std::shared_ptr<Dto> details = refresh.fetchDetails(status, failure);
+    std::shared_ptr<Card> fromBdo;
+    if (details) {
+        details->revisionNumber = QStringLiteral("0");
+        try {
+            fromBdo = refresh.convert(*details);
+        } catch (const EConvertError &error) {
+            failure = error.Message();
+        }
+    }
+    if (!fromBdo) {
+        AppendBdoLogLine(refresh.kind + QStringLiteral(" REFRESH UPDATE ERROR ") + failure);
+        return false;
+    }
+    fromBdo->role = card.role;
+    fromBdo->last_modification_time = card.last_modification_time;
+    refresh.copy(card, *fromBdo);
+    const QDateTime stepDate = BdoCardStepDate(card, expectedStatus);
+    if (stepDate.isValid())
+        card.last_modification_time = stepDate;
+    refresh.store(card);
+    return true;
+}

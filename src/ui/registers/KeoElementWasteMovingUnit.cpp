@@ -1,0 +1,47 @@
+#include "KeoElementWasteMovingUnit.h"
+
+#include "BeanGridModel.h"
+#include "BeansCompanies.h"
+#include "BeansRegisters.h"
+#include "BeansTransfers.h"
+#include "ComboUtils.h"
+#include "DataDao.h"
+#include "ProgramUtils.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+TKeoElementWasteMovingFrame::TKeoElementWasteMovingFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Odpady wywiezione za granicę"));
+    FDate = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Data"), FDate, false);
+    FMass = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    FReceiver = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Odbiorca"), FReceiver, false);
+    resize(420, 220);
+}
+
+void TKeoElementWasteMovingFrame::InitFrame()
+{
+    TBaseKeoElementFrame::InitFrame();
+    SetDirectSave(true);
+    // The entry is edited in its shipment.
+    SaveBeanBtn->hide();
+}
+
+void TKeoElementWasteMovingFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto entry = std::static_pointer_cast<TKeoElement>(bean);
+    auto moving = std::make_shared<TWasteMoving>();
+    if (entry)
+        moving->Id = DataDao()->GetWasteMovingIdOfEntry(entry->Id);
+    if (moving->Id > 0)
+        DataDao()->GetWasteMoving(moving);
+    FDate->setText(moving->Id > 0 ? DateCellText(moving->date) : QString());
+    FMass->setText(entry ? FormatGridNumber(entry->given_mass, 4) : QString());
+    ShowBeanInLabel(FReceiver, moving->Id > 0 ? moving->receiver.get() : nullptr);
+    TBaseKeoElementFrame::ShowBean(bean);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Panel 269: an entry of waste shipped abroad or brought from abroad (kinds
+// 18 and 21), shown as its shipment has it: the entry is edited in the
+// shipment.
+
+#include "BaseKeoElementUnit.h"
+
+class QLabel;
+
+class TKeoElementWasteMovingFrame : public TBaseKeoElementFrame
+{
+public:
+    TKeoElementWasteMovingFrame();
+
+    QLabel *FDate = nullptr;
+    QLabel *FMass = nullptr;
+    QLabel *FReceiver = nullptr;
+
+    void InitFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+};
