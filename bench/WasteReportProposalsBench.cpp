@@ -25,7 +25,6 @@
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -289,11 +288,7 @@ QString WithValues(const char *sql)
 // reports for each.
 TPartTimes IsqlProposals(const QString &scriptFile, const QString &file, std::size_t statements)
 {
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
-    const QString output = RunIsqlScript(scriptFile, file);
-    std::vector<double> seconds;
-    for (auto match = elapsed.globalMatch(output); match.hasNext();)
-        seconds.push_back(match.next().captured(1).toDouble());
+    const std::vector<double> seconds = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
     if (seconds.size() != statements)
         return {};
     TPartTimes times;
