@@ -30,6 +30,7 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
+#include "DemoBenchPlace.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "TestDatabase.h"
@@ -39,8 +40,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-namespace demo = BdoSandboxDemo;
 
 constexpr int kSyncCards = 5000;
 constexpr double kClientPerCardBound = 0.4; // ms
@@ -103,22 +102,7 @@ public:
     {
         auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
         ClearCachedLists();
-        auto company = std::make_shared<TCompany>();
-        company->Id = 199998;
-        company->bdo_id = demo::CompanyId;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = 199999;
-        department->company = company;
-        department->bdo_id = demo::Eup1;
-        department->name = QStringLiteral("Zakład główny");
-        auto period = std::make_shared<TPeriod>();
-        period->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-        period->period_name = QStringLiteral("2024");
-        WorkingContext() = TWorkingContext{company, department, period, 0};
-        auto wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = FirstInteger(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
-        wasteCode->bdo_id = 150101;
-        CachedWasteCodeList().push_back(wasteCode);
+        EnterDemoBenchPlace();
 
         TBdoApiKpoBF facade;
         BdoAuthBFInstance().ForgetUser();
@@ -133,7 +117,7 @@ public:
         TKpoSearchResult result;
         TRunTimes times = TimeRun([&] { result = facade.SyncKpoCardsWithBdo(param); });
         runMs = times.wall;
-        times.wall -= double(m_sandbox.AnswerNanoseconds()) / 1e6;
+        times.wall -= double(m_sandbox.BusyNanoseconds()) / 1e6;
         if (!result.Success || result.Added != kSyncCards ||
             FirstInteger(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
             FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)

@@ -4,6 +4,7 @@
 #include "AppErrors.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoAuthStoreUnit.h"
+#include "BdoKeoServicesUnit.h"
 #include "BdoKpoPlaceUnit.h"
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
@@ -123,6 +124,8 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
+    // The KEO cards' sending of their openings to BDO.
+    InstallBdoKeoServices();
     // The PKD codes of the annual waste report (cached list 71).
     InstallWasteReportServices();
     // The workbook reader of the transfer-card list imports.

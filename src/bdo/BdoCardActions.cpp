@@ -1,5 +1,6 @@
 #include "BdoCardActions.h"
 
+#include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BdoCompanyBFUnit.h"
 #include "BdoKpoDTOUnit.h"
@@ -35,6 +36,24 @@ TBdoResponse SendBdoAction(const TBdoSendRule &rule, QString &token,
         showsDone && showsDone(token)) {
         response.Status = bsDone;
         response.Message.clear();
+    }
+    return response;
+}
+
+TBdoResponse SendWithContextToken(const TDepartmentPtr &department,
+                                  const std::function<TBdoResponse(const QString &token)> &send)
+{
+    std::optional<TBdoPlace> place;
+    if (department)
+        place = TBdoPlace{department->Id, department->bdo_id, department->name};
+    const QString token = BdoAuthBFInstance().GetContextToken(place);
+    if (token.isEmpty())
+        return TBdoResponse();
+    TBdoResponse response = send(token);
+    if (response.Status == bsUnauthorised) {
+        const QString renewed = BdoAuthBFInstance().RenewToken(token);
+        if (!renewed.isEmpty())
+            response = send(renewed);
     }
     return response;
 }

@@ -40,6 +40,13 @@ TBdoResponse SendBdoAction(const TBdoSendRule &rule, QString &token,
                            const std::function<QString(const QString &rejected)> &renew,
                            const std::function<bool(const QString &token)> &showsDone);
 
+// Sends a request of a register card with the context token of the
+// department (the current one without it): code 0 (bsNoToken) and nothing
+// sent without a token (the token service told the user); once more with a
+// new token after BDO refused it (HTTP 401: the request was not taken).
+TBdoResponse SendWithContextToken(const TDepartmentPtr &department,
+                                  const std::function<TBdoResponse(const QString &token)> &send);
+
 // A read sent again while it timed out (and, with `alsoNotFound`, while BDO
 // did not find it), up to `resends` more times.
 template <typename Response>

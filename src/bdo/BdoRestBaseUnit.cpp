@@ -19,14 +19,14 @@ QString BdoFetchErrorText(const TBdoResponse &response)
 
 TBdoRestBase::TBdoRestBase()
 {
-    ApplySettings();
+    ApplySettings(m_client);
 }
 
-void TBdoRestBase::ApplySettings()
+void TBdoRestBase::ApplySettings(TBdoHttpClient &client)
 {
     const TSettings &settings = Settings();
-    m_client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
-    m_client.LogLimits = settings.LogBdoLimit;
+    client.SetProxy(settings.UseCustomProxy, settings.CustomProxyUrl);
+    client.LogLimits = settings.LogBdoLimit;
 }
 
 QString TBdoRestBase::BaseAddress()
@@ -120,14 +120,16 @@ TBdoHttpRequest BdoRestRequest(const QByteArray &verb, const QString &url, const
 
 TBdoReply TBdoRestBase::Send(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
-    ApplySettings();
-    return m_client.Execute(BdoRestRequest(verb, ApiUrl(path), body, token));
+    TBdoHttpClient &client = RequestClient();
+    ApplySettings(client);
+    return client.Execute(BdoRestRequest(verb, RequestUrl(path), body, token));
 }
 
 void TBdoRestBase::StartAhead(const QByteArray &verb, const QString &path, const QString &body, const QString &token)
 {
-    ApplySettings();
-    m_client.StartAhead(BdoRestRequest(verb, ApiUrl(path), body, token));
+    TBdoHttpClient &client = RequestClient();
+    ApplySettings(client);
+    client.StartAhead(BdoRestRequest(verb, RequestUrl(path), body, token));
 }
 
 bool TBdoRestBase::CheckApiHealth()

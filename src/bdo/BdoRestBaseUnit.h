@@ -64,18 +64,22 @@ public:
     TBdoRestBase(const TBdoRestBase &) = delete;
     TBdoRestBase &operator=(const TBdoRestBase &) = delete;
 
-    TBdoHttpClient &Client() { return m_client; }
+    // The client this builder's requests go through.
+    TBdoHttpClient &Client() { return RequestClient(); }
 
     // The BDO address + "/api/" + path, with exactly one slash between two
     // parts of the path (BdoApiPath); a query after "?" stays as it is.
     QString ApiUrl(const QString &path) const;
+    // The address a request of this builder's API goes to: ApiUrl for the
+    // main API.
+    virtual QString RequestUrl(const QString &path) const { return ApiUrl(path); }
     // The address the requests go to now (the setting, without a trailing "/").
     static QString BaseAddress();
 
     // Starts the request Send would send (TBdoHttpClient::StartAhead): its
     // reply is taken by the Send of the same request that follows.
     void StartAhead(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
-    void DropStartedAhead() { m_client.DropStartedAhead(); }
+    void DropStartedAhead() { RequestClient().DropStartedAhead(); }
 
     // True when BDO answered the health check at all.
     bool CheckApiHealth();
@@ -86,7 +90,11 @@ public:
     void HandleReplyError(TBdoResponse &response, const EAppError &error) const;
 
 protected:
-    // Sends one request to ApiUrl(path) with the JSON headers (and the bearer
+    // The client of this builder's API: another API of BDO (the annual
+    // report's) keeps a client of its own.
+    virtual TBdoHttpClient &RequestClient() { return m_client; }
+
+    // Sends one request to RequestUrl(path) with the JSON headers (and the bearer
     // token when given) and returns the reply; failures are thrown as the
     // client throws them. BdoReplyJson reads the reply.
     TBdoReply Send(const QByteArray &verb, const QString &path, const QString &body = {}, const QString &token = {});
@@ -109,10 +117,10 @@ protected:
         }
     }
 
-private:
     // The client takes the proxy and the log switch of the settings as they stand.
-    void ApplySettings();
+    static void ApplySettings(TBdoHttpClient &client);
 
+private:
     TBdoHttpClient m_client;
 };
 

@@ -156,18 +156,33 @@ void TBdoRestCardBase::ReadRecordReply(TBdoResponse &response, const QByteArray 
     });
 }
 
-void TBdoRestCardBase::QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
-                                   const std::function<void(const TBdoJsonNode &)> &read)
+void TBdoRestCardBase::StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token)
 {
-    const QString path = kind.Path(kind.detailsWord) + QLatin1Char('?') + kind.detailsQuery + QLatin1Char('=');
-    LogBody(path, ApiUrl(path + IdInUrl(id)));
-    TBdoResponse response;
-    ReadRecordReply(response, "GET", path + IdInUrl(id), {}, token, [&](const TBdoReply &reply) {
+    StartAhead("GET", RecordDetailsPath(kind, id), {}, token);
+}
+
+void TBdoRestCardBase::QueryRecord(TBdoResponse &response, const TBdoRecordKind &kind, const QString &id,
+                                   const QString &token, const std::function<void(const TBdoJsonNode &)> &read)
+{
+    const QString path = RecordDetailsPath(kind, id);
+    LogBody(RecordDetailsPath(kind, {}), RequestUrl(path));
+    bool shown = false;
+    ReadRecordReply(response, "GET", path, {}, token, [&](const TBdoReply &reply) {
         const TBdoJsonNode record = BdoReplyNode(reply, TBdoReplyKind::Record);
         // BDO answers a record it does not show with nothing.
-        if (!record.IsUndefined())
+        shown = !record.IsUndefined();
+        if (shown)
             read(record);
     });
+    if (response.Status == bsDone && !shown) {
+        response.Status = bsNotFound;
+        response.Message = QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych");
+    }
+}
+
+QString TBdoRestCardBase::RecordDetailsPath(const TBdoRecordKind &kind, const QString &id)
+{
+    return kind.Path(kind.detailsWord) + QLatin1Char('?') + kind.detailsQuery + QLatin1Char('=') + IdInUrl(id);
 }
 
 void TBdoRestCardBase::WriteRegisterPaging(TBdoJsonWriter &body, int pageIndex, const QString *orderColumn)

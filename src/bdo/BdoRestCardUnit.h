@@ -133,14 +133,25 @@ protected:
     }
     // The details of one record (GET of the details word's path); nothing
     // when the request fails, BDO shows nothing or the reply cannot be read.
+    // `response`, when given, tells how the request ended (code 5 when BDO
+    // showed nothing).
     template <typename Detail>
     std::shared_ptr<Detail> GetRecord(const TBdoRecordKind &kind, const QString &id,
-                                      std::shared_ptr<Detail> (*readDetail)(const TBdoJsonNode &), const QString &token)
+                                      std::shared_ptr<Detail> (*readDetail)(const TBdoJsonNode &), const QString &token,
+                                      TBdoResponse *response = nullptr)
     {
         std::shared_ptr<Detail> detail;
-        QueryRecord(kind, id, token, [&](const TBdoJsonNode &reply) { detail = readDetail(reply); });
+        TBdoResponse ended;
+        QueryRecord(ended, kind, id, token, [&](const TBdoJsonNode &reply) { detail = readDetail(reply); });
+        if (response)
+            *response = ended;
         return detail;
     }
+    // The details word's path with the query naming the record.
+    static QString RecordDetailsPath(const TBdoRecordKind &kind, const QString &id);
+    // Starts the details read GetRecord of the same record sends, so that
+    // its reply is on its way before it is asked for (TBdoRestBase::StartAhead).
+    void StartRecordAhead(const TBdoRecordKind &kind, const QString &id, const QString &token);
     // The paging of the register searches: ascending, BDO's largest page of
     // 50; the order column only where one is given.
     static void WriteRegisterPaging(TBdoJsonWriter &body, int pageIndex, const QString *orderColumn = nullptr);
@@ -229,7 +240,7 @@ private:
     // Sends a request, logs its reply and reads it with `read`.
     void ReadRecordReply(TBdoResponse &response, const QByteArray &verb, const QString &path, const QString &body,
                          const QString &token, const std::function<void(const TBdoReply &)> &read);
-    void QueryRecord(const TBdoRecordKind &kind, const QString &id, const QString &token,
+    void QueryRecord(TBdoResponse &response, const TBdoRecordKind &kind, const QString &id, const QString &token,
                      const std::function<void(const TBdoJsonNode &)> &read);
 };
 

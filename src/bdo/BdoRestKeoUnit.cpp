@@ -338,3 +338,11 @@ std::shared_ptr<TBdoKeoElementProcessingDTO> TBdoRestKeo::GetTreatedEntry(const 
 {
     return GetRecord(kTreated.record, param.Id, kTreated.readDetail, token);
 }
+
+void TBdoRestKeo::StartEntryAhead(int elementType, const QString &entryId, const QString &token)
+{
+    static const TBdoRecordKind *const kinds[] = {&kGenerated.record, &kForwarded.record, &kTreated.record,
+                                                  &kCollected.record};
+    if (elementType >= 0 && elementType < 4)
+        StartRecordAhead(*kinds[elementType], entryId, token);
+}

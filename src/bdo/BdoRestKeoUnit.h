@@ -74,6 +74,10 @@ public:
                                                                   const QString &token);
     std::shared_ptr<TBdoKeoElementProcessingDTO> GetTreatedEntry(const TKeoElementParam &param, const QString &token);
 
+    // Starts the details read of an entry of the element type (0 generated,
+    // 1 forwarded, 2 treated, 3 collected) that its Get...Entry sends next.
+    void StartEntryAhead(int elementType, const QString &entryId, const QString &token);
+
     // The bodies, member by member in BDO's order; an update names the card
     // or entry by its own id first. The entry bodies throw EBdoEntryRefused
     // for an entry BDO would not take.

@@ -378,6 +378,9 @@ public:
     int status = 0; // as BDO reports it: 0 "Robocze" .. 5 "Pozostawione bez rozpoznania"
     int entry_status = 0;
     QDateTime submit_date;
+    // BDO's access token of this report, held in memory only: every request
+    // about the report carries it.
+    QString report_access_token;
     // Section I, not stored with the report: the caller fills it
     // (TWasteReportBF::ListReportDepartments) before the sections are listed.
     TBdoWasteReportDepartmentList departments;

@@ -236,7 +236,7 @@ TEST_F(BdoSandboxTest, ConnectionStaysOpenForTheNextRequestUntilClosedOnRequest)
 }
 
 // BDO's latency for the benchmarks: every reply comes after the delay, and
-// the time the sandbox holds requests counts once when several are held at
+// the time the sandbox is busy with requests counts once when several are held at
 // once, so it is never more than the time that passed; a client that goes
 // before its delayed answer does not leave the holding open.
 TEST_F(BdoSandboxTest, AnswersComeAfterTheDelayAndHeldTimeCountsOnce)
@@ -260,9 +260,9 @@ TEST_F(BdoSandboxTest, AnswersComeAfterTheDelayAndHeldTimeCountsOnce)
     }
     QElapsedTimer waited;
     waited.start();
-    while (sandbox.AnswerNanoseconds() == 0 && waited.elapsed() < 5000)
+    while (sandbox.BusyNanoseconds() == 0 && waited.elapsed() < 5000)
         QThread::msleep(5);
-    EXPECT_GT(sandbox.AnswerNanoseconds(), 0);
+    EXPECT_GT(sandbox.BusyNanoseconds(), 0);
 
     sandbox.ResetAnswerTime();
     QElapsedTimer passed;
@@ -281,7 +281,7 @@ TEST_F(BdoSandboxTest, AnswersComeAfterTheDelayAndHeldTimeCountsOnce)
     }
     const qint64 passedNs = passed.nsecsElapsed();
     EXPECT_GE(passedNs, qint64(delayMs) * 1000000);
-    EXPECT_GE(sandbox.AnswerNanoseconds(), qint64(delayMs) * 1000000);
-    EXPECT_LE(sandbox.AnswerNanoseconds(), passedNs);
+    EXPECT_GE(sandbox.BusyNanoseconds(), qint64(delayMs) * 1000000);
+    EXPECT_LE(sandbox.BusyNanoseconds(), passedNs);
     sandbox.SetAnswerDelay(0);
 }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -146,6 +147,8 @@ QByteArray AllowedMethod(const QString &endpoint)
         return kpok;
     if (const QByteArray cards = TBdoSandbox::RegisterAllowedMethods(endpoint); !cards.isEmpty())
         return cards;
+    if (const QByteArray report = TBdoSandbox::WasteReportAllowedMethods(endpoint); !report.isEmpty())
+        return report;
     return TBdoSandbox::KpoAllowedMethod(endpoint);
 }
 
@@ -252,20 +255,13 @@ private:
     {
         auto connection = std::make_shared<TConnection>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // A delayed answer the client no longer waits for is held no longer.
-        connect(socket, &QTcpSocket::disconnected, socket, [this, connection] {
-            if (!connection->waiting)
-                return;
-            connection->waiting = false;
-            Release();
-        });
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, connection] {
             if (connection->closing) {
                 socket->readAll();
                 return;
             }
             // The sandbox's own time: from the read that completes the request
-            // to the reply handed to the socket.
+            // to the reply handed to the socket (a scripted delay not counted).
             QElapsedTimer answering;
             answering.start();
             connection->buffer.append(socket->readAll());
@@ -286,44 +282,50 @@ private:
             if (parsed == TParse::Incomplete)
                 return;
             connection->buffer.remove(0, used);
-            Hold(answering);
-            const TSandboxReply reply =
-                parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
+            BeginBusy();
+            TSandboxReply reply = parsed == TParse::Bad ? TextReply(400, "Bad Request") : m_sandbox->Answer(request);
+            if (parsed != TParse::Bad && !request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
+                reply.delayMs += m_sandbox->m_answerDelayMs.load();
             // After a request that cannot be read nothing on the connection can be.
             const bool close = reply.drop || parsed == TParse::Bad || ClosesConnection(request);
             if (close)
                 connection->closing = true;
-            const int delayMs = reply.delayMs + m_sandbox->m_answerDelayMs.load();
-            if (delayMs > 0) {
+            if (reply.delayMs > 0) {
                 connection->waiting = true;
-                QTimer::singleShot(delayMs, socket, [this, socket, connection, reply, close] {
-                    if (!connection->waiting)
-                        return;
-                    connection->waiting = false;
-                    Send(socket, reply, close);
-                    Release();
-                    QElapsedTimer next;
-                    next.start();
-                    AnswerWaiting(socket, connection, next);
-                });
+                // The server, not the socket, holds the timer: the answer's
+                // time ends also when the client closed the connection meanwhile.
+                QTimer::singleShot(reply.delayMs, this,
+                                   [this, socket = QPointer<QTcpSocket>(socket), connection, reply, close] {
+                                       if (socket)
+                                           Send(socket, reply, close);
+                                       EndBusy();
+                                       if (!socket)
+                                           return;
+                                       connection->waiting = false;
+                                       QElapsedTimer next;
+                                       next.start();
+                                       AnswerWaiting(socket, connection, next);
+                                   });
             } else {
                 Send(socket, reply, close);
-                Release();
+                EndBusy();
             }
+            m_sandbox->m_answerNanoseconds += answering.nsecsElapsed();
         }
     }
 
-    // The time with any request held counts once: requests held at once on
-    // several connections (delayed replies) overlap.
-    void Hold(const QElapsedTimer &since)
+    // The wall time while any request is being answered: from the first
+    // that starts to the last that ends (a socket closed during a delayed
+    // answer counts until then).
+    void BeginBusy()
     {
-        if (m_held++ == 0)
-            m_heldSince = since;
+        if (m_busy++ == 0)
+            m_busySince.start();
     }
-    void Release()
+    void EndBusy()
     {
-        if (--m_held == 0)
-            m_sandbox->m_answerNanoseconds += m_heldSince.nsecsElapsed();
+        if (--m_busy == 0)
+            m_sandbox->m_busyNanoseconds += m_busySince.nsecsElapsed();
     }
 
     // "Connection: close", or HTTP/1.0 without "Connection: keep-alive".
@@ -429,8 +431,8 @@ private:
 
     TBdoSandbox *m_sandbox;
     QTcpServer *m_server = nullptr;
-    int m_held = 0; // requests read and not answered yet
-    QElapsedTimer m_heldSince;
+    int m_busy = 0;
+    QElapsedTimer m_busySince;
 };
 
 // ================================================================ the sandbox
@@ -581,6 +583,7 @@ void TBdoSandbox::ExpireTokens()
 {
     QMutexLocker lock(&m_mutex);
     m_tokens.clear();
+    m_reportTokens.clear();
 }
 
 void TBdoSandbox::SetTokenLifetime(int seconds)
@@ -610,6 +613,13 @@ void TBdoSandbox::ClearScripts()
 {
     QMutexLocker lock(&m_mutex);
     m_scripts.clear();
+    m_beforeRequests.clear();
+}
+
+void TBdoSandbox::BeforeRequest(const QString &endpoint, const TRequestAction &action, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    m_beforeRequests[Normalised(endpoint).toLower()].append({action, times});
 }
 
 TSandboxReply TBdoSandbox::FaultReply(TSandboxFault fault, int delayMs)
@@ -712,6 +722,17 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
     if (request.endpoint.startsWith(QLatin1String("sandbox/"), Qt::CaseInsensitive))
         return Control(request);
     QMutexLocker lock(&m_mutex);
+    // A test's change of what BDO holds comes first, outside the lock: it
+    // uses the data functions, which take it.
+    if (auto before = m_beforeRequests.find(request.endpoint.toLower());
+        before != m_beforeRequests.end() && !before->isEmpty()) {
+        const TRequestAction action = before->first().action;
+        if (before->first().times > 0 && --before->first().times == 0)
+            before->removeFirst();
+        lock.unlock();
+        action(request);
+        lock.relock();
+    }
     m_requests.append(request);
     if (Verbose)
         QTextStream(stdout) << request.method << ' ' << request.target << ' ' << request.body << Qt::endl;
@@ -787,6 +808,8 @@ TSandboxReply TBdoSandbox::NormalAnswer(const TSandboxRequest &request)
         return KpokAnswer(request);
     if (!RegisterAllowedMethods(endpoint).isEmpty())
         return RegisterAnswer(request);
+    if (!WasteReportAllowedMethods(endpoint).isEmpty())
+        return WasteReportAnswer(request);
     if (!endpoint.startsWith(QLatin1String("wasteregister/v1/search/")))
         return TextReply(404, "Not found\n");
     if (!Authorised(request))

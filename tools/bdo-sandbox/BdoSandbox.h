@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,7 +82,7 @@ enum class TSandboxFault {
 
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
 // authorisation, register-search, transfer-card (KPO, KPOK), register-card
-// (KEO, KEOK, KEZSEiE) and document endpoints answer from in-memory data,
+// (KEO, KEOK, KEZSEiE), annual-report and document endpoints answer from in-memory data,
 // scripted replies and faults replace answers per endpoint, and every
 // request is recorded. Like BDO it refuses a wrong method (405), paging
 // outside its bounds (400) and a missing, foreign or expired token (401).
@@ -163,9 +164,47 @@ public:
     QList<QJsonObject> RegisterEntries(const QString &kind) const;
     // Forgets an entry, as when it was deleted in BDO; false when there was none.
     bool RemoveRegisterEntry(const QString &entryId);
+    // Changes an entry behind the client's back: the members given replace
+    // its own. False for an unknown entry.
+    bool ChangeRegisterEntry(const QString &entryId, const QJsonObject &changes);
+    // Moves an entry to a place among the entries held (0 the first): of
+    // entries a search sorts alike, the earlier one comes first. False for an
+    // unknown entry.
+    bool MoveRegisterEntry(const QString &entryId, int position);
     // The methods a register endpoint answers ("GET", "POST,PUT,DELETE,GET"
     // for a KEOK entry's path); empty for others.
     static QByteArray RegisterAllowedMethods(const QString &endpoint);
+
+    // ---- the annual waste report (BdoSandboxWasteReport.cpp): BDO's report
+    // API at "manufacturingreportapi/" (up to 2020) or
+    // "manufacturingreportapi" + year + "/", its requests recorded under
+    // that prefix (WasteReportEndpoint).
+    static QString WasteReportEndpoint(int year, const QString &path);
+    // A report of an API key: the members of the report list's item
+    // ("reportId", "businessId", "year" (a number), "publicAdministrationUnitName",
+    // "submittedAt", "reportStatusName", "reportStatus", "reportTypeName");
+    // missing ones take a new id, the next number, the current year, a
+    // draft. Returns its id.
+    QString AddWasteReport(const QString &clientId, const QJsonObject &report);
+    QJsonObject WasteReport(const QString &reportId) const;
+    QList<QJsonObject> WasteReports() const;
+    // A record of a report as its details show it: of section I
+    // ("AssignedEup"), XI ("ProducedWasteInformation") or XII
+    // ("CollectedWasteGeneralInformation") under the report's id, an entry
+    // of waste produced ("WasteProducedOutsideInstallation",
+    // "WasteProducedInInstallation") under its section XI record's id, of
+    // waste collected ("CollectedWasteInformation") under its section XII
+    // record's. Members it lacks take empty values. Returns its id (a new one
+    // when it has none).
+    QString AddWasteReportRecord(const QString &kind, const QString &parentId, const QJsonObject &record);
+    QJsonObject WasteReportRecord(const QString &id) const;
+    QList<QJsonObject> WasteReportRecords(const QString &kind, const QString &parentId) const;
+    // A code of BDO's PKD dictionary: "pkd_id" (a number), "symbol", "description".
+    void AddPkd(const QJsonObject &pkd);
+    // The name BDO gives the office of a new report by its id.
+    void AddAdministrationUnit(const QString &unitId, const QString &name);
+    // The methods a report endpoint answers; empty for others.
+    static QByteArray WasteReportAllowedMethods(const QString &endpoint);
 
     // ---- KPO status seen late (BdoSandboxKpoLate.cpp)
     // The card-status query ("printingpage"), as requests are recorded.
@@ -178,8 +217,15 @@ public:
     // this reply instead of the normal one.
     void Script(const QString &endpoint, const TSandboxReply &reply, int times = 1);
     void Fault(const QString &endpoint, TSandboxFault fault, int times = 1, int delayMs = 0);
-    // Drops the scripted replies still waiting.
+    // Drops the scripted replies and actions still waiting.
     void ClearScripts();
+    // Runs `action` with the request on the sandbox's thread before the
+    // next `times` requests of the endpoint (-1: all) are answered, so that
+    // a test changes what BDO holds between two calls of a run (an entry
+    // removed, changed or moved between two pages). The action may use the
+    // data functions above.
+    using TRequestAction = std::function<void(const TSandboxRequest &)>;
+    void BeforeRequest(const QString &endpoint, const TRequestAction &action, int times = 1);
     static TSandboxReply FaultReply(TSandboxFault fault, int delayMs = 0);
     static bool FaultFromName(const QString &name, TSandboxFault &fault);
 
@@ -199,13 +245,21 @@ public:
     // the members given, the status names of a "cardStatusId" given, and a
     // new "kpoLastModifiedAt" unless given. False for an unknown card.
     bool ChangeKpoCard(const QString &kpoId, const QJsonObject &changes);
-    // The time during which the sandbox held a request, from the request
-    // read whole to its reply written (a delay included), since the last
-    // reset; requests held at once count once.
+    // The time spent answering, from a request read whole to its reply
+    // written, summed over the requests since the last reset.
     qint64 AnswerNanoseconds() const { return m_answerNanoseconds.load(); }
-    void ResetAnswerTime() { m_answerNanoseconds = 0; }
-    // Every reply waits this long more before it is sent (BDO's latency).
+    // Every answer waits this long before it goes, as the time BDO takes
+    // to answer (scripted delays come on top).
     void SetAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // The wall time during which at least one request was being answered
+    // (its wait included), since the last reset: the rest of a client's run
+    // is the client's own time.
+    qint64 BusyNanoseconds() const { return m_busyNanoseconds.load(); }
+    void ResetAnswerTime()
+    {
+        m_answerNanoseconds = 0;
+        m_busyNanoseconds = 0;
+    }
 
     // Prints one line per request to standard output (the standalone program).
     bool Verbose = false;
@@ -287,6 +341,18 @@ private:
     QString RegisterCardPlace(const QString &cardId) const;
     QString CardNumberOf(const QString &kpoOrKpokId) const;
 
+    // The annual waste report (BdoSandboxWasteReport.cpp); the mutex is held.
+    QString HoldWasteReport(const QString &clientId, const QJsonObject &report);
+    QString HoldWasteReportRecord(const QString &kind, const QString &parentId, const QJsonObject &record);
+    QList<QJsonObject> HeldWasteReportRecords(const QString &kind, const QString &parentId) const;
+    // The report a request's token opens; empty for none.
+    QString WasteReportOfToken(const TSandboxRequest &request) const;
+    TSandboxReply WasteReportAnswer(const TSandboxRequest &request);
+    TSandboxReply WasteReportAuthAnswer(const TSandboxRequest &request, const QString &action);
+    TSandboxReply WasteReportHeadAnswer(const TSandboxRequest &request, const QString &reportId, const QString &route);
+    TSandboxReply WasteReportSectionAnswer(const TSandboxRequest &request, const QString &reportId,
+                                           const QString &route, int year);
+
     mutable QMutex m_mutex;
     QList<TAccount> m_accounts;
     QList<QJsonObject> m_companies;
@@ -309,6 +375,17 @@ private:
     QHash<QString, QJsonObject> m_registerEntries;
     QStringList m_registerEntryOrder;
     QHash<QString, int> m_registerNumbers;
+    // The annual reports by id (each with "__clientId") in the order added,
+    // the report tokens, the records and entries by id (each with "__kind"
+    // and "__parent"), their ids by kind and parent, the PKD dictionary.
+    QHash<QString, QJsonObject> m_wasteReports;
+    QStringList m_wasteReportOrder;
+    int m_wasteReportNumbers = 0;
+    QHash<QString, QString> m_reportTokens;
+    QHash<QString, QJsonObject> m_woRecords;
+    QHash<QString, QStringList> m_woChildren;
+    QList<QJsonObject> m_pkds;
+    QHash<QString, QString> m_administrationUnits;
 
     // Long runs (BdoSandboxRuns.cpp): the held cards' positions by id, the
     // dropping of every n-th request and the time spent answering.
@@ -321,7 +398,14 @@ private:
     QString m_dropPrefix;
     int m_dropCount = 0;
     std::atomic<qint64> m_answerNanoseconds{0};
+    std::atomic<qint64> m_busyNanoseconds{0};
     std::atomic<int> m_answerDelayMs{0};
+    struct TBeforeRequest
+    {
+        TRequestAction action;
+        int times;
+    };
+    QHash<QString, QList<TBeforeRequest>> m_beforeRequests;
 
     std::unique_ptr<QThread> m_thread;
     TSandboxServer *m_server = nullptr;

@@ -30,17 +30,7 @@ TSandboxReply RegisterRefusal(int status, const QString &text)
 // read a misspelt one, and the record would lack it.
 TRefusal CheckExactly(const QJsonObject &body, const TMembers &members)
 {
-    for (const TSandboxMember &member : members)
-        if (auto refusal = SandboxCheckMembers(body, {member}))
-            return refusal;
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
-        const bool known = std::any_of(members.cbegin(), members.cend(), [&](const TSandboxMember &member) {
-            return it.key() == QLatin1String(member.key);
-        });
-        if (!known)
-            return RegisterRefusal(400, QStringLiteral("Nieznane pole: %1").arg(it.key()));
-    }
-    return std::nullopt;
+    return SandboxCheckExactly(body, members);
 }
 
 bool Flag(const QJsonObject &body, const char *key)
@@ -1029,6 +1019,26 @@ bool TBdoSandbox::RemoveRegisterEntry(const QString &entryId)
     QMutexLocker lock(&m_mutex);
     m_registerEntryOrder.removeAll(entryId);
     return m_registerEntries.remove(entryId) > 0;
+}
+
+bool TBdoSandbox::ChangeRegisterEntry(const QString &entryId, const QJsonObject &changes)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto held = m_registerEntries.find(entryId);
+    if (held == m_registerEntries.end())
+        return false;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        (*held)[it.key()] = it.value();
+    return true;
+}
+
+bool TBdoSandbox::MoveRegisterEntry(const QString &entryId, int position)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_registerEntryOrder.removeOne(entryId))
+        return false;
+    m_registerEntryOrder.insert(qBound(0, position, int(m_registerEntryOrder.size())), entryId);
+    return true;
 }
 
 // ================================================================ requests

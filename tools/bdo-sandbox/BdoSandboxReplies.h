@@ -37,6 +37,9 @@ struct TSandboxMember
 // The refusal (HTTP 400) of the first member missing or of another type.
 std::optional<TSandboxReply> SandboxCheckMembers(const QJsonObject &body,
                                                  std::initializer_list<TSandboxMember> members);
+// The same, and of a member none of `members` names: BDO would not read a
+// misspelt one, and the record would lack it.
+std::optional<TSandboxReply> SandboxCheckExactly(const QJsonObject &body, const QList<TSandboxMember> &members);
 // A whole number sent as a JSON number or as a text of digits; 0 otherwise.
 int SandboxWholeNumber(const QJsonValue &value);
 // BDO's masses: above 0, at most 9 digits before the point and 4 after it.

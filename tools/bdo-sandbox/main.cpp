@@ -34,7 +34,9 @@ business. A state file is JSON of the form
      "registerEntries": [{"kind": "KeoGenerated", the entry's details}]}
 Transfer cards planned through the sandbox live in memory with their life
 cycle (approve, confirm, receive, reject, revise, withdraw) until it stops;
-register cards (KEO, KEOK, KEZSEiE) and their entries likewise.
+register cards (KEO, KEOK, KEZSEiE) and their entries likewise, and the annual
+reports made through the report API ("/manufacturingreportapi…/") with their
+sections and entries.
 
 Faults can be scripted while it runs:
     curl -d '{"endpoint": "WasteRegister/v1/Search/searchcompany",

@@ -1,0 +1,258 @@
+// The entry download of a KEO card from the BDO sandbox on the loopback into
+// an empty card (a database copy with forced writes off): every kind's
+// search, the details of every entry, the new entries stored.
+//
+// The sandbox counts the wall time during which it answers at least one
+// request, BDO's answer time included; the rest of a run's wall time is the
+// client's own: requests, replies read, the log, the beans and the store.
+// Bounds, each the median of the rounds' figures:
+// - a card of 2 000 entries, the sandbox answering each request after
+//   30 ms as BDO takes its time: the client's own time at most a tenth of
+//   the run;
+// - without the delay, the client's own time per entry for 2 000 entries at
+//   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
+//   grows faster than the card.
+
+#include "../tests/bdo/BdoDemoSandbox.h"
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeoBFUnit.h"
+#include "BdoEntryState.h"
+#include "BdoKeoBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DemoBenchPlace.h"
+#include "KeoBFUnit.h"
+#include "KeoServicesUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+namespace demo = BdoSandboxDemo;
+
+constexpr int kBigCard = 2000;
+constexpr int kSmallCard = 200;
+constexpr int kBdoAnswerMs = 30;
+constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr double kPerEntryGrowthBound = 1.5;
+constexpr int kDelayedRounds = 3;
+constexpr int kGrowthRounds = 5;
+
+const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
+const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
+
+QString Day(int n)
+{
+    return QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
+}
+
+// A card of `count` entries: two fifths generated, a fifth each handed over
+// and received (holders not obliged to keep records) and treated.
+void AddBenchCard(TBdoSandbox &sandbox, const QString &cardId, int number, int count)
+{
+    sandbox.AddRegisterCard(QStringLiteral("keo"),
+                            {{QStringLiteral("keoId"), cardId},
+                             {QStringLiteral("eupId"), demo::Eup1},
+                             {QStringLiteral("year"), 2024},
+                             {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(number)},
+                             {QStringLiteral("wasteCodeId"), 150101}});
+    for (int n = 0; n < count; ++n) {
+        const double mass = 0.5 + n % 97 / 10.0;
+        switch (n % 5) {
+        case 0:
+        case 1:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoGenerated"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("installationName"), QStringLiteral("Sortownia odpadów")},
+                                      {QStringLiteral("wasteMassInstallation"), mass},
+                                      {QStringLiteral("wasteMassExcludingInstallation"), 0},
+                                      {QStringLiteral("wasteFromServices"), false},
+                                      {QStringLiteral("manufactureDate"), Day(n)}});
+            break;
+        case 2:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoForwarded"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("transferWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
+                                      {QStringLiteral("wasteMass"), mass},
+                                      {QStringLiteral("wasteCollectionDate"), Day(n)},
+                                      {QStringLiteral("additionalInfo"), QStringLiteral("Przekazano rolnikowi")}});
+            break;
+        case 3:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoCollected"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("collectionWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
+                                      {QStringLiteral("collectedMass"), mass},
+                                      {QStringLiteral("collectedDate"), Day(n)}});
+            break;
+        default:
+            sandbox.AddRegisterEntry(QStringLiteral("KeoTreated"),
+                                     {{QStringLiteral("keoId"), cardId},
+                                      {QStringLiteral("installationName"), QStringLiteral("Kompostownia")},
+                                      {QStringLiteral("treatedWasteMass"), mass},
+                                      {QStringLiteral("wasteProcessId"), 3801},
+                                      {QStringLiteral("processR"), true},
+                                      {QStringLiteral("isRecycle"), true},
+                                      {QStringLiteral("wasteRecycleTime"), Day(n)}});
+            break;
+        }
+    }
+}
+
+// One download of the card into a fresh copy of the database: the local card
+// linked to the BDO card, then the run, timed. Answers the client's own time
+// as the wall time, the run's in `runMs`.
+TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs)
+{
+    TBenchSession session(TDatabaseTemplate::Upgraded());
+    ClearCachedLists();
+    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    CachedPeriodList().push_back(period);
+
+    auto mirror = std::make_shared<TBdoKeo>();
+    mirror->company = company;
+    mirror->department = department;
+    mirror->period = period;
+    mirror->wastecode = wasteCode;
+    mirror->bdo_id = cardId;
+    mirror->keo_connected = true;
+    ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(mirror);
+    auto card = std::make_shared<TKeo>();
+    card->number = QStringLiteral("K/1");
+    card->department = department;
+    card->period = period;
+    card->wastecode = wasteCode;
+    card->bdo_keo = mirror;
+    card->bdo_id = cardId;
+    card->bdo_synchronized = true;
+    ServiceInstance<TKeoBF>()->StoreKeo(card);
+
+    TBdoApiKeoBF facade;
+    BdoAuthBFInstance().ForgetUser();
+    BdoAuthBFInstance().GetContextToken();
+    TKeoElementSearchParam param;
+    param.Card = card;
+    param.BdoCardId = cardId;
+    param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
+    param.FetchNew = param.UpdateExisting = true;
+    TBdoKeoElementList list;
+
+    sandbox.ResetAnswerTime();
+    TRunTimes times = TimeRun([&] { facade.SyncKeoEntriesWithBdo(param, list); });
+    runMs = times.wall;
+    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+
+    const int stored = FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
+    if (stored != count)
+        state.SkipWithError("the card does not hold every entry of BDO's once");
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
+}
+
+struct TBenchWorld
+{
+    TBdoSandbox sandbox;
+    TBdoDemoAuthStore store;
+    QTemporaryDir dataFolder;
+};
+
+TBenchWorld *g_world = nullptr;
+
+void BM_KeoDownloadWithBdosDelay(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    std::vector<double> shares;
+    for (auto _ : state) {
+        double runMs = 0, runsMs = 0;
+        const TRunTimes client = RunMeasuredSide([&] {
+            const TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
+            runsMs += runMs;
+            return times;
+        });
+        state.SetIterationTime(runsMs / 1e3);
+        shares.push_back(100.0 * client.wall / runsMs);
+        std::printf("round %2zu  run %9.1f ms, client %9.1f ms: %.1f %%\n", shares.size(), runsMs, client.wall,
+                    shares.back());
+        std::fflush(stdout);
+    }
+    world.sandbox.SetAnswerDelay(0);
+    state.counters["client_share_pct"] = Median(shares);
+}
+
+// The big card's client time per entry against the small card's, both
+// counted for the small card's entries.
+void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    double runMs = 0;
+    RunPairedRounds(
+        state,
+        [&] {
+            TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
+            times.wall *= double(kSmallCard) / kBigCard;
+            times.cpu *= double(kSmallCard) / kBigCard;
+            return times;
+        },
+        [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });
+}
+
+BENCHMARK(BM_KeoDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kDelayedRounds);
+BENCHMARK(BM_KeoDownloadPerEntryGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGrowthRounds);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchWorld world;
+    g_world = &world;
+    if (!world.sandbox.Start())
+        return 1;
+    world.sandbox.LoadState(TBdoSandbox::DemoState());
+    AddBenchCard(world.sandbox, kSmallCardId, 1, kSmallCard);
+    AddBenchCard(world.sandbox, kBigCardId, 2, kBigCard);
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = world.sandbox.BaseAddress();
+    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
+    MainServices().DBIsConnected = [] { return true; };
+    InstallKeoServices();
+    BdoAuthBFInstance().SetStore(&world.store);
+
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckAtMost("client's share of a card of 2 000 entries, BDO answering in 30 ms [%]",
+                       bounds.Counter("BM_KeoDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
+    bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
+                      kPerEntryGrowthBound);
+
+    BdoAuthBFInstance().SetStore(nullptr);
+    UninstallKeoServices();
+    ResetMainServices();
+    g_world = nullptr;
+    return bounds.ExitCode();
+}

@@ -1,0 +1,221 @@
+// The download of an annual report's sections I, XI (with the waste produced
+// outside and in installations) and XII from the BDO sandbox, which takes
+// 30 ms to answer every request, as the report screens run it: a report of
+// 200 places of business, each with a record of each section, and 2 000
+// entries of waste produced (6 outside and 4 in installations a record),
+// about 3 000 requests.
+//
+// The sandbox counts the wall time during which it was answering at least
+// one request (its 30 ms included): the rest of the run's wall time is the
+// client's own (requests made, replies read, records converted, PKD codes
+// stored), the time no request of the run was out. The bound: the client's
+// share at most 10 % of the run, the median of the rounds' shares; both
+// sides are measured in the same run, so they meet the same load. A share
+// misses when the client waits (`--bench_slowdown=wait`), not when all of
+// the run takes twice as long.
+
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiWasteReportBFUnit.h"
+#include "BdoRestWasteReportUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "CompanyServicesUnit.h"
+#include "DataUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "WasteReportBFUnit.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+namespace demo = BdoSandboxDemo;
+
+constexpr int kPlaces = 200;
+constexpr int kOutsidePerRecord = 6;
+constexpr int kInsidePerRecord = 4;
+constexpr int kAnswerMs = 30;
+constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+
+QString BenchId(const char *kind, int n)
+{
+    return QStringLiteral("%1-%2").arg(QLatin1String(kind)).arg(n, 5, 10, QLatin1Char('0'));
+}
+
+// The report in BDO with its records and entries; its id.
+QString FillReport(TBdoSandbox &sandbox)
+{
+    sandbox.AddPkd({{"pkd_id", 381}, {"symbol", "38.11.Z"}, {"description", "Zbieranie odpadów"}});
+    sandbox.AddPkd({{"pkd_id", 382}, {"symbol", "38.21.Z"}, {"description", "Obróbka i usuwanie odpadów"}});
+    const QString report = sandbox.AddWasteReport(demo::ClientId, {{"reportId", "rep-bench"}, {"year", 2024}});
+    for (int n = 1; n <= kPlaces; ++n) {
+        const QString number = BenchId("nr", n);
+        sandbox.AddWasteReportRecord(
+            QStringLiteral("AssignedEup"), report,
+            {{"woSection1T1AssignedEupId", BenchId("eup", n)},
+             {"eupId", n == 1 ? demo::Eup1 : BenchId("bdo-eup", n)},
+             {"eupName", QStringLiteral("Miejsce prowadzenia działalności nr %1").arg(n)},
+             {"identificationNumber", number},
+             {"htmlAddress", QStringLiteral("ul. Zielona %1<br/>00-950 Warszawa").arg(n)},
+             {"formattedAddress", QStringLiteral("ul. Zielona %1, 00-950 Warszawa").arg(n)},
+             {"wasteActivitiesLaunchTime", "2019-05-06T00:00:00"},
+             {"wasteManagementWayManufacturing", true},
+             {"woEupPkd", QJsonArray{QJsonObject{{"pkdId", 381}, {"symbol", "38.11.Z"}, {"description", "Zbieranie"}},
+                                     QJsonObject{{"pkdId", 382}, {"symbol", "38.21.Z"}, {"description", "Obróbka"}}}}});
+        const QString xi = sandbox.AddWasteReportRecord(
+            QStringLiteral("ProducedWasteInformation"), report,
+            {{"woSection11T1ProducedWasteInformationId", BenchId("xi", n)}, {"eupIdentificationNumber", number}});
+        for (int e = 1; e <= kOutsidePerRecord + kInsidePerRecord; ++e) {
+            const bool outside = e <= kOutsidePerRecord;
+            const QString kind = outside ? QStringLiteral("WasteProducedOutsideInstallation")
+                                         : QStringLiteral("WasteProducedInInstallation");
+            sandbox.AddWasteReportRecord(kind, xi,
+                                         {{QStringLiteral("woSection11T1") + kind + QStringLiteral("Id"),
+                                           BenchId(outside ? "out" : "in", n * 100 + e)},
+                                          {"wasteCodeId", 150101},
+                                          {"municipalWasteMassInMgUnit", 1.25 + e},
+                                          {"dryMunicipalWasteMassInMgUnit", 0.5}});
+        }
+        sandbox.AddWasteReportRecord(QStringLiteral("CollectedWasteGeneralInformation"), report,
+                                     {{"woSection12T1CollectedWasteGeneralInformationId", BenchId("xii", n)},
+                                      {"eupIdentificationNumber", number}});
+    }
+    return report;
+}
+
+void BM_WasteReportDownload(benchmark::State &state)
+{
+    TBdoSandbox sandbox;
+    if (!sandbox.Start()) {
+        state.SkipWithError("the sandbox does not listen");
+        return;
+    }
+    sandbox.LoadState(TBdoSandbox::DemoState());
+    const QString reportId = FillReport(sandbox);
+    sandbox.SetAnswerDelay(kAnswerMs);
+    QTemporaryDir dataFolder;
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = sandbox.BaseAddress();
+    MainServices().ShowInfo = [](const QString &) {};
+    MainServices().DBIsConnected = [] { return true; };
+    InstallCompanyServices();
+    InstallWasteReportServices();
+
+    // One download into a fresh copy: the client's own time as the wall time,
+    // the run's in `runMs`.
+    const auto download = [&](double &runMs) {
+        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+        ClearCachedLists();
+        auto company = std::make_shared<TCompany>();
+        company->Id = 199998;
+        auto department = std::make_shared<TDepartment>();
+        department->Id = 199999;
+        department->company = company;
+        auto year = std::make_shared<TPeriod>();
+        year->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+        year->period_name = QStringLiteral("2024");
+        CachedPeriodList().push_back(year);
+        WorkingContext() = TWorkingContext{company, department, year, 0};
+        auto wasteCode = std::make_shared<TWasteCode>();
+        wasteCode->Id = 1;
+        wasteCode->bdo_id = 150101;
+        CachedWasteCodeList().push_back(wasteCode);
+
+        auto report = std::make_shared<TBdoWasteReport>();
+        report->company = company;
+        report->period = year;
+        report->bdo_id = reportId;
+        TBdoApiWasteReportBF facade;
+        // The token the report screen asks for when it opens the report.
+        const QString token =
+            facade.Rest().GenerateExistingReportToken(demo::ClientId, demo::ClientSecret, reportId)->Value;
+        report->report_access_token = token;
+
+        sandbox.ResetAnswerTime();
+        TBdoWasteReportDepartmentList places;
+        TBdoWasteReportDepartmentSection11List produced;
+        TBdoWasteReportDepartmentSection12List collected;
+        size_t entries = 0;
+        bool whole = false;
+        TRunTimes times = TimeRun([&] {
+            whole = facade.DownloadSectionIDepartments(report, places).Success;
+            // The report's places as the screens hold them: each with its
+            // department, which has the place's registry number.
+            for (size_t at = 0; at < places.size(); ++at) {
+                auto place = std::make_shared<TDepartment>();
+                place->Id = int(at) + 1;
+                place->bdo_number = BenchId("nr", int(at) + 1);
+                places[at]->department = place;
+            }
+            report->departments = places;
+            whole = whole && facade.DownloadSectionXIDepartments(*report, produced).Success;
+            for (const TBdoWasteReportDepartmentSection11Ptr &record : produced) {
+                TBdoWasteReportSection11ProducedList outside;
+                TBdoWasteReportSection11ProducedList inside;
+                whole = whole && facade.DownloadProducedOutsideEntries(record, outside).Success &&
+                        facade.DownloadProducedInsideEntries(record, inside).Success;
+                entries += outside.size() + inside.size();
+            }
+            whole = whole && facade.DownloadSectionXIIDepartments(*report, collected).Success;
+        });
+        runMs = times.wall;
+        times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+        state.counters["requests"] = double(sandbox.Requests().size());
+        sandbox.ClearRequests();
+        if (!whole || places.size() != size_t(kPlaces) || produced.size() != size_t(kPlaces) ||
+            collected.size() != size_t(kPlaces) || entries != size_t(kPlaces * (kOutsidePerRecord + kInsidePerRecord)))
+            state.SkipWithError("the report was not downloaded whole");
+        WorkingContext() = TWorkingContext{};
+        ClearCachedLists();
+        return times;
+    };
+
+    std::vector<double> shares;
+    for (auto _ : state) {
+        double runMs = 0, runsMs = 0;
+        const TRunTimes client = RunMeasuredSide([&] {
+            const TRunTimes times = download(runMs);
+            runsMs += runMs;
+            return times;
+        });
+        state.SetIterationTime(runsMs / 1e3);
+        shares.push_back(100.0 * client.wall / runsMs);
+        std::printf("round %2zu  run %9.1f ms, client %9.1f ms: %.1f %%\n", shares.size(), runsMs, client.wall,
+                    shares.back());
+        std::fflush(stdout);
+    }
+    state.counters["client_share_pct"] = Median(shares);
+    UninstallWasteReportServices();
+    UninstallCompanyServices();
+    ResetMainServices();
+}
+
+BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckAtMost("client's share of the download of sections I, XI and XII [%]",
+                       bounds.Counter("BM_WasteReportDownload", "client_share_pct"), kClientShareBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,16 @@
+#include "BdoKeoServicesUnit.h"
+
+#include "BdoApiKeoBFUnit.h"
+#include "CardOpeningsUnit.h"
+
+void InstallBdoKeoServices()
+{
+    CardOpeningSenders().UpdateKeoInBdo = [](const TBdoKeoPtr &card) {
+        return BdoApiKeoBFInstance().UpdateKeoInBdo(card);
+    };
+}
+
+void UninstallBdoKeoServices()
+{
+    CardOpeningSenders().UpdateKeoInBdo = TCardOpeningSenders().UpdateKeoInBdo;
+}
