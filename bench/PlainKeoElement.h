@@ -102,12 +102,14 @@ using Text = QString;
 using Stamp = QDateTime;
 
 // A row as the bare client keeps it: every column a plain value, a
-// reference its key (0 for NULL).
+// reference its key (0 for NULL); the record version the program's read
+// takes beside the columns, for its check of the row when it stores it.
 struct TPlainEntry
 {
 #define TAVORIN_PLAIN_MEMBER(Kind, member, column) Kind member{};
     KEO_ELEMENT_COLUMNS(TAVORIN_PLAIN_MEMBER)
 #undef TAVORIN_PLAIN_MEMBER
+    qint64 record_version = 0;
     bool operator==(const TPlainEntry &) const = default;
 };
 using TPlainEntries = std::vector<TPlainEntry>;
@@ -148,6 +150,7 @@ TPlainEntry PlainOfEntry(const TKeoElement &entry)
 #define TAVORIN_PLAIN_OF(Kind, member, column) plain.member = PlainOf(entry.member);
     KEO_ELEMENT_COLUMNS(TAVORIN_PLAIN_OF)
 #undef TAVORIN_PLAIN_OF
+    plain.record_version = qint64(entry.RowStamp.version);
     return plain;
 }
 
@@ -162,12 +165,13 @@ inline unsigned SqlTypeOfKind(std::string_view kind)
 }
 
 // The columns of an output or input message, in the table's order, checked
-// once against the plain values' kinds.
+// once against the plain values' kinds; a read's record version after them.
 struct TPlainLayout
 {
     std::vector<unsigned> offsets;
     std::vector<unsigned> nulls;
     unsigned length = 0;
+    bool recordVersion = false;
 
     // `names` are the message's fields in order (empty: take the metadata's).
     TPlainLayout(Firebird::IMessageMetadata *meta, const QStringList &names = {})
@@ -191,6 +195,14 @@ struct TPlainLayout
 #define TAVORIN_EXPECT(Kind, member, column) expect(column, #Kind);
         KEO_ELEMENT_COLUMNS(TAVORIN_EXPECT)
 #undef TAVORIN_EXPECT
+        if (names.isEmpty() && i < count &&
+            QString::fromUtf8(meta->getAlias(&status, i)) == QLatin1String("rdb$record_version") &&
+            (meta->getType(&status, i) & ~1u) == SQL_INT64) {
+            offsets.push_back(meta->getOffset(&status, i));
+            nulls.push_back(meta->getNullOffset(&status, i));
+            recordVersion = true;
+            ++i;
+        }
         if (i != count)
             throw std::runtime_error("the statement has columns the bare client does not know");
         length = meta->getMessageLength(&status);
@@ -240,6 +252,8 @@ struct TPlainLayout
 #define TAVORIN_DECODE(Kind, member, name) Decode(p, column++, entry.member, std::string_view(#Kind) == "Small");
         KEO_ELEMENT_COLUMNS(TAVORIN_DECODE)
 #undef TAVORIN_DECODE
+        if (recordVersion)
+            entry.record_version = Null(p, column) ? 0 : Load<qint64>(At(p, column));
     }
 
     void SetNull(unsigned char *p, unsigned i, bool null) const

@@ -18,7 +18,6 @@
 #include "WarehouseDBUnit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
