@@ -182,22 +182,9 @@ void BM_KeoDownloadWithBdosDelay(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
     world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-    std::vector<double> shares;
-    for (auto _ : state) {
-        double runMs = 0, runsMs = 0;
-        const TRunTimes client = RunMeasuredSide([&] {
-            const TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
-            runsMs += runMs;
-            return times;
-        });
-        state.SetIterationTime(runsMs / 1e3);
-        shares.push_back(100.0 * client.wall / runsMs);
-        std::printf("round %2zu  run %9.1f ms, client %9.1f ms: %.1f %%\n", shares.size(), runsMs, client.wall,
-                    shares.back());
-        std::fflush(stdout);
-    }
+    RunClientShareRounds(
+        state, [&](double &runMs) { return DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs); });
     world.sandbox.SetAnswerDelay(0);
-    state.counters["client_share_pct"] = Median(shares);
 }
 
 // The big card's client time per entry against the small card's, both

@@ -31,7 +31,6 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
-#include "GridUtils.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
 #include "RegisterScreenContext.h"
@@ -233,23 +232,6 @@ void BM_TypeFilter(benchmark::State &state)
         benchmark::DoNotOptimize(frame.CellText(grid.Model->ShownCount(), kecReceived));
         benchmark::DoNotOptimize(grid.Footer->grab().width());
     };
-    const auto filterByKinds = [&](const QList<int> &kinds) {
-        BuildGridFilterFromRow(
-            grid, -1, {},
-            [&kinds](TGridFilter &filter, bool &active) {
-                if (kinds.isEmpty())
-                    return;
-                TGridCondition condition;
-                condition.Kind = TGridCondition::RowTest;
-                condition.Column = kecType;
-                condition.Test = [kinds](const TBean &bean) {
-                    return kinds.contains(static_cast<const TKeoElement &>(bean).type);
-                };
-                filter.Conditions.push_back(condition);
-                active = true;
-            },
-            grid.FilterEditorType, QString());
-    };
     RunPairedRounds(
         state,
         [&] {
@@ -262,10 +244,10 @@ void BM_TypeFilter(benchmark::State &state)
         },
         [&] {
             const TRunTimes times = TimeRun([&] {
-                filterByKinds({2, 9});
+                FilterKeoEntriesByKinds(grid, {2, 9});
                 shown();
             });
-            filterByKinds({});
+            FilterKeoEntriesByKinds(grid, {});
             return times;
         });
     EditedKeoCard() = nullptr;

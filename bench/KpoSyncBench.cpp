@@ -134,31 +134,12 @@ private:
     TBdoDemoAuthStore m_store;
 };
 
-// Runs the rounds; the counters hold the medians of the client's time per
-// card, the sandbox's and the client's share.
+// Runs the rounds (RunClientShareRounds) with replies after the delay.
 void SyncRounds(benchmark::State &state, int answerDelayMs)
 {
     TSyncRuns runs(state);
     runs.Sandbox().SetAnswerDelay(answerDelayMs);
-    std::vector<double> perCard, shares, sandbox;
-    for (auto _ : state) {
-        double runMs = 0, runsMs = 0;
-        const TRunTimes client = RunMeasuredSide([&] {
-            const TRunTimes times = runs.Run(runMs);
-            runsMs += runMs;
-            return times;
-        });
-        state.SetIterationTime(runsMs / 1e3);
-        perCard.push_back(client.wall / kSyncCards);
-        shares.push_back(100.0 * client.wall / runsMs);
-        sandbox.push_back(runsMs - client.wall);
-        std::printf("round %2zu  run %9.1f ms, sandbox %9.1f ms, client %9.1f ms: %.3f ms a card, %.1f %%\n",
-                    perCard.size(), runsMs, sandbox.back(), client.wall, perCard.back(), shares.back());
-        std::fflush(stdout);
-    }
-    state.counters["client_ms_per_card"] = Median(perCard);
-    state.counters["client_share_pct"] = Median(shares);
-    state.counters["sandbox_ms"] = Median(sandbox);
+    RunClientShareRounds(state, [&](double &runMs) { return runs.Run(runMs); });
 }
 
 void BM_FullKpoSync(benchmark::State &state)
@@ -185,7 +166,7 @@ int main(int argc, char **argv)
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckAtMost("client's time per card, 5 000 cards on the loopback [ms]",
-                       bounds.Counter("BM_FullKpoSync", "client_ms_per_card"), kClientPerCardBound);
+                       bounds.Counter("BM_FullKpoSync", "client_ms") / kSyncCards, kClientPerCardBound);
     bounds.CheckAtMost("client's share of the run, replies after 30 ms [%]",
                        bounds.Counter("BM_FullKpoSyncWithLatency", "client_share_pct"), kClientShareBound);
     return bounds.ExitCode();

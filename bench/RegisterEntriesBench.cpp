@@ -413,27 +413,28 @@ bool PrepareLists()
     return true;
 }
 
-// The 200 pages of a list (10 000 entries), each read into its page object
-// with its items, paging and sums, against Qt's reader parsing them.
-void BM_Pages(benchmark::State &state)
+// The program reading the texts of a list (`read` answers the entries it
+// read from a text) against Qt's reader parsing them, in turns; every round
+// must read each of the 10 000 entries.
+void ReadAgainstQt(benchmark::State &state, const TEntryList &list, const std::vector<QString> &texts,
+                   const std::function<size_t(const QString &)> &read)
 {
-    const TEntryList &list = EntryLists()[size_t(state.range(0))];
     bool missing = false;
     RunPairedRounds(
         state,
         [&] {
-            size_t items = 0;
+            size_t entries = 0;
             const TRunTimes times = TimeRun([&] {
-                for (const QString &page : list.pages)
-                    items += list.readPage(page);
+                for (const QString &text : texts)
+                    entries += read(text);
             });
-            missing |= items != size_t(kPages) * kPageSize;
+            missing |= entries != size_t(kPages) * kPageSize;
             return times;
         },
         [&] {
             return TimeRun([&] {
-                for (const QString &page : list.pages)
-                    benchmark::DoNotOptimize(QJsonDocument::fromJson(page.toUtf8()));
+                for (const QString &text : texts)
+                    benchmark::DoNotOptimize(QJsonDocument::fromJson(text.toUtf8()));
             });
         });
     if (missing)
@@ -441,32 +442,20 @@ void BM_Pages(benchmark::State &state)
     state.SetLabel(list.name);
 }
 
-// The details of the 10 000 entries, each read and converted into its bean,
-// against Qt's reader parsing them.
+// The 200 pages of a list (10 000 entries), each read into its page object
+// with its items, paging and sums.
+void BM_Pages(benchmark::State &state)
+{
+    const TEntryList &list = EntryLists()[size_t(state.range(0))];
+    ReadAgainstQt(state, list, list.pages, list.readPage);
+}
+
+// The details of the 10 000 entries, each read and converted into its bean.
 void BM_Details(benchmark::State &state)
 {
     const TEntryList &list = EntryLists()[size_t(state.range(0))];
-    bool missing = false;
-    RunPairedRounds(
-        state,
-        [&] {
-            size_t beans = 0;
-            const TRunTimes times = TimeRun([&] {
-                for (const QString &detail : list.details)
-                    beans += list.readDetail(detail) ? 1 : 0;
-            });
-            missing |= beans != size_t(kPages) * kPageSize;
-            return times;
-        },
-        [&] {
-            return TimeRun([&] {
-                for (const QString &detail : list.details)
-                    benchmark::DoNotOptimize(QJsonDocument::fromJson(detail.toUtf8()));
-            });
-        });
-    if (missing)
-        state.SkipWithError("entries went missing");
-    state.SetLabel(list.name);
+    ReadAgainstQt(state, list, list.details,
+                  [&list](const QString &detail) -> size_t { return list.readDetail(detail) ? 1 : 0; });
 }
 
 // The catalogues the converters look up: the waste catalogue's size, the

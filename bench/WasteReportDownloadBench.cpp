@@ -183,21 +183,7 @@ void BM_WasteReportDownload(benchmark::State &state)
         return times;
     };
 
-    std::vector<double> shares;
-    for (auto _ : state) {
-        double runMs = 0, runsMs = 0;
-        const TRunTimes client = RunMeasuredSide([&] {
-            const TRunTimes times = download(runMs);
-            runsMs += runMs;
-            return times;
-        });
-        state.SetIterationTime(runsMs / 1e3);
-        shares.push_back(100.0 * client.wall / runsMs);
-        std::printf("round %2zu  run %9.1f ms, client %9.1f ms: %.1f %%\n", shares.size(), runsMs, client.wall,
-                    shares.back());
-        std::fflush(stdout);
-    }
-    state.counters["client_share_pct"] = Median(shares);
+    RunClientShareRounds(state, download);
     UninstallWasteReportServices();
     UninstallCompanyServices();
     ResetMainServices();
