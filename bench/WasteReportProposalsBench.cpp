@@ -7,7 +7,7 @@
 // the program's side is its facade call (statement, rows and beans) timed by
 // the wall clock, isql-fb's the "Elapsed time" it reports for each statement
 // (both from after the attach). Each proposal may take at most 1.5 times as
-// long as isql-fb (the quick department list 0.4 times: below), the median
+// long as isql-fb (the quick department list 0.5 times: below), the median
 // of the rounds' ratios; the program exits with 1 when one misses.
 
 #include "BeansBdo.h"
@@ -48,7 +48,7 @@ constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
 constexpr double kBound = 1.5;
-constexpr double kQuickBound = 0.4;
+constexpr double kQuickBound = 0.5;
 
 // The department in the voivodship, synchronised; twenty more departments
 // of the company with a card each; 40 waste codes with a KEO and a KEOK card
@@ -211,10 +211,12 @@ const std::vector<TProposal> &Proposals()
     using S = TReportScope;
     namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        // 0.15 ms a call, a third of what isql-fb's own work on a statement
-        // takes (its prepare and print): measured 0.19-0.28, and 0.47-0.62
-        // with the call taking twice its time, which 1.5 would pass.
-        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30, kQuickBound},
+        // 0.1 ms a call, a third of what isql-fb's own work on a statement
+        // takes (its prepare and print), which 1.5 would pass taking twice its
+        // time. Run 300 times a round: isql-fb reports whole milliseconds, and
+        // 30 runs made rounds of 0.17 to 0.48. Measured 0.31-0.32; 0.53-0.79
+        // with the call waiting as long again, 0.83 with it run twice.
+        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 300, kQuickBound},
         {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
         {"departments with service waste", Q::DepartmentsWithServiceProduction,
          Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
