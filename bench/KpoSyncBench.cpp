@@ -4,12 +4,12 @@
 // read whole to its reply written, a delay included); the rest of the run's
 // wall time is the client's: requests, replies read and parsed, the log, the
 // stamps, the beans and the store. Bounds, the median over the rounds:
-// - on the loopback, the client's time per card at most 0.4 ms. Measured
-//   0.24-0.33 ms on four cores of a machine shared with other builds, of
-//   which the store (the engine's inserts: foreign keys and indexes of every
-//   card) 0.11-0.15 ms and the detail reads' own work 0.09-0.19 ms. The aim
-//   of 0.25 ms holds in some runs only: meeting it would take the store
-//   running beside the reads instead of after them (docs/bdo-transfer-cards.md);
+// - on the loopback, the client's time per card at most 0.25 ms. An absolute
+//   bound, so it moves with the load: measured 0.19-0.21 ms on four cores of
+//   an otherwise quiet machine, 0.24-0.33 ms with other builds on it. About
+//   half of it is the store (the engine's inserts: foreign keys and indexes
+//   of every card), half the detail reads' own work; both run on the main
+//   thread, the store after the reads (docs/bdo-transfer-cards.md);
 // - with the sandbox answering each request after 30 ms (BDO's order of
 //   latency), the client's share of the run at most 5 %.
 
@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kSyncCards = 5000;
-constexpr double kClientPerCardBound = 0.4; // ms
+constexpr double kClientPerCardBound = 0.25; // ms
 constexpr double kLatencyMs = 30;
 constexpr double kClientShareBound = 5.0; // per cent of the run's wall time
 
