@@ -17,17 +17,12 @@
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
-#include "FbInternal.h"
 #include "RawClient.h"
 #include "SampleDepartment.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <firebird/Interface.h>
-#include <ibase.h>
-
-using namespace Firebird;
 
 namespace {
 
@@ -78,69 +73,13 @@ TBench &Bench()
 // The bare client: the same rows of the table, every column decoded.
 std::size_t RawFetch()
 {
-    TDbConnection &connection = *Bench().session->connection;
     const TWorkingContext &context = WorkingContext();
-    const QByteArray sql = QStringLiteral(R"(SELECT * FROM "bdo_kpo" WHERE "department_id"=%1 AND "period_id"=%2 )"
-                                          R"(AND "deleted"=0 AND "role"=0 AND "status"=4 ORDER BY "transport_date")")
-                               .arg(context.CurrentDepartment->Id)
-                               .arg(context.CurrentPeriod->Id)
-                               .toUtf8();
-    TFbStatus status;
-    IStatement *statement = connection.IBDatabase1.Handle()->prepare(
-        &status, connection.IBTransaction1.Handle(), 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    Check(status);
-    IMessageMetadata *out = statement->getOutputMetadata(&status);
-    Check(status);
-    const unsigned count = out->getCount(&status);
-    std::vector<unsigned> offsets, nulls, types;
-    for (unsigned i = 0; i < count; ++i) {
-        offsets.push_back(out->getOffset(&status, i));
-        nulls.push_back(out->getNullOffset(&status, i));
-        types.push_back(out->getType(&status, i) & ~1u);
-    }
-    std::vector<unsigned char> row(out->getMessageLength(&status));
-    IResultSet *cursor = statement->openCursor(&status, connection.IBTransaction1.Handle(), nullptr, nullptr, out, 0);
-    Check(status);
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(kCards);
-    while (cursor->fetchNext(&status, row.data()) == IStatus::RESULT_OK) {
-        std::vector<QVariant> values(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const unsigned char *v = row.data() + offsets[i];
-            if (Load<qint16>(row.data() + nulls[i]) != 0)
-                continue;
-            switch (types[i]) {
-            case SQL_SHORT:
-                values[i] = Load<qint16>(v);
-                break;
-            case SQL_LONG:
-                values[i] = Load<qint32>(v);
-                break;
-            case SQL_INT64:
-                values[i] = Load<qint64>(v);
-                break;
-            case SQL_DOUBLE:
-                values[i] = Load<double>(v);
-                break;
-            case SQL_TIMESTAMP:
-                values[i] = Load<ISC_TIMESTAMP>(v).timestamp_date;
-                break;
-            case SQL_VARYING:
-                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v) + 2, Load<quint16>(v));
-                break;
-            case SQL_TEXT:
-                values[i] = QString::fromUtf8(reinterpret_cast<const char *>(v), int(out->getLength(&status, i)));
-                break;
-            default:
-                break;
-            }
-        }
-        rows.push_back(std::move(values));
-    }
-    cursor->close(&status);
-    out->release();
-    statement->release();
-    return rows.size();
+    return FetchDecodedRows(*Bench().session->connection,
+                            QStringLiteral(R"(SELECT * FROM "bdo_kpo" WHERE "department_id"=%1 AND "period_id"=%2 )"
+                                           R"(AND "deleted"=0 AND "role"=0 AND "status"=4 ORDER BY "transport_date")")
+                                .arg(context.CurrentDepartment->Id)
+                                .arg(context.CurrentPeriod->Id)
+                                .toUtf8());
 }
 
 // The grid's own fill of as many beans of the list's columns, with its totals.

@@ -6,8 +6,10 @@
 #include "FramesUtils.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
+#include "PackagingFrames.h"
 #include "RegisterFrames.h"
 #include "SettingsMenuUnit.h"
+#include "ShipmentFrames.h"
 #include "StockFrames.h"
 #include "WarningDialogUnit.h"
 #include "WelcomeUnit.h"
@@ -33,8 +35,14 @@ void RegisterBuiltFrames()
     // KEO cards and their printing.
     for (const TAreaFrame &frame : RegisterFrames())
         RegisterFrameCreator(frame.first, frame.second);
+    // Products.
+    for (const TAreaFrame &frame : PackagingFrames())
+        RegisterFrameCreator(frame.first, frame.second);
     // The department's stocks and opening balances, the register's report menu.
     for (const TAreaFrame &frame : StockFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // Transboundary shipments and the entries of waste sent or brought from abroad.
+    for (const TAreaFrame &frame : ShipmentFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

@@ -124,7 +124,7 @@ void InstallProgramLayers()
     InstallKeoServices();
     // Communes of transfer cards downloaded from BDO, by their TERYT code.
     InstallKpoPlaceLookup();
-    // The KEO cards' sending of their openings to BDO.
+    // The KEO and KEOK cards' sending of their openings to BDO.
     InstallBdoKeoServices();
     // The PKD codes of the annual waste report (cached list 71).
     InstallWasteReportServices();

@@ -5,12 +5,14 @@
 #include "BdoApiKeoBFUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
 #include "BdoApiRestDTOUnit.h"
 #include "BdoCardActions.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoEntrySyncSteps.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoRegisterCardSteps.h"
 #include "BdoRestKeoUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -23,9 +25,10 @@
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
 
-#include <optional>
-
-TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>()) {}
+TBdoApiKeoBF::TBdoApiKeoBF() : m_rest(std::make_unique<TBdoRestKeo>())
+{
+    RemoveKeokEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeokBFInstance().RemoveEntry(entry); };
+}
 
 TBdoApiKeoBF::~TBdoApiKeoBF() = default;
 
@@ -35,104 +38,32 @@ TBdoApiKeoBF &BdoApiKeoBFInstance()
     return instance;
 }
 
-namespace {
-
-// Card searches and details are read again this often after a failure.
-constexpr int kCardReadResends = 5;
-// An update that timed out is sent again this often.
-constexpr int kCardUpdateResends = 5;
-
-QString DepartmentToken(const TDepartmentPtr &department)
-{
-    if (!department)
-        return BdoAuthBFInstance().GetContextToken();
-    return BdoAuthBFInstance().GetContextToken(TBdoPlace{department->Id, department->bdo_id, department->name});
-}
-
-int CurrentYear()
-{
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    return period ? PeriodYear(*period) : 0;
-}
-
-bool SameYear(const TPeriodPtr &stored, const TPeriodPtr &current)
-{
-    if (!stored || !current)
-        return !stored && !current;
-    return stored->Id == current->Id || PeriodYear(*stored) == PeriodYear(*current);
-}
-
-// A sum of a page, read as a mass (the Polish form of a JSON number, or a
-// text); one that is no mass counts 0.
-double SumNumber(const QStringList &sums, qsizetype index)
-{
-    try {
-        return BdoMass(sums.value(index), "sum");
-    } catch (const EConvertError &) {
-        return 0;
-    }
-}
-
-} // namespace
-
 // ================================================================ the year's cards
 
 bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText)
 {
-    items.clear();
     TKeoSearchParam param;
-    param.Year = CurrentYear();
-    const auto readPage = [&](int index) {
-        param.PageIndex = index;
-        std::unique_ptr<TKeoSearchDTO> page = m_rest->SearchCards(param, token);
-        for (int again = 0; again < kCardReadResends && page->Error; ++again)
-            page = m_rest->SearchCards(param, token);
-        return page;
-    };
-    int pages = 1;
-    for (int index = 1; index <= pages; ++index) {
-        std::unique_ptr<TKeoSearchDTO> page = readPage(index);
-        if (page->Error) {
-            // Part of a list would read as cards gone from BDO.
-            items.clear();
-            errorText = QStringLiteral("Wystąpił błąd wyszukiwania danych, proszę spróbować ponownie");
-            AppendBdoLogLine(QStringLiteral("Error:") + errorText + QLatin1Char(' ') + page->Response.Message);
-            return false;
-        }
-        if (index == 1)
-            pages = page->totalPagesNumber;
-        items.insert(items.end(), page->Items.begin(), page->Items.end());
-    }
-    return true;
+    param.Year = CurrentRegisterYear();
+    return SearchAllRegisterCards<TKeoSearchDTO>(
+        [&](int index) {
+            param.PageIndex = index;
+            return m_rest->SearchCards(param, token);
+        },
+        {}, items, errorText);
 }
 
 TBdoKeoPtr TBdoApiKeoBF::DownloadKeoCard(const QString &bdoId, const QString &token)
 {
-    std::shared_ptr<TBdoKeoDTO> dto = m_rest->GetCard(TKeoParam{bdoId}, token);
-    for (int again = 0; again < kCardReadResends && !dto; ++again)
-        dto = m_rest->GetCard(TKeoParam{bdoId}, token);
-    if (!dto)
-        return nullptr;
-    try {
-        return BdoKeoFromDto(*dto);
-    } catch (const EConvertError &error) {
-        AppendBdoLogLine(QStringLiteral("Error:") + error.Message());
-        return nullptr;
-    }
+    return ReadRegisterCard<TBdoKeo, TBdoKeoDTO>([&] { return m_rest->GetCard(TKeoParam{bdoId}, token); },
+                                                 BdoKeoFromDto);
 }
 
 bool TBdoApiKeoBF::FetchKeoCards(const TKeoCardItems &items, const QString &token, TBdoKeoList &cards,
                                  QString &errorText)
 {
-    for (const auto &item : items) {
-        TBdoKeoPtr card = DownloadKeoCard(item->keoId, token);
-        if (!card) {
-            errorText = QStringLiteral("Nie udało się pobrać danych KEO ") + item->cardNumber + QLatin1Char('.');
-            return false;
-        }
-        cards.push_back(card);
-    }
-    return true;
+    return FetchRegisterCards<TBdoKeo, TBdoKeoSearchDTO>(
+        items, [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); },
+        QStringLiteral("Nie udało się pobrać danych KEO "), cards, errorText);
 }
 
 bool TBdoApiKeoBF::KeoDiffers(const TBdoKeo &stored, const TBdoKeo &downloaded)
@@ -163,81 +94,29 @@ void TBdoApiKeoBF::CopyKeoFields(TBdoKeo &stored, const TBdoKeo &downloaded)
 
 TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department)
 {
-    TActionResult result;
-    const QString token = DepartmentToken(department);
-    if (token.isEmpty())
-        return result;
-    TKeoCardItems items;
-    if (!SearchAllKeoCards(token, items, result.Message))
-        return result;
-    if (items.empty()) {
-        result.Success = true;
-        result.Info = QStringLiteral("Brak KEO w BDO");
-        return result;
-    }
-    // The search gives the cards of the place of business; the year's KEO
-    // cards are those numbered so.
-    const QString yearMark = QString::number(CurrentYear()) + QStringLiteral("/KEO");
-    TKeoCardItems kept;
-    for (const auto &item : items)
-        if (item->cardNumber.contains(yearMark))
-            kept.push_back(item);
-    TBdoKeoList cards;
-    QString fetchError;
-    const bool fetched = FetchKeoCards(kept, token, cards, fetchError);
-
     TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    const TWorkingContext &context = WorkingContext();
-    int added = 0;
-    int updated = 0;
-    for (const TBdoKeoPtr &card : cards) {
-        card->company = context.CurrentCompany;
-        card->department = department;
-        const TBdoKeoPtr stored = mirror.FindBdoKeoByBdoId(card->bdo_id, department);
-        if (!stored) {
-            mirror.StoreBdoKeo(card);
-            ++added;
-            continue;
-        }
-        if (!SameYear(stored->period, context.CurrentPeriod))
-            AppendLogLine(QStringLiteral("KEO przypisane do błędnego okresu"));
-        if (KeoDiffers(*stored, *card)) {
-            CopyKeoFields(*stored, *card);
-            mirror.StoreBdoKeo(stored);
-            ++updated;
-        }
-    }
-    QString summary;
-    if (added > 0)
-        summary = QStringLiteral("Pobrano: %1 KEO \n").arg(added);
-    if (updated > 0)
-        summary += QStringLiteral("Zaktualizowano: %1 KEO").arg(updated);
-    if (summary.isEmpty())
-        summary = QStringLiteral("Brak zmian dla KEO");
-    result.Info = summary;
-    result.Success = fetched;
-    if (!fetched)
-        result.Message = fetchError;
-    return result;
+    TRegisterCardKind<TBdoKeo, TBdoKeoSearchDTO> kind;
+    kind.word = QStringLiteral("KEO");
+    kind.none = QStringLiteral("Brak KEO w BDO");
+    kind.unchanged = QStringLiteral("Brak zmian dla KEO");
+    kind.search = [this](const QString &token, TKeoCardItems &items, QString &errorText) {
+        return SearchAllKeoCards(token, items, errorText);
+    };
+    kind.fetch = [this](const TKeoCardItems &items, const QString &token, TBdoKeoList &cards, QString &errorText) {
+        return FetchKeoCards(items, token, cards, errorText);
+    };
+    kind.findStored = [&](const TBdoKeo &card) { return mirror.FindBdoKeoByBdoId(card.bdo_id, department); };
+    kind.differs = KeoDiffers;
+    kind.copy = CopyKeoFields;
+    kind.store = [&](const TBdoKeoPtr &card) { mirror.StoreBdoKeo(card); };
+    return DownloadRegisterCards(department, kind);
 }
 
 TActionResult TBdoApiKeoBF::RefreshKeoFromBdo(const TBdoKeoPtr &card)
 {
-    TActionResult result;
-    const QString token = BdoAuthBFInstance().GetContextToken();
-    if (token.isEmpty())
-        return result;
-    const TBdoKeoPtr downloaded = DownloadKeoCard(card->bdo_id, token);
-    if (!downloaded) {
-        result.Message = QStringLiteral("Nie udało się pobrać danych KEO.");
-        return result;
-    }
-    if (KeoDiffers(*card, *downloaded)) {
-        CopyKeoFields(*card, *downloaded);
-        ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card);
-    }
-    result.Success = true;
-    return result;
+    return RefreshRegisterCard<TBdoKeo>(
+        *card, [&](const QString &token) { return DownloadKeoCard(card->bdo_id, token); }, KeoDiffers, CopyKeoFields,
+        [&] { ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card); });
 }
 
 // ================================================================ create and update
@@ -270,32 +149,15 @@ bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
     if (response.Status != bsDone)
         return false;
     mirror->keo_connected = true;
-    // The mirror and the card's link in one write; a failure leaves the
-    // card as it was, in the database and here.
-    RunInWriteTransaction([&] {
-        TBdoKeoDB().StoreBdoKeo(mirror);
-        const TBdoKeoPtr linked = card->bdo_keo;
-        const QString bdoId = card->bdo_id;
-        const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, linked, bdoId, synchronized] {
-            card->bdo_keo = linked;
-            card->bdo_id = bdoId;
-            card->bdo_synchronized = synchronized;
-        });
-        card->bdo_keo = mirror;
-        card->bdo_id = mirror->bdo_id;
-        card->bdo_synchronized = true;
-        KeoDBInstance()->StoreKeo(card);
-    });
+    LinkCreatedRegisterCard(
+        card, &TKeo::bdo_keo, mirror, [&] { TBdoKeoDB().StoreBdoKeo(mirror); },
+        [&] { KeoDBInstance()->StoreKeo(card); });
     return true;
 }
 
 bool TBdoApiKeoBF::UpdateKeoInBdo(const TBdoKeoPtr &card)
 {
-    const TBdoResponse response = SendWithContextToken(nullptr, [&](const QString &token) {
-        return SendBdoEntryUpdate([&] { return m_rest->UpdateCard(*card, token); }, kCardUpdateResends);
-    });
-    if (response.Status != bsDone)
+    if (!SendRegisterCardUpdate([&](const QString &token) { return m_rest->UpdateCard(*card, token); }))
         return false;
     card->keo_connected = true;
     ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(card);
@@ -307,7 +169,7 @@ bool TBdoApiKeoBF::UpdateKeoInBdo(const TBdoKeoPtr &card)
 bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
 {
     const TKeo &card = *verify.keo;
-    QString token = DepartmentToken(card.department);
+    QString token = RegisterDepartmentToken(card.department);
     if (token.isEmpty()) {
         failure = QStringLiteral("Nie udało się wygenerować tokena dostępowego");
         return false;
@@ -333,19 +195,19 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
         failure = QStringLiteral("Nie udało się pobrać danych o przyjętych odpadach");
         return false;
     }
-    verify.bdo_collected_mass = SumNumber(values, 0);
+    verify.bdo_collected_mass = RegisterSumMass(values, 0);
     if (!sums(BdoEntryPages<TKeoGivenSearchDTO>(pages(&TBdoRestKeo::SearchForwardedEntries)), verify.bdo_given_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o przekazanych odpadach");
         return false;
     }
-    verify.bdo_given_mass = SumNumber(values, 0) + SumNumber(values, 1);
+    verify.bdo_given_mass = RegisterSumMass(values, 0) + RegisterSumMass(values, 1);
     if (!sums(BdoEntryPages<TKeoProducedSearchDTO>(pages(&TBdoRestKeo::SearchGeneratedEntries)),
               verify.bdo_produced_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o wytworzonych odpadach");
         return false;
     }
-    verify.bdo_produced_mass = SumNumber(values, 0);
-    verify.bdo_produced_services_mass = SumNumber(values, 1);
+    verify.bdo_produced_mass = RegisterSumMass(values, 0);
+    verify.bdo_produced_services_mass = RegisterSumMass(values, 1);
     if (!sums(BdoEntryPages<TKeoProcessingSearchDTO>(pages(&TBdoRestKeo::SearchTreatedEntries)),
               verify.bdo_processed_count)) {
         failure = QStringLiteral("Nie udało się pobrać danych o przetworzonych odpadach");
@@ -353,7 +215,7 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
     }
     verify.bdo_processed_mass = 0;
     for (qsizetype i = 0; i < 5; ++i)
-        verify.bdo_processed_mass += SumNumber(values, i);
+        verify.bdo_processed_mass += RegisterSumMass(values, i);
     const TBdoKeoPtr bdoCard = DownloadKeoCard(card.bdo_id, token);
     if (!bdoCard) {
         failure = QStringLiteral("Nie udało się pobrać danych o stanach magazynowych");
@@ -365,20 +227,6 @@ bool TBdoApiKeoBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
 
 TKeoVerifyPtr TBdoApiKeoBF::VerifyKeoCard(const TKeoPtr &card)
 {
-    auto verify = std::make_shared<TKeoVerify>();
-    verify->Id = card->Id;
-    verify->keo = card;
-    TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    verify->duplicates = mirror.CountDuplicateBdoEntries(*card);
-    if (verify->duplicates > 0)
-        mirror.RemoveDuplicateBdoEntries(*card);
-    QString failure;
-    if (!card->bdo_synchronized || FillBdoVerification(*verify, failure)) {
-        ServiceInstance<TKeoBF>()->FillKeoVerification(*verify);
-        verify->success = true;
-    } else {
-        AppendBdoLogLine(QStringLiteral("KEO VERIFY ERROR ") + card->EffectiveNumber() + QStringLiteral(": ") +
-                         failure);
-    }
-    return verify;
+    return VerifyRegisterCard(
+        card, [this](TKeoVerify &verify, QString &failure) { return FillBdoVerification(verify, failure); }, false);
 }

@@ -88,6 +88,29 @@ public:
     // Deletes the entry in BDO and then here, by the removal rule; no text.
     TActionResult RemoveEntry(const TNewKeoElementPtr &entry);
 
+    // ================================================================ a card's entries (BdoApiKeoCardEntriesUnit.cpp)
+
+    // The card's entries that a send takes (states 1, 2, 3, 4 and 8), sent
+    // one by one; after 16 refused the rest is left and the result fails.
+    // Entries refused before that leave the result a success: their states
+    // tell the outcome.
+    TActionResult SendCardEntries(const TKeo &card);
+    // An entry BDO no longer holds (state 9) created there anew: the entry
+    // read again, its link flag cleared, state 1, its BDO copy's id emptied.
+    TActionResult ResendEntryDeletedInBdo(const TNewKeoElementPtr &entry);
+    // The installation name of an entry BDO holds (generated or processed),
+    // set in the entry and its BDO copy and sent as an update. An entry
+    // without a BDO copy fails without a text.
+    TActionResult SetEntryInstallationInBdo(const TNewKeoElementPtr &entry, const TKeo &card,
+                                            const QString &installationName);
+    // Takes the card's data back out of BDO: each of its generated and
+    // forwarded entries BDO holds (states 2, 4, 5, 6) is deleted there and
+    // falls back to a local entry in state 1. Only an entry whose delete was
+    // done, or which BDO no longer knows, is reset; one BDO refused keeps its
+    // link in state 5, and the card is unlinked only when every delete went
+    // through. Without the department's token nothing is done.
+    TActionResult RemoveCardDataFromBdo(const TKeoPtr &card);
+
     // A transfer card recorded on the KEO card of its waste code: the BDO
     // copy, the entry and the card's recorded mass in one write; a carrier's
     // card records nothing. The sending variants need the current
@@ -115,8 +138,9 @@ public:
     // The KEO card of the current department and period a KPO card goes on;
     // nil when no card has its waste code.
     TKeoPtr FindKeoCardForKpo(const TBdoKpo &kpo);
-    // The removal of a KEOK entry, which the KEOK facade installs. Until it
-    // does, a duplicated KEOK entry that BDO holds stays (a log line says so).
+    // The removal of a KEOK entry: the KEOK facade's (BdoApiKeokBFInstance)
+    // unless replaced; without one a duplicated KEOK entry that BDO holds
+    // stays (a log line says so).
     std::function<TActionResult(const TNewKeoElementPtr &)> RemoveKeokEntry;
 
     // The requests with the token of the current department (the creates of

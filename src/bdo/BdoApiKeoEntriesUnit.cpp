@@ -10,6 +10,7 @@
 #include "BdoCardActions.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoBFUnit.h"
+#include "BdoKeoEntrySteps.h"
 #include "BdoKeokBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoDTOUnit.h"
@@ -35,30 +36,6 @@ TBdoKeoElementPtr NewBdoCopy(int elementType)
     copy->element_type = elementType;
     copy->processing_type = -1;
     return copy;
-}
-
-// A date the card does not have: none, or the zero date of old rows.
-bool IsZeroDate(const QDateTime &date)
-{
-    return !date.isValid() || date.date().year() < 1900;
-}
-
-QDateTime EntryDateOf(const QDate &day)
-{
-    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
-}
-
-// The BDO copy (when the entry has one), then the entry, then what the
-// caller adds, in one write: a failure leaves none of them.
-void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {})
-{
-    RunInWriteTransaction([&] {
-        if (entry->bdo_keo_element)
-            TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
-        KeoDBInstance()->StoreKeoElement(entry);
-        if (more)
-            more();
-    });
 }
 
 TKeoPtr RequireKeoCard(const TKeoPtr &card, const TWasteCodePtr &wasteCode)
@@ -178,7 +155,7 @@ TNewKeoElementPtr TransferEntry(const TBdoKpoBase &transfer, const TKeoPtr &card
     entry->given_card = entry->received_card = transfer.number.text();
     entry->bdo_synchronized = false;
     entry->entry_status = state;
-    entry->date = EntryDateOf(copy->date);
+    entry->date = BdoEntryDay(copy->date);
     entry->bdo_keo_element = copy;
     return entry;
 }
@@ -191,17 +168,8 @@ void ApplyPaperCardRules(TBdoKpoBase &transfer)
         return;
     if (transfer.corrected_mass == 0)
         transfer.corrected_mass = transfer.mass;
-    if (IsZeroDate(transfer.accepted_date))
+    if (IsZeroBdoDate(transfer.accepted_date))
         transfer.accepted_date = transfer.planned_date;
-}
-
-// The recorded mass grows with the entry's, given back when the write is
-// rolled back.
-template <typename Card> void AddRecordedMass(Card &transfer, double mass)
-{
-    const double before = transfer.RecordedMass;
-    transfer.RecordedMass += mass;
-    OnWriteRollback([&transfer, before] { transfer.RecordedMass = before; });
 }
 
 TActionResult EntryTypeRefusal(int type)
@@ -209,12 +177,6 @@ TActionResult EntryTypeRefusal(int type)
     TActionResult result;
     result.Message = QStringLiteral("Błąd tworzenia wpisu (") + QString::number(type) + QLatin1Char(')');
     return result;
-}
-
-// Not stored by BDO: the entry is removed here only.
-bool RemovedLocallyOnly(const TNewKeoElement &entry)
-{
-    return !entry.bdo_synchronized || entry.entry_status == besToSend || entry.entry_status == besAddError;
 }
 
 } // namespace
@@ -293,19 +255,6 @@ TBdoResponse TBdoApiKeoBF::DeleteCollectedEntryInBdo(const TBdoKeoElement &entry
     return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteCollectedEntry, entry);
 }
 
-namespace {
-
-TBdoResponse UnknownElementType(int elementType)
-{
-    TBdoResponse response;
-    response.Status = bsNotSent;
-    response.Message = QStringLiteral("Wpis nie został wysłany do BDO: nieznany rodzaj wpisu (") +
-                       QString::number(elementType) + QStringLiteral(").");
-    return response;
-}
-
-} // namespace
-
 TBdoResponse TBdoApiKeoBF::CreateEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
 {
     switch (entry.element_type) {
@@ -318,7 +267,7 @@ TBdoResponse TBdoApiKeoBF::CreateEntryInBdo(TBdoKeoElement &entry, const TDepart
     case 3:
         return CreateCollectedEntryInBdo(entry);
     default:
-        return UnknownElementType(entry.element_type);
+        return BdoUnknownEntryKind(entry.element_type);
     }
 }
 
@@ -334,7 +283,7 @@ TBdoResponse TBdoApiKeoBF::UpdateEntryInBdo(const TBdoKeoElement &entry)
     case 3:
         return UpdateCollectedEntryInBdo(entry);
     default:
-        return UnknownElementType(entry.element_type);
+        return BdoUnknownEntryKind(entry.element_type);
     }
 }
 
@@ -350,7 +299,7 @@ TBdoResponse TBdoApiKeoBF::DeleteEntryInBdo(const TBdoKeoElement &entry)
     case 3:
         return DeleteCollectedEntryInBdo(entry);
     default:
-        return UnknownElementType(entry.element_type);
+        return BdoUnknownEntryKind(entry.element_type);
     }
 }
 
@@ -426,8 +375,8 @@ TKeoPtr TBdoApiKeoBF::FindKeoCardForKpo(const TBdoKpo &kpo)
                 return card;
         return nullptr;
     };
-    // A card BDO reclassified comes first.
-    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->hazard_waste_reclass; }))
+    // A card the user gave the KPO priority comes first.
+    if (TKeoPtr card = first([](const TKeo &c) { return c.bdo_keo && c.bdo_keo->kpo_priority; }))
         return card;
     if (kpo.is_ex)
         if (TKeoPtr card = first([&](const TKeo &c) {
@@ -454,7 +403,7 @@ void TBdoApiKeoBF::PutKpoOnKeoLocally(const TBdoKpoPtr &kpo, const QString &addi
     entry->bdo_keo_element->bdo_kpo = kpo;
     try {
         StoreEntryWithCopy(entry, [&] {
-            AddRecordedMass(*kpo, entry->bdo_keo_element->mass);
+            AddBdoRecordedMass(kpo->RecordedMass, entry->bdo_keo_element->mass);
             TBdoKpoDB().StoreBdoKpo(kpo);
         });
     } catch (...) {
@@ -480,7 +429,7 @@ void TBdoApiKeoBF::PutKpokOnKeoLocally(const TBdoKpokPtr &kpok, const QString &a
     entry->bdo_keo_element->bdo_kpok = kpok;
     try {
         StoreEntryWithCopy(entry, [&] {
-            AddRecordedMass(*kpok, entry->bdo_keo_element->mass);
+            AddBdoRecordedMass(kpok->RecordedMass, entry->bdo_keo_element->mass);
             TBdoKpokDB().StoreBdoKpok(kpok);
         });
     } catch (...) {
@@ -501,7 +450,7 @@ void StoreAndCreateTransferEntry(TBdoApiKeoBF &facade, const TNewKeoElementPtr &
                                  const std::function<void()> &storeTransfer)
 {
     StoreEntryWithCopy(entry, [&] {
-        AddRecordedMass(transfer, entry->bdo_keo_element->mass);
+        AddBdoRecordedMass(transfer.RecordedMass, entry->bdo_keo_element->mass);
         storeTransfer();
     });
     TBdoKeoElement &copy = *entry->bdo_keo_element;
@@ -586,7 +535,7 @@ TNewKeoElementPtr ProducedEntry(const TBdoKpo &kpo, const TKeoPtr &card, int pro
     entry->produced_mass = copy->mass_in + copy->mass_out;
     entry->bdo_synchronized = false;
     entry->entry_status = besToSend;
-    entry->date = EntryDateOf(copy->date);
+    entry->date = BdoEntryDay(copy->date);
     entry->pgo_commune = kpo.commune;
     entry->pgo_poviat = kpo.poviat;
     entry->pgo_voivodship = kpo.voivodship;
@@ -637,16 +586,6 @@ TNewKeoElementList EntriesOfKpo(const TBdoKpo &kpo, int role)
     return {};
 }
 
-void DeleteLocally(const TNewKeoElementList &entries)
-{
-    if (entries.empty())
-        return;
-    RunInWriteTransaction([&] {
-        for (const TNewKeoElementPtr &entry : entries)
-            KeoDBInstance()->DeleteKeoElement(*entry);
-    });
-}
-
 } // namespace
 
 void TBdoApiKeoBF::DeleteLocalKpoEntries(const TBdoKpoList &kpos, int role)
@@ -656,7 +595,7 @@ void TBdoApiKeoBF::DeleteLocalKpoEntries(const TBdoKpoList &kpos, int role)
         for (const TNewKeoElementPtr &entry : EntriesOfKpo(*kpo, role))
             if (entry->entry_status == besToSend)
                 unsent.push_back(entry);
-        DeleteLocally(unsent);
+        DeleteKeoEntriesLocally(unsent);
     }
 }
 
@@ -667,8 +606,8 @@ void TBdoApiKeoBF::DeleteDuplicatedKpoEntries(const TBdoKpoList &kpos, int role)
         // The first entry made from the card (the lowest id) stays.
         for (size_t at = 1; at < entries.size(); ++at) {
             const TNewKeoElementPtr &entry = entries[at];
-            if (RemovedLocallyOnly(*entry)) {
-                DeleteLocally({entry});
+            if (RemovedOnlyLocally(*entry)) {
+                DeleteKeoEntriesLocally({entry});
             } else if (entry->bdo_keo_element) {
                 RemoveEntry(entry);
             } else if (entry->bdo_keok_element) {
@@ -689,8 +628,8 @@ void TBdoApiKeoBF::DeleteDuplicatedGeneratedEntries(const TBdoKpoList &kpos)
         for (size_t at = 1; at < entries.size(); ++at) {
             const TNewKeoElementPtr &entry = entries[at];
             keo.LoadKeoElement(*entry);
-            if (RemovedLocallyOnly(*entry))
-                DeleteLocally({entry});
+            if (RemovedOnlyLocally(*entry))
+                DeleteKeoEntriesLocally({entry});
             else
                 RemoveEntry(entry);
         }

@@ -5,9 +5,10 @@
 #include "BdoApiKeoBFUnit.h"
 
 #include "BdoEntryStateUnit.h"
-#include "BdoEntrySyncSteps.h"
+#include "BdoEntryStore.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoKeoEntrySteps.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoRestKeoUnit.h"
@@ -22,54 +23,10 @@
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
 
-#include <QHash>
-
 namespace {
 
 // The groups of BDO's entry kinds: generated, forwarded, treated, collected.
 enum TKeoGroup { kgGenerated = 0, kgForwarded = 1, kgTreated = 2, kgCollected = 3 };
-
-// Two masses are the same to BDO's 4 decimals: a stored mass read back is
-// no exact double.
-bool SameMass(double a, double b)
-{
-    return qAbs(a - b) < 0.00005;
-}
-
-template <typename T> int IdOfLink(const std::shared_ptr<T> &link)
-{
-    return link ? link->Id : 0;
-}
-
-bool AbroadDiffers(const TBdoKeoElementAbroadPtr &a, const TBdoKeoElementAbroadPtr &b)
-{
-    if (!a || !b)
-        return bool(a) != bool(b);
-    return IdOfLink(a->country) != IdOfLink(b->country) || a->city.text() != b->city.text() ||
-           a->street.text() != b->street.text() || a->postal_code.text() != b->postal_code.text() ||
-           a->house_nr.text() != b->house_nr.text() || a->flt_nr.text() != b->flt_nr.text() ||
-           a->transport_type != b->transport_type || a->is_recycling != b->is_recycling;
-}
-
-// The local entry's abroad part from the BDO copy's; none when the copy has none.
-void CopyAbroadToEntry(TNewKeoElement &entry, const TBdoKeoElementAbroadPtr &abroad)
-{
-    if (!abroad) {
-        entry.abroad = nullptr;
-        return;
-    }
-    if (!entry.abroad)
-        entry.abroad = std::make_shared<TNewKeoElementAbroad>();
-    TNewKeoElementAbroad &local = *entry.abroad;
-    local.country = abroad->country;
-    local.city = abroad->city.text();
-    local.postal_code = abroad->postal_code.text();
-    local.street = abroad->street.text();
-    local.house_nr = abroad->house_nr.text();
-    local.flat_nr = abroad->flt_nr.text();
-    local.transport_type = abroad->transport_type;
-    local.is_recycling = abroad->is_recycling;
-}
 
 // The place where generated waste arose, when BDO names one.
 void CopyCommuneToEntry(TNewKeoElement &entry, const TBdoKeoElement &bdo)
@@ -79,35 +36,6 @@ void CopyCommuneToEntry(TNewKeoElement &entry, const TBdoKeoElement &bdo)
     entry.pgo_commune = bdo.commune;
     entry.pgo_poviat = bdo.poviat;
     entry.pgo_voivodship = bdo.voivodship;
-}
-
-QDateTime EntryDate(const QDate &day)
-{
-    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
-}
-
-// A new part number of a treated entry on the card's department and period.
-TNewPartNrPtr NewPartNumber(const TKeo &card)
-{
-    auto partNr = std::make_shared<TNewPartNr>();
-    partNr->department = card.department;
-    partNr->period = card.period;
-    return partNr;
-}
-
-void CopyProcessToPartNumber(TNewPartNr &partNr, const TBdoKeoElement &bdo)
-{
-    partNr.date = EntryDate(bdo.date);
-    partNr.processing_type = bdo.processing_type;
-    partNr.recycling_method = bdo.recycling_method;
-    partNr.disposal_method = bdo.disposal_method;
-}
-
-void CopyLossOfWasteStatus(TNewKeoElement &entry, const TBdoKeoElement &bdo)
-{
-    entry.loss_of_waste_status = bdo.loss_of_waste_status;
-    entry.loss_of_waste_status_mass = bdo.loss_of_waste_status_mass;
-    entry.loss_of_waste_status_type = bdo.loss_of_waste_status_type.text();
 }
 
 // The BDO copy (its abroad part first), then the entry, in one write.
@@ -140,46 +68,31 @@ bool IsPairingCandidate(const TNewKeoElement &entry, int group)
     }
 }
 
-// What the download of one kind stores, over the card's entries.
-class TKeoEntryStore
+// What the download of one kind stores is KEO's own (TBdoEntryStore).
+class TKeoEntryRules
 {
 public:
-    TKeoEntryStore(TKeoElementSearchParam &param, int group) : m_param(param), m_group(group)
+    using TEntry = TNewKeoElement;
+    using TMirror = TBdoKeoElement;
+
+    TKeoEntryRules(TKeoElementSearchParam &param, int group) : m_param(param), m_group(group) {}
+
+    QString Name() const { return QStringLiteral("KEO"); }
+    QString LinkedId(const TNewKeoElement &entry) const { return entry.bdo_ids; }
+    bool Candidate(const TNewKeoElement &entry) const { return IsPairingCandidate(entry, m_group); }
+    void LoadCandidate(TNewKeoElement &entry)
     {
-        for (const TNewKeoElementPtr &entry : param.CardEntries) {
-            const QString id = entry->bdo_ids;
-            if (!id.isEmpty() && !m_linked.contains(BdoEntryIdKey(id)))
-                m_linked.insert(BdoEntryIdKey(id), entry);
-        }
-        TKeoBF &keo = *ServiceInstance<TKeoBF>();
-        for (const TNewKeoElementPtr &entry : param.CardEntries) {
-            if (!IsPairingCandidate(*entry, group))
-                continue;
-            keo.LoadKeoElement(*entry);
-            if (entry->bdo_keo_element && entry->bdo_keo_element->Id > 0)
-                ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry->bdo_keo_element);
-            m_candidates.push_back(entry);
-        }
+        ServiceInstance<TKeoBF>()->LoadKeoElement(entry);
+        if (entry.bdo_keo_element && entry.bdo_keo_element->Id > 0)
+            ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry.bdo_keo_element);
+    }
+    bool Matches(const TNewKeoElement &entry, const TBdoKeoElement &downloaded) const
+    {
+        return TBdoApiKeoBF::MatchesBdoEntry(entry, downloaded, m_group);
     }
 
-    TBdoEntryStoreSteps<TBdoKeoElement> Steps()
+    bool Refresh(const TNewKeoElementPtr &entry, const TBdoKeoElementPtr &downloaded)
     {
-        return {[this](const TBdoKeoElementPtr &bdo) { return UpdateLinked(bdo); },
-                [this](const TBdoKeoElementPtr &bdo) { return Pair(bdo); },
-                [this](const TBdoKeoElementPtr &bdo) { return AddNew(bdo); }, [this] { Flush(); }};
-    }
-
-private:
-    const TKeo &Card() const { return *m_param.Card; }
-    bool WithTransferCards() const { return m_group == kgForwarded || m_group == kgCollected; }
-    // Forwarded entries name the cards of the sender, collected ones of the receiver.
-    int TransferRole() const { return m_group == kgForwarded ? 0 : 2; }
-
-    bool UpdateLinked(const TBdoKeoElementPtr &downloaded)
-    {
-        const TNewKeoElementPtr entry = m_linked.value(BdoEntryIdKey(downloaded->bdo_id));
-        if (!entry)
-            return false;
         ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
         const TBdoKeoElementPtr stored = entry->bdo_keo_element;
         if (!stored || stored->Id <= 0)
@@ -203,116 +116,67 @@ private:
         return true;
     }
 
-    bool Pair(const TBdoKeoElementPtr &downloaded)
+    void Pair(const TNewKeoElementPtr &entry, const TBdoKeoElementPtr &downloaded)
     {
-        for (auto it = m_candidates.begin(); it != m_candidates.end(); ++it) {
-            if (!TBdoApiKeoBF::MatchesBdoEntry(**it, *downloaded, m_group))
-                continue;
-            // Taken: it pairs with no other downloaded entry.
-            const TNewKeoElementPtr entry = *it;
-            m_candidates.erase(it);
-            const TBdoKeoElementPtr stored = entry->bdo_keo_element;
-            TBdoApiKeoBF::CopyBdoEntryFields(*stored, *downloaded);
-            stored->bdo_id = downloaded->bdo_id;
-            TBdoApiKeoBF::UpdateEntryFromBdo(*entry, *stored, Card());
-            entry->entry_status = besInBdo;
-            entry->bdo_synchronized = true;
-            entry->bdo_ids = stored->bdo_id;
-            StoreCopyAndEntry(stored, entry);
-            m_linked.insert(BdoEntryIdKey(stored->bdo_id), entry);
-            return true;
-        }
-        return false;
+        const TBdoKeoElementPtr stored = entry->bdo_keo_element;
+        TBdoApiKeoBF::CopyBdoEntryFields(*stored, *downloaded);
+        stored->bdo_id = downloaded->bdo_id;
+        TBdoApiKeoBF::UpdateEntryFromBdo(*entry, *stored, Card());
+        entry->entry_status = besInBdo;
+        entry->bdo_synchronized = true;
+        entry->bdo_ids = stored->bdo_id;
+        StoreCopyAndEntry(stored, entry);
     }
 
-    QString AddNew(const TBdoKeoElementPtr &downloaded)
+    TNewKeoElementPtr NewEntry(const TBdoKeoElementPtr &downloaded, QString &missingCard)
     {
         auto entry = std::make_shared<TNewKeoElement>();
         if (!TBdoApiKeoBF::NewEntryFromBdo(*entry, downloaded, m_param.Card)) {
             m_param.Log << QStringLiteral("Pominięto pobranie nieobsługiwanego wpisu.");
-            return {};
+            return nullptr;
         }
         if (!downloaded->kpo_id.isEmpty()) {
             downloaded->bdo_kpo = ServiceInstance<TBdoKpoBF>()->FindBdoKpoByBdoId(downloaded->kpo_id, TransferRole());
-            if (!downloaded->bdo_kpo)
-                return QStringLiteral("Brak KPO ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
+            if (!downloaded->bdo_kpo) {
+                missingCard =
+                    QStringLiteral("Brak KPO ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
+                return nullptr;
+            }
         }
         if (!downloaded->kpok_id.isEmpty()) {
             downloaded->bdo_kpok =
                 ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(downloaded->kpok_id, TransferRole());
-            if (!downloaded->bdo_kpok)
-                return QStringLiteral("Brak KPOK ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
+            if (!downloaded->bdo_kpok) {
+                missingCard =
+                    QStringLiteral("Brak KPOK ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
+                return nullptr;
+            }
         }
         if (downloaded->bdo_keo_element_abroad && !downloaded->bdo_keo_element_abroad->country) {
-            const QString day = DateTimeToStr(EntryDate(downloaded->date));
+            const QString day = DateTimeToStr(BdoEntryDay(downloaded->date));
             m_param.Log << (m_group == kgForwarded ? QStringLiteral("Brak kraju we wpisie wywozu poza RP z dnia ")
                                                    : QStringLiteral("Brak kraju we wpisie przywozu do RP z dnia ")) +
                                day + QStringLiteral(". Należy uzupełnić dane w BDO.");
-            return {};
+            return nullptr;
         }
-        m_new.emplace_back(downloaded, entry);
-        m_linked.insert(BdoEntryIdKey(downloaded->bdo_id), entry);
-        if (m_new.size() >= kNewEntriesAWrite)
-            Flush();
-        return {};
+        return entry;
     }
 
-    // The new entries with their copies, many a write: a commit for each
-    // would cost more than the entry. A write that fails is rolled back
-    // whole and its entries stored one by one, so the one that cannot be
-    // stored raises its own error and those before it are kept.
-    void Flush()
+    void StoreInWrite(const TBdoKeoElementPtr &copy, const TNewKeoElementPtr &entry)
     {
-        if (m_new.empty())
-            return;
-        const std::vector<std::pair<TBdoKeoElementPtr, TNewKeoElementPtr>> batch = std::move(m_new);
-        m_new.clear();
-        try {
-            RunInWriteTransaction([&] {
-                for (const auto &[copy, entry] : batch) {
-                    TBdoKeoDB().StoreBdoKeoElement(copy);
-                    KeoDBInstance()->StoreKeoElement(entry);
-                }
-            });
-        } catch (const EAppError &error) {
-            AppendLogLine(QStringLiteral("KEO ENTRIES BATCH STORE FAILED: ") + error.Message());
-            for (const auto &[copy, entry] : batch)
-                StoreCopyAndEntry(copy, entry);
-        }
+        TBdoKeoDB().StoreBdoKeoElement(copy);
+        KeoDBInstance()->StoreKeoElement(entry);
     }
 
-    static constexpr size_t kNewEntriesAWrite = 50;
+private:
+    const TKeo &Card() const { return *m_param.Card; }
+    bool WithTransferCards() const { return m_group == kgForwarded || m_group == kgCollected; }
+    // Forwarded entries name the cards of the sender, collected ones of the receiver.
+    int TransferRole() const { return m_group == kgForwarded ? 0 : 2; }
 
     TKeoElementSearchParam &m_param;
     int m_group;
-    QHash<QString, TNewKeoElementPtr> m_linked;
-    TNewKeoElementList m_candidates;
-    std::vector<std::pair<TBdoKeoElementPtr, TNewKeoElementPtr>> m_new;
 };
-
-// The linked entries BDO no longer holds: kept as 9, no longer linked, or
-// deleted, each BDO id's entries in one write.
-void GoneFromBdo(const QString &bdoId, bool keepDeleted)
-{
-    TKeoBF &keo = *ServiceInstance<TKeoBF>();
-    const TNewKeoElementList entries = keo.FindEntriesByBdoKeoEntry(bdoId);
-    if (entries.empty())
-        return;
-    if (keepDeleted)
-        for (const TNewKeoElementPtr &entry : entries)
-            keo.LoadKeoElement(*entry);
-    RunInWriteTransaction([&] {
-        for (const TNewKeoElementPtr &entry : entries) {
-            if (!keepDeleted) {
-                KeoDBInstance()->DeleteKeoElement(*entry);
-                continue;
-            }
-            entry->entry_status = besDeletedInBdo;
-            entry->bdo_synchronized = false;
-            KeoDBInstance()->StoreKeoElement(entry);
-        }
-    });
-}
 
 // One kind's step, as the shared steps take it.
 template <typename Page, typename Detail>
@@ -322,32 +186,22 @@ KeoKind(TBdoRestKeo &rest, TKeoElementSearchParam &param, int group, bool enable
         std::shared_ptr<Detail> (TBdoRestKeo::*details)(const TKeoElementParam &, const QString &),
         TBdoKeoElementPtr (*convert)(const Detail &), bool stopOnFailedDetail)
 {
-    using TItem = TBdoPageItem<Page>;
-    TBdoEntryKindSync<TItem, Detail, TBdoKeoElement> kind;
+    auto kind = BdoEntryKindRequests(rest, param, search, details, convert, group);
     kind.step = quint8(group + 1);
     kind.enabled = enabled;
-    kind.searchFailedText =
-        QStringLiteral("Błąd!!! : Nie udało się pobrać wpisów z ") + word + QStringLiteral(" odpadów.");
-    kind.shortTail = QStringLiteral(" wpisów z ") + word + QStringLiteral(" odpadów. Pozostałe wpisy zostaną pobrane.");
+    SetBdoEntryKindWords(kind, word, word);
     kind.stopOnFailedDetail = stopOnFailedDetail;
-    kind.readPage =
-        BdoEntryPages<Page>([&rest, &param, search](const QString &token) { return (rest.*search)(param, token); });
     kind.syncedIds = [&param, group] {
         return ServiceInstance<TBdoKeoBF>()->ListSyncedEntryBdoIds(*param.Card, group);
     };
-    kind.readDetail = [&rest, details](const TItem &item, const QString &token) {
-        return (rest.*details)(TKeoElementParam{item.BdoEntryId()}, token);
-    };
-    kind.startAhead = [&rest, group](const TItem &item, const QString &token) {
-        rest.StartEntryAhead(group, item.BdoEntryId(), token);
-    };
-    kind.dropAhead = [&rest] { rest.DropStartedAhead(); };
-    kind.convert = convert;
     kind.store = [&param, group](const std::vector<TBdoKeoElementPtr> &mirrors) {
-        TKeoEntryStore store(param, group);
+        TKeoEntryRules rules(param, group);
+        TBdoEntryStore store(rules, param.CardEntries);
         StoreBdoEntries(param, mirrors, store.Steps());
     };
-    kind.gone = [&param](const QString &bdoId) { GoneFromBdo(bdoId, param.KeepDeleted); };
+    kind.gone = [&param](const QString &bdoId) {
+        KeepOrDeleteBdoEntriesGone(ServiceInstance<TKeoBF>()->FindEntriesByBdoKeoEntry(bdoId), param.KeepDeleted);
+    };
     return kind;
 }
 
@@ -392,20 +246,20 @@ void TBdoApiKeoBF::SyncKeoEntriesWithBdo(TKeoElementSearchParam &param, TBdoKeoE
 bool TBdoApiKeoBF::BdoEntryDiffers(const TBdoKeoElement &stored, const TBdoKeoElement &downloaded)
 {
     return stored.kpo_id != downloaded.kpo_id || stored.kpok_id != downloaded.kpok_id ||
-           stored.date != downloaded.date || !SameMass(stored.mass, downloaded.mass) ||
-           !SameMass(stored.mass_in, downloaded.mass_in) || !SameMass(stored.mass_out, downloaded.mass_out) ||
+           stored.date != downloaded.date || !SameBdoMass(stored.mass, downloaded.mass) ||
+           !SameBdoMass(stored.mass_in, downloaded.mass_in) || !SameBdoMass(stored.mass_out, downloaded.mass_out) ||
            stored.waste_from_services != downloaded.waste_from_services ||
-           IdOfLink(stored.commune) != IdOfLink(downloaded.commune) ||
+           IdOf(stored.commune) != IdOf(downloaded.commune) ||
            stored.additional_info.text() != downloaded.additional_info.text() ||
            stored.plant.text() != downloaded.plant.text() ||
-           IdOfLink(stored.recycling_method) != IdOfLink(downloaded.recycling_method) ||
-           IdOfLink(stored.disposal_method) != IdOfLink(downloaded.disposal_method) ||
+           IdOf(stored.recycling_method) != IdOf(downloaded.recycling_method) ||
+           IdOf(stored.disposal_method) != IdOf(downloaded.disposal_method) ||
            stored.management_type != downloaded.management_type ||
            stored.loss_of_waste_status != downloaded.loss_of_waste_status ||
-           !SameMass(stored.loss_of_waste_status_mass, downloaded.loss_of_waste_status_mass) ||
+           !SameBdoMass(stored.loss_of_waste_status_mass, downloaded.loss_of_waste_status_mass) ||
            stored.loss_of_waste_status_type.text() != downloaded.loss_of_waste_status_type.text() ||
            stored.collected_type != downloaded.collected_type || stored.given_type != downloaded.given_type ||
-           AbroadDiffers(stored.bdo_keo_element_abroad, downloaded.bdo_keo_element_abroad);
+           BdoAbroadDiffers(stored.bdo_keo_element_abroad, downloaded.bdo_keo_element_abroad);
 }
 
 void TBdoApiKeoBF::CopyBdoEntryFields(TBdoKeoElement &stored, const TBdoKeoElement &downloaded)
@@ -432,31 +286,12 @@ void TBdoApiKeoBF::CopyBdoEntryFields(TBdoKeoElement &stored, const TBdoKeoEleme
     stored.collected_type = downloaded.collected_type;
     stored.given_type = downloaded.given_type;
     stored.card_number = downloaded.card_number.text();
-    const TBdoKeoElementAbroadPtr &abroad = downloaded.bdo_keo_element_abroad;
-    if (!abroad) {
-        stored.bdo_keo_element_abroad = nullptr;
-        return;
-    }
-    if (!stored.bdo_keo_element_abroad)
-        stored.bdo_keo_element_abroad = std::make_shared<TBdoKeoElementAbroad>();
-    TBdoKeoElementAbroad &part = *stored.bdo_keo_element_abroad;
-    part.country = abroad->country;
-    part.city = abroad->city.text();
-    part.street = abroad->street.text();
-    part.postal_code = abroad->postal_code.text();
-    part.house_nr = abroad->house_nr.text();
-    part.flt_nr = abroad->flt_nr.text();
-    part.transport_type = abroad->transport_type;
-    part.is_recycling = abroad->is_recycling;
+    CopyBdoAbroad(stored.bdo_keo_element_abroad, downloaded.bdo_keo_element_abroad);
 }
 
 bool TBdoApiKeoBF::SameTransferCards(const TBdoKeoElement &candidate, const TBdoKeoElement &downloaded)
 {
-    if (candidate.bdo_kpo && candidate.bdo_kpo->Id > 0 && candidate.bdo_kpo->bdo_id != downloaded.kpo_id)
-        return false;
-    if (candidate.bdo_kpok && candidate.bdo_kpok->Id > 0 && candidate.bdo_kpok->bdo_id != downloaded.kpok_id)
-        return false;
-    return true;
+    return SameBdoTransferCards(candidate, downloaded);
 }
 
 bool TBdoApiKeoBF::MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKeoElement &downloaded, int group)
@@ -467,15 +302,17 @@ bool TBdoApiKeoBF::MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKe
     const bool sameDay = copy->date == downloaded.date;
     switch (group) {
     case kgGenerated:
-        return sameDay && SameMass(copy->mass_in, downloaded.mass_in) && SameMass(copy->mass_out, downloaded.mass_out);
+        return sameDay && SameBdoMass(copy->mass_in, downloaded.mass_in) &&
+               SameBdoMass(copy->mass_out, downloaded.mass_out);
     case kgForwarded:
-        return copy->given_type == downloaded.given_type && sameDay && SameMass(copy->mass, downloaded.mass) &&
+        return copy->given_type == downloaded.given_type && sameDay && SameBdoMass(copy->mass, downloaded.mass) &&
                candidate.entry_status != besInBdo && SameTransferCards(*copy, downloaded);
     case kgTreated:
-        return sameDay && SameMass(copy->mass, downloaded.mass);
+        return sameDay && SameBdoMass(copy->mass, downloaded.mass);
     case kgCollected:
-        return copy->collected_type == downloaded.collected_type && sameDay && SameMass(copy->mass, downloaded.mass) &&
-               candidate.entry_status != besInBdo && SameTransferCards(*copy, downloaded);
+        return copy->collected_type == downloaded.collected_type && sameDay &&
+               SameBdoMass(copy->mass, downloaded.mass) && candidate.entry_status != besInBdo &&
+               SameTransferCards(*copy, downloaded);
     default:
         return false;
     }
@@ -520,22 +357,12 @@ bool TBdoApiKeoBF::NewEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElementPt
         entry.comment = bdo->additional_info.text();
         entry.recycling_method = bdo->recycling_method;
         entry.disposal_method = bdo->disposal_method;
-        CopyAbroadToEntry(entry, bdo->bdo_keo_element_abroad);
+        CopyBdoAbroadToEntry(entry, bdo->bdo_keo_element_abroad);
         break;
-    case kgTreated: {
-        if (bdo->processing_type != 0 && bdo->processing_type != 1)
+    case kgTreated:
+        if (!NewProcessingEntryFromBdo(entry, *bdo, *card))
             return false;
-        entry.type = bdo->processing_type == 0 ? 4 : 3;
-        entry.entry_status = besToComplete;
-        TNewPartNrPtr partNr = NewPartNumber(*card);
-        CopyProcessToPartNumber(*partNr, *bdo);
-        entry.part_nr = partNr;
-        entry.management_type = bdo->management_type;
-        entry.plant_name = bdo->plant.text();
-        entry.manage_mass = bdo->mass;
-        CopyLossOfWasteStatus(entry, *bdo);
         break;
-    }
     case kgCollected:
         switch (bdo->collected_type) {
         case 1: // BASED_ON_KPO_CARD
@@ -554,14 +381,14 @@ bool TBdoApiKeoBF::NewEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElementPt
         entry.entry_status = besInBdo;
         entry.received_mass = bdo->mass;
         entry.received_card = bdo->card_number.text();
-        CopyAbroadToEntry(entry, bdo->bdo_keo_element_abroad);
+        CopyBdoAbroadToEntry(entry, bdo->bdo_keo_element_abroad);
         break;
     default:
         return false;
     }
     entry.keo = card;
     entry.bdo_synchronized = true;
-    entry.date = EntryDate(bdo->date);
+    entry.date = BdoEntryDay(bdo->date);
     entry.bdo_keo_element = bdo;
     entry.bdo_ids = bdo->bdo_id;
     return true;
@@ -569,7 +396,7 @@ bool TBdoApiKeoBF::NewEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElementPt
 
 void TBdoApiKeoBF::UpdateEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElement &bdo, const TKeo &card)
 {
-    entry.date = EntryDate(bdo.date);
+    entry.date = BdoEntryDay(bdo.date);
     switch (bdo.element_type) {
     case kgGenerated: {
         entry.produced_mass = bdo.mass_in + bdo.mass_out;
@@ -612,19 +439,11 @@ void TBdoApiKeoBF::UpdateEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElemen
         entry.comment = bdo.additional_info.text();
         entry.recycling_method = bdo.recycling_method;
         entry.disposal_method = bdo.disposal_method;
-        CopyAbroadToEntry(entry, bdo.bdo_keo_element_abroad);
+        CopyBdoAbroadToEntry(entry, bdo.bdo_keo_element_abroad);
         break;
     case kgTreated:
-        entry.manage_mass = bdo.mass;
-        // The refresh writes the process into the part number: an entry
-        // without one gets one.
-        if (!entry.part_nr)
-            entry.part_nr = NewPartNumber(card);
-        CopyProcessToPartNumber(*entry.part_nr, bdo);
+        UpdateProcessingEntryFromBdo(entry, bdo, card);
         entry.type = bdo.recycling_method ? 4 : 3;
-        CopyLossOfWasteStatus(entry, bdo);
-        entry.plant_name = bdo.plant.text();
-        entry.management_type = bdo.management_type;
         break;
     case kgCollected:
         switch (bdo.collected_type) {
@@ -640,7 +459,7 @@ void TBdoApiKeoBF::UpdateEntryFromBdo(TNewKeoElement &entry, const TBdoKeoElemen
         entry.received_mass = bdo.mass;
         entry.comment = bdo.additional_info.text();
         entry.plant_name = bdo.plant.text();
-        CopyAbroadToEntry(entry, bdo.bdo_keo_element_abroad);
+        CopyBdoAbroadToEntry(entry, bdo.bdo_keo_element_abroad);
         break;
     default:
         break;

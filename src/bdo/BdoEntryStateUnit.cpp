@@ -68,6 +68,15 @@ TBdoResponse SendBdoEntryUpdate(const std::function<TBdoResponse()> &update, int
     return response;
 }
 
+TBdoResponse BdoUnknownEntryKind(int elementType)
+{
+    TBdoResponse response;
+    response.Status = bsNotSent;
+    response.Message = QStringLiteral("Wpis nie został wysłany do BDO: nieznany rodzaj wpisu (") +
+                       QString::number(elementType) + QStringLiteral(").");
+    return response;
+}
+
 TActionResult SaveAndSendBdoEntry(const TBdoEntryStanding &standing, const TBdoEntrySendSteps &steps,
                                   const TBdoEntrySendRule &rule)
 {

@@ -42,13 +42,17 @@ void ApplyBdoUpdateOutcome(quint8 status, const TBdoEntryStanding &standing);
 // The update sent again after a time-out, up to `resends` more times.
 TBdoResponse SendBdoEntryUpdate(const std::function<TBdoResponse()> &update, int resends);
 
+// The answer of a request for an entry of an element type no request
+// serves: refused before sending (code 8) with the reason.
+TBdoResponse BdoUnknownEntryKind(int elementType);
+
 // How the sends of a kind go.
 struct TBdoEntrySendRule
 {
-    // More tries of an update that timed out (KEO and KEOK 3, KEZSEiE none).
+    // More tries of an update that timed out (KEO 3; KEOK and KEZSEiE none).
     int updateResends = 3;
-    // A failure carries BDO's text (KEO), or none (KEOK, KEZSEiE: their
-    // callers show their own prefix and the state).
+    // A failure carries BDO's text (KEO, KEZSEiE), or none (KEOK: the entry's
+    // state tells what failed).
     bool withBdoText = true;
 };
 

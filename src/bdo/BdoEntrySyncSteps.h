@@ -222,6 +222,9 @@ template <typename Item, typename Detail, typename Mirror> struct TBdoEntryKindS
     // taken; both optional.
     std::function<void(const Item &, const QString &token)> startAhead;
     std::function<void()> dropAhead;
+    // The log line of an item that is passed over, not read (optional;
+    // empty: the item is read).
+    std::function<QString(const Item &)> passOver;
     // What the search item adds to the details (optional).
     std::function<void(const Item &, Detail &)> carry;
     // The BDO copy of the details; throws EConvertError for details that
@@ -232,6 +235,41 @@ template <typename Item, typename Detail, typename Mirror> struct TBdoEntryKindS
     // A linked entry BDO no longer holds: kept as 9 or deleted.
     std::function<void(const QString &bdoId)> gone;
 };
+
+// A kind's requests as the steps take them: its page search sorted by
+// param.OrderColumn, its details (started ahead as kind `aheadKind` of the
+// requests' StartEntryAhead) and its converter. The facade adds the kind's
+// step, switch, texts and stores.
+template <typename Param, typename Rest, typename Page, typename DetailParam, typename Detail, typename Mirror>
+TBdoEntryKindSync<TBdoPageItem<Page>, Detail, Mirror>
+BdoEntryKindRequests(Rest &rest, Param &param, std::unique_ptr<Page> (Rest::*search)(const Param &, const QString &),
+                     std::shared_ptr<Detail> (Rest::*details)(const DetailParam &, const QString &),
+                     std::shared_ptr<Mirror> (*convert)(const Detail &), int aheadKind)
+{
+    using TItem = TBdoPageItem<Page>;
+    TBdoEntryKindSync<TItem, Detail, Mirror> kind;
+    kind.readPage =
+        BdoEntryPages<Page>([&rest, &param, search](const QString &token) { return (rest.*search)(param, token); });
+    kind.readDetail = [&rest, details](const TItem &item, const QString &token) {
+        return (rest.*details)(DetailParam{item.BdoEntryId()}, token);
+    };
+    kind.startAhead = [&rest, aheadKind](const TItem &item, const QString &token) {
+        rest.StartEntryAhead(aheadKind, item.BdoEntryId(), token);
+    };
+    kind.dropAhead = [&rest] { rest.DropStartedAhead(); };
+    kind.convert = convert;
+    return kind;
+}
+
+// The log lines of a kind's search by the word of its waste ("wytworzeniem"
+// ...): its first page cannot be read, or it stays short of its total.
+template <typename Kind> void SetBdoEntryKindWords(Kind &kind, const QString &failedWord, const QString &shortWord)
+{
+    kind.searchFailedText =
+        QStringLiteral("Błąd!!! : Nie udało się pobrać wpisów z ") + failedWord + QStringLiteral(" odpadów.");
+    kind.shortTail =
+        QStringLiteral(" wpisów z ") + shortWord + QStringLiteral(" odpadów. Pozostałe wpisy zostaną pobrane.");
+}
 
 // The details of the items in order, each read again while it fails up to
 // kEntryReadResends more times, and converted. A detail that cannot be had
@@ -342,6 +380,13 @@ void RunBdoEntryStep(Param &param, QString &token, const TBdoEntryKindSync<Item,
     for (std::shared_ptr<Item> &item : items) {
         const QString key = BdoEntryIdKey(item->BdoEntryId());
         found.insert(key);
+        if (kind.passOver) {
+            const QString line = kind.passOver(*item);
+            if (!line.isEmpty()) {
+                param.Log << line;
+                continue;
+            }
+        }
         if (!syncedKeys.contains(key)) {
             if (param.FetchNew)
                 selected.push_back(std::move(item));

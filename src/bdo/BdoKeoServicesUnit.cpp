@@ -1,6 +1,7 @@
 #include "BdoKeoServicesUnit.h"
 
 #include "BdoApiKeoBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
 #include "CardOpeningsUnit.h"
 
 void InstallBdoKeoServices()
@@ -8,9 +9,13 @@ void InstallBdoKeoServices()
     CardOpeningSenders().UpdateKeoInBdo = [](const TBdoKeoPtr &card) {
         return BdoApiKeoBFInstance().UpdateKeoInBdo(card);
     };
+    CardOpeningSenders().UpdateKeokInBdo = [](const TBdoKeokPtr &card) {
+        return BdoApiKeokBFInstance().UpdateKeokInBdo(card);
+    };
 }
 
 void UninstallBdoKeoServices()
 {
     CardOpeningSenders().UpdateKeoInBdo = TCardOpeningSenders().UpdateKeoInBdo;
+    CardOpeningSenders().UpdateKeokInBdo = TCardOpeningSenders().UpdateKeokInBdo;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The KEO facade's operations that lower layers reach through their hooks:
-// the card openings' sending of a linked KEO card (CardOpeningSenders).
+// The KEO and KEOK facades' operations that lower layers reach through their
+// hooks: the card openings' sending of a linked KEO or KEOK card
+// (CardOpeningSenders).
 void InstallBdoKeoServices();
 void UninstallBdoKeoServices();

@@ -320,3 +320,11 @@ TBdoResponse TBdoRestKeok::DeleteProcessedEntry(const TBdoKeokElement &entry, co
 {
     return DeleteRecord(kProcessed.record, entry.bdo_id, token);
 }
+
+void TBdoRestKeok::StartEntryAhead(int elementType, const QString &entryId, const QString &token)
+{
+    static const TBdoRecordKind *const kinds[] = {&kOwnerCollected.record, &kTransferred.record, &kProcessed.record,
+                                                  &kReceived.record};
+    if (elementType >= 0 && elementType < 4)
+        StartRecordAhead(*kinds[elementType], entryId, token);
+}

@@ -73,6 +73,11 @@ public:
     TBdoResponse DeleteReceivedEntry(const TBdoKeokElement &entry, const QString &token);
     TBdoResponse DeleteProcessedEntry(const TBdoKeokElement &entry, const QString &token);
 
+    // Starts the details read of an entry of the element type (0 collected
+    // from property owners, 1 transferred, 2 processed, 3 received) that its
+    // Get...Entry sends next.
+    void StartEntryAhead(int elementType, const QString &entryId, const QString &token);
+
     // The bodies, member by member in BDO's order; an update names the card
     // or entry by its own id first. The processed body throws
     // EBdoEntryRefused for an entry BDO would not take.

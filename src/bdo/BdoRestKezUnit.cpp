@@ -420,3 +420,10 @@ std::shared_ptr<TBdoKezElementGivenDTO> TBdoRestKez::GetHandedOverEntry(const TK
 {
     return GetRecord(kHandedOver, param.Id, KezGivenEntryDtoFromJson, token);
 }
+
+void TBdoRestKez::StartEntryAhead(int kind, const QString &entryId, const QString &token)
+{
+    static const TBdoRecordKind *const kinds[] = {&kCollecting, &kManagement, &kWasteGeneration, &kHandedOver};
+    if (kind >= 0 && kind < 4)
+        StartRecordAhead(*kinds[kind], entryId, token);
+}

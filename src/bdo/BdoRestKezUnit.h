@@ -78,6 +78,10 @@ public:
                                                                        const QString &token);
     std::shared_ptr<TBdoKezElementGivenDTO> GetHandedOverEntry(const TKeoElementParam &param, const QString &token);
 
+    // Starts the details read of an entry that its Get...Entry sends next:
+    // 0 collecting, 1 management, 2 waste generation, 3 waste handed over.
+    void StartEntryAhead(int kind, const QString &entryId, const QString &token);
+
     // The bodies, member by member in BDO's order; an update names the entry
     // by its own id first. The management and waste bodies throw
     // EBdoEntryRefused for an entry BDO would not take.

@@ -198,6 +198,9 @@ class TBdoKeo : public TBdoRegisterCard
 public:
     bool produce = false;
     QString created_by;
+    // The program's own flag, never sent to BDO: among the cards of a waste
+    // code, a transfer card is put on this one first.
+    bool kpo_priority = false;
 };
 
 class TBdoKeok : public TBdoRegisterCard

@@ -173,6 +173,12 @@ public:
     bool is_material = false;
     double unit_price = 0; // zł per kg
     bool is_pack = false;
+    // What an invoice of the article needs.
+    TFixedText<250> article_name;
+    double invoice_unit_price = 0;
+    int price_type = 0; // 0 net, 1 gross
+    TVatRatePtr vat_rate;
+    TVatExPtr vat_ex; // an exemption reason of the rate, or none
 
     QString GetDescription() const override;
     QString GetDisplayName() const override { return name; }

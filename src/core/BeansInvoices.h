@@ -14,6 +14,9 @@ class TVatRate : public TBean
 public:
     double rate = 0;
     QString description;
+    int period_scope = 0; // 0 the rates up to 2010, 1 those from 2011
+    // Its live exemption reasons (the exempt rates have them).
+    TVatExList Exemptions;
 
     QString GetDisplayName() const override { return description; }
 };

@@ -217,6 +217,12 @@ public:
     TWarehouseDocumentElementPtr warehouse_element;
     TWarehouseDocumentElementList product_elements;
 
+    // The entry's waste code: its card's, or for a produced entry of a batch
+    // the code of the card it will stand on (NeedsNewCard: the processing's
+    // save makes that card; a shipment's save that of its lines).
+    TWasteCodePtr WasteCode;
+    bool NeedsNewCard = false;
+
     // Texts of the card's list.
     QString commune_text;
     QString contrahent_text;
@@ -624,6 +630,7 @@ public:
     bool dispose = false;
     TPlantPtr plant;
     TRecyclingMethodPtr recycling_method;
+    int activity_mode = 0;       // where the activity flags came from (0..3)
     TKepCollectedList collected; // live entries, by date
     TKepManagedList managed;
 };
@@ -668,6 +675,8 @@ public:
     TCarPtr car;
     double given_mass = 0;
     bool has_warehouse_document_element = false;
+    // What it takes out of a warehouse (a shipment's line), stored with it.
+    TWarehouseDocumentElementPtr warehouse_element;
     // Of the transfer card, for the card's list.
     bool monthly = false;
     QString month;

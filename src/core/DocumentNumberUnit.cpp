@@ -291,7 +291,31 @@ std::shared_ptr<Card> NewNumberedCard(int kind, const TWasteCodePtr &wasteCode, 
     }
     return card;
 }
+
+template <typename Card>
+std::shared_ptr<Card> NumberedCard(int kind, const TWasteCodePtr &wasteCode, const TDepartmentPtr &department)
+{
+    auto card = std::make_shared<Card>();
+    card->department = AssertAssigned(department);
+    card->period = WorkingContext().CurrentPeriod;
+    card->wastecode = wasteCode;
+    card->number = ProposeDocumentNumberFor(kind, department, wasteCode);
+    const QString fresh = CommitDocumentNumber(true);
+    if (!fresh.isEmpty())
+        card->number = fresh;
+    return card;
+}
 } // namespace
+
+TKeoPtr NumberedKeoCardForDepartment(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department)
+{
+    return NumberedCard<TKeo>(dkKeo, wasteCode, department);
+}
+
+TKezseiePtr NumberedKezseieCard(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department)
+{
+    return NumberedCard<TKezseie>(dkKezseie, wasteCode, department);
+}
 
 TKeoPtr NewKeoCard(const TWasteCodePtr &wasteCode)
 {

@@ -156,3 +156,10 @@ TKeoPtr NewKeoCard(const TWasteCodePtr &wasteCode);
 TKeoPtr NewKeoCardForDepartment(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);
 TKepPtr NewKepCard(const TWasteCodePtr &wasteCode);
 TKezseiePtr NewKezseieCard(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);
+
+// A new card of the waste code for a department and the current period,
+// numbered in that department's numbering but not stored: the caller stores
+// it in the write of what it is made for. Its number is taken from the
+// counter at once and stays taken whatever becomes of the card.
+TKeoPtr NumberedKeoCardForDepartment(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);
+TKezseiePtr NumberedKezseieCard(const TWasteCodePtr &wasteCode, const TDepartmentPtr &department);

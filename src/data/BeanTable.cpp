@@ -351,8 +351,12 @@ void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, 
                                  const std::function<void(TFbQuery &)> &bind) const
 {
     TRowStamp *stamp = bean ? &bean->RowStamp : nullptr;
-    // Read earlier with these columns: what it read is what it changes.
-    const bool read = stamp && stamp->columns == m_writtenColumns;
+    // Read earlier with these columns: what it read is what it changes. A
+    // write without that check (before = 0) that was rolled back left the row
+    // as nobody here read it: the next one writes without the check too.
+    const bool read = stamp && stamp->columns == m_writtenColumns &&
+                      !(stamp->before == 0 && stamp->write != 0 && stamp->write != RunningWriteNumber() &&
+                        WriteRolledBack(stamp->write));
     if (!read) {
         query.SetSQL(sql.plain);
         bind(query);

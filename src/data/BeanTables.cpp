@@ -5,6 +5,7 @@
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansInvoices.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 
@@ -315,6 +316,34 @@ const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable()
                              T::Column<&TProcessingSchemeElement::dry_percent>("dry_percent"),
                              T::Column<&TProcessingSchemeElement::product>("product_id"),
                          });
+    return table;
+}
+
+const TBeanTable<TProduct> &ProductTable()
+{
+    using T = TBeanTable<TProduct>;
+    static const T table("product", {
+                                        T::Key<&TProduct::Id>("id"),
+                                        T::Column<&TProduct::wastecode>("wastecode_id"),
+                                        T::Column<&TProduct::company>("company_id"),
+                                        T::Column<&TProduct::name>("name"),
+                                        T::Column<&TProduct::external_id>("external_id"),
+                                        T::Column<&TProduct::to_weight>("to_weight"),
+                                        T::Column<&TProduct::to_invoice>("to_invoice"),
+                                        T::Column<&TProduct::zseie>("zseie_id"),
+                                        T::Column<&TProduct::is_car_part>("is_car_part"),
+                                        T::Column<&TProduct::is_metal>("is_metal"),
+                                        T::Column<&TProduct::is_material>("is_material"),
+                                        T::Column<&TProduct::is_pack>("is_pack"),
+                                        T::Column<&TProduct::is_hidden>("is_hidden", bcfInsertOnly),
+                                        T::Column<&TProduct::unit_price>("unit_price"),
+                                        T::Column<&TProduct::product_type>("product_type"),
+                                        T::Column<&TProduct::article_name>("article_name"),
+                                        T::Column<&TProduct::invoice_unit_price>("invoice_unit_price"),
+                                        T::Column<&TProduct::price_type>("price_type"),
+                                        T::Column<&TProduct::vat_rate>("vat_rate_id"),
+                                        T::Column<&TProduct::vat_ex>("vat_ex_id"),
+                                    });
     return table;
 }
 

@@ -14,6 +14,7 @@ class TPlantType;
 class TProcessingMethod;
 class TProcessingScheme;
 class TProcessingSchemeElement;
+class TProduct;
 class TReportPerson;
 class TWasteCode;
 class TZseie;
@@ -59,6 +60,8 @@ const TBeanTable<TPlant> &PlantTable();
 // Company, waste code, equipment group, scheme type and processing type are insert-only.
 const TBeanTable<TProcessingScheme> &ProcessingSchemeTable();
 const TBeanTable<TProcessingSchemeElement> &ProcessingSchemeElementTable();
+// Every column of a product but "deleted"; whether it stands for a waste code is fixed at the insert.
+const TBeanTable<TProduct> &ProductTable();
 
 // ---------------------------------------------------------------- register entries and transfer cards
 

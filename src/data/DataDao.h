@@ -231,6 +231,11 @@ public:
     virtual void DeleteKpo(int cardId) = 0;
     virtual void MoveKpoEntriesToCard(const TKpo &card, int registerCardId) = 0;
     virtual void SetKpoCommitted(const TKpoList &cards, bool committed) = 0;
+    // The transfer-card list's spreadsheet exchange (list kind 1 "Ewidencja"
+    // or 2 "Komunalne"): the ticked cards' ids in lines of "-1,id,id,...", and
+    // the cards of a sheet made from such an export.
+    virtual void ExportKpoListToXls(const QString &fileName, int listKind, const QStringList &idLines) = 0;
+    virtual void ImportKpoFromXls(const QString &fileName, int listKind) = 0;
     virtual void SaveCar(const TCarPtr &car) = 0;
 
     // ------------------------------------------------ weighings, vehicle cards, vehicles, shipments
@@ -278,6 +283,9 @@ public:
     virtual void DeleteKepManaged(int entryId) = 0;
     // The card's live collected and managed entries by date.
     virtual void GetKepCardEntries(const TKepPtr &card) = 0;
+    // The activity mode of the setting "keo_activity" and the four flags it
+    // gives; with entries also the card's two entry lists.
+    virtual void LoadKepCardContent(const TKepPtr &card, bool withEntries) = 0;
     // New cards (number and waste code) of the old period's live cards whose
     // waste code has no live card in the new period.
     virtual void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,

@@ -175,6 +175,9 @@ public:
     TAVORIN_FORWARD(General, void, DeleteKpo, (int cardId), cardId)
     TAVORIN_FORWARD(General, void, MoveKpoEntriesToCard, (const TKpo &card, int registerCardId), card, registerCardId)
     TAVORIN_FORWARD(General, void, SetKpoCommitted, (const TKpoList &cards, bool committed), cards, committed)
+    TAVORIN_FORWARD(General, void, ExportKpoListToXls,
+                    (const QString &fileName, int listKind, const QStringList &idLines), fileName, listKind, idLines)
+    TAVORIN_FORWARD(General, void, ImportKpoFromXls, (const QString &fileName, int listKind), fileName, listKind)
     TAVORIN_FORWARD(General, void, SaveCar, (const TCarPtr &car), car)
     TAVORIN_FORWARD(General, void, GetMonthWeights, (int month, TWeightList &result), month, result)
     TAVORIN_FORWARD(General, void, LoadWeight, (const TWeightPtr &weight), weight)
@@ -203,6 +206,7 @@ public:
     TAVORIN_FORWARD(General, void, LoadKepManaged, (const TKepManagedPtr &entry), entry)
     TAVORIN_FORWARD(General, void, DeleteKepManaged, (int entryId), entryId)
     TAVORIN_FORWARD(General, void, GetKepCardEntries, (const TKepPtr &card), card)
+    TAVORIN_FORWARD(General, void, LoadKepCardContent, (const TKepPtr &card, bool withEntries), card, withEntries)
     TAVORIN_FORWARD(General, void, GetKepCardsToCarryOver,
                     (const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
                      TKepList &result),

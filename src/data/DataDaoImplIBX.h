@@ -271,6 +271,9 @@ public:
     // Every entry made from the card (deleted ones too) to the register card of its origin's kind.
     void MoveKpoEntriesToCard(const TKpo &card, int registerCardId);
     void SetKpoCommitted(const TKpoList &cards, bool committed);
+    // Not built yet: both tell the user so.
+    void ExportKpoListToXls(const QString &fileName, int listKind, const QStringList &idLines);
+    void ImportKpoFromXls(const QString &fileName, int listKind);
 
     // The vehicle row, then (an update) its dismantling entries and its persons, in one write.
     void SaveCar(const TCarPtr &car);
@@ -412,6 +415,7 @@ public:
     void LoadKepManaged(const TKepManagedPtr &entry);
     void DeleteKepManaged(int entryId);
     void GetKepCardEntries(const TKepPtr &card);
+    void LoadKepCardContent(const TKepPtr &card, bool withEntries);
     void GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod, const TPeriod &newPeriod,
                                 TKepList &result);
     void GetCars(const TDepartment &department, const TPeriod &period, TCarList &result);
@@ -431,7 +435,9 @@ public:
     void DeleteWasteMoving(const TWasteMovingPtr &moving);
     int GetWasteMovingIdOfEntry(int entryId);
     TWasteMovingCatalogPtr LookupWasteMovingCatalog(int id);
-    void StoreWasteMovingElement(const TWasteMovingElementPtr &element);
+    // A line of a shipment with its register entry, inside the shipment's write.
+    void WriteWasteMovingElement(const TWasteMovingElementPtr &element);
+    void DeleteWasteMovingEntry(const TWasteMovingElement &element);
 
 private:
     // Sets "deleted" to -1 on the row of the table; a row that is not there is an error.

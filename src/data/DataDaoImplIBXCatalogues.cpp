@@ -209,14 +209,13 @@ void TDataDaoImplIBX::DeleteReportPerson(const TReportPerson &person)
 void TDataDaoImplIBX::DeleteByFlag(const char *table, int id)
 {
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            // The table's name is the caller's own text, never outside input.
-            q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\" = -1 WHERE \"id\" = :id").arg(QLatin1String(table)));
-            q.ParamByName("id").SetInteger(id);
-            ExecSQLExpectingRow(q);
-        },
-        TWriteStart::BeforeGuard);
+    // A facade's write (a transfer card deleted with its entry) takes it in.
+    RunInRunningOrOwnWrite([&] {
+        // The table's name is the caller's own text, never outside input.
+        q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\" = -1 WHERE \"id\" = :id").arg(QLatin1String(table)));
+        q.ParamByName("id").SetInteger(id);
+        ExecSQLExpectingRow(q);
+    });
 }
 
 // ================================================================ dismantling data

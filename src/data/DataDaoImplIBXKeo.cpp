@@ -15,6 +15,8 @@
 #include "UserSessionUnit.h"
 #include "WarehouseElementLines.h"
 
+#include <algorithm>
+
 // ================================================================ register entries: writes
 
 void FreeWeighings(TFbQuery &q, const char *column, int id)
@@ -119,7 +121,28 @@ void StoreDetailRow(TFbQuery &q, const TBeanTable<Bean> &table, const char *name
         InsertBean(table, q, row);
     else
         UpdateBean(table, q, *row);
-    row->Modified = false;
+    if (row->Modified) {
+        row->Modified = false;
+        OnWriteRollback([weak = std::weak_ptr<Bean>(row)] {
+            if (const auto held = weak.lock())
+                held->Modified = true;
+        });
+    }
+}
+
+// The rows flagged deleted leave the owner's list once written; they come
+// back when the write is rolled back, so the next save deletes them again.
+template <typename Owner, typename Row>
+void DropDeletedRows(const std::shared_ptr<Owner> &owner, std::vector<std::shared_ptr<Row>> Owner::*rows)
+{
+    std::vector<std::shared_ptr<Row>> &list = (*owner).*rows;
+    if (std::none_of(list.begin(), list.end(), [](const auto &row) { return row->Deleted; }))
+        return;
+    OnWriteRollback([weak = std::weak_ptr<Owner>(owner), rows, old = list] {
+        if (const auto held = weak.lock())
+            (*held).*rows = old;
+    });
+    std::erase_if(list, [](const auto &row) { return row->Deleted; });
 }
 
 } // namespace
@@ -246,7 +269,7 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
                                        &TWarehouseDocumentElement::zseie_element_id);
         }
     }
-    std::erase_if(entry->zseie_elements, [](const TZseieElementPtr &line) { return line->Deleted; });
+    DropDeletedRows(entry, &TKeoElement::zseie_elements);
     for (const auto &row : entry->communal_elements) {
         row->keo_element = entry;
         FollowWarehouseFlag(row->has_warehouse_document_element, row->warehouse_element);
@@ -255,12 +278,12 @@ void TDataDaoImplIBX::WriteKeoElementChildren(const TKeoElementPtr &entry)
             WriteOwnedWarehouseElement(row, &TCommunalElement::warehouse_element,
                                        &TWarehouseDocumentElement::communal_element_id);
     }
-    std::erase_if(entry->communal_elements, [](const TCommunalElementPtr &row) { return row->Deleted; });
+    DropDeletedRows(entry, &TKeoElement::communal_elements);
     for (const auto &sorting : entry->communal_sortings) {
         sorting->keo_element = entry;
         StoreDetailRow(q, CommunalSortingTable(), "communal_sorting", sorting);
     }
-    std::erase_if(entry->communal_sortings, [](const TCommunalSortingPtr &sorting) { return sorting->Deleted; });
+    DropDeletedRows(entry, &TKeoElement::communal_sortings);
     if (const auto &sorting = entry->produced_from_sorting) {
         sorting->produced = entry;
         StoreDetailRow(q, CommunalSortingTable(), "communal_sorting", sorting);

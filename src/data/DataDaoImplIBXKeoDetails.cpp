@@ -207,6 +207,18 @@ void TDataDaoImplIBX::LoadKeoElementDetails(const TKeoElementPtr &entry, bool fu
     // Read in the partial load too: a save of the entry keeps its lines and their flag.
     HandOutWarehouseElements(e, DataDao()->ReadWarehouseElementsOfKeoElement(e.Id));
     e.Loaded = true;
+    // A move's counterpart: the entry it made on the other department's card
+    // (read whole, with its warehouse line, as the move saves it again), or the
+    // entry on that department's KEZSEiE card, without the lines, which are
+    // the move's own.
+    if (full && e.type == 14) {
+        if (e.moved_to && e.moved_to->Id > 0)
+            LoadKeoElementDetails(e.moved_to, false);
+        if (e.moved_to_kezseie_coll && e.moved_to_kezseie_coll->Id > 0) {
+            DataDao()->LoadKezseieCollected(*e.moved_to_kezseie_coll);
+            e.moved_to_kezseie_coll->zseie_elements.clear();
+        }
+    }
     for (const auto &produced : e.produced_entries) {
         Resolve(produced->keo, [this](int id) { return LookupKeo(id); });
         LoadKeoElementDetails(produced, false);

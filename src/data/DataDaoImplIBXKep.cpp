@@ -6,10 +6,12 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
+#include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "WarehouseElementLines.h"
 
 #include <algorithm>
 
@@ -218,6 +220,48 @@ void TDataDaoImplIBX::GetKepCardEntries(const TKepPtr &card)
     card->managed = std::move(managed);
 }
 
+void TDataDaoImplIBX::LoadKepCardContent(const TKepPtr &card, bool withEntries)
+{
+    // The setting's mode whatever the year: a vehicle card keeps its flags by it.
+    const int mode = GetKeoActivityMode();
+    card->activity_mode = mode;
+    if (mode >= 0 && mode <= 3) {
+        TPooledQuery q;
+        switch (mode) {
+        case 0:
+        case 1:
+            // The permits' sums are those of the register cards.
+            q->SetSQL(QLatin1StringView(KeoCardActivitySql(mode)));
+            q->ParamByName("department_id").SetInteger(IdOf(card->department));
+            q->ParamByName("period_id").SetInteger(IdOf(card->period));
+            if (mode == 1)
+                q->ParamByName("wastecode_id").SetInteger(IdOf(card->wastecode));
+            break;
+        case 2:
+            // Vehicles are always taken in; production only with a live produced entry.
+            q->SetSQL(QStringLiteral("SELECT -1 AS collect, 0 AS recycle, 0 AS dispose, prod.produce FROM (SELECT "
+                                     "COUNT(*)*-1 AS produce FROM \"kep_managed\" AS keoel WHERE keoel.\"kep_id\" "
+                                     "=:kep_id AND keoel.\"deleted\" = 0 AND keoel.\"type\" = 4) AS prod"));
+            q->ParamByName("kep_id").SetInteger(card->Id);
+            break;
+        default:
+            q->SetSQL(QStringLiteral("SELECT * FROM \"kep\" WHERE \"id\" =:kep_id"));
+            q->ParamByName("kep_id").SetInteger(card->Id);
+            break;
+        }
+        q->Open();
+        if (!q->Eof()) {
+            // A flag is set by a value below 0 (permit flags and sums of them are -1 or less).
+            card->produce = q->FieldByName("produce").AsDouble() < 0;
+            card->collect = q->FieldByName("collect").AsDouble() < 0;
+            card->recycle = q->FieldByName("recycle").AsDouble() < 0;
+            card->dispose = q->FieldByName("dispose").AsDouble() < 0;
+        }
+    }
+    if (withEntries)
+        GetKepCardEntries(card);
+}
+
 void TDataDaoImplIBX::GetKepCardsToCarryOver(const TDepartment &department, const TPeriod &oldPeriod,
                                              const TPeriod &newPeriod, TKepList &result)
 {
@@ -335,11 +379,13 @@ void TDataDaoImplIBX::SaveKepManaged(const TKepManagedPtr &entry)
     RunInRunningOrOwnWrite([&] {
         if (entry->kpo)
             WriteKpo(entry->kpo);
+        FollowWarehouseFlag(entry->has_warehouse_document_element, entry->warehouse_element);
         TFbQuery &q = *m_updateQuery;
         if (entry->Id <= 0)
             InsertBean(KepManagedTable(), q, entry);
         else
             UpdateBean(KepManagedTable(), q, *entry);
+        WriteOwnedWarehouseElement(entry, &TKepManaged::warehouse_element, &TWarehouseDocumentElement::kep_managed_id);
     });
     entry->Modified = false;
 }
@@ -373,6 +419,15 @@ void TDataDaoImplIBX::LoadKepManaged(const TKepManagedPtr &entry)
     e.given_mass = row.given_mass;
     e.recycling_type = row.recycling_type;
     e.has_warehouse_document_element = row.has_warehouse_document_element;
+    const int line = e.has_warehouse_document_element ? DataDao()->GetWarehouseElementIdsOfKepManaged(e.Id) : 0;
+    if (line > 0) {
+        e.warehouse_element = std::make_shared<TWarehouseDocumentElement>();
+        e.warehouse_element->Id = line;
+        DataDao()->GetWarehouseDocumentElement(*e.warehouse_element);
+        e.warehouse_element->kep_managed_id = e.Id;
+    } else {
+        e.warehouse_element = nullptr;
+    }
     e.Loaded = true;
     if (IdOf(row.car) > 0 && (!e.car || e.car->Id != row.car->Id))
         e.car = Cached(row.car, [this](int id) { return FindCar(id); });
@@ -389,7 +444,11 @@ void TDataDaoImplIBX::LoadKepManaged(const TKepManagedPtr &entry)
 
 void TDataDaoImplIBX::DeleteKepManaged(int entryId)
 {
-    RunInRunningOrOwnWrite([&] { FlagDeleteKepRow(*m_updateQuery, "kep_managed", entryId); });
+    RunInRunningOrOwnWrite([&] {
+        FlagDeleteKepRow(*m_updateQuery, "kep_managed", entryId);
+        // Its warehouse line goes with it: a live line would still count in the warehouse.
+        FlagWarehouseElementsOf(*m_updateQuery, "kep_managed_id", entryId);
+    });
 }
 
 // ---------------------------------------------------------------- vehicles

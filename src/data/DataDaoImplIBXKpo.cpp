@@ -14,6 +14,7 @@
 #include "FbClient.h"
 #include "WarehouseElementLines.h"
 
+#include <QHash>
 #include <QStringList>
 
 // ================================================================ local transfer cards and vehicles
@@ -173,12 +174,22 @@ void TDataDaoImplIBX::SetKpoCommitted(const TKpoList &cards, bool committed)
     });
 }
 
+void TDataDaoImplIBX::ExportKpoListToXls(const QString &, int, const QStringList &)
+{
+    throw EAppError(QStringLiteral("Eksport listy KPO do arkusza nie jest jeszcze dostępny."));
+}
+
+void TDataDaoImplIBX::ImportKpoFromXls(const QString &, int)
+{
+    throw EAppError(QStringLiteral("Import KPO z arkusza nie jest jeszcze dostępny."));
+}
+
 void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &period, TKpoList &result)
 {
     struct TRow
     {
         TKpo values;
-        int wastecode = 0, communeInfo = 0;
+        int wastecode = 0, communeInfo = 0, contrahent = 0;
     };
     std::vector<TRow> rows;
     TKpoList ids;
@@ -217,6 +228,7 @@ void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &p
             v.transport_type = q->FieldByName("transport_type").AsInteger();
             row.wastecode = q->FieldByName("wastecode_id").AsInteger();
             row.communeInfo = q->FieldByName("commune_info_id").AsInteger();
+            row.contrahent = q->FieldByName("contrahent_id").AsInteger();
             auto id = std::make_shared<TKpo>();
             id->Id = v.Id;
             ids.push_back(id);
@@ -224,6 +236,25 @@ void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &p
         }
     }
     TKpoList list = ReuseCachedBeans(ids, CachedList<TKpo>(clkKpos));
+    // The card's contractor as the card names it (whether it is ready to be
+    // printed asks for one): the cached bean, else one bean per id standing
+    // for it until the card is read whole.
+    QHash<int, TContrahentPtr> contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        if (contrahent)
+            contrahents.insert(contrahent->Id, contrahent);
+    const auto contrahentOf = [&contrahents](const TKpo &card, int id) -> TContrahentPtr {
+        if (id <= 0)
+            return nullptr;
+        if (card.contrahent && card.contrahent->Id == id)
+            return card.contrahent;
+        TContrahentPtr &known = contrahents[id];
+        if (!known) {
+            known = std::make_shared<TContrahent>();
+            known->Id = id;
+        }
+        return known;
+    };
     for (std::size_t i = 0; i < list.size(); ++i) {
         TKpo &card = *list[i];
         const TKpo &v = rows[i].values;
@@ -243,6 +274,7 @@ void TDataDaoImplIBX::GetKpoList(const TDepartment &department, const TPeriod &p
         card.owner_data_type = v.owner_data_type;
         card.has_contrahent = v.has_contrahent;
         card.transport_type = v.transport_type;
+        card.contrahent = contrahentOf(card, rows[i].contrahent);
         if (rows[i].communeInfo > 0)
             card.commune_info = LookupCachedBean<TCommuneInfo>(clkCommuneInfos, rows[i].communeInfo);
     }
@@ -308,6 +340,7 @@ void TDataDaoImplIBX::GetKpo(const TKpoPtr &card)
     department(k.dpu_producer, k.dpu_producer_dep);
     if (k.contrahent)
         k.contrahent_short_name = k.contrahent->short_name.text();
+    k.contrah_dep_name = k.contrah_dep ? k.contrah_dep->name.text() : QString();
     k.carriers.clear();
     k.carrier_car_numbers.clear();
     for (const auto &[id, carNumber] : carriers) {

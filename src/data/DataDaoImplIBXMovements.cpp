@@ -6,6 +6,7 @@
 #include "BeansTransfers.h"
 #include "BeansUtils.h"
 #include "ContrahentDao.h"
+#include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -201,6 +202,7 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
     struct TCarrierRow
     {
         int contrahent = 0, person = 0;
+        bool road = false, rail = false, sea = false, air = false, inland_waters = false;
     };
     std::vector<TCarrierRow> carriers;
     {
@@ -218,13 +220,17 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
         WasteMovingElementTable().ReadAll(*q, elements);
         // The carriers count only for external transport.
         if (row.transport_type == 2) {
-            q->SetSQL(QStringLiteral("SELECT \"contrahent_id\", \"person_id\" FROM \"waste_moving_to_contrahent\" "
-                                     "WHERE \"waste_moving_id\" = :waste_moving_id ORDER BY \"contrahent_number\""));
+            q->SetSQL(QStringLiteral("SELECT \"contrahent_id\", \"person_id\", \"road\", \"rail\", \"sea\", \"air\", "
+                                     "\"inland_waters\" FROM \"waste_moving_to_contrahent\" WHERE "
+                                     "\"waste_moving_id\" = :waste_moving_id ORDER BY \"contrahent_number\""));
             q->ParamByName("waste_moving_id").SetInteger(moving->Id);
             q->Open();
             for (; !q->Eof(); q->Next())
-                carriers.push_back(
-                    {q->FieldByName("contrahent_id").AsInteger(), q->FieldByName("person_id").AsInteger()});
+                carriers.push_back({q->FieldByName("contrahent_id").AsInteger(),
+                                    q->FieldByName("person_id").AsInteger(), q->FieldByName("road").AsInteger() != 0,
+                                    q->FieldByName("rail").AsInteger() != 0, q->FieldByName("sea").AsInteger() != 0,
+                                    q->FieldByName("air").AsInteger() != 0,
+                                    q->FieldByName("inland_waters").AsInteger() != 0});
         }
     }
     TWasteMoving &m = *moving;
@@ -289,16 +295,36 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
         LoadContrahentWhole(transport->contrahent);
         if (transport->contrahent)
             transport->person = PersonIn(transport->contrahent->persons, carrier.person);
+        transport->road = carrier.road;
+        transport->rail = carrier.rail;
+        transport->sea = carrier.sea;
+        transport->air = carrier.air;
+        transport->inland_waters = carrier.inland_waters;
         m.carriers.push_back(transport);
     }
+    // Each line with its entry read whole: the shipment's save writes it again.
     for (const auto &element : elements) {
-        if (element->wastecode)
-            if (auto code = CachedWasteCode(element->wastecode->Id))
-                element->wastecode = code;
-        if (element->keo_element)
-            LoadKeoElementDetails(element->keo_element, true);
-        if (element->kep_managed)
-            LoadKepManaged(element->kep_managed);
+        element->wastecode = element->wastecode ? CachedWasteCode(element->wastecode->Id) : nullptr;
+        switch (element->element_type) {
+        case 1:
+            element->keo_element = nullptr;
+            element->kep_managed = nullptr;
+            if (element->kezseie_managed)
+                DataDao()->LoadKezseieManaged(*element->kezseie_managed);
+            break;
+        case 2:
+            element->keo_element = nullptr;
+            element->kezseie_managed = nullptr;
+            if (element->kep_managed)
+                LoadKepManaged(element->kep_managed);
+            break;
+        default:
+            element->kep_managed = nullptr;
+            element->kezseie_managed = nullptr;
+            if (element->keo_element)
+                LoadKeoElementDetails(element->keo_element, true);
+            break;
+        }
     }
     m.elements = std::move(elements);
     m.Loaded = true;
@@ -306,6 +332,8 @@ void TDataDaoImplIBX::GetWasteMoving(const TWasteMovingPtr &moving)
 
 void TDataDaoImplIBX::SaveWasteMoving(const TWasteMovingPtr &moving)
 {
+    // The shipment, its carriers and every line with its register entry and
+    // warehouse line: all of it or nothing.
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *m_updateQuery;
         if (moving->Id <= 0) {
@@ -320,43 +348,64 @@ void TDataDaoImplIBX::SaveWasteMoving(const TWasteMovingPtr &moving)
         for (std::size_t i = 0; i < moving->carriers.size(); ++i) {
             const TWasteMovingTransport &carrier = *moving->carriers[i];
             const int rowId = NewId(); // the generator's read runs on the same query
-            q.SetSQL(QStringLiteral("INSERT INTO \"waste_moving_to_contrahent\" (\"id\", \"waste_moving_id\", "
-                                    "\"contrahent_id\", \"person_id\", \"contrahent_number\") VALUES (:id, "
-                                    ":waste_moving_id, :contrahent_id, :person_id, :contrahent_number)"));
+            q.SetSQL(QStringLiteral(
+                "INSERT INTO \"waste_moving_to_contrahent\" (\"id\", \"waste_moving_id\", \"contrahent_id\", "
+                "\"person_id\", \"contrahent_number\", \"road\", \"rail\", \"sea\", \"air\", \"inland_waters\", "
+                "\"deleted\") VALUES (:id, :waste_moving_id, :contrahent_id, :person_id, :contrahent_number, :road, "
+                ":rail, :sea, :air, :inland_waters, 0)"));
             q.ParamByName("id").SetInteger(rowId);
             q.ParamByName("waste_moving_id").SetInteger(moving->Id);
             BindReferenceId(q.ParamByName("contrahent_id"), IdOfBean(carrier.contrahent));
             BindReferenceId(q.ParamByName("person_id"), IdOfBean(carrier.person));
             q.ParamByName("contrahent_number").SetString(QString::number(i));
+            q.ParamByName("road").SetBoolean(carrier.road);
+            q.ParamByName("rail").SetBoolean(carrier.rail);
+            q.ParamByName("sea").SetBoolean(carrier.sea);
+            q.ParamByName("air").SetBoolean(carrier.air);
+            q.ParamByName("inland_waters").SetBoolean(carrier.inland_waters);
             q.ExecSQL();
         }
+        for (const auto &element : moving->elements) {
+            element->waste_moving_id = moving->Id;
+            WriteWasteMovingElement(element);
+        }
     });
-    for (const auto &element : moving->elements) {
-        element->waste_moving_id = moving->Id;
-        StoreWasteMovingElement(element);
-    }
     std::erase_if(moving->elements, [](const TWasteMovingElementPtr &element) { return element->Deleted; });
+    for (const auto &element : moving->elements)
+        element->Modified = false;
+    // In memory the carriers are numbered by their places, as a read numbers them.
+    int position = 0;
+    for (const auto &carrier : moving->carriers) {
+        carrier->Id = ++position;
+        carrier->Modified = false;
+    }
     moving->Modified = false;
 }
 
-void TDataDaoImplIBX::StoreWasteMovingElement(const TWasteMovingElementPtr &element)
+void TDataDaoImplIBX::WriteWasteMovingElement(const TWasteMovingElementPtr &element)
 {
+    TFbQuery &q = *m_updateQuery;
     if (element->Deleted) {
         if (element->Id <= 0)
             return;
-        RunInRunningOrOwnWrite([&] {
-            TFbQuery &q = *m_updateQuery;
-            q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
-            q.ParamByName("id").SetInteger(element->Id);
-            ExecSQLExpectingRow(q);
-            if (element->keo_element && element->keo_element->Id > 0)
-                DeleteKeoElement(element->keo_element->Id);
-        });
+        q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+        q.ParamByName("id").SetInteger(element->Id);
+        ExecSQLExpectingRow(q);
+        DeleteWasteMovingEntry(*element);
         return;
     }
-    RunInRunningOrOwnWrite([&] {
-        // The line's register entry stays live: the register shows the export
-        // and the entry finds its shipment through the line.
+    // The line's register entry stays live: the register shows the shipment
+    // and the entry finds it through the line.
+    switch (element->element_type) {
+    case 1:
+        if (element->kezseie_managed)
+            DataDao()->SaveKezseieManaged(element->kezseie_managed);
+        break;
+    case 2:
+        if (element->kep_managed)
+            SaveKepManaged(element->kep_managed);
+        break;
+    default:
         if (const TKeoElementPtr &entry = element->keo_element) {
             const bool insert = entry->Id <= 0;
             StoreKeoElement(entry);
@@ -364,20 +413,32 @@ void TDataDaoImplIBX::StoreWasteMovingElement(const TWasteMovingElementPtr &elem
             if (insert)
                 entry->Loaded = true;
         }
-        if (element->kep_managed)
-            SaveKepManaged(element->kep_managed);
-        TFbQuery &q = *m_updateQuery;
-        if (element->Id <= 0) {
-            InsertBean(WasteMovingElementTable(), q, element);
-        } else {
-            q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"wastecode_id\" = :wastecode_id, \"mass\" "
-                                    "= :mass, \"volume\" = :volume, \"keo_element_id\" = :keo_element_id WHERE "
-                                    "\"id\" = :id"));
-            WasteMovingElementTable().Bind(q, *element);
-            ExecSQLExpectingRow(q);
-        }
-    });
-    element->Modified = false;
+        break;
+    }
+    if (element->Id <= 0) {
+        InsertBean(WasteMovingElementTable(), q, element);
+    } else {
+        q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"wastecode_id\" = :wastecode_id, \"mass\" "
+                                "= :mass, \"volume\" = :volume, \"keo_element_id\" = :keo_element_id WHERE "
+                                "\"id\" = :id"));
+        WasteMovingElementTable().Bind(q, *element);
+        ExecSQLExpectingRow(q);
+    }
+}
+
+void TDataDaoImplIBX::DeleteWasteMovingEntry(const TWasteMovingElement &element)
+{
+    // Whatever kind the line is, its entry leaves its card with its warehouse
+    // line: an entry left live would still count in the card and the stock.
+    TFbQuery &q = *m_updateQuery;
+    if (element.keo_element && element.keo_element->Id > 0)
+        DeleteKeoElementRow(element.keo_element->Id);
+    if (element.kep_managed && element.kep_managed->Id > 0)
+        DeleteKepManaged(element.kep_managed->Id);
+    if (element.kezseie_managed && element.kezseie_managed->Id > 0) {
+        DataDao()->DeleteKezseieManaged(*element.kezseie_managed);
+        FlagWarehouseElementsOf(q, "kezseie_managed_id", element.kezseie_managed->Id);
+    }
 }
 
 void TDataDaoImplIBX::DeleteWasteMoving(const TWasteMovingPtr &moving)
@@ -385,11 +446,13 @@ void TDataDaoImplIBX::DeleteWasteMoving(const TWasteMovingPtr &moving)
     GetWasteMoving(moving);
     // The lines, their register entries and the shipment: all or nothing.
     RunInRunningOrOwnWrite([&] {
-        for (const auto &element : moving->elements) {
-            element->Deleted = true;
-            StoreWasteMovingElement(element);
-        }
         TFbQuery &q = *m_updateQuery;
+        for (const auto &element : moving->elements) {
+            q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+            q.ParamByName("id").SetInteger(element->Id);
+            ExecSQLExpectingRow(q);
+            DeleteWasteMovingEntry(*element);
+        }
         q.SetSQL(QStringLiteral("UPDATE \"waste_moving\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
         q.ParamByName("id").SetInteger(moving->Id);
         ExecSQLExpectingRow(q);

@@ -36,7 +36,7 @@ void WriteOwnedWarehouseElement(const std::shared_ptr<Owner> &owner, TWarehouseD
     if (!element)
         return;
     StoreOwnedWarehouseElement(element, ownerColumn, owner->Id);
-    if (element->Deleted) {
+    if (!IsLiveWarehouseElement(element)) {
         (*owner).*slot = nullptr;
         OnWriteRollback([weak = std::weak_ptr<Owner>(owner), slot, element] {
             if (const auto held = weak.lock())
@@ -59,5 +59,5 @@ void WriteOwnedWarehouseElements(const std::shared_ptr<Owner> &owner, TWarehouse
         if (const auto held = weak.lock())
             (*held).*slot = old;
     });
-    std::erase_if(lines, [](const TWarehouseDocumentElementPtr &element) { return element->Deleted; });
+    std::erase_if(lines, [](const TWarehouseDocumentElementPtr &element) { return !IsLiveWarehouseElement(element); });
 }

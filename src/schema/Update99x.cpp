@@ -794,6 +794,26 @@ void StepB49()
     Execute(R"(CREATE INDEX IDX_ADM_PNA_POSTAL_CODE ON "adm_pna" ("postal_code");)");
 }
 
+// The means of transport of a shipment's carriers (road, rail, sea, air,
+// inland waters): the supplied carrier table has no column for them.
+void StepB50()
+{
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" ADD "road" SMALLINT, ADD "rail" SMALLINT, )"
+                       R"(ADD "sea" SMALLINT, ADD "air" SMALLINT, ADD "inland_waters" SMALLINT;)"));
+}
+
+// The KPO priority of a BDO KEO card (the card a transfer card is put on
+// first among the cards of its waste code) is the program's own flag: it
+// used to be kept in the column of BDO's hazardous-waste reclassification,
+// which every download of the card overwrites. It gets a column of its own.
+// What that column holds now is BDO's reclassification as the last download
+// brought it, not a choice of the user's, so no card starts with priority.
+void StepB51()
+{
+    Execute(R"(ALTER TABLE "bdo_keo" ADD "kpo_priority" SMALLINT DEFAULT 0 NOT NULL;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -966,6 +986,8 @@ const TStepEntry kSteps[] = {
     {"B.46", "B.47", 3, StepB47},
     {"B.47", "B.48", 3, StepB48},
     {"B.48", "B.49", 3, StepB49},
+    {"B.49", "B.50", 3, StepB50},
+    {"B.50", "B.51", 3, StepB51},
 };
 // clang-format on
 

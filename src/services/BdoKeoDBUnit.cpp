@@ -18,6 +18,7 @@ const TBeanTable<TBdoKeo> &BdoKeoTable()
         columns.insert(columns.end(), {
                                           T::Column<&TBdoKeo::produce>("produce"),
                                           T::Column<&TBdoKeo::created_by>("created_by", bcfInsertOnly),
+                                          T::Column<&TBdoKeo::kpo_priority>("kpo_priority"),
                                       });
         return columns;
     }());

@@ -25,14 +25,6 @@ const TBeanTable<TBdoKeok> &BdoKeokTable()
     return table;
 }
 
-// The installation name is read, and always written as the empty text.
-TBeanColumn EmptyPlantColumn()
-{
-    TBeanColumn column = TBeanTable<TBdoKeokElement>::Column<&TBdoKeokElement::plant>("plant");
-    column.bind = [](TFbParam &param, const void *) { BindValue(param, QString()); };
-    return column;
-}
-
 const TBeanTable<TBdoKeokElement> &BdoKeokElementTable()
 {
     using T = TBeanTable<TBdoKeokElement>;
@@ -43,7 +35,7 @@ const TBeanTable<TBdoKeokElement> &BdoKeokElementTable()
                            T::Column<&TBdoKeokElement::keok_id>("keok_id", bcfInsertOnly),
                            T::Column<&TBdoKeokElement::bdo_keok_element_abroad>("bdo_keok_element_abroad_id"),
                            T::Column<&TBdoKeokElement::additional_info>("additional_info"),
-                           EmptyPlantColumn(),
+                           T::Column<&TBdoKeokElement::plant>("plant"),
                        });
         return columns;
     }());

@@ -13,7 +13,7 @@ class TBdoKeokDB
 public:
     // As the KEO card; the commune is needed too.
     void StoreBdoKeok(const TBdoKeokPtr &card);
-    // The abroad part first, then the entry; "plant" is always written empty.
+    // The abroad part first, then the entry.
     void StoreBdoKeokElement(const TBdoKeokElementPtr &entry);
     void StoreBdoKeokElementAbroad(const TBdoKeokElementAbroadPtr &abroad);
 

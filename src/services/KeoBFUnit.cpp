@@ -1,5 +1,6 @@
 #include "KeoBFUnit.h"
 
+#include "BdoKeoDBUnit.h"
 #include "BeansCommunal.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
@@ -9,6 +10,17 @@
 TKeoBF *KeoBFInstance()
 {
     return ServiceInstance<TKeoBF>();
+}
+
+void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more)
+{
+    RunInWriteTransaction([&] {
+        if (entry->bdo_keo_element)
+            TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
+        KeoDBInstance()->StoreKeoElement(entry);
+        if (more)
+            more();
+    });
 }
 
 namespace {

@@ -3,7 +3,21 @@
 #include "BusinessFacade.h"
 #include "KeoDBUnit.h"
 
+#include <functional>
 #include <vector>
+
+// A move of waste to another department of the company, as its editor
+// saves it: the sending entry (kind 14) with its lines, and the entry it makes
+// on the receiving department's KEO card (kind 15) or KEZSEiE card (kind 11).
+// A card the receiving department lacks comes numbered and is stored first.
+struct TDepartmentMove
+{
+    TKeoElementPtr entry;
+    TKeoElementPtr counterpart;
+    TKezseieElementPtr zseieCounterpart;
+    TKeoPtr newCard;
+    TKezseiePtr newZseieCard;
+};
 
 // The facade through which screens and the BDO services save and read KEO
 // and KEOK cards and their entries. Each write is one transaction of the
@@ -30,9 +44,13 @@ public:
     {
         Write([&] { m_db.DeleteKeoElement(entry); });
     }
-    void SetEntryDatesFromTransportDates()
+    // The entries of the department's cards of the period only; answers how
+    // many changed their date.
+    int SetEntryDatesToTransportDates(const TDepartment &department, const TPeriod &period)
     {
-        Write([&] { m_db.SetEntryDatesFromTransportDates(); });
+        int changed = 0;
+        Write([&] { changed = m_db.SetEntryDatesToTransportDates(department, period); });
+        return changed;
     }
     // An entry of a card's list (loaded whole) with what hangs on it, in one
     // write: for a processing entry the produced entries of its part number,
@@ -41,12 +59,27 @@ public:
     // another department the entry it made there. Answers the ids of the
     // register entries flagged deleted, the entry's own first.
     std::vector<int> DeleteKeoEntry(const TKeoElement &entry);
+    // The move in one write: the receiving department's new card, the
+    // counterpart (which the sending entry then names) and the sending entry
+    // with its lines and warehouse lines; a failure anywhere leaves none of
+    // them, and the new beans get their ids back.
+    void StoreDepartmentMove(const TDepartmentMove &move);
+    // A processing entry as its editor saves it, in one write: the new cards
+    // of its produced wastes first (their numbers taken already), then the
+    // entry with its batch, its produced entries (those flagged Deleted are
+    // deleted), its products, warehouse line and communal line, and then the
+    // received entry it processes (nil: none), which points to it from then on.
+    void StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received);
     // A card with its entries (its content loaded), in one write: each entry
     // with what hangs on it (the part number's entries and warehouse
     // elements of a processing entry, the transfer card of any entry that
     // has one, the counterpart of a move, the entries moved in), then the card.
     // No entry of a deleted card stays live.
     void DeleteKeoCard(const TKeo &card);
+    // A local transfer card (kinds 0 and 1) with the register entry its
+    // origin made it from (KEO, KEKOS, KEZSEiE or KEP), in one write: a
+    // failure leaves both.
+    void DeleteKpoCard(const TKpo &card);
 
     void LoadKeoElement(TNewKeoElement &entry) { m_db.LoadKeoElement(entry); }
     // Without a department: the current one.
@@ -85,6 +118,12 @@ public:
     double CardBalance(const TKeo &card) { return m_db.CardBalance(card); }
     int CountCommunalKeoCards() { return m_db.CountCommunalKeoCards(); }
     TNewKeoElementList ListCardEntries(const TKeo &card) { return m_db.ListCardEntries(card); }
+    // One live entry of the card as the card's list reads it; nil when gone.
+    TNewKeoElementPtr LoadCardEntry(const TKeo &card, int entryId)
+    {
+        const TNewKeoElementList one = m_db.ListCardEntries(card, entryId);
+        return one.empty() ? nullptr : one.front();
+    }
     // Exports (type 18) of the current department and period: those linked
     // to BDO KEO entries, then those linked to BDO KEOK entries.
     TNewKeoElementList ListExportEntries();
@@ -130,3 +169,7 @@ private:
 };
 
 TKeoBF *KeoBFInstance();
+
+// An entry's BDO copy (when it has one), then the entry, then what the
+// caller adds, in one write: a failure leaves none of them.
+void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {});

@@ -1,5 +1,6 @@
-// The deletion of a register entry and of a register card with their
-// entries, each one write: a failure half-way leaves the database as it was.
+// The writes of a register entry with what hangs on it, of a register card
+// with its entries, and the deletion of a transfer card with its entry, each
+// one write: a failure half-way leaves the database as it was.
 #include "KeoBFUnit.h"
 
 #include "BeansRegisters.h"
@@ -105,5 +106,75 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
             }
         }
         dao.DeleteKeo(card);
+    });
+}
+
+void TKeoBF::DeleteKpoCard(const TKpo &card)
+{
+    TDataDao &dao = ConnectedDao();
+    // The entry the card was made from, found before the write starts.
+    const int origin = card.kpo_origin;
+    int entryId = 0;
+    switch (origin) {
+    case 8:
+        entryId = dao.GetKekosElementIdsByKpo(card.Id);
+        break;
+    case 9:
+    case 10:
+    case 11:
+        entryId = dao.FindKezseieEntryIdByKpo(card.Id);
+        break;
+    case 12:
+        entryId = dao.FindKepManagedIdByKpo(card.Id);
+        break;
+    default:
+        // Origins above 15 name no entry.
+        if (origin >= 0 && origin <= 15)
+            entryId = dao.FindKeoElementIdByKpo(card.Id);
+        break;
+    }
+    Write([&] {
+        if (entryId > 0) {
+            switch (origin) {
+            case 8:
+                dao.DeleteKekosElement(entryId);
+                break;
+            case 9:
+            case 10: {
+                TKezseieElement entry;
+                entry.Id = entryId;
+                dao.DeleteKezseieCollected(entry);
+                break;
+            }
+            case 11: {
+                TKezseieManaged entry;
+                entry.Id = entryId;
+                dao.DeleteKezseieManaged(entry);
+                break;
+            }
+            case 12:
+                dao.DeleteKepManaged(entryId);
+                break;
+            default:
+                dao.DeleteKeoElement(entryId);
+                break;
+            }
+        }
+        dao.DeleteKpo(card.Id);
+    });
+}
+
+void TKeoBF::StoreProcessingEntry(const TKeoElementPtr &entry, const TKeoList &newCards, const TKeoElementPtr &received)
+{
+    Write([&] {
+        for (const TKeoPtr &card : newCards)
+            m_db.StoreKeo(card, true);
+        TDataDao &dao = ConnectedDao();
+        dao.StoreKeoElement(entry);
+        if (received) {
+            // Stored after the entry, so that its link holds the entry's id.
+            received->cfsg_processing_element = entry;
+            dao.StoreKeoElement(received);
+        }
     });
 }

@@ -812,18 +812,27 @@ TNewKeoElementList TKeoDB::FindEntriesByBdoKeokEntry(const QString &bdoEntryId)
                          CurrentDepartmentId());
 }
 
-void TKeoDB::SetEntryDatesFromTransportDates()
+int TKeoDB::SetEntryDatesToTransportDates(const TDepartment &department, const TPeriod &period)
 {
     TFbQuery &q = *UpdateQuery();
+    int changed = 0;
     // A transport date counts when it is set (after the zero date).
     for (const char *link : {"\"bdo_keo_element\" b JOIN \"bdo_kpo\" p ON p.\"id\"=b.\"bdo_kpo_id\" "
                              "WHERE b.\"id\"=e.\"bdo_keo_element_id\"",
                              "\"bdo_keok_element\" b JOIN \"bdo_kpok\" p ON p.\"id\"=b.\"bdo_kpok_id\" "
                              "WHERE b.\"id\"=e.\"bdo_keok_element_id\""}) {
-        const QString from = QLatin1StringView(link) + QStringLiteral(" AND p.\"transport_date\">'1900-01-01'");
-        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" e SET e.\"date\"=(SELECT FIRST 1 "
-                                "CAST(CAST(p.\"transport_date\" AS DATE) AS TIMESTAMP) FROM ") +
-                 from + QStringLiteral(") WHERE EXISTS (SELECT 1 FROM ") + from + QLatin1Char(')'));
+        const QString day =
+            QStringLiteral("(SELECT FIRST 1 CAST(CAST(p.\"transport_date\" AS DATE) AS TIMESTAMP) FROM ") +
+            QLatin1StringView(link) + QStringLiteral(" AND p.\"transport_date\">'1900-01-01')");
+        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" e SET e.\"date\"=") + day +
+                 QStringLiteral(" WHERE e.\"deleted\"=0 AND e.\"keo_id\" IN (SELECT k.\"id\" FROM \"keo\" k WHERE "
+                                "k.\"department_id\"=:department_id AND k.\"period_id\"=:period_id AND "
+                                "k.\"deleted\"=0) AND ") +
+                 day + QStringLiteral(" IS NOT NULL AND e.\"date\" IS DISTINCT FROM ") + day);
+        q.ParamByName("department_id").SetInteger(department.Id);
+        q.ParamByName("period_id").SetInteger(period.Id);
         q.ExecSQL();
+        changed += int(q.RowsAffected());
     }
+    return changed;
 }

@@ -74,9 +74,10 @@ public:
     void LoadKeoElementAbroad(TNewKeoElementAbroad &abroad);
     // The cached decree (reloaded once on a miss); nil for no id.
     TDecreePtr DecreeById(int id);
-    // Every entry linked to a BDO entry of a transfer card with a transport
-    // date takes that day as its date (all departments and periods).
-    void SetEntryDatesFromTransportDates();
+    // Every live entry of the department's live cards of the period that is
+    // linked to a BDO entry of a transfer card with a transport date takes
+    // that day as its date; answers how many entries changed their date.
+    int SetEntryDatesToTransportDates(const TDepartment &department, const TPeriod &period);
 
     // Searches behind a BDO card (by its BDO id): the live entries of live
     // cards, in id order, each loaded. Transferred (element type 1) and
@@ -97,8 +98,9 @@ public:
 
     // The card's live entries by date and id, with their BDO figures: a
     // linked BDO entry's mass, card number and transfer card's transport
-    // date, the commune text and the installation's short name.
-    TNewKeoElementList ListCardEntries(const TKeo &card);
+    // date, the commune text and the installation's short name. With an
+    // entry id, that live entry of the card alone.
+    TNewKeoElementList ListCardEntries(const TKeo &card, int entryId = 0);
     // Live entries of the type on the department's live cards of the period
     // that are linked to a BDO KEO (KEOK) entry, by date and id.
     void ListBdoKeoLinkedEntriesByType(const TDepartment &department, const TPeriod &period, TNewKeoElementList &list,
@@ -139,3 +141,7 @@ private:
 };
 
 TKeoDB *KeoDBInstance();
+
+// The statement of a card's entries the card's list reads (:keo_id), for the
+// benchmark that compares the list with the bare client.
+QString KeoCardEntriesSql();

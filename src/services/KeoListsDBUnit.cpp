@@ -245,19 +245,34 @@ TNewPartNrList ReadPartNumbers(const QString &sql, const std::function<void(TFbQ
 
 // ================================================================ entries
 
-TNewKeoElementList TKeoDB::ListCardEntries(const TKeo &card)
+QString KeoCardEntriesSql()
 {
-    const auto bindCard = [&card](TFbQuery &q) { q.ParamByName("keo_id").SetInteger(card.Id); };
+    return QLatin1StringView(EntryListSelect) +
+           QStringLiteral("WHERE e.\"keo_id\"=:keo_id AND e.\"deleted\"=0 ORDER BY e.\"date\", e.\"id\"");
+}
+
+TNewKeoElementList TKeoDB::ListCardEntries(const TKeo &card, int entryId)
+{
+    // One entry, or all of the card's.
+    const QString oneEntry = entryId > 0 ? QStringLiteral(" AND \"id\"=:id") : QString();
+    const auto bindCard = [&card, entryId](TFbQuery &q) {
+        q.ParamByName("keo_id").SetInteger(card.Id);
+        if (entryId > 0)
+            q.ParamByName("id").SetInteger(entryId);
+    };
     const TNewPartNrList partNrs = ReadPartNumbers(
         QLatin1StringView(PartNrSelect) +
             QStringLiteral("WHERE p.\"id\" IN (SELECT \"part_nr_id\" FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND "
-                           "\"deleted\"=0) ORDER BY p.\"id\""),
+                           "\"deleted\"=0") +
+            oneEntry + QStringLiteral(") ORDER BY p.\"id\""),
         bindCard);
     std::vector<TEntryRow> rows;
     {
         TPooledQuery q;
         q->SetSQL(QLatin1StringView(EntryListSelect) +
-                  QStringLiteral("WHERE e.\"keo_id\"=:keo_id AND e.\"deleted\"=0 ORDER BY e.\"date\", e.\"id\""));
+                  QStringLiteral("WHERE e.\"keo_id\"=:keo_id AND e.\"deleted\"=0") +
+                  (entryId > 0 ? QStringLiteral(" AND e.\"id\"=:id") : QString()) +
+                  QStringLiteral(" ORDER BY e.\"date\", e.\"id\""));
         bindCard(*q);
         q->Open();
         for (; !q->Eof(); q->Next())

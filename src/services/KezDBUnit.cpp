@@ -288,6 +288,15 @@ void TKezDB::DeleteCollectedEntry(const TNewKezZseieElement &entry)
     ExecSQLExpectingRow(q);
 }
 
+void TKezDB::SetCollectedEntryGroup(int entryId, const TZseiePtr &group)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("UPDATE \"kezseie_collected\" SET \"zseie_id\"=:zseie_id WHERE \"id\"=:id"));
+    BindValue(q.ParamByName("zseie_id"), group);
+    q.ParamByName("id").SetInteger(entryId);
+    ExecSQLExpectingRow(q);
+}
+
 void TKezDB::DeleteManagedEntry(const TNewKezManagedElement &entry)
 {
     TFbQuery &q = *UpdateQuery();

@@ -19,6 +19,9 @@ public:
     void StoreCollectedEntry(const TNewKezZseieElementPtr &entry);
     void StoreManagedEntry(const TNewKezManagedElementPtr &entry);
     void DeleteCollectedEntry(const TNewKezZseieElement &entry);
+    // The equipment group the BDO screens list an entry of the register
+    // under, which the register's own store leaves as it is.
+    void SetCollectedEntryGroup(int entryId, const TZseiePtr &group);
     void DeleteManagedEntry(const TNewKezManagedElement &entry);
 
     // Fill the entry in place from its row; the equipment entry with its

@@ -1,6 +1,7 @@
 #include "WarehouseBFUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansInvoices.h"
 
 #include "BusinessServices.h"
 #include "ContextServicesUnit.h"
@@ -41,6 +42,10 @@ void AttachWarehouseServices()
             return context.CurrentDepartment ? WarehouseBF().ListOpeningBalances(context.CurrentDepartment, cached)
                                              : TWastecodeInventoryList{};
         });
+    RegisterCachedListLoader<TVatRate>(clkVatRates,
+                                       [](const TWorkingContext &context, int, const TVatRateList &cached) {
+                                           return WarehouseBF().ListVatRates(context.CurrentPeriod.get(), cached);
+                                       });
     // The stock line of the equipment-group chooser: the whole day asked.
     ContextServices().ZseieStockAt = [](const TDepartment &department, const TWasteCode &wastecode, const QDate &date,
                                         const TZseie &zseie) {

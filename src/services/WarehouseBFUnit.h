@@ -33,6 +33,16 @@ public:
         Write([&] { m_db.DeleteProduct(id); });
     }
     QString CanDeleteProduct(int id) { return m_db.CanDeleteProduct(id); }
+    void LoadProduct(TProduct &product) { m_db.LoadProduct(product); }
+    void StoreProduct(const TProductPtr &product)
+    {
+        Write([&] { m_db.StoreProduct(product); });
+    }
+    TVatRatePtr LookupVatRate(int id) { return m_db.LookupVatRate(id); }
+    TVatRateList ListVatRates(const TPeriod *period, const TVatRateList &cached)
+    {
+        return m_db.ListVatRates(period, cached);
+    }
     TWastecodeInventoryList ListOpeningBalances(const TDepartmentPtr &department, const TWastecodeInventoryList &cached)
     {
         return m_db.ListOpeningBalances(department, cached);
@@ -85,6 +95,7 @@ private:
 };
 
 TWarehouseBF &WarehouseBF();
-// Registers the loaders of the cached warehouses (kind 43), products (21) and
-// opening balances (61), and the stock of an equipment group for the screens.
+// Registers the loaders of the cached warehouses (kind 43), products (21),
+// opening balances (61) and VAT rates (49), and the stock of an equipment
+// group for the screens.
 void AttachWarehouseServices();

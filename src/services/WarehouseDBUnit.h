@@ -30,6 +30,19 @@ public:
     void DeleteProduct(int id);
     // The refusal when a live warehouse document element names the product; empty otherwise.
     QString CanDeleteProduct(int id);
+    // Fills the product in place from its row by its id, the invoice data
+    // too; nothing happens for an id not above 0.
+    void LoadProduct(TProduct &product);
+    // Inserts a new product (a new id from "GUID") or updates every column
+    // but whether it stands for a waste code; references not set are NULL.
+    void StoreProduct(const TProductPtr &product);
+
+    // The live VAT rates of the rate set of the period (up to 2010, or from
+    // 2011), by id, each with its live exemption reasons; beans of `cached`
+    // with the same ids are refilled and kept.
+    TVatRateList ListVatRates(const TPeriod *period, const TVatRateList &cached);
+    // The cached rate of that id (kind 49, read again once when missing); nil without it.
+    TVatRatePtr LookupVatRate(int id);
 
     // Live waste-code balances (element type 0) of the department, by id;
     // beans of `cached` with the same ids are refilled and kept.

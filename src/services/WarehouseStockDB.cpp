@@ -2,7 +2,10 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansInvoices.h"
 #include "WarehouseDBUnit.h"
+
+#include "BeanTables.h"
 
 #include "BeansUtils.h"
 #include "DataUnit.h"
@@ -254,6 +257,115 @@ QString TWarehouseDB::CanDeleteProduct(int id)
     return UsedByLiveElement(QLatin1StringView("product_id"), id)
                ? QStringLiteral("Nie można usunąć towaru, który został użyty w ewidencji")
                : QString();
+}
+
+void TWarehouseDB::LoadProduct(TProduct &product)
+{
+    if (product.Id <= 0)
+        return;
+    {
+        TPooledQuery q;
+        q->SetSQL(ProductTable().SelectSql() + QStringLiteral(" WHERE \"id\" = :id"));
+        q->ParamByName("id").SetInteger(product.Id);
+        q->Open();
+        if (q->Eof())
+            return;
+        ProductTable().Read(*q, product);
+    }
+    // The references from the caches, after the query is given back.
+    if (product.wastecode)
+        product.wastecode = CachedWasteCode(product.wastecode->Id);
+    if (product.zseie)
+        product.zseie = CachedZseie(product.zseie->Id);
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    if (company && (!product.company || product.company->Id == company->Id))
+        product.company = company;
+    const int exemptionId = product.vat_ex ? product.vat_ex->Id : 0;
+    product.vat_rate = product.vat_rate ? LookupVatRate(product.vat_rate->Id) : nullptr;
+    // An exemption reason counts only as one of its rate's.
+    product.vat_ex =
+        exemptionId > 0 && product.vat_rate ? BeanWithId(product.vat_rate->Exemptions, exemptionId) : nullptr;
+}
+
+void TWarehouseDB::StoreProduct(const TProductPtr &product)
+{
+    TFbQuery &q = *UpdateQuery();
+    if (product->Id <= 0)
+        InsertBean(ProductTable(), q, product);
+    else
+        UpdateBean(ProductTable(), q, *product);
+}
+
+TVatRateList TWarehouseDB::ListVatRates(const TPeriod *period, const TVatRateList &cached)
+{
+    struct TRow
+    {
+        double rate = 0;
+        QString description;
+        int period_scope = 0;
+    };
+    TVatRateList list;
+    std::vector<TRow> rows;
+    std::vector<std::pair<int, TVatExPtr>> exemptions;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"rate\", \"description\", \"period_scope\" FROM \"vat_rate\" WHERE "
+                                 "\"deleted\" = 0 AND COALESCE(\"period_scope\", 0) = :period_scope ORDER BY \"id\""));
+        q->ParamByName("period_scope").SetInteger(period && PeriodYear(*period) <= 2010 ? 0 : 1);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            rows.push_back({q->FieldByName("rate").AsDouble(), q->FieldByName("description").AsString(),
+                            q->FieldByName("period_scope").AsInteger()});
+            auto bean = std::make_shared<TVatRate>();
+            bean->Id = q->FieldByName("id").AsInteger();
+            list.push_back(bean);
+        }
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"vat_rate_id\", \"short_name\", \"description\" FROM \"vat_ex\" "
+                                 "WHERE \"deleted\" = 0 ORDER BY \"vat_rate_id\", \"id\""));
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto exemption = std::make_shared<TVatEx>();
+            exemption->Id = q->FieldByName("id").AsInteger();
+            exemption->short_name = q->FieldByName("short_name").AsString();
+            exemption->description = q->FieldByName("description").AsString();
+            exemptions.emplace_back(q->FieldByName("vat_rate_id").AsInteger(), exemption);
+        }
+    }
+    TVatRateList source = cached;
+    OrderBeansById(source);
+    MergeBeanListsById(source, list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        TVatRate &rate = *list[i];
+        rate.rate = rows[i].rate;
+        rate.description = rows[i].description;
+        rate.period_scope = rows[i].period_scope;
+        // The reasons a product already names stay the same beans (the rate
+        // holds them; they do not hold the rate back).
+        TVatExList reasons;
+        std::vector<const TVatEx *> read;
+        for (const auto &[rateId, exemption] : exemptions)
+            if (rateId == rate.Id) {
+                reasons.push_back(exemption);
+                read.push_back(exemption.get());
+            }
+        TVatExList kept = rate.Exemptions;
+        OrderBeansById(kept);
+        MergeBeanListsById(kept, reasons);
+        for (std::size_t r = 0; r < reasons.size(); ++r) {
+            reasons[r]->short_name = read[r]->short_name;
+            reasons[r]->description = read[r]->description;
+        }
+        rate.Exemptions = reasons;
+    }
+    return list;
+}
+
+TVatRatePtr TWarehouseDB::LookupVatRate(int id)
+{
+    if (id <= 0)
+        return nullptr;
+    if (auto rate = BeanWithId(CachedList<TVatRate>(clkVatRates), id))
+        return rate;
+    ReloadCachedList(clkVatRates);
+    return BeanWithId(CachedList<TVatRate>(clkVatRates), id);
 }
 
 QString TWarehouseDB::CanDeleteWarehouse(int id)

@@ -1,5 +1,6 @@
 #include "WasteReportBFUnit.h"
 
+#include "BeansBdo.h"
 #include "BeansDictionaries.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
@@ -57,6 +58,60 @@ void TWasteReportBF::DeleteSectionXIIDepartment(const TBdoWasteReportDepartmentS
 void TWasteReportBF::StoreSectionXIICollected(const TBdoWasteReportSection12CollectedPtr &row)
 {
     Write([&] { m_db.StoreSectionXIICollected(row); });
+}
+
+namespace {
+
+// A changed bean of a list: deleted (when it was stored), or stored when new or modified.
+template <typename Bean, typename Store, typename Drop>
+void WriteChangedBeans(const std::vector<std::shared_ptr<Bean>> &beans, const Store &store, const Drop &drop)
+{
+    for (const std::shared_ptr<Bean> &bean : beans) {
+        if (!bean)
+            continue;
+        if (bean->Deleted) {
+            if (bean->Id > 0)
+                drop(*bean);
+        } else if (bean->Modified || bean->Id <= 0) {
+            store(bean);
+        }
+    }
+}
+
+template <typename Bean> void ClearModified(const std::vector<std::shared_ptr<Bean>> &beans)
+{
+    for (const std::shared_ptr<Bean> &bean : beans)
+        if (bean)
+            bean->Modified = false;
+}
+
+} // namespace
+
+void TWasteReportBF::StoreChanges(const TWasteReportChanges &changes)
+{
+    Write([&] {
+        WriteChangedBeans(
+            changes.places, [&](const auto &place) { m_db.StoreReportDepartment(place); },
+            [&](const auto &place) { m_db.DeleteReportDepartment(place); });
+        WriteChangedBeans(
+            changes.sectionXI, [&](const auto &record) { m_db.StoreSectionXIDepartment(record); },
+            [&](const auto &record) { m_db.DeleteSectionXIDepartment(record); });
+        WriteChangedBeans(
+            changes.produced, [&](const auto &row) { m_db.StoreSectionXIProduced(row); },
+            [&](const auto &row) { m_db.DeleteSectionXIProduced(row); });
+        WriteChangedBeans(
+            changes.sectionXII, [&](const auto &record) { m_db.StoreSectionXIIDepartment(record); },
+            [&](const auto &record) { m_db.DeleteSectionXIIDepartment(record); });
+        // Collected rows are never removed here: BDO keeps no delete of them.
+        WriteChangedBeans(
+            changes.collected, [&](const auto &row) { m_db.StoreSectionXIICollected(row); },
+            [](const TBdoWasteReportSection12Collected &) {});
+    });
+    ClearModified(changes.places);
+    ClearModified(changes.sectionXI);
+    ClearModified(changes.produced);
+    ClearModified(changes.sectionXII);
+    ClearModified(changes.collected);
 }
 
 void TWasteReportBF::StorePkd(const TBdoPkd &pkd)

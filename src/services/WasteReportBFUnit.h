@@ -3,6 +3,24 @@
 #include "BusinessFacade.h"
 #include "WasteReportDBUnit.h"
 
+// What one action of the report screens changed in memory: a bean whose id
+// is not positive (a temporary id, -2, -3, ...) is new, one marked Modified
+// changed, one marked Deleted removed. Places go before their records and
+// records before their rows, so that a new record's row finds its id.
+struct TWasteReportChanges
+{
+    TBdoWasteReportDepartmentList places;
+    TBdoWasteReportDepartmentSection11List sectionXI;
+    TBdoWasteReportSection11ProducedList produced;
+    TBdoWasteReportDepartmentSection12List sectionXII;
+    TBdoWasteReportSection12CollectedList collected;
+
+    bool Empty() const
+    {
+        return places.empty() && sectionXI.empty() && produced.empty() && sectionXII.empty() && collected.empty();
+    }
+};
+
 // The local copy of the annual waste report: reads and the proposals go to
 // the data class, every store and delete is one facade write. The report's
 // BDO facade stores what it downloads and what BDO answers through it.
@@ -49,6 +67,12 @@ public:
         m_db.ListSectionXIICollected(record, result);
     }
     void StoreSectionXIICollected(const TBdoWasteReportSection12CollectedPtr &row);
+
+    // Everything an action changed, in one transaction: a failure anywhere
+    // leaves the report as it was stored (new beans get their ids back).
+    // Once written the beans' Modified flags are cleared; deleted beans keep
+    // their flag for the caller to drop them.
+    void StoreChanges(const TWasteReportChanges &changes);
 
     // BDO's PKD dictionary, new beans by id (the cached list is kind 71).
     void ListPkd(TBdoPkdList &result) { m_db.ListPkd({}, result); }

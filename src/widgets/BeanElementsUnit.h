@@ -69,10 +69,13 @@ public:
     TBeanPtr StepSelection(int key);
     // Runs once the element editor confirmed the element.
     std::function<void()> ElementConfirmed(const TBeanPtr &element);
+    // Shows the elements again (after the document changed them).
+    void Refill();
+    // The elements changed in place (by the document's own controls): the
+    // grid shows them again and the document hears of it.
+    void ElementChanged();
 
 private:
-    void Refill();
-    void ElementChanged();
     int m_selectedId = 0;
 };
 

@@ -339,7 +339,7 @@ double TBeanGridModel::NumberOf(int index, int column) const
         return m_cache[column].Numbers[index];
     if (column < IdColumn()) {
         const TColumnConfig &config = m_columns[column];
-        if (config.Kind == TCellKind::Number && config.Number && !config.Text)
+        if (config.Kind == TCellKind::Number && config.Number)
             return RoundTo(config.Number(*m_beans[index]), config.Decimals);
     }
     return ParseCellNumber(TextOf(index, column));

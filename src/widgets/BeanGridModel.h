@@ -60,7 +60,8 @@ struct TColumnConfig
     int CheckListOrder = 0;
 
     // Cell sources, by kind. A column without a text source takes its text
-    // from the list's row texts.
+    // from the list's row texts. A number column with a text source shows
+    // the text and sums, filters and sorts by its numbers.
     std::function<QString(const TBean &)> Text;
     std::function<double(const TBean &)> Number;
     std::function<QDateTime(const TBean &)> Date;

@@ -674,19 +674,30 @@ int TBeanListFrame::ButtonsLeft()
     return BeanGrid->width() + 50;
 }
 
+QToolButton *AttachDropDownArrow(QPushButton *button)
+{
+    auto *arrow = new QToolButton(button);
+    arrow->setPopupMode(QToolButton::InstantPopup);
+    arrow->setArrowType(Qt::DownArrow);
+    // The arrow alone: no second one for the menu.
+    arrow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    arrow->setMenu(new QMenu(arrow));
+    PlaceDropDownArrow(arrow);
+    return arrow;
+}
+
+void PlaceDropDownArrow(QToolButton *arrow)
+{
+    if (const QWidget *button = arrow->parentWidget())
+        arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+}
+
 QMenu *TBeanListFrame::AddBeanMenu()
 {
     if (AddBeanMenuBtn)
         return AddBeanMenuBtn->menu();
-    // A child of the button: it moves and hides with it.
-    AddBeanMenuBtn = new QToolButton(AddBeanBtn);
-    AddBeanMenuBtn->setPopupMode(QToolButton::InstantPopup);
-    AddBeanMenuBtn->setArrowType(Qt::DownArrow);
-    // The arrow alone: no second one for the menu.
-    AddBeanMenuBtn->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-    AddBeanMenuBtn->setGeometry(AddBeanBtn->width() - 18, 0, 18, AddBeanBtn->height());
-    auto *menu = new QMenu(AddBeanMenuBtn);
-    AddBeanMenuBtn->setMenu(menu);
+    AddBeanMenuBtn = AttachDropDownArrow(AddBeanBtn);
+    QMenu *menu = AddBeanMenuBtn->menu();
     connect(menu->addAction(QStringLiteral("Wprowadź dane")), &QAction::triggered, this,
             [this] { RunButtonHandler([this] { AddBeanBtnClick(); }); });
     return menu;
@@ -697,7 +708,7 @@ void TBeanListFrame::PlaceButtons()
     for (QPushButton *button : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
         button->move(ButtonsLeft(), button->y());
     if (AddBeanMenuBtn)
-        AddBeanMenuBtn->setGeometry(AddBeanBtn->width() - 18, 0, 18, AddBeanBtn->height());
+        PlaceDropDownArrow(AddBeanMenuBtn);
 }
 
 void TBeanListFrame::LayoutGrid()

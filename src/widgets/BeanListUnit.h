@@ -38,6 +38,12 @@ class QToolButton;
 class TBeanEditFrame;
 class TBeanGrid;
 
+// A drop-down arrow on the right edge of a button, opening the menu it
+// holds (arrow->menu()); a child of the button, so it moves and hides with
+// it. PlaceDropDownArrow fits it again after the button changed its size.
+QToolButton *AttachDropDownArrow(QPushButton *button);
+void PlaceDropDownArrow(QToolButton *arrow);
+
 // Lists with this many beans or more keep the order they were loaded in
 // until the user sorts them.
 inline constexpr int ResortLimit = 1000;

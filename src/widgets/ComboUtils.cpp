@@ -640,6 +640,16 @@ void ShowExCodeHint(QWidget *image, const TWasteCode &wasteCode)
     image->setToolTip(wasteCode.code + QLatin1Char('\n') + wasteCode.description);
 }
 
+void DisplayZseieGroupCodes(QLabel *group, QLabel *kind, const TZseie *zseie)
+{
+    group->setText(zseie ? zseie->GroupSymbol() : QStringLiteral("-"));
+    group->setToolTip(zseie ? zseie->GroupDescription() : QString());
+    if (!kind)
+        return;
+    kind->setText(zseie ? zseie->SubgroupSymbol() : QStringLiteral("-"));
+    kind->setToolTip(zseie ? zseie->SubgroupDescription() : QString());
+}
+
 // ================================================================ administrative units
 
 TAdministrativeSelection &AdministrativeSelection()
@@ -783,7 +793,7 @@ void BuildWasteCodeTree(QTreeWidget &tree, int year)
 namespace {
 
 // Level 0 entries as roots, every other entry beneath the root before it.
-template <typename List> void BuildTwoLevelTree(QTreeWidget &tree, const List &entries)
+template <typename List, typename Text> void BuildTwoLevelTree(QTreeWidget &tree, const List &entries, Text text)
 {
     tree.clear();
     tree.setWordWrap(true);
@@ -792,7 +802,7 @@ template <typename List> void BuildTwoLevelTree(QTreeWidget &tree, const List &e
         if (entry->level != 0 && !root)
             continue;
         auto *item = new QTreeWidgetItem;
-        item->setText(0, entry->GetDisplayName() + QLatin1Char(' ') + entry->GetDescription());
+        item->setText(0, text(*entry));
         item->setData(0, TreeLevelRole, entry->level);
         item->setData(0, TreeIdRole, entry->Id);
         if (entry->level == 0) {
@@ -808,12 +818,24 @@ template <typename List> void BuildTwoLevelTree(QTreeWidget &tree, const List &e
 
 void BuildEngineTree(QTreeWidget &tree)
 {
-    BuildTwoLevelTree(tree, CachedMobileEngineList());
+    BuildTwoLevelTree(tree, CachedMobileEngineList(), [](const TBean &entry) {
+        return entry.GetDisplayName() + QLatin1Char(' ') + entry.GetDescription();
+    });
 }
 
 void BuildWasteMovingTree(QTreeWidget &tree)
 {
-    BuildTwoLevelTree(tree, CachedList<TWasteMovingCatalog>(clkWasteMovingCatalog));
+    // The entries of the heading 243 are numbered ("1."); an entry names its waste codes.
+    BuildTwoLevelTree(tree, CachedList<TWasteMovingCatalog>(clkWasteMovingCatalog),
+                      [](const TWasteMovingCatalog &entry) {
+                          QString text = entry.code;
+                          if (entry.parent_id == 243)
+                              text += QLatin1Char('.');
+                          text += QLatin1Char(' ') + entry.description;
+                          if (!entry.wastecode_text.isEmpty())
+                              text += QStringLiteral(" (") + entry.wastecode_text + QLatin1Char(')');
+                          return text;
+                      });
 }
 
 // ================================================================ date pickers

@@ -179,6 +179,10 @@ TPnaList &PostalCodeRows();
 void ShowBeanInLabel(QLabel *label, const TBean *bean);
 // The hint of a mark beside a waste code: the code and its pre-2015 name.
 void ShowExCodeHint(QWidget *image, const TWasteCode &wasteCode);
+// An electrical-equipment group in two labels: the group's symbol (its
+// description as the hint) and, when a second label is given, the sub-group's
+// symbol (its description as the hint); "-" without hints for no group.
+void DisplayZseieGroupCodes(QLabel *group, QLabel *kind, const TZseie *zseie);
 
 // ---------------------------------------------------------------- administrative units
 

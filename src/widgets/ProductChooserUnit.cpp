@@ -29,3 +29,11 @@ void OpenProductChooser(const TWasteCodePtr &wasteCode, std::function<void(const
     OnProductChosen() = [take = std::move(take)] { take(ChosenProduct()); };
     MainServices().OpenChildFrame(fnProductListFrame);
 }
+
+void OpenProductChooserOfType(int productType, std::function<void(const TProductPtr &)> take)
+{
+    ProductChooserFilter().ClearCriteria();
+    ProductChooserFilter().product_type = productType;
+    OnProductChosen() = [take = std::move(take)] { take(ChosenProduct()); };
+    MainServices().OpenChildFrame(fnProductListFrame);
+}

@@ -15,3 +15,5 @@ std::function<void()> &OnProductChosen();
 
 // The chooser of the waste code's products; `take` gets each product picked.
 void OpenProductChooser(const TWasteCodePtr &wasteCode, std::function<void(const TProductPtr &)> take);
+// The chooser with its criteria cleared and then the product kind set (255: any).
+void OpenProductChooserOfType(int productType, std::function<void(const TProductPtr &)> take);

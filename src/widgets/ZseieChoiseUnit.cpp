@@ -218,8 +218,10 @@ void TZseieChoiseFrame::SelectZseieButtonClick()
 {
     const QTreeWidgetItem *item = ZseieTree->currentItem();
     const TZseiePtr zseie = ZseieOfItem(item);
-    // Groups and the two categories that only hold further categories cannot be chosen.
-    if (!zseie || !item->parent() || zseie->Id == 90034 || zseie->Id == 90038)
+    // A group of sub-groups and the two categories that only hold further
+    // categories cannot be chosen; a group without sub-groups (the catalogue
+    // from 2018 has groups only) is chosen itself.
+    if (!zseie || (!item->parent() && item->childCount() > 0) || zseie->Id == 90034 || zseie->Id == 90038)
         return;
     Chosen() = zseie;
     if (ZseieChoiceCallback())

@@ -114,12 +114,12 @@ TEST(FrameFactory, ScreensNotBuiltYetSaySo)
 {
     QWidget host;
     TFrameFactory factory(&host);
-    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(129));
+    auto *frame = dynamic_cast<TUnavailableFrame *>(factory.MainFrame(148));
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Number, 129);
+    EXPECT_EQ(frame->Number, 148);
     const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 129 (TKeoElementProducedFrame) nie jest jeszcze dostępny w "
+    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 148 (TSoilFrame) nie jest jeszcze dostępny w "
                                             "tej wersji programu."));
 
     EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));

@@ -98,9 +98,11 @@ TEST_F(ShellTest, LeftButtonOpensItsPanelAndIsShownChecked)
         ASSERT_TRUE(button);
         button->click();
         EXPECT_EQ(Nav().CurrentMainPanel(), c.panel) << c.caption.toStdString();
-        auto *frame = dynamic_cast<TUnavailableFrame *>(Nav().TopFrame());
+        TBaseFrame *frame = Nav().TopFrame();
         ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->Number, c.panel);
+        // A screen not built yet names its number.
+        if (auto *unavailable = dynamic_cast<TUnavailableFrame *>(frame))
+            EXPECT_EQ(unavailable->Number, c.panel);
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->PlacementMode, PlacementMain);
         EXPECT_TRUE(frame->ShownFromMenu);

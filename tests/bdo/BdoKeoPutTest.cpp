@@ -255,6 +255,53 @@ TEST_F(KeoPut, ACardWithoutItsKeoCardIsToldSo)
     EXPECT_EQ(Count(QStringLiteral("keo_element")), 0);
 }
 
+// The card a transfer card goes on first is the one the user gave the KPO
+// priority, a flag of the program's own: BDO's reclassification of a card
+// does not give it, it is never sent, and a refresh from BDO keeps it.
+TEST_F(KeoPut, TheCardWithTheKpoPriorityComesFirstWhateverBdoReclassified)
+{
+    const QString preferredId = QStringLiteral("00000000-0000-4000-8000-00000000c002");
+    sandbox.AddRegisterCard(QStringLiteral("keo"), {{QStringLiteral("keoId"), preferredId},
+                                                    {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
+                                                    {QStringLiteral("year"), 2024},
+                                                    {QStringLiteral("cardNumber"), QStringLiteral("2/2024/KEO")},
+                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("hazardousWasteReclassification"), false}});
+    card->bdo_keo->hazard_waste_reclass = true;
+    KeoMirror().StoreBdoKeo(card->bdo_keo);
+    const TKeoPtr preferred = LinkedCard(preferredId);
+    preferred->bdo_keo->kpo_priority = true;
+    KeoMirror().StoreBdoKeo(preferred->bdo_keo);
+    const auto storedPriority = [&](const TKeo &keo) {
+        return db.Scalar(
+            QStringLiteral("SELECT \"kpo_priority\" FROM \"bdo_keo\" WHERE \"id\"=%1").arg(keo.bdo_keo->Id));
+    };
+    EXPECT_EQ(storedPriority(*preferred), -1);
+    EXPECT_EQ(storedPriority(*card), 0);
+
+    TBdoKpoPtr kpo = Kpo(kKpo1, 0, 1.0);
+    const TKeoPtr chosen = facade.FindKeoCardForKpo(*kpo);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Id, preferred->Id);
+
+    // The priority never goes to BDO ...
+    ASSERT_TRUE(facade.UpdateKeoInBdo(preferred->bdo_keo));
+    const QList<TSandboxRequest> updates = sandbox.Requests(kKeoApi + QStringLiteral("update"));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_FALSE(updates[0].Json().value(QStringLiteral("hazardousWasteReclassification")).toBool());
+    // ... and a refresh that stores what BDO holds now leaves it as it was.
+    sandbox.AddRegisterCard(QStringLiteral("keo"), {{QStringLiteral("keoId"), preferredId},
+                                                    {QStringLiteral("eupId"), BdoSandboxDemo::Eup1},
+                                                    {QStringLiteral("year"), 2024},
+                                                    {QStringLiteral("cardNumber"), QStringLiteral("2/2024/KEO")},
+                                                    {QStringLiteral("wasteCodeId"), 150101},
+                                                    {QStringLiteral("wasteMass"), 4.5}});
+    ASSERT_TRUE(facade.RefreshKeoFromBdo(preferred->bdo_keo).Success);
+    EXPECT_DOUBLE_EQ(preferred->bdo_keo->mass, 4.5);
+    EXPECT_TRUE(preferred->bdo_keo->kpo_priority);
+    EXPECT_EQ(storedPriority(*preferred), -1);
+}
+
 TEST_F(KeoPut, TheCleanUpKeepsTheFirstEntryOfACard)
 {
     TBdoKpoPtr kpo = Kpo(kKpo1, 0, 1.0);

@@ -129,6 +129,19 @@ TEST_F(ZseieChoiseTest, GroupsAndTheCategoriesOfCategoriesCannotBeChosen)
     EXPECT_EQ(ChosenZseie(), nullptr) << "each showing starts without a choice";
 }
 
+TEST_F(ZseieChoiseTest, AGroupWithoutSubgroupsIsChosenItself)
+{
+    // The catalogue from 2018 holds groups only.
+    CachedZseieList().push_back(NewZseie(90004, 0, 1, QStringLiteral("4. Duże")));
+    frame.ResetFrame();
+    Choose(QStringLiteral("3. Lampy"));
+    EXPECT_TRUE(chosen.isEmpty()) << "a group of sub-groups";
+    Choose(QStringLiteral("4. Duże"));
+    EXPECT_EQ(chosen, QList<int>({90004}));
+    ASSERT_NE(ChosenZseie(), nullptr);
+    EXPECT_EQ(ChosenZseie()->Id, 90004);
+}
+
 TEST_F(ZseieChoiseTest, TheFilterShowsMatchingCategoriesWithTheirGroups)
 {
     frame.ResetFrame();

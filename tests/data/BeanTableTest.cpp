@@ -238,6 +238,24 @@ TEST_F(WideRowTest, ASaveAfterARolledBackOneIsNoConflict)
     EXPECT_THROW(RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *mine); }), ERecordChanged);
 }
 
+// A row this program inserted and never read is written without the check;
+// when such a write is rolled back, the next save is no conflict either.
+TEST_F(WideRowTest, ASaveOfAnInsertedRowAfterARolledBackOneIsNoConflict)
+{
+    const TKeoElementRowPtr row = SampleKeoElementRow(1);
+    RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), row); });
+    row->given_mass += 1;
+    EXPECT_EQ(ErrorOf([&] {
+                  RunInWriteTransaction([&] {
+                      UpdateBean(table, *UpdateQuery(), *row);
+                      throw EAppError(QStringLiteral("przerwano"));
+                  });
+              }),
+              QStringLiteral("Błąd zapisu danych: przerwano 0"));
+    RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *row); });
+    ExpectStored(*row);
+}
+
 TEST_F(WideRowTest, RowsKeptByFetchAllReadAsTheStreamedOnes)
 {
     TKeoElementRowList rows;

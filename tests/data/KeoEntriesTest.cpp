@@ -592,6 +592,39 @@ TEST_F(KeoEntries, TransferCardReadsBackWithCarriersAndPartialTransfers)
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"commited\" FROM \"kpo\" WHERE \"id\"=%1").arg(card->Id)), -1);
 }
 
+TEST_F(KeoEntries, AListedCardNamesItsContractorSoItsReadinessToPrintShows)
+{
+    // A card of the list is not read whole: whether it may be printed still
+    // depends on its contractor, which outside transport needs too.
+    const int contrahent = ContrahentRow();
+    const auto card = [&](int transport, bool named, int day) {
+        return Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"department_id\", \"period_id\", \"kpo_type\", "
+                                     "\"kpo_origin\", \"transport_type\", \"contrahent_id\", \"date\", \"deleted\") "
+                                     "VALUES ({id}, %1, %2, 0, 0, %3, %4, '2024-04-0%5', 0)")
+                          .arg(DepartmentId)
+                          .arg(PeriodId())
+                          .arg(transport)
+                          .arg(named ? QString::number(contrahent) : QStringLiteral("NULL"))
+                          .arg(day));
+    };
+    const int own = card(0, true, 1), contractors = card(1, true, 2), nobody = card(0, false, 3);
+    TKpoList list;
+    Dao().GetKpoList(*Context().CurrentDepartment, *Context().CurrentPeriod, list);
+    ASSERT_EQ(IdsOf(list), (std::vector<int>{own, contractors, nobody}));
+    EXPECT_TRUE(list[0]->ReadyForPrint());
+    EXPECT_TRUE(list[1]->ReadyForPrint());
+    EXPECT_FALSE(list[2]->ReadyForPrint());
+    ASSERT_TRUE(list[0]->contrahent);
+    EXPECT_EQ(list[0]->contrahent->Id, contrahent);
+    EXPECT_EQ(list[0]->contrahent, list[1]->contrahent) << "one bean for the contractor of a read";
+
+    // The contractor taken off: the list read again says so.
+    db.Execute(QStringLiteral("UPDATE \"kpo\" SET \"contrahent_id\"=NULL WHERE \"id\"=%1").arg(own));
+    Dao().GetKpoList(*Context().CurrentDepartment, *Context().CurrentPeriod, list);
+    EXPECT_FALSE(list[0]->contrahent);
+    EXPECT_FALSE(list[0]->ReadyForPrint());
+}
+
 TEST_F(KeoEntries, MovingTransferCardEntriesGoesToTheTableOfTheCardsOrigin)
 {
     const int kpo = Insert(QStringLiteral("INSERT INTO \"kpo\" (\"id\", \"deleted\") VALUES ({id}, 0)"));

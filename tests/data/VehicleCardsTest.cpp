@@ -112,6 +112,58 @@ TEST_F(VehicleCards, CardIsStoredListedChangedAndDeleted)
     EXPECT_TRUE(cards.empty());
 }
 
+TEST_F(VehicleCards, TheActivitiesFollowTheSettingWhateverTheYear)
+{
+    // Mode 0 reads the permits, 1 their lines of the card's code, 2 the
+    // managed entries (vehicles are always taken in), 3 the card's own flags;
+    // each gives other flags here, in 2024 too.
+    auto card = NewCard(S("KEP/A"));
+    card->recycle = true;
+    Dao().SaveKep(card);
+    const int permit = Insert(S(R"(INSERT INTO "decision" ("id", "deleted", "produce", "collect", "recycle", )"
+                                R"("dispose", "department_id") VALUES ({id}, 0, -1, 0, 0, -1, %1))")
+                                  .arg(DepartmentId));
+    db.Execute(S(R"(INSERT INTO "decision_to_period" ("decision_id", "period_id") VALUES (%1, %2))")
+                   .arg(permit)
+                   .arg(PeriodId()));
+    Insert(S(R"(INSERT INTO "decision_element" ("id", "decision_id", "deleted", "wastecode_id", "pgo", )"
+             R"("produced_count", "collect", "recycled_count", "disposed_count") VALUES ({id}, %1, 0, %2, -1, 0, 0, )"
+             R"(2, 0))")
+               .arg(permit)
+               .arg(WasteCodeId()));
+    // A deleted production entry counts for nothing; a live one produces.
+    const auto managed = [&](int type, int deleted) {
+        return Insert(S(R"(INSERT INTO "kep_managed" ("id", "kep_id", "type", "date", "deleted") )"
+                        R"(VALUES ({id}, %1, %2, '2024-03-04', %3))")
+                          .arg(card->Id)
+                          .arg(type)
+                          .arg(deleted));
+    };
+    managed(4, -1);
+    struct TCase
+    {
+        int mode;
+        bool produce, collect, recycle, dispose;
+    };
+    for (const TCase &c : {TCase{0, true, false, false, true}, TCase{1, true, false, true, false},
+                           TCase{2, false, true, false, false}, TCase{3, false, true, true, false}}) {
+        SCOPED_TRACE(c.mode);
+        Dao().SetKeoActivityMode(c.mode);
+        Dao().LoadKepCardContent(card, false);
+        EXPECT_EQ(card->activity_mode, c.mode);
+        EXPECT_EQ(card->produce, c.produce);
+        EXPECT_EQ(card->collect, c.collect);
+        EXPECT_EQ(card->recycle, c.recycle);
+        EXPECT_EQ(card->dispose, c.dispose);
+    }
+    EXPECT_TRUE(card->managed.empty()) << "without entries";
+    const int produced = managed(4, 0);
+    Dao().SetKeoActivityMode(2);
+    Dao().LoadKepCardContent(card, true);
+    EXPECT_TRUE(card->produce);
+    EXPECT_EQ(IdsOf(card->managed), std::vector<int>{produced});
+}
+
 TEST_F(VehicleCards, CarryOverOffersTheCardsWhoseWasteCodeTheNewYearLacks)
 {
     TPeriodPtr next;

@@ -263,6 +263,43 @@ TEST_F(WarehouseLines, AStoreThatFailsAtALineLeavesNothingOfTheEntry)
         << "all new again";
 }
 
+TEST_F(WarehouseLines, AFailedStoreKeepsTheEntrysLinesAsTheyWereForTheNextSave)
+{
+    // An equipment receipt of two lines, stored.
+    auto entry = NewEntry(12);
+    entry->kpo = NewKpo(false);
+    for (const double mass : {0.5, 0.25}) {
+        auto line = std::make_shared<TZseieElement>();
+        line->mass = mass;
+        line->warehouse_element = Line(6, mass);
+        entry->zseie_elements.push_back(line);
+    }
+    Dao().StoreKeoElement(entry);
+    entry->Loaded = true;
+    const TZseieElementPtr gone = entry->zseie_elements[0];
+    const TZseieElementPtr changed = entry->zseie_elements[1];
+    const int goneId = gone->Id;
+
+    // The first line deleted, the second changed; the entry's own line, written
+    // after them, cannot be stored (no product).
+    gone->Deleted = true;
+    changed->mass = 0.3;
+    changed->Modified = true;
+    entry->warehouse_element = Line(12);
+    entry->warehouse_element->product = nullptr;
+    EXPECT_TRUE(ErrorOf([&] { Dao().StoreKeoElement(entry); }).startsWith(S("Błąd zapisu danych: ")));
+    EXPECT_EQ(entry->zseie_elements, (TZseieElementList{gone, changed})) << "the deleted line waits for the next save";
+    EXPECT_TRUE(changed->Modified) << "the change is still to be saved";
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "id"=%1)").arg(goneId)), 1);
+
+    entry->warehouse_element->product = product;
+    Dao().StoreKeoElement(entry);
+    EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "zseie_element" WHERE "id"=%1)").arg(goneId)), 0);
+    EXPECT_EQ(Row(gone->warehouse_element->Id, "zseie_element_id"), S("6|-1|%1").arg(goneId));
+    EXPECT_EQ(entry->zseie_elements, TZseieElementList{changed});
+    EXPECT_FALSE(changed->Modified);
+}
+
 TEST_F(WarehouseLines, DeletionsFlagTheLinesOfWhatTheyDelete)
 {
     // An entry with its line and an equipment line; its monthly transfer

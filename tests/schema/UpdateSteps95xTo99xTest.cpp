@@ -19,6 +19,12 @@ protected:
         for (const char *sql : statements)
             Execute(QString::fromUtf8(sql));
     }
+    // A database before the step to B.50: its carriers have no means of transport.
+    void DropCarrierMeans()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
+                               R"(DROP "air", DROP "inland_waters")"));
+    }
 };
 
 } // namespace
@@ -351,9 +357,13 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     Execute(QStringLiteral("DROP INDEX IDX_CARD_TEMPLATE_KEY"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.46')"));
     // A database at B.46 has no vehicle-number table yet (the step to B.48
-    // makes it) nor the index of the postal codes (B.49).
+    // makes it), nor the index of the postal codes (B.49), nor the carriers'
+    // means of transport (B.50), nor the KPO priority column of the BDO KEO
+    // cards (B.51).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
+    DropCarrierMeans();
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -414,6 +424,9 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     Execute(QStringLiteral(R"(DELETE FROM "adm_pna")"));
     Execute(QStringLiteral(R"(INSERT INTO "adm_pna" ("id", "postal_code", "city", "voivodship_id", "poviat_id", )"
                            R"("commune_id") VALUES (700001, '19-411', 'Świętajno', 11, 139, 2884))"));
+    DropCarrierMeans();
+    // Nor has it the KPO priority column of the BDO KEO cards (B.51).
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -446,6 +459,55 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     EXPECT_EQ(
         Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='IDX_ADM_PNA_POSTAL_CODE')")),
         1);
+}
+
+// The step to B.50 gives the carriers of shipments their five means of
+// transport; a carrier stored before has none of them.
+TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropCarrierMeans();
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
+                           R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(
+        Text(QStringLiteral(R"(SELECT COALESCE("road", 0) || COALESCE("rail", 0) || COALESCE("sea", 0) || )"
+                            R"(COALESCE("air", 0) || COALESCE("inland_waters", 0) FROM "waste_moving_to_contrahent" )"
+                            R"(WHERE "id"=700101)")),
+        "00000");
+    Execute(
+        QStringLiteral(R"(UPDATE "waste_moving_to_contrahent" SET "road"=-1, "inland_waters"=-1 WHERE "id"=700101)"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "road" + "inland_waters" FROM "waste_moving_to_contrahent" WHERE )"
+                                    R"("id"=700101)")),
+              -2);
+}
+
+// The step to B.51 gives a BDO KEO card's KPO priority a column of its own;
+// BDO's reclassification, where the priority was kept, gives no card one.
+TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    // The database before the step.
+    Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
+        Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
+                    .arg(QLatin1StringView(row)));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.50')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT LIST("id" || ':' || "kpo_priority" || ':' || "hazard_waste_reclass", ' ') )"
+                                  R"(FROM (SELECT * FROM "bdo_keo" WHERE "id" BETWEEN 7201 AND 7203 ORDER BY "id"))")),
+              QStringLiteral("7201:0:-1 7202:0:0 7203:0:1"));
+    // A new card starts without priority.
+    Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id") VALUES (7204))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "kpo_priority" FROM "bdo_keo" WHERE "id"=7204)")), 0);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -376,17 +376,23 @@ TEST_F(RegisterMirror, AFailedEntryStoreGivesTheEntryAndItsAbroadPartTheirOldIds
     EXPECT_EQ(Count(QStringLiteral("bdo_keo_element_abroad")), 1);
 }
 
-TEST_F(RegisterMirror, AKeokEntryKeepsItsInstallationNameOutOfTheRow)
+TEST_F(RegisterMirror, AKeokEntryKeepsItsInstallationName)
 {
+    // The name the user typed is what a later update sends to BDO.
     auto entry = std::make_shared<TBdoKeokElement>();
     entry->plant = QStringLiteral("Sortownia Północ");
     entry->additional_info = QStringLiteral("Uwagi");
     BdoKeokBFInstance()->StoreBdoKeokElement(entry);
-    EXPECT_EQ(Column(QStringLiteral("bdo_keok_element"), entry->Id, "plant"), QString());
+    EXPECT_EQ(Column(QStringLiteral("bdo_keok_element"), entry->Id, "plant"), QStringLiteral("Sortownia Północ"));
+    entry->plant = QStringLiteral("Kompostownia");
     entry->mass = 3;
     BdoKeokBFInstance()->StoreBdoKeokElement(entry);
-    EXPECT_EQ(Column(QStringLiteral("bdo_keok_element"), entry->Id, "plant"), QString());
+    EXPECT_EQ(Column(QStringLiteral("bdo_keok_element"), entry->Id, "plant"), QStringLiteral("Kompostownia"));
     EXPECT_EQ(Column(QStringLiteral("bdo_keok_element"), entry->Id, "additional_info"), QStringLiteral("Uwagi"));
+    auto loaded = std::make_shared<TBdoKeokElement>();
+    loaded->Id = entry->Id;
+    BdoKeokBFInstance()->LoadBdoKeokElement(*loaded);
+    EXPECT_EQ(loaded->plant.text(), QStringLiteral("Kompostownia"));
 }
 
 TEST_F(RegisterMirror, KezseieGroupIdsOneToSixRoundTripAndTheSeventhIsNeverWritten)

@@ -309,4 +309,81 @@ TEST_F(KeoDeletion, ADeletedCardLeavesNoLiveEntryOrTransferCard)
     EXPECT_TRUE(listedKpos().isEmpty());
 }
 
+TEST_F(KeoDeletion, ATransferCardGoesWithTheEntryOfItsOriginInOneWrite)
+{
+    const int kekos = Insert(S(R"(INSERT INTO "kekos" ("id", "number", "department_id", "period_id", "deleted") )"
+                               R"(VALUES ({id}, 'KOS/{id}', %1, %2, 0))")
+                                 .arg(DepartmentId)
+                                 .arg(PeriodId()));
+    const int kezseie = Insert(S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "deleted") )"
+                                 R"(VALUES ({id}, 'KZ/{id}', %1, %2, 0))")
+                                   .arg(DepartmentId)
+                                   .arg(PeriodId()));
+    const int kep = Insert(S(R"(INSERT INTO "kep" ("id", "number", "department_id", "period_id", "deleted") )"
+                             R"(VALUES ({id}, 'KEP/{id}', %1, %2, 0))")
+                               .arg(DepartmentId)
+                               .arg(PeriodId()));
+    // The row an origin's card is made from: its table and its columns.
+    const auto entryOf = [&](const char *table, const QString &columns, const QString &values, int kpo) {
+        return Insert(S(R"(INSERT INTO "%1" ("id", "kpo_id", "deleted"%2) VALUES ({id}, %3, 0%4))")
+                          .arg(QLatin1StringView(table), columns)
+                          .arg(kpo)
+                          .arg(values));
+    };
+    struct TCase
+    {
+        int origin;
+        const char *table;
+        QString columns, values;
+    };
+    const TCase cases[] = {
+        {0, "keo_element", S(R"(, "keo_id", "type", "connected_type")"), S(", %1, 7, 0").arg(card)},
+        {7, "keo_element", S(R"(, "keo_id", "type", "connected_type")"), S(", %1, 10, 0").arg(card)},
+        {8, "kekos_element", S(R"(, "kekos_id", "type")"), S(", %1, 2").arg(kekos)},
+        {9, "kezseie_collected", S(R"(, "kezseie_id", "type")"), S(", %1, 1").arg(kezseie)},
+        {10, "kezseie_collected", S(R"(, "kezseie_id", "type")"), S(", %1, 3").arg(kezseie)},
+        {11, "kezseie_managed", S(R"(, "kezseie_id", "type")"), S(", %1, 10").arg(kezseie)},
+        {12, "kep_managed", S(R"(, "kep_id", "type")"), S(", %1, 7").arg(kep)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.origin);
+        const int kpo = Kpo(c.origin == 9 ? 1 : 0, c.origin);
+        const int line = Line("kpo_id", kpo, 7);
+        const int entry = entryOf(c.table, c.columns, c.values, kpo);
+        auto bean = std::make_shared<TKpo>();
+        bean->Id = kpo;
+        bean->kpo_origin = c.origin;
+        Facade().DeleteKpoCard(*bean);
+        EXPECT_EQ(Deleted("kpo", kpo), -1);
+        EXPECT_EQ(Deleted(c.table, entry), -1);
+        EXPECT_EQ(Deleted("warehouse_document_element", line), -1);
+    }
+    // An origin above 15 names no entry: the card goes alone.
+    const int other = Kpo(0, 16);
+    const int unrelated =
+        entryOf("keo_element", S(R"(, "keo_id", "type", "connected_type")"), S(", %1, 7, 0").arg(card), other);
+    TKpo bean;
+    bean.Id = other;
+    bean.kpo_origin = 16;
+    Facade().DeleteKpoCard(bean);
+    EXPECT_EQ(Deleted("kpo", other), -1);
+    EXPECT_EQ(Deleted("keo_element", unrelated), 0);
+}
+
+TEST_F(KeoDeletion, ATransferCardThatCannotGoKeepsItsEntry)
+{
+    const int kpo = Kpo(0, 0);
+    const int entry = Entry(card, 7, {{"kpo_id", QString::number(kpo)}});
+    db.Execute(S(R"(CREATE EXCEPTION "test_kpo_kept" 'kept')"));
+    db.Execute(S(R"(CREATE TRIGGER "test_keep_kpo" FOR "kpo" BEFORE UPDATE AS BEGIN IF (NEW."deleted" <> 0) )"
+                 R"(THEN EXCEPTION "test_kpo_kept"; END)"));
+    TKpo bean;
+    bean.Id = kpo;
+    bean.kpo_origin = 0;
+    const QString error = ErrorOf([&] { Facade().DeleteKpoCard(bean); });
+    EXPECT_TRUE(error.startsWith(S("Błąd zapisu danych"))) << error.toStdString();
+    EXPECT_EQ(Deleted("kpo", kpo), 0);
+    EXPECT_EQ(Deleted("keo_element", entry), 0) << "the entry's deletion went back with the card's";
+}
+
 } // namespace

@@ -483,7 +483,9 @@ TEST_F(KeoServices, CardSaveWritesMissingReferencesAsNullAndKeepsDepartmentAndPe
 }
 
 // An entry linked to a BDO entry of a transfer card takes the card's day of
-// transport; one without a transport date keeps its own.
+// transport; one without a transport date keeps its own, and so do the
+// entries of other departments and periods. The count is of the entries
+// whose date changed.
 TEST_F(KeoServices, EntryDatesFollowTheTransportDatesOfTheirTransferCards)
 {
     const int card = CardRow();
@@ -493,16 +495,32 @@ TEST_F(KeoServices, EntryDatesFollowTheTransportDatesOfTheirTransferCards)
     const int notYet = Insert(kpo.arg(CompanyId).arg(QStringLiteral("NULL")));
     const QString bdoEntry =
         QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_kpo_id\") VALUES ({id}, %1)");
-    const int moved =
-        EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(transported)))});
-    const int kept = EntryRow(card, 7, {QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(notYet)))});
+    const auto linked = [&](int onCard, int kpoRow, const QStringList &more = {}) {
+        return EntryRow(onCard, 7,
+                        QStringList{QStringLiteral("bdo_keo_element_id=%1").arg(Insert(bdoEntry.arg(kpoRow)))} + more);
+    };
+    const int moved = linked(card, transported);
+    const int kept = linked(card, notYet);
     const int unlinked = EntryRow(card, 7);
+    const int alreadyThere = linked(card, transported, {QStringLiteral("date='2024-03-05'")});
+    const int deletedEntry = linked(card, transported, {QStringLiteral("deleted=-1")});
+    const int otherDepartment = linked(CardRow(0, 0, DepartmentRow()), transported);
+    const int otherPeriodCard = Insert(
+        QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                       "\"wastecode_id\", \"communal\", \"deleted\") SELECT {id}, 'K/{id}', %1, \"id\", %2, 0, 0 "
+                       "FROM \"period\" WHERE \"id\"<>%3 ROWS 1")
+            .arg(DepartmentId)
+            .arg(WasteCode())
+            .arg(PeriodId()));
+    const int otherPeriod = linked(otherPeriodCard, transported);
 
-    KeoBFInstance()->SetEntryDatesFromTransportDates();
+    EXPECT_EQ(KeoBFInstance()->SetEntryDatesToTransportDates(*Context().CurrentDepartment, *Context().CurrentPeriod),
+              1);
 
     EXPECT_EQ(Column(moved, "date"), QStringLiteral("2024-03-05 00:00:00.0000"));
-    EXPECT_EQ(Column(kept, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
-    EXPECT_EQ(Column(unlinked, "date"), QStringLiteral("2024-05-10 00:00:00.0000"));
+    EXPECT_EQ(Column(alreadyThere, "date"), QStringLiteral("2024-03-05 00:00:00.0000"));
+    for (const int untouched : {kept, unlinked, deletedEntry, otherDepartment, otherPeriod})
+        EXPECT_EQ(Column(untouched, "date"), QStringLiteral("2024-05-10 00:00:00.0000")) << untouched;
 }
 
 // The local entries behind a BDO transfer card: through a BDO KEO or KEOK

@@ -155,6 +155,24 @@ std::function<QString(const QString &)> &BdoListFileChooser()
     return chooser;
 }
 
+TBdoListTable GridListTable(const TBeanGrid &grid, int leftOut)
+{
+    const TBeanGridModel &model = *grid.Model;
+    TBdoListTable table;
+    for (int column = 0; column < model.IdColumn(); ++column) {
+        table.Captions << model.Columns()[std::size_t(column)].Caption;
+        table.Hidden << (column == leftOut || grid.ColumnWidth(column) == 0);
+    }
+    table.Rows.reserve(std::size_t(model.ShownCount()));
+    for (int row = 0; row < model.ShownCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < model.IdColumn(); ++column)
+            texts << model.CellText(row, column);
+        table.Rows.push_back(texts);
+    }
+    return table;
+}
+
 QString DeleteCardsQuestion(int count)
 {
     if (count == 1)
@@ -464,20 +482,7 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::ExcellExportBtnClic
     if (file.isEmpty())
         return;
     // What the grid shows, without the selection column.
-    const TBeanGridModel &model = *this->BeanGrid->Model;
-    TBdoListTable table;
-    for (int column = 0; column < model.IdColumn(); ++column) {
-        table.Captions << model.Columns()[std::size_t(column)].Caption;
-        table.Hidden << (column == this->SelectionColumn || this->BeanGrid->ColumnWidth(column) == 0);
-    }
-    table.Rows.reserve(std::size_t(model.ShownCount()));
-    for (int row = 0; row < model.ShownCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < model.IdColumn(); ++column)
-            texts << model.CellText(row, column);
-        table.Rows.push_back(texts);
-    }
-    ExportBdoListTable(table, KindName(), {1, 3, 10, 11}, file,
+    ExportBdoListTable(GridListTable(*this->BeanGrid, this->SelectionColumn), KindName(), {1, 3, 10, 11}, file,
                        QStringLiteral("lista_") + KindName().toLower() + QStringLiteral("_bdo.xls"));
 }
 
@@ -504,8 +509,7 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::DownloadDocuments(b
         MainServices().ShowInfo(NoCardToDownloadMessage(confirmation));
         return;
     }
-    const QString folder = BdoDocumentFolderChooser()(QStringLiteral("Wybierz katalog na pliki PDF")).trimmed();
-    Settings().ConfirmationPath = folder;
+    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog na pliki PDF"));
     if (folder.isEmpty())
         return;
     TBaseProgressFrame *progress = OpenProgress(

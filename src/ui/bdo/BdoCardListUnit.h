@@ -18,6 +18,7 @@ class QMenu;
 class TBaseProgressFrame;
 class TBdoResponse;
 class TBdoRestDocumentService;
+struct TBdoListTable;
 
 // How a column of the card lists is filtered; the filter-type menu switches
 // dates, masses, codes, firms and places between a pop-up editor and text.
@@ -159,6 +160,9 @@ bool BdoDownloadAllowed();
 // The file of a list export or a monthly export, asked with the default
 // name; empty when the user cancels. Tests put their own in place of the dialog.
 std::function<QString(const QString &defaultName)> &BdoListFileChooser();
+// What a list's grid shows, for its export: its captions, its rows as shown,
+// and which columns are left out (those of width 0 and `leftOut`).
+TBdoListTable GridListTable(const TBeanGrid &grid, int leftOut = -1);
 // "Dodaj" of the planned lists: refused before 2022 with the reason shown.
 bool CanPlanCardsInPeriod();
 // The question before a planned card deletion.

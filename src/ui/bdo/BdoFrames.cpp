@@ -1,7 +1,10 @@
 #include "BdoFrames.h"
 
 #include "BaseFrameUnit.h"
+#include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoListUnit.h"
+#include "BdoKeoUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -14,6 +17,11 @@
 #include "BdoKpokTransportUnit.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
+#include "BdoWasteReportListUnit.h"
+#include "BdoWasteReportSectionIUnit.h"
+#include "BdoWasteReportSectionXIIUnit.h"
+#include "BdoWasteReportSectionXIUnit.h"
+#include "BdoWasteReportUnit.h"
 #include "FrameNumbers.h"
 #include "SynchronizeCardsWithBdoUnit.h"
 
@@ -56,6 +64,20 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        // The annual waste report: the list, the editor, its sections and the PKD search.
+        {fnBdoWasteReportListFrame, [] { return new TBdoWasteReportListFrame; }},
+        {fnBdoWasteReportFrame, [] { return new TBdoWasteReportFrame; }},
+        {fnBdoWasteReportSectionIListFrame, [] { return new TBdoWasteReportSectionIListFrame; }},
+        {fnBdoWasteReportSectionIFrame, [] { return new TBdoWasteReportSectionIFrame; }},
+        {fnBdoPkdSearchFrame, [] { return new TBdoPkdSearchFrame; }},
+        {fnBdoWasteReportSectionXIListFrame, [] { return new TBdoWasteReportSectionXIListFrame; }},
+        {fnBdoWasteReportSectionXIProducedListFrame, [] { return new TBdoWasteReportSectionXIProducedListFrame; }},
+        {fnBdoWasteReportSectionXIIListFrame, [] { return new TBdoWasteReportSectionXIIListFrame; }},
+        {fnBdoWasteReportSectionXIICollectedListFrame, [] { return new TBdoWasteReportSectionXIICollectedListFrame; }},
+        // KEO cards held in BDO: the list, the card, the one-value prompt of its actions.
+        {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
+        {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
+        {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
     };
 }
 

@@ -162,6 +162,13 @@ std::function<QString(const QString &)> &BdoDocumentFolderChooser()
     return chooser;
 }
 
+QString ChooseBdoDocumentFolder(const QString &title)
+{
+    const QString folder = BdoDocumentFolderChooser()(title).trimmed();
+    Settings().ConfirmationPath = folder;
+    return folder;
+}
+
 std::function<bool(const QString &)> &BdoDocumentOpener()
 {
     static std::function<bool(const QString &)> opener = [](const QString &file) { return ShellOpen(file); };
@@ -1170,9 +1177,7 @@ void TBdoPlannedCardFrame::GetKpoBtnClick()
 
 void TBdoPlannedCardFrame::DownloadDocument(bool confirmation)
 {
-    const QString folder =
-        BdoDocumentFolderChooser()(QStringLiteral("Wybierz katalog na potwierdzenia transportu")).trimmed();
-    Settings().ConfirmationPath = folder;
+    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog na potwierdzenia transportu"));
     // Cancelled: nothing is downloaded, and never into a folder not chosen.
     if (folder.isEmpty())
         return;

@@ -36,6 +36,8 @@ using TBdoLookupEdit = TLookupEdit;
 // The folder the documents of BDO go into, asked with the dialog's title;
 // empty when the user cancels. Tests put their own in place of the dialog.
 std::function<QString(const QString &title)> &BdoDocumentFolderChooser();
+// Asks for that folder and keeps it in the settings (empty when cancelled).
+QString ChooseBdoDocumentFolder(const QString &title);
 // Opens a downloaded document with the system's program for it.
 std::function<bool(const QString &file)> &BdoDocumentOpener();
 // The screen's height, which the planned KPO editor lays itself out by.

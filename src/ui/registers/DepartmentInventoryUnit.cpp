@@ -6,6 +6,7 @@
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
+#include "ProductChooserUnit.h"
 #include "ProgramUtils.h"
 #include "WarehouseBFUnit.h"
 #include "ZseieChoiseUnit.h"
@@ -276,7 +277,9 @@ void TProductInventoryFrame::ShowBean(const TBeanPtr &bean)
 void TProductInventoryFrame::ChooseProductBtnClick()
 {
     SearchEdit->clear();
-    MainServices().OpenChildFrame(fnProductListFrame);
+    const TProductInventoryPtr line = Bean();
+    OpenProductChooser(line ? line->wastecode : nullptr,
+                       [this](const TProductPtr &product) { ProductChosen(product); });
 }
 
 void TProductInventoryFrame::ProductChosen(const TProductPtr &product)

@@ -79,46 +79,6 @@ QString MassText(double value)
     return FormatGridNumber(value, 4);
 }
 
-QTableWidget *NewGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths)
-{
-    auto *grid = new QTableWidget(0, int(captions.size()) + 1, parent);
-    grid->setHorizontalHeaderLabels(captions);
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[std::size_t(column)]);
-    // The id of the row's bean.
-    grid->setColumnHidden(int(captions.size()), true);
-    grid->verticalHeader()->hide();
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(false);
-    SetTag(grid, 1);
-    return grid;
-}
-
-void SetCell(QTableWidget *grid, int row, int column, const QString &text, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(alignment | Qt::AlignVCenter));
-    grid->setItem(row, column, item);
-}
-
-int RowId(const QTableWidget *grid, int row)
-{
-    const QTableWidgetItem *item = grid->item(row, grid->columnCount() - 1);
-    return item ? item->text().toInt() : -1;
-}
-
-void SelectRowOfId(QTableWidget *grid, int id)
-{
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (RowId(grid, row) == id) {
-            grid->selectRow(row);
-            return;
-        }
-    grid->clearSelection();
-}
-
 TWarehouseDocumentElementPtr CopyOfLine(const TWarehouseDocumentElementPtr &line)
 {
     return line ? std::make_shared<TWarehouseDocumentElement>(*line) : nullptr;
@@ -459,8 +419,8 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
     FieldsLayout->addRow(FMoreTransport);
     panel(TransportGridPanel);
     TransportGrid =
-        NewGrid(TransportGridPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")},
-                {25, 101, 83});
+        NewEntryGrid(TransportGridPanel,
+                     {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Nr rej.")}, {25, 101, 83});
     TransportGrid->setMinimumHeight(110);
     form->addRow(TransportGrid);
     QWidget *buttons = NewRow(TransportGridPanel, row);
@@ -509,23 +469,13 @@ void TKeoElementWithKpoFrame::BuildTransportGroup(const QStringList &kinds)
 void TKeoElementWithKpoFrame::BuildTransfersPage(const QString &caption)
 {
     TransfersPage = AddPage(caption);
-    KpoElementGrid = NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")},
-                             {28, 90, 96});
+    KpoElementGrid = NewEntryGrid(
+        FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Data"), QStringLiteral("Masa [Mg]")}, {28, 90, 96});
     KpoElementGrid->setMinimumHeight(260);
     FieldsLayout->addRow(KpoElementGrid);
     FBilans = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Suma:"), FBilans, false);
-    QHBoxLayout *row = nullptr;
-    QWidget *buttons = NewRow(FieldsPanel, row);
-    AddKpoMassBtn = new QPushButton(QStringLiteral("Dodaj"), buttons);
-    EditKpoMassBtn = new QPushButton(QStringLiteral("Edytuj"), buttons);
-    DeleteKpoMassBtn = new QPushButton(QStringLiteral("Usuń"), buttons);
-    for (QPushButton *button : {AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn}) {
-        SetTag(button, 1);
-        row->addWidget(button);
-    }
-    row->addStretch(1);
-    FieldsLayout->addRow(buttons);
+    FieldsLayout->addRow(NewAddEditDeleteRow(FieldsPanel, AddKpoMassBtn, EditKpoMassBtn, DeleteKpoMassBtn));
     connect(AddKpoMassBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { AddKpoMassBtnClick(); }); });
     connect(EditKpoMassBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { EditKpoMassBtnClick(); }); });
@@ -841,9 +791,9 @@ void TKeoElementWithKpoFrame::FillCarrierGrid()
     TransportGrid->setRowCount(int(Carriers.size()));
     for (int row = 0; row < int(Carriers.size()); ++row) {
         const TContrahentPtr &carrier = Carriers[std::size_t(row)];
-        SetCell(TransportGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetCell(TransportGrid, row, 1, carrier ? carrier->GetDisplayName() : QString());
-        SetCell(TransportGrid, row, 3, QString::number(IdOf(carrier.get())));
+        SetEntryGridCell(TransportGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
+        SetEntryGridCell(TransportGrid, row, 1, carrier ? carrier->GetDisplayName() : QString());
+        SetEntryGridCell(TransportGrid, row, 3, QString::number(IdOf(carrier.get())));
         // Only the vehicle is edited in the grid, chosen among the carrier's.
         auto *vehicle = new QComboBox(TransportGrid);
         vehicle->setEditable(true);
@@ -855,7 +805,7 @@ void TKeoElementWithKpoFrame::FillCarrierGrid()
                 [this, row](const QString &text) { CarrierVehicleEdited(row, text); });
         TransportGrid->setCellWidget(row, 2, vehicle);
     }
-    SelectRowOfId(TransportGrid, TransportSelectedId);
+    SelectEntryGridRow(TransportGrid, TransportSelectedId);
 }
 
 void TKeoElementWithKpoFrame::CarrierVehicleEdited(int row, const QString &text)
@@ -868,7 +818,7 @@ void TKeoElementWithKpoFrame::CarrierVehicleEdited(int row, const QString &text)
 
 void TKeoElementWithKpoFrame::TransportGridClicked(int row)
 {
-    TransportSelectedId = RowId(TransportGrid, row);
+    TransportSelectedId = EntryGridRowId(TransportGrid, row);
 }
 
 QStringList TKeoElementWithKpoFrame::CarrierRows() const
@@ -998,10 +948,7 @@ void TKeoElementWithKpoFrame::FMonthChange()
 {
     if (Filling || !IsMonthly())
         return;
-    // The month's first day is the card's date, its last the date of issue.
-    const QDate first = MonthStart();
-    FDate->setDate(first);
-    FSignatureDate->setDate(first.addMonths(1).addDays(-1));
+    ShowMonthDates(FDate, FSignatureDate, MonthStart());
     Changed();
 }
 
@@ -1009,15 +956,7 @@ void TKeoElementWithKpoFrame::FDateChange()
 {
     if (Filling)
         return;
-    const QDate date = DateEditValue(FDate);
-    if (date.isValid()) {
-        const QSignalBlocker blocker(FMonth);
-        FMonth->setCurrentIndex(date.month() - 1);
-    }
-    // The date of issue follows the date while they were equal.
-    if (DateEditValue(FSignatureDate) == LastDate)
-        FSignatureDate->setDate(date);
-    LastDate = date;
+    FollowChangedDate(FDate, FMonth, FSignatureDate, LastDate);
     Changed();
 }
 
@@ -1030,23 +969,7 @@ void TKeoElementWithKpoFrame::FillPartialTransfers()
 {
     if (!PageShown(TransfersPage))
         return;
-    const QSignalBlocker blocker(KpoElementGrid);
-    double mass = 0, dryMass = 0;
-    std::vector<TKpoElementPtr> live;
-    for (const TKpoElementPtr &element : Kpo().elements)
-        if (!element->Deleted)
-            live.push_back(element);
-    KpoElementGrid->setRowCount(int(live.size()));
-    for (int row = 0; row < int(live.size()); ++row) {
-        const TKpoElement &element = *live[std::size_t(row)];
-        SetCell(KpoElementGrid, row, 0, QString::number(row + 1), Qt::AlignCenter);
-        SetCell(KpoElementGrid, row, 1, DateCellText(element.date));
-        SetCell(KpoElementGrid, row, 2, MassText(element.mass), Qt::AlignRight);
-        SetCell(KpoElementGrid, row, 3, QString::number(element.Id));
-        mass += element.mass;
-        dryMass += element.dry_mass;
-    }
-    SelectRowOfId(KpoElementGrid, KpoElementSelectedId);
+    const auto [mass, dryMass] = FillPartialTransferRows(KpoElementGrid, Kpo().elements, KpoElementSelectedId);
     FMassL->setText(MassText(mass));
     FBilans->setText(MassText(mass) + QStringLiteral(" Mg"));
     FDryMassL->setText(MassText(dryMass));
@@ -1059,10 +982,7 @@ void TKeoElementWithKpoFrame::FillPartialTransfers()
 
 QStringList TKeoElementWithKpoFrame::PartialTransferRows() const
 {
-    QStringList rows;
-    for (int row = 0; row < KpoElementGrid->rowCount(); ++row)
-        rows << KpoElementGrid->item(row, 1)->text() + QLatin1Char('|') + KpoElementGrid->item(row, 2)->text();
-    return rows;
+    return PartialTransferGridRows(KpoElementGrid);
 }
 
 void TKeoElementWithKpoFrame::SelectPartialTransfer(int id)
@@ -1073,7 +993,7 @@ void TKeoElementWithKpoFrame::SelectPartialTransfer(int id)
 
 void TKeoElementWithKpoFrame::KpoElementGridClicked(int row)
 {
-    KpoElementSelectedId = RowId(KpoElementGrid, row);
+    KpoElementSelectedId = EntryGridRowId(KpoElementGrid, row);
 }
 
 void TKeoElementWithKpoFrame::AddKpoMassBtnClick()
@@ -1089,9 +1009,8 @@ void TKeoElementWithKpoFrame::AddKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::EditKpoMassBtnClick()
 {
-    const TKpoElementPtr element =
-        KpoElementSelectedId == -1 ? nullptr : BeanWithId(Kpo().elements, KpoElementSelectedId);
-    if (!element || element->Deleted) {
+    const TKpoElementPtr element = LivePartialTransfer(Kpo().elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(Received ? QStringLiteral("Należy zaznaczyć przyjęcie na liście")
                                          : QStringLiteral("Należy zaznaczyć przekazanie na liście"));
         return;
@@ -1101,10 +1020,8 @@ void TKeoElementWithKpoFrame::EditKpoMassBtnClick()
 
 void TKeoElementWithKpoFrame::DeleteKpoMassBtnClick()
 {
-    const auto it = std::find_if(Kpo().elements.begin(), Kpo().elements.end(), [this](const TKpoElementPtr &e) {
-        return e->Id == KpoElementSelectedId && !e->Deleted;
-    });
-    if (KpoElementSelectedId == -1 || it == Kpo().elements.end()) {
+    const TKpoElementPtr element = LivePartialTransfer(Kpo().elements, KpoElementSelectedId);
+    if (!element) {
         MainServices().ShowInfo(Received ? QStringLiteral("Należy zaznaczyć przyjęcie na liście")
                                          : QStringLiteral("Należy zaznaczyć przekazanie na liście"));
         return;
@@ -1112,11 +1029,7 @@ void TKeoElementWithKpoFrame::DeleteKpoMassBtnClick()
     if (MainServices().AskYesNo(Received ? QStringLiteral("Czy na pewno usunąć przyjęcie?")
                                          : QStringLiteral("Czy na pewno usunąć przekazanie?")) != mrYes)
         return;
-    // A transfer added since the last save goes; a stored one waits for the save flagged deleted.
-    if ((*it)->Id <= 0)
-        Kpo().elements.erase(it);
-    else
-        (*it)->Deleted = true;
+    RemovePartialTransfer(Kpo().elements, element);
     KpoElementSelectedId = -1;
     FillPartialTransfers();
     Changed();
@@ -1144,20 +1057,10 @@ void TKeoElementWithKpoFrame::OpenPartialTransferEditor(const TKpoElementPtr &el
     if (!editor)
         return;
     editor->SetCard(Bean()->kpo, WasteCode() ? CachedWasteCode(WasteCode()->Id) : nullptr, vehicles);
-    editor->StepOwnerRecord = [this, editor](int key) -> TBeanPtr {
-        std::vector<TKpoElementPtr> live;
-        for (const TKpoElementPtr &e : Kpo().elements)
-            if (!e->Deleted)
-                live.push_back(e);
-        const auto it = std::find_if(live.begin(), live.end(),
-                                     [this](const TKpoElementPtr &e) { return e->Id == KpoElementSelectedId; });
-        if (it == live.end())
+    editor->StepOwnerRecord = [this](int key) -> TBeanPtr {
+        const TKpoElementPtr next = NeighbourPartialTransfer(Kpo().elements, KpoElementSelectedId, key == vkUp);
+        if (!next)
             return nullptr;
-        std::ptrdiff_t at = it - live.begin();
-        at += key == vkUp ? -1 : 1;
-        if (at < 0 || at >= std::ptrdiff_t(live.size()))
-            return nullptr;
-        const TKpoElementPtr next = live[std::size_t(at)];
         SelectPartialTransfer(next->Id);
         PrepareTransfer(*next);
         return next;
@@ -1172,10 +1075,7 @@ void TKeoElementWithKpoFrame::PartialTransferSaved(const TKpoElementPtr &element
 {
     if (!element)
         return;
-    if (element->Id == 0) {
-        element->Id = NextTempBeanId(Kpo().elements);
-        Kpo().elements.push_back(element);
-    }
+    TakeConfirmedTransfer(Kpo().elements, element);
     KpoElementSelectedId = element->Id;
     FillPartialTransfers();
     Changed();

@@ -14,6 +14,7 @@
 #include "DataUnit.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
+#include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -325,21 +326,10 @@ void TKeoFrame::OpenEntryEditor(int frame, const TKeoElementPtr &entry)
     NavigatingEntries = false;
     if (frame < 0)
         return;
-    if (m_contrahentsStale) {
-        ReloadCachedList(clkContrahents);
-        m_contrahentsStale = false;
-    }
-    if (replace)
-        MainServices().ReplaceChildFrame(frame);
-    else
-        MainServices().OpenChildFrame(frame);
+    TBeanEditFrame *editor = OpenKeoEntryEditor(frame, replace, m_contrahentsStale);
     OpenedEditor = frame;
-    // An editor not built yet shows the "not available" panel.
-    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
     if (!editor)
         return;
-    editor->ListFrame = nullptr;
-    editor->StepOwnerRecord = nullptr;
     if (EntryEditorReportsSave(entry->type))
         editor->OnSaved = [this] { EntryEditorSaved(); };
     else
@@ -396,22 +386,7 @@ void TKeoFrame::SelectEntry(const TKeoElementPtr &entry)
 
 void TKeoFrame::RepositionEntry(int index, bool added)
 {
-    TKeoElementList &entries = Card->entries;
-    if (index < 0 || index >= int(entries.size()))
-        return;
-    // A new entry goes after every entry of its date; a changed one moves either way.
-    const QDateTime date = entries[std::size_t(index)]->date;
-    int at = index;
-    while (at > 0 && entries[std::size_t(at - 1)]->date > date)
-        --at;
-    if (!added && at == index)
-        while (at + 1 < int(entries.size()) && entries[std::size_t(at + 1)]->date < date)
-            ++at;
-    if (at == index)
-        return;
-    const TKeoElementPtr moved = entries[std::size_t(index)];
-    entries.erase(entries.begin() + index);
-    entries.insert(entries.begin() + at, moved);
+    MoveEntryToItsDate(Card->entries, index, added, [](const TKeoElement &entry) { return entry.date; });
 }
 
 void TKeoFrame::EntryAdded(const TKeoElementPtr &entry)
@@ -546,4 +521,22 @@ bool TKeoFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TBeanEditFrame::eventFilter(watched, event);
+}
+
+TBeanEditFrame *OpenKeoEntryEditor(int frame, bool replace, bool &contrahentsStale)
+{
+    if (contrahentsStale) {
+        ReloadCachedList(clkContrahents);
+        contrahentsStale = false;
+    }
+    if (replace)
+        MainServices().ReplaceChildFrame(frame);
+    else
+        MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (editor) {
+        editor->ListFrame = nullptr;
+        editor->StepOwnerRecord = nullptr;
+    }
+    return editor;
 }

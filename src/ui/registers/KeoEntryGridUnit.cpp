@@ -14,6 +14,7 @@
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "GridUtils.h"
+#include "KeoGridExport.h"
 #include "NumberFromToEditLinkUnit.h"
 #include "WarehouseBFUnit.h"
 
@@ -59,23 +60,37 @@ const QList<QList<int>> kTypeFilterKinds = {{1}, {2, 9}, {4}, {3}, {7}, {8}, {6}
 
 TColumnConfig MassColumn(const QString &caption, int width, std::function<double(const TKeoElement &)> mass)
 {
-    TColumnConfig column = NumberColumn<TKeoElement>(caption, width, 4, std::move(mass));
+    return KeoMassColumn(NumberColumn<TKeoElement>(caption, width, 4, std::move(mass)));
+}
+
+TColumnConfig CheckListColumn(const QString &caption, int width, int order,
+                              std::function<QString(const TKeoElement &)> text)
+{
+    return KeoCheckListColumn(TextColumn<TKeoElement>(caption, width, std::move(text)), order);
+}
+
+} // namespace
+
+TColumnConfig KeoMassColumn(TColumnConfig column)
+{
     column.Summed = true;
     column.SumPositiveOnly = true;
     column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); });
     return column;
 }
 
-TColumnConfig CheckListColumn(const QString &caption, int width, int order,
-                              std::function<QString(const TKeoElement &)> text)
+TColumnConfig KeoCheckListColumn(TColumnConfig column, int order)
 {
-    TColumnConfig column = TextColumn<TKeoElement>(caption, width, std::move(text));
     column.CheckListOrder = order;
     column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); });
     return column;
 }
 
-} // namespace
+TColumnConfig KeoDateRangeColumn(TColumnConfig column)
+{
+    column.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); });
+    return column;
+}
 
 void TKeoFrame::BuildFilterPanel()
 {
@@ -203,10 +218,9 @@ void TKeoFrame::BuildGrid()
             return e.month.text();
         return FormatGridDate(e.date, false);
     };
-    date.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); });
     TColumnConfigArray columns{
         number,
-        date,
+        KeoDateRangeColumn(date),
         MassColumn(QStringLiteral("eksploatacja instalacji"), 89,
                    [card](const TKeoElement &e) {
                        return e.type == 1 && CardYear(card()) >= 2015 && ProducedInPlant(e) ? e.produced_mass : kNoMass;

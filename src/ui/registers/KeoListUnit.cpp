@@ -126,29 +126,36 @@ void TKeoListFrame::AddBeanBtnClick()
     OnWasteCodeChosen() = [this] { RunButtonHandler([this] { AddCardForChosenCode(); }); };
 }
 
-void TKeoListFrame::AddCardForChosenCode()
+TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries)
 {
     const TWasteCodePtr code = ChosenWasteCode();
     // A chapter or group is no code: the chooser stays.
-    if (!code || code->level < 2 || !NewCard)
-        return;
+    if (!code || code->level < 2 || !pending)
+        return nullptr;
     if (!code->Loaded)
         ContextServices().LoadWasteCodeDecrees(*code);
     QString refusal;
     if (EvidencePermissionBF().DenyKeoWithoutDecision(*code, refusal)) {
         MainServices().ShowInfo(refusal);
-        return;
+        return nullptr;
     }
     const TWorkingContext &context = WorkingContext();
-    const TKeoPtr card = NewCard;
-    NewCard.reset();
+    const TKeoPtr card = pending;
+    pending.reset();
     card->wastecode = code;
     card->number = QString();
     card->department = context.CurrentDepartment;
     card->period = context.CurrentPeriod;
-    DataDao()->LoadKeoCardContent(card, true);
-    EditedKeoCard() = card;
-    MainServices().OpenMainPanel(fnKeoFrame);
+    DataDao()->LoadKeoCardContent(card, withEntries);
+    return card;
+}
+
+void TKeoListFrame::AddCardForChosenCode()
+{
+    if (const TKeoPtr card = NewCardOfChosenCode(NewCard, true)) {
+        EditedKeoCard() = card;
+        MainServices().OpenMainPanel(fnKeoFrame);
+    }
 }
 
 void TKeoListFrame::EditBeanBtnClick()

@@ -43,5 +43,12 @@ public:
     void CopyFromPeriod();
 };
 
+// The code chosen in the waste-code chooser made into a new card of the
+// current department and period, its content loaded (with its entries when
+// asked); `pending` is the card the list made before the choice. Nil for a
+// chapter or group (the chooser stays) and after the permits' refusal, which
+// the user is shown.
+TKeoPtr NewCardOfChosenCode(TKeoPtr &pending, bool withEntries);
+
 // "Utworzono " + count + " kartę ewidencji" / " karty ewidencji" / " kart ewidencji".
 QString CopiedCardsMessage(int count);

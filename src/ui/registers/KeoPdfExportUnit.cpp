@@ -42,29 +42,49 @@ std::function<std::optional<QString>(const QString &start)> &KeoPdfFolderChooser
     return chooser;
 }
 
-TKeoPdfExportFrame::TKeoPdfExportFrame(QWidget *parent) : TBeanListFrameOf<TKeo>(parent)
+TCardSelectionButtons::TCardSelectionButtons(TBeanListFrame &list)
 {
-    SetSelectionColumn(true);
-    auto button = [this](const QString &caption, int width) {
-        auto *b = new QPushButton(caption, MainPanel);
+    auto button = [&list](const QString &caption) {
+        auto *b = new QPushButton(caption, list.MainPanel);
         SetTag(b, 1);
-        b->resize(width, 30);
+        b->resize(150, 30);
         return b;
     };
-    PrintAllBtn = button(QStringLiteral("Drukuj..."), 150);
-    SaveAllBtn = button(QStringLiteral("Zapisz jako pliki PDF"), 150);
-    CloseBtn = button(QStringLiteral("Zamknij"), 150);
-    IconCloseBtn = new QPushButton(MainPanel);
+    PrintAllBtn = button(QStringLiteral("Drukuj..."));
+    SaveAllBtn = button(QStringLiteral("Zapisz jako pliki PDF"));
+    CloseBtn = button(QStringLiteral("Zamknij"));
+    IconCloseBtn = new QPushButton(list.MainPanel);
     SetTag(IconCloseBtn, 2);
-    IconCloseBtn->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    IconCloseBtn->setIcon(list.style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     IconCloseBtn->setFlat(true);
     IconCloseBtn->resize(32, 32);
+    for (QPushButton *close : {CloseBtn, IconCloseBtn})
+        QObject::connect(close, &QPushButton::clicked, &list, [] { MainServices().CloseChildFrame(); });
+    for (QPushButton *inherited : {list.AddBeanBtn, list.EditBeanBtn, list.DeleteBeanBtn})
+        inherited->hide();
+}
+
+void TCardSelectionButtons::Place(TBeanListFrame &list) const
+{
+    PrintAllBtn->move(list.ButtonsLeft(), 60);
+    SaveAllBtn->move(list.ButtonsLeft(), 100);
+    CloseBtn->move(list.ButtonsLeft(), list.BeanGrid->y() + list.BeanGrid->height() - CloseBtn->height());
+    IconCloseBtn->move(list.width() - IconCloseBtn->width() - 5, 5);
+}
+
+void TCardSelectionButtons::Widen(TBeanListFrame &list) const
+{
+    // Room for the wide buttons right of the grid.
+    list.resize(std::max(list.width(), list.ButtonsLeft() + SaveAllBtn->width() + 30), list.height());
+    Place(list);
+}
+
+TKeoPdfExportFrame::TKeoPdfExportFrame(QWidget *parent)
+    : TBeanListFrameOf<TKeo>(parent), TCardSelectionButtons(static_cast<TBeanListFrame &>(*this))
+{
+    SetSelectionColumn(true);
     connect(PrintAllBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintAllBtnClick(); }); });
     connect(SaveAllBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveAllBtnClick(); }); });
-    connect(CloseBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    connect(IconCloseBtn, &QPushButton::clicked, this, [] { MainServices().CloseChildFrame(); });
-    for (QPushButton *inherited : {AddBeanBtn, EditBeanBtn, DeleteBeanBtn})
-        inherited->hide();
 }
 
 void TKeoPdfExportFrame::InitFrame()
@@ -114,18 +134,13 @@ QStringList TKeoPdfExportFrame::GetBalloonTexts(const TBean &bean)
 void TKeoPdfExportFrame::PlaceButtons()
 {
     TBeanListFrameOf<TKeo>::PlaceButtons();
-    PrintAllBtn->move(ButtonsLeft(), 60);
-    SaveAllBtn->move(ButtonsLeft(), 100);
-    CloseBtn->move(ButtonsLeft(), BeanGrid->y() + BeanGrid->height() - CloseBtn->height());
-    IconCloseBtn->move(width() - IconCloseBtn->width() - 5, 5);
+    Place(*this);
 }
 
 void TKeoPdfExportFrame::AdjustWidth()
 {
     TBeanListFrameOf<TKeo>::AdjustWidth();
-    // Room for the wide buttons right of the grid.
-    resize(std::max(width(), ButtonsLeft() + SaveAllBtn->width() + 30), height());
-    PlaceButtons();
+    Widen(*this);
 }
 
 bool TKeoPdfExportFrame::AnyTicked() const

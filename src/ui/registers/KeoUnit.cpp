@@ -13,6 +13,7 @@
 #include "ExcelExportUnit.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
+#include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "PrintKeoUnit.h"
 #include "ThemeUtils.h"
@@ -36,32 +37,6 @@ constexpr int kCardPanelHeight = 112;
 constexpr int kGridTop = 132;
 // The grid's strips around its rows: two header rows, the filter row, the sum row.
 constexpr int kGridStrips = 2 * 26 + 27 + 27;
-
-// The grid as the export reads it: two header rows, the rows shown and the sum row.
-class TKeoGridExport : public TExportGrid
-{
-public:
-    explicit TKeoGridExport(const TKeoFrame &frame) : m_frame(frame), m_grid(*frame.KeoElementListGrid) {}
-
-    int ColumnCount() const override { return kecCount; }
-    bool IsColumnHidden(int column) const override { return m_grid.ColumnWidth(column) == 0; }
-    int RowCount() const override
-    {
-        const TBeanGridModel &model = *m_grid.Model;
-        return FixedRowCount() + model.ShownCount() + (model.HasSumRow() ? 1 : 0);
-    }
-    int FixedRowCount() const override { return 2; }
-    QString DisplayText(int row, int column) const override
-    {
-        if (row < FixedRowCount())
-            return m_grid.Model->Columns()[std::size_t(column)].Caption;
-        return m_frame.CellText(row - FixedRowCount(), column);
-    }
-
-private:
-    const TKeoFrame &m_frame;
-    const TBeanGrid &m_grid;
-};
 
 // The template of the card's era: from 2015 the one with produced waste in two columns.
 QString ExportTemplateOf(const TPeriod *period)
@@ -375,11 +350,7 @@ void TKeoFrame::PrintKeoButton2Click()
 {
     if (!Card)
         return;
-    TKeoPrintRequest &request = KeoPrintRequest();
-    request = TKeoPrintRequest();
-    request.Mode = kpmOneCard;
-    request.Card = Card;
-    MainServices().OpenChildFrame(fnPrintKeoFrame);
+    OpenOneKeoCardPrint(Card);
 }
 
 void TKeoFrame::ExportButtonClick()
@@ -390,7 +361,7 @@ void TKeoFrame::ExportButtonClick()
     TBeanGrid &grid = *KeoElementListGrid;
     // The comments go into the sheet too.
     grid.SetColumnWidth(kecComment, 150);
-    const TKeoGridExport table(*this);
+    const TKeoGridExport table(grid);
     TExcelExportParameters sheet;
     sheet.Grid = &table;
     sheet.SheetName = QStringLiteral("Keo");

@@ -1,8 +1,11 @@
 #include "KpoEntryParts.h"
 
 #include "BeanEditUnit.h"
+#include "BeanGridModel.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansTransfers.h"
+#include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "ContrahentBFUnit.h"
@@ -11,15 +14,22 @@
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
 #include "ProductChooserUnit.h"
+#include "ProgramUtils.h"
 #include "ThemeUtils.h"
+#include "WarehouseBFUnit.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,35 +37,60 @@ using BeanEditDetail::IdOf;
 
 // ================================================================ product and warehouse
 
+TProductBox NewProductBox(QWidget *parent)
+{
+    TProductBox box;
+    box.Box = new QGroupBox(QStringLiteral("Towar"), parent);
+    auto *product = new QFormLayout(box.Box);
+    auto *name = new QWidget(box.Box);
+    auto *row = new QHBoxLayout(name);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.Name = NewValueLabel(name);
+    box.Clear = new QToolButton(name);
+    box.Clear->setToolTip(QStringLiteral("Wyczyść produkt"));
+    box.Clear->setIcon(box.Clear->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    row->addWidget(box.Name, 1);
+    row->addWidget(box.Clear);
+    product->addRow(QStringLiteral("Nazwa:"), name);
+    auto *search = new QWidget(box.Box);
+    row = new QHBoxLayout(search);
+    row->setContentsMargins(0, 0, 0, 0);
+    box.Search = new TLookupEdit(QStringLiteral("szukaj..."), search);
+    box.Choose = new QPushButton(QStringLiteral("Wybierz..."), search);
+    SetTag(box.Choose, 1);
+    row->addWidget(box.Search, 1);
+    row->addWidget(box.Choose);
+    product->addRow(search);
+    return box;
+}
+
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo)
+{
+    auto *box = new QGroupBox(QStringLiteral("Magazyn"), parent);
+    auto *stock = new QVBoxLayout(box);
+    combo = new QComboBox(box);
+    stock->addWidget(combo);
+    stock->addStretch(1);
+    return box;
+}
+
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse)
+{
+    PopulateWarehouseCombo(combo, true, false);
+    const int position = warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), warehouse->Id)) : -1;
+    combo->setCurrentIndex(std::max(0, ComboIndexOfListPosition(combo, position)));
+}
+
 TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    ProductGB = new QGroupBox(QStringLiteral("Towar"), parent);
-    auto *product = new QFormLayout(ProductGB);
-    auto *name = new QWidget(ProductGB);
-    auto *row = new QHBoxLayout(name);
-    row->setContentsMargins(0, 0, 0, 0);
-    FProductL = NewValueLabel(name);
-    ClearProduct = new QToolButton(name);
-    ClearProduct->setToolTip(QStringLiteral("Wyczyść produkt"));
-    ClearProduct->setIcon(ClearProduct->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    row->addWidget(FProductL, 1);
-    row->addWidget(ClearProduct);
-    product->addRow(QStringLiteral("Nazwa:"), name);
-    auto *search = new QWidget(ProductGB);
-    row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    FSearchProduct = new TLookupEdit(QStringLiteral("szukaj..."), search);
-    ChooseProductBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseProductBtn, 1);
-    row->addWidget(FSearchProduct, 1);
-    row->addWidget(ChooseProductBtn);
-    product->addRow(search);
-    StockGB = new QGroupBox(QStringLiteral("Magazyn"), parent);
-    auto *stock = new QVBoxLayout(StockGB);
-    FWarehouse = new QComboBox(StockGB);
-    stock->addWidget(FWarehouse);
-    stock->addStretch(1);
+    const TProductBox product = NewProductBox(parent);
+    ProductGB = product.Box;
+    FProductL = product.Name;
+    ClearProduct = product.Clear;
+    FSearchProduct = product.Search;
+    ChooseProductBtn = product.Choose;
+    StockGB = NewWarehouseBox(parent, FWarehouse);
 
     QObject::connect(ClearProduct, &QToolButton::clicked, ClearProduct, [this] {
         SetProduct(WasteCode ? WasteCode->product : nullptr);
@@ -66,7 +101,9 @@ TProductWarehouseChoice::TProductWarehouseChoice(QWidget *parent, std::function<
             [this] { OpenProductChooser(WasteCode, [this](const TProductPtr &chosen) { ChooseProduct(chosen); }); });
     });
     FSearchProduct->Chosen = [this](const TBeanPtr &bean) {
-        SetProduct(std::static_pointer_cast<TProduct>(bean));
+        const auto product = std::static_pointer_cast<TProduct>(bean);
+        WarehouseBF().LoadProduct(*product);
+        SetProduct(product);
         m_changed();
     };
     QObject::connect(FWarehouse, &QComboBox::activated, FWarehouse, [this] {
@@ -90,9 +127,7 @@ void TProductWarehouseChoice::Show(const TWarehouseDocumentElementPtr &line)
     const bool live = line && !line->Deleted;
     Warehouse = live ? line->warehouse : nullptr;
     SetProduct(live && line->product ? line->product : (WasteCode ? WasteCode->product : nullptr));
-    PopulateWarehouseCombo(FWarehouse, true, false);
-    const int position = Warehouse ? int(IndexOfBeanId(CachedList<TWarehouse>(clkWarehouses), Warehouse->Id)) : -1;
-    FWarehouse->setCurrentIndex(std::max(0, ComboIndexOfListPosition(FWarehouse, position)));
+    ShowWarehouse(FWarehouse, Warehouse.get());
 }
 
 bool TProductWarehouseChoice::HasRealProduct() const
@@ -113,11 +148,11 @@ void TProductWarehouseChoice::ChooseProduct(const TProductPtr &product)
     if (!product)
         return;
     if (!product->wastecode || !WasteCode || product->wastecode->Id != WasteCode->Id) {
-        MainServices().ShowInfo(
-            QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
+        MainServices().ShowInfo(OtherCodeRefusal);
         return;
     }
     MainServices().CloseChildFrame();
+    WarehouseBF().LoadProduct(*product);
     SetProduct(product);
     m_changed();
 }
@@ -205,4 +240,171 @@ void TContrahentChoice::RefreshDepartments()
 bool TContrahentChoice::Differs(const TContrahentPtr &contrahent, const TContrahentDepPtr &dep) const
 {
     return IdOf(Contrahent.get()) != IdOf(contrahent.get()) || IdOf(Dep.get()) != IdOf(dep.get());
+}
+
+// ================================================================ grids of an entry's rows
+
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()) + 1, parent);
+    grid->setHorizontalHeaderLabels(captions);
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[std::size_t(column)]);
+    // The id of the row's bean.
+    grid->setColumnHidden(int(captions.size()), true);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    SetTag(grid, 1);
+    return grid;
+}
+
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    grid->setItem(row, column, item);
+}
+
+int EntryGridRowId(const QTableWidget *grid, int row)
+{
+    const QTableWidgetItem *item = grid->item(row, grid->columnCount() - 1);
+    return item ? item->text().toInt() : -1;
+}
+
+void SelectEntryGridRow(QTableWidget *grid, int id)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (EntryGridRowId(grid, row) == id) {
+            grid->selectRow(row);
+            return;
+        }
+    grid->clearSelection();
+}
+
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove)
+{
+    auto *buttons = new QWidget(parent);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    add = new QPushButton(QStringLiteral("Dodaj"), buttons);
+    edit = new QPushButton(QStringLiteral("Edytuj"), buttons);
+    remove = new QPushButton(QStringLiteral("Usuń"), buttons);
+    for (QPushButton *button : {add, edit, remove}) {
+        SetTag(button, 1);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return buttons;
+}
+
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QButtonGroup(row);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items[i], row);
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    QObject::connect(group, &QButtonGroup::idClicked, row, [changed] { changed(); });
+    return group;
+}
+
+QWidget *RadioRowWidget(const QButtonGroup *group)
+{
+    return qobject_cast<QWidget *>(group->parent());
+}
+
+// ================================================================ dates and partial transfers of a card
+
+void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &monthStart)
+{
+    date->setDate(monthStart);
+    signatureDate->setDate(monthStart.addMonths(1).addDays(-1));
+}
+
+void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate)
+{
+    const QDate shown = DateEditValue(date);
+    if (shown.isValid()) {
+        const QSignalBlocker blocker(month);
+        month->setCurrentIndex(shown.month() - 1);
+    }
+    // The date of issue follows the date while the two were equal.
+    if (DateEditValue(signatureDate) == lastDate)
+        signatureDate->setDate(shown);
+    lastDate = shown;
+}
+
+std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,
+                                                  int selectedId)
+{
+    const QSignalBlocker blocker(grid);
+    std::vector<TKpoElementPtr> live;
+    double mass = 0, dryMass = 0;
+    for (const TKpoElementPtr &element : elements)
+        if (!element->Deleted) {
+            live.push_back(element);
+            mass += element->mass;
+            dryMass += element->dry_mass;
+        }
+    grid->setRowCount(int(live.size()));
+    for (int row = 0; row < int(live.size()); ++row) {
+        const TKpoElement &element = *live[std::size_t(row)];
+        SetEntryGridCell(grid, row, 0, QString::number(row + 1), Qt::AlignCenter);
+        SetEntryGridCell(grid, row, 1, DateCellText(element.date.date()));
+        SetEntryGridCell(grid, row, 2, FormatGridNumber(element.mass, 4), Qt::AlignRight);
+        SetEntryGridCell(grid, row, 3, QString::number(element.Id));
+    }
+    SelectEntryGridRow(grid, selectedId);
+    return {mass, dryMass};
+}
+
+QStringList PartialTransferGridRows(const QTableWidget *grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        rows << grid->item(row, 1)->text() + QLatin1Char('|') + grid->item(row, 2)->text();
+    return rows;
+}
+
+TKpoElementPtr NeighbourPartialTransfer(const std::vector<TKpoElementPtr> &elements, int id, bool previous)
+{
+    std::vector<TKpoElementPtr> live;
+    for (const TKpoElementPtr &element : elements)
+        if (!element->Deleted)
+            live.push_back(element);
+    const auto it = std::find_if(live.begin(), live.end(), [id](const TKpoElementPtr &e) { return e->Id == id; });
+    if (it == live.end())
+        return nullptr;
+    const std::ptrdiff_t at = (it - live.begin()) + (previous ? -1 : 1);
+    return at < 0 || at >= std::ptrdiff_t(live.size()) ? nullptr : live[std::size_t(at)];
+}
+
+void TakeConfirmedTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element)
+{
+    if (element->Id != 0)
+        return;
+    element->Id = NextTempBeanId(elements);
+    elements.push_back(element);
+}
+
+TKpoElementPtr LivePartialTransfer(const std::vector<TKpoElementPtr> &elements, int id)
+{
+    const TKpoElementPtr element = id == -1 ? nullptr : BeanWithId(elements, id);
+    return element && !element->Deleted ? element : nullptr;
+}
+
+void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element)
+{
+    if (element->Id <= 0)
+        std::erase(elements, element);
+    else
+        element->Deleted = true;
 }

@@ -2,25 +2,48 @@
 
 // Two parts the editors of entries with a transfer card and the partial
 // transfer editor (83) share: the product and warehouse of a warehouse line,
-// and a contractor chosen with its department (the DPU producer).
+// and a contractor chosen with its department (the DPU producer); and the
+// small grids of an entry's rows (carriers, partial transfers, ZSEiE lines).
 
 #include "BeanBase.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
+class QButtonGroup;
 class QComboBox;
+class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class QWidget;
 class TLookupEdit;
 
+// The box "Towar": "Nazwa:" with the product's name and its clear button
+// ("Wyczyść produkt"), a search box and "Wybierz..."; its owner connects them.
+struct TProductBox
+{
+    QGroupBox *Box = nullptr;
+    QLabel *Name = nullptr;
+    QToolButton *Clear = nullptr;
+    TLookupEdit *Search = nullptr;
+    QPushButton *Choose = nullptr;
+};
+TProductBox NewProductBox(QWidget *parent);
+// The box "Magazyn" with its combo.
+QGroupBox *NewWarehouseBox(QWidget *parent, QComboBox *&combo);
+// The combo filled ("Brak", then the department's warehouses) with the warehouse chosen ("Brak": none).
+void ShowWarehouse(QComboBox *combo, const TWarehouse *warehouse);
+
 // "Towar" (name, clear button, search box, "Wybierz...") and "Magazyn".
 // The hidden product of the waste code stands for the code itself: it
 // counts as no product.
+
 class TProductWarehouseChoice
 {
 public:
@@ -38,6 +61,9 @@ public:
     TWasteCodePtr WasteCode;
     TProductPtr Product;
     TWarehousePtr Warehouse;
+    // The refusal of a product of another waste code than the card's.
+    QString OtherCodeRefusal =
+        QStringLiteral("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu");
 
     // The card's code: the search box offers its products.
     void SetWasteCode(const TWasteCodePtr &code);
@@ -45,7 +71,8 @@ public:
     void Show(const TWarehouseDocumentElementPtr &line);
     void SetProduct(const TProductPtr &product);
     // The product chooser's routine: a product of another waste code is
-    // refused and the chooser stays; else it closes and the product is taken.
+    // refused and the chooser stays; else it closes and the product is taken,
+    // read whole (as one picked in the search box is).
     void ChooseProduct(const TProductPtr &product);
     bool HasRealProduct() const;
     // The choice differs from the line (no live line: a product or a warehouse chosen).
@@ -83,3 +110,45 @@ private:
     void RefreshDepartments();
     std::function<void()> m_changed;
 };
+
+// A grid of an entry's rows: the captions and widths of its columns and, after
+// them, a hidden column with the id of each row's bean; rows are chosen whole.
+QTableWidget *NewEntryGrid(QWidget *parent, const QStringList &captions, const std::vector<int> &widths);
+void SetEntryGridCell(QTableWidget *grid, int row, int column, const QString &text,
+                      Qt::Alignment alignment = Qt::AlignLeft);
+// The id of a row's bean, -1 for none.
+int EntryGridRowId(const QTableWidget *grid, int row);
+// The row of that id chosen, else none.
+void SelectEntryGridRow(QTableWidget *grid, int id);
+// "Dodaj", "Edytuj" and "Usuń" of a grid side by side in a row (its widget, for the form).
+QWidget *NewAddEditDeleteRow(QWidget *parent, QPushButton *&add, QPushButton *&edit, QPushButton *&remove);
+// Radio buttons side by side in a row (its widget, for the form): the
+// buttons' ids are their positions; `changed` runs after each click.
+QButtonGroup *NewRadioRow(QWidget *parent, const QStringList &items, const std::function<void()> &changed);
+QWidget *RadioRowWidget(const QButtonGroup *group);
+
+// ---------------------------------------------------------------- what the card editors share
+
+// A month chosen on a monthly card: its first day becomes the date, its last
+// the date of issue.
+void ShowMonthDates(QDateEdit *date, QDateEdit *signatureDate, const QDate &monthStart);
+// The date changed: the month follows it, and the date of issue while it
+// held the date shown before (which `lastDate` keeps).
+void FollowChangedDate(QDateEdit *date, QComboBox *month, QDateEdit *signatureDate, QDate &lastDate);
+
+// The card's live partial transfers as grid rows ("Lp.", date, mass, id),
+// the one of `selectedId` chosen; answers the sums of their masses and dry masses.
+std::pair<double, double> FillPartialTransferRows(QTableWidget *grid, const std::vector<TKpoElementPtr> &elements,
+                                                  int selectedId);
+// The rows of such a grid: "date|mass".
+QStringList PartialTransferGridRows(const QTableWidget *grid);
+// The live transfer after the one with that id (before it for `previous`);
+// nil at either end or without it.
+TKpoElementPtr NeighbourPartialTransfer(const std::vector<TKpoElementPtr> &elements, int id, bool previous);
+// A transfer confirmed in its editor: a new one (id 0) gets a temporary id and joins the list.
+void TakeConfirmedTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element);
+// The live transfer of that id (nil: none).
+TKpoElementPtr LivePartialTransfer(const std::vector<TKpoElementPtr> &elements, int id);
+// A transfer removed: one added since the last save leaves the list, a
+// stored one waits for the save flagged deleted.
+void RemovePartialTransfer(std::vector<TKpoElementPtr> &elements, const TKpoElementPtr &element);

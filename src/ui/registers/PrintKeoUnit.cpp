@@ -6,6 +6,7 @@
 #include "BeansRegisters.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ProgramUtils.h"
@@ -41,6 +42,15 @@ TKeoPrintRequest &KeoPrintRequest()
 {
     static TKeoPrintRequest request;
     return request;
+}
+
+void OpenOneKeoCardPrint(const TKeoPtr &card)
+{
+    TKeoPrintRequest &request = KeoPrintRequest();
+    request = TKeoPrintRequest();
+    request.Mode = kpmOneCard;
+    request.Card = card;
+    MainServices().OpenChildFrame(fnPrintKeoFrame);
 }
 
 QString SavedPdfFilesMessage(int count, const QString &folder)

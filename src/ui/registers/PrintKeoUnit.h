@@ -25,6 +25,8 @@ struct TKeoPrintRequest
     QString Folder; // where the PDF files go
 };
 TKeoPrintRequest &KeoPrintRequest();
+// Opens panel 91 for the printout of one card (the card editors).
+void OpenOneKeoCardPrint(const TKeoPtr &card);
 
 // "Zapisano " + count + " kartę" / " karty" / " kart" + " w folderze " + folder.
 QString SavedPdfFilesMessage(int count, const QString &folder);

@@ -3,16 +3,31 @@
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "FrameNumbers.h"
+#include "KeoCommunalZseieUnit.h"
+#include "KeoElementDepMoveInUnit.h"
+#include "KeoElementDepMoveOutUnit.h"
 #include "KeoElementKpoOrgUnit.h"
 #include "KeoElementKpoUnit.h"
+#include "KeoElementPlantProducedUnit.h"
+#include "KeoElementProcessingElementUnit.h"
+#include "KeoElementProcessingProducedProductUnit.h"
+#include "KeoElementProcessingUnit.h"
+#include "KeoElementProducedUnit.h"
 #include "KeoElementReceivedUnit.h"
 #include "KeoElementWasteMovingUnit.h"
 #include "KeoListUnit.h"
 #include "KeoPdfExportUnit.h"
 #include "KeoUnit.h"
+#include "KpoAddUnit.h"
 #include "KpoEditMassUnit.h"
+#include "KpoListUnit.h"
+#include "KpoTransportPDFExportUnit.h"
+#include "KpoTransportUnit.h"
+#include "KpoUnit.h"
 #include "MoveEvidenceUnit.h"
 #include "PrintKeoUnit.h"
+#include "ProductUnit.h"
+#include "ZseieEditUnit.h"
 
 QList<TAreaFrame> RegisterFrames()
 {
@@ -22,10 +37,31 @@ QList<TAreaFrame> RegisterFrames()
         {fnPrintKeoFrame, [] { return new TPrintKeoFrame; }},
         {fnKeoPdfExportFrame, [] { return new TKeoPdfExportFrame; }},
         {fnMoveEvidenceFrame, [] { return new TMoveEvidenceFrame; }},
+        {fnKeoElementProducedFrame, [] { return new TKeoElementProducedFrame; }},
+        {fnKeoElementPlantProducedFrame, [] { return new TKeoElementPlantProducedFrame; }},
+        {fnKeoElementProcessingFrame, [] { return new TKeoElementProcessingFrame; }},
+        {fnKeoElementProcessingElementFrame, [] { return new TKeoElementProcessingElementFrame; }},
+        {fnKeoElementProcessingProducedProductFrame, [] { return new TKeoElementProcessingProducedProductFrame; }},
         {fnKeoElementReceivedFrame, [] { return new TKeoElementReceivedFrame; }},
         {fnKeoElementKpoFrame, [] { return new TKeoElementKpoFrame; }},
         {fnKeoElementKpoOrgFrame, [] { return new TKeoElementKpoOrgFrame; }},
         {fnKeoElementWasteMovingFrame, [] { return new TKeoElementWasteMovingFrame; }},
         {fnKpoEditMassFrame, [] { return new TKpoEditMassFrame; }},
+        {fnZseieEditFrame, [] { return new TZseieEditFrame; }},
+        {fnKeoElementReceivedZseieFrame, [] { return new TKeoElementReceivedZseieFrame; }},
+        {fnKeoElementKpoZseieFrame, [] { return new TKeoElementKpoZseieFrame; }},
+        {fnKeoCommunalReceivedZseieFrame, [] { return new TKeoCommunalReceivedZseieFrame; }},
+        {fnKeoElementCommunalKpoZseieFrame, [] { return new TKeoElementCommunalKpoZseieFrame; }},
+        {fnKeoElementDepMoveOutFrame, [] { return new TKeoElementDepMoveOutFrame; }},
+        {fnKeoElementDepMoveInFrame, [] { return new TKeoElementDepMoveInFrame; }},
+        {fnProductFrame, [] { return new TProductFrame; }},
+        // The local transfer cards and the carrier's own cards.
+        {fnKpoListFrame, [] { return new TKpoListFrame; }},
+        {fnKpoFrame, [] { return new TKpoFrame; }},
+        {fnEditNumberFrame, [] { return new TEditNumberFrame; }},
+        {fnKpoAddFrame, [] { return new TKpoAddFrame; }},
+        {fnKpoTransportListFrame, [] { return new TKpoTransportListFrame; }},
+        {fnKpoTransportFrame, [] { return new TKpoTransportFrame; }},
+        {fnKpoTransportPDFExportFrame, [] { return new TKpoTransportPDFExportFrame; }},
     };
 }

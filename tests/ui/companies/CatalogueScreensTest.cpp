@@ -65,7 +65,12 @@ protected:
     // would take the program's query pool away.
     QString Read(const QString &sql) { return ReadFirstRowText(sql, QLatin1StringView("v")); }
     qint64 Count(const QString &sql) { return Read(sql).toLongLong(); }
-    qint64 Plants() { return Count(QStringLiteral(R"(SELECT COUNT(*) AS "v" FROM "plant" WHERE "deleted"=0)")); }
+    // The live installations of the department the list shows ("Zakład Poznań").
+    qint64 Plants()
+    {
+        return Count(
+            QStringLiteral(R"(SELECT COUNT(*) AS "v" FROM "plant" WHERE "deleted"=0 AND "department_id"=199999)"));
+    }
 };
 
 TEST_F(CatalogueScreens, AnInstallationIsCheckedInOrderStoredAndItsCustomKindRenamed)

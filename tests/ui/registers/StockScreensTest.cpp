@@ -104,8 +104,9 @@ TEST_F(StockScreens, TheStockListIsComputedOnlyOnLoadAndKeepsItsFiguresWhenTheDa
     EXPECT_TRUE(list->LoadDataBtn->property("highlighted").toBool());
 
     list->LoadDataBtn->click();
-    // Every code the department uses, the glass of its BDO transfer card too.
-    EXPECT_EQ(StockRows(*list), (QStringList{QStringLiteral("15 01 01=16.75"), QStringLiteral("15 01 07=0"),
+    // Every code the department uses, the glass of its BDO transfer card too;
+    // the paper holds the entries of the department's BDO KEO card of 2026.
+    EXPECT_EQ(StockRows(*list), (QStringList{QStringLiteral("15 01 01=33.8"), QStringLiteral("15 01 07=0"),
                                              QStringLiteral("16 01 07*=1.15"), QStringLiteral("16 02 13*=1.2"),
                                              QStringLiteral("17 04 05=56"), QStringLiteral("20 03 01=0")}));
     EXPECT_FALSE(list->LoadDataBtn->property("highlighted").toBool());
@@ -114,7 +115,7 @@ TEST_F(StockScreens, TheStockListIsComputedOnlyOnLoadAndKeepsItsFiguresWhenTheDa
     // Another day: "Wczytaj" stands out, the figures stay until it is pressed.
     list->FDate->setDate(QDate(2016, 6, 30));
     EXPECT_TRUE(list->LoadDataBtn->property("highlighted").toBool());
-    EXPECT_EQ(StockRows(*list).first(), QStringLiteral("15 01 01=16.75"));
+    EXPECT_EQ(StockRows(*list).first(), QStringLiteral("15 01 01=33.8"));
     list->LoadDataBtn->click();
     // The opening stock of 2015 and the delivery of March 2016.
     EXPECT_EQ(StockRows(*list).first(), QStringLiteral("15 01 01=20.5"));

@@ -6,10 +6,13 @@
 #include "ApplicationSettingsUnit.h"
 #include "BeansPlain.h"
 #include "FramesUtils.h"
+#include "KeoElementProcessingUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
 #include "ProductChooserUnit.h"
+#include "ProductListUnit.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,17 +41,6 @@ protected:
     }
     QStringList printed;
 
-    QString SaveMessage(TBeanEditFrame &editor)
-    {
-        messages.clear();
-        editor.SaveBeanBtn->click();
-        return messages.isEmpty() ? QString() : LastMessage();
-    }
-    void Close(TBaseFrame &editor)
-    {
-        editor.Modified = false;
-        MainServices().CloseChildFrame();
-    }
     // "origin|warehouse|product|deleted" of the live lines of the owner column's id.
     QString Lines(const char *ownerColumn, int owner)
     {
@@ -377,18 +369,21 @@ TEST_F(TransferCards, AProductIsChosenOfTheCardsCodeOnly)
     StartIn(2017);
     TKeoElementReceivedFrame *editor = NewReceived(Card2017);
     ASSERT_NE(editor, nullptr);
-    // Until the product list exists its panel says so; the editor hears the choice as the list would tell it.
+    // The product list as the chooser, showing the card's code only.
     editor->ChooseProductBtn->click();
-    auto *chooser = dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame());
+    auto *chooser = TopFrameAs<TProductListFrame>();
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->Number, 219);
-    EXPECT_EQ(ProductChooserFilter().wastecode->code, S("15 01 01"));
-    ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), 219022);
-    OnProductChosen()();
+    EXPECT_EQ(chooser->BeanGrid->FilterText(TProductListFrame::ColWasteCode), S("15 01 01"));
+    EXPECT_EQ(GridRowOfId(*chooser->BeanGrid, 219022), 0) << "concrete is of another code";
+    // Shown again, a product of another code is refused and the chooser stays.
+    chooser->BeanGrid->SetFilterText(TProductListFrame::ColWasteCode, QString());
+    chooser->ApplyFilter(TProductListFrame::ColWasteCode, QString());
+    ClickRowOf(*chooser, 219022);
+    chooser->ChoseProductBtn->click();
     EXPECT_EQ(LastMessage(), S("Wybierz produkt, którego kod odpadu jest taki, jak kod karty ewidencji odpadu"));
-    EXPECT_EQ(form->Navigator().TopFrame(), chooser) << "the chooser stays";
-    ChosenProduct() = BeanWithId(CachedList<TProduct>(clkProducts), Foil);
-    OnProductChosen()();
+    EXPECT_EQ(TopFrameAs<TProductListFrame>(), chooser) << "the chooser stays";
+    ClickRowOf(*chooser, Foil);
+    chooser->ChoseProductBtn->click();
     EXPECT_EQ(TopFrameAs<TKeoElementReceivedFrame>(), editor);
     EXPECT_EQ(editor->FProductL->text(), S("Folia stretch"));
     EXPECT_FALSE(editor->ClearProduct->isHidden());
@@ -440,24 +435,39 @@ TEST_F(TransferCards, ADpuReceiptIsHandedToItsProcessing)
     EXPECT_EQ(SaveMessage(*receipt), QString());
     ASSERT_TRUE(receipt->DpuProcessBtn->isEnabled());
     const int id = receipt->Bean()->Id;
-    TKeoFrame *card = nullptr;
     receipt->DpuProcessBtn->click();
-    // The processing editor comes with its own issue: its panel stands in its place.
-    auto *processing = dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame());
+    // The processing editor in the receipt's place, with the received masses
+    // and the next free batch.
+    auto *processing = TopFrameAs<TKeoElementProcessingFrame>();
     ASSERT_NE(processing, nullptr);
-    EXPECT_EQ(processing->Number, 131);
-    MainServices().CloseChildFrame();
-    card = TopFrameAs<TKeoFrame>();
+    EXPECT_EQ(NumberEditValue(processing->FMass), 0.8);
+    EXPECT_EQ(processing->FPartNr->text(), S("Partia 001"));
+    EXPECT_EQ(processing->Kind(), 0);
+    EXPECT_EQ(processing->Method(), 0);
+    // Incinerated in the installation.
+    Choose(processing->FProcessingType, 1);
+    ChooseInCombo(processing->FPlant, S("Spalarnia"));
+    ChooseInCombo(
+        processing->FDisposedMethod,
+        processing->FDisposedMethod->itemText(processing->FDisposedMethod->findText(S("D10"), Qt::MatchStartsWith)));
+    EXPECT_EQ(SaveMessage(*processing), QString());
+    const int made = processing->Bean()->Id;
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(EntryText(made, S(R"("type" || '|' || "keo_id" || '|' || CAST("manage_mass" AS NUMERIC(9, 4)) || '|' || )"
+                                R"("plant_id")")),
+              S("3|%1|0.8000|216003").arg(Medical2016));
+    EXPECT_EQ(EntryText(id, S(R"("cfsg_processing_element_id")")), QString::number(made));
+    EXPECT_EQ(Toasts().last(), S("Pozycja została zapisana"));
+
+    // The receipt is now held by its processing.
+    Close(*processing);
+    TKeoFrame *card = TopFrameAs<TKeoFrame>();
     ASSERT_NE(card, nullptr);
-    const TKeoElementPtr listed = BeanWithId(card->Card->entries, id);
-    ASSERT_NE(listed, nullptr);
-    ASSERT_NE(listed->cfsg_processing_element, nullptr);
-    const TKeoElement &made = *listed->cfsg_processing_element;
-    EXPECT_EQ(made.type, 4);
-    EXPECT_EQ(made.manage_mass, 0.8);
-    EXPECT_EQ(made.method_type, 0);
-    ASSERT_NE(made.part_nr, nullptr);
-    EXPECT_EQ(made.part_nr->name, S("Partia 001"));
+    EXPECT_GT(GridRowOfId(*card->KeoElementListGrid, made), 0);
+    ClickEntry(*card, id);
+    card->DeleteKeoElementBtn->click();
+    EXPECT_EQ(LastMessage(), S("Nie można usunąć przyjęcia, dla którego jest przetworzenie"));
+    EXPECT_EQ(Deleted(S("keo_element"), id), 0);
 }
 
 TEST_F(TransferCards, TransportKindsKeepTheirCarriersAndVehicles)

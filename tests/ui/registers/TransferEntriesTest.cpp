@@ -42,13 +42,6 @@ protected:
         transfer->SaveBeanBtn->click();
         ASSERT_EQ(TopFrameAs<TKeoElementWithKpoFrame>(), &editor);
     }
-    // The first message of a save of the editor ("" when it was saved).
-    QString SaveMessage(TBeanEditFrame &editor)
-    {
-        messages.clear();
-        editor.SaveBeanBtn->click();
-        return messages.isEmpty() ? QString() : LastMessage();
-    }
 
     struct TCheck
     {

@@ -19,6 +19,7 @@
 #include "KeoElementWasteMovingUnit.h"
 #include "KpoEditMassUnit.h"
 #include "LookupEditUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,8 +56,17 @@ protected:
     static int YearOfCard(int card)
     {
         switch (card) {
+        case 207130: // 1/2012/KEO
+            return 2012;
         case Card2013:
             return 2013;
+        case 207101: // the cards of 2018 (72-processing.sql)
+        case 207102:
+        case 216301:
+        case 216302:
+            return 2018;
+        case 207111: // 5/2019/KEO
+            return 2019;
         case Card2016:
         case Medical2016:
         case Concrete2016:
@@ -71,7 +81,7 @@ protected:
 
     // The card in its year: from the card list up to 2019; from 2020 the menu
     // offers BDO's cards, so the card is handed to panel 89 as the list does.
-    TKeoFrame *Card(int id)
+    virtual TKeoFrame *Card(int id)
     {
         if (TKeoFrame *shown = form ? TopFrameAs<TKeoFrame>() : nullptr; shown && shown->Card && shown->Card->Id == id)
             return shown;
@@ -120,6 +130,19 @@ protected:
     }
 
     static void Choose(QButtonGroup *group, int index) { group->button(index)->click(); }
+    // The first message of a save of the editor ("" when it was saved).
+    QString SaveMessage(TBeanEditFrame &editor)
+    {
+        messages.clear();
+        editor.SaveBeanBtn->click();
+        return messages.isEmpty() ? QString() : LastMessage();
+    }
+    // The editor closed without the leave question.
+    void Close(TBaseFrame &editor)
+    {
+        editor.Modified = false;
+        MainServices().CloseChildFrame();
+    }
     static void Search(TLookupEdit *edit, const QString &text)
     {
         ASSERT_TRUE(edit->ChooseFirstMatch(text)) << text.toStdString();

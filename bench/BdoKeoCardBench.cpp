@@ -1,0 +1,253 @@
+// The BDO KEO card screen (panel 464) opening a card of 5 000 entries as the
+// list opens it (the entries read with their BDO copies, transfer cards and
+// communes, the grid filled, the sum row totalled, the balance and the stock
+// worked out), and the card's answer to an entry editor's save. By the wall
+// clock, the screen and the reference in turns, the median of the rounds'
+// ratios; each check exits with 1 when it misses its bound:
+// - the opening takes at most 1.5 times the bare client's fetch of the same
+//   rows by the same statement plus the grid's own fill and totals;
+// - the answer to a save (the entry moved to its date's place, the grid,
+//   sums and balance refreshed) grows from 500 to 5 000 entries by at most
+//   twice: it reads no entry list again, which grows with the card.
+
+#include "BaseBdoKeoElementUnit.h"
+#include "BdoKeoUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "GridUtils.h"
+#include "KeoDBUnit.h"
+#include "KeoServicesUnit.h"
+#include "LocalTimeZone.h"
+#include "RawClient.h"
+#include "RegisterScreenContext.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kSmallCard = 900201;
+constexpr int kBigCard = 900202;
+constexpr int kSmallEntries = 500;
+constexpr int kBigEntries = 5000;
+constexpr int kDepartmentId = 199999;
+constexpr int kCompanyId = 199998;
+constexpr int kWasteCodeId = 3722; // 15 01 01
+constexpr double kOpenBound = 1.5;
+constexpr double kSaveGrowthBound = 2.0;
+
+void Execute(TFbQuery &q, const QString &sql)
+{
+    q.SetSQL(sql);
+    q.ExecSQL();
+}
+
+// A year's entries of the kinds of a BDO card, every third with its BDO copy
+// (a transfer entry's with its card number), produced ones with a commune.
+void AddCard(TFbQuery &q, int card, int entries)
+{
+    Execute(q, QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
+                              "\"wastecode_id\", \"communal\", \"produce\", \"bdo_synchronized\", \"bdo_id\", "
+                              "\"is_ex\", \"deleted\") SELECT %1, 'KEO/%1', %2, \"id\", %3, 0, -1, -1, 'keo-%1', 0, 0 "
+                              "FROM \"period\" WHERE \"period_name\"='2024'")
+                   .arg(card)
+                   .arg(kDepartmentId)
+                   .arg(kWasteCodeId));
+    static const int kinds[] = {1, 2, 3, 4, 7, 9, 22, 1, 9, 7};
+    for (int n = 0; n < entries; ++n) {
+        const int id = 9000000 + (card - 900200) * 100000 + n;
+        const int kind = kinds[n % 10];
+        QString copy = QStringLiteral("NULL");
+        if (n % 3 == 0) {
+            copy = QString::number(id);
+            Execute(q,
+                    QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\", \"keo_id\", \"card_number\", "
+                                   "\"mass\", \"element_type\", \"processing_type\", \"deleted\") VALUES "
+                                   "(%1, 'e-%1', 'keo-%2', 'KPO/%1/2024', %3, 1, -1, 0)")
+                        .arg(id)
+                        .arg(card)
+                        .arg(0.001 * (n % 991)));
+        }
+        Execute(q, QStringLiteral(
+                       "INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"connected_type\", \"date\", "
+                       "\"produced_type\", \"produced_mass\", \"received_mass\", \"manage_mass\", "
+                       "\"given_mass\", \"pgo_commune_id\", \"bdo_keo_element_id\", \"bdo_synchronized\", "
+                       "\"entry_status\", \"plant_name\", \"comment\", \"deleted\") VALUES (%1, %2, %3, 0, "
+                       "'%4', %5, %6, %7, %8, %9, %10, %11, %12, %13, 'Linia %14', 'Wpis %14', 0)")
+                       .arg(id)
+                       .arg(card)
+                       .arg(kind)
+                       .arg(QDate(2024, 1, 1).addDays(n % 365).toString(Qt::ISODate))
+                       .arg(n % 6)
+                       .arg(0.001 * (n % 997))
+                       .arg(0.002 * (n % 991))
+                       .arg(0.004 * (n % 977))
+                       .arg(0.003 * (n % 983))
+                       .arg(kind == 1 ? QStringLiteral("2860") : QStringLiteral("NULL"))
+                       .arg(copy)
+                       .arg(n % 3 == 0 ? -1 : 0)
+                       .arg(n % 3 == 0 ? 2 : 1)
+                       .arg(n % 7));
+    }
+}
+
+TDatabaseTemplate FilledDatabase()
+{
+    return UpgradedDatabaseWith(QStringLiteral("bench-bdo-keo-card-%1").arg(kBigEntries), [] {
+        RunInWriteTransaction([] {
+            TFbQuery &q = *UpdateQuery();
+            AddCard(q, kSmallCard, kSmallEntries);
+            AddCard(q, kBigCard, kBigEntries);
+        });
+    });
+}
+
+struct TBench
+{
+    TTestDb db{TDbMode::Embedded, FilledDatabase()};
+    TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2024")};
+    std::unique_ptr<TBdoKeoFrame> frame;
+
+    TBench()
+    {
+        InstallKeoServices();
+        frame = std::make_unique<TBdoKeoFrame>();
+        SetupFrame(*frame);
+        frame->resize(1000, 900);
+    }
+    ~TBench() { UninstallKeoServices(); }
+
+    TKeoPtr Card(int id) const
+    {
+        for (const TKeoPtr &card : CachedList<TKeo>(clkKeoCards))
+            if (card->Id == id)
+                return card;
+        return nullptr;
+    }
+    // As the list opens a card.
+    void Open(int id)
+    {
+        CurrentBdoKeoCard() = Card(id);
+        frame->ResetFrame();
+    }
+};
+
+std::unique_ptr<TBench> g_bench;
+
+TBench &Bench()
+{
+    if (!g_bench) {
+        g_bench = std::make_unique<TBench>();
+        ReloadCachedList(clkKeoCards);
+    }
+    return *g_bench;
+}
+
+void ReadSums(const TBdoKeoFrame &frame)
+{
+    const int sumRow = frame.KeoElementListGrid->Model->ShownCount();
+    for (int column : {bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven})
+        benchmark::DoNotOptimize(frame.CellText(sumRow, column));
+    benchmark::DoNotOptimize(frame.FBilans->text());
+}
+
+// The bare client: the same statement, every column decoded.
+std::size_t RawFetch(int card)
+{
+    return FetchDecodedRows(Bench().db.Connection(),
+                            KeoCardEntriesSql().replace(QStringLiteral(":keo_id"), QString::number(card)).toUtf8());
+}
+
+// The card opened against the bare fetch, then the grid's own fill of the
+// card's entries in the screen's columns with its totals.
+void BM_OpenCard(benchmark::State &state)
+{
+    TBench &bench = Bench();
+    bench.Open(kBigCard);
+    TBeanGrid grid;
+    grid.SetColumns(bench.frame->KeoElementListGrid->Model->Columns());
+    std::vector<TBean *> beans;
+    for (const TNewKeoElementPtr &entry : bench.frame->Entries)
+        beans.push_back(entry.get());
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                bench.Open(kBigCard);
+                ReadSums(*bench.frame);
+            });
+            if (int(bench.frame->Entries.size()) != kBigEntries)
+                state.SkipWithError("the card's entries were not all read");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] {
+                rows = RawFetch(kBigCard);
+                grid.Model->SetBeans(beans);
+                for (int column : {bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven})
+                    benchmark::DoNotOptimize(grid.Model->SumText(column));
+            });
+            if (rows != std::size_t(kBigEntries))
+                state.SkipWithError("the bare fetch does not read every entry");
+            return times;
+        });
+}
+
+// Ten saves of the entry in the middle of the card, each with another date
+// and mass, told to the card, which finds its row again; the card opened
+// untimed.
+TRunTimes SaveOnCard(int card, int entries, benchmark::State &state)
+{
+    TBench &bench = Bench();
+    bench.Open(card);
+    TBdoKeoFrame &frame = *bench.frame;
+    const TRunTimes times = TimeRun([&] {
+        for (int step = 0; step < 10; ++step) {
+            const TNewKeoElementPtr entry = frame.Entries[frame.Entries.size() / 2];
+            entry->date = entry->date.addDays(step % 2 == 0 ? 40 : -40);
+            entry->produced_mass += 0.5;
+            TBaseBdoKeoElementFrame::NotifyEntryChanged(entry);
+            benchmark::DoNotOptimize(GridRowOfId(*frame.KeoElementListGrid, entry->Id));
+            ReadSums(frame);
+        }
+    });
+    if (int(frame.Entries.size()) != entries)
+        state.SkipWithError("the card lost entries");
+    return times;
+}
+
+// The saves on the big card against the same on the small one.
+void BM_EditorSave(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [&] { return SaveOnCard(kBigCard, kBigEntries, state); },
+        [&] { return SaveOnCard(kSmallCard, kSmallEntries, state); });
+}
+
+BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    g_bench.reset();
+
+    bounds.CheckRatio("BDO KEO card of 5 000 entries opened / bare fetch and grid fill [ratio]", "BM_OpenCard",
+                      kOpenBound);
+    bounds.CheckRatio("  an editor's save answered, 5 000 against 500 entries [ratio]", "BM_EditorSave",
+                      kSaveGrowthBound);
+    return bounds.ExitCode();
+}

@@ -1,0 +1,241 @@
+// The entry download of a KEZSEiE card from the BDO sandbox on the loopback
+// into an empty card (a database copy with forced writes off): six equipment
+// groups' cards, each kind's list, the details of every entry, the new
+// entries stored.
+//
+// The sandbox counts the wall time during which it answers at least one
+// request, BDO's answer time included; the rest of a run's wall time is the
+// client's own: requests, replies read, the log, the beans and the store. The
+// bound, the median of the rounds' shares (RunClientShareRounds): a card of
+// 1 000 entries over six groups, the sandbox answering each request after
+// 30 ms as BDO takes its time: the client's own time at most a tenth of the
+// run.
+
+#include "../tests/bdo/BdoDemoSandbox.h"
+#include "ApplicationSettingsUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKezBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoKezBFUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DemoBenchPlace.h"
+#include "KezBFUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace demo = BdoSandboxDemo;
+
+constexpr int kEntries = 1000;
+constexpr int kGroups = 6;
+constexpr int kBdoAnswerMs = 30;
+constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr int kRounds = 3;
+
+const QString kCardId = QStringLiteral("00000000-0000-4000-8000-0000000e1000");
+
+QString GroupCard(int group)
+{
+    return QStringLiteral("00000000-0000-4000-8000-0000000e10%1").arg(group, 2, 10, QLatin1Char('0'));
+}
+
+QString Day(int n)
+{
+    return QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
+}
+
+// The card with its group cards and 1 000 entries spread over groups 1 to 6:
+// two fifths equipment received from holders exempt from records, a fifth
+// equipment used, two fifths waste generated from it.
+void AddBenchCard(TBdoSandbox &sandbox)
+{
+    QJsonArray groups;
+    for (int group = 1; group <= 7; ++group)
+        groups.append(QJsonObject{{QStringLiteral("kezsEquipmentGroupCardId"), GroupCard(group)},
+                                  {QStringLiteral("kezsEquipmentGroupId"), QString::number(group)},
+                                  {QStringLiteral("stockMass"), 0}});
+    sandbox.AddRegisterCard(QStringLiteral("kezs"), {{QStringLiteral("kezsId"), kCardId},
+                                                     {QStringLiteral("eupId"), demo::Eup1},
+                                                     {QStringLiteral("year"), 2024},
+                                                     {QStringLiteral("cardNumber"), QStringLiteral("1/2024/KEZS")},
+                                                     {QStringLiteral("wasteCodeId"), 150101},
+                                                     {QStringLiteral("kezsEquipmentGroupCard"), groups}});
+    for (int n = 0; n < kEntries; ++n) {
+        const QString groupCard = GroupCard(n % kGroups + 1);
+        const double mass = 0.5 + n % 97 / 10.0;
+        switch (n / kGroups % 5) {
+        case 0:
+        case 1:
+            sandbox.AddRegisterEntry(QStringLiteral("KezsCollecting"),
+                                     {{QStringLiteral("kezsEquipmentGroupCardId"), groupCard},
+                                      {QStringLiteral("isEquipmentOwnerExemptFromRecord"), true},
+                                      {QStringLiteral("receivedFromUser"), true},
+                                      {QStringLiteral("receivedDate"), Day(n)},
+                                      {QStringLiteral("receivedEquipmentMass"), mass},
+                                      {QStringLiteral("additionalInformation"), QStringLiteral("Zbiórka sprzętu")}});
+            break;
+        case 2:
+            sandbox.AddRegisterEntry(QStringLiteral("KezsManagement"),
+                                     {{QStringLiteral("kezsEquipmentGroupCardId"), groupCard},
+                                      {QStringLiteral("isUsed"), true},
+                                      {QStringLiteral("installationName"), QStringLiteral("Demontaż sprzętu")},
+                                      {QStringLiteral("recycleDate"), Day(n)},
+                                      {QStringLiteral("usedEquipmentMass"), mass}});
+            break;
+        default:
+            sandbox.AddRegisterEntry(QStringLiteral("KezsWasteGeneration"),
+                                     {{QStringLiteral("kezsEquipmentGroupCardId"), groupCard},
+                                      {QStringLiteral("wasteCodeId"), 150101},
+                                      {QStringLiteral("wasteGenerationDate"), Day(n)},
+                                      {QStringLiteral("wasteMass"), mass}});
+            break;
+        }
+    }
+}
+
+// The catalogue's equipment groups 1 to 6.
+TZseieList EquipmentGroups()
+{
+    TZseieList groups;
+    TPooledQuery q;
+    q->SetSQL(
+        QStringLiteral(R"(SELECT "id", "description" FROM "zseie" WHERE COALESCE("parent_id", 0)=0 ORDER BY "id")"));
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto group = std::make_shared<TZseie>();
+        group->Id = q->Fields(0).AsInteger();
+        group->description = q->Fields(1).AsString();
+        const QString symbol = group->GroupSymbol();
+        const int number = symbol.size() == 2 && symbol.at(1) == QLatin1Char('.') ? symbol.at(0).digitValue() : 0;
+        if (number >= 1 && number <= kGroups && int(groups.size()) == number - 1)
+            groups.push_back(group);
+    }
+    return groups;
+}
+
+// One download of the card into a fresh copy of the database: the local card
+// linked to the BDO card, then the run, timed. Answers the client's own time
+// as the wall time, the run's in `runMs`.
+TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs)
+{
+    TBenchSession session(TDatabaseTemplate::Upgraded());
+    ClearCachedLists();
+    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    CachedPeriodList().push_back(period);
+    const TZseieList groups = EquipmentGroups();
+    if (int(groups.size()) != kGroups)
+        state.SkipWithError("the catalogue lacks an equipment group");
+
+    auto mirror = std::make_shared<TBdoKez>();
+    mirror->company = company;
+    mirror->department = department;
+    mirror->period = period;
+    mirror->wastecode = wasteCode;
+    mirror->bdo_id = kCardId;
+    mirror->kez_connected = true;
+    for (int group = 1; group <= kGroups; ++group)
+        mirror->bdo_id_group[size_t(group - 1)] = GroupCard(group);
+    ServiceInstance<TBdoKezBF>()->StoreBdoKez(mirror);
+    auto card = std::make_shared<TKezseie>();
+    card->number = QStringLiteral("KZ/1");
+    card->department = department;
+    card->period = period;
+    card->wastecode = wasteCode;
+    card->bdo_kez = mirror;
+    card->bdo_id = kCardId;
+    card->bdo_synchronized = true;
+    ServiceInstance<TKezBF>()->StoreKezseie(card);
+
+    TBdoApiKezBF facade;
+    BdoAuthBFInstance().ForgetUser();
+    BdoAuthBFInstance().GetContextToken();
+    TKezElementSearchParam param;
+    param.Card = card;
+    param.Groups = groups;
+    param.FetchProduced = param.FetchCollected = param.FetchForwarded = param.FetchGiven = param.FetchProcessed = true;
+    param.FetchNew = param.UpdateExisting = true;
+    TBdoKezZseieElementList list;
+
+    sandbox.ResetAnswerTime();
+    TRunTimes times = TimeRun([&] { facade.SyncKezEntriesWithBdo(param, list); });
+    runMs = times.wall;
+    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
+
+    const int stored =
+        FirstInteger(QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "kezseie_collected" WHERE "deleted"=0) + )"
+                                    R"((SELECT COUNT(*) FROM "kezseie_managed" WHERE "deleted"=0) FROM RDB$DATABASE)"));
+    if (stored != kEntries)
+        state.SkipWithError("the card does not hold every entry of BDO's once");
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
+}
+
+struct TBenchWorld
+{
+    TBdoSandbox sandbox;
+    TBdoDemoAuthStore store;
+    QTemporaryDir dataFolder;
+};
+
+TBenchWorld *g_world = nullptr;
+
+void BM_KezDownloadWithBdosDelay(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    RunClientShareRounds(state, [&](double &runMs) { return DownloadCard(world.sandbox, state, runMs); });
+    world.sandbox.SetAnswerDelay(0);
+}
+
+BENCHMARK(BM_KezDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
+    QCoreApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchWorld world;
+    g_world = &world;
+    if (!world.sandbox.Start())
+        return 1;
+    world.sandbox.LoadState(TBdoSandbox::DemoState());
+    AddBenchCard(world.sandbox);
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = world.sandbox.BaseAddress();
+    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
+    MainServices().DBIsConnected = [] { return true; };
+    BdoAuthBFInstance().SetStore(&world.store);
+
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckAtMost("client's share of a card of 1 000 entries in six groups, BDO answering in 30 ms [%]",
+                       bounds.Counter("BM_KezDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
+
+    BdoAuthBFInstance().SetStore(nullptr);
+    ResetMainServices();
+    g_world = nullptr;
+    return bounds.ExitCode();
+}

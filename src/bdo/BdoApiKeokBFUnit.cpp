@@ -1,0 +1,243 @@
+// The card side of the KEOK facade: the department's communal cards of the
+// year downloaded into the mirror, one card refreshed, created, updated and
+// verified against BDO.
+
+#include "BdoApiKeokBFUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
+#include "BdoCardActions.h"
+#include "BdoEntryStateUnit.h"
+#include "BdoEntrySyncSteps.h"
+#include "BdoKeoBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoKeokBFUnit.h"
+#include "BdoRegisterCardSteps.h"
+#include "BdoRestKeokUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "KeoBFUnit.h"
+#include "KeoDBUnit.h"
+#include "ProgramUtils.h"
+
+TBdoApiKeokBF::TBdoApiKeokBF() : m_rest(std::make_unique<TBdoRestKeok>()) {}
+
+TBdoApiKeokBF::~TBdoApiKeokBF() = default;
+
+TBdoApiKeokBF &BdoApiKeokBFInstance()
+{
+    static TBdoApiKeokBF instance;
+    return instance;
+}
+
+namespace {
+
+// A new card is read back this often for the number BDO gave it.
+constexpr int kKeokNumberReads = 3;
+
+} // namespace
+
+// ================================================================ the year's cards
+
+bool TBdoApiKeokBF::SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText)
+{
+    TKeokSearchParam param;
+    param.Year = CurrentRegisterYear();
+    return SearchAllRegisterCards<TKeokSearchDTO>(
+        [&](int index) {
+            param.PageIndex = index;
+            return m_rest->SearchCards(param, token);
+        },
+        {}, items, errorText);
+}
+
+TBdoKeokPtr TBdoApiKeokBF::DownloadKeokCard(const QString &bdoId, const QString &token)
+{
+    return ReadRegisterCard<TBdoKeok, TBdoKeokDTO>([&] { return m_rest->GetCard(TKeokParam{bdoId}, token); },
+                                                   BdoKeokFromDto);
+}
+
+bool TBdoApiKeokBF::FetchKeokCards(const TKeokCardItems &items, const QString &token, TBdoKeokList &cards,
+                                   QString &errorText)
+{
+    return FetchRegisterCards<TBdoKeok, TBdoKeokSearchDTO>(
+        items, [&](const TBdoKeokSearchDTO &item) { return DownloadKeokCard(item.keokId, token); },
+        QStringLiteral("Nie udało się pobrać danych Keok "), cards, errorText);
+}
+
+bool TBdoApiKeokBF::KeokDiffers(const TBdoKeok &stored, const TBdoKeok &downloaded)
+{
+    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
+           stored.ex_description != downloaded.ex_description || stored.community != downloaded.community ||
+           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
+           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
+           qAbs(stored.mass - downloaded.mass) >= 0.00005 || IdOf(stored.commune) != IdOf(downloaded.commune) ||
+           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
+           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+}
+
+void TBdoApiKeokBF::CopyKeokFields(TBdoKeok &stored, const TBdoKeok &downloaded)
+{
+    stored.wastecode = downloaded.wastecode;
+    stored.is_ex = downloaded.is_ex;
+    stored.ex_description = downloaded.ex_description;
+    stored.community = downloaded.community;
+    stored.collect = downloaded.collect;
+    stored.recycle = downloaded.recycle;
+    stored.dispose = downloaded.dispose;
+    stored.can_be_deleted = downloaded.can_be_deleted;
+    stored.mass = downloaded.mass;
+    stored.commune = downloaded.commune;
+    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
+    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
+}
+
+TActionResult TBdoApiKeokBF::SyncKeokCardsWithBdo(const TDepartmentPtr &department)
+{
+    TBdoKeokBF &mirror = *ServiceInstance<TBdoKeokBF>();
+    TRegisterCardKind<TBdoKeok, TBdoKeokSearchDTO> kind;
+    kind.word = QStringLiteral("KEOK");
+    kind.none = QStringLiteral("Brak Keok w BDO");
+    kind.unchanged = QStringLiteral("Brak zmian dla Keok");
+    kind.search = [this](const QString &token, TKeokCardItems &items, QString &errorText) {
+        return SearchAllKeokCards(token, items, errorText);
+    };
+    kind.fetch = [this](const TKeokCardItems &items, const QString &token, TBdoKeokList &cards, QString &errorText) {
+        return FetchKeokCards(items, token, cards, errorText);
+    };
+    kind.findStored = [&](const TBdoKeok &card) { return mirror.FindBdoKeokByBdoId(card.bdo_id, department); };
+    kind.differs = KeokDiffers;
+    kind.copy = CopyKeokFields;
+    kind.store = [&](const TBdoKeokPtr &card) { mirror.StoreBdoKeok(card); };
+    return DownloadRegisterCards(department, kind);
+}
+
+TActionResult TBdoApiKeokBF::RefreshKeokFromBdo(const TBdoKeokPtr &card)
+{
+    return RefreshRegisterCard<TBdoKeok>(
+        *card, [&](const QString &token) { return DownloadKeokCard(card->bdo_id, token); }, KeokDiffers, CopyKeokFields,
+        [&] { ServiceInstance<TBdoKeokBF>()->StoreBdoKeok(card); });
+}
+
+// ================================================================ create and update
+
+TBdoKeokPtr TBdoApiKeokBF::BdoKeokFromKeo(const TKeo &card)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto mirror = std::make_shared<TBdoKeok>();
+    mirror->wastecode = card.wastecode;
+    mirror->commune = card.commune;
+    mirror->company = context.CurrentCompany;
+    // The place of business the card is created for, whose token sends it.
+    mirror->department = card.department ? card.department : context.CurrentDepartment;
+    mirror->period = context.CurrentPeriod;
+    mirror->community = card.community;
+    mirror->collect = card.collect;
+    mirror->recycle = card.recycle;
+    mirror->dispose = card.dispose;
+    mirror->mass = card.initial_mass;
+    mirror->is_ex = card.is_ex;
+    mirror->ex_description = card.ex_description;
+    return mirror;
+}
+
+bool TBdoApiKeokBF::CreateKeokInBdo(const TKeoPtr &card)
+{
+    const TBdoKeokPtr mirror = BdoKeokFromKeo(*card);
+    // Sent once: a lost reply must not make a second card in BDO.
+    QString token;
+    const TBdoResponse response = SendWithContextToken(mirror->department, [&](const QString &sent) {
+        token = sent;
+        return m_rest->CreateCard(*mirror, sent);
+    });
+    if (response.Status != bsDone)
+        return false;
+    mirror->keo_connected = true;
+    // BDO's create answers the card's id; its number is read back.
+    std::shared_ptr<TBdoKeokDTO> created;
+    for (int read = 0; read < kKeokNumberReads && !created; ++read)
+        created = m_rest->GetCard(TKeokParam{mirror->bdo_id}, token);
+    if (created)
+        mirror->number = created->cardNumber.left(100);
+    else
+        AppendBdoLogLine(QStringLiteral("KEOK NUMBER NOT READ ") + mirror->bdo_id);
+    LinkCreatedRegisterCard(
+        card, &TKeo::bdo_keok, mirror, [&] { TBdoKeokDB().StoreBdoKeok(mirror); },
+        [&] { KeoDBInstance()->StoreKeo(card); });
+    return true;
+}
+
+bool TBdoApiKeokBF::UpdateKeokInBdo(const TBdoKeokPtr &card)
+{
+    if (!SendRegisterCardUpdate([&](const QString &token) { return m_rest->UpdateCard(*card, token); }))
+        return false;
+    card->keo_connected = true;
+    ServiceInstance<TBdoKeokBF>()->StoreBdoKeok(card);
+    return true;
+}
+
+// ================================================================ verification
+
+bool TBdoApiKeokBF::FillBdoVerification(TKeoVerify &verify, QString &failure)
+{
+    const TKeo &card = *verify.keo;
+    QString token = RegisterDepartmentToken(card.department);
+    if (token.isEmpty()) {
+        failure = QStringLiteral("Nie udało się wygenerować tokena dostępowego");
+        return false;
+    }
+    TKeoElementSearchParam param;
+    param.Card = verify.keo;
+    param.BdoCardId = card.bdo_id;
+    param.FetchOwnerCollected = param.FetchCollected = param.FetchTreated = param.FetchForwarded = true;
+    param.SumsOnly = true;
+    // Each kind's count and mass, from the first page of its search.
+    const auto sums = [&](const auto &read, int &count, double &mass) {
+        const auto search = SearchAllBdoEntries(param, token, read);
+        count = search.total;
+        mass = RegisterSumMass(search.sums, 0);
+        return !search.failed;
+    };
+    const auto pages = [&](auto search) {
+        return [this, &param, search](const QString &t) { return (m_rest.get()->*search)(param, t); };
+    };
+    if (!sums(BdoEntryPages<TKeokCollectedSearchDTO>(pages(&TBdoRestKeok::SearchReceivedEntries)),
+              verify.bdo_collected_count, verify.bdo_collected_mass)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przyjętych odpadach");
+        return false;
+    }
+    if (!sums(BdoEntryPages<TKeokGivenSearchDTO>(pages(&TBdoRestKeok::SearchTransferredEntries)),
+              verify.bdo_given_count, verify.bdo_given_mass)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przekazanych odpadach");
+        return false;
+    }
+    if (!sums(BdoEntryPages<TKeokReceivedSearchDTO>(pages(&TBdoRestKeok::SearchOwnerCollectedEntries)),
+              verify.bdo_communal_collected_count, verify.bdo_communal_collected_mass)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o odebranych odpadach");
+        return false;
+    }
+    // The first of the processed sums is the total ("totalWasteMass").
+    if (!sums(BdoEntryPages<TKeokProcessingSearchDTO>(pages(&TBdoRestKeok::SearchProcessedEntries)),
+              verify.bdo_processed_count, verify.bdo_processed_mass)) {
+        failure = QStringLiteral("Nie udało się pobrać danych o przetworzonych odpadach");
+        return false;
+    }
+    const TBdoKeokPtr bdoCard = DownloadKeokCard(card.bdo_id, token);
+    if (!bdoCard) {
+        failure = QStringLiteral("Nie udało się pobrać danych o stanach magazynowych");
+        return false;
+    }
+    verify.bdo_initial_mass = bdoCard->mass;
+    return true;
+}
+
+TKeoVerifyPtr TBdoApiKeokBF::VerifyKeokCard(const TKeoPtr &card)
+{
+    return VerifyRegisterCard(
+        card, [this](TKeoVerify &verify, QString &failure) { return FillBdoVerification(verify, failure); }, true);
+}

@@ -1,0 +1,164 @@
+// The card side of the KEZSEiE facade: the department's cards of the year
+// downloaded into the mirror, and a local card created in BDO.
+
+#include "BdoApiKezBFUnit.h"
+
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiRestDTOUnit.h"
+#include "BdoCardActions.h"
+#include "BdoKezBFUnit.h"
+#include "BdoKezDTOUnit.h"
+#include "BdoRegisterCardSteps.h"
+#include "BdoRestKezUnit.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DataUtils.h"
+#include "KezDBUnit.h"
+
+TBdoApiKezBF::TBdoApiKezBF() : m_rest(std::make_unique<TBdoRestKez>()) {}
+
+TBdoApiKezBF::~TBdoApiKezBF() = default;
+
+TBdoApiKezBF &BdoApiKezBFInstance()
+{
+    static TBdoApiKezBF instance;
+    return instance;
+}
+
+// ================================================================ the year's cards
+
+bool TBdoApiKezBF::SearchAllKezCards(const QString &token, TKezCardItems &items, QString &errorText)
+{
+    TKeoSearchParam param;
+    // The search takes no year: the year's cards are told by their numbers.
+    TRegisterCardSearchRule rule;
+    rule.firstPageResends = 0;
+    rule.sharedLaterResends = true;
+    return SearchAllRegisterCards<TKezSearchDTO>(
+        [&](int index) {
+            param.PageIndex = index;
+            return m_rest->SearchCards(param, token);
+        },
+        rule, items, errorText);
+}
+
+bool TBdoApiKezBF::FetchKezCards(const TKezCardItems &items, const QString &token, TBdoKezList &cards,
+                                 QString &errorText)
+{
+    return FetchRegisterCards<TBdoKez, TBdoKezSearchDTO>(
+        items,
+        [&](const TBdoKezSearchDTO &item) {
+            return ReadRegisterCard<TBdoKez, TBdoKezDTO>([&] { return m_rest->GetCard(TKezParam{item.kezsId}, token); },
+                                                         BdoKezFromDto);
+        },
+        QStringLiteral("Nie udało się pobrać danych KEZSEiE "), cards, errorText);
+}
+
+bool TBdoApiKezBF::KezDiffers(const TBdoKez &stored, const TBdoKez &downloaded)
+{
+    // Every group's card counts: a group whose card BDO made anew is
+    // downloaded and sent to that card.
+    for (size_t group = 0; group < 6; ++group)
+        if (stored.bdo_id_group[group] != downloaded.bdo_id_group[group])
+            return true;
+    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
+           stored.ex_description != downloaded.ex_description || stored.produce != downloaded.produce ||
+           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
+           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
+           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
+           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+}
+
+void TBdoApiKezBF::CopyKezFields(TBdoKez &stored, const TBdoKez &downloaded)
+{
+    stored.wastecode = downloaded.wastecode;
+    stored.is_ex = downloaded.is_ex;
+    stored.ex_description = downloaded.ex_description;
+    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
+    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
+    stored.produce = downloaded.produce;
+    stored.collect = downloaded.collect;
+    stored.recycle = downloaded.recycle;
+    stored.dispose = downloaded.dispose;
+    stored.can_be_deleted = downloaded.can_be_deleted;
+    for (size_t group = 0; group < 6; ++group)
+        stored.bdo_id_group[group] = downloaded.bdo_id_group[group];
+}
+
+TActionResult TBdoApiKezBF::SyncKezCardsWithBdo(TBdoKezList &list)
+{
+    TActionResult result;
+    list.clear();
+    const QString token = BdoAuthBFInstance().GetContextToken();
+    if (token.isEmpty())
+        return result;
+    TKezCardItems items;
+    if (!SearchAllKezCards(token, items, result.Message))
+        return result;
+    TBdoKezList cards;
+    QString fetchError;
+    const bool fetched =
+        FetchKezCards(RegisterCardsOfTheYear(items, QStringLiteral("/KEZS")), token, cards, fetchError);
+
+    TBdoKezBF &mirror = *ServiceInstance<TBdoKezBF>();
+    const TWorkingContext &context = WorkingContext();
+    for (const TBdoKezPtr &card : cards) {
+        card->company = context.CurrentCompany;
+        card->department = context.CurrentDepartment;
+        // Any department's mirror of the company.
+        const TBdoKezPtr stored = mirror.FindBdoKezByBdoId(card->bdo_id);
+        if (!stored) {
+            mirror.StoreBdoKez(card);
+            list.push_back(card);
+            continue;
+        }
+        if (KezDiffers(*stored, *card)) {
+            CopyKezFields(*stored, *card);
+            mirror.StoreBdoKez(stored);
+        }
+        list.push_back(stored);
+    }
+    result.Success = fetched;
+    if (!fetched)
+        result.Message = fetchError;
+    return result;
+}
+
+// ================================================================ create
+
+TBdoKezPtr TBdoApiKezBF::BdoKezFromKezseie(const TKezseie &card)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto mirror = std::make_shared<TBdoKez>();
+    mirror->wastecode = card.wastecode;
+    mirror->company = context.CurrentCompany;
+    // The place of business the card is created for, whose token sends it.
+    mirror->department = card.department ? card.department : context.CurrentDepartment;
+    mirror->period = context.CurrentPeriod;
+    mirror->produce = card.produce;
+    mirror->collect = card.collect;
+    mirror->recycle = card.recycle;
+    mirror->dispose = card.dispose;
+    return mirror;
+}
+
+bool TBdoApiKezBF::CreateKezInBdo(const TKezseiePtr &card)
+{
+    const TBdoKezPtr mirror = BdoKezFromKezseie(*card);
+    // Sent once: a lost reply must not make a second card in BDO.
+    const TBdoResponse response = SendWithContextToken(
+        mirror->department, [&](const QString &token) { return m_rest->CreateCard(*mirror, token); });
+    if (response.Status != bsDone)
+        return false;
+    mirror->kez_connected = true;
+    // The mirror with its group cards' ids.
+    LinkCreatedRegisterCard(
+        card, &TKezseie::bdo_kez, mirror, [&] { TBdoKezDB().StoreBdoKez(mirror); },
+        [&] { TKezDB().StoreKezseie(card); });
+    return true;
+}

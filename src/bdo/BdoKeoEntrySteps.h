@@ -1,0 +1,74 @@
+#pragma once
+
+// What the KEO and KEOK facades share about the register entries of a card
+// ("keo_element") and their BDO copies: the readings of a downloaded copy
+// into a local entry, the comparisons, the transfer cards' recorded mass and
+// the local clean-ups.
+
+#include "BeanBase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TBdoElementAbroad;
+class TBdoRegisterEntry;
+
+// Two masses are the same to BDO's 4 decimals: a stored mass read back is
+// no exact double.
+bool SameBdoMass(double a, double b);
+// An entry's date of BDO's day, at midnight; none for no day.
+QDateTime BdoEntryDay(const QDate &day);
+// A date the card does not have: none, or the zero date of old rows.
+bool IsZeroBdoDate(const QDateTime &date);
+
+// The abroad parts differ (one there and the other not, or any value).
+bool BdoAbroadDiffers(const std::shared_ptr<TBdoElementAbroad> &a, const std::shared_ptr<TBdoElementAbroad> &b);
+// The BDO copy's abroad part takes the downloaded one's values: made when
+// missing, dropped when the downloaded copy has none.
+template <typename Abroad>
+void CopyBdoAbroad(std::shared_ptr<Abroad> &stored, const std::shared_ptr<Abroad> &downloaded)
+{
+    if (!downloaded) {
+        stored = nullptr;
+        return;
+    }
+    if (!stored)
+        stored = std::make_shared<Abroad>();
+    CopyBdoAbroadValues(*stored, *downloaded);
+}
+void CopyBdoAbroadValues(TBdoElementAbroad &stored, const TBdoElementAbroad &downloaded);
+// The local entry's abroad part from the BDO copy's; none when the copy has none.
+void CopyBdoAbroadToEntry(TNewKeoElement &entry, const std::shared_ptr<TBdoElementAbroad> &abroad);
+
+// The candidate's linked transfer cards are the downloaded copy's: a
+// linked KPO (KPOK) card has its BDO id; no link agrees.
+bool SameBdoTransferCards(const TBdoRegisterEntry &candidate, const TBdoRegisterEntry &downloaded);
+
+// A new part number of a treated or processed entry on the card's
+// department and period, and the process of a copy written into one.
+TNewPartNrPtr NewBdoPartNumber(const TKeo &card);
+void CopyBdoProcessToPartNumber(TNewPartNr &partNr, const TBdoRegisterEntry &bdo);
+void CopyBdoLossOfWasteStatus(TNewKeoElement &entry, const TBdoRegisterEntry &bdo);
+
+// A treated (processed) entry of BDO's, new: type 4 for recovery, 3 for
+// disposal, in state 6 (its part and the rest the user's to complete), its
+// process in a new part number of the card's department and period; false
+// for a copy of no process.
+bool NewProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card);
+// The same entry refreshed from its copy (the type as it was); an entry
+// without a part number gets one for the process.
+void UpdateProcessingEntryFromBdo(TNewKeoElement &entry, const TBdoRegisterEntry &bdo, const TKeo &card);
+
+// The linked entries of a BDO id BDO no longer holds: kept as 9, no longer
+// linked, or deleted, all of them in one write.
+void KeepOrDeleteBdoEntriesGone(const TNewKeoElementList &entries, bool keepDeleted);
+// Deleted here, all of them in one write.
+void DeleteKeoEntriesLocally(const TNewKeoElementList &entries);
+// Not held by BDO: the entry is removed here only.
+bool RemovedOnlyLocally(const TNewKeoElement &entry);
+
+// The transfer card's recorded mass grows with the entry's, given back when
+// the running write is rolled back.
+void AddBdoRecordedMass(double &recordedMass, double mass);

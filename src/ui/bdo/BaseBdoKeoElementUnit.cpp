@@ -1,0 +1,145 @@
+#include "BaseBdoKeoElementUnit.h"
+
+#include "BdoEntryStateUnit.h"
+#include "BeansRegisters.h"
+#include "GridUtils.h"
+#include "MainServicesUnit.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+TBdoCardEntryHandlers &BdoCardEntryHandlers()
+{
+    static TBdoCardEntryHandlers handlers;
+    return handlers;
+}
+
+QMenu *AddButtonDropDown(QPushButton *button)
+{
+    // A child of the button: it moves, hides and resizes with it.
+    auto *arrow = new QToolButton(button);
+    arrow->setObjectName(button->objectName() + QStringLiteral("DropDown"));
+    arrow->setPopupMode(QToolButton::InstantPopup);
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+    auto *menu = new QMenu(arrow);
+    arrow->setMenu(menu);
+    return menu;
+}
+
+QString BdoEntryRefusedMessage(const TActionResult &sent)
+{
+    QString text = QStringLiteral("Wpis zapisano w programie, ale BDO go nie przyjęło");
+    if (!sent.Message.isEmpty())
+        text += QStringLiteral(":<br>") + sent.Message;
+    return text;
+}
+
+TBaseBdoKeoElementFrame::TBaseBdoKeoElementFrame(QWidget *parent) : TBeanEditFrameOf<TNewKeoElement>(parent)
+{
+    // The button saves in BDO; its drop-down saves locally.
+    disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
+    connect(SaveBeanBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveInBdoClick(); }); });
+    SaveMenu = AddButtonDropDown(SaveBeanBtn);
+    SaveLocalMenu = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
+    connect(SaveLocalMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalMenuClick(); }); });
+}
+
+TBaseBdoKeoElementFrame::~TBaseBdoKeoElementFrame() = default;
+
+void TBaseBdoKeoElementFrame::UpdateButtonCaptions()
+{
+    TBeanEditFrameOf<TNewKeoElement>::UpdateButtonCaptions();
+    SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
+}
+
+void TBaseBdoKeoElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TNewKeoElement>::ShowBean(bean);
+    EditExisting = bean && bean->Id != 0;
+    MainServices().UpdateRecordNavigation();
+}
+
+void TBaseBdoKeoElementFrame::Navigate(int key)
+{
+    if (const auto &navigate = BdoCardEntryHandlers().Navigate)
+        navigate(key);
+}
+
+void TBaseBdoKeoElementFrame::PreviousBtnClick()
+{
+    Navigate(vkUp);
+}
+
+void TBaseBdoKeoElementFrame::NextBtnClick()
+{
+    Navigate(vkDown);
+}
+
+void TBaseBdoKeoElementFrame::FirstBtnClick()
+{
+    Navigate(vkHome);
+}
+
+void TBaseBdoKeoElementFrame::LastBtnClick()
+{
+    Navigate(vkEnd);
+}
+
+void TBaseBdoKeoElementFrame::SaveInBdoClick()
+{
+    SaveLocally = false;
+    SaveBeanBtnClick();
+}
+
+void TBaseBdoKeoElementFrame::SaveLocalMenuClick()
+{
+    const TNewKeoElementPtr entry = Bean();
+    if (!entry)
+        return;
+    const QString refusal = BdoLocalSaveRefusal(entry->bdo_synchronized);
+    if (!refusal.isEmpty()) {
+        MainServices().ShowInfo(refusal);
+        return;
+    }
+    SaveLocally = true;
+    try {
+        SaveBeanBtnClick();
+    } catch (...) {
+        SaveLocally = false;
+        throw;
+    }
+    SaveLocally = false;
+}
+
+void TBaseBdoKeoElementFrame::FinishEntrySave(const TNewKeoElementPtr &entry, bool added, const TActionResult *sent)
+{
+    if (added)
+        NotifyEntryAdded(entry);
+    else
+        NotifyEntryChanged(entry);
+    if (sent && !sent->Success)
+        MainServices().ShowInfo(BdoEntryRefusedMessage(*sent));
+    else
+        AnnounceSaved();
+}
+
+void TBaseBdoKeoElementFrame::NotifyEntryAdded(const TNewKeoElementPtr &entry)
+{
+    if (const auto &added = BdoCardEntryHandlers().EntryAdded)
+        added(entry);
+}
+
+void TBaseBdoKeoElementFrame::NotifyEntryChanged(const TNewKeoElementPtr &entry)
+{
+    if (const auto &changed = BdoCardEntryHandlers().EntryChanged)
+        changed(entry);
+}
+
+void TBaseBdoKeoElementFrame::NotifyEntryDeleted(const TNewKeoElementPtr &entry)
+{
+    if (const auto &deleted = BdoCardEntryHandlers().EntryDeleted)
+        deleted(entry);
+}

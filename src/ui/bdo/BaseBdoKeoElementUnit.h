@@ -1,0 +1,85 @@
+#pragma once
+
+// The base of every editor of one entry of a BDO KEO or KEOK card: record
+// navigation through the grid of the card that opened it, the two ways to
+// save ("Zapisz w BDO" and its drop-down item "Zapisz lokalnie"), and the
+// notifications through which the card keeps its entry list current.
+
+#include "ActionResultUnit.h"
+#include "BeanEditUnit.h"
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+// Filled by the BDO card (KEO or KEOK) each time it shows a card, so the
+// card shown last owns them; nothing clears them. A handler never filled
+// does nothing.
+struct TBdoCardEntryHandlers
+{
+    // Each acts only when the entry belongs to the card shown.
+    std::function<void(const TNewKeoElementPtr &entry)> EntryAdded;
+    std::function<void(const TNewKeoElementPtr &entry)> EntryChanged;
+    std::function<void(const TNewKeoElementPtr &entry)> EntryDeleted;
+    // A key code (vkDown, vkUp, vkHome, vkEnd): the card moves its grid's
+    // selection as the key would and opens the editor of the entry then
+    // selected in place of the one shown.
+    std::function<void(int key)> Navigate;
+};
+TBdoCardEntryHandlers &BdoCardEntryHandlers();
+
+// A drop-down arrow on the right of a push button: the button keeps its own
+// click, the arrow opens the menu answered.
+QMenu *AddButtonDropDown(QPushButton *button);
+
+class TBaseBdoKeoElementFrame : public TBeanEditFrameOf<TNewKeoElement>
+{
+public:
+    explicit TBaseBdoKeoElementFrame(QWidget *parent = nullptr);
+    ~TBaseBdoKeoElementFrame() override;
+
+    // The drop-down of the save button and its one item.
+    QMenu *SaveMenu = nullptr;
+    QAction *SaveLocalMenu = nullptr;
+    // The save in progress stores locally only ("Zapisz lokalnie").
+    bool SaveLocally = false;
+
+    // The inherited display; navigation is offered for a stored entry only.
+    void ShowBean(const TBeanPtr &bean) override;
+    void UpdateButtonCaptions() override;
+
+    // "<<", ">>", first and last: the card's navigate handler with Up,
+    // Down, Home and End.
+    void PreviousBtnClick() override;
+    void NextBtnClick() override;
+    void FirstBtnClick() override;
+    void LastBtnClick() override;
+
+    // The save button: a save in BDO.
+    void SaveInBdoClick();
+    // "Zapisz lokalnie": refused for an entry BDO holds, else the same save
+    // with the local flag.
+    void SaveLocalMenuClick();
+
+    // The card's handlers, when filled.
+    static void NotifyEntryAdded(const TNewKeoElementPtr &entry);
+    static void NotifyEntryChanged(const TNewKeoElementPtr &entry);
+    static void NotifyEntryDeleted(const TNewKeoElementPtr &entry);
+
+protected:
+    // The end of an editor's save: the card hears of the entry (added when
+    // it had no id before the save), then the user is told. A save in BDO
+    // that BDO refused is no success: the entry was stored with the failed
+    // state and the message names BDO's reason; otherwise "Dane zostały
+    // zapisane". `sent` is the result of the send, nil for a local save.
+    void FinishEntrySave(const TNewKeoElementPtr &entry, bool added, const TActionResult *sent);
+
+private:
+    void Navigate(int key);
+};
+
+// The warning after a save in BDO that BDO refused.
+QString BdoEntryRefusedMessage(const TActionResult &sent);
