@@ -1,12 +1,12 @@
 // The full refresh of the alerts (`TAlertBA::RefreshAllAlerts`, as a change
 // of department runs it) for a department with 10 primary permits and 200 000
 // register entries, against isql-fb running the same statements: those the
-// refresh sent, recorded once with their values written in. Each round starts
-// from a fresh attachment; the program's side is the refresh timed by the wall
-// clock (its statements, rows, beans, merges and texts), isql-fb's the sum of
-// the "Elapsed time" it reports for each statement. The refresh may take at
-// most 1.5 times as long (best round of each); the program exits with 1 when
-// it misses.
+// refresh sent, recorded once with their values written in. Each side starts
+// from a fresh attachment, the two in turns; the program's side is the refresh
+// timed by the wall clock (its statements, rows, beans, merges and texts),
+// isql-fb's the sum of the "Elapsed time" it reports for each statement. The
+// refresh may take at most 1.5 times as long (the median of the rounds'
+// ratios); the program exits with 1 when it misses.
 
 #include "AlertBAUnit.h"
 #include "ApplicationSettingsUnit.h"
@@ -25,11 +25,9 @@
 #include "WarehouseBFUnit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <numeric>
@@ -170,24 +168,8 @@ struct TAlertSession
     }
 };
 
-double g_programSeconds = std::numeric_limits<double>::max();
-double g_isqlSeconds = std::numeric_limits<double>::max();
 int g_alerts = 0;
 int g_statements = 0;
-
-void BM_RefreshAllAlerts(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TAlertSession session;
-        QElapsedTimer timer;
-        timer.start();
-        AlertBA().RefreshAllAlerts();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        g_programSeconds = std::min(g_programSeconds, seconds);
-        g_alerts = AlertBA().Count();
-        state.SetIterationTime(seconds);
-    }
-}
 
 // The statements a refresh sends, each as isql gets it.
 QString RecordedScript()
@@ -207,26 +189,33 @@ QString RecordedScript()
     return script;
 }
 
-void BM_RefreshAllAlertsIsql(benchmark::State &state)
+void BM_RefreshAllAlerts(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString scriptFile = folder.path() + QStringLiteral("/alerts.sql");
     WriteTextFile(scriptFile, RecordedScript());
     const QString file = Filled().CopyTo(folder.path());
-    for (auto _ : state) {
-        const std::vector<double> times = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
-        if (int(times.size()) != g_statements) {
-            state.SkipWithError("isql-fb did not report every statement");
-            return;
-        }
-        const double seconds = std::accumulate(times.begin(), times.end(), 0.0);
-        g_isqlSeconds = std::min(g_isqlSeconds, seconds);
-        state.SetIterationTime(seconds);
-    }
+    RunPairedRounds(
+        state,
+        [] {
+            TAlertSession session;
+            const TRunTimes times = TimeRun([] { AlertBA().RefreshAllAlerts(); });
+            g_alerts = AlertBA().Count();
+            return times;
+        },
+        [&] {
+            const std::vector<double> seconds = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
+            if (int(seconds.size()) != g_statements)
+                state.SkipWithError("isql-fb did not report every statement");
+            TRunTimes times;
+            times.wall = std::accumulate(seconds.begin(), seconds.end(), 0.0) * 1e3;
+            // Another process's time: nothing to compare the processor's with.
+            times.cpu = std::numeric_limits<double>::quiet_NaN();
+            return times;
+        });
 }
 
-BENCHMARK(BM_RefreshAllAlerts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_RefreshAllAlertsIsql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RefreshAllAlerts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -242,10 +231,8 @@ int main(int argc, char **argv)
     main.ShowMessagesHint = [](const QString &) {};
     main.ArrangeTopBarButtons = [] {};
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    if (std::max(g_programSeconds, g_isqlSeconds) < std::numeric_limits<double>::max())
-        std::printf("info   refresh: %d alerts, %d statements; program %.1f ms, isql-fb %.1f ms (best round)\n",
-                    g_alerts, g_statements, g_programSeconds * 1e3, g_isqlSeconds * 1e3);
-    bounds.CheckRatioAtMost("RefreshAllAlerts against isql-fb [ratio]", g_programSeconds, g_isqlSeconds, kBound);
+    RunBenchmarks(argc, argv, bounds);
+    std::printf("info   refresh: %d alerts, %d statements\n", g_alerts, g_statements);
+    bounds.CheckRatio("RefreshAllAlerts against isql-fb [ratio]", "BM_RefreshAllAlerts", kBound);
     return bounds.ExitCode();
 }

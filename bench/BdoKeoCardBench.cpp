@@ -1,8 +1,9 @@
 // The BDO KEO card screen (panel 464) opening a card of 5 000 entries as the
 // list opens it (the entries read with their BDO copies, transfer cards and
 // communes, the grid filled, the sum row totalled, the balance and the stock
-// worked out), and the card's answer to an entry editor's save. Each check
-// exits with 1 when it misses its bound:
+// worked out), and the card's answer to an entry editor's save. By the wall
+// clock, the screen and the reference in turns, the median of the rounds'
+// ratios; each check exits with 1 when it misses its bound:
 // - the opening takes at most 1.5 times the bare client's fetch of the same
 //   rows by the same statement plus the grid's own fill and totals;
 // - the answer to a save (the entry moved to its date's place, the grid,
@@ -156,17 +157,6 @@ void ReadSums(const TBdoKeoFrame &frame)
     benchmark::DoNotOptimize(frame.FBilans->text());
 }
 
-void BM_OpenCard(benchmark::State &state)
-{
-    TBench &bench = Bench();
-    for (auto _ : state) {
-        bench.Open(kBigCard);
-        ReadSums(*bench.frame);
-    }
-    if (int(bench.frame->Entries.size()) != kBigEntries)
-        state.SkipWithError("the card's entries were not all read");
-}
-
 // The bare client: the same statement, every column decoded.
 std::size_t RawFetch(int card)
 {
@@ -174,9 +164,9 @@ std::size_t RawFetch(int card)
                             KeoCardEntriesSql().replace(QStringLiteral(":keo_id"), QString::number(card)).toUtf8());
 }
 
-// The bare fetch, then the grid's own fill of the card's entries in the
-// screen's columns with its totals.
-void BM_RawFetchAndGridFill(benchmark::State &state)
+// The card opened against the bare fetch, then the grid's own fill of the
+// card's entries in the screen's columns with its totals.
+void BM_OpenCard(benchmark::State &state)
 {
     TBench &bench = Bench();
     bench.Open(kBigCard);
@@ -185,45 +175,64 @@ void BM_RawFetchAndGridFill(benchmark::State &state)
     std::vector<TBean *> beans;
     for (const TNewKeoElementPtr &entry : bench.frame->Entries)
         beans.push_back(entry.get());
-    for (auto _ : state) {
-        if (RawFetch(kBigCard) != std::size_t(kBigEntries))
-            state.SkipWithError("the bare fetch does not read every entry");
-        grid.Model->SetBeans(beans);
-        for (int column : {bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven})
-            benchmark::DoNotOptimize(grid.Model->SumText(column));
-    }
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                bench.Open(kBigCard);
+                ReadSums(*bench.frame);
+            });
+            if (int(bench.frame->Entries.size()) != kBigEntries)
+                state.SkipWithError("the card's entries were not all read");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] {
+                rows = RawFetch(kBigCard);
+                grid.Model->SetBeans(beans);
+                for (int column : {bkcProducedInPlant, bkcProducedOutside, bkcReceived, bkcManaged, bkcGiven})
+                    benchmark::DoNotOptimize(grid.Model->SumText(column));
+            });
+            if (rows != std::size_t(kBigEntries))
+                state.SkipWithError("the bare fetch does not read every entry");
+            return times;
+        });
 }
 
-// An editor saved the entry in the middle of the card with another date and
-// mass, and tells the card, which finds its row again.
-void BM_EditorSave(benchmark::State &state)
+// Ten saves of the entry in the middle of the card, each with another date
+// and mass, told to the card, which finds its row again; the card opened
+// untimed.
+TRunTimes SaveOnCard(int card, int entries, benchmark::State &state)
 {
     TBench &bench = Bench();
-    const int entries = int(state.range(0));
-    bench.Open(entries == kBigEntries ? kBigCard : kSmallCard);
+    bench.Open(card);
     TBdoKeoFrame &frame = *bench.frame;
-    int step = 0;
-    for (auto _ : state) {
-        const TNewKeoElementPtr entry = frame.Entries[frame.Entries.size() / 2];
-        entry->date = entry->date.addDays(step % 2 == 0 ? 40 : -40);
-        entry->produced_mass += 0.5;
-        ++step;
-        TBaseBdoKeoElementFrame::NotifyEntryChanged(entry);
-        benchmark::DoNotOptimize(GridRowOfId(*frame.KeoElementListGrid, entry->Id));
-        ReadSums(frame);
-    }
+    const TRunTimes times = TimeRun([&] {
+        for (int step = 0; step < 10; ++step) {
+            const TNewKeoElementPtr entry = frame.Entries[frame.Entries.size() / 2];
+            entry->date = entry->date.addDays(step % 2 == 0 ? 40 : -40);
+            entry->produced_mass += 0.5;
+            TBaseBdoKeoElementFrame::NotifyEntryChanged(entry);
+            benchmark::DoNotOptimize(GridRowOfId(*frame.KeoElementListGrid, entry->Id));
+            ReadSums(frame);
+        }
+    });
     if (int(frame.Entries.size()) != entries)
         state.SkipWithError("the card lost entries");
+    return times;
 }
 
-BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_RawFetchAndGridFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_EditorSave)
-    ->Arg(kSmallEntries)
-    ->Arg(kBigEntries)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5);
+// The saves on the big card against the same on the small one.
+void BM_EditorSave(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [&] { return SaveOnCard(kBigCard, kBigEntries, state); },
+        [&] { return SaveOnCard(kSmallCard, kSmallEntries, state); });
+}
+
+BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
@@ -233,14 +242,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     g_bench.reset();
 
-    bounds.CheckAtMost("BDO KEO card of 5 000 entries opened / bare fetch and grid fill [ratio]",
-                       bounds.Milliseconds("BM_OpenCard") / bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
-    bounds.CheckAtMost("  an editor's save answered, 5 000 against 500 entries [ratio]",
-                       bounds.Milliseconds("BM_EditorSave/" + std::to_string(kBigEntries)) /
-                           bounds.Milliseconds("BM_EditorSave/" + std::to_string(kSmallEntries)),
-                       kSaveGrowthBound);
+    bounds.CheckRatio("BDO KEO card of 5 000 entries opened / bare fetch and grid fill [ratio]", "BM_OpenCard",
+                      kOpenBound);
+    bounds.CheckRatio("  an editor's save answered, 5 000 against 500 entries [ratio]", "BM_EditorSave",
+                      kSaveGrowthBound);
     return bounds.ExitCode();
 }

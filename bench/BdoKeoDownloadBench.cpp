@@ -2,16 +2,16 @@
 // an empty card (a database copy with forced writes off): every kind's
 // search, the details of every entry, the new entries stored.
 //
-// The sandbox counts its own time, from a request read whole to its reply
-// handed to the socket, BDO's answer time included; the rest of a run's wall
-// time is the client's own: requests, replies read, the log, the beans and
-// the store. Bounds, each the median of the rounds' ratios:
+// The sandbox counts the wall time during which it answers at least one
+// request, BDO's answer time included; the rest of a run's wall time is the
+// client's own: requests, replies read, the log, the beans and the store.
+// Bounds, each the median of the rounds' figures:
 // - a card of 2 000 entries, the sandbox answering each request after
 //   30 ms as BDO takes its time: the client's own time at most a tenth of
 //   the run;
 // - without the delay, the client's own time per entry for 2 000 entries at
-//   most 1.5 times that for 200 (the two sizes taking turns in each round):
-//   nothing in the run grows faster than the card.
+//   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
+//   grows faster than the card.
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
@@ -37,14 +37,14 @@
 #include "KeoServicesUnit.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
-#include "UnsyncedDatabase.h"
+#include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -60,19 +60,12 @@ constexpr int kGrowthRounds = 5;
 const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
 const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
 
-struct TRunTimes
-{
-    qint64 total = 0;
-    qint64 answering = 0;
-    qint64 Client() const { return total - answering; }
-};
-
 // One download of the card into a fresh copy of the database: the local card
-// linked to the BDO card, then the run, timed.
-TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, const QString &cardId, int count,
-                       benchmark::State &state)
+// linked to the BDO card, then the run, timed. Answers the client's own time
+// as the wall time, the run's in `runMs`.
+TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs)
 {
-    TBenchSession session(source);
+    TBenchSession session(TDatabaseTemplate::Upgraded());
     ClearCachedLists();
     const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
     CachedPeriodList().push_back(period);
@@ -106,14 +99,11 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, co
     TBdoKeoElementList list;
 
     sandbox.ResetAnswerTime();
-    QElapsedTimer run;
-    run.start();
-    facade.SyncKeoEntriesWithBdo(param, list);
-    TRunTimes times;
-    times.total = run.nsecsElapsed();
-    times.answering = sandbox.BusyNanoseconds();
+    TRunTimes times = TimeRun([&] { facade.SyncKeoEntriesWithBdo(param, list); });
+    runMs = times.wall;
+    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
 
-    const int stored = BenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
+    const int stored = FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)"));
     if (stored != count)
         state.SkipWithError("the card does not hold every entry of BDO's once");
     WorkingContext() = TWorkingContext{};
@@ -121,19 +111,11 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, co
     return times;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct TBenchWorld
 {
     TBdoSandbox sandbox;
     TBdoDemoAuthStore store;
     QTemporaryDir dataFolder;
-    TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-keo-download"));
 };
 
 TBenchWorld *g_world = nullptr;
@@ -141,48 +123,31 @@ TBenchWorld *g_world = nullptr;
 void BM_KeoDownloadWithBdosDelay(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
-    std::vector<double> shares;
-    for (auto _ : state) {
-        world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-        for (int round = 0; round < kDelayedRounds; ++round) {
-            const TRunTimes times = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
-            shares.push_back(100.0 * double(times.Client()) / double(times.total));
-            state.counters["run_ms_" + std::to_string(round)] = double(times.total) / 1e6;
-            state.counters["client_ms_" + std::to_string(round)] = double(times.Client()) / 1e6;
-        }
-        world.sandbox.SetAnswerDelay(0);
-    }
-    state.counters["client_share_pct"] = Median(shares);
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    RunClientShareRounds(
+        state, [&](double &runMs) { return DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs); });
+    world.sandbox.SetAnswerDelay(0);
 }
 
+// The big card's client time per entry against the small card's, both
+// counted for the small card's entries.
 void BM_KeoDownloadPerEntryGrowth(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        for (int round = 0; round < kGrowthRounds; ++round) {
-            // The sizes take turns, the first one changing from round to round.
-            TRunTimes small;
-            TRunTimes big;
-            if (round % 2) {
-                big = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
-                small = DownloadCard(world.sandbox, world.source, kSmallCardId, kSmallCard, state);
-            } else {
-                small = DownloadCard(world.sandbox, world.source, kSmallCardId, kSmallCard, state);
-                big = DownloadCard(world.sandbox, world.source, kBigCardId, kBigCard, state);
-            }
-            const double smallPerEntry = double(small.Client()) / kSmallCard;
-            const double bigPerEntry = double(big.Client()) / kBigCard;
-            ratios.push_back(bigPerEntry / smallPerEntry);
-            state.counters["us_per_entry_200_" + std::to_string(round)] = smallPerEntry / 1e3;
-            state.counters["us_per_entry_2000_" + std::to_string(round)] = bigPerEntry / 1e3;
-        }
-    }
-    state.counters["per_entry_ratio"] = Median(ratios);
+    double runMs = 0;
+    RunPairedRounds(
+        state,
+        [&] {
+            TRunTimes times = DownloadCard(world.sandbox, kBigCardId, kBigCard, state, runMs);
+            times.wall *= double(kSmallCard) / kBigCard;
+            times.cpu *= double(kSmallCard) / kBigCard;
+            return times;
+        },
+        [&] { return DownloadCard(world.sandbox, kSmallCardId, kSmallCard, state, runMs); });
 }
 
-BENCHMARK(BM_KeoDownloadWithBdosDelay)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeoDownloadPerEntryGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeoDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kDelayedRounds);
+BENCHMARK(BM_KeoDownloadPerEntryGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kGrowthRounds);
 
 } // namespace
 
@@ -208,11 +173,11 @@ int main(int argc, char **argv)
     BdoAuthBFInstance().SetStore(&world.store);
 
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     bounds.CheckAtMost("client's share of a card of 2 000 entries, BDO answering in 30 ms [%]",
                        bounds.Counter("BM_KeoDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
-    bounds.CheckAtMost("client's time per entry, 2 000 entries against 200",
-                       bounds.Counter("BM_KeoDownloadPerEntryGrowth", "per_entry_ratio"), kPerEntryGrowthBound);
+    bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
+                      kPerEntryGrowthBound);
 
     BdoAuthBFInstance().SetStore(nullptr);
     UninstallKeoServices();

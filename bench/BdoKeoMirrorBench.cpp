@@ -1,12 +1,18 @@
-// The BDO KEO mirror on the embedded engine, each checked against its bound
-// (the program exits with 1 when one misses it):
+// The BDO KEO mirror on the embedded engine, each checked against its bound by
+// the wall clock, the program's side against the bare client's in turns, the
+// median of the rounds' ratios (the program exits with 1 when one misses it):
 // - 10 000 mirror entries stored one by one through the facade, each in a
-//   write of its own as a synchronisation stores them: at least 1 000 entries
-//   a second, on a copy with forced writes off (the disk's synced writes are
-//   not the program's speed, as in the register benchmark);
+//   write of its own as a synchronisation stores them, against the bare
+//   client replaying the statements the store sent (ReplayedStores.h), on a
+//   copy with forced writes off (the engine's work): at most 1.3 times;
+// - 300 of them on a copy with the supplied file's settings (forced writes
+//   on, every commit waits for the disk): at most 1.3 times, so that a second
+//   synced write per entry shows;
 // - the BDO ids of a card's 50 000 synchronised entries
 //   (ListSyncedEntryBdoIds) against the bare client fetching the same
 //   statement's rows into texts: at most 1.5 times as long.
+// The entries a second of the store are printed beside its ratio (it was
+// bound to 1 000 a second of processor time before).
 
 #include "BdoKeoBFUnit.h"
 #include "BeansBdo.h"
@@ -19,38 +25,35 @@
 #include "FbInternal.h"
 #include "LocalTimeZone.h"
 #include "RawClient.h"
+#include "ReplayedStores.h"
+#include "ShippedDatabase.h"
 #include "TestDatabase.h"
-#include "UnsyncedDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 using namespace Firebird;
 
 namespace {
 
 constexpr int kStored = 10000;
-constexpr double kStoredPerSecond = 1000;
+constexpr int kStoreRounds = 10;
+constexpr int kStoredShipped = 300;
+constexpr int kStoreShippedRounds = 15;
+constexpr double kStoreBound = 1.3;
 constexpr int kSynced = 50000;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
 constexpr double kSyncedIdsBound = 1.5;
-
-int FirstNumber(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
 
 // ---------------------------------------------------------------- storing entries
 
@@ -71,25 +74,27 @@ TBdoKeoElementPtr SampleEntry(int n)
     return entry;
 }
 
+void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int count)
+{
+    TReplayedStores stores;
+    stores.store = [](int n) {
+        const TBdoKeoElementPtr entry = SampleEntry(n);
+        return [entry] { BdoKeoBFInstance()->StoreBdoKeoElement(entry); };
+    };
+    stores.holds = [](int stored) {
+        return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_keo_element")")) == stored;
+    };
+    RunReplayedStores(state, source, count, stores);
+}
+
 void BM_StoreEntries(benchmark::State &state)
 {
-    const TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-bdo-keo-unsynced"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<TBenchSession>(source);
-        TBdoKeoElementList entries;
-        for (int n = 0; n < kStored; ++n)
-            entries.push_back(SampleEntry(n));
-        TBdoKeoBF &facade = *BdoKeoBFInstance();
-        state.ResumeTiming();
-        for (const TBdoKeoElementPtr &entry : entries)
-            facade.StoreBdoKeoElement(entry);
-        state.PauseTiming();
-        if (FirstNumber(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_keo_element")")) != kStored)
-            state.SkipWithError("the mirror does not hold every entry once");
-        session.reset();
-        state.ResumeTiming();
-    }
+    StoreEntries(state, TDatabaseTemplate::Upgraded(), kStored);
+}
+
+void BM_StoreEntriesShipped(benchmark::State &state)
+{
+    StoreEntries(state, UpgradedDatabaseAsShipped(), kStoredShipped);
 }
 
 // ---------------------------------------------------------------- synchronised ids
@@ -98,13 +103,7 @@ void BM_StoreEntries(benchmark::State &state)
 // BDO, each linked to a mirror entry of its own; built once per build tree.
 TDatabaseTemplate SyncedCardDatabase()
 {
-    return TDatabaseTemplate(QStringLiteral("bench-bdo-keo-synced-%1").arg(kSynced), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        TDbConnection connection;
-        connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());
-        connection.IBDatabase1.Open();
-        FillQueryPool(connection);
+    return UpgradedDatabaseWith(QStringLiteral("bench-bdo-keo-synced-%1").arg(kSynced), [] {
         RunInWriteTransaction([] {
             TFbQuery &q = *UpdateQuery();
             q.SetSQL(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", \"period_id\", "
@@ -133,8 +132,6 @@ TDatabaseTemplate SyncedCardDatabase()
                 q.ExecSQL();
             }
         });
-        ClearQueryPool();
-        connection.IBDatabase1.Close();
     });
 }
 
@@ -142,17 +139,6 @@ void CheckCount(benchmark::State &state, qsizetype rows)
 {
     if (rows != kSynced)
         state.SkipWithError("wrong row count");
-}
-
-void BM_SyncedIds(benchmark::State &state)
-{
-    TBenchSession session(SyncedCardDatabase());
-    TKeo card;
-    card.Id = kCardId;
-    TBdoKeoBF &facade = *BdoKeoBFInstance();
-    CheckCount(state, facade.ListSyncedEntryBdoIds(card, 0).size());
-    for (auto _ : state)
-        CheckCount(state, facade.ListSyncedEntryBdoIds(card, 0).size());
 }
 
 // The bare client: the same statement prepared once, the card's id bound as
@@ -218,21 +204,35 @@ struct TRawIdsReader
     }
 };
 
-void BM_SyncedIdsRaw(benchmark::State &state)
+// The facade's ids against the bare client's, on one attachment.
+void BM_SyncedIds(benchmark::State &state)
 {
     TBenchSession session(SyncedCardDatabase());
-    // The read transaction the pooled queries use, started as they start it.
-    FirstNumber(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    TKeo card;
+    card.Id = kCardId;
+    TBdoKeoBF &facade = *BdoKeoBFInstance();
+    CheckCount(state, facade.ListSyncedEntryBdoIds(card, 0).size());
     TRawIdsReader reader(*session.connection, SyncedKeoEntryIdsSql(0), kCardId);
     CheckCount(state, reader.Read().size());
-    for (auto _ : state)
-        CheckCount(state, reader.Read().size());
+    RunPairedRounds(
+        state,
+        [&] {
+            qsizetype rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = facade.ListSyncedEntryBdoIds(card, 0).size(); });
+            CheckCount(state, rows);
+            return times;
+        },
+        [&] {
+            qsizetype rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = reader.Read().size(); });
+            CheckCount(state, rows);
+            return times;
+        });
 }
 
-// Both sides of the ratio run the same rounds, interleaved.
-BENCHMARK(BM_SyncedIds)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_SyncedIdsRaw)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SyncedIds)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
+BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreShippedRounds);
 
 } // namespace
 
@@ -243,12 +243,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-
-    const double stored = bounds.Milliseconds("BM_StoreEntries");
-    bounds.CheckAtMost("10 000 BDO KEO entries stored one by one [ms per 1 000]", stored / (kStored / 1000.0),
-                       1000.0 * 1000.0 / kStoredPerSecond);
-    bounds.CheckAtMost("synchronised ids of 50 000 entries against the bare fetch [ratio]",
-                       bounds.Milliseconds("BM_SyncedIds") / bounds.Milliseconds("BM_SyncedIdsRaw"), kSyncedIdsBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("synchronised ids of 50 000 entries against the bare fetch [ratio]", "BM_SyncedIds",
+                      kSyncedIdsBound);
+    bounds.CheckRatio("10 000 BDO KEO entries stored one by one, forced writes off [ratio]", "BM_StoreEntries",
+                      kStoreBound);
+    bounds.CheckRatio("300 BDO KEO entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
+                      kStoreBound);
+    for (const char *name : {"BM_StoreEntries", "BM_StoreEntriesShipped"}) {
+        const double ms = bounds.Counter(name, "ms");
+        const int perRound =
+            std::string(name) == "BM_StoreEntries" ? kStored / kStoreRounds : kStoredShipped / kStoreShippedRounds;
+        if (!std::isnan(ms))
+            std::printf("info   %s: %.0f entries a second\n", name, perRound / ms * 1e3);
+    }
     return bounds.ExitCode();
 }

@@ -3,12 +3,13 @@
 // groups' cards, each kind's list, the details of every entry, the new
 // entries stored.
 //
-// The sandbox counts its own time, from a request read whole to its reply
-// handed to the socket, BDO's answer time included; the rest of a run's wall
-// time is the client's own: requests, replies read, the log, the beans and
-// the store. The bound, the median of the rounds' ratios: a card of 1 000
-// entries over six groups, the sandbox answering each request after 30 ms
-// as BDO takes its time: the client's own time at most a tenth of the run.
+// The sandbox counts the wall time during which it answers at least one
+// request, BDO's answer time included; the rest of a run's wall time is the
+// client's own: requests, replies read, the log, the beans and the store. The
+// bound, the median of the rounds' shares (RunClientShareRounds): a card of
+// 1 000 entries over six groups, the sandbox answering each request after
+// 30 ms as BDO takes its time: the client's own time at most a tenth of the
+// run.
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
@@ -31,16 +32,13 @@
 #include "KezBFUnit.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
-#include "UnsyncedDatabase.h"
+#include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <vector>
 
 namespace {
 
@@ -133,18 +131,12 @@ TZseieList EquipmentGroups()
     return groups;
 }
 
-struct TRunTimes
-{
-    qint64 total = 0;
-    qint64 answering = 0;
-    qint64 Client() const { return total - answering; }
-};
-
 // One download of the card into a fresh copy of the database: the local card
-// linked to the BDO card, then the run, timed.
-TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, benchmark::State &state)
+// linked to the BDO card, then the run, timed. Answers the client's own time
+// as the wall time, the run's in `runMs`.
+TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs)
 {
-    TBenchSession session(source);
+    TBenchSession session(TDatabaseTemplate::Upgraded());
     ClearCachedLists();
     const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
     CachedPeriodList().push_back(period);
@@ -183,16 +175,13 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, be
     TBdoKezZseieElementList list;
 
     sandbox.ResetAnswerTime();
-    QElapsedTimer run;
-    run.start();
-    facade.SyncKezEntriesWithBdo(param, list);
-    TRunTimes times;
-    times.total = run.nsecsElapsed();
-    times.answering = sandbox.BusyNanoseconds();
+    TRunTimes times = TimeRun([&] { facade.SyncKezEntriesWithBdo(param, list); });
+    runMs = times.wall;
+    times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
 
     const int stored =
-        BenchScalar(QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "kezseie_collected" WHERE "deleted"=0) + )"
-                                   R"((SELECT COUNT(*) FROM "kezseie_managed" WHERE "deleted"=0) FROM RDB$DATABASE)"));
+        FirstInteger(QStringLiteral(R"(SELECT (SELECT COUNT(*) FROM "kezseie_collected" WHERE "deleted"=0) + )"
+                                    R"((SELECT COUNT(*) FROM "kezseie_managed" WHERE "deleted"=0) FROM RDB$DATABASE)"));
     if (stored != kEntries)
         state.SkipWithError("the card does not hold every entry of BDO's once");
     WorkingContext() = TWorkingContext{};
@@ -200,19 +189,11 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const TDatabaseTemplate &source, be
     return times;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct TBenchWorld
 {
     TBdoSandbox sandbox;
     TBdoDemoAuthStore store;
     QTemporaryDir dataFolder;
-    TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-kez-download"));
 };
 
 TBenchWorld *g_world = nullptr;
@@ -220,21 +201,12 @@ TBenchWorld *g_world = nullptr;
 void BM_KezDownloadWithBdosDelay(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
-    std::vector<double> shares;
-    for (auto _ : state) {
-        world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-        for (int round = 0; round < kRounds; ++round) {
-            const TRunTimes times = DownloadCard(world.sandbox, world.source, state);
-            shares.push_back(100.0 * double(times.Client()) / double(times.total));
-            state.counters["run_ms_" + std::to_string(round)] = double(times.total) / 1e6;
-            state.counters["client_ms_" + std::to_string(round)] = double(times.Client()) / 1e6;
-        }
-        world.sandbox.SetAnswerDelay(0);
-    }
-    state.counters["client_share_pct"] = Median(shares);
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    RunClientShareRounds(state, [&](double &runMs) { return DownloadCard(world.sandbox, state, runMs); });
+    world.sandbox.SetAnswerDelay(0);
 }
 
-BENCHMARK(BM_KezDownloadWithBdosDelay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KezDownloadWithBdosDelay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace
 
@@ -258,7 +230,7 @@ int main(int argc, char **argv)
     BdoAuthBFInstance().SetStore(&world.store);
 
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     bounds.CheckAtMost("client's share of a card of 1 000 entries in six groups, BDO answering in 30 ms [%]",
                        bounds.Counter("BM_KezDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
 

@@ -31,6 +31,31 @@ struct TBenchSession
     }
 };
 
+// The first column of the statement's first row, read on the program's
+// connection.
+inline int FirstInteger(const QString &sql)
+{
+    TPooledQuery q;
+    q->SetSQL(sql);
+    q->Open();
+    return q->Fields(0).AsInteger();
+}
+
+// An attachment of its own to a fresh copy, without the program's query pool:
+// for the bare client's side of a benchmark.
+struct TBareSession
+{
+    QTemporaryDir folder;
+    TDbConnection connection;
+
+    explicit TBareSession(const TDatabaseTemplate &source)
+    {
+        connection.ApplySettings(QString(), QStringLiteral("3050"), source.CopyTo(folder.path()), QString(), QString());
+        connection.IBDatabase1.Open();
+    }
+    ~TBareSession() { connection.IBDatabase1.Close(); }
+};
+
 // A copy of the upgraded database that `fill` completes on the program's
 // connection (query pool filled), built once per build tree under the key.
 inline TDatabaseTemplate UpgradedDatabaseWith(const QString &key, std::function<void()> fill)

@@ -1,8 +1,10 @@
 // The contractor import: a sheet of N contractors, half of them new and half
 // stored already with a changed town, read and merged into a database that
-// holds N contractors, for N = 2 500, 5 000 and 10 000. The program exits
-// with 1 when the 10 000 take a minute or more, or when doubling N costs
-// more than 2.6 times the time (the import must grow linearly).
+// holds N contractors, for N = 1 000, 10 000 and 100 000. The import must
+// grow linearly: N = 10 000 against ten times N = 1 000, and N = 100 000
+// against ten times N = 10 000, each timed by the wall clock in turns over
+// three rounds; the bound holds the median of the rounds' ratios: at most
+// 1.3 per tenfold size (the program exits with 1 when one misses).
 
 #include "BeansCompanies.h"
 #include "BenchBounds.h"
@@ -26,6 +28,14 @@
 namespace {
 
 constexpr int kCompany = 199998;
+constexpr double kGrowthBound = 1.3;
+
+// A contractor's code: the column holds five characters, so numbers are
+// written in base 36 (up to 60 million).
+QString Code(int number)
+{
+    return QString::number(number, 36).toUpper().rightJustified(5, QLatin1Char('0'));
+}
 
 // N stored contractors of the sample company, codes 00001.., names "Firma n".
 void FillStored(int count)
@@ -41,7 +51,7 @@ void FillStored(int count)
             q.ParamByName("company_id").SetInteger(kCompany);
             q.ParamByName("short_name").SetString(QStringLiteral("Firma %1").arg(i));
             q.ParamByName("longname").SetString(QStringLiteral("Firma %1 Sp. z o.o.").arg(i));
-            q.ParamByName("code").SetString(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+            q.ParamByName("code").SetString(Code(i));
             q.ExecSQL();
         }
     });
@@ -57,51 +67,75 @@ QString WriteSheet(const QString &folder, int count)
         const int number = n <= count / 2 ? n : count + n;
         contrahent->short_name = QStringLiteral("Firma %1").arg(number);
         contrahent->longname = QStringLiteral("Firma %1 Sp. z o.o.").arg(number);
-        contrahent->code = QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+        contrahent->code = Code(number);
         contrahent->city = n <= count / 2 ? QStringLiteral("Luboń") : QStringLiteral("Poznań");
         contrahent->postal_code = QStringLiteral("61-001");
         sheet.push_back(contrahent);
     }
-    const QString file = folder + QStringLiteral("/kontrahenci.xlsx");
+    const QString file = folder + QStringLiteral("/kontrahenci-%1.xlsx").arg(count);
     SaveContrahentsSheet(file, sheet);
     return file;
 }
 
-void BM_ImportContrahents(benchmark::State &state)
+// One import of a sheet of `count` into as many stored contractors, on a
+// fresh database (untimed); the times of the read and the merge.
+TRunTimes ImportOnce(benchmark::State &state, const QString &file, int count)
 {
-    const int count = int(state.range(0));
-    QTemporaryDir folder;
-    const QString file = WriteSheet(folder.path(), count);
-    for (auto _ : state) {
-        state.PauseTiming();
-        ClearCachedLists();
-        TTestDb db(TDbMode::Embedded);
-        auto company = std::make_shared<TCompany>();
-        company->Id = kCompany;
-        WorkingContext() = TWorkingContext{company, nullptr, nullptr, 0};
-        db.Dao().GetVoivodships(CachedVoivodshipList());
-        FillStored(count);
-        ReloadCachedList(clkContrahents);
-        state.ResumeTiming();
-
+    ClearCachedLists();
+    TTestDb db(TDbMode::Embedded);
+    auto company = std::make_shared<TCompany>();
+    company->Id = kCompany;
+    WorkingContext() = TWorkingContext{company, nullptr, nullptr, 0};
+    db.Dao().GetVoivodships(CachedVoivodshipList());
+    FillStored(count);
+    ReloadCachedList(clkContrahents);
+    QString result, merged;
+    const TRunTimes times = TimeRun([&] {
         TContrahentList read;
-        const QString result = ReadContrahentsFromXls(file, read);
-        const QString merged =
-            ServiceInstance<TContrahentBF>()->ImportContrahents(read, QStringLiteral("kontrahenci.xlsx"));
-
-        state.PauseTiming();
-        const QString expected = QStringLiteral("Dodano %1 kontrahentów, zmieniono %1 kontrahentów z pliku "
-                                                "<sel>kontrahenci.xlsx</sel>.")
-                                     .arg(count / 2);
-        if (result != QLatin1String("ok") || merged != expected)
-            state.SkipWithError((result + QLatin1Char(' ') + merged).toStdString().c_str());
-        DetachDataServices();
-        ClearCachedLists();
-        WorkingContext() = TWorkingContext{};
-        state.ResumeTiming();
-    }
+        result = ReadContrahentsFromXls(file, read);
+        merged =
+            ServiceInstance<TContrahentBF>()->ImportContrahents(read, QStringLiteral("kontrahenci-%1.xlsx").arg(count));
+    });
+    const QString expected = QStringLiteral("Dodano %1 kontrahentów, zmieniono %1 kontrahentów z pliku "
+                                            "<sel>kontrahenci-%2.xlsx</sel>.")
+                                 .arg(count / 2)
+                                 .arg(count);
+    if (result != QLatin1String("ok") || merged != expected)
+        state.SkipWithError((result + QLatin1Char(' ') + merged).toStdString().c_str());
+    DetachDataServices();
+    ClearCachedLists();
+    WorkingContext() = TWorkingContext{};
+    return times;
 }
-BENCHMARK(BM_ImportContrahents)->Arg(2500)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The import of `count` against ten times the import of a tenth of it.
+void ImportGrowth(benchmark::State &state, int count)
+{
+    QTemporaryDir folder;
+    const QString large = WriteSheet(folder.path(), count);
+    const QString small = WriteSheet(folder.path(), count / 10);
+    RunPairedRounds(
+        state, [&] { return ImportOnce(state, large, count); },
+        [&] {
+            TRunTimes times = ImportOnce(state, small, count / 10);
+            times.wall *= 10;
+            times.cpu *= 10;
+            return times;
+        });
+}
+
+void BM_ImportGrowthTo10000(benchmark::State &state)
+{
+    ImportGrowth(state, 10000);
+}
+
+void BM_ImportGrowthTo100000(benchmark::State &state)
+{
+    ImportGrowth(state, 100000);
+}
+
+BENCHMARK(BM_ImportGrowthTo10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportGrowthTo100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
@@ -111,15 +145,9 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     InstallCompanyServices();
     InstallContrahentServices();
-    benchmark::Initialize(&argc, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    benchmark::Shutdown();
-    const double small = bounds.Milliseconds("BM_ImportContrahents/2500");
-    const double half = bounds.Milliseconds("BM_ImportContrahents/5000");
-    const double full = bounds.Milliseconds("BM_ImportContrahents/10000");
-    bounds.CheckAtMost("10 000 into 10 000 [ms]", full, 60000);
-    bounds.CheckAtMost("5 000 against 2 500 [ratio]", half / small, 2.6);
-    bounds.CheckAtMost("10 000 against 5 000 [ratio]", full / half, 2.6);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("10 000 against ten times 1 000 [ratio]", "BM_ImportGrowthTo10000", kGrowthBound);
+    bounds.CheckRatio("100 000 against ten times 10 000 [ratio]", "BM_ImportGrowthTo100000", kGrowthBound);
     return bounds.ExitCode();
 }

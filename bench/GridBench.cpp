@@ -1,7 +1,8 @@
 // Fill, sort and filter of 100 000 rows in the list grid's model (and the
 // fill of the whole grid widget, whose view lays out every row). Checks that
-// a text sort takes at most 100 ms also when one text holds a character
-// beyond the quick sort keys (★, №, ǅ): a single such text must not send the
+// a text sort with one text holding a character beyond the quick sort keys
+// (★, №, ǅ) takes at most 1.5 times the same sort without it, by the wall
+// clock in turns over seven rounds: a single such text must not send the
 // whole column to the collator.
 
 #include "BeanGridUnit.h"
@@ -134,10 +135,20 @@ void BM_SortText(benchmark::State &state)
     Sort(state, 1);
 }
 
-// Argument: which of kRareCharacters.
+// Argument: which of kRareCharacters. The sort with the rare character
+// against the same sort without it, in turns.
 void BM_SortTextRareCharacter(benchmark::State &state)
 {
-    Sort(state, 1, RowsWithRareCharacter(int(state.range(0))));
+    TBeanGrid grid;
+    grid.SetColumns(Columns());
+    const std::vector<TBean *> rare = RowsWithRareCharacter(int(state.range(0)));
+    const std::vector<TBean *> plain = Rows();
+    const auto sort = [&](const std::vector<TBean *> &rows) {
+        grid.Model->SetBeans(rows, 1000);
+        return TimeRun([&] { grid.Model->Sort(1, false); });
+    };
+    RunPairedRounds(
+        state, [&] { return sort(rare); }, [&] { return sort(plain); });
 }
 
 void BM_SortNumber(benchmark::State &state)
@@ -217,7 +228,7 @@ void BM_FillGridWidget(benchmark::State &state)
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillGridWidget)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTextRareCharacter)->DenseRange(0, 2)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortDate)->Unit(benchmark::kMillisecond);
@@ -235,12 +246,10 @@ int main(int argc, char **argv)
     // The collation weights are read once per program run; not part of a sort.
     std::vector<quint16> key;
     TextSortKey(QStringLiteral("a"), key);
-    benchmark::Initialize(&argc, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
+    RunBenchmarks(argc, argv, bounds);
     for (int i = 0; i < int(std::size(kRareCharacters)); ++i)
-        bounds.CheckAtMost(std::string("text sort, one ") + kRareCharacters[i] + " [ms]",
-                           bounds.Milliseconds("BM_SortTextRareCharacter/" + std::to_string(i)), 100);
-    benchmark::Shutdown();
+        bounds.CheckRatio(std::string("text sort, one ") + kRareCharacters[i] + ", against none [ratio]",
+                          "BM_SortTextRareCharacter/" + std::to_string(i), 1.5);
     return bounds.ExitCode();
 }

@@ -1,16 +1,18 @@
 // The register's two heavy roads on the embedded engine, each checked against
-// its bound (the program exits with 1 when one misses it):
+// its bound by the wall clock, the program's side against the bare client's
+// in turns (the program exits with 1 when one misses it):
 // - a card of 100 000 entries: its content (activity flags and the entry list
 //   with its transfer cards, communes and contractors) and its balance of the
 //   year, against the bare client running the same statements and fetching
-//   every row they give; well under a second and at most 1.5 times the bare
-//   fetch;
+//   every row they give into plain values: at most 1.5 times;
 // - 10 000 new entries stored one by one, each in a transaction of its own
-//   as the entry editor saves them: at least 1 000 entries a second. The
-//   shipped database has forced writes on, so there every commit waits for
-//   the disk's synced writes, which is the disk's speed, not the program's:
-//   the bound is checked on a copy with forced writes off, and a shorter run
-//   on the file as shipped is reported beside it.
+//   as the entry editor saves them, against the bare client inserting the
+//   same columns each in a transaction of its own, in rounds of a fifteenth:
+//   at most 1.5 times, on a copy with forced writes off (the engine's work);
+// - 300 of them on a copy with the supplied file's settings (forced writes
+//   on, every commit waits for the disk): at most 1.3 times, so that a second
+//   synced write per entry shows. Rounds of 20 entries a side: the disk's
+//   speed swings with the other work on the machine, the rounds' ratios less.
 
 #include "BeanTables.h"
 #include "BeansDictionaries.h"
@@ -25,12 +27,13 @@
 #include "DbConnection.h"
 #include "FbInternal.h"
 #include "LocalTimeZone.h"
+#include "PlainKeoElement.h"
 #include "RawClient.h"
+#include "ShippedDatabase.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -51,12 +54,13 @@ namespace {
 
 constexpr int kEntries = 100000;
 constexpr int kStored = 10000;
-constexpr int kStoredShipped = 500;
+constexpr int kStoredShipped = 300;
+constexpr int kStoreRounds = 15;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
 constexpr double kContentBound = 1.5;
-constexpr double kContentLimitMs = 1000;
-constexpr double kStoredPerSecond = 1000;
+constexpr double kStoreBound = 1.5;
+constexpr double kStoreShippedBound = 1.3;
 
 // The bench's connection with the data-access object the register uses.
 struct TSession : TBenchSession
@@ -118,10 +122,11 @@ TDatabaseTemplate FilledDatabase()
             for (int n = 0; n < kEntries; ++n) {
                 auto entry = SampleEntry(n);
                 if (n % 10 == 0) {
-                    entry->kpo = std::make_shared<TKpo>();
-                    entry->kpo->number = QStringLiteral("KPO/%1").arg(n);
-                    entry->kpo->mass = 0.5;
-                    InsertBean(KpoTable(), q, entry->kpo);
+                    auto kpo = std::make_shared<TKpo>();
+                    kpo->number = QStringLiteral("KPO/%1").arg(n);
+                    kpo->mass = 0.5;
+                    InsertBean(KpoTable(), q, kpo);
+                    entry->kpo = kpo;
                 }
                 InsertBean(KeoElementTable(), q, entry);
             }
@@ -301,6 +306,9 @@ void CheckCount(benchmark::State &state, std::size_t rows)
         state.SkipWithError("wrong row count");
 }
 
+// The card's content through the program against the statements our read
+// sends (the card's activity, the entries' rows and their references, the
+// balance of the year) run by the bare client, on one attachment.
 void BM_CardContent(benchmark::State &state)
 {
     TSession session(FilledDatabase());
@@ -309,79 +317,90 @@ void BM_CardContent(benchmark::State &state)
     LoadCard(*session.dao, card);
     if (card->activity_mode != kActivityMode)
         state.SkipWithError("another activity mode than the bare side's");
-    for (auto _ : state)
-        CheckCount(state, LoadCard(*session.dao, card));
-    WorkingContext().CurrentPeriod = nullptr;
-}
-
-// The statements our read sends, in its order: the card's activity, the
-// entries' rows and their references, and the balance of the year.
-void BM_CardContentRaw(benchmark::State &state)
-{
-    TSession session(FilledDatabase());
-    const std::vector<TRawParameter> card = {{"keo_id", kCardId}};
-    TRawReader activity(*session.connection, KeoCardActivitySql(kActivityMode), card);
-    TRawReader entries(*session.connection, KeoCardEntryListSql(), card);
-    TRawReader references(*session.connection, KeoCardEntryReferencesSql(), card);
+    const std::vector<TRawParameter> cardId = {{"keo_id", kCardId}};
+    TRawReader activity(*session.connection, KeoCardActivitySql(kActivityMode), cardId);
+    TRawReader entries(*session.connection, KeoCardEntryListSql(), cardId);
+    TRawReader references(*session.connection, KeoCardEntryReferencesSql(), cardId);
     TRawReader balance(
         *session.connection, KeoCardBalanceSql(),
         {{"keo_id", kCardId}, {"date_from", 0, QDate(2024, 1, 1)}, {"date_after", 0, QDate(2025, 1, 1)}});
-    const auto read = [&] {
+    const auto readRaw = [&] {
         activity.Read();
         const std::size_t rows = entries.Read();
         references.Read();
         balance.Read();
         return rows;
     };
-    read();
-    for (auto _ : state)
-        CheckCount(state, read());
+    readRaw();
+    RunPairedRounds(
+        state,
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = LoadCard(*session.dao, card); });
+            CheckCount(state, rows);
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] { rows = readRaw(); });
+            CheckCount(state, rows);
+            return times;
+        });
+    WorkingContext().CurrentPeriod = nullptr;
 }
 
 // ---------------------------------------------------------------- storing entries
 
-// The upgraded database with forced writes off (gfix on the copy).
-TDatabaseTemplate UnsyncedDatabase()
+// Entries stored one by one through the program's data-access object
+// against the bare client's inserts of the same values, each in its own
+// transaction, on one copy of the database: each round stores the next
+// entries on both sides, so that both meet the same state of the disk.
+void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int perRound)
 {
-    return TDatabaseTemplate(QStringLiteral("bench-keo-unsynced"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"),
-                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA"), file});
-    });
-}
-
-// Each round stores into a fresh copy of the database.
-void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int entries)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<TSession>(source);
-        AddCard();
-        state.ResumeTiming();
-        for (int n = 0; n < entries; ++n)
-            session->dao->StoreKeoElement(SampleEntry(n));
-        state.PauseTiming();
-        session.reset();
-        state.ResumeTiming();
-    }
+    TSession session(source);
+    AddCard();
+    TPlainInserter inserter(*session.connection);
+    inserter.Commit();
+    int next = 0;
+    RunPairedRounds(
+        state,
+        [&] {
+            TKeoElementList entries;
+            for (int n = 0; n < perRound; ++n)
+                entries.push_back(SampleEntry(next + n));
+            return TimeRun([&] {
+                for (const TKeoElementPtr &entry : entries)
+                    session.dao->StoreKeoElement(entry);
+            });
+        },
+        [&] {
+            std::vector<TPlainEntry> entries;
+            for (int n = 0; n < perRound; ++n)
+                entries.push_back(PlainOfEntry(*SampleEntry(next + n)));
+            next += perRound;
+            return TimeRun([&] {
+                for (const TPlainEntry &entry : entries) {
+                    inserter.Begin();
+                    inserter.Insert(entry);
+                    inserter.Commit();
+                }
+            });
+        });
 }
 
 void BM_StoreEntries(benchmark::State &state)
 {
-    StoreEntries(state, UnsyncedDatabase(), kStored);
+    StoreEntries(state, TDatabaseTemplate::Upgraded(), kStored / kStoreRounds);
 }
 
 void BM_StoreEntriesShipped(benchmark::State &state)
 {
-    StoreEntries(state, TDatabaseTemplate::Upgraded(), kStoredShipped);
+    StoreEntries(state, UpgradedDatabaseAsShipped(), kStoredShipped / kStoreRounds);
 }
 
-// Both sides of the ratio run the same rounds, interleaved.
-BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_CardContentRaw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_CardContent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_StoreEntries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
+BENCHMARK(BM_StoreEntriesShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kStoreRounds);
 
 } // namespace
 
@@ -392,19 +411,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-
-    const double content = bounds.Milliseconds("BM_CardContent");
-    bounds.CheckAtMost("card of 100 000 entries, content and balance [ms]", content, kContentLimitMs);
-    bounds.CheckAtMost("  against the bare fetch of the same rows [ratio]",
-                       content / bounds.Milliseconds("BM_CardContentRaw"), kContentBound);
-    const double stored = bounds.Milliseconds("BM_StoreEntries");
-    bounds.CheckAtMost("10 000 entries stored one by one [ms per 1 000]", stored / (kStored / 1000.0),
-                       1000.0 * 1000.0 / kStoredPerSecond);
-    const double shipped = bounds.Milliseconds("BM_StoreEntriesShipped");
-    if (!std::isnan(shipped))
-        std::printf("info   %d entries on the file as shipped: %.0f ms of processor time (the disk waits "
-                    "are not counted)\n",
-                    kStoredShipped, shipped);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("card of 100 000 entries, content and balance [ratio]", "BM_CardContent", kContentBound);
+    bounds.CheckRatio("10 000 entries stored one by one, forced writes off [ratio]", "BM_StoreEntries", kStoreBound);
+    bounds.CheckRatio("300 entries stored one by one, forced writes on [ratio]", "BM_StoreEntriesShipped",
+                      kStoreShippedBound);
     return bounds.ExitCode();
 }

@@ -2,12 +2,18 @@
 // the card's content read, the screen reset (its cached lists of
 // contractors, products and installations read again, the grid filled, the
 // balance and the stock read) and painted, with 20 000 contractors of the
-// company cached. Each check exits with 1 when it misses its bound:
+// company cached. By the wall clock, the screen's side and the reference in
+// turns, the median of the rounds' figures; each check exits with 1 when it
+// misses its bound:
 // - a card of 20 000 entries opens in at most twice the time of its content
-//   and balance read alone (the data layer's part, run interleaved);
+//   and balance read alone (the data layer's part);
 // - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
-//   most twice the growth of the read (which is linear);
-// - ticking a kind in the type filter of the big card takes at most 100 ms.
+//   most 1.5 times the growth of the read (which is linear; measured 1.06,
+//   and the bound was 2, which an opening that took twice its time passed);
+// - ticking a kind in the type filter of the big card takes at most 1.5
+//   times the grid's own filter of the same kinds (the frame's work around
+//   it: the menu's text, the highlight, the selected row), and at most 100 ms
+//   (what the user waits for before the list answers a click).
 
 #include "BeanGridUnit.h"
 #include "BeanTables.h"
@@ -38,6 +44,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +58,8 @@ constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr double kOpenBound = 2.0;
-constexpr double kGrowthBound = 2.0;
+constexpr double kGrowthBound = 1.5;
+constexpr double kFilterBound = 1.5;
 constexpr double kFilterLimitMs = 100;
 
 void Execute(const QString &sql)
@@ -88,10 +97,11 @@ void AddCard(int card, int entries)
             entry->contrahent->Id = 800000 + n % kContrahents;
         }
         if (n % 10 == 4) {
-            entry->kpo = std::make_shared<TKpo>();
-            entry->kpo->number = QStringLiteral("KPO/%1/2019").arg(n);
-            entry->kpo->mass = 0.5;
-            InsertBean(KpoTable(), q, entry->kpo);
+            auto kpo = std::make_shared<TKpo>();
+            kpo->number = QStringLiteral("KPO/%1/2019").arg(n);
+            kpo->mass = 0.5;
+            InsertBean(KpoTable(), q, kpo);
+            entry->kpo = kpo;
         }
         InsertBean(KeoElementTable(), q, entry);
     }
@@ -157,36 +167,58 @@ TScreen &Screen()
 }
 
 // As the card list opens a card: its content, then the screen shown.
-void BM_OpenCard(benchmark::State &state)
+TRunTimes OpenCard(const TKeoPtr &card)
 {
     TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card(int(state.range(0)) == kBigEntries ? kBigCard : kSmallCard);
-    for (auto _ : state) {
+    const TRunTimes times = TimeRun([&] {
         DataDao()->LoadKeoCardContent(card, true);
         EditedKeoCard() = card;
         screen.frame->ResetFrame();
         const QImage painted = screen.frame->grab().toImage();
         benchmark::DoNotOptimize(painted.width());
-    }
-    if (int(card->entries.size()) != state.range(0))
-        state.SkipWithError("the card's entries were not all read");
+    });
     EditedKeoCard() = nullptr;
+    return times;
 }
 
 // The data layer's part alone: the content and the balance.
-void BM_CardContentAndBalance(benchmark::State &state)
+TRunTimes ReadCard(const TKeoPtr &card)
 {
-    TScreen &screen = Screen();
-    const TKeoPtr card = screen.Card(int(state.range(0)) == kBigEntries ? kBigCard : kSmallCard);
-    for (auto _ : state) {
+    return TimeRun([&] {
         DataDao()->LoadKeoCardContent(card, true);
         TKeoBilansData balance;
         DataDao()->GetKeoBilansData(*card, QDate(2019, 1, 1), QDate(2019, 12, 31), balance);
         benchmark::DoNotOptimize(balance.received_mass);
-    }
+    });
 }
 
-// "Przyjęty" ticked and unticked on the big card: each change filters, totals and paints the sum row.
+// Both cards opened against both read, in turns; the growth of a round is
+// what the 18 000 more entries cost the opening against what they cost the
+// read.
+void BM_OpenCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr big = screen.Card(kBigCard), small = screen.Card(kSmallCard);
+    const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
+        state, {"20 000", "2 000"},
+        [&] {
+            return TPartTimes{OpenCard(big), OpenCard(small)};
+        },
+        [&] {
+            return TPartTimes{ReadCard(big), ReadCard(small)};
+        });
+    if (int(big->entries.size()) != kBigEntries || int(small->entries.size()) != kSmallEntries)
+        state.SkipWithError("the card's entries were not all read");
+    std::vector<double> growth;
+    for (const TPairedRound &round : rounds)
+        growth.push_back((round.measured[0].wall - round.measured[1].wall) /
+                         (round.reference[0].wall - round.reference[1].wall));
+    state.counters["growth"] = Median(growth);
+}
+
+// "Przyjęty" ticked on the big card (filter, totals, sum row painted),
+// against the grid's own filter of the same kinds with the same totals and
+// sum row; both undone untimed.
 void BM_TypeFilter(benchmark::State &state)
 {
     TScreen &screen = Screen();
@@ -195,30 +227,35 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = card;
     screen.frame->ResetFrame();
     TKeoFrame &frame = *screen.frame;
-    for (auto _ : state) {
-        frame.TypeFilterItems[1]->trigger();
-        benchmark::DoNotOptimize(frame.CellText(frame.KeoElementListGrid->Model->ShownCount(), kecReceived));
-        benchmark::DoNotOptimize(frame.KeoElementListGrid->Footer->grab().width());
-        state.PauseTiming();
-        frame.TypeFilterItems[1]->trigger();
-        state.ResumeTiming();
-    }
+    TBeanGrid &grid = *frame.KeoElementListGrid;
+    const auto shown = [&] {
+        benchmark::DoNotOptimize(frame.CellText(grid.Model->ShownCount(), kecReceived));
+        benchmark::DoNotOptimize(grid.Footer->grab().width());
+    };
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                frame.TypeFilterItems[1]->trigger();
+                shown();
+            });
+            frame.TypeFilterItems[1]->trigger();
+            return times;
+        },
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                FilterKeoEntriesByKinds(grid, {2, 9});
+                shown();
+            });
+            FilterKeoEntriesByKinds(grid, {});
+            return times;
+        });
     EditedKeoCard() = nullptr;
 }
 
-BENCHMARK(BM_OpenCard)
-    ->Arg(kSmallEntries)
-    ->Arg(kBigEntries)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3);
-BENCHMARK(BM_CardContentAndBalance)
-    ->Arg(kSmallEntries)
-    ->Arg(kBigEntries)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3);
-BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+// Eleven rounds: the growth is a difference of times, whose rounds swing more.
+BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -229,21 +266,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
 
-    const std::string big = "/" + std::to_string(kBigEntries);
-    const std::string small = "/" + std::to_string(kSmallEntries);
-    const double open = bounds.Milliseconds("BM_OpenCard" + big);
-    bounds.CheckAtMost("card of 20 000 entries opened, against its content and balance [ratio]",
-                       open / bounds.Milliseconds("BM_CardContentAndBalance" + big), kOpenBound);
-    // What the 18 000 more entries cost the opening, against what they cost the read.
+    bounds.CheckRatio("card of 20 000 entries opened, against its content and balance [ratio]", "BM_OpenCard",
+                      kOpenBound, "20 000");
     bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the read's [ratio]",
-                       (open - bounds.Milliseconds("BM_OpenCard" + small)) /
-                           (bounds.Milliseconds("BM_CardContentAndBalance" + big) -
-                            bounds.Milliseconds("BM_CardContentAndBalance" + small)),
-                       kGrowthBound);
-    bounds.CheckAtMost("a kind ticked in the type filter of that card [ms]", bounds.Milliseconds("BM_TypeFilter"),
-                       kFilterLimitMs);
+                       bounds.Counter("BM_OpenCard", "growth"), kGrowthBound);
+    bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
+                      "BM_TypeFilter", kFilterBound);
+    bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
     return bounds.ExitCode();
 }

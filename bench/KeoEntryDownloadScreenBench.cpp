@@ -4,14 +4,12 @@
 // forced writes off): "Pobierz dane" clicked, every kind, new entries.
 //
 // The reference is the same download through the facade alone, card after
-// card, without a screen: both sides interleaved in each round. The
-// sandbox counts its own busy time, so each side's own time is its wall time
-// less the sandbox's; what the screen adds (the bars, the log, the window's
-// events) is the difference of the two own times. Bounds, each the median of
-// the rounds:
-// - the screen's own overhead at most 5 % of the screen's run;
-// - the longest pause of the event loop during the screen's run under
-//   100 ms (a timer ticking every 5 ms records the gaps between its ticks).
+// card, without a screen; the sides take turns, round by round. Bound, the
+// median of the rounds: the screen's wall time at most 1.05 times the
+// facade's (what the bars, the log and the window's events add); the event
+// loop's longest pause during the screen's runs (a timer ticking every 5 ms
+// records the gaps between its ticks) under 100 ms, what a click on the
+// screen waits for at most.
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
@@ -37,7 +35,6 @@
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
-#include "UnsyncedDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,8 +52,8 @@ constexpr int kCards = 20;
 constexpr int kEntriesPerCard = 200;
 constexpr int kBdoAnswerMs = 30;
 constexpr int kRounds = 3;
-constexpr double kOverheadBound = 5.0;  // per cent of the screen's run
-constexpr double kLongestPauseMs = 100; // of the event loop
+constexpr double kScreenBound = 1.05;   // the screen's wall time against the facade's
+constexpr double kLongestPauseMs = 100; // what a click waits for at most
 constexpr int kTickMs = 5;
 
 QString CardId(int card)
@@ -94,81 +91,68 @@ TKeoList LinkedCards()
     return cards;
 }
 
-struct TRunTimes
-{
-    qint64 total = 0;
-    qint64 answering = 0;
-    qint64 longestPause = 0;
-    qint64 Own() const { return total - answering; }
-};
-
 struct TBenchWorld
 {
     TBdoSandbox sandbox;
     TBdoDemoAuthStore store;
     QTemporaryDir dataFolder;
-    TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-keo-entry-screen"));
     TSynchronizeKeoElementWithBdoFrame *screen = nullptr;
+    qint64 longestPauseMs = 0;
 };
 
 TBenchWorld *g_world = nullptr;
 
 void CheckStored(benchmark::State &state)
 {
-    if (BenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)")) !=
+    if (FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)")) !=
         kCards * kEntriesPerCard)
         state.SkipWithError("the cards do not hold every entry of BDO's once");
 }
 
 // One download of fresh cards: a database copy with the 20 linked cards, a
-// token at hand, the run timed and checked.
-TRunTimes TimedRun(benchmark::State &state, const std::function<void(const TKeoList &, TRunTimes &)> &download)
+// token at hand, the download timed and checked.
+TRunTimes TimedRun(benchmark::State &state, const std::function<void(const TKeoList &)> &download)
 {
-    TBenchWorld &world = *g_world;
-    TBenchSession session(world.source);
+    TBenchSession session(TDatabaseTemplate::Upgraded());
     ClearCachedLists();
     const TKeoList cards = LinkedCards();
     BdoAuthBFInstance().ForgetUser();
     BdoAuthBFInstance().GetContextToken();
-    TRunTimes times;
-    world.sandbox.ResetAnswerTime();
-    QElapsedTimer run;
-    run.start();
-    download(cards, times);
-    times.total = run.nsecsElapsed();
-    times.answering = world.sandbox.BusyNanoseconds();
+    const TRunTimes times = TimeRun([&] { download(cards); });
     CheckStored(state);
     WorkingContext() = TWorkingContext{};
     ClearCachedLists();
     return times;
 }
 
-// "Pobierz dane" on the screen, with the event loop's pauses timed.
+// "Pobierz dane" on the screen, the event loop's longest pause recorded.
 TRunTimes ScreenRun(benchmark::State &state)
 {
-    return TimedRun(state, [](const TKeoList &cards, TRunTimes &times) {
+    return TimedRun(state, [](const TKeoList &cards) {
         TSynchronizeKeoElementWithBdoFrame &screen = *g_world->screen;
         screen.ResetFrame();
         screen.SetCards(cards);
+        qint64 longestPause = 0;
         QElapsedTimer sinceTick;
         QTimer ticks;
         ticks.setInterval(kTickMs);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
-            times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
+            longestPause = std::max(longestPause, sinceTick.elapsed());
             sinceTick.restart();
         });
         sinceTick.start();
         ticks.start();
         screen.SynchronizeBtnClick();
         ticks.stop();
-        times.longestPause = std::max(times.longestPause, sinceTick.elapsed());
+        longestPause = std::max(longestPause, sinceTick.elapsed());
+        g_world->longestPauseMs = std::max(g_world->longestPauseMs, longestPause);
     });
 }
 
 // The same cards through the facade alone.
 TRunTimes FacadeRun(benchmark::State &state)
 {
-    return TimedRun(state, [](const TKeoList &cards, TRunTimes &) {
+    return TimedRun(state, [](const TKeoList &cards) {
         TKeoElementSearchParam param;
         param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
         param.FetchNew = true;
@@ -182,47 +166,18 @@ TRunTimes FacadeRun(benchmark::State &state)
     });
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void BM_KeoEntryDownloadScreen(benchmark::State &state)
 {
     TBenchWorld &world = *g_world;
-    std::vector<double> shares;
-    std::vector<double> pauses;
-    for (auto _ : state) {
-        world.sandbox.SetAnswerDelay(kBdoAnswerMs);
-        for (int round = 0; round < kRounds; ++round) {
-            // The sides take turns, the first one changing from round to round.
-            TRunTimes screen;
-            TRunTimes facade;
-            if (round % 2) {
-                facade = FacadeRun(state);
-                screen = ScreenRun(state);
-            } else {
-                screen = ScreenRun(state);
-                facade = FacadeRun(state);
-            }
-            const double overhead = double(screen.Own() - facade.Own());
-            shares.push_back(100.0 * overhead / double(screen.total));
-            pauses.push_back(double(screen.longestPause));
-            const std::string n = std::to_string(round);
-            state.counters["screen_run_ms_" + n] = double(screen.total) / 1e6;
-            state.counters["screen_own_ms_" + n] = double(screen.Own()) / 1e6;
-            state.counters["facade_own_ms_" + n] = double(facade.Own()) / 1e6;
-            state.counters["longest_pause_ms_" + n] = double(screen.longestPause);
-        }
-        world.sandbox.SetAnswerDelay(0);
-    }
-    state.counters["overhead_pct"] = Median(shares);
-    state.counters["longest_pause_ms"] = Median(pauses);
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    world.longestPauseMs = 0;
+    RunPairedRounds(
+        state, [&] { return ScreenRun(state); }, [&] { return FacadeRun(state); });
+    world.sandbox.SetAnswerDelay(0);
+    state.counters["longest_pause_ms"] = double(world.longestPauseMs);
 }
 
-BENCHMARK(BM_KeoEntryDownloadScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeoEntryDownloadScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 } // namespace
 
@@ -255,10 +210,10 @@ int main(int argc, char **argv)
     world.screen = screen.get();
 
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    bounds.CheckAtMost("the screen's own overhead over 20 cards of 200 entries [% of the run]",
-                       bounds.Counter("BM_KeoEntryDownloadScreen", "overhead_pct"), kOverheadBound);
-    bounds.CheckAtMost("the event loop's longest pause during the run [ms]",
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("the screen's download of 20 cards of 200 entries against the facade's [ratio]",
+                      "BM_KeoEntryDownloadScreen", kScreenBound);
+    bounds.CheckAtMost("the event loop's longest pause during the screen's runs [ms]",
                        bounds.Counter("BM_KeoEntryDownloadScreen", "longest_pause_ms"), kLongestPauseMs);
 
     screen.reset();

@@ -2,14 +2,16 @@
 // main connection by the print routine, the card data set filled, the pages
 // prepared and the PDF written (PrintKeoReport with a PDF file name). Checks,
 // after the runs (the program exits with 1 when one misses its bound):
-// - a card of 20,000 entries printed to PDF costs at most 1.5 times the
+// - a card of 20,000 entries printed to PDF costs at most 1.2 times the
 //   engine's sample report over 20,000 entries prepared and written to PDF:
-//   the card's SQL, its data set and its wider lines may cost half again the
-//   engine's own work for as many rows. The two run in turns, the best wall
-//   time of each;
+//   the card's SQL, its data set and its wider lines may cost a fifth more
+//   than the engine's own work for as many rows (measured 0.63-0.82);
 // - the time per page stays flat: a card of about 1,000 pages costs per page
-//   at most 1.2 times a card of about 10 pages (whose fixed costs, the
-//   template and the statements, weigh more per page), also in turns.
+//   at most as much as a card of about 10 pages (whose fixed costs, the
+//   template and the statements, weigh more per page; measured 0.56-0.77).
+// Both by the wall clock, the two sides in turns, the median of the rounds'
+// ratios; the bounds were 1.5 and 1.2, which a card printed in twice its
+// time could pass.
 //
 //   scripts/bench keo_print_bench
 
@@ -36,7 +38,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -48,8 +49,8 @@ constexpr int kEntries1000Pages = 36000;
 constexpr int kCard20000 = 900001;
 constexpr int kCard10Pages = 900002;
 constexpr int kCard1000Pages = 900003;
-constexpr double kSampleBound = 1.5;
-constexpr double kFlatBound = 1.2;
+constexpr double kSampleBound = 1.2;
+constexpr double kFlatBound = 1.0;
 
 // A year's entries of the kinds a card holds most, every tenth on a
 // transfer card of its own.
@@ -157,15 +158,13 @@ struct TPrintSession
         return parameter;
     }
 
-    // Wall milliseconds of the card printed to a PDF file.
-    double PrintToPdf(int card)
+    // The card printed to a PDF file.
+    TRunTimes PrintToPdf(int card)
     {
         const QString file = folder.filePath(QStringLiteral("karta.pdf"));
         QFile::remove(file);
         TKeoReportParameter parameter = Parameter(card, file);
-        const auto start = std::chrono::steady_clock::now();
-        PrintKeoReport(parameter, host);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return TimeRun([&] { PrintKeoReport(parameter, host); });
     }
 
     // The pages of the card, from its preview.
@@ -180,52 +179,51 @@ struct TPrintSession
     }
 };
 
-double SampleToPdf(TPersonsRunner &runner, const QString &file)
+TRunTimes SampleToPdf(TPersonsRunner &runner, const QString &file)
 {
-    const auto start = std::chrono::steady_clock::now();
-    auto report = SampleReport(runner, kEntries20000);
-    report->PrepareReport(true);
-    WriteReportPdf(report->Prepared(), file, QStringLiteral("Veltrano - Tavorin odpadów"));
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return TimeRun([&] {
+        auto report = SampleReport(runner, kEntries20000);
+        report->PrepareReport(true);
+        WriteReportPdf(report->Prepared(), file, QStringLiteral("Veltrano - Tavorin odpadów"));
+    });
 }
 
-// The card of 20,000 entries and the sample of 20,000 entries, in turns.
+// The card of 20,000 entries against the sample of 20,000 entries.
 void BM_Card20000AgainstSample(benchmark::State &state)
 {
     TPrintSession session;
     TPersonsRunner runner;
     const QString sample = session.folder.filePath(QStringLiteral("sample.pdf"));
-    double best[] = {1e300, 1e300};
-    for (auto _ : state) {
-        best[0] = std::min(best[0], session.PrintToPdf(kCard20000));
-        best[1] = std::min(best[1], SampleToPdf(runner, sample));
-    }
+    RunPairedRounds(
+        state, [&] { return session.PrintToPdf(kCard20000); }, [&] { return SampleToPdf(runner, sample); });
     state.counters["card_pages"] = session.Pages(kCard20000);
-    state.counters["card_ms"] = best[0];
-    state.counters["sample_ms"] = best[1];
-    state.counters["ratio"] = best[0] / best[1];
 }
-BENCHMARK(BM_Card20000AgainstSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Card20000AgainstSample)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Cards of about 10 and 1,000 pages, in turns: the best wall time per page
-// of each and their ratio.
-void BM_CardPerPage10And1000(benchmark::State &state)
+// The card of about 1,000 pages against the card of about 10, the latter's
+// time counted as many times over as the former has more pages: the ratio is
+// the growth of the time per page. The small card is printed several times a
+// round: a hundredfold, one print's swings would decide the round.
+void BM_CardPerPage1000Against10(benchmark::State &state)
 {
+    constexpr int kSmallPrints = 5;
     TPrintSession session;
-    const int pages[] = {session.Pages(kCard10Pages), session.Pages(kCard1000Pages)};
-    const int cards[] = {kCard10Pages, kCard1000Pages};
-    double best[] = {1e300, 1e300};
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k)
-            best[k] = std::min(best[k], session.PrintToPdf(cards[k]) / std::max(1, pages[k]));
-    }
-    state.counters["pages_10"] = pages[0];
-    state.counters["pages_1000"] = pages[1];
-    state.counters["ms_per_page_10"] = best[0];
-    state.counters["ms_per_page_1000"] = best[1];
-    state.counters["growth"] = best[1] / best[0];
+    const int small = session.Pages(kCard10Pages), large = session.Pages(kCard1000Pages);
+    const double pages = double(large) / std::max(1, small);
+    RunPairedRounds(
+        state, [&] { return session.PrintToPdf(kCard1000Pages); },
+        [&] {
+            TRunTimes times;
+            for (int i = 0; i < kSmallPrints; ++i)
+                times += session.PrintToPdf(kCard10Pages);
+            times.wall *= pages / kSmallPrints;
+            times.cpu *= pages / kSmallPrints;
+            return times;
+        });
+    state.counters["pages_10"] = small;
+    state.counters["pages_1000"] = large;
 }
-BENCHMARK(BM_CardPerPage10And1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CardPerPage1000Against10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -234,13 +232,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    bounds.CheckAtMost("KEO card / sample report to PDF, 20,000 entries",
-                       bounds.Counter("BM_Card20000AgainstSample", "ratio"), kSampleBound);
-    bounds.CheckAtMost("KEO card to PDF per page, 1,000 / 10 pages",
-                       bounds.Counter("BM_CardPerPage10And1000", "growth"), kFlatBound);
-    benchmark::Shutdown();
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("KEO card / sample report to PDF, 20,000 entries [ratio]", "BM_Card20000AgainstSample",
+                      kSampleBound);
+    bounds.CheckRatio("KEO card to PDF per page, 1,000 / 10 pages [ratio]", "BM_CardPerPage1000Against10", kFlatBound);
     return bounds.ExitCode();
 }

@@ -2,7 +2,8 @@
 // transported cards): the mirror read through the facade, the grid filled
 // and the "Suma" row totalled, against the bare client fetching the same rows
 // of the same table plus the grid's own fill of 10 000 rows of the same
-// columns: at most 1.5 times that.
+// columns: at most 1.5 times that, by the wall clock, the two in turns, the
+// median of the rounds' ratios (the program exits with 1 when it misses).
 
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoStatusListUnits.h"
@@ -17,7 +18,8 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "RawClient.h"
-#include "UnsyncedDatabase.h"
+#include "SampleDepartment.h"
+#include "TestDatabase.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -27,19 +29,10 @@ namespace {
 constexpr int kCards = 10000;
 constexpr double kOpenBound = 1.5;
 
-int FirstId(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
-
 // The sender's transported cards of 2024, every text and date filled.
 void StoreCards()
 {
-    auto wasteCode = std::make_shared<TWasteCode>();
-    wasteCode->Id = FirstId(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
+    const TWasteCodePtr wasteCode = FirstWasteCode();
     const TWorkingContext &context = WorkingContext();
     TBdoKpoList cards;
     for (int n = 0; n < kCards; ++n) {
@@ -77,19 +70,6 @@ TBench &Bench()
     return bench;
 }
 
-void BM_OpenList(benchmark::State &state)
-{
-    TBdoKpoTransportedListFrame &list = *Bench().list;
-    for (auto _ : state) {
-        list.ResetFrame();
-        TBeanGridModel &model = *list.BeanGrid->Model;
-        benchmark::DoNotOptimize(model.SumText(10));
-        benchmark::DoNotOptimize(model.SumText(11));
-        if (model.ShownCount() != kCards)
-            state.SkipWithError("the list does not show every card");
-    }
-}
-
 // The bare client: the same rows of the table, every column decoded.
 std::size_t RawFetch()
 {
@@ -110,23 +90,42 @@ void GridFill(TBeanGrid &grid, const std::vector<TBean *> &beans)
     benchmark::DoNotOptimize(grid.Model->SumText(11));
 }
 
-void BM_RawFetchAndGridFill(benchmark::State &state)
+// The list opened against the bare fetch and the grid's own fill, in turns.
+void BM_OpenList(benchmark::State &state)
 {
+    TBdoKpoTransportedListFrame &list = *Bench().list;
     TBeanGrid grid;
-    grid.SetColumns(Bench().list->GetColumns());
+    grid.SetColumns(list.GetColumns());
     TBdoKpoList cards = ServiceInstance<TBdoKpoBF>()->ListBdoKpo(0, 4, 0);
     std::vector<TBean *> beans;
     for (const TBdoKpoPtr &card : cards)
         beans.push_back(card.get());
-    for (auto _ : state) {
-        if (RawFetch() != kCards)
-            state.SkipWithError("the bare fetch does not read every card");
-        GridFill(grid, beans);
-    }
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                list.ResetFrame();
+                TBeanGridModel &model = *list.BeanGrid->Model;
+                benchmark::DoNotOptimize(model.SumText(10));
+                benchmark::DoNotOptimize(model.SumText(11));
+            });
+            if (list.BeanGrid->Model->ShownCount() != kCards)
+                state.SkipWithError("the list does not show every card");
+            return times;
+        },
+        [&] {
+            std::size_t rows = 0;
+            const TRunTimes times = TimeRun([&] {
+                rows = RawFetch();
+                GridFill(grid, beans);
+            });
+            if (rows != kCards)
+                state.SkipWithError("the bare fetch does not read every card");
+            return times;
+        });
 }
 
-BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_RawFetchAndGridFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
@@ -135,15 +134,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBench &bench = Bench();
-    bench.session = std::make_unique<TBenchSession>(UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced")));
-    auto company = std::make_shared<TCompany>();
-    company->Id = 199998;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
-    auto period = std::make_shared<TPeriod>();
-    period->Id = FirstId(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-    period->period_name = QStringLiteral("2024");
-    WorkingContext() = TWorkingContext{company, department, period, 0};
+    bench.session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+    EnterSampleDepartment();
     StoreCards();
     bench.list = std::make_unique<TBdoKpoTransportedListFrame>();
     bench.list->SetRole(0);
@@ -151,10 +143,8 @@ int main(int argc, char **argv)
     bench.list->resize(1300, 700);
 
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    const double open = bounds.Milliseconds("BM_OpenList");
-    bounds.CheckAtMost("KPO list of 10 000 cards opened / bare fetch and grid fill",
-                       open / bounds.Milliseconds("BM_RawFetchAndGridFill"), kOpenBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("KPO list of 10 000 cards opened / bare fetch and grid fill [ratio]", "BM_OpenList", kOpenBound);
     bench.list.reset();
     WorkingContext() = TWorkingContext{};
     bench.session.reset();

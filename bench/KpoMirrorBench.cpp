@@ -1,19 +1,25 @@
-// 5 000 transfer cards stored into the local mirror one by one through the
-// facade's store, each in a transaction of its own as a synchronisation
-// stores them, on the embedded engine: at least 500 cards a second. As in the
-// register benchmark the bound is checked on a copy with forced writes off,
-// so that the disk's synced writes do not stand for the program's speed.
+// Transfer cards stored into the local mirror one by one through the facade's
+// store, each in a transaction of its own as a synchronisation stores them,
+// on the embedded engine, against the bare client replaying the statements
+// the store sent (StatementReplay.h), each card in a transaction of its own.
+// Both sides store the next cards of a round on a copy of their own, in turns;
+// the bound holds the median of the rounds' ratios of wall times:
+// - 5 000 cards on a copy with forced writes off (the engine's work): at most
+//   1.3 times the replay (measured 0.83-0.98);
+// - 300 cards on a copy with the supplied file's settings (forced writes on,
+//   every commit waits for the disk): at most 1.3 times, so that a second
+//   synced write per card shows.
 
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
-#include "BeansCatalogues.h"
-#include "BeansCompanies.h"
-#include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
-#include "UnsyncedDatabase.h"
+#include "ReplayedStores.h"
+#include "SampleDepartment.h"
+#include "ShippedDatabase.h"
+#include "TestDatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -21,15 +27,11 @@
 namespace {
 
 constexpr int kCards = 5000;
-constexpr double kCardsPerSecond = 500;
-
-int FirstId(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
+constexpr int kRounds = 10;
+constexpr int kShippedCards = 300;
+constexpr int kShippedRounds = 15;
+constexpr double kBound = 1.3;
+constexpr double kShippedBound = 1.3;
 
 // A card as a synchronisation stores it: every text and date of BDO filled.
 TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
@@ -61,38 +63,37 @@ TBdoKpoPtr SampleCard(int n, const TWasteCodePtr &wasteCode)
     return card;
 }
 
-void BM_StoreCards(benchmark::State &state)
+void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int count)
 {
-    const TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<TBenchSession>(source);
-        auto company = std::make_shared<TCompany>();
-        company->Id = 199998;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = 199999;
-        auto period = std::make_shared<TPeriod>();
-        period->Id = FirstId(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-        WorkingContext() = TWorkingContext{company, department, period, 0};
-        auto wasteCode = std::make_shared<TWasteCode>();
-        wasteCode->Id = FirstId(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
-        TBdoKpoList cards;
-        for (int n = 0; n < kCards; ++n)
-            cards.push_back(SampleCard(n, wasteCode));
-        TBdoKpoBF &facade = *ServiceInstance<TBdoKpoBF>();
-        state.ResumeTiming();
-        for (const TBdoKpoPtr &card : cards)
-            facade.StoreBdoKpo(card);
-        state.PauseTiming();
-        if (FirstId(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kCards)
-            state.SkipWithError("the mirror does not hold every card once");
-        WorkingContext() = TWorkingContext{};
-        session.reset();
-        state.ResumeTiming();
-    }
+    TWasteCodePtr wasteCode;
+    TReplayedStores stores;
+    stores.enter = [&] {
+        EnterSampleDepartment();
+        wasteCode = FirstWasteCode();
+    };
+    stores.store = [&](int n) {
+        const TBdoKpoPtr card = SampleCard(n, wasteCode);
+        return [card] { ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(card); };
+    };
+    stores.holds = [](int stored) {
+        return FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) >= stored;
+    };
+    RunReplayedStores(state, source, count, stores);
+    WorkingContext() = TWorkingContext{};
 }
 
-BENCHMARK(BM_StoreCards)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void BM_StoreCards(benchmark::State &state)
+{
+    StoreCards(state, TDatabaseTemplate::Upgraded(), kCards);
+}
+
+void BM_StoreCardsShipped(benchmark::State &state)
+{
+    StoreCards(state, UpgradedDatabaseAsShipped(), kShippedCards);
+}
+
+BENCHMARK(BM_StoreCards)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+BENCHMARK(BM_StoreCardsShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
 
 } // namespace
 
@@ -100,12 +101,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
-    int count = argc;
-    benchmark::Initialize(&count, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    benchmark::Shutdown();
-    bounds.CheckAtMost("5 000 cards stored one by one [ms per 1 000]", bounds.Milliseconds("BM_StoreCards") / 5.0,
-                       1000.0 * 1000.0 / kCardsPerSecond);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("5 000 cards stored one by one, forced writes off [ratio]", "BM_StoreCards", kBound);
+    bounds.CheckRatio("300 cards stored one by one, forced writes on [ratio]", "BM_StoreCardsShipped", kShippedBound);
     return bounds.ExitCode();
 }

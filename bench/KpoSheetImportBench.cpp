@@ -3,8 +3,8 @@
 // contractors. The rows name the same 500 contractors in both databases, so
 // the runs differ only by the length of the contractor list; the look-ups
 // must not grow with it: the import against 20 000 may take at most twice
-// as long as against 2 000 (wall time, best of five rounds each, rounds
-// interleaved). The program exits with 1 when it misses.
+// as long as against 2 000 (wall time, the two in turns, the median of seven
+// rounds' ratios). The program exits with 1 when it misses.
 
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
@@ -24,12 +24,9 @@
 #include "XlsxFileWriter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <limits>
 #include <map>
 
 namespace {
@@ -160,57 +157,49 @@ const QString &SheetFile()
     return file;
 }
 
-std::map<int, double> g_seconds;
-
-void BM_ImportKpoSheet(benchmark::State &state)
+// One import against the database of that many contractors, from the
+// program's state after its login; the cards it handed out, or the error.
+TRunTimes ImportAgainst(benchmark::State &state, int contractors)
 {
-    const int contractors = int(state.range(0));
-    std::size_t cards = 0;
-    QString error;
-    for (auto _ : state) {
-        ClearCachedLists();
-        TTestDb db(TDbMode::Embedded, WithContractors(contractors));
-        TPeriodList periods;
-        db.Dao().LoadPeriods(periods);
-        TPeriodPtr year;
-        for (const TPeriodPtr &period : periods)
-            if (period->period_name == QStringLiteral("2024"))
-                year = period;
-        auto company = std::make_shared<TCompany>();
-        company->Id = kCompany;
-        auto department = std::make_shared<TDepartment>();
-        department->Id = kDepartment;
-        WorkingContext() = TWorkingContext{company, department, year, 0};
-        db.Dao().GetVoivodships(CachedVoivodshipList());
-        db.Dao().GetWasteCodes(CachedWasteCodeList());
-        // What the program holds after its login.
-        ReloadCachedList(clkDepartments);
-        ReloadCachedList(clkContrahents);
+    ClearCachedLists();
+    TTestDb db(TDbMode::Embedded, WithContractors(contractors));
+    TPeriodList periods;
+    db.Dao().LoadPeriods(periods);
+    TPeriodPtr year;
+    for (const TPeriodPtr &period : periods)
+        if (period->period_name == QStringLiteral("2024"))
+            year = period;
+    auto company = std::make_shared<TCompany>();
+    company->Id = kCompany;
+    auto department = std::make_shared<TDepartment>();
+    department->Id = kDepartment;
+    WorkingContext() = TWorkingContext{company, department, year, 0};
+    db.Dao().GetVoivodships(CachedVoivodshipList());
+    db.Dao().GetWasteCodes(CachedWasteCodeList());
+    // What the program holds after its login.
+    ReloadCachedList(clkDepartments);
+    ReloadCachedList(clkContrahents);
 
-        TBdoKpoList imported;
-        QElapsedTimer timer;
-        timer.start();
-        ServiceInstance<TBdoKpoBF>()->ImportKpoSheet(0, SheetFile(), imported, error);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        auto &best = g_seconds.try_emplace(contractors, std::numeric_limits<double>::max()).first->second;
-        best = std::min(best, seconds);
-        cards = imported.size();
-        imported.clear();
-        WorkingContext() = TWorkingContext{};
-        ClearCachedLists();
-    }
-    if (cards != std::size_t(kRows))
+    TBdoKpoList imported;
+    QString error;
+    const TRunTimes times =
+        TimeRun([&] { ServiceInstance<TBdoKpoBF>()->ImportKpoSheet(0, SheetFile(), imported, error); });
+    if (imported.size() != std::size_t(kRows))
         state.SkipWithError(("the import handed out no cards: " + error.toStdString()).c_str());
+    imported.clear();
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
 }
 
-BENCHMARK(BM_ImportKpoSheet)
-    ->Arg(kFew)
-    ->Arg(kMany)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
+// Against 20 000 contractors and against 2 000, in turns.
+void BM_ImportKpoSheet(benchmark::State &state)
+{
+    RunPairedRounds(
+        state, [&] { return ImportAgainst(state, kMany); }, [&] { return ImportAgainst(state, kFew); });
+}
+
+BENCHMARK(BM_ImportKpoSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
@@ -226,13 +215,7 @@ int main(int argc, char **argv)
     WithContractors(kMany).CachedFile();
     SheetFile();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    const auto few = g_seconds.find(kFew), many = g_seconds.find(kMany);
-    const bool both = few != g_seconds.end() && many != g_seconds.end();
-    if (both)
-        std::printf("info   %d rows: %.0f ms against %d contractors, %.0f ms against %d (wall, best round)\n", kRows,
-                    few->second * 1e3, kFew, many->second * 1e3, kMany);
-    bounds.CheckAtMost("20 000 contractors against 2 000 [ratio]",
-                       both ? many->second / few->second : std::numeric_limits<double>::quiet_NaN(), kBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("5 000 rows against 20 000 contractors / against 2 000 [ratio]", "BM_ImportKpoSheet", kBound);
     return bounds.ExitCode();
 }

@@ -1,10 +1,17 @@
 // A full KPO synchronisation of 5 000 cards from the BDO sandbox on the
-// loopback into an empty mirror (a database copy with forced writes off, as
-// in the mirror benchmark). The sandbox sums its own time to answer, from a
-// request read whole to its reply written; the rest of the run's wall time
-// is the client's: requests, replies read and parsed, the log, the stamps,
-// the beans and the store. The bound: the client's time at most a tenth of
-// the run.
+// loopback into an empty mirror (a database copy with forced writes off). The
+// sandbox sums the time during which it holds a request (from the request
+// read whole to its reply written, a delay included); the rest of the run's
+// wall time is the client's: requests, replies read and parsed, the log, the
+// stamps, the beans and the store. Bounds, the median over the rounds:
+// - on the loopback, the client's time per card at most 0.25 ms. An absolute
+//   bound, so it moves with the load: measured 0.19-0.21 ms on four cores of
+//   an otherwise quiet machine, 0.24-0.33 ms with other builds on it. About
+//   half of it is the store (the engine's inserts: foreign keys and indexes
+//   of every card), half the detail reads' own work; both run on the main
+//   thread, the store after the reads (docs/bdo-transfer-cards.md);
+// - with the sandbox answering each request after 30 ms (BDO's order of
+//   latency), the client's share of the run at most 5 %.
 
 #include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
@@ -26,17 +33,18 @@
 #include "DemoBenchPlace.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
-#include "UnsyncedDatabase.h"
+#include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kSyncCards = 5000;
-constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
+constexpr double kClientPerCardBound = 0.25; // ms
+constexpr double kLatencyMs = 30;
+constexpr double kClientShareBound = 5.0; // per cent of the run's wall time
 
 // The sender's cards of 2024: every tenth planned, the others approved, with
 // a generated confirmation or received.
@@ -56,30 +64,43 @@ QList<QJsonObject> SyncBenchCards()
     return cards;
 }
 
-void BM_FullKpoSync(benchmark::State &state)
+// The sandbox with the sender's cards, the program's services and settings
+// as a synchronisation finds them; one run on a fresh mirror per call.
+class TSyncRuns
 {
-    TBdoSandbox sandbox;
-    if (!sandbox.Start()) {
-        state.SkipWithError("the sandbox does not listen");
-        return;
+public:
+    explicit TSyncRuns(benchmark::State &state) : m_state(state)
+    {
+        if (!m_sandbox.Start()) {
+            state.SkipWithError("the sandbox does not listen");
+            return;
+        }
+        m_sandbox.LoadState(TBdoSandbox::DemoState());
+        m_sandbox.AddKpoCards(SyncBenchCards());
+        TSettings &settings = CreateSettings();
+        settings.DataFolder = m_dataFolder.path() + QLatin1Char('/');
+        settings.BdoApiAddress = m_sandbox.BaseAddress();
+        MainServices().ShowInfo = [](const QString &) {};
+        MainServices().DBIsConnected = [] { return true; };
+        InstallCompanyServices();
+        InstallContrahentServices();
+        BdoAuthBFInstance().SetStore(&m_store);
     }
-    sandbox.LoadState(TBdoSandbox::DemoState());
-    sandbox.AddKpoCards(SyncBenchCards());
-    QTemporaryDir dataFolder;
-    TSettings &settings = CreateSettings();
-    settings.DataFolder = dataFolder.path() + QLatin1Char('/');
-    settings.BdoApiAddress = sandbox.BaseAddress();
-    int warnings = 0;
-    MainServices().ShowInfo = [&warnings](const QString &) { ++warnings; };
-    MainServices().DBIsConnected = [] { return true; };
-    InstallCompanyServices();
-    InstallContrahentServices();
-    TBdoDemoAuthStore store;
-    BdoAuthBFInstance().SetStore(&store);
-    const TDatabaseTemplate source = UnsyncedUpgradedDatabase(QStringLiteral("bench-kpo-unsynced"));
+    ~TSyncRuns()
+    {
+        BdoAuthBFInstance().SetStore(nullptr);
+        UninstallContrahentServices();
+        UninstallCompanyServices();
+        ResetMainServices();
+    }
 
-    for (auto _ : state) {
-        auto session = std::make_unique<TBenchSession>(source);
+    TBdoSandbox &Sandbox() { return m_sandbox; }
+
+    // One full run: the client's time (the run's wall time less the
+    // sandbox's) as the wall time, and the whole run's wall time.
+    TRunTimes Run(double &runMs)
+    {
+        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
         ClearCachedLists();
         EnterDemoBenchPlace();
 
@@ -92,32 +113,47 @@ void BM_FullKpoSync(benchmark::State &state)
         param.UseDateRange = true;
         param.DateFrom = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
         param.DateTo = QDateTime(QDate(2024, 12, 31), QTime(0, 0));
-        sandbox.ResetAnswerTime();
-        QElapsedTimer run;
-        run.start();
-        const TKpoSearchResult result = facade.SyncKpoCardsWithBdo(param);
-        const qint64 total = run.nsecsElapsed();
-        const qint64 answering = sandbox.AnswerNanoseconds();
-        state.SetIterationTime(double(total) / 1e9);
-
-        state.counters["sandbox_ms"] = double(answering) / 1e6;
-        state.counters["client_ms"] = double(total - answering) / 1e6;
-        state.counters["client_share_pct"] = 100.0 * double(total - answering) / double(total);
+        m_sandbox.ResetAnswerTime();
+        TKpoSearchResult result;
+        TRunTimes times = TimeRun([&] { result = facade.SyncKpoCardsWithBdo(param); });
+        runMs = times.wall;
+        times.wall -= double(m_sandbox.BusyNanoseconds()) / 1e6;
         if (!result.Success || result.Added != kSyncCards ||
-            BenchScalar(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
-            BenchScalar(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
-            state.SkipWithError("the mirror does not hold every card once");
+            FirstInteger(QStringLiteral(R"(SELECT COUNT(DISTINCT "bdo_id") FROM "bdo_kpo")")) != kSyncCards ||
+            FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "bdo_kpo")")) != kSyncCards)
+            m_state.SkipWithError("the mirror does not hold every card once");
         WorkingContext() = TWorkingContext{};
         ClearCachedLists();
-        session.reset();
+        return times;
     }
-    BdoAuthBFInstance().SetStore(nullptr);
-    UninstallContrahentServices();
-    UninstallCompanyServices();
-    ResetMainServices();
+
+private:
+    benchmark::State &m_state;
+    TBdoSandbox m_sandbox;
+    QTemporaryDir m_dataFolder;
+    TBdoDemoAuthStore m_store;
+};
+
+// Runs the rounds (RunClientShareRounds) with replies after the delay.
+void SyncRounds(benchmark::State &state, int answerDelayMs)
+{
+    TSyncRuns runs(state);
+    runs.Sandbox().SetAnswerDelay(answerDelayMs);
+    RunClientShareRounds(state, [&](double &runMs) { return runs.Run(runMs); });
 }
 
-BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void BM_FullKpoSync(benchmark::State &state)
+{
+    SyncRounds(state, 0);
+}
+
+void BM_FullKpoSyncWithLatency(benchmark::State &state)
+{
+    SyncRounds(state, int(kLatencyMs));
+}
+
+BENCHMARK(BM_FullKpoSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullKpoSyncWithLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -128,8 +164,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    bounds.CheckAtMost("client's share of a full run of 5 000 cards [%]",
-                       bounds.Counter("BM_FullKpoSync", "client_share_pct"), kClientShareBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckAtMost("client's time per card, 5 000 cards on the loopback [ms]",
+                       bounds.Counter("BM_FullKpoSync", "client_ms") / kSyncCards, kClientPerCardBound);
+    bounds.CheckAtMost("client's share of the run, replies after 30 ms [%]",
+                       bounds.Counter("BM_FullKpoSyncWithLatency", "client_share_pct"), kClientShareBound);
     return bounds.ExitCode();
 }

@@ -1,12 +1,19 @@
 // The list of local transfer cards (panel 10) of a department with 20 000
-// cards of every origin. Each check exits with 1 when it misses its bound:
+// cards of every origin. By the wall clock, the list and the reference in
+// turns, the median of the rounds' figures; each check exits with 1 when it
+// misses its bound:
 // - the list opens (the cards read, the list kind's cards chosen, the grid
 //   filled) in at most 1.5 times the data layer's read of the cards plus the
 //   grid's own fill of as many rows of the same columns;
 // - a change of the list kind, and an origin ticked in the origin filter,
-//   each take at most 100 ms;
-// - 100 ticked cards deleted with their register entries take at most 12
-//   times what 10 take (one write per card, the list kept in step).
+//   each take at most 100 ms: what the user waits for after a click, far
+//   above their times (under a millisecond, mostly the frame's layout and
+//   style, which no bare grid does), so only a wait put into them misses it;
+// - 100 ticked cards deleted with their register entries through "Usuń" (the
+//   most it deletes at once) take at most twice the cards' deletion through
+//   the service alone (one write per card; the list kept in step and filled
+//   again: measured 1.54). The former bound, 100 cards against 10, measured
+//   the refill that both share, which a doubled deletion passed.
 
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
@@ -15,9 +22,11 @@
 #include "BeansTransfers.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
+#include "BusinessServices.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "KeoBFUnit.h"
 #include "KpoListUnit.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
@@ -31,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,7 +52,7 @@ constexpr int kWasteCodeId = 3722; // 15 01 01
 constexpr int kContrahents = 50;
 constexpr double kOpenBound = 1.5;
 constexpr double kChangeLimitMs = 100;
-constexpr double kDeletionBound = 12;
+constexpr double kDeletionBound = 2.0;
 
 void Execute(const QString &sql)
 {
@@ -159,38 +169,47 @@ TScreen &Screen()
     return *g_screen;
 }
 
+// The grid's own fill of the cards on a grid of the list's columns.
+void FillGrid(TBeanGrid &grid, const TKpoList &cards)
+{
+    std::vector<TBean *> beans;
+    beans.reserve(cards.size());
+    for (const TKpoPtr &card : cards)
+        beans.push_back(card.get());
+    grid.Model->SetBeans(std::move(beans), ResortLimit);
+    benchmark::DoNotOptimize(grid.Model->CellText(0, TKpoListFrame::kcDate));
+}
+
+// The list opened against the data layer's read of the cards and the grid's
+// own fill of as many rows of the list's columns.
 void BM_OpenList(benchmark::State &state)
 {
     TScreen &screen = Screen();
     screen.ChooseKind(QStringLiteral("Wszystkie"));
-    for (auto _ : state) {
-        screen.list->ResetFrame();
-        benchmark::DoNotOptimize(screen.list->BeanGrid->Model->CellText(0, TKpoListFrame::kcDate));
-    }
-    if (screen.list->BeanGrid->Model->ShownCount() != kCards)
-        state.SkipWithError("the list does not show every card");
-}
-
-// The data layer's read of the cards, and the grid's own fill of as many
-// rows of the list's columns.
-void BM_ReadAndGridFill(benchmark::State &state)
-{
-    TScreen &screen = Screen();
     TBeanGrid grid;
     grid.SetColumns(screen.list->GetColumns());
     const TWorkingContext &context = WorkingContext();
-    for (auto _ : state) {
-        TKpoList cards;
-        DataDao()->GetKpoList(*context.CurrentDepartment, *context.CurrentPeriod, cards);
-        std::vector<TBean *> beans;
-        beans.reserve(cards.size());
-        for (const TKpoPtr &card : cards)
-            beans.push_back(card.get());
-        grid.Model->SetBeans(std::move(beans), ResortLimit);
-        benchmark::DoNotOptimize(grid.Model->CellText(0, TKpoListFrame::kcDate));
-        if (int(cards.size()) != kCards)
-            state.SkipWithError("the read does not give every card");
-    }
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                screen.list->ResetFrame();
+                benchmark::DoNotOptimize(screen.list->BeanGrid->Model->CellText(0, TKpoListFrame::kcDate));
+            });
+            if (screen.list->BeanGrid->Model->ShownCount() != kCards)
+                state.SkipWithError("the list does not show every card");
+            return times;
+        },
+        [&] {
+            TKpoList cards;
+            const TRunTimes times = TimeRun([&] {
+                DataDao()->GetKpoList(*context.CurrentDepartment, *context.CurrentPeriod, cards);
+                FillGrid(grid, cards);
+            });
+            if (int(cards.size()) != kCards)
+                state.SkipWithError("the read does not give every card");
+            return times;
+        });
 }
 
 // "Ewidencja" and back to "Wszystkie": each change timed.
@@ -199,12 +218,20 @@ void BM_ChangeListKind(benchmark::State &state)
     TScreen &screen = Screen();
     screen.list->ResetFrame();
     bool all = true;
+    std::vector<double> times;
     for (auto _ : state) {
         all = !all;
-        screen.ChooseKind(all ? QStringLiteral("Wszystkie") : QStringLiteral("Ewidencja"));
-        benchmark::DoNotOptimize(screen.list->BeanGrid->Model->ShownCount());
+        const TRunTimes change = RunMeasuredSide([&] {
+            return TimeRun([&] {
+                screen.ChooseKind(all ? QStringLiteral("Wszystkie") : QStringLiteral("Ewidencja"));
+                benchmark::DoNotOptimize(screen.list->BeanGrid->Model->ShownCount());
+            });
+        });
+        state.SetIterationTime(change.wall / 1e3);
+        times.push_back(change.wall);
     }
     screen.ChooseKind(QStringLiteral("Wszystkie"));
+    state.counters["ms"] = Median(times);
 }
 
 // An origin ticked in the filter: the rows filtered; unticking it is not timed.
@@ -214,54 +241,73 @@ void BM_OriginFilter(benchmark::State &state)
     screen.ChooseKind(QStringLiteral("Wszystkie"));
     QAction *origin = screen.list->OriginItems[9];
     bool kept = true;
+    std::vector<double> times;
     for (auto _ : state) {
-        origin->trigger();
-        benchmark::DoNotOptimize(screen.list->BeanGrid->Model->ShownCount());
-        state.PauseTiming();
-        kept = kept && screen.list->BeanGrid->Model->ShownCount() == kCards / 16;
-        origin->trigger();
-        state.ResumeTiming();
+        const TRunTimes tick = RunMeasuredSide([&] {
+            const TRunTimes one = TimeRun([&] {
+                origin->trigger();
+                benchmark::DoNotOptimize(screen.list->BeanGrid->Model->ShownCount());
+            });
+            kept = kept && screen.list->BeanGrid->Model->ShownCount() == kCards / 16;
+            origin->trigger();
+            return one;
+        });
+        state.SetIterationTime(tick.wall / 1e3);
+        times.push_back(tick.wall);
     }
+    state.counters["ms"] = Median(times);
     if (!kept)
         state.SkipWithError("the origin filter does not keep its cards");
 }
 
-// The given number of new cards of origin 0 with their entries ticked and
-// deleted through "Usuń" (the question answered "Tak").
+// 100 new cards of origin 0 with their entries, listed; answers them.
+TKpoList ListNewCards(bool &listed)
+{
+    constexpr int kDeleted = 100;
+    TScreen &screen = Screen();
+    const int first = screen.nextId;
+    screen.nextId += kDeleted;
+    RunInWriteTransaction([&] { AddCards(first, kDeleted, false); });
+    screen.list->ResetFrame();
+    TKpoList cards;
+    for (const TKpoPtr &card : screen.list->Beans)
+        if (card->Id >= first && card->Id < first + kDeleted)
+            cards.push_back(card);
+    listed = listed && int(cards.size()) == kDeleted;
+    return cards;
+}
+
+// New cards ticked and deleted through "Usuń" (the question answered "Tak"),
+// against the same number deleted through the service alone.
 void BM_DeleteTicked(benchmark::State &state)
 {
     TScreen &screen = Screen();
     screen.ChooseKind(QStringLiteral("Wszystkie"));
-    const int count = int(state.range(0));
     bool listed = true, deleted = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int first = screen.nextId;
-        screen.nextId += count;
-        RunInWriteTransaction([&] { AddCards(first, count, false); });
-        screen.list->ResetFrame();
-        int ticked = 0;
-        for (const TKpoPtr &card : screen.list->Beans)
-            if (card->Id >= first && card->Id < first + count) {
+    RunPairedRounds(
+        state,
+        [&] {
+            for (const TKpoPtr &card : ListNewCards(listed))
                 card->Selected = true;
-                ++ticked;
-            }
-        listed = listed && ticked == count;
-        state.ResumeTiming();
-        screen.list->DeleteBeanBtnClick();
-        state.PauseTiming();
-        deleted = deleted && screen.list->ListBeanCount() == kCards;
-        state.ResumeTiming();
-    }
+            const TRunTimes times = TimeRun([&] { screen.list->DeleteBeanBtnClick(); });
+            deleted = deleted && screen.list->ListBeanCount() == kCards;
+            return times;
+        },
+        [&] {
+            const TKpoList cards = ListNewCards(listed);
+            return TimeRun([&] {
+                for (const TKpoPtr &card : cards)
+                    ServiceInstance<TKeoBF>()->DeleteKpoCard(*card);
+            });
+        });
     if (!listed || !deleted)
         state.SkipWithError(!listed ? "the new cards are not listed" : "the ticked cards were not all deleted");
 }
 
-BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_ReadAndGridFill)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_ChangeListKind)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
-BENCHMARK(BM_OriginFilter)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
-BENCHMARK(BM_DeleteTicked)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_ChangeListKind)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_OriginFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_DeleteTicked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 
@@ -272,15 +318,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
 
-    bounds.CheckAtMost("list of 20 000 cards opened, against their read and the grid's fill [ratio]",
-                       bounds.Milliseconds("BM_OpenList") / bounds.Milliseconds("BM_ReadAndGridFill"), kOpenBound);
-    bounds.CheckAtMost("the list kind changed on it [ms]", bounds.Milliseconds("BM_ChangeListKind"), kChangeLimitMs);
-    bounds.CheckAtMost("an origin ticked in its filter [ms]", bounds.Milliseconds("BM_OriginFilter"), kChangeLimitMs);
-    bounds.CheckAtMost("100 ticked cards deleted with their entries, against 10 [ratio]",
-                       bounds.Milliseconds("BM_DeleteTicked/100") / bounds.Milliseconds("BM_DeleteTicked/10"),
-                       kDeletionBound);
+    bounds.CheckRatio("list of 20 000 cards opened, against their read and the grid's fill [ratio]", "BM_OpenList",
+                      kOpenBound);
+    bounds.CheckAtMost("the list kind changed on it [ms]", bounds.Counter("BM_ChangeListKind", "ms"), kChangeLimitMs);
+    bounds.CheckAtMost("an origin ticked in its filter [ms]", bounds.Counter("BM_OriginFilter", "ms"), kChangeLimitMs);
+    bounds.CheckRatio("100 ticked cards deleted with their entries, against the service's deletion [ratio]",
+                      "BM_DeleteTicked", kDeletionBound);
     return bounds.ExitCode();
 }

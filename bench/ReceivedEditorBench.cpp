@@ -2,10 +2,12 @@
 // card, as the card shows it (reset, the entry shown, painted), with 2 000
 // and 20 000 contractors of the company cached. Its three search boxes offer
 // the contractors: their texts are to be made once a showing and shared.
-// The check exits with 1 when it misses its bound:
-// - the showing grows from 2 000 to 20 000 contractors by at most twice what
-//   one making of the contractors' search texts grows (the program's own
-//   search box over the same lists, run interleaved).
+// The check exits with 1 when it misses its bound: the showing grows from
+// 2 000 to 20 000 contractors by at most 1.5 times what one making of the
+// contractors' search texts grows (the program's own search box over the same
+// lists), by the wall clock, the two in turns, the median of the rounds'
+// growths. Measured 0.96-1.01; the former bound of 2 passed a showing that
+// took twice its time (1.81-1.87).
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -28,6 +30,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -36,7 +40,7 @@ constexpr int kMany = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kGrowthBound = 2.0;
+constexpr double kGrowthBound = 1.5;
 
 // The upgraded database with 20 000 contractors of the company, built once per build tree.
 TDatabaseTemplate FilledDatabase()
@@ -114,40 +118,59 @@ TScreen &Screen()
     return *g_screen;
 }
 
-void BM_ShowReceivedEditor(benchmark::State &state)
+// A showing with the first `count` contractors cached.
+TRunTimes ShowEditor(int count)
 {
     TScreen &screen = Screen();
-    screen.Cache(int(state.range(0)));
-    for (auto _ : state) {
+    screen.Cache(count);
+    const TRunTimes times = TimeRun([&] {
         screen.frame->ResetFrame();
         screen.frame->ShowBean(screen.NewReceipt());
         const QImage painted = screen.frame->grab().toImage();
         benchmark::DoNotOptimize(painted.width());
-    }
-    if (int(screen.frame->FSearchContrahent->Beans().size()) != state.range(0))
-        state.SkipWithError("the search box does not offer the contractors cached");
+    });
+    if (int(screen.frame->FSearchContrahent->Beans().size()) != count)
+        throw std::runtime_error("the search box does not offer the contractors cached");
+    return times;
 }
 
 // The reference: the contractors' search texts made once, by the program's search box.
-void BM_ContrahentSearchTexts(benchmark::State &state)
+TRunTimes MakeSearchTexts(int count)
 {
-    TScreen &screen = Screen();
-    screen.Cache(int(state.range(0)));
+    Screen().Cache(count);
     TLookupEdit edit(QString(), nullptr);
-    for (auto _ : state) {
+    return TimeRun([&] {
         const TContrahentList &list = CachedList<TContrahent>(clkContrahents);
         edit.SetBeans(TBeanList(list.begin(), list.end()));
         benchmark::DoNotOptimize(edit.Beans().size());
+    });
+}
+
+// Both sizes shown against both sizes' texts, in turns; the growth of a
+// round is what the 18 000 more contractors cost the showing against what
+// they cost the texts.
+void BM_ShowReceivedEditor(benchmark::State &state)
+{
+    try {
+        const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
+            state, {"20 000", "2 000"},
+            [] {
+                return TPartTimes{ShowEditor(kMany), ShowEditor(kFew)};
+            },
+            [] {
+                return TPartTimes{MakeSearchTexts(kMany), MakeSearchTexts(kFew)};
+            });
+        std::vector<double> growth;
+        for (const TPairedRound &round : rounds)
+            growth.push_back((round.measured[0].wall - round.measured[1].wall) /
+                             (round.reference[0].wall - round.reference[1].wall));
+        state.counters["growth"] = Median(growth);
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
     }
 }
 
-BENCHMARK(BM_ShowReceivedEditor)->Arg(kFew)->Arg(kMany)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_ContrahentSearchTexts)
-    ->Arg(kFew)
-    ->Arg(kMany)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3);
+BENCHMARK(BM_ShowReceivedEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 
@@ -158,17 +181,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
-
-    const std::string many = "/" + std::to_string(kMany);
-    const std::string few = "/" + std::to_string(kFew);
-    // What the 18 000 more contractors cost the showing, against one making of their search texts.
-    bounds.CheckAtMost(
-        "growth of the showing from 2 000 to 20 000 contractors, against the texts' [ratio]",
-        (bounds.Milliseconds("BM_ShowReceivedEditor" + many) - bounds.Milliseconds("BM_ShowReceivedEditor" + few)) /
-            (bounds.Milliseconds("BM_ContrahentSearchTexts" + many) -
-             bounds.Milliseconds("BM_ContrahentSearchTexts" + few)),
-        kGrowthBound);
+    bounds.CheckAtMost("growth of the showing from 2 000 to 20 000 contractors, against the texts' [ratio]",
+                       bounds.Counter("BM_ShowReceivedEditor", "growth"), kGrowthBound);
     return bounds.ExitCode();
 }

@@ -2,9 +2,12 @@
 // list of KEO, KEOK and KEZSEiE, 200 pages of 50 entries (10 000 entries),
 // each reply read as the requests read it (BDO's reply rule, the page reader
 // with its container and sums, the item parsers). Against it, Qt's JSON
-// reader parsing the same reply texts. The bound: the program at most 1.5
-// times Qt's reader, for every list; the same for the details of the
-// 10 000 entries read and converted into their mirror beans.
+// reader parsing the same reply texts. The bound: the program's pages at
+// most as long as Qt's reader takes, for every list; the details of the
+// 10 000 entries read and converted into their mirror beans at most 1.2
+// times. By the wall clock, the two in turns, the median of the rounds'
+// ratios. Measured 0.46-0.80 for the pages and 0.64-0.96 for the details;
+// the former bound of 1.5 passed a doubled read on all lists but one.
 //
 // The replies are the sandbox's: one page and the details of its 50 entries
 // per list, read over the loopback, then copied 200 times with other ids.
@@ -32,13 +35,16 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace {
 
 namespace demo = BdoSandboxDemo;
 
 constexpr int kPageSize = 50;
 constexpr int kPages = 200;
-constexpr double kRatioBound = 1.5;
+constexpr double kPageBound = 1.0;
+constexpr double kDetailBound = 1.2;
 
 // One entry list: its replies and how the program reads them.
 struct TEntryList
@@ -50,6 +56,7 @@ struct TEntryList
     std::function<size_t(const QString &)> readPage;
     // Reads a detail reply and converts it; answers whether a bean was made.
     std::function<bool(const QString &)> readDetail;
+    double pageBound;
 };
 
 template <typename Item>
@@ -238,6 +245,7 @@ struct TListSpec
     bool alternate; // KEZSEiE management: handed over (forwarded list) or used (own list)
     std::function<size_t(const QString &)> readPage;
     std::function<bool(const QString &)> readDetail;
+    double pageBound = kPageBound;
 };
 
 std::vector<TListSpec> ListSpecs()
@@ -319,7 +327,10 @@ std::vector<TListSpec> ListSpecs()
          "WasteRegister/ElectronicWasteRecordCard/v1/Kezs/KezsEquipmentGroupCard/KezsWasteManagementHandedOver/items",
          "KpoHandoverDate", false,
          PageReader(KezGivenSearchItemFromJson, "kezsWasteManagementHandedOver", {QStringLiteral("wasteMassSum")}),
-         DetailReader(KezGivenEntryDtoFromJson, BdoKezGivenEntryFromDto)},
+         DetailReader(KezGivenEntryDtoFromJson, BdoKezGivenEntryFromDto),
+         // Its page is read in under half of Qt's time (0.46): a page read
+         // twice over would still be within the others' bound.
+         0.7},
     };
 }
 
@@ -396,55 +407,55 @@ bool PrepareLists()
                     .toJson(QJsonDocument::Compact));
         }
         const QString page = rest.Client().Execute(request).text;
-        EntryLists().push_back(
-            {spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize), spec.readPage, spec.readDetail});
+        EntryLists().push_back({spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize), spec.readPage,
+                                spec.readDetail, spec.pageBound});
     }
     return true;
 }
 
-// The 200 pages of a list (10 000 entries), each read into its page object
-// with its items, paging and sums.
-void BM_ProgramReadsPages(benchmark::State &state)
+// The program reading the texts of a list (`read` answers the entries it
+// read from a text) against Qt's reader parsing them, in turns; every round
+// must read each of the 10 000 entries.
+void ReadAgainstQt(benchmark::State &state, const TEntryList &list, const std::vector<QString> &texts,
+                   const std::function<size_t(const QString &)> &read)
 {
-    const TEntryList &list = EntryLists()[size_t(state.range(0))];
-    size_t items = 0;
-    for (auto _ : state)
-        for (const QString &page : list.pages)
-            items += list.readPage(page);
-    if (items != size_t(state.iterations()) * kPages * kPageSize)
+    bool missing = false;
+    RunPairedRounds(
+        state,
+        [&] {
+            size_t entries = 0;
+            const TRunTimes times = TimeRun([&] {
+                for (const QString &text : texts)
+                    entries += read(text);
+            });
+            missing |= entries != size_t(kPages) * kPageSize;
+            return times;
+        },
+        [&] {
+            return TimeRun([&] {
+                for (const QString &text : texts)
+                    benchmark::DoNotOptimize(QJsonDocument::fromJson(text.toUtf8()));
+            });
+        });
+    if (missing)
         state.SkipWithError("entries went missing");
     state.SetLabel(list.name);
 }
 
-void BM_QtParsesPages(benchmark::State &state)
+// The 200 pages of a list (10 000 entries), each read into its page object
+// with its items, paging and sums.
+void BM_Pages(benchmark::State &state)
 {
     const TEntryList &list = EntryLists()[size_t(state.range(0))];
-    for (auto _ : state)
-        for (const QString &page : list.pages)
-            benchmark::DoNotOptimize(QJsonDocument::fromJson(page.toUtf8()));
-    state.SetLabel(list.name);
+    ReadAgainstQt(state, list, list.pages, list.readPage);
 }
 
 // The details of the 10 000 entries, each read and converted into its bean.
-void BM_ProgramReadsDetails(benchmark::State &state)
+void BM_Details(benchmark::State &state)
 {
     const TEntryList &list = EntryLists()[size_t(state.range(0))];
-    size_t beans = 0;
-    for (auto _ : state)
-        for (const QString &detail : list.details)
-            beans += list.readDetail(detail) ? 1 : 0;
-    if (beans != size_t(state.iterations()) * kPages * kPageSize)
-        state.SkipWithError("entries went missing");
-    state.SetLabel(list.name);
-}
-
-void BM_QtParsesDetails(benchmark::State &state)
-{
-    const TEntryList &list = EntryLists()[size_t(state.range(0))];
-    for (auto _ : state)
-        for (const QString &detail : list.details)
-            benchmark::DoNotOptimize(QJsonDocument::fromJson(detail.toUtf8()));
-    state.SetLabel(list.name);
+    ReadAgainstQt(state, list, list.details,
+                  [&list](const QString &detail) -> size_t { return list.readDetail(detail) ? 1 : 0; });
 }
 
 // The catalogues the converters look up: the waste catalogue's size, the
@@ -494,37 +505,23 @@ int main(int argc, char **argv)
         return 1;
     }
     const int lists = int(EntryLists().size());
-    for (const char *name :
-         {"BM_ProgramReadsPages", "BM_QtParsesPages", "BM_ProgramReadsDetails", "BM_QtParsesDetails"}) {
-        const std::string bench(name);
-        const auto function = bench == "BM_ProgramReadsPages"     ? BM_ProgramReadsPages
-                              : bench == "BM_QtParsesPages"       ? BM_QtParsesPages
-                              : bench == "BM_ProgramReadsDetails" ? BM_ProgramReadsDetails
-                                                                  : BM_QtParsesDetails;
-        // The best of five: the others met a busier machine.
+    using TBenchFunction = void (*)(benchmark::State &);
+    for (const auto &[name, function] : {std::pair<const char *, TBenchFunction>{"BM_Pages", BM_Pages},
+                                         std::pair<const char *, TBenchFunction>{"BM_Details", BM_Details}})
         benchmark::RegisterBenchmark(name, function)
             ->DenseRange(0, lists - 1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(false)
+            ->Iterations(7)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    }
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     for (int list = 0; list < lists; ++list) {
         const std::string arg = "/" + std::to_string(list);
         const std::string &name = EntryLists()[size_t(list)].name;
-        bounds.CheckAtMost(name + ": pages, the program / Qt's reader",
-                           bounds.Milliseconds("BM_ProgramReadsPages" + arg) /
-                               bounds.Milliseconds("BM_QtParsesPages" + arg),
-                           kRatioBound);
-    }
-    // The details of the same entries read and converted into their beans.
-    for (int list = 0; list < lists; ++list) {
-        const std::string arg = "/" + std::to_string(list);
-        bounds.CheckAtMost(EntryLists()[size_t(list)].name + ": details and beans, the program / Qt's reader",
-                           bounds.Milliseconds("BM_ProgramReadsDetails" + arg) /
-                               bounds.Milliseconds("BM_QtParsesDetails" + arg),
-                           kRatioBound);
+        bounds.CheckRatio(name + ": pages, the program / Qt's reader", "BM_Pages" + arg,
+                          EntryLists()[size_t(list)].pageBound);
+        // The details of the same entries read and converted into their beans.
+        bounds.CheckRatio(name + ": details and beans, the program / Qt's reader", "BM_Details" + arg, kDetailBound);
     }
     return bounds.ExitCode();
 }

@@ -1,10 +1,14 @@
 // The full schema update of the supplied database (6.00 to the program's
 // version) as the program runs it at start-up, against the same DDL and
 // writes run by isql-fb from a script: the statements the update sent, with
-// their parameters written as literals, each step committed. Prints both
-// times and their ratio.
+// their parameters written as literals, each step committed. Both sides from
+// the attach to the last commit (isql-fb as a whole process, which also
+// starts its engine), on a fresh copy each, by the wall clock in turns over
+// five rounds; bound: the program at most 1.2 times isql-fb, the median of
+// the rounds' ratios (the program exits with 1 when it misses).
 
 #include "ApplicationSettingsUnit.h"
+#include "BenchBounds.h"
 #include "DataDao.h"
 #include "DataDaoImpl.h"
 #include "DataUtils.h"
@@ -16,7 +20,6 @@
 #include "UpdateDao.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,8 +32,7 @@
 
 namespace {
 
-double g_programSeconds = std::numeric_limits<double>::max();
-double g_isqlSeconds = std::numeric_limits<double>::max();
+constexpr double kBound = 1.2;
 
 // The program's connection to a database file, as at start-up.
 struct TProgramSession
@@ -83,27 +85,7 @@ QString RecordedScript(const QString &folder)
     return script;
 }
 
-void ProgramUpgrade(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    Settings().DataFolder = folder.path() + QLatin1Char('/');
-    for (auto _ : state) {
-        const QString file = TDatabaseTemplate::Supplied().CopyTo(folder.path());
-        QElapsedTimer timer;
-        timer.start();
-        {
-            TProgramSession session(file);
-            UpgradeDatabaseSchema();
-        }
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        g_programSeconds = std::min(g_programSeconds, seconds);
-        QFile::remove(file);
-        QFile::remove(folder.path() + QStringLiteral("/tavorin.log"));
-    }
-}
-
-void IsqlReference(benchmark::State &state)
+void BM_UpgradeAgainstIsql(benchmark::State &state)
 {
     QTemporaryDir folder;
     Settings().DataFolder = folder.path() + QLatin1Char('/');
@@ -114,41 +96,49 @@ void IsqlReference(benchmark::State &state)
             throw std::runtime_error("cannot write the script");
         out.write(RecordedScript(folder.path()).toUtf8());
     }
-    for (auto _ : state) {
-        const QString file = TDatabaseTemplate::Supplied().CopyTo(folder.path());
-        QProcess isql;
-        QElapsedTimer timer;
-        timer.start();
-        isql.start(QStringLiteral("isql-fb"),
-                   {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                    QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-i"), scriptFile, file});
-        isql.waitForFinished(-1);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (isql.exitCode() != 0) {
-            state.SkipWithError(("isql-fb failed: " + isql.readAllStandardError().left(2000)).constData());
-            break;
-        }
-        state.SetIterationTime(seconds);
-        g_isqlSeconds = std::min(g_isqlSeconds, seconds);
-        QFile::remove(file);
-    }
+    RunPairedRounds(
+        state,
+        [&] {
+            const QString file = TDatabaseTemplate::Supplied().CopyTo(folder.path());
+            const TRunTimes times = TimeRun([&] {
+                TProgramSession session(file);
+                UpgradeDatabaseSchema();
+            });
+            QFile::remove(file);
+            QFile::remove(folder.path() + QStringLiteral("/tavorin.log"));
+            return times;
+        },
+        [&] {
+            const QString file = TDatabaseTemplate::Supplied().CopyTo(folder.path());
+            QProcess isql;
+            const TRunTimes times = TimeRun([&] {
+                isql.start(QStringLiteral("isql-fb"),
+                           {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"),
+                            QStringLiteral("UTF8"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                            QStringLiteral("-i"), scriptFile, file});
+                isql.waitForFinished(-1);
+            });
+            if (isql.exitCode() != 0)
+                state.SkipWithError(("isql-fb failed: " + isql.readAllStandardError().left(2000)).constData());
+            QFile::remove(file);
+            // Its processor time is another process's.
+            return TRunTimes{times.wall, std::numeric_limits<double>::quiet_NaN()};
+        });
 }
 
 } // namespace
 
-BENCHMARK(ProgramUpgrade)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
-BENCHMARK(IsqlReference)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_UpgradeAgainstIsql)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CreateSettings();
     PrepareTestEngine();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max())
-        std::printf("full upgrade 6.00 -> %s: program %.2f s, isql-fb reference %.2f s, ratio %.2f\n",
-                    qPrintable(kLastSchemaVersion), g_programSeconds, g_isqlSeconds, g_programSeconds / g_isqlSeconds);
-    return 0;
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio(
+        QStringLiteral("full upgrade 6.00 -> %1 against isql-fb [ratio]").arg(kLastSchemaVersion).toStdString(),
+        "BM_UpgradeAgainstIsql", kBound);
+    return bounds.ExitCode();
 }

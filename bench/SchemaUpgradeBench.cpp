@@ -2,6 +2,8 @@
 // embedded engine: once as the program meets the file (forced writes on, one
 // disk flush per step) and once with forced writes off, which shows what the
 // flushes cost. Each iteration upgrades a fresh copy; the copy is not timed.
+// It only prints: the two runs differ by the disk's speed, which is no bound
+// of the program's (schema_chain_bench holds the update to its bound).
 
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"

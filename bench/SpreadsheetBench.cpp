@@ -1,10 +1,12 @@
 // Export of a large grid into a workbook, with and without merged cells,
 // against a minimal libxlsxwriter writer of the same cells; and reading the
-// file back. Prints the ratios and exits non-zero when one misses its bound.
-//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVORIN_BENCH=ON
-//   ninja -C build-bench spreadsheet_bench && build-bench/bench/spreadsheet_bench
+// file back. Each bound is a ratio of wall times, both sides in turns over
+// several rounds (the median of the rounds' ratios); the program exits
+// non-zero when one misses.
+//   scripts/bench spreadsheet_bench
 // With --write-sample FILE it only writes the sample statistics workbook shown
 // in docs/ and ends.
+#include "BenchBounds.h"
 #include "ExcelExportUnit.h"
 #include "MainServicesUnit.h"
 #include "SpreadsheetReader.h"
@@ -17,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <xlsxwriter.h>
 
@@ -62,87 +63,110 @@ TExcelExportParametersList Parameters(const TExportGrid &grid, const QList<int> 
 const QList<int> kLargeGridNumbers{0, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr int kRows = 100000;
 
-void Export(benchmark::State &state, const TExportTable &grid)
+// One export of the grid into a file, timed.
+TRunTimes ExportOnce(const TExportTable &grid, const QString &fileName)
 {
-    QTemporaryDir folder;
-    const QString fileName = folder.filePath(QStringLiteral("eksport.xlsx"));
-    MainServices().AskYesNo = [](const QString &) { return 6; };
-    // The first export of the process also grows the heap; whichever
-    // benchmark ran first would pay for it.
-    static bool warmedUp = false;
-    if (!warmedUp) {
+    return TimeRun([&] {
         ExportGridsToSpreadsheet(Parameters(grid, kLargeGridNumbers), fileName,
                                  QStringLiteral("statystyki_odpadow_ogolne.xls"), false);
-        warmedUp = true;
-    }
-    for (auto _ : state)
-        ExportGridsToSpreadsheet(Parameters(grid, kLargeGridNumbers), fileName,
-                                 QStringLiteral("statystyki_odpadow_ogolne.xls"), false);
-    state.SetItemsProcessed(state.iterations() * grid.RowCount() * 10);
-}
-
-void ExportRows(benchmark::State &state)
-{
-    Export(state, LargeGrid(kRows));
+    });
 }
 
 // The same grid with the code and the first mass merged on every tenth row.
-void ExportRowsWithMerges(benchmark::State &state)
+TExportTable LargeGridWithMerges()
 {
     TExportTable grid = LargeGrid(kRows);
     for (int row = 1; row < grid.RowCount(); row += 10)
         grid.Merge({row, 1, row, 2});
-    Export(state, grid);
+    return grid;
+}
+
+// Merges must cost next to nothing: the grid with merges against the same
+// grid without.
+void ExportWithMerges(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("eksport.xlsx"));
+    MainServices().AskYesNo = [](const QString &) { return 6; };
+    const TExportTable plain = LargeGrid(kRows);
+    const TExportTable merged = LargeGridWithMerges();
+    // The first export of the process also grows the heap.
+    ExportOnce(plain, fileName);
+    RunPairedRounds(
+        state, [&] { return ExportOnce(merged, fileName); }, [&] { return ExportOnce(plain, fileName); });
 }
 
 // The floor: libxlsxwriter writing the same data cells from values that are
 // already typed, one format per kind of column, nothing else.
-void MinimalWriter(benchmark::State &state)
+struct TMinimalRow
 {
-    struct TRow
-    {
-        double number;
-        std::string code;
-        double masses[8];
-    };
-    std::vector<TRow> rows;
+    double number;
+    std::string code;
+    double masses[8];
+};
+
+std::vector<TMinimalRow> MinimalRows()
+{
+    std::vector<TMinimalRow> rows;
     for (int i = 1; i <= kRows; ++i) {
-        TRow row{static_cast<double>(i),
-                 QString::asprintf("%02d %02d %02d", i % 20 + 1, i % 9 + 1, i % 13 + 1).toStdString(),
-                 {}};
+        TMinimalRow row{static_cast<double>(i),
+                        QString::asprintf("%02d %02d %02d", i % 20 + 1, i % 9 + 1, i % 13 + 1).toStdString(),
+                        {}};
         for (int c = 0; c < 8; ++c)
             row.masses[c] = kPolish.toDouble(Mass(i * 1.2345 + c * 1000.5));
         rows.push_back(std::move(row));
     }
-    QTemporaryDir folder;
-    const QByteArray fileName = QFile::encodeName(folder.filePath(QStringLiteral("minimalny.xlsx")));
-    for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Statystyki ogólne");
-        lxw_format *ordinal = workbook_add_format(workbook);
-        format_set_num_format(ordinal, "0");
-        lxw_format *text = workbook_add_format(workbook);
-        lxw_format *mass = workbook_add_format(workbook);
-        format_set_num_format(mass, "#,##0.0000");
-        for (lxw_row_t r = 0; r < rows.size(); ++r) {
-            const TRow &row = rows[r];
-            worksheet_write_number(sheet, r + 2, 0, row.number, ordinal);
-            worksheet_write_string(sheet, r + 2, 1, row.code.c_str(), text);
-            for (lxw_col_t c = 0; c < 8; ++c)
-                worksheet_write_number(sheet, r + 2, c + 2, row.masses[c], mass);
-        }
-        if (workbook_close(workbook) != LXW_NO_ERROR)
-            state.SkipWithError("libxlsxwriter failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kRows * 10);
+    return rows;
 }
 
-// The same number of runs for each, the best of them compared.
-BENCHMARK(ExportRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(ExportRowsWithMerges)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(MinimalWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+bool MinimalWriter(const std::vector<TMinimalRow> &rows, const QByteArray &fileName)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Statystyki ogólne");
+    lxw_format *ordinal = workbook_add_format(workbook);
+    format_set_num_format(ordinal, "0");
+    lxw_format *text = workbook_add_format(workbook);
+    lxw_format *mass = workbook_add_format(workbook);
+    format_set_num_format(mass, "#,##0.0000");
+    for (lxw_row_t r = 0; r < rows.size(); ++r) {
+        const TMinimalRow &row = rows[r];
+        worksheet_write_number(sheet, r + 2, 0, row.number, ordinal);
+        worksheet_write_string(sheet, r + 2, 1, row.code.c_str(), text);
+        for (lxw_col_t c = 0; c < 8; ++c)
+            worksheet_write_number(sheet, r + 2, c + 2, row.masses[c], mass);
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+// The export against the minimal writer: both spend most of their time in
+// libxlsxwriter (number printing, compression); the export measured 1.06-1.43
+// times the minimal writer on a machine busy with other builds (processor
+// time, best of five), 1.18-1.21 by the wall clock in turns. 1.8 leaves room
+// for that and still fails an export that takes twice its time.
+void ExportAgainstMinimalWriter(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("eksport.xlsx"));
+    const QByteArray minimalName = QFile::encodeName(folder.filePath(QStringLiteral("minimalny.xlsx")));
+    MainServices().AskYesNo = [](const QString &) { return 6; };
+    const TExportTable grid = LargeGrid(kRows);
+    const std::vector<TMinimalRow> rows = MinimalRows();
+    ExportOnce(grid, fileName);
+    RunPairedRounds(
+        state, [&] { return ExportOnce(grid, fileName); },
+        [&] {
+            bool written = false;
+            const TRunTimes times = TimeRun([&] { written = MinimalWriter(rows, minimalName); });
+            if (!written)
+                state.SkipWithError("libxlsxwriter failed");
+            return times;
+        });
+}
+
+BENCHMARK(ExportWithMerges)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(ExportAgainstMinimalWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void ReadRows(benchmark::State &state)
 {
@@ -189,29 +213,6 @@ void WriteSample(const QString &fileName)
                        fileName);
 }
 
-// Keeps the best time of each benchmark for the ratios: CPU time, which other
-// programs busy on the machine change far less than the time on the clock.
-class TBestTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> best;
-    bool failed = false; // a benchmark stopped with an error
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            failed = failed || run.error_occurred;
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
-                continue;
-            const double ms = run.GetAdjustedCPUTime();
-            const std::string name = run.run_name.function_name;
-            if (!best.count(name) || ms < best[name])
-                best[name] = ms;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,45 +222,9 @@ int main(int argc, char **argv)
         WriteSample(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
-    // The runs of the compared benchmarks take turns, so that a change in the
-    // machine's load falls on all of them alike; arguments may override it.
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    TBestTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    // Merges must cost next to nothing. Against the minimal writer: both spend
-    // most of their time in libxlsxwriter (number printing, compression); the
-    // export measured 1.06-1.43 times the minimal writer on a machine busy
-    // with other builds (best of five runs, which still moved by a quarter).
-    // 2.0 leaves room for that noise and still fails an export whose own work
-    // (parsing the grid's texts, the workbook in memory) grows several times.
-    struct TBound
-    {
-        const char *ours;
-        const char *reference;
-        double bound;
-    };
-    const TBound bounds[] = {
-        {"ExportRowsWithMerges", "ExportRows", 1.2},
-        {"ExportRows", "MinimalWriter", 2.0},
-    };
-    bool missed = reporter.failed;
-    std::printf("\n");
-    for (const TBound &b : bounds) {
-        if (!reporter.best.count(b.ours) || !reporter.best.count(b.reference)) {
-            std::printf("%s / %s: not run\n", b.ours, b.reference);
-            continue;
-        }
-        const double ratio = reporter.best[b.ours] / reporter.best[b.reference];
-        const bool ok = ratio <= b.bound;
-        missed = missed || !ok;
-        std::printf("%s %.0f ms / %s %.0f ms: ratio %.2f (bound %.2f) %s\n", b.ours, reporter.best[b.ours], b.reference,
-                    reporter.best[b.reference], ratio, b.bound, ok ? "ok" : "MISSED");
-    }
-    return missed ? 1 : 0;
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("100 000 rows with merges / without [ratio]", "ExportWithMerges", 1.2);
+    bounds.CheckRatio("100 000 rows / the minimal writer [ratio]", "ExportAgainstMinimalWriter", 1.8);
+    return bounds.ExitCode();
 }

@@ -1,8 +1,9 @@
 // The stock list of the stock menu ("Wczytaj" of panel 427: the stocks of
 // the department's 300 waste codes into the grid) against the stock service
-// alone (`TWarehouseBF::ListWasteCodeStocks`), on one attachment, the two
-// interleaved. The screen may take at most 1.2 times as long as the service
-// (best round of each, wall clock); the program exits with 1 when it misses.
+// alone (`TWarehouseBF::ListWasteCodeStocks`), on one attachment, the two in
+// turns. The screen may take at most 1.2 times as long as the service (the
+// median of the rounds' ratios of wall times); the program exits with 1 when
+// it misses.
 
 #include "BaseFrameUnit.h"
 #include "BeanEditUnit.h"
@@ -19,13 +20,10 @@
 #include "WarehouseBFUnit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -112,38 +110,27 @@ struct TStockSession
 };
 
 std::unique_ptr<TStockSession> g_session;
-double g_screenSeconds = std::numeric_limits<double>::max();
-double g_serviceSeconds = std::numeric_limits<double>::max();
 std::size_t g_rows = 0;
 
-void BM_StockListScreen(benchmark::State &state)
+void BM_StockList(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        g_session->frame->LoadDataBtn->click();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        g_screenSeconds = std::min(g_screenSeconds, seconds);
-        g_rows = g_session->frame->Beans.size();
-        state.SetIterationTime(seconds);
-    }
+    RunPairedRounds(
+        state,
+        [] {
+            const TRunTimes times = TimeRun([] { g_session->frame->LoadDataBtn->click(); });
+            g_rows = g_session->frame->Beans.size();
+            return times;
+        },
+        [] {
+            return TimeRun([] {
+                const TWastecodeStockList stocks =
+                    WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
+                benchmark::DoNotOptimize(stocks.size());
+            });
+        });
 }
 
-void BM_ListWasteCodeStocks(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const TWastecodeStockList stocks = WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        benchmark::DoNotOptimize(stocks.size());
-        g_serviceSeconds = std::min(g_serviceSeconds, seconds);
-        state.SetIterationTime(seconds);
-    }
-}
-
-BENCHMARK(BM_StockListScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_ListWasteCodeStocks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_StockList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
@@ -157,15 +144,9 @@ int main(int argc, char **argv)
     // Both sides start from statements prepared and pages read once.
     WarehouseBF().ListWasteCodeStocks(WorkingContext().CurrentDepartment, kAt);
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     g_session.reset();
-    const bool both =
-        g_screenSeconds < std::numeric_limits<double>::max() && g_serviceSeconds < std::numeric_limits<double>::max();
-    if (both)
-        if (std::max(g_screenSeconds, g_serviceSeconds) < std::numeric_limits<double>::max())
-            std::printf("info   %zu codes: screen %.1f ms, service %.1f ms (best round)\n", g_rows,
-                        g_screenSeconds * 1e3, g_serviceSeconds * 1e3);
-    bounds.CheckAtMost("stock list screen against the stock service [ratio]",
-                       both ? g_screenSeconds / g_serviceSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
+    std::printf("info   %zu codes in the list\n", g_rows);
+    bounds.CheckRatio("stock list screen against the stock service [ratio]", "BM_StockList", kBound);
     return bounds.ExitCode();
 }

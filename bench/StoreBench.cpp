@@ -2,11 +2,14 @@
 // was read (UpdateBean), against the store of the same record as it was made
 // before the check: the same write, the plain UPDATE of every written column
 // by the key. Each side stores a row again and again, each store a write of
-// its own as an editor's "Zapisz" is, on one attachment of the embedded engine,
-// with forced writes off so that the disk's synced commits do not hide the
-// check's cost; the sides take turns. Two rows: a register entry with every
-// column of "keo_element" (81 written) and a batch ("part_nr", 2 written).
-// Bound: the checked store at most 1.2 times the plain one.
+// its own as an editor's "Zapisz" is, on one attachment of the embedded
+// engine; the sides take turns, each round on new rows, timed by the wall
+// clock. Two rows: a register entry with every column of "keo_element" (81
+// written) and a batch ("part_nr", 2 written); each on a copy with forced
+// writes off (the engine's work, where the check's cost shows most) and on a
+// copy with the supplied file's settings (forced writes on: every commit
+// waits for the disk, as the user does). Bound: the median of the rounds'
+// ratios, the checked store at most 1.2 times the plain one.
 
 #include "BeanTable.h"
 #include "BeanTables.h"
@@ -15,21 +18,20 @@
 #include "BenchSession.h"
 #include "DataUtils.h"
 #include "KeoElementRow.h"
-#include "UnsyncedDatabase.h"
+#include "ShippedDatabase.h"
+#include "TestDatabase.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace {
 
 constexpr int kRounds = 12;
 constexpr int kStores = 300;
+constexpr int kShippedRounds = 15;
+constexpr int kShippedStores = 50;
 constexpr double kCheckBound = 1.2;
-
-std::unique_ptr<TBenchSession> g_session;
 
 template <typename Bean> std::shared_ptr<Bean> ReadStored(const TBeanTable<Bean> &table, int id)
 {
@@ -88,50 +90,43 @@ template <typename Bean> void StorePlain(const TBeanTable<Bean> &table, Bean &be
     });
 }
 
-double ThreadMilliseconds()
+// Rounds of both sides on the copy, each round on new rows.
+template <typename Bean>
+void StoreBothWays(benchmark::State &state, const TBeanTable<Bean> &table, const TDatabaseTemplate &source, int stores)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Rounds of both sides, each on a row of its own and in turns first, timed on
-// this thread's processor clock (the engine runs the statements on it); the
-// best round of each side counts.
-template <typename Bean> void StoreBothWays(benchmark::State &state, const TBeanTable<Bean> &table)
-{
-    for (auto _ : state) {
-        double checked = 1e300, plain = 1e300;
-        for (int round = 0; round < kRounds; ++round) {
-            for (int side = 0; side < 2; ++side) {
-                const bool check = (round + side) % 2 == 0;
-                state.PauseTiming();
-                const std::shared_ptr<Bean> bean = NewRecord(static_cast<const Bean *>(nullptr));
-                state.ResumeTiming();
-                const double start = ThreadMilliseconds();
-                for (int n = 0; n < kStores; ++n)
-                    (check ? StoreChecked<Bean> : StorePlain<Bean>)(table, *bean, n);
-                const double spent = ThreadMilliseconds() - start;
-                (check ? checked : plain) = std::min(check ? checked : plain, spent);
-            }
-        }
-        state.counters["checked_ms"] = checked;
-        state.counters["plain_ms"] = plain;
-        state.counters["ratio"] = checked / plain;
-    }
+    TBenchSession session(source);
+    const auto storeNew = [&](void (*store)(const TBeanTable<Bean> &, Bean &, int)) {
+        const std::shared_ptr<Bean> bean = NewRecord(static_cast<const Bean *>(nullptr));
+        return TimeRun([&] {
+            for (int n = 0; n < stores; ++n)
+                store(table, *bean, n);
+        });
+    };
+    RunPairedRounds(
+        state, [&] { return storeNew(StoreChecked<Bean>); }, [&] { return storeNew(StorePlain<Bean>); });
 }
 
 void BM_EntryStores(benchmark::State &state)
 {
-    StoreBothWays(state, KeoElementRowTable());
+    StoreBothWays(state, KeoElementRowTable(), TDatabaseTemplate::Upgraded(), kStores);
 }
 void BM_BatchStores(benchmark::State &state)
 {
-    StoreBothWays(state, PartNrTable());
+    StoreBothWays(state, PartNrTable(), TDatabaseTemplate::Upgraded(), kStores);
+}
+void BM_EntryStoresShipped(benchmark::State &state)
+{
+    StoreBothWays(state, KeoElementRowTable(), UpgradedDatabaseAsShipped(), kShippedStores);
+}
+void BM_BatchStoresShipped(benchmark::State &state)
+{
+    StoreBothWays(state, PartNrTable(), UpgradedDatabaseAsShipped(), kShippedStores);
 }
 
-BENCHMARK(BM_EntryStores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_BatchStores)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_EntryStores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+BENCHMARK(BM_BatchStores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
+BENCHMARK(BM_EntryStoresShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
+BENCHMARK(BM_BatchStoresShipped)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kShippedRounds);
 
 } // namespace
 
@@ -139,14 +134,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
-    g_session = std::make_unique<TBenchSession>(UnsyncedUpgradedDatabase(QStringLiteral("bench-store-unsynced")));
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    bounds.CheckAtMost("register entry (81 columns), checked store against the plain one [ratio]",
-                       bounds.Counter("BM_EntryStores", "ratio"), kCheckBound);
-    bounds.CheckAtMost("batch (2 columns), checked store against the plain one [ratio]",
-                       bounds.Counter("BM_BatchStores", "ratio"), kCheckBound);
-    const int exitCode = bounds.ExitCode();
-    g_session.reset();
-    return exitCode;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("register entry (81 columns), checked store against the plain one [ratio]", "BM_EntryStores",
+                      kCheckBound);
+    bounds.CheckRatio("batch (2 columns), checked store against the plain one [ratio]", "BM_BatchStores", kCheckBound);
+    bounds.CheckRatio("  the same, forced writes on: register entry [ratio]", "BM_EntryStoresShipped", kCheckBound);
+    bounds.CheckRatio("  the same, forced writes on: batch [ratio]", "BM_BatchStoresShipped", kCheckBound);
+    return bounds.ExitCode();
 }

@@ -1,9 +1,13 @@
 // The stock of every waste code of a department at a date, on a department
 // whose register holds 200 000 entries, against isql-fb running the same
-// statements (the latest balance and the stock of each code) on a copy of
-// the same database. Both sides start from a fresh attachment in every round
-// and are timed by the wall clock; the program's list may take at most twice
-// as long as isql-fb (the program exits with 1 when it misses).
+// statements (the department's codes, the latest balance and the stock of
+// each code) on a copy of the same database. Like with like: both sides are
+// timed by the wall clock from after the attach to the last row, each on a
+// fresh copy in every round (isql-fb reads the time of the engine before its
+// first and after its last statement), in turns over five rounds; the
+// program's list may take at most 1.5 times as long as isql-fb, the median
+// of the rounds' ratios (the program exits with 1 when it misses): measured
+// 0.93, so that a list that takes twice its time misses.
 
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -14,7 +18,6 @@
 #include "WarehouseDBUnit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,11 +33,8 @@ namespace {
 constexpr int kEntries = 200000;
 constexpr int kCodes = 40;
 constexpr int kDepartmentId = 199999;
-constexpr double kBound = 2.0;
+constexpr double kBound = 1.5;
 const QDate kAt(2024, 12, 31);
-
-double g_programSeconds = std::numeric_limits<double>::max();
-double g_isqlSeconds = std::numeric_limits<double>::max();
 
 // The department's cards: one KEO card per code (the first codes of the
 // catalogue's level 2), each with a monthly transfer card of 12 partial
@@ -137,40 +137,36 @@ std::vector<int> CodeIds()
     return ids;
 }
 
-void BM_StockOfEveryCode(benchmark::State &state)
+// The program's list on a fresh attachment, its codes cached as at start-up.
+TRunTimes ProgramStock(benchmark::State &state)
 {
     auto department = std::make_shared<TDepartment>();
     department->Id = kDepartmentId;
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        auto session = std::make_unique<TBenchSession>(Filled());
-        CachedWasteCodeList().clear();
-        for (int id : CodeIds()) {
-            auto code = std::make_shared<TWasteCode>();
-            code->Id = id;
-            CachedWasteCodeList().push_back(code);
-        }
-        QElapsedTimer timer;
-        timer.start();
-        const TWastecodeStockList stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        g_programSeconds = std::min(g_programSeconds, seconds);
-        rows = stocks.size();
-        session.reset();
+    TBenchSession session(Filled());
+    CachedWasteCodeList().clear();
+    for (int id : CodeIds()) {
+        auto code = std::make_shared<TWasteCode>();
+        code->Id = id;
+        CachedWasteCodeList().push_back(code);
     }
-    if (rows != std::size_t(kCodes))
+    TWastecodeStockList stocks;
+    const TRunTimes times = TimeRun([&] { stocks = TWarehouseDB().ListWasteCodeStocks(department, kAt); });
+    if (stocks.size() != std::size_t(kCodes))
         state.SkipWithError("the list lacks codes");
+    CachedWasteCodeList().clear();
+    return times;
 }
 
-// The statements the program sends, with the values written in.
+// The statements the program sends, with the values written in, between two
+// readings of the engine's clock.
 QString IsqlScript(const std::vector<int> &codes)
 {
     QString stock = WasteCodeStockStatement();
     stock.replace(QStringLiteral(":dep_id"), QString::number(kDepartmentId));
     stock.replace(QStringLiteral(":date_from"), QStringLiteral("TIMESTAMP '2024-01-01 00:00:00'"));
     stock.replace(QStringLiteral(":date_to"), QStringLiteral("TIMESTAMP '2024-12-31 23:59:59.999'"));
-    QString script = QStringLiteral("SET LIST ON;\n");
+    QString script = QStringLiteral("SET LIST ON;\n"
+                                    "SELECT CAST('NOW' AS TIMESTAMP) AS bench_start FROM RDB$DATABASE;\n");
     // The department's codes, as the list reads them first.
     script += QStringLiteral("SELECT DISTINCT \"wastecode_id\" FROM \"keo\" WHERE \"department_id\" = %1;\n")
                   .arg(kDepartmentId);
@@ -184,10 +180,30 @@ QString IsqlScript(const std::vector<int> &codes)
         script +=
             QString(stock).replace(QStringLiteral(":wastecode_id"), QString::number(code)) + QStringLiteral(";\n");
     }
-    return script;
+    return script + QStringLiteral("SELECT CAST('NOW' AS TIMESTAMP) AS bench_end FROM RDB$DATABASE;\n");
 }
 
-void BM_StockOfEveryCodeIsql(benchmark::State &state)
+// The engine's time between the two readings of the script's output.
+double MarkedMilliseconds(const QString &output)
+{
+    QDateTime start, end;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '));
+        if (words.size() != 3)
+            continue;
+        const QDateTime at = QDateTime::fromString(words[1] + QLatin1Char(' ') + words[2].left(12),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (words[0] == QLatin1String("BENCH_START"))
+            start = at;
+        else if (words[0] == QLatin1String("BENCH_END"))
+            end = at;
+    }
+    if (!start.isValid() || !end.isValid())
+        throw std::runtime_error("isql-fb did not print the times of its statements");
+    return double(start.msecsTo(end));
+}
+
+void BM_StockOfEveryCode(benchmark::State &state)
 {
     QTemporaryDir folder;
     std::vector<int> codes;
@@ -202,19 +218,23 @@ void BM_StockOfEveryCodeIsql(benchmark::State &state)
             throw std::runtime_error("cannot write the script");
         out.write(IsqlScript(codes).toUtf8());
     }
-    const QString file = Filled().CopyTo(folder.path());
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        RunIsql(scriptFile, file);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        g_isqlSeconds = std::min(g_isqlSeconds, seconds);
-    }
+    RunPairedRounds(
+        state, [&] { return ProgramStock(state); },
+        [&] {
+            const QString file = Filled().CopyTo(folder.path());
+            QProcess isql;
+            isql.start(QStringLiteral("isql-fb"), IsqlArguments(scriptFile, file));
+            isql.waitForFinished(-1);
+            if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+                throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().left(2000).toStdString());
+            TRunTimes times;
+            times.wall = MarkedMilliseconds(QString::fromUtf8(isql.readAllStandardOutput()));
+            times.cpu = std::numeric_limits<double>::quiet_NaN(); // another process's time
+            return times;
+        });
 }
 
-BENCHMARK(BM_StockOfEveryCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_StockOfEveryCodeIsql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StockOfEveryCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -223,13 +243,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    const bool both =
-        g_programSeconds < std::numeric_limits<double>::max() && g_isqlSeconds < std::numeric_limits<double>::max();
-    if (both)
-        std::printf("info   stock of %d codes, %d entries: program %.0f ms, isql-fb %.0f ms (wall, best round)\n",
-                    kCodes, kEntries, g_programSeconds * 1e3, g_isqlSeconds * 1e3);
-    bounds.CheckAtMost("stock of every code against isql-fb [ratio]",
-                       both ? g_programSeconds / g_isqlSeconds : std::numeric_limits<double>::quiet_NaN(), kBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("stock of every code against isql-fb, after the attach [ratio]", "BM_StockOfEveryCode", kBound);
     return bounds.ExitCode();
 }

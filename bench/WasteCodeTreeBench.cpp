@@ -2,8 +2,11 @@
 // catalogue of the real size (20 chapters, 1 080 codes with descriptions as
 // long as the real ones): built and shown, then filtered by code, by a
 // category switch and by a word of the description, each drawn once. The
-// user types into the filter, so each step must stay far below a visible
-// wait: at most 100 ms.
+// user types into the filter, so each step is timed by the wall clock
+// against a bare QTreeWidget doing the same visible work (the same items
+// built, or the same rows hidden, expanded and made current, as the filter
+// left them) and drawn the same way, in turns over 21 rounds: at most
+// 1.5 times.
 
 #include "BenchBounds.h"
 
@@ -15,6 +18,9 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -70,27 +76,117 @@ struct TShownTree
     QTreeWidget tree;
 };
 
-void BM_BuildAndShow(benchmark::State &state)
+// The same tree built by a bare loop: the items and their texts, nothing else.
+void BuildBareTree(QTreeWidget &tree)
 {
-    for (auto _ : state) {
-        TShownTree shown;
-        BuildWasteCodeTree(shown.tree);
-        TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
-        shown.Draw();
+    QTreeWidgetItem *chapter = nullptr;
+    QTreeWidgetItem *group = nullptr;
+    for (const TWasteCodePtr &code : CachedWasteCodeList()) {
+        auto *item = new QTreeWidgetItem({code->code, code->description});
+        if (code->level == 0) {
+            tree.addTopLevelItem(item);
+            chapter = item;
+        } else if (code->level == 1) {
+            chapter->addChild(item);
+            group = item;
+        } else {
+            group->addChild(item);
+        }
     }
 }
 
+void BM_BuildAndShow(benchmark::State &state)
+{
+    RunPairedRounds(
+        state,
+        [] {
+            TShownTree shown;
+            return TimeRun([&] {
+                BuildWasteCodeTree(shown.tree);
+                TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
+                shown.Draw();
+            });
+        },
+        [] {
+            TShownTree shown;
+            return TimeRun([&] {
+                BuildBareTree(shown.tree);
+                shown.Draw();
+            });
+        });
+}
+
+// What a filter left visible: each item's state, in the tree's order.
+struct TTreeState
+{
+    std::vector<std::pair<bool, bool>> hiddenExpanded;
+    int current = -1;
+};
+
+template <typename F> void EachItem(QTreeWidget &tree, F &&f)
+{
+    int n = 0;
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *item) {
+        f(*item, n++);
+        for (int i = 0; i < item->childCount(); ++i)
+            visit(item->child(i));
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        visit(tree.topLevelItem(i));
+}
+
+TTreeState StateOf(QTreeWidget &tree)
+{
+    TTreeState state;
+    EachItem(tree, [&](QTreeWidgetItem &item, int n) {
+        state.hiddenExpanded.emplace_back(item.isHidden(), item.isExpanded());
+        if (&item == tree.currentItem())
+            state.current = n;
+    });
+    return state;
+}
+
+// The program's filter against the bare tree given the states it left.
 void Filtered(benchmark::State &state, const TWasteCodeSearchFilter &filter)
 {
     TShownTree shown;
     BuildWasteCodeTree(shown.tree);
-    for (auto _ : state) {
-        TWastecodeFilt::Apply(shown.tree, filter);
-        shown.Draw();
-        state.PauseTiming();
-        TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
-        state.ResumeTiming();
-    }
+    TShownTree bare;
+    BuildBareTree(bare.tree);
+    TWastecodeFilt::Apply(shown.tree, filter);
+    const TTreeState filtered = StateOf(shown.tree);
+    TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
+    const TTreeState unfiltered = StateOf(shown.tree);
+    const auto apply = [](QTreeWidget &tree, const TTreeState &target) {
+        EachItem(tree, [&](QTreeWidgetItem &item, int n) {
+            item.setHidden(target.hiddenExpanded[std::size_t(n)].first);
+            item.setExpanded(target.hiddenExpanded[std::size_t(n)].second);
+            if (n == target.current) {
+                tree.setCurrentItem(&item);
+                tree.scrollToItem(&item);
+                tree.setFocus();
+            }
+        });
+    };
+    apply(bare.tree, unfiltered);
+    RunPairedRounds(
+        state,
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                TWastecodeFilt::Apply(shown.tree, filter);
+                shown.Draw();
+            });
+            TWastecodeFilt::Apply(shown.tree, TWasteCodeSearchFilter());
+            return times;
+        },
+        [&] {
+            const TRunTimes times = TimeRun([&] {
+                apply(bare.tree, filtered);
+                bare.Draw();
+            });
+            apply(bare.tree, unfiltered);
+            return times;
+        });
 }
 
 void BM_FilterByCode(benchmark::State &state)
@@ -117,10 +213,10 @@ void BM_FilterByKind(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BuildAndShow)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterByCode)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterBySwitch)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterByKind)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndShow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterByCode)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterBySwitch)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterByKind)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -128,11 +224,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FillCatalogue();
-    benchmark::Initialize(&argc, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
+    RunBenchmarks(argc, argv, bounds);
     for (const char *name : {"BM_BuildAndShow", "BM_FilterByCode", "BM_FilterBySwitch", "BM_FilterByKind"})
-        bounds.CheckAtMost(std::string(name) + " [ms]", bounds.Milliseconds(name), 100);
-    benchmark::Shutdown();
+        bounds.CheckRatio(std::string(name) + " against the bare tree [ratio]", name, 1.5);
     return bounds.ExitCode();
 }

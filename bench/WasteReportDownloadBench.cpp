@@ -10,7 +10,9 @@
 // client's own (requests made, replies read, records converted, PKD codes
 // stored), the time no request of the run was out. The bound: the client's
 // share at most 10 % of the run, the median of the rounds' shares; both
-// sides are measured in the same run, so they meet the same load.
+// sides are measured in the same run, so they meet the same load. A share
+// misses when the client waits (`--bench_slowdown=wait`), not when all of
+// the run takes twice as long.
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -30,11 +32,12 @@
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -45,21 +48,6 @@ constexpr int kOutsidePerRecord = 6;
 constexpr int kInsidePerRecord = 4;
 constexpr int kAnswerMs = 30;
 constexpr double kClientShareBound = 10.0; // per cent of the run's wall time
-
-// The client's share of each round, in per cent.
-std::vector<double> &ClientShares()
-{
-    static std::vector<double> shares;
-    return shares;
-}
-
-int BenchScalar(const QString &sql)
-{
-    TPooledQuery q;
-    q->SetSQL(sql);
-    q->Open();
-    return q->Fields(0).AsInteger();
-}
 
 QString BenchId(const char *kind, int n)
 {
@@ -126,7 +114,9 @@ void BM_WasteReportDownload(benchmark::State &state)
     InstallCompanyServices();
     InstallWasteReportServices();
 
-    for (auto _ : state) {
+    // One download into a fresh copy: the client's own time as the wall time,
+    // the run's in `runMs`.
+    const auto download = [&](double &runMs) {
         auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
         ClearCachedLists();
         auto company = std::make_shared<TCompany>();
@@ -135,7 +125,7 @@ void BM_WasteReportDownload(benchmark::State &state)
         department->Id = 199999;
         department->company = company;
         auto year = std::make_shared<TPeriod>();
-        year->Id = BenchScalar(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+        year->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
         year->period_name = QStringLiteral("2024");
         CachedPeriodList().push_back(year);
         WorkingContext() = TWorkingContext{company, department, year, 0};
@@ -155,40 +145,34 @@ void BM_WasteReportDownload(benchmark::State &state)
         report->report_access_token = token;
 
         sandbox.ResetAnswerTime();
-        QElapsedTimer run;
-        run.start();
         TBdoWasteReportDepartmentList places;
         TBdoWasteReportDepartmentSection11List produced;
         TBdoWasteReportDepartmentSection12List collected;
         size_t entries = 0;
-        bool whole = facade.DownloadSectionIDepartments(report, places).Success;
-        // The report's places as the screens hold them: each with its
-        // department, which has the place's registry number.
-        for (size_t at = 0; at < places.size(); ++at) {
-            auto place = std::make_shared<TDepartment>();
-            place->Id = int(at) + 1;
-            place->bdo_number = BenchId("nr", int(at) + 1);
-            places[at]->department = place;
-        }
-        report->departments = places;
-        whole = whole && facade.DownloadSectionXIDepartments(*report, produced).Success;
-        for (const TBdoWasteReportDepartmentSection11Ptr &record : produced) {
-            TBdoWasteReportSection11ProducedList outside;
-            TBdoWasteReportSection11ProducedList inside;
-            whole = whole && facade.DownloadProducedOutsideEntries(record, outside).Success &&
-                    facade.DownloadProducedInsideEntries(record, inside).Success;
-            entries += outside.size() + inside.size();
-        }
-        whole = whole && facade.DownloadSectionXIIDepartments(*report, collected).Success;
-        const qint64 total = run.nsecsElapsed();
-        const qint64 answering = sandbox.BusyNanoseconds();
-        state.SetIterationTime(double(total) / 1e9);
-
-        const double share = 100.0 * double(total - answering) / double(total);
-        ClientShares().push_back(share);
-        state.counters["sandbox_ms"] = double(answering) / 1e6;
-        state.counters["client_ms"] = double(total - answering) / 1e6;
-        state.counters["client_share_pct"] = share;
+        bool whole = false;
+        TRunTimes times = TimeRun([&] {
+            whole = facade.DownloadSectionIDepartments(report, places).Success;
+            // The report's places as the screens hold them: each with its
+            // department, which has the place's registry number.
+            for (size_t at = 0; at < places.size(); ++at) {
+                auto place = std::make_shared<TDepartment>();
+                place->Id = int(at) + 1;
+                place->bdo_number = BenchId("nr", int(at) + 1);
+                places[at]->department = place;
+            }
+            report->departments = places;
+            whole = whole && facade.DownloadSectionXIDepartments(*report, produced).Success;
+            for (const TBdoWasteReportDepartmentSection11Ptr &record : produced) {
+                TBdoWasteReportSection11ProducedList outside;
+                TBdoWasteReportSection11ProducedList inside;
+                whole = whole && facade.DownloadProducedOutsideEntries(record, outside).Success &&
+                        facade.DownloadProducedInsideEntries(record, inside).Success;
+                entries += outside.size() + inside.size();
+            }
+            whole = whole && facade.DownloadSectionXIIDepartments(*report, collected).Success;
+        });
+        runMs = times.wall;
+        times.wall -= double(sandbox.BusyNanoseconds()) / 1e6;
         state.counters["requests"] = double(sandbox.Requests().size());
         sandbox.ClearRequests();
         if (!whole || places.size() != size_t(kPlaces) || produced.size() != size_t(kPlaces) ||
@@ -196,23 +180,16 @@ void BM_WasteReportDownload(benchmark::State &state)
             state.SkipWithError("the report was not downloaded whole");
         WorkingContext() = TWorkingContext{};
         ClearCachedLists();
-        session.reset();
-    }
+        return times;
+    };
+
+    RunClientShareRounds(state, download);
     UninstallWasteReportServices();
     UninstallCompanyServices();
     ResetMainServices();
 }
 
-BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return std::numeric_limits<double>::quiet_NaN();
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+BENCHMARK(BM_WasteReportDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -223,8 +200,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
-    bounds.CheckAtMost("client's share of the download of sections I, XI and XII [%] (median of the rounds)",
-                       Median(ClientShares()), kClientShareBound);
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckAtMost("client's share of the download of sections I, XI and XII [%]",
+                       bounds.Counter("BM_WasteReportDownload", "client_share_pct"), kClientShareBound);
     return bounds.ExitCode();
 }

@@ -3,11 +3,12 @@
 // 50 000 transfer cards), against isql-fb running the same statements on a
 // copy of the same database. A round runs every proposal a few times in a
 // row (a quick one more often: isql-fb reports whole milliseconds), in the
-// same order on both sides, from a fresh attachment; the program's
-// side is its facade call (statement, rows and beans) timed by the wall
-// clock, isql-fb's the "Elapsed time" it reports for each statement. Each
-// proposal may take at most 1.5 times as long as isql-fb (best round of
-// each); the program exits with 1 when one misses.
+// same order on both sides, from a fresh attachment, the two sides in turns;
+// the program's side is its facade call (statement, rows and beans) timed by
+// the wall clock, isql-fb's the "Elapsed time" it reports for each statement
+// (both from after the attach). Each proposal may take at most 1.5 times as
+// long as isql-fb (the quick department list 0.5 times: below), the median
+// of the rounds' ratios; the program exits with 1 when one misses.
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -24,16 +25,15 @@
 #include "WasteReportBFUnit.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -48,6 +48,7 @@ constexpr int kPoviat = 104;
 constexpr int kCommune = 1550;
 constexpr int kOffice = 4245; // the marshal's office of the voivodship
 constexpr double kBound = 1.5;
+constexpr double kQuickBound = 0.5;
 
 // The department in the voivodship, synchronised; twenty more departments
 // of the company with a card each; 40 waste codes with a KEO and a KEOK card
@@ -185,6 +186,7 @@ struct TProposal
     const char *sql;
     std::function<std::size_t(TWasteReportBF &, const TReportScope &)> run;
     int repeats = 3;
+    double bound = kBound;
 };
 
 // The facade call with the member of the scope it takes (a report is
@@ -209,7 +211,12 @@ const std::vector<TProposal> &Proposals()
     using S = TReportScope;
     namespace Q = WasteReportSql;
     static const std::vector<TProposal> proposals = {
-        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 30},
+        // 0.1 ms a call, a third of what isql-fb's own work on a statement
+        // takes (its prepare and print), which 1.5 would pass taking twice its
+        // time. Run 300 times a round: isql-fb reports whole milliseconds, and
+        // 30 runs made rounds of 0.17 to 0.48. Measured 0.31-0.32; 0.53-0.79
+        // with the call waiting as long again, 0.83 with it run twice.
+        {"departments with KEO", Q::DepartmentsWithKeo, Call(&B::ListDepartmentsWithKeo, &S::report), 300, kQuickBound},
         {"departments with KPO", Q::DepartmentsWithBdoKpo, Call(&B::ListDepartmentsWithBdoKpo, &S::report)},
         {"departments with service waste", Q::DepartmentsWithServiceProduction,
          Call(&B::ListDepartmentsWithServiceProduction, &S::report)},
@@ -232,38 +239,32 @@ const std::vector<TProposal> &Proposals()
     return proposals;
 }
 
-std::vector<double> g_programSeconds(Proposals().size(), std::numeric_limits<double>::max());
-std::vector<double> g_isqlSeconds(Proposals().size(), std::numeric_limits<double>::max());
 std::vector<std::size_t> g_rows(Proposals().size());
 
-void BM_Proposals(benchmark::State &state)
+// Every proposal run on a fresh attachment, from the program's state after
+// its login.
+TPartTimes ProgramProposals()
 {
-    for (auto _ : state) {
-        ClearCachedLists();
-        TTestDb db(TDbMode::Embedded, Filled());
-        TPeriodList periods;
-        db.Dao().LoadPeriods(periods);
-        auto company = std::make_shared<TCompany>();
-        company->Id = kCompany;
-        WorkingContext() = TWorkingContext{company, nullptr, BeanWithId(periods, kPeriod), 0};
-        db.Dao().GetVoivodships(CachedVoivodshipList());
-        ReloadCachedList(clkDepartments);
-        db.Dao().GetWasteCodes(CachedWasteCodeList());
-        const TReportScope scope;
-        double total = 0;
-        for (std::size_t i = 0; i < Proposals().size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
+    ClearCachedLists();
+    TTestDb db(TDbMode::Embedded, Filled());
+    TPeriodList periods;
+    db.Dao().LoadPeriods(periods);
+    auto company = std::make_shared<TCompany>();
+    company->Id = kCompany;
+    WorkingContext() = TWorkingContext{company, nullptr, BeanWithId(periods, kPeriod), 0};
+    db.Dao().GetVoivodships(CachedVoivodshipList());
+    ReloadCachedList(clkDepartments);
+    db.Dao().GetWasteCodes(CachedWasteCodeList());
+    const TReportScope scope;
+    TPartTimes times;
+    for (std::size_t i = 0; i < Proposals().size(); ++i)
+        times.push_back(TimeRun([&] {
             for (int r = 0; r < Proposals()[i].repeats; ++r)
                 g_rows[i] = Proposals()[i].run(*WasteReportBFInstance(), scope);
-            const double seconds = timer.nsecsElapsed() / 1e9;
-            g_programSeconds[i] = std::min(g_programSeconds[i], seconds);
-            total += seconds;
-        }
-        state.SetIterationTime(total);
-        WorkingContext() = TWorkingContext{};
-        ClearCachedLists();
-    }
+        }));
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
 }
 
 // ---------------------------------------------------------------- isql-fb's side
@@ -285,7 +286,26 @@ QString WithValues(const char *sql)
     return text;
 }
 
-void BM_ProposalsIsql(benchmark::State &state)
+// The same statements in isql-fb from a fresh attachment: the time it
+// reports for each.
+TPartTimes IsqlProposals(const QString &scriptFile, const QString &file, std::size_t statements)
+{
+    const std::vector<double> seconds = ReportedElapsedSeconds(RunIsqlScript(scriptFile, file));
+    if (seconds.size() != statements)
+        return {};
+    TPartTimes times;
+    std::size_t next = 0;
+    for (const TProposal &proposal : Proposals()) {
+        TRunTimes part;
+        for (int r = 0; r < proposal.repeats; ++r)
+            part.wall += seconds[next++] * 1e3;
+        part.cpu = std::numeric_limits<double>::quiet_NaN(); // another process's time
+        times.push_back(part);
+    }
+    return times;
+}
+
+void BM_Proposals(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString scriptFile = folder.path() + QStringLiteral("/proposals.sql");
@@ -296,31 +316,13 @@ void BM_ProposalsIsql(benchmark::State &state)
             script += WithValues(proposal.sql) + QStringLiteral(";\n");
     WriteTextFile(scriptFile, script);
     const QString file = Filled().CopyTo(folder.path());
-    static const QRegularExpression elapsed(QStringLiteral("Elapsed time= *([0-9.]+) sec"));
-    for (auto _ : state) {
-        const QString output = RunIsqlScript(scriptFile, file);
-        std::vector<double> times;
-        for (auto match = elapsed.globalMatch(output); match.hasNext();)
-            times.push_back(match.next().captured(1).toDouble());
-        if (times.size() != statements) {
-            state.SkipWithError("isql-fb did not report every statement");
-            return;
-        }
-        double total = 0;
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < Proposals().size(); ++i) {
-            double seconds = 0;
-            for (int r = 0; r < Proposals()[i].repeats; ++r)
-                seconds += times[next++];
-            g_isqlSeconds[i] = std::min(g_isqlSeconds[i], seconds);
-            total += seconds;
-        }
-        state.SetIterationTime(total);
-    }
+    std::vector<std::string> parts;
+    for (const TProposal &proposal : Proposals())
+        parts.push_back(proposal.name);
+    RunPairedRoundsOfParts(state, parts, ProgramProposals, [&] { return IsqlProposals(scriptFile, file, statements); });
 }
 
-BENCHMARK(BM_Proposals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_ProposalsIsql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_Proposals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -331,17 +333,11 @@ int main(int argc, char **argv)
     InstallCompanyServices();
     InstallWasteReportServices();
     TBenchBounds bounds;
-    RunBenchmarksInterleaved(argc, argv, bounds);
+    RunBenchmarks(argc, argv, bounds);
     for (std::size_t i = 0; i < Proposals().size(); ++i) {
-        const bool both = g_programSeconds[i] < std::numeric_limits<double>::max() &&
-                          g_isqlSeconds[i] < std::numeric_limits<double>::max();
-        if (both)
-            std::printf("info   %-34s %3zu rows: program %7.1f ms, isql-fb %7.1f ms (%d runs, best round)\n",
-                        Proposals()[i].name, g_rows[i], g_programSeconds[i] * 1e3, g_isqlSeconds[i] * 1e3,
-                        Proposals()[i].repeats);
-        bounds.CheckAtMost(std::string(Proposals()[i].name) + " against isql-fb [ratio]",
-                           both ? g_programSeconds[i] / g_isqlSeconds[i] : std::numeric_limits<double>::quiet_NaN(),
-                           kBound);
+        const std::string name = Proposals()[i].name;
+        std::printf("info   %-34s %3zu rows, %d runs a round\n", name.c_str(), g_rows[i], Proposals()[i].repeats);
+        bounds.CheckRatio(name + " against isql-fb [ratio]", "BM_Proposals", Proposals()[i].bound, name);
     }
     return bounds.ExitCode();
 }

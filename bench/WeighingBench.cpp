@@ -1,9 +1,13 @@
 // The weighbridge synchronisation's import on the embedded engine: 50 000 new
 // weighings handed over as the weighbridge reader builds them, stored through
-// the data-access object into a fresh copy of the database as shipped; at
-// least 2 000 weighings a second (the program exits with 1 when it is
-// slower). The import is one write, so the shipped file's forced writes cost
-// one synced commit, not one per weighing.
+// the data-access object into a fresh copy of the database with the supplied
+// file's settings (forced writes on), against the bare client replaying the
+// statements the import sent (StatementReplay.h) on a copy of its own. The
+// import is one write, so the forced writes cost one synced commit, not one
+// per weighing. Bound: at most 1.5 times the replay by the wall clock, the
+// median of the rounds' ratios (the program exits with 1 when it misses).
+// Measured 1.05; the insert's text made again for every weighing made it 1.3
+// to 1.9, which the former bound of 2 passed.
 
 #include "ApplicationSettingsUnit.h"
 #include "BeansCompanies.h"
@@ -12,6 +16,8 @@
 #include "BenchSession.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
+#include "ShippedDatabase.h"
+#include "StatementReplay.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -24,7 +30,7 @@
 namespace {
 
 constexpr int kWeighings = 50000;
-constexpr double kWeighingsPerSecond = 2000;
+constexpr double kBound = 1.5;
 
 // A month of a busy weighbridge: a few hundred customers and articles.
 TWeightList WeighbridgeWeighings()
@@ -56,28 +62,39 @@ TWeightList WeighbridgeWeighings()
 
 void BM_ImportWeighings(benchmark::State &state)
 {
-    double wallMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
-        auto dao = std::make_unique<TDataDaoImplIBX>(UpdateQuery());
+    const TDatabaseTemplate source = UpgradedDatabaseAsShipped();
+    TRecording recording;
+    {
+        TBenchSession scratch(source);
+        TDataDaoImplIBX dao(UpdateQuery());
         const TWeightList weighings = WeighbridgeWeighings();
-        const std::vector<int> unfinished = dao->GetUnfinishedWeightIds();
-        state.ResumeTiming();
-        const auto started = std::chrono::steady_clock::now();
-        dao->ImportExternalWeights(weighings, unfinished);
-        wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        state.PauseTiming();
-        if (dao->GetMaxExternalWeightId() != kWeighings)
-            state.SkipWithError("not every weighing was stored");
-        dao.reset();
-        session.reset();
-        state.ResumeTiming();
+        const std::vector<int> unfinished = dao.GetUnfinishedWeightIds();
+        recording = RecordStatements([&] { dao.ImportExternalWeights(weighings, unfinished); });
     }
-    state.counters["wall_ms"] = wallMs;
+    RunPairedRounds(
+        state,
+        [&] {
+            TBenchSession session(source);
+            TDataDaoImplIBX dao(UpdateQuery());
+            const TWeightList weighings = WeighbridgeWeighings();
+            const std::vector<int> unfinished = dao.GetUnfinishedWeightIds();
+            const TRunTimes times = TimeRun([&] { dao.ImportExternalWeights(weighings, unfinished); });
+            if (dao.GetMaxExternalWeightId() != kWeighings)
+                state.SkipWithError("not every weighing was stored");
+            return times;
+        },
+        [&] {
+            TBareSession bare(source);
+            TStatementReplay replay(bare.connection, recording);
+            return TimeRun([&] {
+                replay.Begin();
+                replay.Run(0, replay.Size());
+                replay.Commit();
+            });
+        });
 }
 
-BENCHMARK(BM_ImportWeighings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ImportWeighings)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -85,17 +102,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     PrepareTestEngine();
-    benchmark::Initialize(&argc, argv);
     TBenchBounds bounds;
-    benchmark::RunSpecifiedBenchmarks(&bounds);
-    benchmark::Shutdown();
-
-    const double imported = bounds.Milliseconds("BM_ImportWeighings");
-    bounds.CheckAtMost("50 000 weighings imported [ms per 1 000]", imported / (kWeighings / 1000.0),
-                       1000.0 * 1000.0 / kWeighingsPerSecond);
-    const double wall = bounds.Counter("BM_ImportWeighings", "wall_ms");
-    if (!std::isnan(wall))
-        std::printf("info   the same run by the wall clock: %.0f ms, %.0f weighings a second\n", wall,
-                    kWeighings / (wall / 1000.0));
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("50 000 weighings imported against the replay [ratio]", "BM_ImportWeighings", kBound);
     return bounds.ExitCode();
 }

@@ -141,8 +141,11 @@ bool TBdoApiKpoBF::SearchKpoCards(TKpoSearchParam &param, const QString &token, 
         if (param.OrderColumn == 1)
             options.quickStart =
                 FormatBdoSearchDateTime(KpoSyncMirror().QuickSyncStartTime(KpoSyncMirrorSearch(param)));
+        TSyncPageAhead ahead;
+        ahead.start = [&] { m_rest->StartSearchCards(param, token); };
+        ahead.drop = [&] { m_rest->DropStartedAhead(); };
         return SearchSyncPages<TBdoKpoSearchDTO, TKpoSearchDTO>(
-            param, options, [&] { return m_rest->SearchCards(param, token); }, found);
+            param, options, [&] { return m_rest->SearchCards(param, token); }, found, ahead);
     };
     const TSyncSearchOutcome outcome = SearchSyncRange(param, bool(param.Card), TodayAtMidnight(), pass, items);
     errorText = outcome.errorText;

@@ -112,7 +112,10 @@ bool TBdoApiKpokBF::SearchKpokPages(TKpokSearchParam &param, const QString &toke
             DropPlannedSyncItems(page->Items, QString());
         return page;
     };
-    const TSyncSearchOutcome outcome = SearchSyncPages(param, options, readPage, items);
+    TSyncPageAhead ahead;
+    ahead.start = [&] { m_rest->StartSearchCards(param, token); };
+    ahead.drop = [&] { m_rest->DropStartedAhead(); };
+    const TSyncSearchOutcome outcome = SearchSyncPages(param, options, readPage, items, ahead);
     error = outcome.errorText;
     return outcome.ok;
 }

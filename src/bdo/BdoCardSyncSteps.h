@@ -164,14 +164,39 @@ struct TSyncSearchOutcome
 // The Polish text of a page that could not be read.
 QString SyncPageErrorText(const QString &kind, int pageIndex, const QString &reason);
 
+// Pages of an ordinary run's search asked for before their turn: while one
+// page is read, BDO searches the next ones.
+constexpr int kSyncPagesInFlight = 6;
+
+// Starting the read of the page param.PageIndex ahead, and forgetting those
+// never taken (the pass ended early). Either may be empty.
+struct TSyncPageAhead
+{
+    std::function<void()> start;
+    std::function<void()> drop;
+};
+
 // One pass over the pages of the search for the parameters as they stand
 // (dates, planned-only switch), appended to `items`. `readPage` reads the
-// page param.PageIndex. A cancel ends the pass before its next page.
+// page param.PageIndex. A cancel ends the pass before its next page. With
+// `ahead`, an ordinary run asks for up to kSyncPagesInFlight pages at once
+// once the first page told how many there are; a quick run, which may stop
+// at any page, asks for one at a time.
 template <typename Item, typename Page>
 TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOptions &options,
                                    const std::function<std::unique_ptr<Page>()> &readPage,
-                                   std::vector<std::shared_ptr<Item>> &items)
+                                   std::vector<std::shared_ptr<Item>> &items, const TSyncPageAhead &ahead = {})
 {
+    // The reads started ahead end with the pass, however it ends.
+    struct TDropAhead
+    {
+        const TSyncPageAhead &ahead;
+        ~TDropAhead()
+        {
+            if (ahead.drop)
+                ahead.drop();
+        }
+    } dropAtEnd{ahead};
     param.PageIndex = 1;
     const int expected = ExpectedSearchTotal(param, [&]() -> std::optional<int> {
         param.PageIndex = 1;
@@ -183,10 +208,17 @@ TSyncSearchOutcome SearchSyncPages(TKpoBaseSearchParam &param, const TSyncPassOp
     LogSyncLine(options.kind + QStringLiteral(" SEARCH EXPECTED totalResultNumber: ") + QString::number(expected));
     const bool quick = param.OrderColumn == 1;
     int pages = 1;
+    int started = 1; // the pages up to here were asked for
     for (int index = 1; index <= pages; ++index) {
         // Page 1 too: the user's stop may have ended the probe's wait.
         if (SyncCancelled(param))
             break;
+        if (ahead.start && !quick) {
+            for (; started < pages && started < index + kSyncPagesInFlight - 1; ++started) {
+                param.PageIndex = started + 1;
+                ahead.start();
+            }
+        }
         param.PageIndex = index;
         std::unique_ptr<Page> page = ReadSyncPage(param, readPage, expected);
         if (page->Error && SyncStoppedByUser(param))
@@ -381,8 +413,11 @@ QString SyncDetailLimitText();
 QString SyncSkippedCardsText(const QString &kind, int count);
 
 // Detail reads started before their turn: while one card is parsed the
-// sandbox or BDO answers the next ones.
-constexpr int kSyncDetailsInFlight = 6;
+// sandbox or BDO answers the next ones. Two for each of the six connections
+// the network layer keeps to a server: a connection that answered sends its
+// next request without waiting for the parse, and a request queued behind
+// one other still goes out within its connect time-out.
+constexpr int kSyncDetailsInFlight = 12;
 
 // Starting a detail read ahead and forgetting those never taken (the fetch
 // ended early: a stop request or the error limit). Either may be empty.

@@ -123,10 +123,23 @@ QString RedactBdoSecrets(const QString &text)
     static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)\S+)"),
                                            QRegularExpression::CaseInsensitiveOption);
     // Every masked text names one of these: most lines (a card's details) name
-    // none and skip the expressions.
-    if (!text.contains(QLatin1String("secret"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1String("token"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1String("bearer"), Qt::CaseInsensitive))
+    // none and skip the expressions. One pass over the text finds them.
+    const auto names = [](const QString &line) {
+        static const QLatin1String words[] = {QLatin1String("secret"), QLatin1String("token"), QLatin1String("bearer")};
+        const QChar *chars = line.constData();
+        const qsizetype size = line.size();
+        for (qsizetype at = 0; at < size; ++at) {
+            const char16_t first = chars[at].unicode() | 0x20;
+            if (first != u's' && first != u't' && first != u'b')
+                continue;
+            for (const QLatin1String &word : words)
+                if (first == word[0].unicode() && size - at >= word.size() &&
+                    QStringView(chars + at, word.size()).compare(word, Qt::CaseInsensitive) == 0)
+                    return true;
+        }
+        return false;
+    };
+    if (!names(text))
         return text;
     QString result = text;
     result.replace(secretMember, QStringLiteral("\\1***\\2"));

@@ -177,6 +177,11 @@ std::unique_ptr<TKpoSearchDTO> TBdoRestKpo::SearchCards(const TKpoSearchParam &p
     return SearchCardPage<TKpoSearchDTO>(path, path, SearchBody(param), KpoSearchItemFromJson, token);
 }
 
+void TBdoRestKpo::StartSearchCards(const TKpoSearchParam &param, const QString &token)
+{
+    StartAhead("POST", kKpo.Path(RolePath(param.Role)), SearchBody(param), token);
+}
+
 std::unique_ptr<TBdoKpoResponse> TBdoRestKpo::GetCardDetails(const TKpoParam &param, const QString &token)
 {
     auto response = std::make_unique<TBdoKpoResponse>();

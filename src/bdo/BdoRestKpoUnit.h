@@ -41,6 +41,8 @@ public:
     TBdoResponse ReviseCard(const TBdoKpo &card, const QString &token);
     // A failure sets the page's error flag; the items read before it stay.
     std::unique_ptr<TKpoSearchDTO> SearchCards(const TKpoSearchParam &param, const QString &token);
+    // Sends the search of the page now; SearchCards of the same page takes its reply.
+    void StartSearchCards(const TKpoSearchParam &param, const QString &token);
     // An empty reply gives code 5, as an unknown card does.
     std::unique_ptr<TBdoKpoResponse> GetCardDetails(const TKpoParam &param, const QString &token);
     // Sends the details request now; GetCardDetails of the same card takes its reply.

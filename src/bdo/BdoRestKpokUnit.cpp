@@ -203,6 +203,11 @@ TBdoResponse TBdoRestKpok::DeleteCard(const TBdoKpok &card, const QString &token
 
 // ================================================================ search and queries
 
+void TBdoRestKpok::StartSearchCards(const TKpokSearchParam &param, const QString &token)
+{
+    StartAhead("POST", kKpok.Path(RolePath(param.Role)), SearchBody(param), token);
+}
+
 std::unique_ptr<TKpokSearchDTO> TBdoRestKpok::SearchCards(const TKpokSearchParam &param, const QString &token)
 {
     // The role's sub-path is not part of the log line.

@@ -37,6 +37,8 @@ class TBdoRestKpok : public TBdoRestCardBase
 {
 public:
     std::unique_ptr<TKpokSearchDTO> SearchCards(const TKpokSearchParam &param, const QString &token);
+    // Sends the search of the page now; SearchCards of the same page takes its reply.
+    void StartSearchCards(const TKpokSearchParam &param, const QString &token);
     // An empty reply gives code 5, as an unknown card does.
     std::unique_ptr<TBdoKpokResponse> GetCardDetails(const TKpokParam &param, const QString &token);
     // Sends the details request now; GetCardDetails of the same card takes its reply.

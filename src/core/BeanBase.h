@@ -98,6 +98,101 @@ template <typename Bean> int IdOf(const std::shared_ptr<Bean> &bean)
     return bean ? bean->Id : 0;
 }
 
+// A reference of a bean read in long lists (the register's entries): read,
+// it holds the referenced row's id alone, and the id-only bean that
+// `std::shared_ptr<T>` would have held is made the first time the reference
+// is used as a bean. A list of 100 000 entries with twenty references each
+// would otherwise make two million beans nobody looks at. Used as the shared
+// pointer it stands for: `->`, `*`, `get`, a test, conversion to the shared
+// pointer, assignment of one or of nullptr. A copy shares the bean with the
+// reference it was copied from, as copied pointers do.
+template <typename T> class TBeanRef
+{
+public:
+    TBeanRef() = default;
+    TBeanRef(std::nullptr_t) {}
+    TBeanRef(std::shared_ptr<T> bean) : m_bean(std::move(bean)) {}
+    TBeanRef(const TBeanRef &other) : m_bean(other.Ptr()) {}
+    TBeanRef(TBeanRef &&other) noexcept : m_bean(std::move(other.m_bean)), m_id(other.m_id) { other.m_id = 0; }
+    TBeanRef &operator=(const TBeanRef &other)
+    {
+        if (this != &other)
+            *this = other.Ptr();
+        return *this;
+    }
+    TBeanRef &operator=(TBeanRef &&other) noexcept
+    {
+        m_bean = std::move(other.m_bean);
+        m_id = other.m_id;
+        other.m_id = 0;
+        return *this;
+    }
+    TBeanRef &operator=(std::shared_ptr<T> bean)
+    {
+        m_bean = std::move(bean);
+        m_id = 0;
+        return *this;
+    }
+    TBeanRef &operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
+
+    // The row of that id, its bean not made yet; 0 is none.
+    void SetId(int id)
+    {
+        m_bean.reset();
+        m_id = id;
+        s_make = &MakeIdOnly;
+    }
+    // The referenced bean's id without making it; 0 for none.
+    int Id() const { return m_bean ? m_bean->Id : m_id; }
+
+    const std::shared_ptr<T> &Ptr() const
+    {
+        // Made through the function SetId left, so that copying a bean that
+        // holds references needs no complete type of what they refer to.
+        if (m_id != 0) {
+            m_bean = s_make(m_id);
+            m_id = 0;
+        }
+        return m_bean;
+    }
+    operator const std::shared_ptr<T> &() const { return Ptr(); }
+    T *get() const { return Ptr().get(); }
+    T *operator->() const { return get(); }
+    T &operator*() const { return *get(); }
+    explicit operator bool() const { return m_id != 0 || m_bean; }
+    void reset()
+    {
+        m_bean.reset();
+        m_id = 0;
+    }
+
+    friend bool operator==(const TBeanRef &a, const TBeanRef &b) { return a.get() == b.get(); }
+    friend bool operator==(const TBeanRef &a, const std::shared_ptr<T> &b) { return a.get() == b.get(); }
+    friend bool operator==(const TBeanRef &a, std::nullptr_t) { return !a; }
+
+private:
+    static std::shared_ptr<T> MakeIdOnly(int id)
+    {
+        auto bean = std::make_shared<T>();
+        bean->Id = id;
+        return bean;
+    }
+    // Set by the first SetId, which every held id came through.
+    inline static std::shared_ptr<T> (*s_make)(int) = nullptr;
+
+    mutable std::shared_ptr<T> m_bean;
+    mutable int m_id = 0; // of the row whose bean is not made yet
+};
+
+template <typename Bean> int IdOf(const TBeanRef<Bean> &bean)
+{
+    return bean.Id();
+}
+
 #define TAVORIN_BEAN_TYPES(T)                                                                                          \
     class T;                                                                                                           \
     using T##Ptr = std::shared_ptr<T>;                                                                                 \

@@ -57,34 +57,73 @@ public:
 // entries would otherwise keep each other alive for good. A card set any
 // other way is held. A listed entry that outlives its card takes a copy of
 // the card's values (~TKeo), so whoever keeps an entry still gets its card.
+// Read from a row, it holds the card's id alone until it is used as a card
+// (as `TBeanRef` does).
 class TKeoRef
 {
 public:
     TKeoRef() = default;
     TKeoRef(std::nullptr_t) {}
     TKeoRef(TKeoPtr card) : m_held(std::move(card)) {}
+    TKeoRef(const TKeoRef &other);
+    TKeoRef(TKeoRef &&other) noexcept
+        : m_held(std::move(other.m_held)), m_listedIn(std::move(other.m_listedIn)), m_card(other.m_card),
+          m_id(std::exchange(other.m_id, 0))
+    {}
+    TKeoRef &operator=(const TKeoRef &other);
+    TKeoRef &operator=(TKeoRef &&other) noexcept
+    {
+        m_held = std::move(other.m_held);
+        m_listedIn = std::move(other.m_listedIn);
+        m_card = other.m_card;
+        m_id = std::exchange(other.m_id, 0);
+        return *this;
+    }
     // Setting the card the entry is listed in leaves it listed.
     TKeoRef &operator=(TKeoPtr card);
     TKeoRef &operator=(std::nullptr_t) { return *this = TKeoPtr(); }
 
-    TKeo *get() const { return m_held ? m_held.get() : (m_listedIn.expired() ? nullptr : m_card); }
+    TKeo *get() const
+    {
+        if (m_id != 0)
+            MakeCard();
+        return m_held ? m_held.get() : (m_listedIn.expired() ? nullptr : m_card);
+    }
     TKeo *operator->() const { return get(); }
     TKeo &operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    operator TKeoPtr() const { return m_held ? m_held : m_listedIn.lock(); }
+    explicit operator bool() const { return m_id != 0 || get() != nullptr; }
+    operator TKeoPtr() const
+    {
+        if (m_id != 0)
+            MakeCard();
+        return m_held ? m_held : m_listedIn.lock();
+    }
     friend bool operator==(const TKeoRef &a, const TKeoPtr &b) { return a.get() == b.get(); }
+
+    // The card of that id, its bean not made yet; 0 is none.
+    void SetId(int id);
+    // The card's id without making its bean; 0 for none.
+    int Id() const;
 
     // The entry is listed in the card's content.
     void ListIn(const TKeoPtr &card);
-    bool IsListedIn(const TKeo *card) const { return !m_held && m_card == card && card; }
+    bool IsListedIn(const TKeo *card) const { return !m_held && m_id == 0 && m_card == card && card; }
     // The entry leaves its card's list but may outlive the card: it holds it.
     void Hold();
 
 private:
-    TKeoPtr m_held;
+    void MakeCard() const;
+
+    mutable TKeoPtr m_held;
     std::weak_ptr<TKeo> m_listedIn;
     TKeo *m_card = nullptr; // the card it is listed in, while m_listedIn lives
+    mutable int m_id = 0;   // of the card whose bean is not made yet
 };
+
+inline int IdOf(const TKeoRef &card)
+{
+    return card.Id();
+}
 
 // Makes the entries the card's content: each refers to the card without
 // owning it, and the entries listed before that are kept elsewhere hold it.
@@ -101,14 +140,14 @@ public:
     double dry_community_mass = 0;
     double given_mass = 0;
     double dry_given_mass = 0;
-    TKpoPtr kpo;
-    TFpomPtr fpom;                  // written at the insert only
-    TPszokCollectPtr pszok_collect; // written at the insert only
+    TBeanRef<TKpo> kpo;
+    TBeanRef<TFpom> fpom;                  // written at the insert only
+    TBeanRef<TPszokCollect> pszok_collect; // written at the insert only
     TKeoRef keo;
-    TRecyclingMethodPtr recycling_method;
-    TPlantPtr plant;
-    TDisposalMethodPtr disposal_method;
-    TPartNrPtr part_nr;
+    TBeanRef<TRecyclingMethod> recycling_method;
+    TBeanRef<TPlant> plant;
+    TBeanRef<TDisposalMethod> disposal_method;
+    TBeanRef<TPartNr> part_nr;
     double received_mass = 0;
     double dry_received_mass = 0;
     TFixedText<255> received_card;
@@ -117,21 +156,21 @@ public:
     double dry_manage_mass = 0;
     int type = 0;        // entry kind 1..22
     int method_type = 0; // processing: 0 recovery, else disposal
-    TDecreePtr decree;
+    TBeanRef<TDecree> decree;
     int purpose = 0;
-    TCommunePtr commune;
+    TBeanRef<TCommune> commune;
     int commune_type = 0;
-    TCommunePtr pgo_commune;
-    TPoviatPtr pgo_poviat;
-    TVoivodshipPtr pgo_voivodship;
+    TBeanRef<TCommune> pgo_commune;
+    TBeanRef<TPoviat> pgo_poviat;
+    TBeanRef<TVoivodship> pgo_voivodship;
     bool pgo = false;
-    TContrahentPtr contrahent;
-    TContrahentDepPtr contrahent_dep;
+    TBeanRef<TContrahent> contrahent;
+    TBeanRef<TContrahentDep> contrahent_dep;
     bool bio = false;
     bool include_in_ook = false;
-    TDepartmentPtr department; // the other department of a move
-    TKeoElementPtr moved_to;   // written at the insert only, like the two below
-    TKezseieElementPtr moved_to_kezseie_coll;
+    TBeanRef<TDepartment> department; // the other department of a move
+    TBeanRef<TKeoElement> moved_to;   // written at the insert only, like the two below
+    TBeanRef<TKezseieElement> moved_to_kezseie_coll;
     bool moved_to_zseie = false;
     double waste_value = 0;
     TFixedText<100> waste_origin;
@@ -140,22 +179,22 @@ public:
     TFixedText<15> month;
     bool monthly = false;
     TFixedText<30> part;
-    TKeoElementPtr communal_managed;
+    TBeanRef<TKeoElement> communal_managed;
     bool connected = false; // written at the insert only
     int connected_type = 0; // written at the insert only; 1 a communal card
     double percent = 0;
     double dry_percent = 0;
-    TProcessingSchemePtr scheme;
+    TBeanRef<TProcessingScheme> scheme;
     bool communal_stored = false;
     int collected_from = 0;
     int produced_type = 0; // 3 made by a recovery, 4 by a disposal processing entry
     double unit_price = 0;
     bool own_processing = false;
-    TKeoElementPtr cfsg_processing_element;
+    TBeanRef<TKeoElement> cfsg_processing_element;
     bool car_battery = false;
     bool battery_from_owner = false;
-    TKeoElementPtr car_processing;
-    TUserPtr created_by; // written at the insert only
+    TBeanRef<TKeoElement> car_processing;
+    TBeanRef<TUser> created_by; // written at the insert only
     bool has_warehouse_document_element = false;
     bool bdo_synchronized = false;
     int entry_status = 0;

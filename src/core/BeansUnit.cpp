@@ -659,8 +659,24 @@ TKeo::~TKeo()
     }
 }
 
+TKeoRef::TKeoRef(const TKeoRef &other) : m_listedIn(other.m_listedIn), m_card(other.m_card)
+{
+    // Copies share the card, as copied pointers do.
+    if (other.m_id != 0)
+        other.MakeCard();
+    m_held = other.m_held;
+}
+
+TKeoRef &TKeoRef::operator=(const TKeoRef &other)
+{
+    if (this != &other)
+        *this = TKeoRef(other);
+    return *this;
+}
+
 TKeoRef &TKeoRef::operator=(TKeoPtr card)
 {
+    m_id = 0;
     if (card && !m_held && card.get() == m_card && !m_listedIn.expired())
         return *this;
     m_held = std::move(card);
@@ -669,9 +685,32 @@ TKeoRef &TKeoRef::operator=(TKeoPtr card)
     return *this;
 }
 
+void TKeoRef::SetId(int id)
+{
+    *this = nullptr;
+    m_id = id;
+}
+
+int TKeoRef::Id() const
+{
+    if (m_id != 0)
+        return m_id;
+    const TKeo *card = get();
+    return card ? card->Id : 0;
+}
+
+void TKeoRef::MakeCard() const
+{
+    auto card = std::make_shared<TKeo>();
+    card->Id = m_id;
+    m_held = std::move(card);
+    m_id = 0;
+}
+
 void TKeoRef::ListIn(const TKeoPtr &card)
 {
     m_held.reset();
+    m_id = 0;
     m_listedIn = card;
     m_card = card.get();
 }

@@ -244,8 +244,17 @@ void AppendLogLine(const QString &message)
             return;
         ThrowLogError(fileName, error);
     }
-    const QByteArray line =
-        (DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8();
+    // The time is written to the second, formatted once a second: a sync
+    // writes many lines a second.
+    static qint64 stampSecond = -1;
+    static QString stamp;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.toSecsSinceEpoch() != stampSecond) {
+        stamp = DateTimeToStr(now) + QStringLiteral(": ");
+        // Midnight itself is written as the date alone.
+        stampSecond = now.time() == QTime(0, 0) ? -1 : now.toSecsSinceEpoch();
+    }
+    const QByteArray line = (stamp + message + QLatin1Char('\n')).toUtf8();
     errno = 0;
     int error = 0;
     if (std::fwrite(line.constData(), 1, size_t(line.size()), g_openLog.file) != size_t(line.size()) ||

@@ -235,28 +235,57 @@ int TBeanTableBase::NextKey() const
 {
     if (m_generator == QLatin1StringView("GUID"))
         return NewId();
+    return NextKeys(1);
+}
+
+int TBeanTableBase::NextKeys(int count) const
+{
     // The generator's name is the description's own text, never outside input.
     TFbQuery *q = UpdateQuery();
-    q->SetSQL(QStringLiteral("SELECT gen_id(%1, 1) AS id FROM RDB$DATABASE").arg(Quoted(m_generator)));
+    q->SetSQL(
+        QStringLiteral("SELECT gen_id(%1, CAST(:count AS INTEGER)) AS id FROM RDB$DATABASE").arg(Quoted(m_generator)));
+    q->ParamByName("count").SetInteger(count);
     q->Open();
-    const int id = q->Fields(0).AsInteger();
+    const int last = q->Fields(0).AsInteger();
     q->Close();
-    return id;
+    return last - count + 1;
 }
+
+namespace {
+
+// The key of a new row, given back when the write is rolled back.
+void GiveKey(const std::shared_ptr<TBean> &bean, int key)
+{
+    const int previous = bean->Id;
+    bean->Id = key;
+    OnWriteRollback([weak = std::weak_ptr<TBean>(bean), previous] {
+        if (const auto held = weak.lock())
+            held->Id = previous;
+    });
+}
+
+} // namespace
 
 void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shared_ptr<TBean> &bean, void *row)
 {
-    if (bean->Id <= 0) {
-        const int previous = bean->Id;
-        bean->Id = table.NextKey();
-        OnWriteRollback([weak = std::weak_ptr<TBean>(bean), previous] {
-            if (const auto held = weak.lock())
-                held->Id = previous;
-        });
-    }
+    if (bean->Id <= 0)
+        GiveKey(bean, table.NextKey());
     query.SetSQL(table.InsertSql());
     table.BindRow(query, row);
     query.ExecSQL();
+}
+
+void GiveNewKeys(const TBeanTableBase &table, const std::vector<std::shared_ptr<TBean>> &beans)
+{
+    int keyless = 0;
+    for (const std::shared_ptr<TBean> &bean : beans)
+        keyless += bean->Id <= 0 ? 1 : 0;
+    if (keyless == 0)
+        return;
+    int key = table.NextKeys(keyless);
+    for (const std::shared_ptr<TBean> &bean : beans)
+        if (bean->Id <= 0)
+            GiveKey(bean, key++);
 }
 
 bool TBeanTableBase::HasDeletedFlag(TFbQuery &query) const

@@ -36,6 +36,7 @@ class TFbParam;
 class TFbQuery;
 class TKeoRef;
 template <int Width> class TFixedText;
+template <typename T> class TBeanRef;
 
 // The column's part in the writes.
 enum TBeanColumnFlag : unsigned {
@@ -101,6 +102,20 @@ template <typename T> void BindValue(TFbParam &param, const std::shared_ptr<T> &
     BindReferenceId(param, value ? value->Id : 0);
 }
 
+// A reference of a long list keeps the id alone until it is used.
+template <typename T> void ReadValue(const TFbField &field, TBeanRef<T> &value)
+{
+    const int id = ReadReferenceId(field);
+    if (id == 0)
+        value = nullptr;
+    else if (id != value.Id())
+        value.SetId(id);
+}
+template <typename T> void BindValue(TFbParam &param, const TBeanRef<T> &value)
+{
+    BindReferenceId(param, value.Id());
+}
+
 // A weak reference to the bean a line belongs to (its document): written as
 // that bean's id; a read leaves it alone, the reader sets the owner.
 template <typename T> void ReadValue(const TFbField &, std::weak_ptr<T> &) {}
@@ -162,6 +177,8 @@ public:
     void BindRow(TFbQuery &query, const void *bean) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
+    // The first of `count` keys the generator gives at once.
+    int NextKeys(int count) const;
 
     // Runs a checked UPDATE, `bind` binding each form it sets. A bean read
     // earlier (stamped with these written columns) must find its row as it
@@ -259,6 +276,15 @@ template <typename Bean>
 void InsertBean(const TBeanTable<Bean> &table, TFbQuery &query, const std::shared_ptr<Bean> &bean)
 {
     InsertBeanRow(table, query, bean, bean.get());
+}
+// Gives the beans without a key the keys their inserts would take, from one
+// read of the generator (given back when the write is rolled back): for a
+// write that inserts many rows, so that each insert needs no read of its own.
+void GiveNewKeys(const TBeanTableBase &table, const std::vector<std::shared_ptr<TBean>> &beans);
+template <typename Bean>
+void GiveNewKeys(const TBeanTable<Bean> &table, const std::vector<std::shared_ptr<Bean>> &beans)
+{
+    GiveNewKeys(table, std::vector<std::shared_ptr<TBean>>(beans.begin(), beans.end()));
 }
 template <typename Bean> void UpdateBean(const TBeanTable<Bean> &table, TFbQuery &query, const Bean &bean)
 {

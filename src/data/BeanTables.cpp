@@ -349,22 +349,20 @@ const TBeanTable<TProduct> &ProductTable()
 
 // ================================================================ register entries and transfer cards
 
-// Like any reference; a card already holding the id stays, listed or held.
+// Like a reference of a long list; a card already holding the id stays,
+// listed or held.
 void ReadValue(const TFbField &field, TKeoRef &value)
 {
     const int id = ReadReferenceId(field);
-    if (id == 0) {
+    if (id == 0)
         value = nullptr;
-    } else if (!value || value->Id != id) {
-        auto card = std::make_shared<TKeo>();
-        card->Id = id;
-        value = std::move(card);
-    }
+    else if (id != value.Id())
+        value.SetId(id);
 }
 
 void BindValue(TFbParam &param, const TKeoRef &value)
 {
-    BindReferenceId(param, value ? value->Id : 0);
+    BindReferenceId(param, value.Id());
 }
 
 const TBeanTable<TKeoElement> &KeoElementTable()

@@ -52,16 +52,16 @@ template <typename Reference, typename F> void Resolve(Reference &reference, F &
 {
     if (!reference)
         return;
-    if (auto cached = lookup(reference->Id))
+    if (auto cached = lookup(IdOf(reference)))
         reference = std::move(cached);
 }
 
 // A contractor's department among its departments; the placeholder otherwise.
-void ResolveContrahentDep(const TContrahentPtr &contrahent, TContrahentDepPtr &dep)
+void ResolveContrahentDep(const TContrahentPtr &contrahent, TBeanRef<TContrahentDep> &dep)
 {
     if (!dep || !contrahent)
         return;
-    if (auto found = BeanWithId(contrahent->departments, dep->Id))
+    if (auto found = BeanWithId(contrahent->departments, IdOf(dep)))
         dep = std::move(found);
 }
 

@@ -80,26 +80,34 @@ QString WeightSelectSql()
            ExternalCustomerTable().SelectList() + QStringLiteral(" FROM \"weights\"");
 }
 
-QString WeightInsertSql()
+// The statements are made once: an import stores tens of thousands of
+// weighings, and making the text again for each cost as much as its insert.
+const QString &WeightInsertSql()
 {
-    const QStringList names = ColumnNames(WeightTable(), true) + ColumnNames(ExternalCustomerTable(), true);
-    QStringList quoted, params;
-    for (const QString &name : names) {
-        quoted << QLatin1Char('"') + name + QLatin1Char('"');
-        params << QLatin1Char(':') + name;
-    }
-    return QStringLiteral("INSERT INTO \"weights\" (%1, \"deleted\", \"db_instance\") VALUES (%2, 0, :db_instance)")
-        .arg(quoted.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    static const QString sql = [] {
+        const QStringList names = ColumnNames(WeightTable(), true) + ColumnNames(ExternalCustomerTable(), true);
+        QStringList quoted, params;
+        for (const QString &name : names) {
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+            params << QLatin1Char(':') + name;
+        }
+        return QStringLiteral("INSERT INTO \"weights\" (%1, \"deleted\", \"db_instance\") VALUES (%2, 0, :db_instance)")
+            .arg(quoted.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    }();
+    return sql;
 }
 
-QString WeightUpdateSql()
+const QString &WeightUpdateSql()
 {
-    // Every column but the key, the flag and the weighbridge database.
-    const QStringList names = ColumnNames(WeightTable(), false) + ColumnNames(ExternalCustomerTable(), true);
-    QStringList sets;
-    for (const QString &name : names)
-        sets << QLatin1Char('"') + name + QStringLiteral("\"=:") + name;
-    return QStringLiteral("UPDATE \"weights\" SET %1 WHERE \"id\"=:id").arg(sets.join(QStringLiteral(", ")));
+    static const QString sql = [] {
+        // Every column but the key, the flag and the weighbridge database.
+        const QStringList names = ColumnNames(WeightTable(), false) + ColumnNames(ExternalCustomerTable(), true);
+        QStringList sets;
+        for (const QString &name : names)
+            sets << QLatin1Char('"') + name + QStringLiteral("\"=:") + name;
+        return QStringLiteral("UPDATE \"weights\" SET %1 WHERE \"id\"=:id").arg(sets.join(QStringLiteral(", ")));
+    }();
+    return sql;
 }
 
 // Actions that made a register entry of the weighing.

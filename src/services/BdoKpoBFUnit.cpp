@@ -201,10 +201,7 @@ void TBdoKpoBF::StoreBdoKpoCards(const TBdoKpoList &cards)
 {
     if (cards.size() > 1) {
         try {
-            RunWritePassingErrors([&] {
-                for (const TBdoKpoPtr &card : cards)
-                    m_db.StoreBdoKpo(card);
-            });
+            RunWritePassingErrors([&] { m_db.StoreBdoKpoCards(cards); });
             return;
         } catch (const EAppError &error) {
             AppendLogLine(QStringLiteral("KPO BATCH STORE FAILED: ") + error.Message());

@@ -139,6 +139,15 @@ void TBdoKpoDB::StoreBdoKpo(const TBdoKpoPtr &card)
     StoreMirrorRow(BdoKpoTable(), card);
 }
 
+void TBdoKpoDB::StoreBdoKpoCards(const TBdoKpoList &cards)
+{
+    for (const TBdoKpoPtr &card : cards) {
+        CutKpoTexts(*card);
+        card->car_number.truncate(600);
+    }
+    StoreMirrorRows(BdoKpoTable(), cards);
+}
+
 void TBdoKpoDB::DeleteBdoKpo(const TBdoKpo &card)
 {
     DeleteMirrorRow(BdoKpoTable().Table(), card.Id);

@@ -11,6 +11,9 @@ public:
     // Inserts a card without an id, else updates every column but company,
     // department, period and role. Company, period and waste code are needed.
     void StoreBdoKpo(const TBdoKpoPtr &card);
+    // Cards stored in the caller's write; the new ones take their keys from one
+    // read of the generator.
+    void StoreBdoKpoCards(const TBdoKpoList &cards);
     void DeleteBdoKpo(const TBdoKpo &card);
     // Fills the card in place from its row, company, department and period
     // as it has them.

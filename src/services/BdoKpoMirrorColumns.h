@@ -114,6 +114,25 @@ template <typename Card> void StoreMirrorRow(const TBeanTable<Card> &table, cons
         UpdateBean(table, q, *card);
 }
 
+// StoreMirrorRow of each card, the new ones taking their keys from one read
+// of the generator.
+template <typename Card>
+void StoreMirrorRows(const TBeanTable<Card> &table, const std::vector<std::shared_ptr<Card>> &cards)
+{
+    std::vector<char> fresh;
+    fresh.reserve(cards.size());
+    for (const std::shared_ptr<Card> &card : cards)
+        fresh.push_back(card->Id <= 0);
+    GiveNewKeys(table, cards);
+    TFbQuery &q = *UpdateQuery();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (fresh[i])
+            InsertBean(table, q, cards[i]);
+        else
+            UpdateBean(table, q, *cards[i]);
+    }
+}
+
 // Sets the row of that id deleted; a row that is not there is an error.
 void DeleteMirrorRow(QLatin1StringView table, int id);
 

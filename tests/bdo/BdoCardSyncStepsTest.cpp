@@ -403,7 +403,10 @@ TEST(BdoCardSyncSteps, DetailsReadAheadKeepTheOrderTheLimitAndTheStop)
         EXPECT_EQ(int(details.size()), c.stored) << c.name;
         EXPECT_EQ(drops, 1) << c.name;
         EXPECT_LE(widest, kSyncDetailsInFlight) << c.name;
-        EXPECT_EQ(widest, std::min(kSyncDetailsInFlight, c.read)) << c.name;
+        int wanted = 0;
+        for (const auto &item : items)
+            wanted += stamps.Find(item->kpoId) ? 0 : 1;
+        EXPECT_EQ(widest, std::min(kSyncDetailsInFlight, wanted)) << c.name;
         // In the items' order, the stored ones left out.
         QStringList expected;
         for (const auto &item : items)
@@ -412,5 +415,82 @@ TEST(BdoCardSyncSteps, DetailsReadAheadKeepTheOrderTheLimitAndTheStop)
         EXPECT_EQ(fetched, expected) << c.name;
         for (const auto &stamp : stored)
             EXPECT_FALSE(started.contains(stamp->bdo_id)) << c.name << ' ' << stamp->bdo_id.toStdString();
+    }
+}
+
+// Pages asked for ahead: an ordinary pass asks for each page after the first
+// once before its read, never more than the window at once, and still takes
+// them in order; a failed page ends the pass and what was asked for and not
+// taken is dropped once; a quick run, which may stop at any page, asks for
+// none ahead.
+TEST(BdoCardSyncSteps, PagesReadAheadKeepTheOrderAndEndWithThePass)
+{
+    struct TCase
+    {
+        const char *name;
+        int pages;
+        int failingPage; // 0 none
+        bool quick;
+        int read;    // pages read after the probe
+        int started; // pages asked for ahead
+    };
+    const TCase cases[] = {
+        {"nine pages", 9, 0, false, 9, 8},
+        {"one page", 1, 0, false, 1, 0},
+        {"page 4 fails", 9, 4, false, 4 + 10, 8},
+        {"quick run", 3, 0, true, 3, 0},
+    };
+    for (const TCase &c : cases) {
+        TKpoBaseSearchParam param;
+        param.OrderColumn = c.quick ? 1 : 0;
+        const int total = c.pages * 2;
+        TStepsPages pages;
+        const auto probe = StepsPage(total, c.pages, {});
+        pages.script = {probe, probe, probe, probe, probe};
+        for (int index = 1; index <= c.pages; ++index) {
+            if (index == c.failingPage) {
+                for (int i = 0; i < 11; ++i)
+                    pages.script.push_back(StepsFailedPage());
+                break;
+            }
+            const QString id = QString::number(index);
+            pages.script.push_back(StepsPage(total, c.pages,
+                                             {StepsItem(id + QStringLiteral("a"), "APPROVED", "2026-12-12T10:00:00"),
+                                              StepsItem(id + QStringLiteral("b"), "APPROVED", "2026-12-12T09:00:00")}));
+        }
+        QList<int> started;
+        int drops = 0;
+        int widest = 0;
+        TSyncPageAhead ahead;
+        ahead.start = [&] {
+            EXPECT_FALSE(started.contains(param.PageIndex)) << c.name << " page asked for twice";
+            EXPECT_FALSE(pages.indexes.mid(5).contains(param.PageIndex)) << c.name << " page asked for after its read";
+            started << param.PageIndex;
+        };
+        ahead.drop = [&] { ++drops; };
+        const auto read = pages.Reader(param);
+        std::vector<std::shared_ptr<TBdoKpoSearchDTO>> items;
+        const TSyncSearchOutcome outcome = SearchSyncPages<TBdoKpoSearchDTO, TStepsPage>(
+            param, {QStringLiteral("KPO"), QStringLiteral("2026-12-01T00:00:00"), {}},
+            [&] {
+                int open = 0;
+                for (const int page : started)
+                    open += pages.indexes.mid(5).contains(page) ? 0 : 1;
+                widest = std::max(widest, open);
+                if (!c.quick && pages.reads >= 5 && param.PageIndex > 1)
+                    EXPECT_TRUE(started.contains(param.PageIndex)) << c.name << " page not asked for ahead";
+                return read();
+            },
+            items, ahead);
+        EXPECT_EQ(outcome.ok, c.failingPage == 0) << c.name;
+        EXPECT_EQ(pages.reads - 5, c.read) << c.name;
+        EXPECT_EQ(started.size(), c.started) << c.name;
+        EXPECT_LE(widest, kSyncPagesInFlight) << c.name;
+        EXPECT_EQ(drops, 1) << c.name;
+        QStringList expected;
+        for (int index = 1; index <= c.pages && index != c.failingPage; ++index)
+            expected << QString::number(index) + QStringLiteral("a") << QString::number(index) + QStringLiteral("b");
+        EXPECT_EQ(StepsIds(items), expected) << c.name;
+        EXPECT_TRUE(pages.script.empty()) << c.name;
     }
 }

@@ -447,6 +447,14 @@ TEST_F(BdoKpoTest, SearchFindsTheCardsOfTheRoleAndStatus)
     EXPECT_EQ(all->pageSize, 50);
     ASSERT_EQ(all->Items.size(), 2u);
 
+    // A page asked for ahead is the page read when its turn comes: one
+    // request, to the role's search.
+    sandbox.ClearRequests();
+    rest.StartSearchCards(sender, senderToken);
+    EXPECT_EQ(rest.SearchCards(sender, senderToken)->Items.size(), 2u);
+    ASSERT_EQ(sandbox.Requests().size(), 1);
+    EXPECT_EQ(LastRequest().endpoint, kKpo + QStringLiteral("sender/search"));
+
     sender.PlannedOnly = true;
     const auto plannedOnly = rest.SearchCards(sender, senderToken);
     ASSERT_EQ(plannedOnly->Items.size(), 1u);

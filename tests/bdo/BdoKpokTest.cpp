@@ -441,6 +441,15 @@ TEST_F(BdoKpokTest, SearchPagesThroughTheCardsOfTheRoleModeAndStatus)
     EXPECT_TRUE(Log().contains(QStringLiteral("API: ") + kKpok + QStringLiteral("; REQUEST: {")));
     EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("sender/search"));
 
+    // A page asked for ahead is the page read when its turn comes: one
+    // request, to the role's search.
+    sandbox.ClearRequests();
+    param.PageIndex = 2;
+    rest.StartSearchCards(param, senderToken);
+    EXPECT_EQ(rest.SearchCards(param, senderToken)->Items.size(), 50u);
+    ASSERT_EQ(sandbox.Requests().size(), 1);
+    EXPECT_EQ(LastRequest().endpoint, kKpok + QStringLiteral("sender/search"));
+
     param.PageIndex = 1;
     param.PlannedOnly = true;
     param.Mode = 1;

@@ -1,9 +1,11 @@
 #include "BdoRestAuthUnit.h"
 #include "BdoSandboxFixture.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace {
 
@@ -231,4 +233,55 @@ TEST_F(BdoSandboxTest, ConnectionStaysOpenForTheNextRequestUntilClosedOnRequest)
             EXPECT_FALSE(socket.waitForDisconnected(100)) << c.name;
         }
     }
+}
+
+// BDO's latency for the benchmarks: every reply comes after the delay, and
+// the time the sandbox is busy with requests counts once when several are held at
+// once, so it is never more than the time that passed; a client that goes
+// before its delayed answer does not leave the holding open.
+TEST_F(BdoSandboxTest, AnswersComeAfterTheDelayAndHeldTimeCountsOnce)
+{
+    const QByteArray health = "GET /api/api/WasteRegister/WasteTransferCard/v1/HealthCheck HTTP/1.1\r\nHost: x\r\n\r\n";
+    constexpr int delayMs = 200;
+    sandbox.SetAnswerDelay(delayMs);
+    const auto connected = [&](QTcpSocket &socket) {
+        socket.connectToHost(QHostAddress::LocalHost, sandbox.Port());
+        return socket.waitForConnected(5000);
+    };
+
+    // A client that goes before its answer: the holding ends with it.
+    sandbox.ResetAnswerTime();
+    {
+        QTcpSocket leaving;
+        ASSERT_TRUE(connected(leaving));
+        leaving.write(health);
+        leaving.waitForBytesWritten(5000);
+        leaving.abort();
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (sandbox.BusyNanoseconds() == 0 && waited.elapsed() < 5000)
+        QThread::msleep(5);
+    EXPECT_GT(sandbox.BusyNanoseconds(), 0);
+
+    sandbox.ResetAnswerTime();
+    QElapsedTimer passed;
+    passed.start();
+    QTcpSocket first, second;
+    ASSERT_TRUE(connected(first));
+    ASSERT_TRUE(connected(second));
+    for (QTcpSocket *socket : {&first, &second}) {
+        socket->write(health);
+        socket->waitForBytesWritten(5000);
+    }
+    for (QTcpSocket *socket : {&first, &second}) {
+        const QList<QByteArray> answers = ReadAnswers(*socket, 1);
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_EQ(RawAnswerOf(answers.front()).status, 200);
+    }
+    const qint64 passedNs = passed.nsecsElapsed();
+    EXPECT_GE(passedNs, qint64(delayMs) * 1000000);
+    EXPECT_GE(sandbox.BusyNanoseconds(), qint64(delayMs) * 1000000);
+    EXPECT_LE(sandbox.BusyNanoseconds(), passedNs);
+    sandbox.SetAnswerDelay(0);
 }

@@ -690,6 +690,67 @@ TEST(Entities, KeoVerifyDifferences)
     EXPECT_TRUE(opening.InitialMassDiffers());
 }
 
+// A register entry's reference read from its row holds the id alone; used,
+// it is the id-only bean a shared pointer held before, made once and shared
+// by copies of the entry as a copied pointer is.
+TEST(Entities, EntryReferencesReadByIdAreIdOnlyBeansOnUse)
+{
+    TKeoElement entry;
+    entry.commune.SetId(7);
+    EXPECT_TRUE(entry.commune);
+    EXPECT_FALSE(entry.commune == nullptr);
+    EXPECT_EQ(IdOf(entry.commune), 7);
+    TCommune *const made = entry.commune.get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Id, 7);
+    EXPECT_FALSE(made->Loaded);
+    EXPECT_TRUE(made->name.isEmpty());
+    EXPECT_EQ(entry.commune.get(), made);
+    EXPECT_EQ(TCommunePtr(entry.commune).get(), made);
+    EXPECT_EQ(entry.commune->Id, 7);
+
+    // A copy made before the bean shares it all the same.
+    TKeoElement original;
+    original.kpo.SetId(9);
+    original.keo.SetId(5);
+    const TKeoElement copy = original;
+    ASSERT_TRUE(copy.kpo);
+    EXPECT_EQ(copy.kpo.get(), original.kpo.get());
+    copy.kpo->number = S("KPO/1/2024");
+    EXPECT_EQ(original.kpo->number, S("KPO/1/2024"));
+    EXPECT_EQ(IdOf(copy.keo), 5);
+    EXPECT_EQ(copy.keo.get(), original.keo.get());
+    EXPECT_EQ(original.keo->Id, 5);
+
+    // Assigned, set to another id, moved and cleared as a pointer is.
+    auto kpo = std::make_shared<TKpo>();
+    kpo->Id = 11;
+    original.kpo = kpo;
+    EXPECT_EQ(original.kpo.get(), kpo.get());
+    EXPECT_TRUE(original.kpo == kpo);
+    original.kpo.SetId(12);
+    EXPECT_EQ(IdOf(original.kpo), 12);
+    EXPECT_NE(original.kpo.get(), kpo.get());
+    EXPECT_EQ(kpo->Id, 11);
+    TBeanRef<TKpo> moved = std::move(original.kpo);
+    EXPECT_FALSE(original.kpo);
+    EXPECT_EQ(moved->Id, 12);
+    moved = nullptr;
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_EQ(IdOf(moved), 0);
+
+    // The card read by id, listed in its card's content: the card itself.
+    auto card = std::make_shared<TKeo>();
+    card->Id = 5;
+    auto listed = std::make_shared<TKeoElement>();
+    listed->keo.SetId(5);
+    EXPECT_FALSE(listed->keo.IsListedIn(card.get()));
+    ListKeoEntries(card, {listed});
+    EXPECT_TRUE(listed->keo.IsListedIn(card.get()));
+    EXPECT_EQ(listed->keo.get(), card.get());
+}
+
 TEST(Entities, BdoTransferCardPartyLinks)
 {
     auto registered = [](const char *number) {

@@ -15,30 +15,6 @@ TFbParam::TValue Bound(const TBeanColumn &column, const TKeoElementRow &row)
     return param.Value();
 }
 
-// The stored value of the column read on its own, in the form it was bound.
-TFbParam::TValue Stored(const TFbField &field, const TFbParam::TValue &like)
-{
-    if (field.IsNull())
-        return std::monostate();
-    return std::visit(
-        [&](const auto &value) -> TFbParam::TValue {
-            using V = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<V, qint64>)
-                return field.AsInt64();
-            else if constexpr (std::is_same_v<V, double>)
-                return field.AsDouble();
-            else if constexpr (std::is_same_v<V, bool>)
-                return field.AsBoolean();
-            else if constexpr (std::is_same_v<V, QString>)
-                return field.AsString();
-            else if constexpr (std::is_same_v<V, QDateTime>)
-                return field.AsDateTime();
-            else
-                return field.AsString();
-        },
-        like);
-}
-
 class WideRowTest : public BasicsTest
 {
 protected:
@@ -69,7 +45,7 @@ protected:
         ASSERT_FALSE(q->Eof());
         for (const TBeanColumn &column : table.Columns()) {
             const TFbParam::TValue bound = Bound(column, expected);
-            EXPECT_EQ(Stored(q->FieldByName(column.name), bound), bound) << column.name.data();
+            EXPECT_EQ(StoredValueLike(q->FieldByName(column.name), bound), bound) << column.name.data();
             EXPECT_EQ(Bound(column, *back), bound) << column.name.data();
         }
     }
@@ -121,6 +97,40 @@ TEST_F(WideRowTest, EveryColumnRoundTripsThroughInsertReadAndUpdate)
     const TKeoElementRowPtr missing = SampleKeoElementRow(4);
     missing->Id = second->Id + 1000;
     EXPECT_NE(ErrorOf([&] { RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *missing); }); }), QString());
+}
+
+// Keys given at once are the generator's next ones, read once for every bean
+// without a key, and a rolled-back write takes them back.
+TEST_F(WideRowTest, KeysGivenAtOnceComeFromOneReadOfTheGeneratorAndGoBackWithARollback)
+{
+    const TKeoElementRowPtr keyed = SampleKeoElementRow(1);
+    const std::vector<TKeoElementRowPtr> rows = {SampleKeoElementRow(2), keyed, SampleKeoElementRow(3)};
+    int next = 0;
+    RunInWriteTransaction([&] {
+        InsertBean(table, *UpdateQuery(), keyed);
+        next = table.NextKey() + 1;
+        GiveNewKeys(table, rows);
+        EXPECT_EQ(table.NextKey(), next + 2);
+        InsertBean(table, *UpdateQuery(), rows[0]);
+        InsertBean(table, *UpdateQuery(), rows[2]);
+    });
+    EXPECT_EQ(rows[0]->Id, next);
+    EXPECT_EQ(rows[2]->Id, next + 1);
+    EXPECT_LT(keyed->Id, next);
+    ExpectStored(*rows[0]);
+    ExpectStored(*rows[2]);
+
+    const std::vector<TKeoElementRowPtr> lost = {SampleKeoElementRow(4), SampleKeoElementRow(5)};
+    EXPECT_EQ(ErrorOf([&] {
+                  RunInWriteTransaction([&] {
+                      GiveNewKeys(table, lost);
+                      EXPECT_GT(lost[1]->Id, lost[0]->Id);
+                      throw EAppError(QStringLiteral("przerwane"));
+                  });
+              }),
+              QStringLiteral("Błąd zapisu danych: przerwane 0"));
+    EXPECT_EQ(lost[0]->Id, 0);
+    EXPECT_EQ(lost[1]->Id, 0);
 }
 
 // An update of a row read earlier finds it as it was read, or writes nothing

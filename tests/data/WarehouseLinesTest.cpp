@@ -258,7 +258,7 @@ TEST_F(WarehouseLines, AStoreThatFailsAtALineLeavesNothingOfTheEntry)
     const qint64 after[] = {count("keo_element"), count("kpo"), count("kpo_element"),
                             count("warehouse_document_element")};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
-    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, entry->kpo, partial, second, partial->warehouse_element}),
+    EXPECT_EQ(IdsOf(std::vector<TBeanPtr>{entry, entry->kpo.Ptr(), partial, second, partial->warehouse_element}),
               (std::vector<int>{0, 0, 0, 0, 0}))
         << "all new again";
 }

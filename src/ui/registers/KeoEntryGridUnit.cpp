@@ -403,10 +403,8 @@ void TKeoFrame::FillEntryGrid()
     UpdateBalance();
 }
 
-void TKeoFrame::ApplyEntryFilter(int editedColumn, const QString &editedText)
+void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn, const QString &editedText)
 {
-    TBeanGrid &grid = *KeoElementListGrid;
-    const QList<int> kinds = TickedEntryKinds();
     BuildGridFilterFromRow(
         grid, editedColumn, {},
         [&kinds](TGridFilter &filter, bool &active) {
@@ -422,6 +420,13 @@ void TKeoFrame::ApplyEntryFilter(int editedColumn, const QString &editedText)
             active = true;
         },
         grid.FilterEditorType, editedText);
+}
+
+void TKeoFrame::ApplyEntryFilter(int editedColumn, const QString &editedText)
+{
+    TBeanGrid &grid = *KeoElementListGrid;
+    const QList<int> kinds = TickedEntryKinds();
+    FilterKeoEntriesByKinds(grid, kinds, editedColumn, editedText);
     // The narrow layout's contractor edit stands for the column's hidden filter cell.
     const bool contrahent = !WideLayout && !KeoEditConFilter->text().trimmed().isEmpty();
     HighlightFilterEdit(KeoEditConFilter, contrahent);

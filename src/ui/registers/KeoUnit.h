@@ -33,6 +33,12 @@ struct TExcelExportParameters;
 // The card the list hands to panel 89 before it resets it.
 TKeoPtr &EditedKeoCard();
 
+// The entry grid's filter from its filter row, with the entries of the given
+// kinds only (all when none is given); a cell of the row being edited counts
+// with its text.
+void FilterKeoEntriesByKinds(TBeanGrid &grid, const QList<int> &kinds, int editedColumn = -1,
+                             const QString &editedText = {});
+
 // The file the card's entries are exported to; empty when the user cancels.
 std::function<QString()> &KeoExportFileChooser();
 // How the entry grid is written (the exchange layer's export).

@@ -171,3 +171,24 @@ TKeoElementRowPtr SampleKeoElementRow(int n)
     row->collected_exempt_type = n * 7 + 82;
     return row;
 }
+
+TFbParam::TValue StoredValueLike(const TFbField &field, const TFbParam::TValue &like)
+{
+    if (field.IsNull())
+        return std::monostate();
+    return std::visit(
+        [&](const auto &value) -> TFbParam::TValue {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, qint64>)
+                return field.AsInt64();
+            else if constexpr (std::is_same_v<V, double>)
+                return field.AsDouble();
+            else if constexpr (std::is_same_v<V, bool>)
+                return field.AsBoolean();
+            else if constexpr (std::is_same_v<V, QDateTime>)
+                return field.AsDateTime();
+            else
+                return field.AsString();
+        },
+        like);
+}

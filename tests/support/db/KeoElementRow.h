@@ -7,6 +7,7 @@
 
 #include "BeanBase.h"
 #include "BeanTable.h"
+#include "FbQuery.h"
 
 class TKeoElementRow : public TBean
 {
@@ -99,3 +100,7 @@ const TBeanTable<TKeoElementRow> &KeoElementRowTable();
 // A row whose every column holds a value derived from n, different in every
 // column and for every n; the references stay empty.
 TKeoElementRowPtr SampleKeoElementRow(int n);
+
+// The stored value of a column read on its own, in the form a member bound
+// it (`like`): what the row must hold.
+TFbParam::TValue StoredValueLike(const TFbField &field, const TFbParam::TValue &like);

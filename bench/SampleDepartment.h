@@ -1,0 +1,33 @@
+#pragma once
+
+// The upgraded database's sample company and department in 2024: the working
+// context of the benchmarks that store or list a department's cards.
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BenchSession.h"
+#include "DataUnit.h"
+
+#include <memory>
+
+// Sets the working context on the open session.
+inline void EnterSampleDepartment()
+{
+    auto company = std::make_shared<TCompany>();
+    company->Id = 199998;
+    auto department = std::make_shared<TDepartment>();
+    department->Id = 199999;
+    auto period = std::make_shared<TPeriod>();
+    period->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
+    period->period_name = QStringLiteral("2024");
+    WorkingContext() = TWorkingContext{company, department, period, 0};
+}
+
+// The catalogue's first waste code, its id alone.
+inline TWasteCodePtr FirstWasteCode()
+{
+    auto wasteCode = std::make_shared<TWasteCode>();
+    wasteCode->Id = FirstInteger(QStringLiteral(R"(SELECT FIRST 1 "id" FROM "wastecode" ORDER BY "id")"));
+    return wasteCode;
+}
