@@ -5,12 +5,13 @@
 #include "BaseBdoKeoElementUnit.h"
 #include "BaseKeoElementUnit.h"
 #include "BaseProgressUnit.h"
+#include "BdoEntryState.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
-#include "BdoEntryState.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
@@ -107,6 +108,48 @@ QString BdoKeoEntryMethod(const TNewKeoElement &entry)
     if (!byRecovery && disposal)
         return disposal->symbol.text();
     return recovery ? recovery->symbol.text() : disposal ? disposal->symbol.text() : QString();
+}
+
+bool IsEntryKind(int kind, std::initializer_list<int> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+double BdoEntryReceivedMass(const TNewKeoElement &e)
+{
+    return IsEntryKind(e.type, {2, 9, 15, 21}) ? e.received_mass : kNoEntryMass;
+}
+
+double BdoEntryManagedMass(const TNewKeoElement &e)
+{
+    return e.type == 3 || e.type == 4 ? e.manage_mass : kNoEntryMass;
+}
+
+double BdoEntryGivenMass(const TNewKeoElement &e)
+{
+    return IsEntryKind(e.type, {7, 8, 14, 18, 22}) ? e.given_mass : kNoEntryMass;
+}
+
+QString EntryMassText(double mass)
+{
+    return FormatGridNumber(mass, 4);
+}
+
+TColumnConfig EntryMassColumn(const QString &caption, int width, double (*sum)(const TNewKeoElement &),
+                              std::function<QString(const TNewKeoElement &)> text)
+{
+    TColumnConfig column = KeoMassColumn(NumberColumn<TNewKeoElement>(caption, width, 4, sum));
+    if (text)
+        column.Text = [text = std::move(text)](const TBean &bean) {
+            return text(static_cast<const TNewKeoElement &>(bean));
+        };
+    return column;
+}
+
+TColumnConfig EntryListColumn(const QString &caption, int width, int order,
+                              std::function<QString(const TNewKeoElement &)> text)
+{
+    return KeoCheckListColumn(TextColumn<TNewKeoElement>(caption, width, std::move(text)), order);
 }
 
 TBdoCardFrame::TBdoCardFrame(const TCardLayout &layout, QWidget *parent) : TBeanEditFrame(parent), m_layout(layout)
@@ -381,8 +424,8 @@ void TBdoCardFrame::BuildFooter()
     };
     PrintKeoButton2 = bottom(QStringLiteral("Drukuj z BDO..."), 140, [this] { PrintKeoButton2Click(); });
     PrintKeoButton2->setObjectName(QStringLiteral("PrintKeoButton2"));
-    PrintLocalMenu =
-        MenuItem(AddButtonDropDown(PrintKeoButton2), QStringLiteral("Drukuj lokalnie"), [this] { PrintLocalBtnClick(); });
+    PrintLocalMenu = MenuItem(AddButtonDropDown(PrintKeoButton2), QStringLiteral("Drukuj lokalnie"),
+                              [this] { PrintLocalBtnClick(); });
     ExportButton = bottom(QStringLiteral("Export..."), 84, [this] { ExportButtonClick(); });
     KeoBackButton = bottom(QStringLiteral("Zamknij"), 84, [this] { KeoBackButtonClick(); });
 }
@@ -544,8 +587,7 @@ void TBdoCardFrame::FinishShowCard()
     LayoutHeaderButtons();
 }
 
-bool TBdoCardFrame::CardFieldsDiffer(const TBdoRegisterCard *bdo, const std::array<bool, 4> &flags,
-                                     double stock) const
+bool TBdoCardFrame::CardFieldsDiffer(const TBdoRegisterCard *bdo, const std::array<bool, 4> &flags, double stock) const
 {
     bool differs = std::abs(FInitialMass->value() - stock) >= 0.00001;
     for (std::size_t i = 0; i < flags.size(); ++i)
@@ -679,6 +721,49 @@ void TBdoCardFrame::ReloadEntries()
 }
 
 // ================================================================ grid
+
+TColumnConfig TBdoCardFrame::EntryNumberColumn()
+{
+    TColumnConfig number = TextColumn<TNewKeoElement>(
+        QStringLiteral("Lp."), 40, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e) + 1); });
+    number.EditorType = edNone;
+    number.Alignment = Qt::AlignCenter;
+    return number;
+}
+
+TColumnConfig TBdoCardFrame::EntryDateColumn()
+{
+    TColumnConfig date = KeoDateRangeColumn(DateColumn<TNewKeoElement>(
+        QStringLiteral("Data"), 76, [this](const TNewKeoElement &e) { return OrderDate(e, TransportDates); }));
+    date.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return date;
+}
+
+TColumnConfig TBdoCardFrame::EntryBdoColumn()
+{
+    TColumnConfig bdo = FlagColumn<TNewKeoElement>(QStringLiteral("BDO"), 35,
+                                                   [](const TNewKeoElement &e) { return e.bdo_synchronized; });
+    bdo.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); });
+    bdo.Alignment = Qt::AlignCenter;
+    return bdo;
+}
+
+TColumnConfig TBdoCardFrame::EntrySelectionColumn()
+{
+    TColumnConfig selected =
+        FlagColumn<TNewKeoElement>(QString(), 20, [](const TNewKeoElement &e) { return e.Selected; });
+    selected.EditorType = edNone;
+    return selected;
+}
+
+TColumnConfig TBdoCardFrame::EntryIndexColumn()
+{
+    TColumnConfig index = TextColumn<TNewKeoElement>(
+        QString(), 0, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e)); });
+    index.EditorType = edNone;
+    index.Hidden = true;
+    return index;
+}
 
 int TBdoCardFrame::IndexOfEntry(const TNewKeoElement &entry) const
 {
@@ -831,8 +916,7 @@ QString TBdoCardFrame::CellText(int row, int column) const
     return model.CellText(row, column);
 }
 
-void TBdoCardFrame::ExportEntryGrid(const QString &sheetName, const QList<int> &numericColumns,
-                                    const QString &layout)
+void TBdoCardFrame::ExportEntryGrid(const QString &sheetName, const QList<int> &numericColumns, const QString &layout)
 {
     const QString file = KeoExportFileChooser()();
     if (file.isEmpty())

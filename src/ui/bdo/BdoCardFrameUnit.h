@@ -15,6 +15,8 @@
 #include <QList>
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,7 @@ class QMenu;
 class QPushButton;
 class TBaseProgressFrame;
 class TBdoRegisterCard;
+struct TColumnConfig;
 class TBeanGrid;
 
 // A step of a bulk action that raises a user's error fails with its text;
@@ -39,6 +42,23 @@ bool GuardedBulkFlagStep(const std::function<bool()> &step);
 
 // The recovery or disposal method the entry's processing batch holds.
 QString BdoKeoEntryMethod(const TNewKeoElement &entry);
+
+// The columns of the entry grids. A mass column sums, filters and sorts by
+// `sum` (no number: the row does not count) and shows `text` when given.
+bool IsEntryKind(int kind, std::initializer_list<int> kinds);
+// No mass in a column: a kind that does not belong there.
+inline constexpr double kNoEntryMass = std::numeric_limits<double>::quiet_NaN();
+// The masses summed in the received (kinds 2, 9, 15, 21), processed (3, 4)
+// and transferred (7, 8, 14, 18, 22) columns of both cards.
+double BdoEntryReceivedMass(const TNewKeoElement &e);
+double BdoEntryManagedMass(const TNewKeoElement &e);
+double BdoEntryGivenMass(const TNewKeoElement &e);
+QString EntryMassText(double mass);
+TColumnConfig EntryMassColumn(const QString &caption, int width, double (*sum)(const TNewKeoElement &),
+                              std::function<QString(const TNewKeoElement &)> text = {});
+// A text column filtered by a check list of its values in the order given.
+TColumnConfig EntryListColumn(const QString &caption, int width, int order,
+                              std::function<QString(const TNewKeoElement &)> text);
 
 class TBdoCardFrame : public TBeanEditFrame
 {
@@ -195,6 +215,15 @@ protected:
     QAction *MenuItem(QMenu *menu, const QString &caption, std::function<void()> handler);
     // The footer's add buttons from the left, those shown, 10 pixels apart.
     static void PlaceFromLeft(const std::vector<QPushButton *> &buttons);
+
+    // The columns both grids have: "Lp." (the entry's place in the card's
+    // order, whatever the filter and sort), "Data" (the transport date in
+    // that mode), "BDO", the ticks and the hidden index.
+    TColumnConfig EntryNumberColumn();
+    TColumnConfig EntryDateColumn();
+    static TColumnConfig EntryBdoColumn();
+    static TColumnConfig EntrySelectionColumn();
+    TColumnConfig EntryIndexColumn();
 
     // The number, its lock, the link box and the sync button after a save.
     void ShowLinkState(const QString &number);

@@ -35,13 +35,6 @@
 
 namespace {
 
-constexpr double kNoMass = std::numeric_limits<double>::quiet_NaN();
-
-bool IsKind(int kind, std::initializer_list<int> kinds)
-{
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
-
 bool ProducedInPlant(const TNewKeoElement &e)
 {
     return e.produced_type == 1 || e.produced_type == 3 || e.produced_type == 5;
@@ -51,46 +44,12 @@ bool ProducedInPlant(const TNewKeoElement &e)
 // theirs without a number, so no sum takes them.
 double ProducedInPlantMass(const TNewKeoElement &e)
 {
-    return e.type == 1 && ProducedInPlant(e) ? e.produced_mass : kNoMass;
+    return e.type == 1 && ProducedInPlant(e) ? e.produced_mass : kNoEntryMass;
 }
 double ProducedOutsideMass(const TNewKeoElement &e)
 {
-    return e.type == 1 && !ProducedInPlant(e) ? e.produced_mass : kNoMass;
+    return e.type == 1 && !ProducedInPlant(e) ? e.produced_mass : kNoEntryMass;
 }
-double ReceivedMass(const TNewKeoElement &e)
-{
-    return IsKind(e.type, {2, 9, 15, 21}) ? e.received_mass : kNoMass;
-}
-double ManagedMass(const TNewKeoElement &e)
-{
-    return e.type == 3 || e.type == 4 ? e.manage_mass : kNoMass;
-}
-double GivenMass(const TNewKeoElement &e)
-{
-    return IsKind(e.type, {7, 8, 14, 18, 22}) ? e.given_mass : kNoMass;
-}
-QString MassText(double mass)
-{
-    return FormatGridNumber(mass, 4);
-}
-
-// The date a row shows and sorts by.
-QDateTime ShownDate(const TNewKeoElement &e, bool transportDates)
-{
-    return transportDates && e.transport_date.isValid() ? e.transport_date : e.date;
-}
-
-TColumnConfig MassColumn(const QString &caption, int width, double (*mass)(const TNewKeoElement &))
-{
-    return KeoMassColumn(NumberColumn<TNewKeoElement>(caption, width, 4, mass));
-}
-
-TColumnConfig ListFilterColumn(const QString &caption, int width, int order,
-                               std::function<QString(const TNewKeoElement &)> text)
-{
-    return KeoCheckListColumn(TextColumn<TNewKeoElement>(caption, width, std::move(text)), order);
-}
-
 } // namespace
 
 QString BdoKeoEntryKindText(const TNewKeoElement &entry)
@@ -137,69 +96,47 @@ void TBdoKeoFrame::BuildColumns()
 {
     TBeanGrid &grid = *KeoElementListGrid;
 
-    TColumnConfig number = TextColumn<TNewKeoElement>(
-        QStringLiteral("Lp."), 40, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e) + 1); });
-    number.EditorType = edNone;
-    number.Alignment = Qt::AlignCenter;
-    TColumnConfig date = KeoDateRangeColumn(DateColumn<TNewKeoElement>(
-        QStringLiteral("Data"), 76, [this](const TNewKeoElement &e) { return ShownDate(e, TransportDates); }));
-    TColumnConfig received = MassColumn(QStringLiteral("masa [Mg]"), 70, &ReceivedMass);
-    received.Text = [](const TBean &bean) {
-        const auto &e = static_cast<const TNewKeoElement &>(bean);
-        return IsKind(e.type, {2, 9, 11, 12, 15, 17, 20, 21}) ? MassText(e.received_mass) : QString();
+    const auto received = [](const TNewKeoElement &e) {
+        return IsEntryKind(e.type, {2, 9, 11, 12, 15, 17, 20, 21}) ? EntryMassText(e.received_mass) : QString();
     };
-    TColumnConfig given = MassColumn(QStringLiteral("masa [Mg]"), 70, &GivenMass);
-    given.Text = [](const TBean &bean) {
-        const auto &e = static_cast<const TNewKeoElement &>(bean);
-        return IsKind(e.type, {7, 8, 13, 14, 18, 22}) ? MassText(e.given_mass) : QString();
+    const auto given = [](const TNewKeoElement &e) {
+        return IsEntryKind(e.type, {7, 8, 13, 14, 18, 22}) ? EntryMassText(e.given_mass) : QString();
     };
-    TColumnConfig bdo = FlagColumn<TNewKeoElement>(QStringLiteral("BDO"), 35,
-                                                   [](const TNewKeoElement &e) { return e.bdo_synchronized; });
-    bdo.Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); });
-    TColumnConfig selected =
-        FlagColumn<TNewKeoElement>(QString(), 20, [](const TNewKeoElement &e) { return e.Selected; });
-    selected.EditorType = edNone;
-    TColumnConfig index = TextColumn<TNewKeoElement>(
-        QString(), 0, [this](const TNewKeoElement &e) { return QString::number(IndexOfEntry(e)); });
-    index.EditorType = edNone;
-    index.Hidden = true;
-
     TColumnConfigArray columns{
-        number,
-        date,
-        MassColumn(QStringLiteral("eksploatacja instalacji"), 89, &ProducedInPlantMass),
-        MassColumn(QStringLiteral("poza instalacją"), 87, &ProducedOutsideMass),
-        received,
+        EntryNumberColumn(),
+        EntryDateColumn(),
+        EntryMassColumn(QStringLiteral("eksploatacja instalacji"), 89, &ProducedInPlantMass),
+        EntryMassColumn(QStringLiteral("poza instalacją"), 87, &ProducedOutsideMass),
+        EntryMassColumn(QStringLiteral("masa [Mg]"), 70, &BdoEntryReceivedMass, received),
         TextColumn<TNewKeoElement>(
             QStringLiteral("Nr KPO(K)"), 85,
             [](const TNewKeoElement &e) { return e.type == 2 || e.type == 9 ? e.received_card.text() : QString(); }),
-        MassColumn(QStringLiteral("masa [Mg]"), 70, &ManagedMass),
-        ListFilterColumn(QStringLiteral("R/D"), 35, 1, &BdoKeoEntryMethod),
-        given,
+        EntryMassColumn(QStringLiteral("masa [Mg]"), 70, &BdoEntryManagedMass),
+        EntryListColumn(QStringLiteral("R/D"), 35, 1, &BdoKeoEntryMethod),
+        EntryMassColumn(QStringLiteral("masa [Mg]"), 70, &BdoEntryGivenMass, given),
         TextColumn<TNewKeoElement>(
             QStringLiteral("Nr KPO(K)"), 85,
             [](const TNewKeoElement &e) { return e.type == 7 ? e.given_card.text() : QString(); }),
-        ListFilterColumn(QStringLiteral("Rodzaj"), 90, 0, &BdoKeoEntryKindText),
-        ListFilterColumn(QStringLiteral("Instalacja"), 0, 0, [](const TNewKeoElement &e) { return e.plant_shortname; }),
-        ListFilterColumn(QStringLiteral("Instalacja w BDO"), 0, 0,
-                         [](const TNewKeoElement &e) { return e.plant_name.text(); }),
-        ListFilterColumn(QStringLiteral("Gmina"), 0, 0, [](const TNewKeoElement &e) { return e.commune_text; }),
-        ListFilterColumn(QStringLiteral("ZSEIE"), 0, 0,
-                         [](const TNewKeoElement &e) { return e.zseie ? e.zseie->GetDisplayName() : QString(); }),
+        EntryListColumn(QStringLiteral("Rodzaj"), 90, 0, &BdoKeoEntryKindText),
+        EntryListColumn(QStringLiteral("Instalacja"), 0, 0, [](const TNewKeoElement &e) { return e.plant_shortname; }),
+        EntryListColumn(QStringLiteral("Instalacja w BDO"), 0, 0,
+                        [](const TNewKeoElement &e) { return e.plant_name.text(); }),
+        EntryListColumn(QStringLiteral("Gmina"), 0, 0, [](const TNewKeoElement &e) { return e.commune_text; }),
+        EntryListColumn(QStringLiteral("ZSEIE"), 0, 0,
+                        [](const TNewKeoElement &e) { return e.zseie ? e.zseie->GetDisplayName() : QString(); }),
         KeoDateRangeColumn(DateColumn<TNewKeoElement>(
             QStringLiteral("Utworzono"), 0, [](const TNewKeoElement &e) { return e.CreatedAt; }, true)),
         KeoDateRangeColumn(DateColumn<TNewKeoElement>(
             QStringLiteral("Zmodyfikowano"), 0,
             [](const TNewKeoElement &e) { return e.ModifiedAt.isValid() ? e.ModifiedAt : e.CreatedAt; }, true)),
-        bdo,
-        ListFilterColumn(QStringLiteral("Status"), 75, 0,
-                         [](const TNewKeoElement &e) { return EntryStatusCaption(e.entry_status); }),
-        selected,
-        index,
+        EntryBdoColumn(),
+        EntryListColumn(QStringLiteral("Status"), 75, 0,
+                        [](const TNewKeoElement &e) { return EntryStatusCaption(e.entry_status); }),
+        EntrySelectionColumn(),
+        EntryIndexColumn(),
     };
-    for (int column : {bkcMethod, bkcBdo})
-        columns[std::size_t(column)].Alignment = Qt::AlignCenter;
-    for (int column : {bkcDate, bkcReceivedCard, bkcGivenCard, bkcPlant, bkcPlantInBdo, bkcCommune})
+    columns[std::size_t(bkcMethod)].Alignment = Qt::AlignCenter;
+    for (int column : {bkcReceivedCard, bkcGivenCard, bkcPlant, bkcPlantInBdo, bkcCommune})
         columns[std::size_t(column)].Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     grid.SetColumns(std::move(columns));
     grid.SetHeaderCell(0, bkcNumber, QStringLiteral("Lp."), 2);
@@ -253,9 +190,9 @@ void TBdoKeoFrame::UpdateBalance()
         const auto &entry = static_cast<const TNewKeoElement &>(*model.ShownBean(row));
         add(in, ProducedInPlantMass(entry));
         add(in, ProducedOutsideMass(entry));
-        add(in, ReceivedMass(entry));
-        add(out, ManagedMass(entry));
-        add(out, GivenMass(entry));
+        add(in, BdoEntryReceivedMass(entry));
+        add(out, BdoEntryManagedMass(entry));
+        add(out, BdoEntryGivenMass(entry));
     }
     Balance = in - out;
     FBilans->setText(FormatGridNumber(Balance, 4));
