@@ -6,6 +6,7 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKeokUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -81,6 +82,8 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // KEOK cards held in BDO: the card.
+        {fnBdoKeokFrame, [] { return new TBdoKeokFrame; }},
         // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
         {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
         {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},
