@@ -432,6 +432,39 @@ void TBdoCardFrame::BuildFooter()
 
 // ================================================================ card
 
+void TBdoCardFrame::InitFrame()
+{
+    TBeanEditFrame::InitFrame();
+    SetDirectSave(true);
+    KeepOpen = true;
+    UpdateButtonCaptions();
+}
+
+void TBdoCardFrame::FinishReset()
+{
+    if (Card && Card->Id == 0) {
+        SetSaveButtonStyle(2);
+        Modified = true;
+    }
+    RegisterEntryHandlers();
+    UpdateButtonCaptions();
+}
+
+void TBdoCardFrame::ShowInEditor(TBeanEditFrame &editor, const TNewKeoElementPtr &entry)
+{
+    // The handlers have put the saved entry in its place; the row is found again.
+    editor.OnSaved = [this] {
+        const int row = SelectedEntry ? GridRowOfId(*KeoElementListGrid, SelectedEntry->Id) : 0;
+        if (row == 0) {
+            SelectEntry(nullptr);
+            return;
+        }
+        if (!KeoElementListGrid->Model->FilterActive())
+            KeoElementListGrid->View->scrollTo(KeoElementListGrid->Model->index(row - 1, 0));
+    };
+    editor.ShowBean(entry);
+}
+
 void TBdoCardFrame::UpdateButtonCaptions()
 {
     TBeanEditFrame::UpdateButtonCaptions();

@@ -145,6 +145,7 @@ public:
     double Balance = 0;
 
     // ---------------------------------------------------------------- card
+    void InitFrame() override;
     void ApplyFrameTheme() override;
     void AdjustHeight() override;
     void AdjustWidth() override;
@@ -236,6 +237,11 @@ protected:
     void ShowCardFields(const TBdoRegisterCard *bdo);
     // The grid filled, nothing selected or changed, the buttons placed.
     void FinishShowCard();
+    // The end of a showing: a new card is to be saved, the editors report here.
+    void FinishReset();
+    // An entry's editor opened from the card: after its save the entry's row
+    // is found again (none: no selection) and scrolled to unless filtered.
+    void ShowInEditor(TBeanEditFrame &editor, const TNewKeoElementPtr &entry);
     // Whether the fields differ from the BDO card where linked (`bdo`, whose
     // `stock` counts as the opening stock) or else from the card; `flags`
     // are the stored activities in the boxes' order.

@@ -158,17 +158,7 @@ void TBdoKeoFrame::OpenEntryEditor(const TNewKeoElementPtr &entry)
         editor->ShowBean(local);
         return;
     }
-    // The handlers have put the saved entry in its place; the row is found again.
-    editor->OnSaved = [this] {
-        const int row = SelectedEntry ? GridRowOfId(*KeoElementListGrid, SelectedEntry->Id) : 0;
-        if (row == 0) {
-            SelectEntry(nullptr);
-            return;
-        }
-        if (!KeoElementListGrid->Model->FilterActive())
-            KeoElementListGrid->View->scrollTo(KeoElementListGrid->Model->index(row - 1, 0));
-    };
-    editor->ShowBean(entry);
+    ShowInEditor(*editor, entry);
 }
 
 // ---------------------------------------------------------------- bulk actions

@@ -94,28 +94,13 @@ TBdoKeoFrame::TBdoKeoFrame(QWidget *parent) : TBdoCardFrame(KeoCardLayout(), par
 
 TBdoKeoFrame::~TBdoKeoFrame() = default;
 
-// ---------------------------------------------------------------- life cycle
-
-void TBdoKeoFrame::InitFrame()
-{
-    TBeanEditFrame::InitFrame();
-    SetDirectSave(true);
-    KeepOpen = true;
-    UpdateButtonCaptions();
-}
-
 void TBdoKeoFrame::ResetFrame()
 {
     TBeanEditFrame::ResetFrame();
     FKpoPriority->setVisible(Settings().KpoPriority);
     ResetCard(CurrentBdoKeoCard());
     ShowCard();
-    if (Card && Card->Id == 0) {
-        SetSaveButtonStyle(2);
-        Modified = true;
-    }
-    RegisterEntryHandlers();
-    UpdateButtonCaptions();
+    FinishReset();
 }
 
 bool TBdoKeoFrame::Linked() const

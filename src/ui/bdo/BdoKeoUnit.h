@@ -101,7 +101,6 @@ public:
     QString InstallationName;
 
     // ---------------------------------------------------------------- card (BdoKeoUnit.cpp)
-    void InitFrame() override;
     void ResetFrame() override;
     bool HasChanges() override;
     bool ValidateInput() override;

@@ -221,8 +221,7 @@ void TBdoKeokFrame::ExportButtonClick()
 
 void TBdoKeokFrame::BuildFooterButtons()
 {
-    AddExemptCollectedBtn =
-        FooterButton(QStringLiteral("Przyjęcie od zw. z ewidencji"), [this] { AddEntryClick(2); });
+    AddExemptCollectedBtn = FooterButton(QStringLiteral("Przyjęcie od zw. z ewidencji"), [this] { AddEntryClick(2); });
     KeoElementProcessingButton = FooterButton(QStringLiteral("Przetwarzanie"), [this] { AddEntryClick(4); });
     KeoElementDepMoveOutCollectButton =
         FooterButton(QStringLiteral("Przesunięcie na KEO"), [this] { AddEntryClick(14); });
@@ -230,8 +229,8 @@ void TBdoKeokFrame::BuildFooterButtons()
     QMenu *menu = SelectedActionMenu;
     MoveKeoMenu = MenuItem(menu, QStringLiteral("Przesuń przyjęte na KEO"), [this] { MoveKeoMenuClick(); });
     DeleteKeoElementMenu = MenuItem(menu, QStringLiteral("Usuń wpisy"), [this] { DeleteKeoElementMenuClick(); });
-    DeleteKeoElementLocalMenu = MenuItem(menu, QStringLiteral("Usuń wpisy tylko w programie"),
-                                         [this] { DeleteKeoElementLocalMenuClick(); });
+    DeleteKeoElementLocalMenu =
+        MenuItem(menu, QStringLiteral("Usuń wpisy tylko w programie"), [this] { DeleteKeoElementLocalMenuClick(); });
     CreateProcessingFromSelectedMenu = MenuItem(menu, QStringLiteral("Utwórz przetworzenie z przyjętych"),
                                                 [this] { CreateProcessingFromSelectedMenuClick(); });
     CorrectEntryBtn = new QPushButton(QStringLiteral("Skoryguj wpisy"), FooterGB);
@@ -239,8 +238,9 @@ void TBdoKeokFrame::BuildFooterButtons()
     SetTag(CorrectEntryBtn, 1);
     CorrectEntryBtn->setGeometry(SelectedActionBtn->x() - 130, 22, 120, 30);
     auto *corrections = new QMenu(CorrectEntryBtn);
-    MergeProducedByDateAndMassMenu = MenuItem(corrections, QStringLiteral("Przenieś przyjęcia od osób fizycznych na KEO"),
-                                              [this] { MergeProducedByDateAndMassClick(); });
+    MergeProducedByDateAndMassMenu =
+        MenuItem(corrections, QStringLiteral("Przenieś przyjęcia od osób fizycznych na KEO"),
+                 [this] { MergeProducedByDateAndMassClick(); });
     CorrectEntryBtn->setMenu(corrections);
 }
 
@@ -317,17 +317,7 @@ void TBdoKeokFrame::OpenEntryEditor(int frame, const TNewKeoElementPtr &entry)
     TBeanEditFrame *editor = OpenKeoEntryEditor(frame, replace, m_contrahentsStale);
     if (!editor)
         return;
-    // The handlers have put the saved entry in its place; the row is found again.
-    editor->OnSaved = [this] {
-        const int row = SelectedEntry ? GridRowOfId(*KeoElementListGrid, SelectedEntry->Id) : 0;
-        if (row == 0) {
-            SelectEntry(nullptr);
-            return;
-        }
-        if (!KeoElementListGrid->Model->FilterActive())
-            KeoElementListGrid->View->scrollTo(KeoElementListGrid->Model->index(row - 1, 0));
-    };
-    editor->ShowBean(entry);
+    ShowInEditor(*editor, entry);
 }
 
 // ---------------------------------------------------------------- ticked entries

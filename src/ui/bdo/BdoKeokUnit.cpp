@@ -90,16 +90,6 @@ TBdoKeokFrame::TBdoKeokFrame(QWidget *parent) : TBdoCardFrame(KeokCardLayout(), 
 
 TBdoKeokFrame::~TBdoKeokFrame() = default;
 
-// ---------------------------------------------------------------- life cycle
-
-void TBdoKeokFrame::InitFrame()
-{
-    TBeanEditFrame::InitFrame();
-    SetDirectSave(true);
-    KeepOpen = true;
-    UpdateButtonCaptions();
-}
-
 void TBdoKeokFrame::ResetFrame()
 {
     TBeanEditFrame::ResetFrame();
@@ -107,12 +97,7 @@ void TBdoKeokFrame::ResetFrame()
     ReloadCachedList(clkKeoCards);
     ResetCard(CurrentBdoKeokCard());
     ShowCard();
-    if (Card && Card->Id == 0) {
-        SetSaveButtonStyle(2);
-        Modified = true;
-    }
-    RegisterEntryHandlers();
-    UpdateButtonCaptions();
+    FinishReset();
 }
 
 bool TBdoKeokFrame::Linked() const
@@ -134,8 +119,8 @@ void TBdoKeokFrame::ShowCard()
         FCommune->setCurrentIndex(-1);
     }
     FCommuneName->setText(Card ? CommuneName(*Card) : QString());
-    PlaceFromLeft({AddExemptCollectedBtn, KeoElementProcessingButton, KeoElementDepMoveOutCollectButton,
-                   AddGivenKpokIssuedBtn});
+    PlaceFromLeft(
+        {AddExemptCollectedBtn, KeoElementProcessingButton, KeoElementDepMoveOutCollectButton, AddGivenKpokIssuedBtn});
     m_filling = false;
     FinishShowCard();
     SaveBeanBtn->setText(Linked() ? QStringLiteral("Zapisz w BDO") : QStringLiteral("Zapisz"));

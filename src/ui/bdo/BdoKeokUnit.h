@@ -73,7 +73,6 @@ public:
     QAction *MergeProducedByDateAndMassMenu = nullptr;
 
     // ---------------------------------------------------------------- card (BdoKeokUnit.cpp)
-    void InitFrame() override;
     void ResetFrame() override;
     bool HasChanges() override;
     bool ValidateInput() override;

@@ -5,8 +5,8 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiKeokBFUnit.h"
-#include "BdoRestKeokUnit.h"
 #include "BdoKeokUnit.h"
+#include "BdoRestKeokUnit.h"
 #include "SearchBeansUtils.h"
 
 #include <QCheckBox>
@@ -148,10 +148,14 @@ TEST_F(BdoKeokCard, KindsThatDoNotBelongOnTheCardAreShownAsErrors)
         const char *text;
     };
     const TCase cases[] = {
-        {10, true, false, "Odebrane komunalne"}, {10, false, false, "Błąd (wpis niedozwolony 0x10)"},
-        {11, false, false, "Błąd (wpis niedozwolony 0xB)"}, {18, false, false, "Błąd (wpis niedozwolony 0x12)"},
-        {18, false, true, "Przekazanie wywóz poza RP"},     {19, false, false, "Błąd (wpis niedozwolony 0x13)"},
-        {21, false, false, "Błąd (wpis niedozwolony 0x15)"}, {22, false, false, "Przekazanie do zw."},
+        {10, true, false, "Odebrane komunalne"},
+        {10, false, false, "Błąd (wpis niedozwolony 0x10)"},
+        {11, false, false, "Błąd (wpis niedozwolony 0xB)"},
+        {18, false, false, "Błąd (wpis niedozwolony 0x12)"},
+        {18, false, true, "Przekazanie wywóz poza RP"},
+        {19, false, false, "Błąd (wpis niedozwolony 0x13)"},
+        {21, false, false, "Błąd (wpis niedozwolony 0x15)"},
+        {22, false, false, "Przekazanie do zw."},
     };
     for (const TCase &c : cases) {
         TNewKeoElement entry;
