@@ -80,7 +80,7 @@ TBdoKeokFrame::TBdoKeokFrame(QWidget *parent) : TBdoCardFrame(KeokCardLayout(), 
     FCommuneName->resize(200, 20);
     LCodeDescription->move(535, 46);
     FCodeDescription->move(630, 46);
-    DownloadFromBdoMenu = MenuItem(SyncMenu, QStringLiteral("Pobiez z BDO"), [this] { DownloadFromBdoClick(); });
+    DownloadFromBdoMenu = MenuItem(SyncMenu, QStringLiteral("Pobierz z BDO"), [this] { DownloadFromBdoClick(); });
     UpdateBasicDataMenu =
         MenuItem(SyncMenu, QStringLiteral("Aktualizuj dane podstawowe"), [this] { UpdateBasicDataClick(); });
     PrintKeoButton2->setText(QStringLiteral("Drukuj..."));

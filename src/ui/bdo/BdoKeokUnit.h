@@ -83,7 +83,7 @@ public:
     void ShowActivityFlags() override;
     // "Aktualizuj dane podstawowe": the header read again from BDO.
     void UpdateBasicDataClick();
-    // "Pobiez z BDO": the card's entries downloaded, then read again.
+    // "Pobierz z BDO": the card's entries downloaded, then read again.
     void DownloadFromBdoClick();
     void VerifyBtnClick() override;
     void PrintKeoButton2Click() override;
