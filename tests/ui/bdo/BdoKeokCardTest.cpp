@@ -1,5 +1,5 @@
 // The BDO KEOK card on the sample card of tests/fixtures/screens/77-bdo-keok-cards.sql
-// (20 03 07 for the commune 2860 in 2026, linked to BDO): its data and save,
+// (20 03 07 for the commune 2860 in 2023, linked to BDO): its data and save,
 // the grid's columns by kind, the sums and the balance, the entry actions.
 #include "BdoKeoCardFixture.h"
 
@@ -84,10 +84,10 @@ protected:
 // of the rows shown: the waste collected from owners stays out of the balance.
 TEST_F(BdoKeokCard, TheGridPutsEachKindInItsColumnsAndTheBalanceLeavesCollectedWasteOut)
 {
-    StartKeokIn(2026);
+    StartKeokIn(2023);
     TBdoKeokFrame *card = OpenStored();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->FNumber->text(), S("00077/2026/KEOK"));
+    EXPECT_EQ(card->FNumber->text(), S("00077/2023/KEOK"));
     EXPECT_EQ(card->FCommuneName->text(), S("Poznań (miejska)"));
     EXPECT_TRUE(card->FCommune->isHidden());
     EXPECT_TRUE(card->FCommunity->isChecked());
@@ -99,11 +99,11 @@ TEST_F(BdoKeokCard, TheGridPutsEachKindInItsColumnsAndTheBalanceLeavesCollectedW
         std::array<const char *, 8> cells; // columns 2 to 9
     };
     const TRow rows[] = {
-        {770101, "Odebrane komunalne", {"8,0000", "KPOK/00077/2026/1", "", "", "", "", "", ""}},
+        {770101, "Odebrane komunalne", {"8,0000", "KPOK/00077/2023/1", "", "", "", "", "", ""}},
         {770102, "Przyjęcie od zw.", {"", "", "1,5000", "", "", "", "", ""}},
-        {770103, "Przyjęcie KPO/KPOK", {"", "", "3,0000", "KPOK/00077/2026/2", "", "", "", ""}},
+        {770103, "Przyjęcie KPO/KPOK", {"", "", "3,0000", "KPOK/00077/2023/2", "", "", "", ""}},
         {770104, "Przetworzenie", {"", "", "", "", "2,0000", "", "", ""}},
-        {770105, "Przekazanie KPO/KPOK", {"", "", "", "", "", "", "4,0000", "KPOK/00077/2026/3"}},
+        {770105, "Przekazanie KPO/KPOK", {"", "", "", "", "", "", "4,0000", "KPOK/00077/2023/3"}},
         {770106, "Wpis wew. (przesunięcie do)", {"", "", "", "", "", "", "0,5000", ""}},
     };
     for (const TRow &row : rows) {
@@ -171,7 +171,7 @@ TEST_F(BdoKeokCard, KindsThatDoNotBelongOnTheCardAreShownAsErrors)
 // without "MultiKeo", the number given by the numbering.
 TEST_F(BdoKeokCard, ANewCardIsCheckedAndNumbered)
 {
-    StartKeokIn(2026);
+    StartKeokIn(2023);
     TBdoKeokFrame *card = OpenNew();
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->FCommune->isHidden());
@@ -226,11 +226,11 @@ TEST_F(BdoKeokCard, ACardOfAnotherYearIsRefusedInBdoAndSavedLocally)
 // database and the cached card as they were.
 TEST_F(BdoKeokCard, ARefusedUpdateChangesNothing)
 {
-    StartKeokIn(2026);
+    StartKeokIn(2023);
     sandbox.AddRegisterCard(S("keok"), {{S("keokId"), S("c0de7700-0000-4000-8000-00000000c001")},
                                         {S("eupId"), BdoCardRows::PoznanEup},
-                                        {S("year"), 2026},
-                                        {S("cardNumber"), S("00077/2026/KEOK")},
+                                        {S("year"), 2023},
+                                        {S("cardNumber"), S("00077/2023/KEOK")},
                                         {S("wasteCodeId"), 200307}});
     TBdoKeokFrame *card = OpenStored();
     ASSERT_NE(card, nullptr);
@@ -258,7 +258,7 @@ TEST_F(BdoKeokCard, ARefusedUpdateChangesNothing)
 // behind the "not available" panel meanwhile.
 TEST_F(BdoKeokCard, EntryActionsCheckWhatIsTicked)
 {
-    StartKeokIn(2026);
+    StartKeokIn(2023);
     TBdoKeokFrame *fresh = OpenNew();
     ASSERT_NE(fresh, nullptr);
     fresh->AddExemptCollectedBtn->click();
