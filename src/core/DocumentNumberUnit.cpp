@@ -236,7 +236,7 @@ QString CommitDocumentNumber(bool recheck)
 
 bool IsKeoNumberFree(const QString &number, const TKeo *card)
 {
-    for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1, clkCommunalKeoCards2})
+    for (int kind : {clkKeoCards, clkCommunalKeoCards0, clkCommunalKeoCards1})
         for (const auto &keo : CachedList<TKeo>(kind))
             if (keo->number == number && (!card || keo->Id != card->Id))
                 return false;
