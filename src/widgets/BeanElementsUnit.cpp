@@ -178,7 +178,7 @@ void TElementGrid::Refill()
 {
     std::vector<TBean *> shown;
     for (const TBeanPtr &element : Elements)
-        if (!element->Deleted)
+        if (!element->Deleted || (ShowsRemoved && ShowsRemoved(*element)))
             shown.push_back(element.get());
     Grid->Model->SetBeans(std::move(shown));
     Grid->Model->SetSelectedId(m_selectedId != 0 ? m_selectedId : -1);

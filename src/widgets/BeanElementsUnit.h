@@ -46,6 +46,9 @@ public:
     std::function<QString(const TBean &)> DeleteRefusal;
     // The question before an element is removed ("Tak" removes it).
     std::function<QString(const TBean &)> DeleteQuestion;
+    // A removed element the grid still shows (one whose removal is yet to
+    // be done elsewhere); by default none is shown.
+    std::function<bool(const TBean &)> ShowsRemoved;
 
     // Shows copies of the document's elements.
     void Show(const TBeanList &elements);

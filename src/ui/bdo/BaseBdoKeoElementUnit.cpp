@@ -1,10 +1,15 @@
 #include "BaseBdoKeoElementUnit.h"
 
+#include "BdoApiKeoBFUnit.h"
 #include "BdoEntryStateUnit.h"
+#include "BeansBdo.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"
+#include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
+#include "ProgramUtils.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -142,4 +147,45 @@ void TBaseBdoKeoElementFrame::NotifyEntryDeleted(const TNewKeoElementPtr &entry)
 {
     if (const auto &deleted = BdoCardEntryHandlers().EntryDeleted)
         deleted(entry);
+}
+
+TActionResult TBaseBdoKeoElementFrame::StoreOrSendEntry(const TNewKeoElementPtr &edited, bool added)
+{
+    TActionResult sent;
+    if (SaveLocally) {
+        edited->entry_status = besToSend;
+        StoreEntryWithCopy(edited);
+        sent.Success = true;
+    } else {
+        sent = BdoApiKeoBFInstance().SaveAndSendEntry(edited);
+    }
+    // The entry was stored whatever BDO answered: the card's entry and the
+    // editor hold what is stored.
+    if (ListBean)
+        *ListBean = *edited;
+    *Bean() = *edited;
+    Saved = true;
+    ShowEntryState(*edited);
+    FinishEntrySave(ListBean ? ListBean : edited, added, SaveLocally ? nullptr : &sent);
+    return sent;
+}
+
+void TBaseBdoKeoElementFrame::AddStateFields()
+{
+    for (QLineEdit **field : {&FBdoStatus, &FBdoId}) {
+        *field = new QLineEdit(FieldsPanel);
+        (*field)->setReadOnly(true);
+    }
+    FBdoStatus->setObjectName(QStringLiteral("FBdoStatus"));
+    FBdoId->setObjectName(QStringLiteral("FBdoId"));
+    AddFieldRow(QStringLiteral("Status"), FBdoStatus, false);
+    AddFieldRow(QStringLiteral("Identyfikator BDO"), FBdoId, false);
+}
+
+void TBaseBdoKeoElementFrame::ShowEntryState(const TNewKeoElement &entry)
+{
+    if (FBdoStatus)
+        ShowEntryStatusInEdit(entry.entry_status, FBdoStatus);
+    if (FBdoId)
+        FBdoId->setText(entry.bdo_keo_element ? entry.bdo_keo_element->bdo_id : QString());
 }

@@ -3,6 +3,11 @@
 #include "BaseFrameUnit.h"
 #include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoElementExemptUnits.h"
+#include "BdoKeoElementKpoUnits.h"
+#include "BdoKeoElementProcessingElementUnit.h"
+#include "BdoKeoElementProcessingUnit.h"
+#include "BdoKeoElementProducedUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKpoPartListUnit.h"
@@ -78,6 +83,15 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // The entry editors of a BDO KEO card.
+        {fnBdoKeoElementProducedFrame, [] { return new TBdoKeoElementProducedFrame; }},
+        {fnBdoKeoElementProcessingFrame, [] { return new TBdoKeoElementProcessingFrame; }},
+        {fnBdoKeoElementProcessingElementFrame, [] { return new TBdoKeoElementProcessingElementFrame; }},
+        {fnBdoKeoElementKpoGivenFrame, [] { return new TBdoKeoElementKpoGivenFrame; }},
+        {fnBdoKeoElementKpoCollectedFrame, [] { return new TBdoKeoElementKpoCollectedFrame; }},
+        {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
+        {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
+        {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
     };
 }
 
