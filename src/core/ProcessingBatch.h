@@ -36,8 +36,8 @@ TSchemeCard SchemeCardOf(int cardsOfCode);
 // The process of a batch as its editor shows it.
 struct TBatchProcess
 {
-    int ProcessingType = 0; // 0 recovery, 1 disposal
-    int MethodType = 0;     // 0 in an installation, 1 outside installations
+    int ProcessingType = 0;    // 0 recovery, 1 disposal
+    int MethodType = 0;        // 0 in an installation, 1 outside installations
     bool MethodChosen = false; // in an installation: the R or D method
     bool DecreeChosen = false; // outside: a decree entry shown in its list
     bool PlantChosen = false;

@@ -52,7 +52,8 @@ TBdoKeoElementPartyFrame::TBdoKeoElementPartyFrame(const TBdoKeoPartyKind &kind)
     if (Kind.Commune) {
         FCommune = new QComboBox(FieldsPanel);
         AddCustomField(
-            QStringLiteral("Gmina"), FCommune, false, [this](const TBean &bean) { FillCommuneChoice(FCommune, Of(bean).commune); },
+            QStringLiteral("Gmina"), FCommune, false,
+            [this](const TBean &bean) { FillCommuneChoice(FCommune, Of(bean).commune); },
             [this](TBean &bean) { Of(bean).commune = ChosenCommuneOf(FCommune); },
             [this](const TBean &bean) { return IdOf(ChosenCommuneOf(FCommune)) != IdOf(Of(bean).commune); });
         connect(FCommune, &QComboBox::activated, this, changed);
@@ -223,19 +224,16 @@ void TBdoKeoElementPartyFrame::ClearZseieClick()
 }
 
 TBdoKeoElementPersonGivenFrame::TBdoKeoElementPersonGivenFrame()
-    : TBdoKeoElementPartyFrame({8, QStringLiteral("Odpady przekazane osobie fizycznej"), false, 1, 4, false, false,
-                                false, true})
-{
-}
+    : TBdoKeoElementPartyFrame(
+          {8, QStringLiteral("Odpady przekazane osobie fizycznej"), false, 1, 4, false, false, false, true})
+{}
 
 TBdoKeoElementExemptGivenFrame::TBdoKeoElementExemptGivenFrame()
     : TBdoKeoElementPartyFrame(
           {22, QStringLiteral("Odpady przekazane zw. z ewidencji"), false, 1, 3, false, true, false, false})
-{
-}
+{}
 
 TBdoKeoElementExemptCollectedFrame::TBdoKeoElementExemptCollectedFrame()
     : TBdoKeoElementPartyFrame(
           {2, QStringLiteral("Odpady przyjęte od zw. z ewidencji"), true, 3, 3, true, true, true, false})
-{
-}
+{}

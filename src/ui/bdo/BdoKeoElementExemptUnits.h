@@ -8,8 +8,8 @@
 // when the user leaves.
 
 #include "BaseBdoKeoElementUnit.h"
-#include "BeansRegisters.h"
 #include "BeanBase.h"
+#include "BeansRegisters.h"
 
 class QComboBox;
 class QDateEdit;

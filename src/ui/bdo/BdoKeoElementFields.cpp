@@ -29,6 +29,8 @@ bool EntryCardLinked(const TNewKeoElement &entry)
 
 void FillCommuneChoice(QComboBox *combo, const TCommunePtr &commune)
 {
+    // Read anew: the settings may have changed since the period was chosen.
+    ReloadCachedList(clkCommuneInfos);
     PopulateCommuneInfoComboWithNone(combo);
     int chosen = 0;
     if (commune) {

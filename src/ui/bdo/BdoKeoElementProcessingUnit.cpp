@@ -43,8 +43,7 @@ namespace {
 // grid shows it, as "Do usunięcia" while BDO still has it unchanged.
 bool ShownWhileRemoved(const TNewKeoElement &entry)
 {
-    return entry.entry_status == besInBdo || entry.entry_status == besAddError ||
-           entry.entry_status == besDeleteError;
+    return entry.entry_status == besInBdo || entry.entry_status == besAddError || entry.entry_status == besDeleteError;
 }
 
 TNewKeoElement &Produced(const TBeanPtr &bean)
@@ -192,9 +191,9 @@ void TBdoKeoElementProcessingFrame::BuildProducedPage()
     };
     ProducedGrid->Grid->Model->CellHint = [](const TBean &bean, int column) -> QString {
         const auto &entry = static_cast<const TNewKeoElement &>(bean);
-        return column == 1 && entry.WasteCode ? entry.WasteCode->code.text() + QLatin1Char('\n') +
-                                                    entry.WasteCode->DescriptionForPeriod()
-                                              : QString();
+        return column == 1 && entry.WasteCode
+                   ? entry.WasteCode->code.text() + QLatin1Char('\n') + entry.WasteCode->DescriptionForPeriod()
+                   : QString();
     };
 }
 
@@ -363,9 +362,8 @@ void TBdoKeoElementProcessingFrame::UseSchemeBtnClick()
                 FBdoPlantName->setText(plant->name.text());
         FLossOfWasteStatusClick();
         m_filling = false;
-        for (const TNewKeoElementPtr &produced :
-             ProducedEntriesOfScheme(*AppliedScheme, AllProducedEntries(), NumberEditValue(FMass),
-                                     NumberEditValue(FDryMass), ShownDate()))
+        for (const TNewKeoElementPtr &produced : ProducedEntriesOfScheme(
+                 *AppliedScheme, AllProducedEntries(), NumberEditValue(FMass), NumberEditValue(FDryMass), ShownDate()))
             ProducedGrid->Elements.push_back(produced);
     }
     ApplyGlowButtonTheme(Batch->UseSchemeBtn, 1);
@@ -417,7 +415,8 @@ bool TBdoKeoElementProcessingFrame::ValidateInput()
     const TNewKeoElementList produced = ProducedEntries();
     for (const TNewKeoElementPtr &entry : produced)
         if (!entry->keo && !entry->NeedsNewCard)
-            return refuse(QStringLiteral("Należy wybrać kartę ewidencji dla odpadu o kodzie") + ProducedCodeText(*entry));
+            return refuse(QStringLiteral("Należy wybrać kartę ewidencji dla odpadu o kodzie") +
+                          ProducedCodeText(*entry));
     for (const TNewKeoElementPtr &entry : produced) {
         const QString refusal = ProducedBeforeProcessingRefusal(entry->date.date(), DateEditValue(FDate));
         if (!refusal.isEmpty())

@@ -78,9 +78,9 @@ TBdoKeoElementProducedFrame::TBdoKeoElementProducedFrame()
     FComment = NewMemoEdit(FieldsPanel, 255, changed);
     AddFieldRow(QStringLiteral("Dane dodatkowe"), AsWidget(FComment), false);
     AddStateFields();
-    for (QWidget *field : {static_cast<QWidget *>(FDate), static_cast<QWidget *>(FMass),
-                           static_cast<QWidget *>(ProducedPlaceGB), RadioGroupBox(FElementType),
-                           static_cast<QWidget *>(FBdoPlantName)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(FDate), static_cast<QWidget *>(FMass), static_cast<QWidget *>(ProducedPlaceGB),
+          RadioGroupBox(FElementType), static_cast<QWidget *>(FBdoPlantName)})
         MarkBdoField(field);
     resize(640, 560);
 }
@@ -131,8 +131,8 @@ void TBdoKeoElementProducedFrame::FillPartCombo()
     m_batches.clear();
     const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
     if (ProducedByProcessing(type) && department)
-        m_batches = ServiceInstance<TKeoBF>()->ListPartNumbersOfDay(*department, type == 3 ? 0 : 1,
-                                                                   DateEditValue(FDate));
+        m_batches =
+            ServiceInstance<TKeoBF>()->ListPartNumbersOfDay(*department, type == 3 ? 0 : 1, DateEditValue(FDate));
     const TNewPartNrPtr own = entry ? entry->part_nr : nullptr;
     if (own && own->Id > 0 &&
         std::none_of(m_batches.begin(), m_batches.end(), [&](const TNewPartNrPtr &b) { return b->Id == own->Id; }))
@@ -211,10 +211,9 @@ bool TBdoKeoElementProducedFrame::HasChanges()
         MassDiffers(NumberEditValue(FDryMass), entry->dry_produced_mass) ||
         MemoStoreText(FComment, 255) != entry->comment.text().trimmed() || type != entry->produced_type)
         return true;
-    if (ProducedByServices(type) &&
-        (IdOf(ChosenVoivodship(FVoivodship)) != IdOf(entry->pgo_voivodship) ||
-         IdOf(ChosenPoviat(FVoivodship, FPoviat)) != IdOf(entry->pgo_poviat) ||
-         IdOf(ChosenCommune(FVoivodship, FPoviat, FCommune)) != IdOf(entry->pgo_commune)))
+    if (ProducedByServices(type) && (IdOf(ChosenVoivodship(FVoivodship)) != IdOf(entry->pgo_voivodship) ||
+                                     IdOf(ChosenPoviat(FVoivodship, FPoviat)) != IdOf(entry->pgo_poviat) ||
+                                     IdOf(ChosenCommune(FVoivodship, FPoviat, FCommune)) != IdOf(entry->pgo_commune)))
         return true;
     if (FBdoPlantName->text() != entry->plant_name.text())
         return true;

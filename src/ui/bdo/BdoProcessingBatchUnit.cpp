@@ -1,11 +1,11 @@
 #include "BdoProcessingBatchUnit.h"
 
+#include "BdoEntryState.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
-#include "BdoEntryState.h"
 #include "ComboUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
@@ -84,16 +84,16 @@ TBdoProcessingBatchControls::TBdoProcessingBatchControls(QWidget *parent, const 
     FDisposedMethod->setObjectName(QStringLiteral("FDisposedMethod"));
     FDecree = new QComboBox(methods);
     FDecree->setObjectName(QStringLiteral("FDecree"));
-    for (QWidget *widget : std::initializer_list<QWidget *>{LRecycledMethod, LDisposedMethod, FRecycledMethod,
-                                                            FDisposedMethod, FDecree})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{LRecycledMethod, LDisposedMethod, FRecycledMethod, FDisposedMethod, FDecree})
         methodRow->addWidget(widget, widget == LRecycledMethod || widget == LDisposedMethod ? 0 : 1);
     addRow(QStringLiteral("Metoda"), methods);
     FBdoManagementType = new QComboBox(parent);
     FBdoManagementType->setObjectName(QStringLiteral("FBdoManagementType"));
-    FBdoManagementType->addItems({QStringLiteral("Rec - recycling"),
-                                  QStringLiteral("Wtn - wypełnianie terenów niekorzystnie przekształconych"),
-                                  QStringLiteral("Ppu - przygotowanie do ponownego użycia"),
-                                  QStringLiteral("Ipod - inny proces odzysku"), QStringLiteral("Un - unieszkodliwianie")});
+    FBdoManagementType->addItems(
+        {QStringLiteral("Rec - recycling"), QStringLiteral("Wtn - wypełnianie terenów niekorzystnie przekształconych"),
+         QStringLiteral("Ppu - przygotowanie do ponownego użycia"), QStringLiteral("Ipod - inny proces odzysku"),
+         QStringLiteral("Un - unieszkodliwianie")});
     addRow(QStringLiteral("Sposób gospodarowania"), FBdoManagementType);
 
     connect(FProcessingType, &QButtonGroup::idClicked, this, [this] { ProcessingTypeClick(); });
@@ -198,8 +198,8 @@ TBatchProcess TBdoProcessingBatchControls::Process() const
     TBatchProcess process;
     process.ProcessingType = ProcessingType();
     process.MethodType = MethodType();
-    process.MethodChosen = process.ProcessingType == 0 ? ChosenRecyclingMethod() != nullptr
-                                                       : ChosenDisposalMethod() != nullptr;
+    process.MethodChosen =
+        process.ProcessingType == 0 ? ChosenRecyclingMethod() != nullptr : ChosenDisposalMethod() != nullptr;
     process.DecreeChosen = ChosenDecree() != nullptr;
     process.PlantChosen = ChosenPlant() != nullptr;
     return process;
