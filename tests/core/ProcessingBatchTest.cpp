@@ -23,12 +23,12 @@ TEST(ProcessingBatch, ASchemesShareFollowsTheProcessedMassUnlessSetByHand)
         bool follows;
         double mass, dryMass;
     } cases[] = {
-        {2.5, 25, 0, true, 0.625, 0},    // 25 % of 2.5
-        {4, 25, 0, true, 1.0, 0},        // the mass changed to 4
-        {10, 20, 40, true, 2.0, 0.8},    // the dry mass at the content of the new mass
-        {0, 25, 0, true, 0, 0},          // nothing processed
+        {2.5, 25, 0, true, 0.625, 0},     // 25 % of 2.5
+        {4, 25, 0, true, 1.0, 0},         // the mass changed to 4
+        {10, 20, 40, true, 2.0, 0.8},     // the dry mass at the content of the new mass
+        {0, 25, 0, true, 0, 0},           // nothing processed
         {0.0005, 50, 0, true, 0.0002, 0}, // an exact half to the even digit
-        {4, 0, 0, false, 0.3, 0.1},      // set by hand: kept
+        {4, 0, 0, false, 0.3, 0.1},       // set by hand: kept
     };
     for (const auto &c : cases) {
         double mass = 0.3, dryMass = 0.1;
@@ -103,14 +103,11 @@ TEST(ProcessingBatch, TheFieldTheUserIsInDecidesTheCoupledValues)
         double typed;
         double mass, content, dryMass;
     } cases[] = {
-        {F::fMass, 10, 10, 40, 4},    // 10 x 40 % -> 4
-        {F::fMass, 5, 5, 40, 2},
-        {F::fMass, -3, 0, 40, 0},     // a negative mass becomes 0
-        {F::fContent, 25, 10, 25, 2.5},
-        {F::fContent, 150, 10, 100, 10}, // content cut to 100
-        {F::fContent, -5, 10, 0, 0},
-        {F::fDryMass, 2, 10, 20, 2},   // dry 2 of 10 -> 20 %
-        {F::fDryMass, 12, 10, 100, 10}, // cut to the mass
+        {F::fMass, 10, 10, 40, 4},                                       // 10 x 40 % -> 4
+        {F::fMass, 5, 5, 40, 2},        {F::fMass, -3, 0, 40, 0},        // a negative mass becomes 0
+        {F::fContent, 25, 10, 25, 2.5}, {F::fContent, 150, 10, 100, 10}, // content cut to 100
+        {F::fContent, -5, 10, 0, 0},    {F::fDryMass, 2, 10, 20, 2},     // dry 2 of 10 -> 20 %
+        {F::fDryMass, 12, 10, 100, 10},                                  // cut to the mass
         {F::fDryMass, -1, 10, 0, 0},
     };
     for (const auto &c : cases) {

@@ -266,8 +266,7 @@ TEST_F(BdoKeoEntryEditors, AReceiptTakesItsInstallationAndAPersonsCommentGoesWit
     EXPECT_NE(EntryColumn(720109, "decree_id"), S("NULL"));
     Type(person->FComment, S("Na kompost"));
     person->SaveBeanBtn->click();
-    EXPECT_EQ(LastBody(EntryEndpoint("KeoForwarded", "update")).value(S("additionalInfo")).toString(),
-              S("Na kompost"));
+    EXPECT_EQ(LastBody(EntryEndpoint("KeoForwarded", "update")).value(S("additionalInfo")).toString(), S("Na kompost"));
     EXPECT_EQ(EntryColumn(720109, "entry_status"), QString::number(besInBdo));
 }
 
@@ -282,7 +281,7 @@ TEST_F(BdoKeoEntryEditors, TheProducedTypeDecidesWhereTheMassGoesInBdo)
     {
         int arose, result, type;
         bool inInstallation;
-    } cases[] = {{1, 0, 0, false}, {0, 0, 1, true}, {1, 2, 2, false},
+    } cases[] = {{1, 0, 0, false}, {0, 0, 1, true},  {1, 2, 2, false},
                  {0, 1, 3, true},  {1, 1, 4, false}, {0, 2, 5, true}};
     // Waste from services needs the commune where it arose.
     int sends = 0;
