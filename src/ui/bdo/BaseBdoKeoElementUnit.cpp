@@ -9,6 +9,7 @@
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +21,32 @@ TBdoCardEntryHandlers &BdoCardEntryHandlers()
     return handlers;
 }
 
+namespace {
+
+// Keeps the drop-down arrow at the right of its button when the button is resized.
+class TDropDownArrowFollower : public QObject
+{
+public:
+    TDropDownArrowFollower(QPushButton *button, QToolButton *arrow) : QObject(arrow), m_arrow(arrow)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (auto *button = qobject_cast<QWidget *>(watched))
+                m_arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolButton *m_arrow;
+};
+
+} // namespace
+
 QMenu *AddButtonDropDown(QPushButton *button)
 {
     // A child of the button: it moves, hides and resizes with it.
@@ -29,6 +56,7 @@ QMenu *AddButtonDropDown(QPushButton *button)
     arrow->setArrowType(Qt::DownArrow);
     arrow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+    new TDropDownArrowFollower(button, arrow);
     auto *menu = new QMenu(arrow);
     arrow->setMenu(menu);
     return menu;
@@ -58,6 +86,8 @@ void TBaseBdoKeoElementFrame::UpdateButtonCaptions()
 {
     TBeanEditFrameOf<TNewKeoElement>::UpdateButtonCaptions();
     SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
+    // Room for the caption beside the drop-down arrow.
+    SaveBeanBtn->setMinimumWidth(SaveBeanBtn->fontMetrics().horizontalAdvance(SaveBeanBtn->text()) + 40);
 }
 
 void TBaseBdoKeoElementFrame::ShowBean(const TBeanPtr &bean)

@@ -163,6 +163,16 @@ TEST_F(BdoKeoEntryEditors, TheExemptAndPersonEditorsCheckInTheirOrder)
         MainServices().CloseChildFrame();
         answers << mrNo;
     }
+    // A change is asked about on leaving (the comment alone too); "Nie" drops it.
+    auto *received = EditEntry<TBdoKeoElementExemptCollectedFrame>(*card, 720104);
+    ASSERT_NE(received, nullptr);
+    Type(received->FComment, S("Od sąsiada"));
+    answers << mrNo;
+    received->CloseBeanBtn->click();
+    EXPECT_EQ(Shown().last(), kLeaveEditorQuestion);
+    EXPECT_EQ(TopFrameAs<TBdoKeoFrame>(), card);
+    EXPECT_EQ(EntryColumn(720104, "comment"), S("Od mieszkańca"));
+
     // A person's entry needs its recovery method.
     auto *person = EditEntry<TBdoKeoElementPersonGivenFrame>(*card, 720109);
     ASSERT_NE(person, nullptr);

@@ -121,12 +121,12 @@ protected:
     // The produced wastes of the processing entry as stored: "code mass state".
     QStringList StoredProduced(int processing)
     {
-        const QString rows = Text(
-            S(R"(SELECT LIST(w."code" || ' ' || CAST(CAST(e."produced_mass" AS NUMERIC(18,4)) AS VARCHAR(30)) || )"
-              R"(' ' || e."entry_status", '|') FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" JOIN )"
-              R"("wastecode" w ON w."id"=k."wastecode_id" WHERE e."type"=1 AND e."deleted"=0 AND )"
-              R"(e."part_nr_id"=(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=%1))")
-                .arg(processing));
+        const QString rows =
+            Text(S(R"(SELECT LIST(w."code" || ' ' || CAST(CAST(e."produced_mass" AS NUMERIC(18,4)) AS VARCHAR(30)) || )"
+                   R"(' ' || e."entry_status", '|') FROM "keo_element" e JOIN "keo" k ON k."id"=e."keo_id" JOIN )"
+                   R"("wastecode" w ON w."id"=k."wastecode_id" WHERE e."type"=1 AND e."deleted"=0 AND )"
+                   R"(e."part_nr_id"=(SELECT "part_nr_id" FROM "keo_element" WHERE "id"=%1))")
+                     .arg(processing));
         QStringList list = rows.split(QLatin1Char('|'), Qt::SkipEmptyParts);
         list.sort();
         return list;
@@ -166,8 +166,8 @@ TEST_F(BdoKeoProcessing, ASchemesWastesFollowTheProcessedMassAndTheSaveMakesOneC
     element->SaveBeanBtn->click();
     EXPECT_EQ(TopFrameAs<TBdoKeoElementProcessingFrame>(), editor);
     editor->FMass->setValue(5);
-    EXPECT_EQ(Produced(*editor), (QStringList{S("19 12 12 1.2500"), S("19 12 04 0.5000"), S("19 12 04 0.2500"),
-                                              S("19 12 12 0.3000")}));
+    EXPECT_EQ(Produced(*editor),
+              (QStringList{S("19 12 12 1.2500"), S("19 12 04 0.5000"), S("19 12 04 0.2500"), S("19 12 12 0.3000")}));
     editor->FMass->setValue(0);
     EXPECT_EQ(editor->FProducedSumL->text(), S("-"));
     EXPECT_EQ(editor->ShareText(1), S("-"));
@@ -187,8 +187,8 @@ TEST_F(BdoKeoProcessing, ASchemesWastesFollowTheProcessedMassAndTheSaveMakesOneC
                                          S("KeoGenerated create"), S("KeoGenerated create")}));
     const int id = int(Number(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=720010 AND "type"=4)")));
     EXPECT_EQ(EntryColumn(id, "entry_status"), QString::number(besInBdo));
-    EXPECT_EQ(StoredProduced(id), (QStringList{S("19 12 04 0.2500 3"), S("19 12 04 0.5000 3"),
-                                               S("19 12 12 0.3000 2"), S("19 12 12 1.2500 2")}));
+    EXPECT_EQ(StoredProduced(id), (QStringList{S("19 12 04 0.2500 3"), S("19 12 04 0.5000 3"), S("19 12 12 0.3000 2"),
+                                               S("19 12 12 1.2500 2")}));
     EXPECT_EQ(EditorOnTop(), fnBdoKeoElementProcessingFrame) << "the editor stays on the batch";
 }
 
@@ -246,10 +246,10 @@ TEST_F(BdoKeoProcessing, TheProcessingEditorChecksInItsOrder)
     early->date = QDateTime(day.addDays(-1), QTime());
     editor->SaveBeanBtn->click();
     const QLocale polish(QLocale::Polish);
-    EXPECT_EQ(Shown().last(), S("Data wytworzenia odpadu (<sel>%1</sel>) nie może być wcześniejsza od daty "
-                                "przetwarzania (<sel>%2</sel>)")
-                                  .arg(polish.toString(day.addDays(-1), S("dd.MM.yyyy")),
-                                       polish.toString(day, S("dd.MM.yyyy"))));
+    EXPECT_EQ(Shown().last(),
+              S("Data wytworzenia odpadu (<sel>%1</sel>) nie może być wcześniejsza od daty "
+                "przetwarzania (<sel>%2</sel>)")
+                  .arg(polish.toString(day.addDays(-1), S("dd.MM.yyyy")), polish.toString(day, S("dd.MM.yyyy"))));
     // A produced waste of a code with several cards needs one chosen.
     early->date = QDateTime(day, QTime());
     early->NeedsNewCard = false;
@@ -335,11 +335,10 @@ TEST_F(BdoKeoProcessing, TheProducedWastesCoupledFieldsFollowTheFieldTheUserIsIn
         double typed;
         double mass, content, dryMass;
     } steps[] = {
-        {element->FProducedMass, 10, 10, 0, 0},
-        {element->FDryMassPercent, 40, 10, 40, 4},   // 10 x 40 % -> 4
-        {element->FProducedDryMass, 2, 10, 20, 2},   // dry 2 of 10 -> 20 %
-        {element->FProducedDryMass, 12, 10, 100, 10}, // cut to the mass
-        {element->FDryMassPercent, 150, 10, 100, 10}, // cut to 100
+        {element->FProducedMass, 10, 10, 0, 0},       {element->FDryMassPercent, 40, 10, 40, 4}, // 10 x 40 % -> 4
+        {element->FProducedDryMass, 2, 10, 20, 2},                                               // dry 2 of 10 -> 20 %
+        {element->FProducedDryMass, 12, 10, 100, 10},                                            // cut to the mass
+        {element->FDryMassPercent, 150, 10, 100, 10},                                            // cut to 100
         {element->FProducedMass, 5, 5, 100, 5},
     };
     for (const auto &step : steps) {
