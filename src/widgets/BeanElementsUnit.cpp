@@ -166,6 +166,18 @@ void TElementGrid::DeleteElement()
         MainServices().ShowToast(DeletedMessage);
 }
 
+void TElementGrid::RemoveAllElements()
+{
+    TBeanList kept;
+    for (const TBeanPtr &element : Elements)
+        if (element->Id > 0) {
+            element->Deleted = true;
+            kept.push_back(element);
+        }
+    Elements = kept;
+    Changed = true;
+}
+
 void TElementGrid::ElementChanged()
 {
     Changed = true;

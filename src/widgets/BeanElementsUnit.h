@@ -72,6 +72,9 @@ public:
     TBeanPtr StepSelection(int key);
     // Runs once the element editor confirmed the element.
     std::function<void()> ElementConfirmed(const TBeanPtr &element);
+    // Every element removed at once (a list made anew): a new one dropped,
+    // a stored one marked Deleted; the grid is not refilled.
+    void RemoveAllElements();
     // Shows the elements again (after the document changed them).
     void Refill();
     // The elements changed in place (by the document's own controls): the

@@ -46,11 +46,6 @@ bool ShownWhileRemoved(const TNewKeoElement &entry)
     return entry.entry_status == besInBdo || entry.entry_status == besAddError || entry.entry_status == besDeleteError;
 }
 
-TNewKeoElement &Produced(const TBeanPtr &bean)
-{
-    return static_cast<TNewKeoElement &>(*bean);
-}
-
 QString ProducedCodeText(const TNewKeoElement &entry)
 {
     return entry.WasteCode ? entry.WasteCode->code.text() : QString();
@@ -345,14 +340,7 @@ void TBdoKeoElementProcessingFrame::UseSchemeBtnClick()
         return;
     }
     // The list made anew: a stored entry goes at the save, a new one at once.
-    TBeanList kept;
-    for (const TBeanPtr &element : ProducedGrid->Elements)
-        if (element->Id > 0) {
-            element->Deleted = true;
-            kept.push_back(element);
-        }
-    ProducedGrid->Elements = kept;
-    ProducedGrid->Changed = true;
+    ProducedGrid->RemoveAllElements();
     if (AppliedScheme) {
         DataDao()->GetProcessingSchemeElementList(*AppliedScheme);
         m_filling = true;

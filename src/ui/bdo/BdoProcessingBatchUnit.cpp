@@ -7,8 +7,8 @@
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
 #include "ComboUtils.h"
-#include "DataDao.h"
 #include "DataUnit.h"
+#include "KeoElementProcessingUnit.h"
 #include "KeoElementWithKpoUnit.h"
 
 #include <QButtonGroup>
@@ -121,33 +121,7 @@ void TBdoProcessingBatchControls::SetWasteCode(const TWasteCodePtr &code, const 
 
 void TBdoProcessingBatchControls::FillSchemes(const TProcessingSchemePtr &applied)
 {
-    Schemes.clear();
-    const TWorkingContext &context = WorkingContext();
-    if (m_code && context.CurrentCompany)
-        for (int kind : {0, 1}) {
-            TProcessingSchemeList found;
-            DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(),
-                                                       nullptr, *m_code, kind, 0, found);
-            Schemes.insert(Schemes.end(), found.begin(), found.end());
-        }
-    FScheme->clear();
-    FScheme->addItem(QStringLiteral("wybierz"));
-    if (m_code)
-        for (bool recovery : {true, false})
-            m_code->CountVisibleRdDecrees(m_period.get(), recovery);
-    for (const TProcessingSchemePtr &scheme : Schemes) {
-        FScheme->addItem(scheme->name);
-        // A scheme under a decree entry the year does not know is not offered.
-        TDecreePtr decree;
-        if (m_code && scheme->decree) {
-            decree = BeanWithId(m_code->rd_decrees_1, scheme->decree->Id);
-            if (!decree)
-                decree = BeanWithId(m_code->rd_decrees_2, scheme->decree->Id);
-        }
-        if (decree && decree->mark == dmNotApplicable)
-            SetComboRowHidden(FScheme, FScheme->count() - 1, true);
-    }
-    FScheme->setCurrentIndex(applied ? int(IndexOfBeanId(Schemes, applied->Id)) + 1 : 0);
+    Schemes = FillProcessingSchemeChoice(FScheme, m_code, m_period.get(), applied.get());
 }
 
 TProcessingSchemePtr TBdoProcessingBatchControls::ChosenScheme() const
@@ -278,39 +252,16 @@ void TBdoProcessingBatchControls::ShowSchemeProcess(const TProcessingScheme &sch
 void TBdoProcessingBatchControls::SelectMethods(const TRecyclingMethod *recycling, const TDisposalMethod *disposal,
                                                 const TPlant *plant)
 {
-    FRecycledMethod->setCurrentIndex(-1);
-    FDisposedMethod->setCurrentIndex(-1);
-    FPlant->setCurrentIndex(-1);
-    if (MethodType() != 0)
-        return;
-    if (ProcessingType() == 0 && recycling)
-        FRecycledMethod->setCurrentIndex(
-            ComboIndexOfListPosition(FRecycledMethod, int(IndexOfBeanId(CachedRecyclingMethodList(), recycling->Id))));
-    if (ProcessingType() == 1 && disposal)
-        FDisposedMethod->setCurrentIndex(
-            ComboIndexOfListPosition(FDisposedMethod, int(IndexOfBeanId(CachedDisposalMethodList(), disposal->Id))));
-    if (plant)
-        FPlant->setCurrentIndex(ComboIndexOfListPosition(FPlant, int(IndexOfBeanId(Plants, plant->Id))));
+    SelectProcessMethods({FRecycledMethod, FDisposedMethod, FPlant, &Plants}, ProcessingType(), MethodType(), recycling,
+                         disposal, plant);
 }
 
 void TBdoProcessingBatchControls::FillDecrees(const TDecree *current)
 {
     FDecree->clear();
     Decrees.clear();
-    if (!m_code)
-        return;
-    Decrees = PopulateRdDecreeCombo(FDecree, *m_code, ProcessingType() == 0 ? 1 : 0, m_period.get(), current);
-    if (FDecree->currentIndex() >= 0)
-        return;
-    int visible = 0, first = -1;
-    for (int index = 0; index < FDecree->count(); ++index)
-        if (!ComboItemIsHidden(FDecree, index)) {
-            ++visible;
-            if (first < 0)
-                first = index;
-        }
-    if (visible == 1)
-        FDecree->setCurrentIndex(first);
+    if (m_code)
+        Decrees = PopulateRdDecreeChoice(FDecree, *m_code, ProcessingType() == 0 ? 1 : 0, m_period.get(), current);
 }
 
 void TBdoProcessingBatchControls::ProcessingTypeClick()
