@@ -134,9 +134,7 @@ void TBdoKeoElementPartyFrame::ShowBean(const TBeanPtr &bean)
     const TNewKeoElementPtr shown = Bean();
     if (!shown)
         return;
-    OwnBdoRecord(*shown);
-    if (shown->bdo_keo_element && shown->bdo_keo_element->Id > 0)
-        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*shown->bdo_keo_element);
+    OwnFreshBdoRecord(*shown);
     SetFieldVisible(FDryMass, code && code->dry_mass);
     if (ZseieGB)
         SetFieldVisible(ZseieGB, code && code->zseie);

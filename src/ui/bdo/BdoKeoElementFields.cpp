@@ -1,10 +1,12 @@
 #include "BdoKeoElementFields.h"
 
+#include "BdoKeoBFUnit.h"
 #include "BdoKeoUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
+#include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
 
@@ -52,4 +54,11 @@ void OwnBdoRecord(TNewKeoElement &entry)
 {
     if (entry.bdo_keo_element)
         entry.bdo_keo_element = std::make_shared<TBdoKeoElement>(*entry.bdo_keo_element);
+}
+
+void OwnFreshBdoRecord(TNewKeoElement &entry)
+{
+    OwnBdoRecord(entry);
+    if (entry.bdo_keo_element && entry.bdo_keo_element->Id > 0)
+        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry.bdo_keo_element);
 }

@@ -28,3 +28,5 @@ TCommunePtr ChosenCommuneOf(const QComboBox *combo);
 // The entry's BDO record copied, so that the edited entry owns it; nil
 // without a record.
 void OwnBdoRecord(TNewKeoElement &entry);
+// The same, the copy of a stored record read again.
+void OwnFreshBdoRecord(TNewKeoElement &entry);

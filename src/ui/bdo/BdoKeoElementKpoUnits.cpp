@@ -50,9 +50,7 @@ void TBdoKeoElementKpoFrame::ShowBean(const TBeanPtr &bean)
     const TNewKeoElementPtr entry = Bean();
     if (!entry)
         return;
-    OwnBdoRecord(*entry);
-    if (entry->bdo_keo_element && entry->bdo_keo_element->Id > 0)
-        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry->bdo_keo_element);
+    OwnFreshBdoRecord(*entry);
     const TBdoKeoElement empty;
     const TBdoKeoElement &record = entry->bdo_keo_element ? *entry->bdo_keo_element : empty;
     const bool kpo = (m_collected ? record.collected_type : record.given_type) == 1;

@@ -112,7 +112,7 @@ TKeoPtr TBdoKeoElementProcessingElementFrame::ChosenCard() const
     return ComboBean(FKeo, m_cards);
 }
 
-void TBdoKeoElementProcessingElementFrame::TakeWasteCode(const TWasteCodePtr &code)
+void TBdoKeoElementProcessingElementFrame::ShowWasteCode(const TWasteCodePtr &code)
 {
     m_code = code;
     ShowBeanInLabel(FWastecodeL, code.get());
@@ -121,6 +121,11 @@ void TBdoKeoElementProcessingElementFrame::TakeWasteCode(const TWasteCodePtr &co
     SetFieldVisible(FDryMassPercent, dry);
     SetFieldVisible(FProducedDryMass, dry);
     RefreshCards();
+}
+
+void TBdoKeoElementProcessingElementFrame::TakeWasteCode(const TWasteCodePtr &code)
+{
+    ShowWasteCode(code);
     CheckModified();
 }
 
@@ -147,13 +152,7 @@ void TBdoKeoElementProcessingElementFrame::ShowBean(const TBeanPtr &bean)
         code = CachedWasteCode(entry->keo->wastecode->Id);
     if (!fixedCard && EditExisting)
         m_cards = code ? KeoCardsOfCode(*code) : TKeoList{};
-    m_code = code;
-    ShowBeanInLabel(FWastecodeL, code.get());
-    FCaption->setText(code ? code->code.text() : QStringLiteral("-"));
-    const bool dry = code && code->dry_mass;
-    SetFieldVisible(FDryMassPercent, dry);
-    SetFieldVisible(FProducedDryMass, dry);
-    RefreshCards();
+    ShowWasteCode(code);
     Modified = false;
     SetSaveButtonStyle(1);
 }

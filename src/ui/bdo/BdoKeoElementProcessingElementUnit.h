@@ -57,6 +57,8 @@ public:
     TKeoPtr ChosenCard() const;
 
 private:
+    // The code's label, caption, dry-mass fields and cards.
+    void ShowWasteCode(const TWasteCodePtr &code);
     TWasteCodePtr m_code;
     TKeoList m_cards;
 };

@@ -261,9 +261,7 @@ void TBdoKeoElementProcessingFrame::ShowBean(const TBeanPtr &bean)
         m_filling = false;
         return;
     }
-    OwnBdoRecord(*entry);
-    if (entry->bdo_keo_element && entry->bdo_keo_element->Id > 0)
-        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry->bdo_keo_element);
+    OwnFreshBdoRecord(*entry);
     if (!entry->part_nr)
         entry->part_nr = std::make_shared<TNewPartNr>();
     const TKeoPtr card = EntryCard(*entry);

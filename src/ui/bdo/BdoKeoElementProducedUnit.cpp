@@ -171,9 +171,7 @@ void TBdoKeoElementProducedFrame::ShowBean(const TBeanPtr &bean)
     const TNewKeoElementPtr entry = Bean();
     if (!entry)
         return;
-    OwnBdoRecord(*entry);
-    if (entry->bdo_keo_element && entry->bdo_keo_element->Id > 0)
-        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry->bdo_keo_element);
+    OwnFreshBdoRecord(*entry);
     const TWasteCodePtr code = EntryWasteCode(*entry);
     const QSignalBlocker blockMass(FMass), blockDry(FDryMass), blockDate(FDate), blockComment(FComment);
     SetNumberEditValue(FMass, entry->produced_mass);
