@@ -33,6 +33,7 @@
 #include "DataUnit.h"
 #include "DemoBenchPlace.h"
 #include "KeoBFUnit.h"
+#include "KeoBenchCard.h"
 #include "KeoServicesUnit.h"
 #include "LocalTimeZone.h"
 #include "MainServicesUnit.h"
@@ -48,8 +49,6 @@
 
 namespace {
 
-namespace demo = BdoSandboxDemo;
-
 constexpr int kBigCard = 2000;
 constexpr int kSmallCard = 200;
 constexpr int kBdoAnswerMs = 30;
@@ -60,63 +59,6 @@ constexpr int kGrowthRounds = 5;
 
 const QString kSmallCardId = QStringLiteral("00000000-0000-4000-8000-0000000c0200");
 const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000");
-
-QString Day(int n)
-{
-    return QDate(2024, 1, 1).addDays(n % 360).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
-}
-
-// A card of `count` entries: two fifths generated, a fifth each handed over
-// and received (holders not obliged to keep records) and treated.
-void AddBenchCard(TBdoSandbox &sandbox, const QString &cardId, int number, int count)
-{
-    sandbox.AddRegisterCard(QStringLiteral("keo"),
-                            {{QStringLiteral("keoId"), cardId},
-                             {QStringLiteral("eupId"), demo::Eup1},
-                             {QStringLiteral("year"), 2024},
-                             {QStringLiteral("cardNumber"), QStringLiteral("%1/2024/KEO").arg(number)},
-                             {QStringLiteral("wasteCodeId"), 150101}});
-    for (int n = 0; n < count; ++n) {
-        const double mass = 0.5 + n % 97 / 10.0;
-        switch (n % 5) {
-        case 0:
-        case 1:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoGenerated"),
-                                     {{QStringLiteral("keoId"), cardId},
-                                      {QStringLiteral("installationName"), QStringLiteral("Sortownia odpadów")},
-                                      {QStringLiteral("wasteMassInstallation"), mass},
-                                      {QStringLiteral("wasteMassExcludingInstallation"), 0},
-                                      {QStringLiteral("wasteFromServices"), false},
-                                      {QStringLiteral("manufactureDate"), Day(n)}});
-            break;
-        case 2:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoForwarded"),
-                                     {{QStringLiteral("keoId"), cardId},
-                                      {QStringLiteral("transferWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
-                                      {QStringLiteral("wasteMass"), mass},
-                                      {QStringLiteral("wasteCollectionDate"), Day(n)},
-                                      {QStringLiteral("additionalInfo"), QStringLiteral("Przekazano rolnikowi")}});
-            break;
-        case 3:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoCollected"),
-                                     {{QStringLiteral("keoId"), cardId},
-                                      {QStringLiteral("collectionWay"), QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER")},
-                                      {QStringLiteral("collectedMass"), mass},
-                                      {QStringLiteral("collectedDate"), Day(n)}});
-            break;
-        default:
-            sandbox.AddRegisterEntry(QStringLiteral("KeoTreated"),
-                                     {{QStringLiteral("keoId"), cardId},
-                                      {QStringLiteral("installationName"), QStringLiteral("Kompostownia")},
-                                      {QStringLiteral("treatedWasteMass"), mass},
-                                      {QStringLiteral("wasteProcessId"), 3801},
-                                      {QStringLiteral("processR"), true},
-                                      {QStringLiteral("isRecycle"), true},
-                                      {QStringLiteral("wasteRecycleTime"), Day(n)}});
-            break;
-        }
-    }
-}
 
 // One download of the card into a fresh copy of the database: the local card
 // linked to the BDO card, then the run, timed. Answers the client's own time
@@ -220,8 +162,8 @@ int main(int argc, char **argv)
     if (!world.sandbox.Start())
         return 1;
     world.sandbox.LoadState(TBdoSandbox::DemoState());
-    AddBenchCard(world.sandbox, kSmallCardId, 1, kSmallCard);
-    AddBenchCard(world.sandbox, kBigCardId, 2, kBigCard);
+    AddKeoBenchCard(world.sandbox, kSmallCardId, 1, kSmallCard);
+    AddKeoBenchCard(world.sandbox, kBigCardId, 2, kBigCard);
     TSettings &settings = CreateSettings();
     settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
     settings.BdoApiAddress = world.sandbox.BaseAddress();

@@ -16,6 +16,11 @@ public:
     {
         Write([&] { m_db.MoveBdoKeoToPeriod(card); });
     }
+    // The local card linked to the mirror in one write: the mirror marked
+    // connected, the card with its link, BDO id and flag, and with
+    // `takeOpeningStock` the mirror's mass as the card's opening stock when
+    // the card has none. A failure leaves both as they were, stored and here.
+    void LinkKeo(const TKeoPtr &card, const TBdoKeoPtr &mirror, bool takeOpeningStock);
     void StoreBdoKeoElement(const TBdoKeoElementPtr &entry)
     {
         Write([&] { m_db.StoreBdoKeoElement(entry); });

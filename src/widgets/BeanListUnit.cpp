@@ -49,25 +49,6 @@ const TFilterTypeGroup kFilterTypeGroups[] = {
     {"Filtr oddziałów", "Lista", "Tekst", false},
 };
 
-int KeyCodeOf(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Down:
-        return vkDown;
-    case Qt::Key_Up:
-        return vkUp;
-    case Qt::Key_End:
-        return vkEnd;
-    case Qt::Key_Home:
-        return vkHome;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vkReturn;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 TBeanListFrame::TBeanListFrame(QWidget *parent) : TBaseFrame(parent)
@@ -650,7 +631,7 @@ void TBeanListFrame::BeanGridHeaderClickCell(int column)
 bool TBeanListFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == BeanGrid->View && event->type() == QEvent::KeyPress) {
-        const int key = KeyCodeOf(static_cast<QKeyEvent *>(event)->key());
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
         if (key != 0 && BeanGridKeyDown(key))
             return true;
     }

@@ -185,6 +185,25 @@ void UnmarkGridRow(TBeanGrid &grid, int &rememberedId, int &rememberedRow)
     grid.Model->SetSelectedId(-1);
 }
 
+int GridKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Down:
+        return vkDown;
+    case Qt::Key_Up:
+        return vkUp;
+    case Qt::Key_End:
+        return vkEnd;
+    case Qt::Key_Home:
+        return vkHome;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vkReturn;
+    default:
+        return 0;
+    }
+}
+
 bool HandleGridNavigationKey(int key, TBeanGrid &grid, int rememberedId, const std::function<void(int row)> &selectRow)
 {
     const int last = grid.Model->ShownCount();

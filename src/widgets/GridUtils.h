@@ -72,6 +72,10 @@ inline constexpr int vkHome = 36;
 inline constexpr int vkUp = 38;
 inline constexpr int vkDown = 40;
 
+// The key code above of a Qt key (Down, Up, End, Home, Return, Enter); 0 for
+// any other.
+int GridKeyOf(int qtKey);
+
 // Down, Up, End and Home move the selection from the row
 // of the remembered id; `selectRow` is called with the new row (the list's
 // cell-click handling). False for other keys, which the grid handles itself.

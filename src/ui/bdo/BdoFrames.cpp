@@ -10,6 +10,7 @@
 #include "BdoKeoElementProducedUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
+#include "BdoKeoVerifyUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -29,6 +30,8 @@
 #include "BdoWasteReportUnit.h"
 #include "FrameNumbers.h"
 #include "SynchronizeCardsWithBdoUnit.h"
+#include "SynchronizeElementsWithBdoUnit.h"
+#include "SynchronizeKeoWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -83,6 +86,15 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
+        {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
+        {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},
+        {fnSynchronizeKeokElementWithBdoFrame, [] { return new TSynchronizeKeokElementWithBdoFrame; }},
+        {fnSynchronizeKezElementWithBdoFrame, [] { return new TSynchronizeKezElementWithBdoFrame; }},
+        {fnBdoKeoVerifyFrame, [] { return new TBdoKeoVerifyFrame; }},
+        {fnBdoKeokVerifyFrame, [] { return new TBdoKeokVerifyFrame; }},
+        {fnBdoKeoVerifyListFrame, [] { return new TBdoKeoVerifyListFrame; }},
+        {fnBdoKeokVerifyListFrame, [] { return new TBdoKeokVerifyListFrame; }},
         // The entry editors of a BDO KEO card.
         {fnBdoKeoElementProducedFrame, [] { return new TBdoKeoElementProducedFrame; }},
         {fnBdoKeoElementProcessingFrame, [] { return new TBdoKeoElementProcessingFrame; }},

@@ -5,6 +5,7 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoUnit.h"
+#include "BdoKeoVerifyUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -20,6 +21,8 @@
 #include "KeoBFUnit.h"
 #include "KeoListUnit.h"
 #include "ProgramUtils.h"
+#include "SynchronizeElementsWithBdoUnit.h"
+#include "SynchronizeKeoWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAction>
@@ -378,26 +381,7 @@ void TBdoKeoListFrame::ChangeDateBtnClick()
 
 void TBdoKeoListFrame::VerifyBtnClick()
 {
-    const TKeoList ticked = TickedCards();
-    if (ticked.empty()) {
-        MainServices().ShowInfo(QString::fromUtf8(kNoTickedCard));
-        return;
-    }
-    BdoKeoHandOver().Verifications.clear();
-    TBaseProgressFrame *progress =
-        OpenProgress(QStringLiteral("Sprawdzanie ewidencji KEO"), TBeanList(ticked.begin(), ticked.end()));
-    if (!progress)
-        return;
-    progress->PrepareTaskOf<TKeo>([](const TKeoPtr &card) {
-        const TKeoVerifyPtr verification = BdoApiKeoBFInstance().VerifyKeoCard(card);
-        if (!verification)
-            return false;
-        BdoKeoHandOver().Verifications.push_back(verification);
-        return verification->success;
-    });
-    progress->SetContinueOnError(true);
-    progress->SetCloseCaption(QStringLiteral("Wyniki"));
-    progress->SetCloseOverride([](QObject *) { MainServices().ReplaceChildFrame(fnBdoKeoVerifyListFrame); });
+    VerifyKeoCardsInProgress(TickedCards());
 }
 
 TActionResult TBdoKeoListFrame::MoveCardToNextYear(const TKeo &card)
@@ -455,31 +439,16 @@ void TBdoKeoListFrame::MoveKeoToNextYearBtnClick()
 
 void TBdoKeoListFrame::SyncKeoListWithBdoClick()
 {
-    const TWorkingContext &context = WorkingContext();
-    if (!context.CurrentDepartment || !context.CurrentDepartment->bdo_synchronized) {
-        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
-        return;
-    }
-    BdoKeoHandOver().AfterClose = [this] { ResetFrame(); };
-    MainServices().OpenChildFrame(fnSynchronizeKeoWithBdoFrame);
+    // The screen adds the cards it makes to the cached list the grid shows.
+    OpenKeoCardSynchronization([this] {
+        Beans = CachedList<TKeo>(clkKeoCards);
+        FillGrid();
+    });
 }
 
 void TBdoKeoListFrame::SyncKeoElementsWithBdoClick()
 {
-    const TKeoList ticked = TickedCards();
-    if (ticked.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KEO"));
-        return;
-    }
-    for (const TKeoPtr &card : ticked)
-        if (!card->bdo_synchronized) {
-            MainServices().ShowInfo(QStringLiteral("Można pobrać dane tylko dla KEO powiązanych z BDO"));
-            return;
-        }
-    TBdoKeoHandOver &handOver = BdoKeoHandOver();
-    handOver.Cards = ticked;
-    handOver.AfterClose = [this] { FillGrid(); };
-    MainServices().OpenChildFrame(fnSynchronizeKeoElementWithBdoFrame);
+    OpenKeoEntryDownload(TickedCards(), [this] { FillGrid(); });
 }
 
 void TBdoKeoListFrame::SendKeoElementsToBdoClick()

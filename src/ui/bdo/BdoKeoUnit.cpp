@@ -7,6 +7,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
 #include "BdoKeoDBUnit.h"
+#include "BdoKeoVerifyUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
 #include "BeanGridUnit.h"
@@ -26,6 +27,7 @@
 #include "MainServicesUnit.h"
 #include "PrintKeoUnit.h"
 #include "ProgramUtils.h"
+#include "SynchronizeElementsWithBdoUnit.h"
 #include "WarehouseBFUnit.h"
 
 #include <QCheckBox>
@@ -75,12 +77,6 @@ TKeoPtr &CurrentBdoKeoCard()
 {
     static TKeoPtr card;
     return card;
-}
-
-TBdoKeoHandOver &BdoKeoHandOver()
-{
-    static TBdoKeoHandOver handOver;
-    return handOver;
 }
 
 TBdoKeoFrame::TBdoKeoFrame(QWidget *parent) : TBeanEditFrame(parent)
@@ -622,29 +618,14 @@ void TBdoKeoFrame::MoveToPreviousPeriodClick()
 
 void TBdoKeoFrame::RefreshBdoKpoBtnClick()
 {
-    if (!Card)
-        return;
-    TBdoKeoHandOver &handOver = BdoKeoHandOver();
-    handOver.Cards = {Card};
-    handOver.AfterClose = [this] { ReloadEntries(); };
-    MainServices().OpenChildFrame(fnSynchronizeKeoElementWithBdoFrame);
+    if (Card)
+        OpenKeoEntryDownload({Card}, [this] { ReloadEntries(); });
 }
 
 void TBdoKeoFrame::VerifyBtnClick()
 {
-    if (!Card)
-        return;
-    const TKeoVerifyPtr verification = BdoApiKeoBFInstance().VerifyKeoCard(Card);
-    if (!verification || !verification->success) {
-        MainServices().ShowInfo(QStringLiteral("Nie udało się pobrać danych z BDO"));
-        return;
-    }
-    BdoKeoHandOver().Verification = verification;
-    MainServices().OpenChildFrame(fnBdoKeoVerifyFrame);
-    if (TBaseFrame *shown = MainServices().TopFrame()) {
-        shown->EditExisting = false;
-        MainServices().UpdateRecordNavigation();
-    }
+    if (Card)
+        VerifyKeoCardOnScreen(Card);
 }
 
 void TBdoKeoFrame::PrintKeoButton2Click()

@@ -38,21 +38,6 @@ class TBeanGrid;
 // The card the list shows on panel 464 (the entry editors read it too).
 TKeoPtr &CurrentBdoKeoCard();
 
-// What the KEO screens hand the panels of the entry download (468), of the
-// card list's synchronisation (463) and of the verification (567, 549),
-// which read it when they open.
-struct TBdoKeoHandOver
-{
-    // The cards whose entries are downloaded.
-    TKeoList Cards;
-    // Run when the panel closes: the opener reloads what it shows.
-    std::function<void()> AfterClose;
-    // The verification of one card (567), and of the ticked cards (549).
-    TKeoVerifyPtr Verification;
-    TKeoVerifyList Verifications;
-};
-TBdoKeoHandOver &BdoKeoHandOver();
-
 // The grid's columns.
 enum TBdoKeoEntryColumn {
     bkcNumber,

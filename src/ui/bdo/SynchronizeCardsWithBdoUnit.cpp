@@ -8,7 +8,6 @@
 #include "BusinessServices.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
-#include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "MainThreadPump.h"
@@ -23,26 +22,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedLayout>
 
 bool SyncRunStoresUpdateTime(int searchMode, bool stopped, bool aborted, bool success)
 {
     // A date-range run says nothing of the cards outside its dates.
     return searchMode <= 1 && !stopped && !aborted && success;
 }
-
-namespace {
-
-QProgressBar *NewBar(QWidget *parent, const QString &format)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 100);
-    bar->setFormat(format);
-    bar->setValue(0);
-    return bar;
-}
-
-} // namespace
 
 TSynchronizeCardsWithBdoFrame::TSynchronizeCardsWithBdoFrame()
 {
@@ -83,28 +68,18 @@ TSynchronizeCardsWithBdoFrame::TSynchronizeCardsWithBdoFrame()
     connect(SynchronizeBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { SynchronizeBtnClick(); }); });
 
-    // The log lies over the bars: shown once a run ended.
-    auto *stack = new QWidget(FieldsPanel);
-    auto *stackLayout = new QStackedLayout(stack);
-    stackLayout->setStackingMode(QStackedLayout::StackAll);
-    ProgressGB = new QGroupBox(QStringLiteral("Postęp"), stack);
+    ProgressGB = new QGroupBox(QStringLiteral("Postęp"), FieldsPanel);
     auto *bars = new QFormLayout(ProgressGB);
-    DepartmentProgress = NewBar(ProgressGB, QStringLiteral("%v/1"));
+    DepartmentProgress = NewProgressBar(ProgressGB, QStringLiteral("%v/1"));
     DepartmentProgress->setRange(0, 1);
-    SearchProgress = NewBar(ProgressGB, QStringLiteral("%p%"));
-    CheckProgress = NewBar(ProgressGB, QStringLiteral("%p%"));
-    SyncProgress = NewBar(ProgressGB, QStringLiteral("%p%"));
+    SearchProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
+    CheckProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
+    SyncProgress = NewProgressBar(ProgressGB, QStringLiteral("%p%"));
     bars->addRow(QStringLiteral("Oddział"), DepartmentProgress);
     bars->addRow(QStringLiteral("Wyszukiwanie KPO"), SearchProgress);
     bars->addRow(QStringLiteral("Pobieranie danych"), CheckProgress);
     bars->addRow(QStringLiteral("Synchronizacja"), SyncProgress);
-    FLog = new QPlainTextEdit(stack);
-    FLog->setReadOnly(true);
-    FLog->hide();
-    stackLayout->addWidget(ProgressGB);
-    stackLayout->addWidget(FLog);
-    stack->setMinimumHeight(170);
-    FieldsLayout->addRow(stack);
+    FLog = AddBarsWithLog(ProgressGB, QSize(0, 170));
     resize(520, 420);
 }
 
@@ -137,18 +112,6 @@ void TSynchronizeCardsWithBdoFrame::ResetFrame()
         bar->setValue(0);
     FKeoTypeClick();
     UpdateButtonCaptions();
-}
-
-void TSynchronizeCardsWithBdoFrame::UpdateButtonCaptions()
-{
-    // Nothing to save: the run is started by its own button.
-    SaveBeanBtn->hide();
-    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
-}
-
-int TSynchronizeCardsWithBdoFrame::LeaveQuestionKind()
-{
-    return DialogKindYesCancel;
 }
 
 void TSynchronizeCardsWithBdoFrame::ReadStoredTime()
@@ -184,14 +147,6 @@ void TSynchronizeCardsWithBdoFrame::RunQuickSync()
     QuickItem->setChecked(true);
     FKeoTypeClick();
     Run(false);
-}
-
-void TSynchronizeCardsWithBdoFrame::SaveBean()
-{
-    StopRequested = true;
-    Running = false;
-    CheckModified();
-    EnableInputs(true);
 }
 
 void TSynchronizeCardsWithBdoFrame::EnableInputs(bool enabled)

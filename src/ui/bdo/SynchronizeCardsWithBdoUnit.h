@@ -5,7 +5,7 @@
 // synchronisation with progress bars, the summary lines and the time of the
 // last complete run, which the quick runs start from.
 
-#include "BeanEditUnit.h"
+#include "BdoDownloadFrameUnit.h"
 #include "BeansBdo.h"
 
 class QButtonGroup;
@@ -32,7 +32,7 @@ struct TCardSyncRun
 // ended successfully (a failed page or passed-over cards make it fail).
 bool SyncRunStoresUpdateTime(int searchMode, bool stopped, bool aborted, bool success);
 
-class TSynchronizeCardsWithBdoFrame : public TBeanEditFrame
+class TSynchronizeCardsWithBdoFrame : public TBdoDownloadFrame
 {
 public:
     TSynchronizeCardsWithBdoFrame();
@@ -54,8 +54,6 @@ public:
 
     int Role = 0;
     TBdoKpoUpdateTimePtr LastUpdateTime;
-    bool Running = false;
-    bool StopRequested = false;
 
     void SetRole(int role);
     // Called after a run that was not stopped.
@@ -68,13 +66,6 @@ public:
 
     void InitFrame() override;
     void ResetFrame() override;
-    bool HasChanges() override { return Running; }
-    // "Tak" on the stop question: the run stops at its next progress report.
-    void SaveBean() override;
-    bool HasOwnLeaveQuestion() override { return true; }
-    QString GetLeaveQuestion() override { return QStringLiteral("Czy przerwać synchronizację?"); }
-    int LeaveQuestionKind() override;
-    void UpdateButtonCaptions() override;
 
 protected:
     virtual TBdoKpoUpdateTimePtr FindStoredTime() = 0;
@@ -84,10 +75,10 @@ protected:
     virtual TKpoSearchResult Download(TCardSyncRun &run) = 0;
     virtual QString KindName() const = 0;
     void ReadStoredTime();
+    void EnableInputs(bool enabled) override;
 
 private:
     void Run(bool byButton);
-    void EnableInputs(bool enabled);
     std::function<void()> m_onSynchronized;
 };
 

@@ -6,6 +6,8 @@
 #include "BaseProgressUnit.h"
 #include "BdoCardMenuUnit.h"
 #include "BdoCardScreenFixture.h"
+#include "BdoKeoListUnit.h"
+#include "BdoKeoUnit.h"
 #include "BdoKpoStatusListUnits.h"
 #include "BdoKpokStatusListUnits.h"
 #include "BeanGridUnit.h"
@@ -20,6 +22,25 @@ protected:
         auto *menu = dynamic_cast<TBdoKpoMenuFrame *>(OpenFromMenu(S("Ewidencja"), S("KPO - BDO")));
         EXPECT_NE(menu, nullptr);
         return menu;
+    }
+    // "Ewidencja" › "Karty ewidencji odpadów" from 2020: the KEO cards held in BDO.
+    TBdoKeoListFrame *OpenKeoList()
+    {
+        auto *list = dynamic_cast<TBdoKeoListFrame *>(OpenFromMenu(S("Ewidencja"), S("Karty ewidencji odpadów")));
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    // The card opened from the list as the user does ("Edytuj").
+    TBdoKeoFrame *OpenKeoCard(int id)
+    {
+        TBdoKeoListFrame *list = OpenKeoList();
+        if (!list)
+            return nullptr;
+        Select(*list, id);
+        list->EditBeanBtn->click();
+        auto *card = TopFrameAs<TBdoKeoFrame>();
+        EXPECT_NE(card, nullptr);
+        return card;
     }
     TBdoKpokMenuFrame *OpenKpokMenu()
     {

@@ -88,25 +88,7 @@ protected:
         periods->Pick(periods->findText(QString::number(year)));
     }
 
-    TBdoKeoListFrame *OpenKeoList()
-    {
-        auto *list = dynamic_cast<TBdoKeoListFrame *>(OpenFromMenu(S("Ewidencja"), S("Karty ewidencji odpadów")));
-        EXPECT_NE(list, nullptr);
-        return list;
-    }
-
-    // The card opened from the list as the user does ("Edytuj").
-    TBdoKeoFrame *OpenCard(int id = BdoKeoRows::Card)
-    {
-        TBdoKeoListFrame *list = OpenKeoList();
-        if (!list)
-            return nullptr;
-        Select(*list, id);
-        list->EditBeanBtn->click();
-        auto *card = TopFrameAs<TBdoKeoFrame>();
-        EXPECT_NE(card, nullptr);
-        return card;
-    }
+    TBdoKeoFrame *OpenCard(int id = BdoKeoRows::Card) { return OpenKeoCard(id); }
 
     // The entry ids of the grid's rows, in their order.
     static QList<int> RowIds(const TBdoKeoFrame &card)

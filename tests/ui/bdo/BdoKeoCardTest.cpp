@@ -6,7 +6,9 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BdoEntryState.h"
+#include "BdoKeoVerifyUnit.h"
 #include "PrintKeoUnit.h"
+#include "SynchronizeElementsWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QCheckBox>
@@ -313,14 +315,17 @@ TEST_F(BdoKeoCard, PrintoutsVerificationAndDownloadOpenTheirPanels)
     MainServices().CloseChildFrame();
 
     card->VerifyBtn->click();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoVerifyFrame);
-    ASSERT_TRUE(BdoKeoHandOver().Verification);
-    EXPECT_EQ(BdoKeoHandOver().Verification->keo, card->Card);
+    auto *verification = TopFrameAs<TBdoKeoVerifyFrame>();
+    ASSERT_NE(verification, nullptr);
+    ASSERT_TRUE(verification->Verify);
+    EXPECT_EQ(verification->Verify->keo, card->Card);
+    EXPECT_FALSE(verification->EditExisting) << "one card: no record navigation";
     MainServices().CloseChildFrame();
 
     card->RefreshBdoKpoMenu->trigger();
-    EXPECT_EQ(UnavailableOnTop(), fnSynchronizeKeoElementWithBdoFrame);
-    EXPECT_EQ(BdoKeoHandOver().Cards, TKeoList{card->Card});
+    auto *download = TopFrameAs<TSynchronizeKeoElementWithBdoFrame>();
+    ASSERT_NE(download, nullptr);
+    EXPECT_EQ(download->Cards(), TKeoList{card->Card});
     MainServices().CloseChildFrame();
 
     card->KeoBackButton->click();

@@ -5,6 +5,9 @@
 #include "BdoKeoCardFixture.h"
 
 #include "BdoEntryState.h"
+#include "BdoKeoVerifyUnit.h"
+#include "SynchronizeElementsWithBdoUnit.h"
+#include "SynchronizeKeoWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
 namespace {
@@ -347,22 +350,25 @@ TEST_F(BdoKeoList, VerificationAndTheSynchronisationsOpenTheirPanels)
     Progress()->SaveBeanBtn->click();
     EXPECT_EQ(Progress()->CloseBeanBtn->text(), S("Wyniki"));
     Progress()->CloseBeanBtn->click();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoVerifyListFrame);
-    ASSERT_EQ(BdoKeoHandOver().Verifications.size(), 1u);
-    EXPECT_TRUE(BdoKeoHandOver().Verifications[0]->success);
+    auto *results = TopFrameAs<TBdoKeoVerifyListFrame>();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->Beans.size(), 1u);
+    EXPECT_TRUE(results->Beans[0]->success);
     MainServices().CloseChildFrame();
 
     list->SyncKeoListMenu->trigger();
-    EXPECT_EQ(UnavailableOnTop(), fnSynchronizeKeoWithBdoFrame);
+    EXPECT_NE(TopFrameAs<TSynchronizeKeoWithBdoFrame>(), nullptr);
     MainServices().CloseChildFrame();
+    EXPECT_FALSE(list->ListBeanWithId(BdoKeoRows::Card)->Selected) << "the synchronisation unticks the list's cards";
 
-    Tick(*list, {720013});
+    Tick(*list, {BdoKeoRows::Card, 720013});
     list->SyncKeoElementsMenu->trigger();
     EXPECT_EQ(Shown().last(), S("Można pobrać dane tylko dla KEO powiązanych z BDO"));
     Tick(*list, {720013});
     list->SyncKeoElementsMenu->trigger();
-    EXPECT_EQ(UnavailableOnTop(), fnSynchronizeKeoElementWithBdoFrame);
-    EXPECT_EQ(BdoKeoHandOver().Cards.size(), 1u);
+    auto *download = TopFrameAs<TSynchronizeKeoElementWithBdoFrame>();
+    ASSERT_NE(download, nullptr);
+    EXPECT_EQ(download->Cards().size(), 1u);
 }
 
 // In 2023 and 2024 the list offers to complete the commune of produced

@@ -1,0 +1,225 @@
+// The KEO entry download screen (panel 468) over 20 linked cards of 200
+// entries each, from the BDO sandbox on the loopback answering every request
+// after 30 ms as BDO takes its time, into empty cards (a database copy with
+// forced writes off): "Pobierz dane" clicked, every kind, new entries.
+//
+// The reference is the same download through the facade alone, card after
+// card, without a screen; the sides take turns, round by round. Bound, the
+// median of the rounds: the screen's wall time at most 1.05 times the
+// facade's (what the bars, the log and the window's events add); the event
+// loop's longest pause during the screen's runs (a timer ticking every 5 ms
+// records the gaps between its ticks) under 100 ms, what a click on the
+// screen waits for at most.
+
+#include "../tests/bdo/BdoDemoSandbox.h"
+#include "ApplicationSettingsUnit.h"
+#include "BaseFrameUnit.h"
+#include "BdoApiAuthBFUnit.h"
+#include "BdoApiKeoBFUnit.h"
+#include "BdoKeoBFUnit.h"
+#include "BdoKeoDTOUnit.h"
+#include "BdoSandbox.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansRegisters.h"
+#include "BenchBounds.h"
+#include "BenchSession.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DemoBenchPlace.h"
+#include "KeoBFUnit.h"
+#include "KeoBenchCard.h"
+#include "KeoServicesUnit.h"
+#include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "SynchronizeElementsWithBdoUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kCards = 20;
+constexpr int kEntriesPerCard = 200;
+constexpr int kBdoAnswerMs = 30;
+constexpr int kRounds = 3;
+constexpr double kScreenBound = 1.05;   // the screen's wall time against the facade's
+constexpr double kLongestPauseMs = 100; // what a click waits for at most
+constexpr int kTickMs = 5;
+
+QString CardId(int card)
+{
+    return QStringLiteral("00000000-0000-4000-8000-0000000d%1").arg(card, 4, 10, QLatin1Char('0'));
+}
+
+// The 20 empty local cards of a fresh database copy, each linked to its BDO card.
+TKeoList LinkedCards()
+{
+    const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
+    CachedPeriodList().push_back(period);
+    TKeoList cards;
+    for (int card = 1; card <= kCards; ++card) {
+        auto mirror = std::make_shared<TBdoKeo>();
+        mirror->company = company;
+        mirror->department = department;
+        mirror->period = period;
+        mirror->wastecode = wasteCode;
+        mirror->bdo_id = CardId(card);
+        mirror->number = QStringLiteral("%1/2024/KEO").arg(card);
+        mirror->keo_connected = true;
+        ServiceInstance<TBdoKeoBF>()->StoreBdoKeo(mirror);
+        auto local = std::make_shared<TKeo>();
+        local->number = QStringLiteral("K/%1").arg(card);
+        local->department = department;
+        local->period = period;
+        local->wastecode = wasteCode;
+        local->bdo_keo = mirror;
+        local->bdo_id = mirror->bdo_id;
+        local->bdo_synchronized = true;
+        ServiceInstance<TKeoBF>()->StoreKeo(local);
+        cards.push_back(local);
+    }
+    return cards;
+}
+
+struct TBenchWorld
+{
+    TBdoSandbox sandbox;
+    TBdoDemoAuthStore store;
+    QTemporaryDir dataFolder;
+    TSynchronizeKeoElementWithBdoFrame *screen = nullptr;
+    qint64 longestPauseMs = 0;
+};
+
+TBenchWorld *g_world = nullptr;
+
+void CheckStored(benchmark::State &state)
+{
+    if (FirstInteger(QStringLiteral(R"(SELECT COUNT(*) FROM "keo_element" WHERE "deleted"=0)")) !=
+        kCards * kEntriesPerCard)
+        state.SkipWithError("the cards do not hold every entry of BDO's once");
+}
+
+// One download of fresh cards: a database copy with the 20 linked cards, a
+// token at hand, the download timed and checked.
+TRunTimes TimedRun(benchmark::State &state, const std::function<void(const TKeoList &)> &download)
+{
+    TBenchSession session(TDatabaseTemplate::Upgraded());
+    ClearCachedLists();
+    const TKeoList cards = LinkedCards();
+    BdoAuthBFInstance().ForgetUser();
+    BdoAuthBFInstance().GetContextToken();
+    const TRunTimes times = TimeRun([&] { download(cards); });
+    CheckStored(state);
+    WorkingContext() = TWorkingContext{};
+    ClearCachedLists();
+    return times;
+}
+
+// "Pobierz dane" on the screen, the event loop's longest pause recorded.
+TRunTimes ScreenRun(benchmark::State &state)
+{
+    return TimedRun(state, [](const TKeoList &cards) {
+        TSynchronizeKeoElementWithBdoFrame &screen = *g_world->screen;
+        screen.ResetFrame();
+        screen.SetCards(cards);
+        qint64 longestPause = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setInterval(kTickMs);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestPause = std::max(longestPause, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticks.start();
+        screen.SynchronizeBtnClick();
+        ticks.stop();
+        longestPause = std::max(longestPause, sinceTick.elapsed());
+        g_world->longestPauseMs = std::max(g_world->longestPauseMs, longestPause);
+    });
+}
+
+// The same cards through the facade alone.
+TRunTimes FacadeRun(benchmark::State &state)
+{
+    return TimedRun(state, [](const TKeoList &cards) {
+        TKeoElementSearchParam param;
+        param.FetchGenerated = param.FetchForwarded = param.FetchTreated = param.FetchCollected = true;
+        param.FetchNew = true;
+        TBdoKeoElementList downloaded;
+        for (const TKeoPtr &card : cards) {
+            param.Card = card;
+            param.BdoCardId = card->bdo_id;
+            param.CardEntries = ServiceInstance<TKeoBF>()->ListCardEntries(*card);
+            BdoApiKeoBFInstance().SyncKeoEntriesWithBdo(param, downloaded);
+        }
+    });
+}
+
+void BM_KeoEntryDownloadScreen(benchmark::State &state)
+{
+    TBenchWorld &world = *g_world;
+    world.sandbox.SetAnswerDelay(kBdoAnswerMs);
+    world.longestPauseMs = 0;
+    RunPairedRounds(
+        state, [&] { return ScreenRun(state); }, [&] { return FacadeRun(state); });
+    world.sandbox.SetAnswerDelay(0);
+    state.counters["longest_pause_ms"] = double(world.longestPauseMs);
+}
+
+BENCHMARK(BM_KeoEntryDownloadScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program starts: the zone read once, not on every logged line.
+    PinLocalTimeZone();
+    QApplication app(argc, argv);
+    PrepareTestEngine();
+    TBenchWorld world;
+    g_world = &world;
+    if (!world.sandbox.Start())
+        return 1;
+    world.sandbox.LoadState(TBdoSandbox::DemoState());
+    for (int card = 1; card <= kCards; ++card)
+        AddKeoBenchCard(world.sandbox, CardId(card), card, kEntriesPerCard);
+    TSettings &settings = CreateSettings();
+    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
+    settings.BdoApiAddress = world.sandbox.BaseAddress();
+    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
+    MainServices().DBIsConnected = [] { return true; };
+    MainServices().DisableContextSelectors = [] {};
+    MainServices().EnableContextSelectors = [] {};
+    InstallKeoServices();
+    BdoAuthBFInstance().SetStore(&world.store);
+    auto screen = std::make_unique<TSynchronizeKeoElementWithBdoFrame>();
+    SetupFrame(*screen);
+    screen->resize(520, 500);
+    screen->show();
+    world.screen = screen.get();
+
+    TBenchBounds bounds;
+    RunBenchmarks(argc, argv, bounds);
+    bounds.CheckRatio("the screen's download of 20 cards of 200 entries against the facade's [ratio]",
+                      "BM_KeoEntryDownloadScreen", kScreenBound);
+    bounds.CheckAtMost("the event loop's longest pause during the screen's runs [ms]",
+                       bounds.Counter("BM_KeoEntryDownloadScreen", "longest_pause_ms"), kLongestPauseMs);
+
+    screen.reset();
+    BdoAuthBFInstance().SetStore(nullptr);
+    UninstallKeoServices();
+    ResetMainServices();
+    g_world = nullptr;
+    return bounds.ExitCode();
+}

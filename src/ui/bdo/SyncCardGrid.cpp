@@ -1,0 +1,130 @@
+#include "SyncCardGrid.h"
+
+#include "BaseFrameUnit.h"
+#include "BeanGridUnit.h"
+#include "BooleanEditLinkUnit.h"
+#include "GridUtils.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TSyncCardGrid::TSyncCardGrid(const QString &caption, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Caption = new QLabel(caption, this);
+    SetTag(Caption, 2);
+    Caption->setAlignment(Qt::AlignCenter);
+    Caption->setMinimumHeight(28);
+    QFont font = Caption->font();
+    font.setBold(true);
+    Caption->setFont(font);
+    Grid = new TBeanGrid(this);
+    SetTag(Grid->View, 2);
+    layout->addWidget(Caption);
+    layout->addWidget(Grid, 1);
+
+    connect(Grid, &TBeanGrid::CellClicked, this, [this](int row, int column) { ClickCell(row + 1, column); });
+    connect(Grid, &TBeanGrid::HeaderClicked, this, [this](int column) { ClickHeader(column); });
+    connect(Grid, &TBeanGrid::FilterEdited, this,
+            [this](int column, const QString &text) { ApplyFilter(column, text.trimmed()); });
+    Grid->FilterEditorType = [this](int column) { return FilterEditorType(column); };
+    Grid->FilterEditLink = [this](int column) -> TGridEditLink * {
+        const TColumnConfigArray &columns = Grid->Model->Columns();
+        if (column < 0 || column >= int(columns.size()) || !columns[std::size_t(column)].FilterLink)
+            return nullptr;
+        return columns[std::size_t(column)].FilterLink();
+    };
+    Grid->CanEditFilterCell = [this](int column) { return column >= 1 && column < m_checkColumn; };
+    Grid->View->installEventFilter(this);
+}
+
+void TSyncCardGrid::SetColumns(TColumnConfigArray columns)
+{
+    for (TColumnConfig &column : columns)
+        if (column.Kind == TCellKind::Flag)
+            column.Filter(edCustom, [] { return FilterEditLinks().Boolean; });
+    TColumnConfig check{QString(), 20, edNone};
+    check.Kind = TCellKind::Flag;
+    check.Flag = [](const TBean &bean) { return bean.Selected; };
+    m_checkColumn = int(columns.size());
+    columns.push_back(check);
+    Grid->SetColumns(std::move(columns));
+    Grid->Header->FixedColumns = {0, m_checkColumn};
+}
+
+int TSyncCardGrid::FilterEditorType(int column) const
+{
+    const TColumnConfigArray &columns = Grid->Model->Columns();
+    if (column < 1 || column >= m_checkColumn || column >= int(columns.size()))
+        return edNone;
+    return columns[std::size_t(column)].EditorType;
+}
+
+void TSyncCardGrid::FillBeans(std::vector<TBean *> beans)
+{
+    Grid->Model->SetBeans(std::move(beans));
+    Grid->Model->SetSelectedId(HighlightedId);
+    ApplyFilter(0, {});
+}
+
+void TSyncCardGrid::ApplyFilter(int column, const QString &text)
+{
+    BuildGridFilterFromRow(
+        *Grid, column, {}, {}, [this](int c) { return FilterEditorType(c); }, text);
+}
+
+void TSyncCardGrid::ForgetHighlight()
+{
+    HighlightedId = -1;
+    Grid->Model->SetSelectedId(-1);
+}
+
+void TSyncCardGrid::ClickCell(int row, int column)
+{
+    TBeanGridModel &model = *Grid->Model;
+    if (row < 1 || row > model.ShownCount())
+        return;
+    if (column == m_checkColumn) {
+        TBean *card = model.ShownBean(row - 1);
+        card->Selected = !card->Selected;
+        model.RefreshColumn(column);
+        return;
+    }
+    HighlightedId = model.ShownId(row - 1);
+    model.SetSelectedId(HighlightedId);
+}
+
+void TSyncCardGrid::ClickHeader(int column)
+{
+    TBeanGridModel &model = *Grid->Model;
+    if (column == m_checkColumn) {
+        m_allChecked = !m_allChecked;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            model.ShownBean(row)->Selected = m_allChecked;
+        model.RefreshColumn(column);
+        return;
+    }
+    if (column <= 0 || column > m_checkColumn || model.FilterActive())
+        return;
+    const bool ascending = !model.SortAscending();
+    model.Sort(column, ascending);
+    Grid->SetSortIndicator(column, ascending);
+}
+
+bool TSyncCardGrid::KeyDown(int key)
+{
+    return HandleGridNavigationKey(key, *Grid, HighlightedId, [this](int row) { ClickCell(row, 1); });
+}
+
+bool TSyncCardGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Grid->View && event->type() == QEvent::KeyPress) {
+        const int key = GridKeyOf(static_cast<QKeyEvent *>(event)->key());
+        if (key != 0 && KeyDown(key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
