@@ -292,6 +292,10 @@ public:
     TWarehouseDocumentElementPtr warehouse_element;
     // The other produced entries of its part number, stored with it.
     TNewKeoElementList produced_entries;
+    // A produced entry of a processing being edited: its waste code (its
+    // card's, or the code of the card the processing's save makes for it).
+    TWasteCodePtr WasteCode;
+    bool NeedsNewCard = false;
 
     // Filled by the list reads (the card's entries, export and import lists).
     QString bdo_ids; // the BDO KEO entry's id followed by the BDO KEOK entry's

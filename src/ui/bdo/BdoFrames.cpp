@@ -3,6 +3,11 @@
 #include "BaseFrameUnit.h"
 #include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoElementExemptUnits.h"
+#include "BdoKeoElementKpoUnits.h"
+#include "BdoKeoElementProcessingElementUnit.h"
+#include "BdoKeoElementProcessingUnit.h"
+#include "BdoKeoElementProducedUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
@@ -90,6 +95,15 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeokVerifyFrame, [] { return new TBdoKeokVerifyFrame; }},
         {fnBdoKeoVerifyListFrame, [] { return new TBdoKeoVerifyListFrame; }},
         {fnBdoKeokVerifyListFrame, [] { return new TBdoKeokVerifyListFrame; }},
+        // The entry editors of a BDO KEO card.
+        {fnBdoKeoElementProducedFrame, [] { return new TBdoKeoElementProducedFrame; }},
+        {fnBdoKeoElementProcessingFrame, [] { return new TBdoKeoElementProcessingFrame; }},
+        {fnBdoKeoElementProcessingElementFrame, [] { return new TBdoKeoElementProcessingElementFrame; }},
+        {fnBdoKeoElementKpoGivenFrame, [] { return new TBdoKeoElementKpoGivenFrame; }},
+        {fnBdoKeoElementKpoCollectedFrame, [] { return new TBdoKeoElementKpoCollectedFrame; }},
+        {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
+        {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
+        {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
     };
 }
 
