@@ -150,7 +150,7 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver) : TBdoKpoCardViewFrame
     missing->setText(kEvidenceListMissing);
     AddToPage(EvidencePage, missing);
     AddProgramPage(receiver, false);
-    GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidnecji należy zapisać zmiany."));
+    GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
     GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
     connect(CardPager, &QTabWidget::currentChanged, this, [this](int index) {
         // Placed inside the page as the navigator places a frame in the window.

@@ -127,7 +127,7 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
     AddToPage(EvidencePage, missing);
     AddProgramPage(false, receiver);
     if (!receiver) {
-        GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidnecji należy zapisać zmiany."));
+        GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
         GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
     }
 

@@ -275,7 +275,7 @@ TEST_F(CardViews, AnotherMassNeedsAValueAndUntickedIsStoredAsNone)
     view->FCanceled->click();
     messages.clear();
     view->CardPager->setCurrentIndex(view->PageIndex(view->EvidencePage));
-    EXPECT_EQ(Shown(), QStringList{S("Przed przejściem do ewidnecji należy zapisać zmiany.")});
+    EXPECT_EQ(Shown(), QStringList{S("Przed przejściem do ewidencji należy zapisać zmiany.")});
     EXPECT_EQ(view->CardPager->currentIndex(), 0);
 }
 
