@@ -3,9 +3,9 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
+#include "BeanListUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
-#include "BeanListUnit.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 

@@ -96,7 +96,8 @@ void TBdoKpoCardViewFrame::ShowService(const TBdoKpo &card)
 
 // ================================================================ 478 and 470
 
-TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver) : TBdoKpoCardViewFrame(QStringLiteral("KPO")), Receiver(receiver)
+TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
+    : TBdoKpoCardViewFrame(QStringLiteral("KPO")), Receiver(receiver)
 {
     AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\ntransportu"), FTransportDate, FTransportTime);
     LAcceptedDate =
@@ -214,8 +215,8 @@ void TBdoKpoRoleViewFrame::ApplyStatusRules()
     SetPageVisible(WastePartPage, ViewPartsShown());
     if (!Receiver) {
         // The sender's view: the dates are BDO's, the program data always editable.
-        for (QWidget *control : std::initializer_list<QWidget *>{FTransportDate, FTransportTime, FAcceptedDate,
-                                                                 FAcceptedTime})
+        for (QWidget *control :
+             std::initializer_list<QWidget *>{FTransportDate, FTransportTime, FAcceptedDate, FAcceptedTime})
             control->setEnabled(false);
         SaveBeanBtn->setEnabled(true);
         return;

@@ -106,7 +106,7 @@ public:
     QWidget *RejectionPage = nullptr;
     QLabel *FRejectionDate = nullptr;
     QPlainTextEdit *FRejectionComment = nullptr;
-    QAction *ConfirmMenu = nullptr;       // "Wygeneruj potwierdzenie"
+    QAction *ConfirmMenu = nullptr;        // "Wygeneruj potwierdzenie"
     QAction *GetConfirmationPdf = nullptr; // "Potwierdzenie transportu"
     QAction *GetKpoPdf = nullptr;          // "Wydruk KPO"
 

@@ -34,7 +34,7 @@ TBdoKpokBF &ViewKpokBF()
 }
 
 QButtonGroup *AddViewRadioBox(QWidget *page, QGroupBox *&group, const QString &caption, const QStringList &items,
-                          const std::function<void()> &changed)
+                              const std::function<void()> &changed)
 {
     group = new QGroupBox(caption, page);
     auto *row = new QHBoxLayout(group);
@@ -101,10 +101,10 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
             {QStringLiteral("nieokreślone"), QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")},
             [this] { Changed(); });
         AddToPage(BasicDataPage, SettledStatusGB);
-        FContractKind = AddViewRadioBox(
-            BasicDataPage, ContractKindGB, QStringLiteral("Umowa"),
-            {QStringLiteral("nieokreślona"), QStringLiteral("z gminą"), QStringLiteral("z firmami")},
-            [this] { Changed(); });
+        FContractKind =
+            AddViewRadioBox(BasicDataPage, ContractKindGB, QStringLiteral("Umowa"),
+                            {QStringLiteral("nieokreślona"), QStringLiteral("z gminą"), QStringLiteral("z firmami")},
+                            [this] { Changed(); });
         AddToPage(BasicDataPage, ContractKindGB);
     }
     AddAdditionalInfoGroup(AdditionalDataPage);

@@ -98,8 +98,8 @@ protected:
     template <class V> V *OpenView(bool kpok, int role, int status, int id, int mode = 0)
     {
         form->CloseAllChildFrames();
-        TBdoCardMenuFrame *menu = kpok ? static_cast<TBdoCardMenuFrame *>(OpenKpokMenu())
-                                       : static_cast<TBdoCardMenuFrame *>(OpenKpoMenu());
+        TBdoCardMenuFrame *menu =
+            kpok ? static_cast<TBdoCardMenuFrame *>(OpenKpokMenu()) : static_cast<TBdoCardMenuFrame *>(OpenKpoMenu());
         if (!menu)
             return nullptr;
         auto *list = ListOf<TBeanListFrame>(*menu, PageOfStatus(status), role, mode);
@@ -162,9 +162,10 @@ TEST_F(CardViews, EachViewShowsPagesAndActionsByTheCardsStatus)
             InsertKpok(id, c.Role, c.Mode, c.Status, S("view-%1").arg(id));
         else
             InsertKpo(id, c.Role, c.Status, S("view-%1").arg(id), DaysFromNow(-1), 1.5, S("KPO/V/%1").arg(id));
-        TBdoCardViewFrame *view = c.Kpok ? static_cast<TBdoCardViewFrame *>(
-                                               OpenView<TBdoKpokRoleViewFrame>(true, c.Role, c.Status, id, c.Mode))
-                                         : OpenView<TBdoKpoRoleViewFrame>(false, c.Role, c.Status, id);
+        TBdoCardViewFrame *view =
+            c.Kpok
+                ? static_cast<TBdoCardViewFrame *>(OpenView<TBdoKpokRoleViewFrame>(true, c.Role, c.Status, id, c.Mode))
+                : OpenView<TBdoKpoRoleViewFrame>(false, c.Role, c.Status, id);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->FCaption->text(), c.Kpok ? S("KPOK/%1").arg(id) : S("KPO/V/%1").arg(id));
         EXPECT_EQ(TabShown(view->CardPager, S("Ewidencja")), c.Evidence);
@@ -202,12 +203,11 @@ TEST_F(CardViews, AConfirmedReceiptShowsItsTimeAndPagesAndReloadsTheList)
     EXPECT_TRUE(TabShown(view->CardPager, S("Ewidencja")));
     EXPECT_TRUE(TabShown(view->CardPager, S("Dane programu")));
     EXPECT_FALSE(view->FAcceptedDate->isHidden());
-    EXPECT_EQ(QDateTime(view->FAcceptedDate->date(), view->FAcceptedTime->time()),
-              [&] {
-                  QDateTime accepted = view->Bean()->accepted_date;
-                  accepted.setTime(QTime(accepted.time().hour(), accepted.time().minute()));
-                  return accepted;
-              }());
+    EXPECT_EQ(QDateTime(view->FAcceptedDate->date(), view->FAcceptedTime->time()), [&] {
+        QDateTime accepted = view->Bean()->accepted_date;
+        accepted.setTime(QTime(accepted.time().hour(), accepted.time().minute()));
+        return accepted;
+    }());
     EXPECT_TRUE(view->ChangeStatusBtn->isHidden());
     EXPECT_FALSE(ShownIds(*list_).contains(701201)) << "the list of status 5 reloaded";
 }
@@ -311,7 +311,8 @@ TEST_F(CardViews, AKpokCommuneNotServedIsNamedAndTheReceiversChoiceIsStored)
 {
     StartAsAdmin();
     // 2860 is served; 2791 too; a commune of another voivodship is not.
-    const int unserved = Number(S(R"(SELECT FIRST 1 "id" FROM "adm_commune" WHERE "id" NOT IN (2860, 2791) ORDER BY "id")"));
+    const int unserved =
+        Number(S(R"(SELECT FIRST 1 "id" FROM "adm_commune" WHERE "id" NOT IN (2860, 2791) ORDER BY "id")"));
     InsertKpok(701501, 2, 1, 7, S("view-701501"), int(unserved));
     InsertKpok(701502, 2, 1, 7, S("view-701502"));
     messages.clear();
@@ -392,8 +393,8 @@ TEST_F(CardViews, TheCarrierConfirmsTransportWithinADayOfThePlanAndNeverInThePas
     int id = 701700;
     for (const TCarrierDateCase &c : cases) {
         ++id;
-        sandbox.AddKpoCard(FullKpoCard(bdoIdOf(id), 2, BdoCardRows::MpoId, BdoCardRows::MpoEup,
-                                       BdoCardRows::CompanyId, BdoCardRows::MpoId, BdoCardRows::MpoEup));
+        sandbox.AddKpoCard(FullKpoCard(bdoIdOf(id), 2, BdoCardRows::MpoId, BdoCardRows::MpoEup, BdoCardRows::CompanyId,
+                                       BdoCardRows::MpoId, BdoCardRows::MpoEup));
         InsertKpo(id, 1, 2, bdoIdOf(id), DaysFromNow(c.PlannedFromToday), 1.5, S("KPO/T/%1").arg(id));
     }
     id = 701700;
