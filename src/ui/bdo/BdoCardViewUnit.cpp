@@ -1,14 +1,17 @@
 #include "BdoCardViewUnit.h"
 
 #include "BdoApiAuthBFUnit.h"
+#include "BdoKpoDTOUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
 #include "BeanListUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "ComboUtils.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -28,9 +31,14 @@
 
 namespace {
 
-QString ViewContrahentName(const TContrahent &contrahent)
+QString FirmName(const TContrahent &contrahent)
 {
     return contrahent.longname.text().isEmpty() ? contrahent.short_name.text() : contrahent.longname.text();
+}
+
+QString FirmName(const TCompany &company)
+{
+    return company.longname.text();
 }
 
 QString ViewOneLine(QString address)
@@ -64,6 +72,36 @@ void ShowViewCar(QComboBox *combo, const QStringList &numbers, const QString &nu
     combo->setEditText(number);
 }
 
+QLabel *AddValueRow(QFormLayout *form, QWidget *panel, const QString &caption)
+{
+    QLabel *label = NewValueLabel(panel);
+    label->setWordWrap(true);
+    form->addRow(caption, label);
+    return label;
+}
+
+// "Nazwa:", "NIP:" and "Nr BDO:" of a firm as rows of the panel's form.
+void AddFirmRows(QFormLayout *form, QWidget *panel, QLabel *&name, QLabel *&nip, QLabel *&bdoNumber)
+{
+    name = AddValueRow(form, panel, QStringLiteral("Nazwa:"));
+    nip = AddValueRow(form, panel, QStringLiteral("NIP:"));
+    bdoNumber = AddValueRow(form, panel, QStringLiteral("Nr BDO:"));
+}
+
+QComboBox *AddCarRow(QFormLayout *form, QWidget *panel)
+{
+    QComboBox *combo = NewViewCarCombo(panel);
+    form->addRow(QStringLiteral("Nr rejestracyjny"), combo);
+    return combo;
+}
+
+template <typename Firm> void ShowFirm(const Firm *firm, QLabel *name, QLabel *nip, QLabel *bdoNumber)
+{
+    name->setText(firm ? FirmName(*firm) : QString());
+    nip->setText(firm ? firm->nip.text() : QString());
+    bdoNumber->setText(firm ? firm->bdo_number.text() : QString());
+}
+
 QWidget *NewViewPanel(QWidget *parent, QFormLayout *&form)
 {
     auto *panel = new QWidget(parent);
@@ -94,6 +132,22 @@ void TCardPartyBox::SetPlaceRowsVisible(bool visible)
     auto *form = static_cast<QFormLayout *>(ContrahentPnl->layout());
     form->setRowVisible(Mpd, visible);
     form->setRowVisible(MpdAddress, visible);
+}
+
+QWidget *NewDateTimeRow(QWidget *parent, QDateEdit *&date, QTimeEdit *&time)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    date = new QDateEdit(row);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    time = new QTimeEdit(row);
+    time->setDisplayFormat(QStringLiteral("HH:mm"));
+    layout->addWidget(date);
+    layout->addWidget(time);
+    layout->addStretch(1);
+    return row;
 }
 
 bool DownloadBdoDocument(const std::function<TBdoResponse(TBdoRestDocumentService &, const QString &)> &save,
@@ -174,17 +228,7 @@ QLabel *TBdoCardViewFrame::NewLabel(QWidget *parent)
 
 QLabel *TBdoCardViewFrame::AddDateTimeRow(QWidget *page, const QString &caption, QDateEdit *&date, QTimeEdit *&time)
 {
-    auto *row = new QWidget(page);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    date = new QDateEdit(row);
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    time = new QTimeEdit(row);
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
-    layout->addWidget(date);
-    layout->addWidget(time);
-    layout->addStretch(1);
+    QWidget *row = NewDateTimeRow(page, date, time);
     auto *label = new QLabel(caption, page);
     static_cast<QFormLayout *>(page->layout())->addRow(label, row);
     return label;
@@ -198,23 +242,14 @@ TCardPartyBox TBdoCardViewFrame::AddPartyGroup(QWidget *page, const QString &cap
     box.Kind = AddViewKinds(box.Group, {QStringLiteral("Kontrahent"), QStringLiteral("Własna firma")});
     QFormLayout *form = nullptr;
     box.ContrahentPnl = NewViewPanel(box.Group, form);
-    const auto row = [this, &form](QWidget *panel, const QString &text) {
-        QLabel *label = NewLabel(panel);
-        form->addRow(text, label);
-        return label;
-    };
-    box.Name = row(box.ContrahentPnl, QStringLiteral("Nazwa:"));
-    box.Nip = row(box.ContrahentPnl, QStringLiteral("NIP:"));
-    box.BdoNumber = row(box.ContrahentPnl, QStringLiteral("Nr BDO:"));
-    box.Mpd = row(box.ContrahentPnl, QStringLiteral("MPD:"));
-    box.MpdAddress = row(box.ContrahentPnl, QStringLiteral("Adres:"));
+    AddFirmRows(form, box.ContrahentPnl, box.Name, box.Nip, box.BdoNumber);
+    box.Mpd = AddValueRow(form, box.ContrahentPnl, QStringLiteral("MPD:"));
+    box.MpdAddress = AddValueRow(form, box.ContrahentPnl, QStringLiteral("Adres:"));
     layout->addWidget(box.ContrahentPnl);
     box.OwnPnl = NewViewPanel(box.Group, form);
-    box.OwnName = row(box.OwnPnl, QStringLiteral("Nazwa:"));
-    box.OwnNip = row(box.OwnPnl, QStringLiteral("NIP:"));
-    box.OwnBdoNumber = row(box.OwnPnl, QStringLiteral("Nr BDO:"));
-    box.Department = row(box.OwnPnl, QStringLiteral("Oddział:"));
-    box.DepartmentAddress = row(box.OwnPnl, QStringLiteral("Adres:"));
+    AddFirmRows(form, box.OwnPnl, box.OwnName, box.OwnNip, box.OwnBdoNumber);
+    box.Department = AddValueRow(form, box.OwnPnl, QStringLiteral("Oddział:"));
+    box.DepartmentAddress = AddValueRow(form, box.OwnPnl, QStringLiteral("Adres:"));
     layout->addWidget(box.OwnPnl);
     AddToPage(page, box.Group);
     return box;
@@ -227,29 +262,17 @@ TCardTransportBox TBdoCardViewFrame::AddTransportGroup(QWidget *page, const QStr
     auto *layout = new QVBoxLayout(box.Group);
     box.Kind = AddViewKinds(box.Group, {QStringLiteral("Własny"), partyCaption, QStringLiteral("Zewnętrzny")});
     QFormLayout *form = nullptr;
-    const auto row = [this, &form](QWidget *panel, const QString &text) {
-        QLabel *label = NewLabel(panel);
-        form->addRow(text, label);
-        return label;
-    };
     box.OwnPnl = NewViewPanel(box.Group, form);
-    box.OwnName = row(box.OwnPnl, QStringLiteral("Nazwa:"));
-    box.OwnCar = NewViewCarCombo(box.OwnPnl);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), box.OwnCar);
+    box.OwnName = AddValueRow(form, box.OwnPnl, QStringLiteral("Nazwa:"));
+    box.OwnCar = AddCarRow(form, box.OwnPnl);
     layout->addWidget(box.OwnPnl);
     box.PartyPnl = NewViewPanel(box.Group, form);
-    box.PartyName = row(box.PartyPnl, QStringLiteral("Nazwa:"));
-    box.PartyNip = row(box.PartyPnl, QStringLiteral("NIP:"));
-    box.PartyBdoNumber = row(box.PartyPnl, QStringLiteral("Nr BDO:"));
-    box.PartyCar = NewViewCarCombo(box.PartyPnl);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), box.PartyCar);
+    AddFirmRows(form, box.PartyPnl, box.PartyName, box.PartyNip, box.PartyBdoNumber);
+    box.PartyCar = AddCarRow(form, box.PartyPnl);
     layout->addWidget(box.PartyPnl);
     box.ForeignPnl = NewViewPanel(box.Group, form);
-    box.CarrierName = row(box.ForeignPnl, QStringLiteral("Nazwa:"));
-    box.CarrierNip = row(box.ForeignPnl, QStringLiteral("NIP:"));
-    box.CarrierBdoNumber = row(box.ForeignPnl, QStringLiteral("Nr BDO:"));
-    box.ForeignCar = NewViewCarCombo(box.ForeignPnl);
-    form->addRow(QStringLiteral("Nr rejestracyjny"), box.ForeignCar);
+    AddFirmRows(form, box.ForeignPnl, box.CarrierName, box.CarrierNip, box.CarrierBdoNumber);
+    box.ForeignCar = AddCarRow(form, box.ForeignPnl);
     layout->addWidget(box.ForeignPnl);
     AddToPage(page, box.Group);
     return box;
@@ -314,23 +337,84 @@ void TBdoCardViewFrame::AddProgramPage(bool withDpr, bool massAlwaysEnabled)
 
 void TBdoCardViewFrame::AddActionButtons()
 {
-    QBoxLayout *buttons = nullptr;
-    QLayout *layout = MainPanel->layout();
-    for (int i = 0; !buttons && i < layout->count(); ++i)
-        if (auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(i)->layout()); row && row->indexOf(SaveBeanBtn) >= 0)
-            buttons = row;
     GetDocumentsBtn = new QPushButton(QStringLiteral("Pobierz"), MainPanel);
     BdoDocumentMenu = new QMenu(GetDocumentsBtn);
     GetDocumentsBtn->setMenu(BdoDocumentMenu);
     ChangeStatusBtn = new QPushButton(QStringLiteral("Zmień status"), MainPanel);
     ChangeStatusPopupMenu = new QMenu(ChangeStatusBtn);
     ChangeStatusBtn->setMenu(ChangeStatusPopupMenu);
-    for (QPushButton *button : {GetDocumentsBtn, ChangeStatusBtn}) {
+    // Each goes to the left end of the row: "Pobierz" ends up first.
+    for (QPushButton *button : {ChangeStatusBtn, GetDocumentsBtn}) {
         SetTag(button, 1);
         button->setFixedSize(120, 30);
+        AddBottomButton(button);
     }
-    buttons->insertWidget(0, GetDocumentsBtn);
-    buttons->insertWidget(1, ChangeStatusBtn);
+}
+
+void TBdoCardViewFrame::AddRoleBasics(bool receiver, const QString &partyCaption)
+{
+    AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\ntransportu"), FTransportDate, FTransportTime);
+    LAcceptedDate =
+        AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\nprzejęcia"), FAcceptedDate, FAcceptedTime);
+    auto *masses = new QWidget(BasicDataPage);
+    auto *row = new QHBoxLayout(masses);
+    row->setContentsMargins(0, 0, 0, 0);
+    LMass = new QLabel(QStringLiteral("Masa dekl. [Mg]"), masses);
+    FMass = NewNumberEdit(masses, 4, [] {});
+    FMass->setEnabled(false);
+    LCorrectedMass = new QLabel(QStringLiteral("Masa potw. [Mg]"), masses);
+    FCorrectedMass = NewNumberEdit(masses, 4, [] {});
+    FCorrectedMass->setReadOnly(true);
+    for (QWidget *control : std::initializer_list<QWidget *>{LMass, FMass, LCorrectedMass, FCorrectedMass})
+        row->addWidget(control);
+    row->addStretch(1);
+    AddToPage(BasicDataPage, masses);
+    AddWasteCodeGroup(BasicDataPage, QStringLiteral("Kod odpadu"));
+    Party = AddPartyGroup(BasicDataPage, receiver ? QStringLiteral("Przekazujący") : QStringLiteral("Przejmujący"));
+    Party.Group->setEnabled(false);
+    Transport = AddTransportGroup(BasicDataPage, partyCaption);
+    Transport.Group->setEnabled(false);
+    AddAdditionalInfoGroup(AdditionalDataPage);
+}
+
+void TBdoCardViewFrame::AddRejectionPage(const QString &caption)
+{
+    RejectionPage = AddViewPage(caption);
+    AddDateTimeRow(RejectionPage, QStringLiteral("Data i godzina\nodrzucenia"), FRejectionDate, FRejectionTime);
+    FRejectionDate->setEnabled(false);
+    FRejectionTime->setEnabled(false);
+    FRejectionComment = new QPlainTextEdit(RejectionPage);
+    FRejectionComment->setReadOnly(true);
+    FRejectionComment->setFixedHeight(70);
+    AddToPage(RejectionPage, QStringLiteral("Uwagi"), FRejectionComment);
+}
+
+void TBdoCardViewFrame::AddPartsAndEvidencePages()
+{
+    WastePartPage = AddViewPage(QStringLiteral("Partie\nodpadów"));
+    EvidencePage = AddViewPage(QStringLiteral("Ewidencja"));
+    QLabel *missing = NewLabel(EvidencePage);
+    missing->setText(kEvidenceListMissing);
+    AddToPage(EvidencePage, missing);
+}
+
+void TBdoCardViewFrame::AddRoleActions(bool receiver, int acceptFrame, int rejectFrame, const QString &printCaption,
+                                       std::function<void()> print)
+{
+    AddActionButtons();
+    if (receiver) {
+        ConfirmMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Potwierdź"));
+        RejectMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Odrzuć"));
+        connect(ConfirmMenu, &QAction::triggered, this,
+                [this, acceptFrame] { RunButtonHandler([this, acceptFrame] { OpenStatusDialog(acceptFrame); }); });
+        connect(RejectMenu, &QAction::triggered, this,
+                [this, rejectFrame] { RunButtonHandler([this, rejectFrame] { OpenStatusDialog(rejectFrame); }); });
+        GetDocumentsBtn->hide();
+        return;
+    }
+    GetCardPdf = BdoDocumentMenu->addAction(printCaption);
+    connect(GetCardPdf, &QAction::triggered, this, [print = std::move(print)] { RunButtonHandler(print); });
+    ChangeStatusBtn->hide();
 }
 
 int TBdoCardViewFrame::PageIndex(const QWidget *page) const
@@ -414,15 +498,11 @@ void TBdoCardViewFrame::ShowParty(TCardPartyBox &box, int kind, const TContrahen
     SetRadioGroupValue(box.Kind, kind == 255 ? -1 : kind);
     box.ContrahentPnl->setVisible(kind != 1);
     box.OwnPnl->setVisible(kind == 1);
-    box.Name->setText(contrahent ? ViewContrahentName(*contrahent) : QString());
-    box.Nip->setText(contrahent ? contrahent->nip.text() : QString());
-    box.BdoNumber->setText(contrahent ? contrahent->bdo_number.text() : QString());
+    ShowFirm(contrahent.get(), box.Name, box.Nip, box.BdoNumber);
     box.Mpd->setText(place ? place->name.text() : QString());
     box.MpdAddress->setText(place ? ViewOneLine(place->AddressBlock()) : QString());
     const TCompanyPtr &company = WorkingContext().CurrentCompany;
-    box.OwnName->setText(company ? company->longname.text() : QString());
-    box.OwnNip->setText(company ? company->nip.text() : QString());
-    box.OwnBdoNumber->setText(company ? company->bdo_number.text() : QString());
+    ShowFirm(company.get(), box.OwnName, box.OwnNip, box.OwnBdoNumber);
     box.Department->setText(ownDepartment ? ownDepartment->name.text() : QString());
     box.DepartmentAddress->setText(ownDepartment ? ViewOneLine(ownDepartment->AddressBlock()) : QString());
 }
@@ -436,12 +516,8 @@ void TBdoCardViewFrame::ShowTransport(TCardTransportBox &box, const TBdoKpoBase 
     box.ForeignPnl->setVisible(kind == 2);
     const TCompanyPtr &company = WorkingContext().CurrentCompany;
     box.OwnName->setText(company ? company->longname.text() : QString());
-    box.PartyName->setText(party ? ViewContrahentName(*party) : QString());
-    box.PartyNip->setText(party ? party->nip.text() : QString());
-    box.PartyBdoNumber->setText(party ? party->bdo_number.text() : QString());
-    box.CarrierName->setText(card.carrier ? ViewContrahentName(*card.carrier) : QString());
-    box.CarrierNip->setText(card.carrier ? card.carrier->nip.text() : QString());
-    box.CarrierBdoNumber->setText(card.carrier ? card.carrier->bdo_number.text() : QString());
+    ShowFirm(party.get(), box.PartyName, box.PartyNip, box.PartyBdoNumber);
+    ShowFirm(card.carrier.get(), box.CarrierName, box.CarrierNip, box.CarrierBdoNumber);
     QStringList own;
     if (const TDepartmentPtr &department = WorkingContext().CurrentDepartment)
         for (const TCarNumberPtr &car : department->car_numbers)
@@ -450,6 +526,53 @@ void TBdoCardViewFrame::ShowTransport(TCardTransportBox &box, const TBdoKpoBase 
     ShowViewCar(box.OwnCar, own, kind == 0 ? card.car_number : QString());
     ShowViewCar(box.PartyCar, ViewCarNumbers(party), kind == 1 ? card.car_number : QString());
     ShowViewCar(box.ForeignCar, ViewCarNumbers(card.carrier), kind == 2 ? card.car_number : QString());
+}
+
+void TBdoCardViewFrame::ShowRoleCard(bool receiver)
+{
+    const TBdoKpoBase &card = Card();
+    ShowDateTime(FTransportDate, FTransportTime, card.transport_date);
+    ShowDateTime(FAcceptedDate, FAcceptedTime, card.accepted_date);
+    FMass->setValue(card.mass);
+    FCorrectedMass->setValue(card.corrected_mass);
+    ShowWasteCode(card);
+    if (receiver) {
+        ShowParty(Party, card.sender_type, card.sender, card.sender_department, card.source_department);
+        ShowTransport(Transport, card, card.sender);
+        const bool rejected = card.status == ksRejected;
+        ShowDateTime(FRejectionDate, FRejectionTime, rejected ? card.rejection_date : QDateTime());
+        SetMemoEditText(FRejectionComment, rejected ? card.comment.text() : QString());
+    } else {
+        ShowParty(Party, card.receiver_type, card.contrahent, card.contrahent_department, card.receiver_department);
+        ShowTransport(Transport, card, card.contrahent);
+    }
+    SetMemoEditText(FAdditionalInfo, card.additional_info);
+}
+
+void TBdoCardViewFrame::ApplyReceiverRules()
+{
+    const int status = Card().status;
+    FTransportDate->setEnabled(false);
+    FTransportTime->setEnabled(false);
+    const bool received = status == ksTransportConfirmed || status == ksReceiveConfirmed;
+    for (QWidget *control : std::initializer_list<QWidget *>{LAcceptedDate, FAcceptedDate, FAcceptedTime,
+                                                             LCorrectedMass, FCorrectedMass, FixedMassGB})
+        control->setVisible(received);
+    FAcceptedDate->setEnabled(false);
+    FAcceptedTime->setEnabled(false);
+    SaveBeanBtn->setEnabled(received);
+    SetPageVisible(EvidencePage, received);
+    SetPageVisible(ProgramDataPage, received);
+    SetPageVisible(RejectionPage, status == ksRejected);
+    ChangeStatusBtn->setVisible(status == ksConfirmationGenerated);
+}
+
+void TBdoCardViewFrame::ApplySenderRules()
+{
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{FTransportDate, FTransportTime, FAcceptedDate, FAcceptedTime})
+        control->setEnabled(false);
+    SaveBeanBtn->setEnabled(true);
 }
 
 void TBdoCardViewFrame::ShowWasteCode(const TBdoKpoBase &card)

@@ -9,11 +9,13 @@
 // downloaded from BDO. The view works on a copy of the list's card: the list's
 // card takes the values once they are stored.
 
+#include "BdoCardCopyUnit.h"
 #include "BeanEditUnit.h"
 #include "BeansBdo.h"
 
 #include <functional>
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -22,6 +24,11 @@ class QPlainTextEdit;
 class QTimeEdit;
 class TBdoResponse;
 class TBdoRestDocumentService;
+
+// The evidence page shows this while the register entries of one card
+// cannot be listed yet.
+inline const QString kEvidenceListMissing =
+    QStringLiteral("Lista wpisów ewidencji z tej karty nie jest jeszcze dostępna w tej wersji programu.");
 
 // A party of the card as the view shows it: "Kontrahent" (the contractor with
 // its place) or "Własna firma" (the own company with its department).
@@ -67,6 +74,9 @@ struct TCardTransportBox
     QComboBox *ForeignCar = nullptr;
 };
 
+// A row of a date and a time picker ("dd.MM.yyyy", "HH:mm").
+QWidget *NewDateTimeRow(QWidget *parent, QDateEdit *&date, QTimeEdit *&time);
+
 // The folder chosen, the document downloaded and opened; a failure shows
 // `failure` followed by BDO's text. False when nothing was opened.
 bool DownloadBdoDocument(const std::function<TBdoResponse(TBdoRestDocumentService &, const QString &)> &save,
@@ -83,6 +93,31 @@ public:
     QTabWidget *CardPager = nullptr;
     QWidget *BasicDataPage = nullptr;
     QWidget *AdditionalDataPage = nullptr;
+
+    // The dates and masses, the other party and the transport (AddRoleBasics;
+    // the carrier's view makes the date, time and mass itself).
+    QDateEdit *FTransportDate = nullptr;
+    QTimeEdit *FTransportTime = nullptr;
+    QLabel *LAcceptedDate = nullptr;
+    QDateEdit *FAcceptedDate = nullptr;
+    QTimeEdit *FAcceptedTime = nullptr;
+    QLabel *LMass = nullptr;
+    QDoubleSpinBox *FMass = nullptr;
+    QLabel *LCorrectedMass = nullptr;
+    QDoubleSpinBox *FCorrectedMass = nullptr;
+    TCardPartyBox Party; // "Przekazujący" (receiver) or "Przejmujący" (sender)
+    TCardTransportBox Transport;
+    // The rejection page (receiver), the parts and the evidence pages.
+    QWidget *RejectionPage = nullptr;
+    QDateEdit *FRejectionDate = nullptr;
+    QTimeEdit *FRejectionTime = nullptr;
+    QPlainTextEdit *FRejectionComment = nullptr;
+    QWidget *WastePartPage = nullptr;
+    QWidget *EvidencePage = nullptr;
+    // "Potwierdź" and "Odrzuć" (receiver), the card's printout (sender).
+    QAction *ConfirmMenu = nullptr;
+    QAction *RejectMenu = nullptr;
+    QAction *GetCardPdf = nullptr;
 
     // "Kod odpadu".
     QGroupBox *WastecodeGB = nullptr;
@@ -156,6 +191,16 @@ protected:
     void AddProgramPage(bool withDpr, bool massAlwaysEnabled);
     // "Zmień status" and "Pobierz" in the row of "Zapisz".
     void AddActionButtons();
+    // The receiver's and the sender's views: the transport and receipt
+    // dates, the declared and confirmed masses, the waste code, the other
+    // party and the transport; `partyCaption` names option 1 of the transport.
+    void AddRoleBasics(bool receiver, const QString &partyCaption);
+    void AddRejectionPage(const QString &caption);
+    // "Partie odpadów" and "Ewidencja".
+    void AddPartsAndEvidencePages();
+    // The receiver answers through the dialogs; the sender prints the card.
+    void AddRoleActions(bool receiver, int acceptFrame, int rejectFrame, const QString &printCaption,
+                        std::function<void()> print);
 
     // ---- showing
     static void ShowDateTime(QDateEdit *date, QTimeEdit *time, const QDateTime &value);
@@ -165,6 +210,13 @@ protected:
     void ShowTransport(TCardTransportBox &box, const TBdoKpoBase &card, const TContrahentPtr &party);
     void ShowWasteCode(const TBdoKpoBase &card);
     void ShowProgramData();
+    // The role view's shared values; the receiver's view shows the sender.
+    void ShowRoleCard(bool receiver);
+    // The receiver's rules by status: the receipt and the program data for a
+    // received card, the rejection page, "Zmień status" while it waits.
+    void ApplyReceiverRules();
+    // The sender's: BDO's dates read only, the program data always saved.
+    void ApplySenderRules();
     bool Showing() const { return m_showing; }
     // Fills the controls and applies the rules, the change handlers quiet.
     void ShowWholeCard();
@@ -213,19 +265,14 @@ protected:
 
     TBeanPtr TakeCard(const TBeanPtr &bean) override
     {
-        ListBean = std::static_pointer_cast<T>(bean);
-        m_card = std::make_shared<T>(*ListBean);
-        if (m_card->Id > 0) {
-            LoadStoredCard(m_card, true);
-            *ListBean = *m_card;
-        }
+        m_card =
+            CopyListCard<T>(bean, ListBean, [this](const std::shared_ptr<T> &card) { LoadStoredCard(card, true); });
         return m_card;
     }
     void ReloadCard() override
     {
         LoadStoredCard(m_card, false);
-        if (ListBean)
-            *ListBean = *m_card;
+        ShareWithList(ListBean, *m_card);
     }
     void StoreCard(const std::function<void(TBdoKpoBase &)> &fill) override
     {
@@ -233,8 +280,7 @@ protected:
         fill(*edited);
         StoreStoredCard(edited);
         *m_card = *edited;
-        if (ListBean)
-            *ListBean = *edited;
+        ShareWithList(ListBean, *m_card);
     }
 
     std::shared_ptr<T> m_card;

@@ -91,7 +91,6 @@ void TBdoKpoCardViewFrame::ShowService(const TBdoKpo &card)
     FServiceProduced->setChecked(card.service_produced);
     ServiceArea->FillAdministrativeCombos(card.commune, card.poviat, card.voivodship);
     SetMemoEditText(FServiceComment, card.service_comment);
-    SetMemoEditText(FAdditionalInfo, card.additional_info);
 }
 
 // ================================================================ 478 and 470
@@ -99,32 +98,8 @@ void TBdoKpoCardViewFrame::ShowService(const TBdoKpo &card)
 TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
     : TBdoKpoCardViewFrame(QStringLiteral("KPO")), Receiver(receiver)
 {
-    AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\ntransportu"), FTransportDate, FTransportTime);
-    LAcceptedDate =
-        AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\nprzejęcia"), FAcceptedDate, FAcceptedTime);
-    auto *masses = new QWidget(BasicDataPage);
-    auto *row = new QHBoxLayout(masses);
-    row->setContentsMargins(0, 0, 0, 0);
-    FMass = NewNumberEdit(masses, 4, [] {});
-    FMass->setEnabled(false);
-    LCorrectedMass = new QLabel(QStringLiteral("Masa potw. [Mg]"), masses);
-    FCorrectedMass = NewNumberEdit(masses, 4, [] {});
-    FCorrectedMass->setReadOnly(true);
-    row->addWidget(FMass);
-    row->addSpacing(20);
-    row->addWidget(LCorrectedMass);
-    row->addWidget(FCorrectedMass);
-    row->addStretch(1);
-    AddToPage(BasicDataPage, QStringLiteral("Masa dekl. [Mg]"), masses);
-    AddWasteCodeGroup(BasicDataPage, QStringLiteral("Kod odpadu"));
-    Party = AddPartyGroup(BasicDataPage, receiver ? QStringLiteral("Przekazujący") : QStringLiteral("Przejmujący"));
-    Party.Group->setEnabled(false);
-    Transport = AddTransportGroup(BasicDataPage, receiver ? QStringLiteral("Przekaz.") : QStringLiteral("Odbiorcy"));
-    Transport.Group->setEnabled(false);
-
-    AddAdditionalInfoGroup(AdditionalDataPage);
+    AddRoleBasics(receiver, receiver ? QStringLiteral("Przekaz.") : QStringLiteral("Odbiorcy"));
     AddServiceGroup();
-
     if (receiver) {
         RevisionPage = AddViewPage(QStringLiteral("Korekta"));
         auto *before = new QGroupBox(QStringLiteral("Dane przed korektą"), RevisionPage);
@@ -134,22 +109,13 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
         form->addRow(QStringLiteral("Kod odpadu:"), FRevisedWasteCode);
         form->addRow(QStringLiteral("Masa [Mg]:"), FRevisedMass);
         AddToPage(RevisionPage, before);
-        RejectionPage = AddViewPage(QStringLiteral("Odrzucenie"));
-        AddDateTimeRow(RejectionPage, QStringLiteral("Data i godzina\nodrzucenia"), FRejectionDate, FRejectionTime);
-        FRejectionDate->setEnabled(false);
-        FRejectionTime->setEnabled(false);
-        FRejectionComment = NewViewMemo(RejectionPage);
-        AddToPage(RejectionPage, QStringLiteral("Uwagi"), FRejectionComment);
+        AddRejectionPage(QStringLiteral("Odrzucenie"));
     }
-    WastePartPage = AddViewPage(QStringLiteral("Partie\nodpadów"));
+    AddPartsAndEvidencePages();
     Parts = new TBdoKpoPartListFrame;
     Parts->PlacementMode = PlacementStandalone;
     Parts->setMinimumSize(560, 300);
     AddToPage(WastePartPage, Parts);
-    EvidencePage = AddViewPage(QStringLiteral("Ewidencja"));
-    QLabel *missing = NewLabel(EvidencePage);
-    missing->setText(kEvidenceListMissing);
-    AddToPage(EvidencePage, missing);
     AddProgramPage(receiver, false);
     GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
     GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
@@ -161,21 +127,8 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
             Parts->LayoutGrid();
         }
     });
-
-    AddActionButtons();
-    if (receiver) {
-        ConfirmMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Potwierdź"));
-        RejectMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Odrzuć"));
-        connect(ConfirmMenu, &QAction::triggered, this,
-                [this] { RunButtonHandler([this] { OpenStatusDialog(fnBdoKpoAcceptFrame); }); });
-        connect(RejectMenu, &QAction::triggered, this,
-                [this] { RunButtonHandler([this] { OpenStatusDialog(fnBdoKpoRejectFrame); }); });
-        GetDocumentsBtn->hide();
-    } else {
-        GetKpoPdf = BdoDocumentMenu->addAction(QStringLiteral("Wydruk KPO"));
-        connect(GetKpoPdf, &QAction::triggered, this, [this] { RunButtonHandler([this] { GetKpoBtnClick(); }); });
-        ChangeStatusBtn->hide();
-    }
+    AddRoleActions(receiver, fnBdoKpoAcceptFrame, fnBdoKpoRejectFrame, QStringLiteral("Wydruk KPO"),
+                   [this] { GetKpoBtnClick(); });
 }
 
 void TBdoKpoRoleViewFrame::ResetFrame()
@@ -189,21 +142,10 @@ void TBdoKpoRoleViewFrame::ShowCard()
 {
     const TBdoKpo &card = *m_card;
     FCaption->setText(card.number.text());
-    ShowDateTime(FTransportDate, FTransportTime, card.transport_date);
-    ShowDateTime(FAcceptedDate, FAcceptedTime, card.accepted_date);
-    FMass->setValue(card.mass);
-    FCorrectedMass->setValue(card.corrected_mass);
-    ShowWasteCode(card);
+    ShowRoleCard(Receiver);
     if (Receiver) {
-        ShowParty(Party, card.sender_type, card.sender, card.sender_department, card.source_department);
-        ShowTransport(Transport, card, card.sender);
         FRevisedWasteCode->setText(WasteCodeText(card.revised_wastecode.get()));
         FRevisedMass->setText(QLocale(QLocale::Polish).toString(card.revised_mass, 'f', 4));
-        ShowDateTime(FRejectionDate, FRejectionTime, card.status == ksRejected ? card.rejection_date : QDateTime());
-        SetMemoEditText(FRejectionComment, card.status == ksRejected ? card.comment.text() : QString());
-    } else {
-        ShowParty(Party, card.receiver_type, card.contrahent, card.contrahent_department, card.receiver_department);
-        ShowTransport(Transport, card, card.contrahent);
     }
     ShowService(card);
     Parts->SetKpo(m_card);
@@ -211,30 +153,13 @@ void TBdoKpoRoleViewFrame::ShowCard()
 
 void TBdoKpoRoleViewFrame::ApplyStatusRules()
 {
-    const int status = m_card->status;
     SetPageVisible(WastePartPage, ViewPartsShown());
     if (!Receiver) {
-        // The sender's view: the dates are BDO's, the program data always editable.
-        for (QWidget *control :
-             std::initializer_list<QWidget *>{FTransportDate, FTransportTime, FAcceptedDate, FAcceptedTime})
-            control->setEnabled(false);
-        SaveBeanBtn->setEnabled(true);
+        ApplySenderRules();
         return;
     }
-    FTransportDate->setEnabled(false);
-    FTransportTime->setEnabled(false);
-    const bool received = status == ksTransportConfirmed || status == ksReceiveConfirmed;
-    for (QWidget *control : std::initializer_list<QWidget *>{LAcceptedDate, FAcceptedDate, FAcceptedTime,
-                                                             LCorrectedMass, FCorrectedMass, FixedMassGB})
-        control->setVisible(received);
-    FAcceptedDate->setEnabled(false);
-    FAcceptedTime->setEnabled(false);
-    SaveBeanBtn->setEnabled(received);
-    SetPageVisible(EvidencePage, received);
-    SetPageVisible(ProgramDataPage, received);
+    ApplyReceiverRules();
     SetPageVisible(RevisionPage, false);
-    SetPageVisible(RejectionPage, status == ksRejected);
-    ChangeStatusBtn->setVisible(status == ksConfirmationGenerated);
 }
 
 void TBdoKpoRoleViewFrame::GetKpoBtnClick()
@@ -271,11 +196,7 @@ TBdoKpoCarrierApprovedFrame::TBdoKpoCarrierApprovedFrame() : TBdoKpoCardViewFram
     AddToPage(WithdrawnPage, QStringLiteral("Data i godzina\nwycofania"), FWithdrawnDate);
     FWithdrawnComment = NewViewMemo(WithdrawnPage);
     AddToPage(WithdrawnPage, QStringLiteral("Uwagi"), FWithdrawnComment);
-    RejectionPage = AddViewPage(QStringLiteral("Informacja o\nodrzuceniu"));
-    FRejectionDate = NewLabel(RejectionPage);
-    AddToPage(RejectionPage, QStringLiteral("Data i godzina\nodrzucenia"), FRejectionDate);
-    FRejectionComment = NewViewMemo(RejectionPage);
-    AddToPage(RejectionPage, QStringLiteral("Uwagi"), FRejectionComment);
+    AddRejectionPage(QStringLiteral("Informacja o\nodrzuceniu"));
 
     AddActionButtons();
     SaveBeanBtn->hide();
@@ -305,10 +226,11 @@ void TBdoKpoCarrierApprovedFrame::ShowCard()
     FMass->setValue(card.mass);
     ShowParty(Sender, card.sender_type, card.sender, card.sender_department, card.source_department);
     ShowParty(Receiver, card.receiver_type, card.contrahent, card.contrahent_department, card.receiver_department);
+    SetMemoEditText(FAdditionalInfo, card.additional_info);
     ShowService(card);
     FWithdrawnDate->setText(card.status == ksWithdrawn ? BdoActionDateText(card.withdrowal_date) : QString());
     SetMemoEditText(FWithdrawnComment, card.status == ksWithdrawn ? card.comment.text() : QString());
-    FRejectionDate->setText(card.status == ksRejected ? BdoActionDateText(card.rejection_date) : QString());
+    ShowDateTime(FRejectionDate, FRejectionTime, card.status == ksRejected ? card.rejection_date : QDateTime());
     SetMemoEditText(FRejectionComment, card.status == ksRejected ? card.comment.text() : QString());
 }
 
@@ -350,17 +272,7 @@ QString CarrierTransportDateProblem(const QDate &chosen, const QDate &planned, c
 TBdoKpoConfirmCardFrame::TBdoKpoConfirmCardFrame()
 {
     CaptionLabel->setText(QStringLiteral("Potwierdź transport"));
-    auto *start = new QWidget(FieldsPanel);
-    auto *row = new QHBoxLayout(start);
-    row->setContentsMargins(0, 0, 0, 0);
-    FTransportDate = new QDateEdit(start);
-    FTransportDate->setCalendarPopup(true);
-    FTransportDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    FTransportTime = new QTimeEdit(start);
-    FTransportTime->setDisplayFormat(QStringLiteral("HH:mm"));
-    row->addWidget(FTransportDate);
-    row->addWidget(FTransportTime);
-    row->addStretch(1);
+    QWidget *start = NewDateTimeRow(FieldsPanel, FTransportDate, FTransportTime);
     AddFieldRow(QStringLiteral("Data i godzina rozpoczęcia transportu"), start, false);
     FCarNumber = new QComboBox(FieldsPanel);
     FCarNumber->setEditable(true);

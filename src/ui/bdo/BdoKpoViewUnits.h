@@ -13,11 +13,6 @@ class QTimeEdit;
 class TAdministrativeSelevtion;
 class TBdoKpoPartListFrame;
 
-// The evidence page shows this while the register entries of one card
-// cannot be listed yet.
-inline const QString kEvidenceListMissing =
-    QStringLiteral("Lista wpisów ewidencji z tej karty nie jest jeszcze dostępna w tej wersji programu.");
-
 class TBdoKpoCardViewFrame : public TBdoCardViewOf<TBdoKpo>
 {
 public:
@@ -44,29 +39,10 @@ public:
     explicit TBdoKpoRoleViewFrame(bool receiver);
 
     const bool Receiver;
-    QDateEdit *FTransportDate = nullptr;
-    QTimeEdit *FTransportTime = nullptr;
-    QLabel *LAcceptedDate = nullptr;
-    QDateEdit *FAcceptedDate = nullptr;
-    QTimeEdit *FAcceptedTime = nullptr;
-    QDoubleSpinBox *FMass = nullptr;
-    QLabel *LCorrectedMass = nullptr;
-    QDoubleSpinBox *FCorrectedMass = nullptr;
-    TCardPartyBox Party; // "Przekazujący" (receiver) or "Przejmujący" (sender)
-    TCardTransportBox Transport;
     QWidget *RevisionPage = nullptr;
     QLabel *FRevisedWasteCode = nullptr;
     QLabel *FRevisedMass = nullptr;
-    QWidget *RejectionPage = nullptr;
-    QDateEdit *FRejectionDate = nullptr;
-    QTimeEdit *FRejectionTime = nullptr;
-    QPlainTextEdit *FRejectionComment = nullptr;
-    QWidget *WastePartPage = nullptr;
     TBdoKpoPartListFrame *Parts = nullptr;
-    QWidget *EvidencePage = nullptr;
-    QAction *ConfirmMenu = nullptr; // "Potwierdź" (receiver)
-    QAction *RejectMenu = nullptr;  // "Odrzuć" (receiver)
-    QAction *GetKpoPdf = nullptr;   // "Wydruk KPO" (sender)
 
     void ResetFrame() override;
     void GetKpoBtnClick();
@@ -94,19 +70,13 @@ class TBdoKpoCarrierApprovedFrame : public TBdoKpoCardViewFrame
 public:
     TBdoKpoCarrierApprovedFrame();
 
-    QDateEdit *FTransportDate = nullptr;
-    QTimeEdit *FTransportTime = nullptr;
     QLineEdit *FCarNumber = nullptr;
-    QDoubleSpinBox *FMass = nullptr;
     TCardPartyBox Sender;
     TCardPartyBox Receiver;
     QWidget *WithdrawnPage = nullptr;
     QLabel *FWithdrawnDate = nullptr;
     QPlainTextEdit *FWithdrawnComment = nullptr;
-    QWidget *RejectionPage = nullptr;
-    QLabel *FRejectionDate = nullptr;
-    QPlainTextEdit *FRejectionComment = nullptr;
-    QAction *ConfirmMenu = nullptr;        // "Wygeneruj potwierdzenie"
+    // ConfirmMenu is "Wygeneruj potwierdzenie".
     QAction *GetConfirmationPdf = nullptr; // "Potwierdzenie transportu"
     QAction *GetKpoPdf = nullptr;          // "Wydruk KPO"
 

@@ -55,23 +55,7 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
     : TBdoCardViewOf<TBdoKpok>(QStringLiteral("KPOK")), Receiver(receiver)
 {
     SaveToast = !receiver;
-    AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\ntransportu"), FTransportDate, FTransportTime);
-    LAcceptedDate =
-        AddDateTimeRow(BasicDataPage, QStringLiteral("Data i godzina\nprzejęcia"), FAcceptedDate, FAcceptedTime);
-    auto *masses = new QWidget(BasicDataPage);
-    auto *row = new QHBoxLayout(masses);
-    row->setContentsMargins(0, 0, 0, 0);
-    LMass = new QLabel(QStringLiteral("Masa dekl. [Mg]"), masses);
-    FMass = NewNumberEdit(masses, 4, [] {});
-    FMass->setEnabled(false);
-    LCorrectedMass = new QLabel(QStringLiteral("Masa potw. [Mg]"), masses);
-    FCorrectedMass = NewNumberEdit(masses, 4, [] {});
-    FCorrectedMass->setReadOnly(true);
-    for (QWidget *control : std::initializer_list<QWidget *>{LMass, FMass, LCorrectedMass, FCorrectedMass})
-        row->addWidget(control);
-    row->addStretch(1);
-    AddToPage(BasicDataPage, masses);
-
+    AddRoleBasics(receiver, receiver ? QStringLiteral("Przekaz.") : QStringLiteral("Odbiorcy"));
     auto *commune = new QWidget(BasicDataPage);
     auto *communeRow = new QHBoxLayout(commune);
     communeRow->setContentsMargins(0, 0, 0, 0);
@@ -90,11 +74,6 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
     connect(FCommune, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
     connect(FCommuneArea, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
 
-    AddWasteCodeGroup(BasicDataPage, QStringLiteral("Kod odpadu"));
-    Party = AddPartyGroup(BasicDataPage, receiver ? QStringLiteral("Przekazujący") : QStringLiteral("Przejmujący"));
-    Party.Group->setEnabled(false);
-    Transport = AddTransportGroup(BasicDataPage, receiver ? QStringLiteral("Przekaz.") : QStringLiteral("Odbiorcy"));
-    Transport.Group->setEnabled(false);
     if (!receiver) {
         FSettledStatus = AddViewRadioBox(
             BasicDataPage, SettledStatusGB, QStringLiteral("Z nieruchomości"),
@@ -107,44 +86,18 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
                             [this] { Changed(); });
         AddToPage(BasicDataPage, ContractKindGB);
     }
-    AddAdditionalInfoGroup(AdditionalDataPage);
-
-    if (receiver) {
-        RejectionPage = AddViewPage(QStringLiteral("Informacja o\nodrzuceniu"));
-        AddDateTimeRow(RejectionPage, QStringLiteral("Data i godzina\nodrzucenia"), FRejectionDate, FRejectionTime);
-        FRejectionDate->setEnabled(false);
-        FRejectionTime->setEnabled(false);
-        FRejectionComment = new QPlainTextEdit(RejectionPage);
-        FRejectionComment->setReadOnly(true);
-        FRejectionComment->setFixedHeight(70);
-        AddToPage(RejectionPage, QStringLiteral("Uwagi"), FRejectionComment);
-    }
+    if (receiver)
+        AddRejectionPage(QStringLiteral("Informacja o\nodrzuceniu"));
     // A KPOK card has no parts; the page stays as the sender knows it.
-    WastePartPage = AddViewPage(QStringLiteral("Partie\nodpadów"));
-    EvidencePage = AddViewPage(QStringLiteral("Ewidencja"));
-    QLabel *missing = NewLabel(EvidencePage);
-    missing->setText(kEvidenceListMissing);
-    AddToPage(EvidencePage, missing);
+    AddPartsAndEvidencePages();
     AddProgramPage(false, receiver);
     if (!receiver) {
         GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
         GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
     }
 
-    AddActionButtons();
-    if (receiver) {
-        ConfirmMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Potwierdź"));
-        RejectMenu = ChangeStatusPopupMenu->addAction(QStringLiteral("Odrzuć"));
-        connect(ConfirmMenu, &QAction::triggered, this,
-                [this] { RunButtonHandler([this] { OpenStatusDialog(fnBdoKpokAcceptFrame); }); });
-        connect(RejectMenu, &QAction::triggered, this,
-                [this] { RunButtonHandler([this] { OpenStatusDialog(fnBdoKpokRejectFrame); }); });
-        GetDocumentsBtn->hide();
-    } else {
-        GetKpokPdf = BdoDocumentMenu->addAction(QStringLiteral("Wydruk Kpok"));
-        connect(GetKpokPdf, &QAction::triggered, this, [this] { RunButtonHandler([this] { GetKpokBtnClick(); }); });
-        ChangeStatusBtn->hide();
-    }
+    AddRoleActions(receiver, fnBdoKpokAcceptFrame, fnBdoKpokRejectFrame, QStringLiteral("Wydruk Kpok"),
+                   [this] { GetKpokBtnClick(); });
 }
 
 void TBdoKpokRoleViewFrame::LoadStoredCard(const TBdoKpokPtr &card, bool linkParties)
@@ -179,10 +132,7 @@ void TBdoKpokRoleViewFrame::ShowCard()
 {
     const TBdoKpok &card = *m_card;
     FCaption->setText(Receiver && card.status == ksPlanned ? QStringLiteral("nie został nadany") : card.number.text());
-    ShowDateTime(FTransportDate, FTransportTime, card.transport_date);
-    ShowDateTime(FAcceptedDate, FAcceptedTime, card.accepted_date);
-    FMass->setValue(card.mass);
-    FCorrectedMass->setValue(card.corrected_mass);
+    ShowRoleCard(Receiver);
     // The served communes of the department and period now.
     ReloadCachedList(clkCommuneInfos);
     PopulateCommuneInfoComboWithNone(FCommune);
@@ -193,19 +143,10 @@ void TBdoKpokRoleViewFrame::ShowCard()
     FCommuneName->setVisible(unserved);
     FCommuneName->setText(card.commune ? card.commune->GetDisplayName() : QString());
     FCommuneArea->setCurrentIndex(FCommuneArea->findText(card.commune_area.text()));
-    ShowWasteCode(card);
-    if (Receiver) {
-        ShowParty(Party, card.sender_type, card.sender, card.sender_department, card.source_department);
-        ShowTransport(Transport, card, card.sender);
-        ShowDateTime(FRejectionDate, FRejectionTime, card.status == ksRejected ? card.rejection_date : QDateTime());
-        SetMemoEditText(FRejectionComment, card.status == ksRejected ? card.comment.text() : QString());
-    } else {
-        ShowParty(Party, card.receiver_type, card.contrahent, card.contrahent_department, card.receiver_department);
-        ShowTransport(Transport, card, card.contrahent);
+    if (!Receiver) {
         SetRadioGroupValue(FSettledStatus, card.settled_status);
         SetRadioGroupValue(FContractKind, card.contract_kind);
     }
-    SetMemoEditText(FAdditionalInfo, card.additional_info);
 }
 
 void TBdoKpokRoleViewFrame::ApplyStatusRules()
@@ -217,31 +158,18 @@ void TBdoKpokRoleViewFrame::ApplyStatusRules()
     FMass->setVisible(transfer);
     FExDescription->setReadOnly(!Receiver || !card.is_ex);
     if (!Receiver) {
-        for (QWidget *control : std::initializer_list<QWidget *>{FCommune, FCommuneArea, FTransportDate, FTransportTime,
-                                                                 FAcceptedDate, FAcceptedTime})
-            control->setEnabled(false);
+        ApplySenderRules();
+        FCommune->setEnabled(false);
+        FCommuneArea->setEnabled(false);
         SettledStatusGB->setVisible(!transfer);
         ContractKindGB->setVisible(!transfer);
-        SaveBeanBtn->setEnabled(true);
         return;
     }
+    ApplyReceiverRules();
     FCommune->setEnabled(status != ksConfirmationGenerated);
     FCommuneArea->setEnabled(status != ksConfirmationGenerated);
-    FTransportDate->setEnabled(false);
-    FTransportTime->setEnabled(false);
     // The sender's place is named on transfer cards only.
     Party.SetPlaceRowsVisible(transfer);
-    const bool received = status == ksTransportConfirmed || status == ksReceiveConfirmed;
-    for (QWidget *control : std::initializer_list<QWidget *>{LAcceptedDate, FAcceptedDate, FAcceptedTime,
-                                                             LCorrectedMass, FCorrectedMass, FixedMassGB})
-        control->setVisible(received);
-    FAcceptedDate->setEnabled(false);
-    FAcceptedTime->setEnabled(false);
-    SaveBeanBtn->setEnabled(received);
-    SetPageVisible(EvidencePage, received);
-    SetPageVisible(ProgramDataPage, received);
-    SetPageVisible(RejectionPage, status == ksRejected);
-    ChangeStatusBtn->setVisible(status == ksConfirmationGenerated);
 }
 
 TCommunePtr TBdoKpokRoleViewFrame::ChosenCommune() const

@@ -17,17 +17,6 @@ public:
     explicit TBdoKpokRoleViewFrame(bool receiver);
 
     const bool Receiver;
-    QDateEdit *FTransportDate = nullptr;
-    QTimeEdit *FTransportTime = nullptr;
-    QLabel *LAcceptedDate = nullptr;
-    QDateEdit *FAcceptedDate = nullptr;
-    QTimeEdit *FAcceptedTime = nullptr;
-    QLabel *LMass = nullptr;
-    QDoubleSpinBox *FMass = nullptr;
-    QLabel *LCorrectedMass = nullptr;
-    QDoubleSpinBox *FCorrectedMass = nullptr;
-    TCardPartyBox Party; // "Przekazujący" (receiver) or "Przejmujący" (sender)
-    TCardTransportBox Transport;
     // "Gmina": "Brak" and the served communes, or the name of one not served.
     QComboBox *FCommune = nullptr;
     QLabel *FCommuneName = nullptr;
@@ -37,15 +26,6 @@ public:
     QButtonGroup *FSettledStatus = nullptr;
     QGroupBox *ContractKindGB = nullptr;
     QButtonGroup *FContractKind = nullptr;
-    QWidget *RejectionPage = nullptr;
-    QDateEdit *FRejectionDate = nullptr;
-    QTimeEdit *FRejectionTime = nullptr;
-    QPlainTextEdit *FRejectionComment = nullptr;
-    QWidget *WastePartPage = nullptr;
-    QWidget *EvidencePage = nullptr;
-    QAction *ConfirmMenu = nullptr; // "Potwierdź" (receiver)
-    QAction *RejectMenu = nullptr;  // "Odrzuć" (receiver)
-    QAction *GetKpokPdf = nullptr;  // "Wydruk Kpok" (sender)
 
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;

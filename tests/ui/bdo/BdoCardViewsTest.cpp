@@ -452,11 +452,11 @@ TEST_F(CardViews, DocumentsGoIntoTheChosenFolderUnderTheCardsNumberMadeSafe)
     ASSERT_NE(view, nullptr);
     // Cancelled: nothing is asked of BDO.
     chosenFolder.clear();
-    view->GetKpoPdf->trigger();
+    view->GetCardPdf->trigger();
     EXPECT_EQ(folderTitles.value(0), S("Wybierz katalog na potwierdzenia transportu"));
     EXPECT_TRUE(opened.isEmpty());
     chosenFolder = folder.path();
-    view->GetKpoPdf->trigger();
+    view->GetCardPdf->trigger();
     ASSERT_EQ(opened.size(), 1) << Shown().join('\n').toStdString();
     const QFileInfo file(opened.first());
     EXPECT_EQ(file.absolutePath(), QDir(folder.path()).absolutePath());
