@@ -16,11 +16,13 @@
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoStatusListUnits.h"
+#include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
 #include "BdoKpokStatusListUnits.h"
 #include "BdoKpokTransportUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
 #include "BdoWasteReportListUnit.h"
@@ -55,6 +57,11 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoPartFrame, [] { return new TBdoKpoPartFrame; }},
         {fnBdoKpoAcceptFrame, [] { return new TBdoKpoAcceptFrame; }},
         {fnBdoKpoRejectFrame, [] { return new TBdoKpoRejectFrame; }},
+        // KPO: the views of the card past planning by role, the carrier's transport confirmation.
+        {fnBdoKpoReceiverConfirmedFrame, [] { return new TBdoKpoReceiverConfirmedFrame; }},
+        {fnBdoKpoSenderAcceptedFrame, [] { return new TBdoKpoSenderAcceptedFrame; }},
+        {fnBdoKpoCarrierApprovedFrame, [] { return new TBdoKpoCarrierApprovedFrame; }},
+        {fnBdoKpoConfirmCardFrame, [] { return new TBdoKpoConfirmCardFrame; }},
         // KPOK: the same, and the carrier's transport confirmation of receive cards.
         {fnBdoKpokMenuFrame, [] { return new TBdoKpokMenuFrame; }},
         {fnBdoKpokPlannedListFrame, [] { return new TBdoKpokPlannedListFrame; }},
@@ -72,6 +79,8 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        {fnBdoKpokReceiverConfirmedFrame, [] { return new TBdoKpokReceiverConfirmedFrame; }},
+        {fnBdoKpokSenderAcceptedFrame, [] { return new TBdoKpokSenderAcceptedFrame; }},
         // The annual waste report: the list, the editor, its sections and the PKD search.
         {fnBdoWasteReportListFrame, [] { return new TBdoWasteReportListFrame; }},
         {fnBdoWasteReportFrame, [] { return new TBdoWasteReportFrame; }},
