@@ -5,6 +5,9 @@
 #include "BdoCardMenuUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
+#include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -78,6 +81,13 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // The KPO register and the putting of its cards on register cards.
+        {fnBdoKpoEvidenceMenuFrame, [] { return new TBdoKpoEvidenceMenuFrame; }},
+        {fnBdoKpoEvidenceListFrame, [] { return new TBdoKpoEvidenceListFrame; }},
+        {fnBdoKpoEvidenceGivenFrame, [] { return new TBdoKpoEvidenceGivenFrame; }},
+        {fnBdoKpoEvidenceReceivedFrame, [] { return new TBdoKpoEvidenceReceivedFrame; }},
+        {fnBdoKpoEvidenceProducedFrame, [] { return new TBdoKpoEvidenceProducedFrame; }},
+        {fnBdoKpoEvidenceElementListFrame, [] { return new TBdoKpoEvidenceElementListFrame; }},
     };
 }
 
