@@ -16,6 +16,7 @@
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BenchBounds.h"
 #include "BenchSession.h"
 #include "DataUnit.h"
@@ -33,7 +34,7 @@ constexpr int kSmallCards = 2000;
 constexpr int kEntriesPerCard = 5;
 constexpr int kCompany = 199998;
 constexpr int kBigDepartment = 199999;
-constexpr int kSmallDepartment = 200003;
+constexpr int kSmallDepartment = 7950000;
 constexpr double kLoadBound = 2.0;
 constexpr double kGrowthBound = 1.5;
 
@@ -53,6 +54,8 @@ EXECUTE BLOCK AS
 BEGIN
   SELECT "id" FROM "period" WHERE "period_name" = '2024' INTO :period;
   SELECT FIRST 1 "id" FROM "wastecode" WHERE "level" = 2 ORDER BY "id" INTO :code;
+  INSERT INTO "department" ("id", "company_id", "name", "longname", "default", "deleted")
+    VALUES (%2, %5, 'Oddział B', 'Oddział B', 0, 0);
   WHILE (d < 2) DO
   BEGIN
     dep = CASE d WHEN 0 THEN %1 ELSE %2 END;
@@ -95,7 +98,7 @@ COMMIT;
 
 const TDatabaseTemplate &Filled()
 {
-    static const TDatabaseTemplate source(QStringLiteral("bench-kpo-register-1"), [](const QString &file) {
+    static const TDatabaseTemplate source(QStringLiteral("bench-kpo-register-2"), [](const QString &file) {
         FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
                                    .arg(kBigDepartment)
                                    .arg(kSmallDepartment)
@@ -153,8 +156,8 @@ TRunTimes Fetch(int department, int expected, benchmark::State &state)
     std::size_t cards = 0;
     const TRunTimes times = TimeRun([&] {
         cards = FetchDecodedRows(connection, QStringLiteral(R"(SELECT * FROM "bdo_kpo" WHERE "department_id"=%1 )"
-                                                           R"(AND "period_id"=%2 AND "deleted"=0 AND "role"=0 )"
-                                                           R"(AND "status" IN (4, 7) ORDER BY "id")")
+                                                            R"(AND "period_id"=%2 AND "deleted"=0 AND "role"=0 )"
+                                                            R"(AND "status" IN (4, 7) ORDER BY "id")")
                                                  .arg(department)
                                                  .arg(Bench().period->Id)
                                                  .toUtf8());

@@ -186,7 +186,8 @@ TBdoKpoEvidenceElementListFrame::TBdoKpoEvidenceElementListFrame()
     AddMenu = AttachDropDownArrow(AddBeanBtn)->menu();
     const auto item = [this](const QString &caption, TKpoEntryKind kind) {
         QAction *action = AddMenu->addAction(caption);
-        QObject::connect(action, &QAction::triggered, this, [this, kind] { RunButtonHandler([=] { AddEntry(kind); }); });
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, kind] { RunButtonHandler([=] { AddEntry(kind); }); });
         return action;
     };
     AddKeoBtn = item(QStringLiteral("Wpis na KEO"), keKeo);
@@ -204,15 +205,16 @@ void TBdoKpoEvidenceElementListFrame::SetKpo(const TBdoKpoPtr &card)
 void TBdoKpoEvidenceElementListFrame::InitColumns()
 {
     using T = TKpoEvidenceEntry;
-    SetColumns({RowNumberColumn(QStringLiteral("Lp."), 45),
-                NumberColumn<T>(QStringLiteral("Masa [Mg]"), 70, 4, [](const T &row) { return KpoEvidenceEntryMass(row); })
-                    .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
-                TextColumn<T>(QStringLiteral("Rodzaj karty"), 100, [](const T &row) { return CardKindText(row); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
-                TextColumn<T>(QStringLiteral("Nr karty"), 150, [](const T &row) { return CardNumberText(row); }),
-                TextColumn<T>(QStringLiteral("Status"), 150,
-                              [](const T &row) { return EntryStatusCodeCaption(EntryState(row)); })
-                    .Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
+    SetColumns(
+        {RowNumberColumn(QStringLiteral("Lp."), 45),
+         NumberColumn<T>(QStringLiteral("Masa [Mg]"), 70, 4, [](const T &row) { return KpoEvidenceEntryMass(row); })
+             .Filter(edCustom, [] { return FilterEditLinks().NumberFromTo; }),
+         TextColumn<T>(QStringLiteral("Rodzaj karty"), 100, [](const T &row) { return CardKindText(row); })
+             .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
+         TextColumn<T>(QStringLiteral("Nr karty"), 150, [](const T &row) { return CardNumberText(row); }),
+         TextColumn<T>(QStringLiteral("Status"), 150, [](const T &row) {
+             return EntryStatusCodeCaption(EntryState(row));
+         }).Filter(edCustom, [] { return FilterEditLinks().CheckList; })});
 }
 
 void TBdoKpoEvidenceElementListFrame::FetchBeans()
@@ -229,8 +231,8 @@ void TBdoKpoEvidenceElementListFrame::FetchBeans()
         Beans.push_back(row);
     };
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
-    for (const TNewKeoElementPtr &entry : sender ? keo.FindTransferEntriesOfKpo(Kpo->bdo_id)
-                                                 : keo.FindCollectedEntriesOfKpo(Kpo->bdo_id))
+    for (const TNewKeoElementPtr &entry :
+         sender ? keo.FindTransferEntriesOfKpo(Kpo->bdo_id) : keo.FindCollectedEntriesOfKpo(Kpo->bdo_id))
         add(kKeoKind, entry);
     TKezBF &kez = *ServiceInstance<TKezBF>();
     for (const TNewKezZseieElementPtr &entry : sender ? kez.FindTransferredCollectedEntriesOfKpo(Kpo->bdo_id)

@@ -4,26 +4,26 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoApiKezBFUnit.h"
+#include "BdoCardMenuUnit.h"
 #include "BdoFrames.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKpoBFUnit.h"
-#include "BdoCardMenuUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
-#include "BooleanEditLinkUnit.h"
-#include "CheckListEditLinkUnit.h"
-#include "DateFromToEditLinkUnit.h"
-#include "NumberFromToEditLinkUnit.h"
 #include "BdoListExportUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
+#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
+#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KezBFUnit.h"
+#include "NumberFromToEditLinkUnit.h"
 #include "ThemeUtils.h"
 
 #include <QAction>
@@ -111,7 +111,8 @@ TBdoKpoEvidenceListFrame::TBdoKpoEvidenceListFrame()
         auto *b = new QPushButton(caption, MainPanel);
         SetTag(b, 1);
         b->resize(130, 30);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
+        QObject::connect(b, &QPushButton::clicked, this,
+                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
         return b;
     };
     KpoGivenBtn = button(QStringLiteral("Umieść na KEO"), &TBdoKpoEvidenceListFrame::KpoGivenBtnClick);
@@ -122,17 +123,21 @@ TBdoKpoEvidenceListFrame::TBdoKpoEvidenceListFrame()
     ExcellExportBtn = button(QStringLiteral("Export"), &TBdoKpoEvidenceListFrame::ExcellExportBtnClick);
     const auto item = [this](QMenu *menu, const QString &caption, auto handler) {
         QAction *action = menu->addAction(caption);
-        QObject::connect(action, &QAction::triggered, this, [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, handler] { RunButtonHandler([=] { (this->*handler)(); }); });
         return action;
     };
     EditMenu = AttachDropDownArrow(EditBeanBtn)->menu();
     QMenu *dpr = EditMenu->addMenu(QStringLiteral("Wystaw DPO/DPR"));
-    MarkContractCommuneMenu = item(dpr, QStringLiteral("Oznacz pole"), &TBdoKpoEvidenceListFrame::MarkContractCommuneMenuClick);
-    ClearContractCompanyMenu = item(dpr, QStringLiteral("Wyczyść"), &TBdoKpoEvidenceListFrame::ClearContractCompanyMenuClick);
+    MarkContractCommuneMenu =
+        item(dpr, QStringLiteral("Oznacz pole"), &TBdoKpoEvidenceListFrame::MarkContractCommuneMenuClick);
+    ClearContractCompanyMenu =
+        item(dpr, QStringLiteral("Wyczyść"), &TBdoKpoEvidenceListFrame::ClearContractCompanyMenuClick);
     DeleteMenu = AttachDropDownArrow(DeleteBeanBtn)->menu();
-    DeleteAllLocal = item(DeleteMenu, QStringLiteral("Usuń ewidencję KPO lokalną"), &TBdoKpoEvidenceListFrame::DeleteAllLocalClick);
-    DeleteDuplicatedKpo =
-        item(DeleteMenu, QStringLiteral("Usuń powielone wpisy KPO"), &TBdoKpoEvidenceListFrame::DeleteDuplicatedKpoClick);
+    DeleteAllLocal =
+        item(DeleteMenu, QStringLiteral("Usuń ewidencję KPO lokalną"), &TBdoKpoEvidenceListFrame::DeleteAllLocalClick);
+    DeleteDuplicatedKpo = item(DeleteMenu, QStringLiteral("Usuń powielone wpisy KPO"),
+                               &TBdoKpoEvidenceListFrame::DeleteDuplicatedKpoClick);
     DeleteDuplicatedProduced = item(DeleteMenu, QStringLiteral("Usuń powielone wpisy wytworzeń"),
                                     &TBdoKpoEvidenceListFrame::DeleteDuplicatedProducedClick);
     DeleteEvidenceMenuItem =
@@ -216,9 +221,11 @@ void TBdoKpoEvidenceListFrame::InitColumns()
         mass(QStringLiteral("Masa potw."), &T::corrected_mass).Sum(),
         FlagColumn<T>(QStringLiteral("Różnica"), 70, [](const T &c) { return !SameKpoMass(c.mass, c.corrected_mass); })
             .Hide(),
-        text(QStringLiteral("Przekazujący"), 100, [](const T &c) { return FirmName(c.sender_bdo_company); }).Align(left),
+        text(QStringLiteral("Przekazujący"), 100, [](const T &c) { return FirmName(c.sender_bdo_company); })
+            .Align(left),
         text(QStringLiteral("Oddział"), 100, [](const T &c) { return NameOf(c.sender_bdo_eup.get()); }).Align(left),
-        text(QStringLiteral("Przejmujący"), 100, [](const T &c) { return FirmName(c.receiver_bdo_company); }).Align(left),
+        text(QStringLiteral("Przejmujący"), 100, [](const T &c) { return FirmName(c.receiver_bdo_company); })
+            .Align(left),
         text(QStringLiteral("Oddział"), 100, [](const T &c) { return NameOf(c.receiver_bdo_eup.get()); }).Align(left),
         text(QStringLiteral("Nr rej."), 80, [](const T &c) { return c.car_number; }).Hide(),
         FlagColumn<T>(QStringLiteral("Usługi"), 52, [](const T &c) { return c.service_produced; }),
@@ -235,9 +242,9 @@ void TBdoKpoEvidenceListFrame::InitColumns()
         percent(QStringLiteral("ZSEiE [%]"), &T::ZseieRecordedMass),
         text(QStringLiteral("Dodatkowe dane"), 100, [](const T &c) { return QString(c.additional_info); }).Hide(),
     });
-    m_filters = {fcNone, fcDate,   fcDate,  fcText,   fcYesNo, fcCode, fcYesNo, fcMass,  fcMass, fcYesNo,
-                 fcEntity, fcPlace, fcEntity, fcPlace, fcText,  fcYesNo, fcText, fcText,  fcYesNo, fcMass,
-                 fcYesNo, fcYesNo, fcText,   fcList,  fcMass,  fcMass,  fcMass, fcText};
+    m_filters = {fcNone,   fcDate,  fcDate,   fcText,  fcYesNo, fcCode,  fcYesNo, fcMass, fcMass,  fcYesNo,
+                 fcEntity, fcPlace, fcEntity, fcPlace, fcText,  fcYesNo, fcText,  fcText, fcYesNo, fcMass,
+                 fcYesNo,  fcYesNo, fcText,   fcList,  fcMass,  fcMass,  fcMass,  fcText};
     // The role's parties only; a width of 0 keeps a column out of sight.
     const bool sender = Role == 0;
     for (int column : {ecSenderFirm, ecSenderPlace})
@@ -305,7 +312,8 @@ void TBdoKpoEvidenceListFrame::FetchBeans()
     Beans = kpo.ListBdoKpo(Role, 4, Month);
     const TBdoKpoList received = kpo.ListBdoKpo(Role, 7, Month);
     Beans.insert(Beans.end(), received.begin(), received.end());
-    std::stable_sort(Beans.begin(), Beans.end(), [](const TBdoKpoPtr &a, const TBdoKpoPtr &b) { return a->Id < b->Id; });
+    std::stable_sort(Beans.begin(), Beans.end(),
+                     [](const TBdoKpoPtr &a, const TBdoKpoPtr &b) { return a->Id < b->Id; });
     if (!Beans.empty()) {
         if (Role == 0)
             kpo.SumProducedMassByKpo(Beans);
@@ -497,7 +505,7 @@ void TBdoKpoEvidenceListFrame::DeleteEvidenceMenuItemClick()
 {
     const TBdoKpoList cards = TickedCards();
     if (cards.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO do usunięcia ewidnecji"));
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć KPO do usunięcia ewidencji"));
         return;
     }
     if (TBaseProgressFrame *progress = OpenProgress(QStringLiteral("Usuń ewidencję KPO"), cards)) {
@@ -564,8 +572,7 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpo &card)
 }
 
 // The equipment entry that takes the place of a received KEO entry.
-TNewKezZseieElementPtr KezEntryFromKeoEntry(const TBdoKpoPtr &card, const TNewKeoElement &keo,
-                                            const TKezseiePtr &kez)
+TNewKezZseieElementPtr KezEntryFromKeoEntry(const TBdoKpoPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez)
 {
     auto record = std::make_shared<TBdoKezZseieElement>();
     record->kpo_id = card->bdo_id;
@@ -699,10 +706,10 @@ void TBdoKpoEvidenceMenuFrame::InitFrame()
     }
     PopulateMonthCombo(FMonth);
     const TWorkingContext &context = WorkingContext();
-    const int cards = context.CurrentDepartment && context.CurrentPeriod
-                          ? ServiceInstance<TBdoKpoBF>()->CountKpo(context.CurrentDepartment->Id,
-                                                                     context.CurrentPeriod->Id)
-                          : 0;
+    const int cards =
+        context.CurrentDepartment && context.CurrentPeriod
+            ? ServiceInstance<TBdoKpoBF>()->CountKpo(context.CurrentDepartment->Id, context.CurrentPeriod->Id)
+            : 0;
     FMonth->setCurrentIndex(DefaultMenuMonth(cards, QDate::currentDate()));
     m_ready = true;
 }

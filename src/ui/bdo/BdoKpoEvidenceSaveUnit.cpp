@@ -79,10 +79,10 @@ TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
     Form = new QWidget(FieldsPanel);
     auto *form = new QFormLayout(Form);
     FKpoCountL = new QLabel(Form);
-    form->addRow(QStringLiteral("Ilosc KPO:"), FKpoCountL);
+    form->addRow(QStringLiteral("Ilość KPO:"), FKpoCountL);
     form->addRow(QStringLiteral("Masa [Mg]:"), new QLabel(QStringLiteral("Zgodna z zatwierdzoną z KPO"), Form));
     FieldsLayout->addRow(Form);
-    auto *progressBox = new QGroupBox(QStringLiteral("Postep"), FieldsPanel);
+    auto *progressBox = new QGroupBox(QStringLiteral("Postęp"), FieldsPanel);
     auto *progressLayout = new QVBoxLayout(progressBox);
     progressLayout->addWidget(new QLabel(QStringLiteral("Zapisywanie danych"), progressBox));
     SaveProgress = new QProgressBar(progressBox);
@@ -249,13 +249,13 @@ void TBdoKpoEvidenceTransferFrame::SaveBean()
         if (!ServiceInstance<TBdoKpoBF>()->ListKpoParts(card).empty()) {
             if (!onKez) {
                 MainServices().ShowInfo(QStringLiteral("Karta ") + QString(card->number) +
-                                        QStringLiteral(" posiada przypisane partie i <br>powinna być zapisna na "
-                                                       "karsie ZSEiE"));
+                                        QStringLiteral(" posiada przypisane partie i <br>powinna być zapisana na "
+                                                       "karcie ZSEiE"));
                 continue;
             }
             if (!byParts) {
                 MainServices().ShowInfo(QStringLiteral("Karta ") + QString(card->number) +
-                                        QStringLiteral(" posiada przypisane partie i <br>powinna być zapisna z "
+                                        QStringLiteral(" posiada przypisane partie i <br>powinna być zapisana z "
                                                        "opcją na podstawie partii"));
                 continue;
             }
@@ -277,7 +277,8 @@ void TBdoKpoEvidenceTransferFrame::SaveBean()
 
 // ================================================================ 486
 
-TBdoKpoEvidenceProducedFrame::TBdoKpoEvidenceProducedFrame() : TBdoKpoEvidenceSaveFrame(QStringLiteral("Wytworzenie dla KPO"))
+TBdoKpoEvidenceProducedFrame::TBdoKpoEvidenceProducedFrame()
+    : TBdoKpoEvidenceSaveFrame(QStringLiteral("Wytworzenie dla KPO"))
 {
     auto *form = static_cast<QFormLayout *>(Form->layout());
     form->addRow(QStringLiteral("Data:"), new QLabel(QStringLiteral("Data transportu z KPO"), Form));

@@ -241,8 +241,7 @@ TEST_F(BdoKpoRegister, TheProposalFollowsTheRoleTheAddItemAndTheMassStillToRecor
         {740103, keKeok, 0, 7, 1, 2, 2.0},   // KEOK: transferred, given type 2
         {740150, keKeo, 0, 9, 3, 1, 0.8},    // the receiver's collected entry
         {740150, keKeok, 0.3, 9, 3, 3, 0.5}, // KEOK: received, collected type 3
-        {740150, keKezZseie, 0, 2, 0, 1, 0.8},
-        {740103, keKezZseie, 0, 3, 1, 1, 2.0},
+        {740150, keKezZseie, 0, 2, 0, 1, 0.8},    {740103, keKezZseie, 0, 3, 1, 1, 2.0},
         {740103, keKezWaste, 0.5, 10, 1, 0, 1.5},
     };
     for (const auto &c : cases) {
@@ -257,8 +256,7 @@ TEST_F(BdoKpoRegister, TheProposalFollowsTheRoleTheAddItemAndTheMassStillToRecor
             if (c.kind == keKeo) {
                 ASSERT_TRUE(entry.bdo_keo_element);
                 EXPECT_EQ(entry.bdo_keo_element->element_type, c.elementType);
-                EXPECT_EQ(c.entryType == 7 ? entry.bdo_keo_element->given_type
-                                           : entry.bdo_keo_element->collected_type,
+                EXPECT_EQ(c.entryType == 7 ? entry.bdo_keo_element->given_type : entry.bdo_keo_element->collected_type,
                           c.subType);
                 ASSERT_TRUE(entry.keo);
                 EXPECT_EQ(entry.keo->Id, c.card == 740103 ? 740010 : 740011);
