@@ -23,6 +23,9 @@ struct TBdoListTable;
 // How a column of the card lists is filtered; the filter-type menu switches
 // dates, masses, codes, firms and places between a pop-up editor and text.
 enum TBdoListFilter { fcNone, fcText, fcDate, fcMass, fcCode, fcEntity, fcPlace, fcList, fcYesNo };
+// The filter editor of a column of that kind, and its pop-up editor.
+int BdoListFilterEditorType(const TBeanListFrame &list, int kind);
+TGridEditLink *BdoListFilterEditLink(int kind);
 
 // The list of one role (0 sender, 1 carrier, 2 receiver) and month (0 the
 // whole period, 1 to 12).

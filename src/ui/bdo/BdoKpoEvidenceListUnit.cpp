@@ -13,17 +13,13 @@
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
-#include "BooleanEditLinkUnit.h"
 #include "BusinessServices.h"
-#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
-#include "DateFromToEditLinkUnit.h"
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "KezBFUnit.h"
-#include "NumberFromToEditLinkUnit.h"
 #include "ThemeUtils.h"
 
 #include <QAction>
@@ -266,41 +262,12 @@ quint32 TBdoKpoEvidenceListFrame::CheckBoxColumns()
 
 int TBdoKpoEvidenceListFrame::FilterEditorType(int column)
 {
-    switch (column < int(m_filters.size()) ? m_filters[std::size_t(column)] : fcNone) {
-    case fcText:
-        return edNormal;
-    case fcDate:
-        return DateFilterAsRange() ? edCustom : edNormal;
-    case fcMass:
-        return MassFilterAsRange() ? edCustom : edFloat;
-    case fcCode:
-        return CodeFilterAsList() ? edCustom : edNormal;
-    case fcEntity:
-        return EntityFilterAsList() ? edCustom : edNormal;
-    case fcPlace:
-        return DepartmentFilterAsList() ? edCustom : edNormal;
-    case fcList:
-    case fcYesNo:
-        return edCustom;
-    default:
-        return edNone;
-    }
+    return BdoListFilterEditorType(*this, column < int(m_filters.size()) ? m_filters[std::size_t(column)] : fcNone);
 }
 
 TGridEditLink *TBdoKpoEvidenceListFrame::FilterEditLink(int column)
 {
-    if (FilterEditorType(column) != edCustom)
-        return nullptr;
-    switch (m_filters[std::size_t(column)]) {
-    case fcDate:
-        return FilterEditLinks().DateFromTo;
-    case fcMass:
-        return FilterEditLinks().NumberFromTo;
-    case fcYesNo:
-        return FilterEditLinks().Boolean;
-    default:
-        return FilterEditLinks().CheckList;
-    }
+    return FilterEditorType(column) == edCustom ? BdoListFilterEditLink(m_filters[std::size_t(column)]) : nullptr;
 }
 
 void TBdoKpoEvidenceListFrame::FetchBeans()
