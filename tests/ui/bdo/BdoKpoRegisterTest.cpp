@@ -2,7 +2,8 @@
 // "Wczytaj", the record status of each card, the checks before cards are put
 // on register cards, the move of ZSEiE entries from KEO to KEZSEiE cards and
 // the entries of one card with the proposal of a new one. The sample rows
-// are those of tests/fixtures/screens/74-kpo-register.sql (2025).
+// are those of KpoRegisterRows.sql (2025), added for these tests only.
+#include "BdoApiKeoBFUnit.h"
 #include "BdoCardMenuFixture.h"
 #include "BdoKpoEvidenceElementListUnit.h"
 #include "BdoKpoEvidenceListUnit.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QFile>
 #include <QRadioButton>
 
 namespace {
@@ -24,6 +26,22 @@ const QString kReceivedEntry = QStringLiteral("c0de7402-0000-4000-8000-000000000
 class BdoKpoRegister : public BdoCardMenuTest
 {
 protected:
+    void SetUp() override
+    {
+        BdoCardMenuTest::SetUp();
+        QFile rows(QStringLiteral(TAVORIN_KPO_REGISTER_ROWS));
+        ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
+        // The statements without their comment lines.
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(rows.readAll()).split(QLatin1Char('\n')))
+            if (!line.trimmed().startsWith(QStringLiteral("--")))
+                lines << line;
+        QStringList statements;
+        for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
+            if (!statement.trimmed().isEmpty())
+                statements << statement;
+        Execute(statements);
+    }
     void StartIn2025()
     {
         StartAsAdmin(2025);
