@@ -6,6 +6,10 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
+#include "BdoKpoEvidenceKeokElementUnit.h"
+#include "BdoKpoEvidenceKezWasteElementUnit.h"
+#include "BdoKpoEvidenceKezZseieElementUnit.h"
 #include "BdoKpoEvidenceListUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpoPartListUnit.h"
@@ -88,6 +92,10 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoEvidenceReceivedFrame, [] { return new TBdoKpoEvidenceReceivedFrame; }},
         {fnBdoKpoEvidenceProducedFrame, [] { return new TBdoKpoEvidenceProducedFrame; }},
         {fnBdoKpoEvidenceElementListFrame, [] { return new TBdoKpoEvidenceElementListFrame; }},
+        {fnBdoKpoEvidenceKeoElementFrame, [] { return new TBdoKpoEvidenceKeoElementFrame; }},
+        {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
+        {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
+        {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
     };
 }
 

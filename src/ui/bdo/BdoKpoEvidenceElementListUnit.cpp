@@ -223,6 +223,9 @@ void TBdoKpoEvidenceElementListFrame::FetchBeans()
     if (!Kpo || (Kpo->role != 0 && Kpo->role != 2))
         return;
     const bool sender = Kpo->role == 0;
+    // The entries take their cards from the lists, which show a linked card by its BDO number.
+    for (const int kind : {clkKeoCards, clkCommunalKeoCards2, clkKezseieCards})
+        ReloadCachedList(kind);
     const auto add = [this](const QString &kind, const TBeanPtr &entry) {
         auto row = std::make_shared<TKpoEvidenceEntry>();
         row->Id = int(Beans.size()) + 1;

@@ -6,15 +6,26 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoCardMenuFixture.h"
 #include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
+#include "BdoKpoEvidenceKeokElementUnit.h"
+#include "BdoKpoEvidenceKezWasteElementUnit.h"
+#include "BdoKpoEvidenceKezZseieElementUnit.h"
 #include "BdoKpoEvidenceListUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoRestKeoUnit.h"
 #include "BeansRegisters.h"
 
+#include "LookupEditUnit.h"
+
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -321,6 +332,7 @@ TEST_F(BdoKpoRegister, TheEntriesOfOneCardAreListedAndDeletedLocally)
     ASSERT_EQ(entries->BeanGrid->Model->ShownCount(), 1);
     EXPECT_EQ(entries->BeanGrid->Model->CellText(0, 1), S("1,0000"));
     EXPECT_EQ(entries->BeanGrid->Model->CellText(0, 2), S("KEO"));
+    EXPECT_EQ(entries->BeanGrid->Model->CellText(0, 3), S("1/2025/KEO")) << "a linked card by its BDO number";
     EXPECT_TRUE(entries->AddKezWasteBtn->isVisible() || entries->isHidden()) << "offered to the sender";
     EXPECT_DOUBLE_EQ(KpoMassToRecord(*Card(740103), entries->ListedMass()), 1.0);
 
@@ -330,4 +342,324 @@ TEST_F(BdoKpoRegister, TheEntriesOfOneCardAreListedAndDeletedLocally)
     EXPECT_EQ(toasts.last(), S("Wpis został usunięty"));
     EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 0);
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=740303 AND "deleted"=0)")), 0);
+}
+
+// ================================================================ the entries of one card and their editors
+
+namespace {
+
+class KpoEntryEditors : public BdoKpoRegister
+{
+protected:
+    // The entries of the card as the card's view shows them.
+    TBdoKpoEvidenceElementListFrame *Entries(int card)
+    {
+        form->CloseAllChildFrames();
+        MainServices().OpenChildFrame(fnBdoKpoEvidenceElementListFrame);
+        auto *entries = TopFrameAs<TBdoKpoEvidenceElementListFrame>();
+        EXPECT_NE(entries, nullptr);
+        if (entries) {
+            entries->SetKpo(Card(card));
+            entries->ResetFrame();
+        }
+        return entries;
+    }
+    // One of "Dodaj"'s items: its editor on the proposal.
+    template <class E> E *Add(TBdoKpoEvidenceElementListFrame &entries, QAction *item)
+    {
+        EXPECT_TRUE(item->isVisible());
+        item->trigger();
+        auto *editor = TopFrameAs<E>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    template <class E> E *Edit(TBdoKpoEvidenceElementListFrame &entries, int row)
+    {
+        entries.BeanGridClickCell(row + 1, 1);
+        entries.EditBeanBtn->click();
+        auto *editor = TopFrameAs<E>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    static QStringList ComboItems(const QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    // A KEO card of 2025 (or another year) of the department.
+    void AddKeoCard(int id, const QString &number, int code, bool linked, const QString &year = S("2025"))
+    {
+        Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+                   R"("communal_keo_type", "bdo_synchronized", "bdo_id", "is_ex", "deleted") SELECT %1, '%2', 199999, )"
+                   R"("id", %3, 0, 0, %4, '%5', 0, 0 FROM "period" WHERE "period_name"='%6')")
+                     .arg(id)
+                     .arg(number)
+                     .arg(code)
+                     .arg(linked ? -1 : 0)
+                     .arg(linked ? S("c0de7406-0000-4000-8000-%1").arg(id, 12, 10, QLatin1Char('0')) : QString())
+                     .arg(year)});
+    }
+};
+
+} // namespace
+
+TEST_F(KpoEntryEditors, TheKeoEditorOffersTheCardsOfTheCodeAndChecksBeforeItSaves)
+{
+    // Two cards of 15 01 01 besides the linked one: the first "ex" card is
+    // passed over, the second is not linked; and one of 2026.
+    Execute({S(R"(UPDATE "bdo_keo" SET "is_ex"=-1 WHERE "id"=740001)"),
+             S(R"(UPDATE "keo" SET "is_ex"=-1 WHERE "id"=740010)")});
+    AddKeoCard(740012, S("R/12/2025"), 3722, false);
+    AddKeoCard(740013, S("R/13/2026"), 3722, true, S("2026"));
+    StartIn2025();
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740104);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 0);
+    auto *editor = Add<TBdoKpoEvidenceKeoElementFrame>(*entries, entries->AddKeoBtn);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Przekazane KPO na KEO"));
+    EXPECT_EQ(editor->FKpoNumber->text(), S("KPO/00740000/2025/4"));
+    EXPECT_TRUE(editor->FBdoPlantName->isHidden()) << "a forwarded entry names no installation";
+    EXPECT_EQ(ComboItems(editor->FKeo), (QStringList{S("1/2025/KEO"), S("R/12/2025")})) << "this year's cards only";
+    EXPECT_EQ(editor->FKeo->currentText(), S("R/12/2025")) << "the card that is not \"ex\"";
+    EXPECT_DOUBLE_EQ(NumberEditValue(editor->FMass), 1.0);
+    EXPECT_FALSE(editor->ZseieGB->isEnabled()) << "15 01 01 is no equipment code";
+    EXPECT_FALSE(editor->FWarnImage->isVisibleTo(editor));
+
+    // The checks, in their order.
+    const struct
+    {
+        const char *keo;
+        double mass;
+        bool local;
+        const char *refusal;
+    } checks[] = {
+        {"R/12/2025", 1.0, false, "Karta ewidencji nie jest zsynchronizowana z BDO, można zapisać tylko lokalnie."},
+        {"R/12/2025", 0, true, "Należy podać masę"},
+        {"1/2025/KEO", 0, false, "Należy podać masę"},
+    };
+    for (const auto &c : checks) {
+        ChooseInCombo(editor->FKeo, S(c.keo));
+        SetNumberEditValue(editor->FMass, c.mass);
+        if (c.local)
+            editor->SaveLocalBtn->trigger();
+        else
+            editor->SaveBeanBtn->click();
+        EXPECT_EQ(Shown().last(), S(c.refusal)) << c.keo;
+    }
+    const QString liveEntries = S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id" IN (740010, 740012) )"
+                                  R"(AND "deleted"=0)");
+    EXPECT_EQ(Count(liveEntries), 4) << "nothing stored by a refused save";
+
+    // A code without cards offers none.
+    ASSERT_TRUE(editor->FSearchWastecode->ChooseFirstMatch(S("170101")));
+    EXPECT_EQ(ComboItems(editor->FKeo), QStringList{S("Brak KEO o danym kodzie")});
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(Shown().last(), S("Brak KEO dla podanego kodu odpadu"));
+    ASSERT_TRUE(editor->FSearchWastecode->ChooseFirstMatch(S("150101")));
+
+    // A local date apart from the acceptance warns, and stays the entry's own.
+    ChooseInCombo(editor->FKeo, S("R/12/2025"));
+    SetNumberEditValue(editor->FMass, 0.75);
+    SetDateEditValue(editor->FKeoDate, QDate(2025, 3, 20));
+    EXPECT_TRUE(editor->FWarnImage->isVisibleTo(editor));
+    editor->FAdditionalInfo->setPlainText(S("Część partii"));
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_FALSE(editor->WastecodeGB->isEnabled());
+    EXPECT_FALSE(editor->KeoGB->isEnabled());
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || e."given_mass" || '|' || e."entry_status" || '|' || )"
+                              R"(CAST(e."date" AS DATE) || '|' || b."date" || '|' || b."additional_info" || '|' || )"
+                              R"(b."kpo_id" FROM "keo_element" e JOIN "bdo_keo_element" b ON )"
+                              R"(b."id"=e."bdo_keo_element_id" WHERE e."keo_id"=740012)")),
+              S("7|0.7500000000000000|1|2025-03-20|2025-03-04|Część partii|c0de7401-0000-4000-8000-000000000104"));
+    editor->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TBdoKpoEvidenceElementListFrame>(), entries);
+    EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 1) << "the list read again";
+    EXPECT_EQ(entries->BeanGrid->Model->CellText(0, 3), S("R/12/2025"));
+
+    // An acceptance in the next year offers that year's cards after this year's.
+    Execute({S(R"(UPDATE "bdo_kpo" SET "accepted_date"='2026-01-05 12:00:00' WHERE "id"=740105)")});
+    entries = Entries(740105);
+    editor = Add<TBdoKpoEvidenceKeoElementFrame>(*entries, entries->AddKeoBtn);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ComboItems(editor->FKeo),
+              (QStringList{S("1/2025/KEO"), S("R/12/2025"), S("1/2026/KEO"), S("R/13/2026")}));
+}
+
+TEST_F(KpoEntryEditors, AnEntryInBdoIsChangedOnlyInBdo)
+{
+    StartIn2025();
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740103);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Edit<TBdoKpoEvidenceKeoElementFrame>(*entries, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->WastecodeGB->isEnabled()) << "a stored entry keeps its code and card";
+    EXPECT_EQ(ComboItems(editor->FKeo), QStringList{S("1/2025/KEO")});
+    SetNumberEditValue(editor->FMass, 2.0);
+    EXPECT_TRUE(editor->HasChanges());
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Wpis istnieje w BDO, zmian nie można zapisać tylko lokalnie"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "given_mass" FROM "keo_element" WHERE "id"=740303)")).toDouble(), 1.0);
+}
+
+TEST_F(KpoEntryEditors, TheKeokEditorKeepsTheInstallationNameAndSendsItOnUpdate)
+{
+    // A linked KEOK card of 16 02 14 of the department's first commune.
+    Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("communal_keo_type", "commune_id", "bdo_synchronized", "bdo_id", "is_ex", "deleted") SELECT 740020, )"
+               R"('KK/1/2025', 199999, "id", 3763, -1, 2, 2860, -1, 'c0de7406-0000-4000-8000-000000000020', 0, 0 )"
+               R"(FROM "period" WHERE "period_name"='2025')")});
+    sandbox.AddRegisterCard(S("keok"), {{S("keokId"), S("c0de7406-0000-4000-8000-000000000020")},
+                                        {S("eupId"), BdoCardRows::PoznanEup},
+                                        {S("year"), 2025},
+                                        {S("cardNumber"), S("1/2025/KEOK")},
+                                        {S("wasteCodeId"), 160214},
+                                        {S("initialWasteMass"), 0}});
+    StartIn2025();
+    const QString commune = ServiceInstance<TBdoKpokBF>()->FindCommuneById(2860)->GetDisplayName();
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740150);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_FALSE(entries->AddKezWasteBtn->isVisible()) << "not offered to the receiver";
+    auto *editor = Add<TBdoKpoEvidenceKeokElementFrame>(*entries, entries->AddKeokBtn);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->CaptionLabel->text(), S("Przejęte KPO na KEOK"));
+    EXPECT_EQ(ComboItems(editor->FKeo), QStringList{S("Brak KEO o danym kodzie")}) << "no commune chosen yet";
+    EXPECT_TRUE(editor->CommuneGB->isEnabled());
+    ChooseInCombo(editor->FCommune, commune);
+    EXPECT_EQ(editor->FKeo->currentText(), S("KK/1/2025"));
+    EXPECT_FALSE(editor->FBdoPlantName->isHidden());
+    SetNumberEditValue(editor->FMass, 0.5);
+    editor->FBdoPlantName->setText(S("Sortownia Północ"));
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT b."plant" || '|' || e."entry_status" || '|' || b."keok_id" )"
+                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                              R"(WHERE e."keo_id"=740020)")),
+              S("Sortownia Północ|1|c0de7406-0000-4000-8000-000000000020"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COALESCE("commune_id", 0) FROM "keo_element" WHERE "keo_id"=740020)")), S("0"))
+        << "the commune only chose the card";
+    editor->CloseBeanBtn->click();
+
+    // Shown again: the name is there, the card's commune fixed.
+    ASSERT_EQ(entries->BeanGrid->Model->ShownCount(), 2);
+    const int row = entries->BeanGrid->Model->CellText(0, 2) == S("KEOK") ? 0 : 1;
+    EXPECT_EQ(entries->BeanGrid->Model->CellText(row, 2), S("KEOK"));
+    editor = Edit<TBdoKpoEvidenceKeokElementFrame>(*entries, row);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FBdoPlantName->text(), S("Sortownia Północ"));
+    EXPECT_EQ(editor->FCommune->currentText(), commune);
+    EXPECT_FALSE(editor->CommuneGB->isEnabled());
+    SetDateEditValue(editor->FKeoDate, QDate(2025, 4, 9));
+    EXPECT_FALSE(editor->HasChanges()) << "the local date is no change of a KEOK entry";
+
+    // Sent, then changed: the update carries the name.
+    const int shownBefore = int(Shown().size());
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(int(Shown().size()), shownBefore) << Shown().join('|').toStdString();
+    SetNumberEditValue(editor->FMass, 0.6);
+    editor->SaveBeanBtn->click();
+    const QList<TSandboxRequest> sent = sandbox.Requests(S("WasteRegister/MunicipalWasteRecordCard/v1/Keok/received"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].method, QByteArray("POST"));
+    EXPECT_EQ(sent[1].method, QByteArray("PUT")) << "the second send updates";
+    const QJsonObject update = sent[1].Json();
+    EXPECT_EQ(update.value(S("installationName")).toString(), S("Sortownia Północ"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "entry_status" FROM "keo_element" WHERE "keo_id"=740020)")), S("2"));
+}
+
+TEST_F(KpoEntryEditors, TheKezseieEditorsNeedACardAMassAndAGroup)
+{
+    AddKezCard();
+    StartIn2025();
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740150);
+    ASSERT_NE(entries, nullptr);
+    auto *equipment = Add<TBdoKpoEvidenceKezZseieElementFrame>(*entries, entries->AddKezZseieBtn);
+    ASSERT_NE(equipment, nullptr);
+    EXPECT_EQ(equipment->CaptionLabel->text(), S("Przejęte Kpo na KEZ(ZSEiE)"));
+    EXPECT_EQ(equipment->FKeo->currentText(), S("Z/1/2025"));
+    EXPECT_TRUE(equipment->FZseieSource->button(0)->isVisibleTo(equipment)) << "the receiver says from whom";
+    // All of the card is on the KEO card already: a mass first, then a group.
+    EXPECT_DOUBLE_EQ(NumberEditValue(equipment->FMass), 0);
+    equipment->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Należy podać masę"));
+    SetNumberEditValue(equipment->FMass, 0.3);
+    equipment->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Należy wybrać grupę ZSEiE"));
+    ASSERT_FALSE(equipment->FSearchZseie->Beans().empty());
+    ASSERT_TRUE(equipment->FSearchZseie->ChooseFirstMatch(equipment->FSearchZseie->Beans().front()->GetLookupText()));
+    ClickRadio(equipment->FZseieSource, 1);
+    equipment->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_FALSE(equipment->ZseieGB->isEnabled());
+    EXPECT_EQ(CommittedText(S(R"(SELECT c."type" || '|' || c."mass" || '|' || c."zseie_type" || '|' || )"
+                              R"(b."zseie_source" || '|' || c."entry_status" || '|' || b."kpo_id" FROM )"
+                              R"("kezseie_collected" c JOIN "bdo_kez_zseie_element" b ON )"
+                              R"(b."id"=c."bdo_kez_zseie_element_id" WHERE c."kezseie_id"=740500)")),
+              S("2|0.3000000000000000|1|1|1|c0de7401-0000-4000-8000-000000000150"));
+
+    // The waste editor offers every KEZSEiE card: with two, neither of the
+    // transfer card's code, none is chosen.
+    Execute({S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", )"
+               R"("bdo_synchronized", "deleted") SELECT 740501, 'Z/2/2025', 199999, "id", 3763, 0, 0 )"
+               R"(FROM "period" WHERE "period_name"='2025')")});
+    entries = Entries(740103);
+    auto *waste = Add<TBdoKpoEvidenceKezWasteElementFrame>(*entries, entries->AddKezWasteBtn);
+    ASSERT_NE(waste, nullptr);
+    EXPECT_EQ(waste->CaptionLabel->text(), S("Przekazane KPO na KEZ(Odpady)"));
+    EXPECT_EQ(ComboItems(waste->FKeo), (QStringList{S("Z/1/2025"), S("Z/2/2025")}));
+    EXPECT_EQ(waste->FKeo->currentIndex(), -1);
+    waste->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Należy wybrać KEZSEiE"));
+    ChooseInCombo(waste->FKeo, S("Z/2/2025"));
+    waste->SaveBeanBtn->click();
+    EXPECT_EQ(Shown().last(), S("Karta ewidencji nie jest zsynchronizowana z BDO, można zapisać tylko lokalnie."));
+    waste->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Należy wybrać grupę ZSEiE"));
+}
+
+TEST_F(KpoEntryEditors, TheWasteStockCountsOnlyWhatCameBeforeTheAcceptance)
+{
+    AddKezCard();
+    // Waste of 15 01 01 produced on the KEZSEiE card before and after the
+    // acceptance of card 3 (3 March 2025), and given before it.
+    Execute({S(R"(INSERT INTO "kezseie_managed" ("id", "kezseie_id", "wastecode_id", "type", "date", )"
+               R"("produced_mass", "given_mass", "zseie_id", "deleted") SELECT 740600 + "n", 740500, 3722, "t", "d", )"
+               R"("p", "g", (SELECT MIN("id") FROM "zseie"), 0 FROM (SELECT 1 AS "n", 5 AS "t", )"
+               R"(DATE '2025-03-01' AS "d", 2.0 AS "p", 0.0 AS "g" FROM RDB$DATABASE UNION ALL )"
+               R"(SELECT 2, 5, DATE '2025-03-10', 5.0, 0.0 FROM RDB$DATABASE UNION ALL )"
+               R"(SELECT 3, 10, DATE '2025-03-02', 0.0, 0.5 FROM RDB$DATABASE))")});
+    StartIn2025();
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740103);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Add<TBdoKpoEvidenceKezWasteElementFrame>(*entries, entries->AddKezWasteBtn);
+    ASSERT_NE(editor, nullptr);
+    const QTableWidget &grid = *editor->ContrahentCarNumberGrid;
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 2)->text(), S("15 01 01"));
+    EXPECT_EQ(grid.item(0, 4)->text(), S("1,5000")) << "2 produced less 0,5 given; not the 5 after the acceptance";
+    EXPECT_EQ(editor->FKeo->currentText(), S("Z/1/2025")) << "the only card";
+    // Another code: its stock, none here.
+    ASSERT_TRUE(editor->FSearchWastecode->ChooseFirstMatch(S("160214")));
+    EXPECT_EQ(grid.rowCount(), 0);
+}
+
+TEST_F(KpoEntryEditors, AFailedRemovalInBdoLeavesTheEntryListedWithItsState)
+{
+    StartIn2025();
+    sandbox.Fault(kKeoApi + S("KeoForwarded/delete"), TSandboxFault::Http400);
+    sandbox.Fault(kKeoApi + S("KeoForwarded/update"), TSandboxFault::Http400);
+    TBdoKpoEvidenceElementListFrame *entries = Entries(740103);
+    ASSERT_NE(entries, nullptr);
+    const int toastsBefore = int(toasts.size());
+    entries->BeanGridClickCell(1, 1);
+    answers << mrYes;
+    entries->DeleteBeanBtn->click();
+    EXPECT_EQ(Shown().last(), S("Czy na pewno usunąć wpis w ewidencji?"));
+    EXPECT_EQ(int(toasts.size()), toastsBefore) << "no toast";
+    ASSERT_EQ(entries->BeanGrid->Model->ShownCount(), 1);
+    EXPECT_TRUE(entries->BeanGrid->Model->CellText(0, 4).startsWith(S("BU"))) << "the failed removal shown";
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=740303 AND "deleted"=0)")), 1);
 }
