@@ -22,6 +22,7 @@
 #include "DataUnit.h"
 #include "IsqlScript.h"
 #include "RawClient.h"
+#include "SampleDepartment.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -40,9 +41,7 @@ constexpr double kGrowthBound = 1.5;
 
 // Per department a KEO card of the first code and the sender's cards of
 // 2024, status 4 and 7 in turns, each recorded by five forwarded entries.
-const char *kFillScript = R"SQL(SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE period INTEGER;
+const char *kFillBlock = R"SQL(  DECLARE period INTEGER;
   DECLARE code INTEGER;
   DECLARE d INTEGER = 0;
   DECLARE dep INTEGER;
@@ -91,15 +90,12 @@ BEGIN
     END
     d = d + 1;
   END
-END^
-SET TERM ; ^
-COMMIT;
-)SQL";
+END)SQL";
 
 const TDatabaseTemplate &Filled()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-kpo-register-2"), [](const QString &file) {
-        FillUpgradedCopy(file, QString::fromLatin1(kFillScript)
+        FillUpgradedCopy(file, ExecuteBlockScript(kFillBlock)
                                    .arg(kBigDepartment)
                                    .arg(kSmallDepartment)
                                    .arg(kBigCards)
@@ -114,7 +110,6 @@ struct TBench
 {
     std::unique_ptr<TBenchSession> session;
     std::unique_ptr<TBdoKpoEvidenceListFrame> list;
-    TPeriodPtr period;
 };
 
 TBench &Bench()
@@ -123,20 +118,10 @@ TBench &Bench()
     return bench;
 }
 
-void EnterDepartment(int id)
-{
-    auto company = std::make_shared<TCompany>();
-    company->Id = kCompany;
-    auto department = std::make_shared<TDepartment>();
-    department->Id = id;
-    department->company = company;
-    WorkingContext() = TWorkingContext{company, department, Bench().period, 0};
-}
-
 // "Wczytaj" of the whole period in the department.
 TRunTimes Load(int department, int expected, benchmark::State &state)
 {
-    EnterDepartment(department);
+    EnterSampleDepartment(department);
     TBdoKpoEvidenceListFrame &list = *Bench().list;
     const TRunTimes times = TimeRun([&] {
         list.SetMonth(0);
@@ -159,7 +144,7 @@ TRunTimes Fetch(int department, int expected, benchmark::State &state)
                                                             R"(AND "period_id"=%2 AND "deleted"=0 AND "role"=0 )"
                                                             R"(AND "status" IN (4, 7) ORDER BY "id")")
                                                  .arg(department)
-                                                 .arg(Bench().period->Id)
+                                                 .arg(WorkingContext().CurrentPeriod->Id)
                                                  .toUtf8());
         benchmark::DoNotOptimize(FetchDecodedRows(
             connection, QStringLiteral(R"(SELECT be."bdo_kpo_id", be."date", ke."given_mass", ke."received_mass" )"
@@ -204,10 +189,7 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBench &bench = Bench();
     bench.session = std::make_unique<TBenchSession>(Filled());
-    bench.period = std::make_shared<TPeriod>();
-    bench.period->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
-    bench.period->period_name = QStringLiteral("2024");
-    EnterDepartment(kBigDepartment);
+    EnterSampleDepartment(kBigDepartment);
     bench.list = std::make_unique<TBdoKpoEvidenceListFrame>();
     bench.list->SetRole(0);
     SetupFrame(*bench.list);
