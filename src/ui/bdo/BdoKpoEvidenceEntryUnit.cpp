@@ -134,9 +134,12 @@ TBdoKpoEntryFrame<T>::TBdoKpoEntryFrame(const QString &cardName, const QString &
                      [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
     QObject::connect(ChooseZseieBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
-    QObject::connect(ClearZseie, &QToolButton::clicked, this, [this] { RunButtonHandler([this] { ClearZseieClick(); }); });
+    QObject::connect(ClearZseie, &QToolButton::clicked, this,
+                     [this] { RunButtonHandler([this] { ClearZseieClick(); }); });
     QObject::connect(FKeo, &QComboBox::activated, this, changed);
-    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) { TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean)); };
+    FSearchWastecode->Chosen = [this](const TBeanPtr &bean) {
+        TakeWasteCode(std::static_pointer_cast<TWasteCode>(bean));
+    };
     FSearchZseie->Chosen = [this](const TBeanPtr &bean) { TakeZseie(std::static_pointer_cast<TZseie>(bean)); };
 }
 
@@ -301,8 +304,7 @@ template <typename T> bool TBdoKpoEntryFrame<T>::ValidateInput()
     if (!card)
         return refuse(QStringLiteral("Należy wybrać %1").arg(CardName));
     if (!SaveLocally && !CardLinked(*card))
-        return refuse(
-            QStringLiteral("Karta ewidencji nie jest zsynchronizowana z BDO, można zapisać tylko lokalnie."));
+        return refuse(QStringLiteral("Karta ewidencji nie jest zsynchronizowana z BDO, można zapisać tylko lokalnie."));
     if (NumberEditValue(FMass) <= 0)
         return refuse(QStringLiteral("Należy podać masę"));
     return ValidateMore();

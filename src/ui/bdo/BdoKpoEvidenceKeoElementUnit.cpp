@@ -4,8 +4,8 @@
 #include "BdoKeoBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
-#include "BeansDictionaries.h"
 #include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
@@ -21,8 +21,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
-TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &registerName,
-                                                               const QString &transferName)
+TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &registerName, const QString &transferName)
     : TBdoKpoEntryFrame<TNewKeoElement>(QStringLiteral("KEO"), QStringLiteral("Data przyjęcia")),
       RegisterName(registerName)
 {
@@ -39,11 +38,10 @@ TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &re
     FKeoDate = NewDateEdit(dateRow, [this] { FKeoDateChange(); });
     FWarnImage = new QLabel(dateRow);
     FWarnImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    FWarnImage->setToolTip(
-        QStringLiteral("Wprowadzona data będzie widoczna na %1 tylko w programie.\n"
-                       "Data na %1 w BDO pozostanie bez zmian (data przyjęcia %2).\n"
-                       "Zmiana daty ma wpływ na stan magazynowy, statystyki oraz sprawozdawczość.")
-            .arg(registerName, transferName));
+    FWarnImage->setToolTip(QStringLiteral("Wprowadzona data będzie widoczna na %1 tylko w programie.\n"
+                                          "Data na %1 w BDO pozostanie bez zmian (data przyjęcia %2).\n"
+                                          "Zmiana daty ma wpływ na stan magazynowy, statystyki oraz sprawozdawczość.")
+                               .arg(registerName, transferName));
     FWarnImage->hide();
     dateLayout->addWidget(FKeoDate);
     dateLayout->addWidget(FWarnImage);
@@ -244,8 +242,7 @@ void TBdoKpoEvidenceKeoElementFrame::FCommuneItemSelectionChanged()
 bool TBdoKpoEvidenceKeoElementFrame::HasChanges()
 {
     const TNewKeoElementPtr entry = Bean();
-    return TBdoKpoEntryFrame<TNewKeoElement>::HasChanges() ||
-           (entry && DateEditValue(FKeoDate) != entry->date.date());
+    return TBdoKpoEntryFrame<TNewKeoElement>::HasChanges() || (entry && DateEditValue(FKeoDate) != entry->date.date());
 }
 
 // ---------------------------------------------------------------- saving

@@ -4,6 +4,7 @@
 #include "BdoKezBFUnit.h"
 #include "BdoKezDBUnit.h"
 #include "BdoKpoEvidenceKezZseieElementUnit.h"
+#include "BeanGridModel.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
@@ -12,7 +13,6 @@
 #include "DataUtils.h"
 #include "KezBFUnit.h"
 #include "KezDBUnit.h"
-#include "BeanGridModel.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -44,10 +44,9 @@ TBdoKpoEvidenceKezZseieElementFrame::TBdoKpoEvidenceKezZseieElementFrame()
 {
     LockZseieOnSave = true;
     // Only a save writes the choice: it is no change of its own.
-    FZseieSource = NewRadioGroup(FieldsPanel,
-                                 {QStringLiteral("innego zbierającego zużyty sprzęt"),
-                                  QStringLiteral("użytkownika sprzętu")},
-                                 [] {});
+    FZseieSource = NewRadioGroup(
+        FieldsPanel, {QStringLiteral("innego zbierającego zużyty sprzęt"), QStringLiteral("użytkownika sprzętu")},
+        [] {});
     AddFieldRow(QStringLiteral("Przyjęte od*"), RadioGroupBox(FZseieSource), false);
     resize(560, 620);
 }

@@ -15,17 +15,21 @@
 #include "BdoRestKeoUnit.h"
 #include "BeansRegisters.h"
 
+#include "BdoListExportUnit.h"
+#include "FramesUtils.h"
 #include "LookupEditUnit.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -417,6 +421,11 @@ TEST_F(KpoEntryEditors, TheKeoEditorOffersTheCardsOfTheCodeAndChecksBeforeItSave
     TBdoKpoEvidenceElementListFrame *entries = Entries(740104);
     ASSERT_NE(entries, nullptr);
     EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 0);
+    // "Dodaj" only opens its items.
+    entries->AddBeanBtn->click();
+    EXPECT_TRUE(entries->AddMenu->isVisible());
+    EXPECT_EQ(TopFrameAs<TBdoKpoEvidenceElementListFrame>(), entries);
+    entries->AddMenu->hide();
     auto *editor = Add<TBdoKpoEvidenceKeoElementFrame>(*entries, entries->AddKeoBtn);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->CaptionLabel->text(), S("Przekazane KPO na KEO"));
@@ -662,4 +671,106 @@ TEST_F(KpoEntryEditors, AFailedRemovalInBdoLeavesTheEntryListedWithItsState)
     ASSERT_EQ(entries->BeanGrid->Model->ShownCount(), 1);
     EXPECT_TRUE(entries->BeanGrid->Model->CellText(0, 4).startsWith(S("BU"))) << "the failed removal shown";
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=740303 AND "deleted"=0)")), 1);
+}
+
+TEST_F(BdoKpoRegister, EveryActionOfTheListReachesItsScreen)
+{
+    Execute({S(R"(UPDATE "keo_element" SET "bdo_synchronized"=0, "entry_status"=1 WHERE "id"=740303)")});
+    StartIn2025();
+    TBdoKpoEvidenceMenuFrame *menu = OpenRegister();
+    ASSERT_NE(menu, nullptr);
+    TBdoKpoEvidenceListFrame *list = Loaded(*menu, 1);
+    ASSERT_EQ(ShownIds(*list), QList<int>{740150});
+    EXPECT_TRUE(list->KpoGivenBtn->isHidden());
+
+    // The ZSEiE move of the receiver's page runs in the progress panel;
+    // without a KEZSEiE card of the code nothing leaves the KEO card.
+    Tick(*list, {740150});
+    list->MoveZseieFromKeoToKezBtn->click();
+    ASSERT_NE(Progress(), nullptr);
+    EXPECT_EQ(Progress()->LCaption->text(), S("Przenieś wpisy z KPO na KEZ"));
+    Progress()->SaveBeanBtn->click();
+    EXPECT_TRUE(Progress()->LogLines().join('\n').contains(S("Brak KEZSEiE o kodzie odpadu 16 02 14")))
+        << Progress()->LogLines().join('\n').toStdString();
+    Progress()->CloseBeanBtn->click();
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=740350 AND "deleted"=0)")), 1);
+
+    // "Umieść na KEO" of the receiver, once the card's entry is gone: frame
+    // 485, left with Escape, then saved locally.
+    Execute({S(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "id"=740350)")});
+    menu->LoadDataBtn->click();
+    Tick(*list, {740150});
+    list->KpoReceivedBtn->click();
+    auto *received = TopFrameAs<TBdoKpoEvidenceReceivedFrame>();
+    ASSERT_NE(received, nullptr);
+    // The first steps floating over the window take the first Escape.
+    PressKey(received->FBdoPlantName, Qt::Key_Escape);
+    PressKey(received->FBdoPlantName, Qt::Key_Escape);
+    EXPECT_EQ(TopFrameAs<TBdoKpoEvidenceReceivedFrame>(), nullptr);
+    list->KpoReceivedBtn->click();
+    received = TopFrameAs<TBdoKpoEvidenceReceivedFrame>();
+    ASSERT_NE(received, nullptr);
+    received->FBdoPlantName->setText(S("Demontaż"));
+    received->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Dane zostały zapisane"));
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=740011 AND "type"=9 AND "deleted"=0)")), 1);
+    received->CloseBeanBtn->click();
+    EXPECT_EQ(Cell(*list, 740150, kColumnStatus), S("OK")) << "the grid refilled after the save";
+
+    // "Edytuj" opens the card's view (not built yet: its placeholder).
+    Select(*list, 740150);
+    list->EditBeanBtn->click();
+    EXPECT_NE(dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame()), nullptr);
+    form->Navigator().CloseChildFrame();
+
+    // Marking for a DPO/DPR and clearing it run in the progress panel.
+    list = Loaded(*menu, 0);
+    const QString dpr = S(R"(SELECT "issue_dpr" FROM "bdo_kpo" WHERE "id"=740102)");
+    Tick(*list, {740102});
+    for (const auto &[item, value] :
+         {std::pair{list->MarkContractCommuneMenu, S("-1")}, std::pair{list->ClearContractCompanyMenu, S("0")}}) {
+        item->trigger();
+        ASSERT_NE(Progress(), nullptr) << item->text().toStdString();
+        Progress()->SaveBeanBtn->click();
+        EXPECT_EQ(Progress()->LogLines().last(), S("Zadanie zostało zakończone"));
+        Progress()->CloseBeanBtn->click();
+        EXPECT_EQ(CommittedText(dpr), value) << item->text().toStdString();
+    }
+
+    // The deletions: the local entry of card 3 goes, BDO's entries stay.
+    Tick(*list, {740102});
+    list->DeleteEvidenceMenuItem->trigger();
+    EXPECT_EQ(Shown().last(), S("Należy zaznaczyć KPO do usunięcia ewidencji"));
+    Tick(*list, {740101, 740103});
+    list->DeleteAllLocal->trigger();
+    EXPECT_EQ(Shown().last(), S("Operacja została zakończona"));
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id" IN (740301, 740303) AND "deleted"=0)")), 1);
+    EXPECT_EQ(Cell(*list, 740103, kColumnStatus), S("Brak"));
+    // A second entry of card 1 made locally: the duplicate goes, the first stays.
+    Execute({S(R"(INSERT INTO "bdo_keo_element" ("id", "keo_id", "bdo_kpo_id", "kpo_id", "date", "mass", )"
+               R"("element_type", "given_type", "deleted") VALUES (740290, 'c0de7400-0000-4000-8000-00000000c001', )"
+               R"(740101, 'c0de7401-0000-4000-8000-000000000101', '2025-03-01', 2.0, 1, 1, 0))"),
+             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "given_mass", )"
+               R"("bdo_keo_element_id", "bdo_synchronized", "entry_status", "deleted") VALUES (740390, 740010, 7, 0, )"
+               R"('2025-03-01 12:00:00', 2.0, 740290, 0, 1, 0))")});
+    menu->LoadDataBtn->click();
+    Tick(*list, {740101});
+    list->DeleteDuplicatedKpo->trigger();
+    EXPECT_EQ(Shown().last(), S("Operacja została zakończona"));
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id" IN (740301, 740390) AND "deleted"=0)")), 1);
+    EXPECT_EQ(Cell(*list, 740101, kColumnRecorded), S("100"));
+    EXPECT_TRUE(list->DeleteDuplicatedProduced->isVisible());
+
+    // The export of the rows shown.
+    QTemporaryDir folder;
+    const QString file = folder.path() + S("/ewidencja.xlsx");
+    const auto chooser = BdoListFileChooser();
+    BdoListFileChooser() = [&](const QString &name) {
+        EXPECT_EQ(name, S("ewidencja_kpo.xlsx"));
+        return file;
+    };
+    list->ExcellExportBtn->click();
+    BdoListFileChooser() = chooser;
+    EXPECT_EQ(toasts.last(), S("Eksport zakończony powodzeniem"));
+    EXPECT_GT(QFileInfo(file).size(), 0);
 }
