@@ -62,10 +62,6 @@ TBdoKpoEntryFrame<T>::TBdoKpoEntryFrame(const QString &cardName, const QString &
     // The editor stays after a save: the code and the card are locked then.
     this->KeepOpen = true;
     this->SavedMessage.clear();
-    const auto changed = [this] {
-        if (!Filling)
-            this->CheckModified();
-    };
     QWidget *panel = this->FieldsPanel;
     FKpoNumber = new QLineEdit(panel);
     FKpoNumber->setEnabled(false);
@@ -73,53 +69,6 @@ TBdoKpoEntryFrame<T>::TBdoKpoEntryFrame(const QString &cardName, const QString &
     FDate = new QDateEdit(panel);
     FDate->setEnabled(false);
     this->AddFieldRow(dateCaption, FDate, false);
-
-    WastecodeGB = this->BeginGroup(QStringLiteral("Rodzaj odpadu"));
-    auto *codeRow = new QWidget(panel);
-    auto *codeLayout = new QHBoxLayout(codeRow);
-    codeLayout->setContentsMargins(0, 0, 0, 0);
-    FWastecodeL = NewValueLabel(codeRow);
-    ChooseWasteCodeBtn = new QPushButton(QStringLiteral("..."), codeRow);
-    ChooseWasteCodeBtn->setFixedWidth(30);
-    codeLayout->addWidget(FWastecodeL, 1);
-    codeLayout->addWidget(ChooseWasteCodeBtn);
-    this->AddFieldRow(QStringLiteral("Kod odpadu"), codeRow, false);
-    FSearchWastecode = new TLookupEdit(QStringLiteral("szukaj po kodzie lub rodzaju..."), panel);
-    this->FieldsLayout->addRow(FSearchWastecode);
-    this->EndGroup();
-
-    KeoGB = this->BeginGroup(QStringLiteral("Karta ewidencji"));
-    FKeo = new QComboBox(panel);
-    FKeo->setObjectName(QStringLiteral("FKeo"));
-    this->FieldsLayout->addRow(FKeo);
-    this->EndGroup();
-
-    ZseieGB = this->BeginGroup(QStringLiteral("ZSEiE"));
-    auto *zseieRow = new QWidget(panel);
-    auto *zseieLayout = new QHBoxLayout(zseieRow);
-    zseieLayout->setContentsMargins(0, 0, 0, 0);
-    FZseieGroupLabel = NewValueLabel(zseieRow);
-    ChooseZseieBtn = new QPushButton(QStringLiteral("..."), zseieRow);
-    ChooseZseieBtn->setFixedWidth(30);
-    ClearZseie = new QToolButton(zseieRow);
-    ClearZseie->setText(QStringLiteral("X"));
-    ClearZseie->setToolTip(QStringLiteral("Wyczyść grupę i rodzaj ZSEiE"));
-    zseieLayout->addWidget(FZseieGroupLabel, 1);
-    zseieLayout->addWidget(ChooseZseieBtn);
-    zseieLayout->addWidget(ClearZseie);
-    this->AddFieldRow(QStringLiteral("Grupa:"), zseieRow, false);
-    FSearchZseie = new TLookupEdit(QStringLiteral("szukaj po grupie sprzętu..."), panel);
-    this->FieldsLayout->addRow(FSearchZseie);
-    this->EndGroup();
-
-    FMass = NewMassEdit(panel, 4, changed);
-    this->AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
-    FAdditionalInfo = NewMemoEdit(panel, 255, changed);
-    FAdditionalInfo->setFixedHeight(70);
-    this->AddFieldRow(QStringLiteral("Informacje dodatkowe"), AsWidget(FAdditionalInfo), false);
-    FBdoId = new QLineEdit(panel);
-    FBdoId->setReadOnly(true);
-    this->AddFieldRow(QStringLiteral("Identyfikator BDO"), FBdoId, false);
 
     // The button saves in BDO; its drop-down saves locally.
     QObject::disconnect(this->SaveBeanBtn, &QPushButton::clicked, this, nullptr);
@@ -130,6 +79,59 @@ TBdoKpoEntryFrame<T>::TBdoKpoEntryFrame(const QString &cardName, const QString &
     SaveLocalBtn = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
     QObject::connect(SaveLocalBtn, &QAction::triggered, this,
                      [this] { RunButtonHandler([this] { SaveLocalBtnClick(); }); });
+}
+
+template <typename T> void TBdoKpoEntryFrame<T>::AddEntryFields()
+{
+    const auto changed = [this] {
+        if (!Filling)
+            this->CheckModified();
+    };
+    QWidget *panel = this->FieldsPanel;
+    // A row of a value, the search beside it and the chooser's button.
+    const auto chooserRow = [this, panel](const QString &caption, QLabel *&value, TLookupEdit *&search,
+                                          const QString &placeholder, QPushButton *&choose) {
+        auto *row = new QWidget(panel);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        value = NewValueLabel(row);
+        value->setMinimumWidth(90);
+        search = new TLookupEdit(placeholder, row);
+        choose = new QPushButton(QStringLiteral("..."), row);
+        choose->setFixedWidth(30);
+        layout->addWidget(value);
+        layout->addWidget(search, 1);
+        layout->addWidget(choose);
+        this->AddFieldRow(caption, row, false);
+        return layout;
+    };
+    WastecodeGB = this->BeginGroup(QStringLiteral("Rodzaj odpadu"));
+    chooserRow(QStringLiteral("Kod odpadu"), FWastecodeL, FSearchWastecode,
+               QStringLiteral("szukaj po kodzie lub rodzaju..."), ChooseWasteCodeBtn);
+    this->EndGroup();
+    KeoGB = this->BeginGroup(QStringLiteral("Karta ewidencji"));
+    FKeo = new QComboBox(panel);
+    FKeo->setObjectName(QStringLiteral("FKeo"));
+    this->FieldsLayout->addRow(FKeo);
+    this->EndGroup();
+    ZseieGB = this->BeginGroup(QStringLiteral("ZSEiE"));
+    QHBoxLayout *zseieRow = chooserRow(QStringLiteral("Grupa:"), FZseieGroupLabel, FSearchZseie,
+                                       QStringLiteral("szukaj po grupie sprzętu..."), ChooseZseieBtn);
+    ClearZseie = new QToolButton(ChooseZseieBtn->parentWidget());
+    ClearZseie->setText(QStringLiteral("X"));
+    ClearZseie->setToolTip(QStringLiteral("Wyczyść grupę i rodzaj ZSEiE"));
+    zseieRow->addWidget(ClearZseie);
+    this->EndGroup();
+
+    FMass = NewMassEdit(panel, 4, changed);
+    this->AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    FAdditionalInfo = NewMemoEdit(panel, 255, changed);
+    FAdditionalInfo->setFixedHeight(46);
+    this->AddFieldRow(QStringLiteral("Informacje dodatkowe"), AsWidget(FAdditionalInfo), false);
+    FBdoId = new QLineEdit(panel);
+    FBdoId->setReadOnly(true);
+    this->AddFieldRow(QStringLiteral("Identyfikator BDO"), FBdoId, false);
+
     QObject::connect(ChooseWasteCodeBtn, &QPushButton::clicked, this,
                      [this] { RunButtonHandler([this] { ChooseWasteCodeBtnClick(); }); });
     QObject::connect(ChooseZseieBtn, &QPushButton::clicked, this,

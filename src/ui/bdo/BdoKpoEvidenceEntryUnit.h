@@ -122,6 +122,9 @@ protected:
     virtual void StoreLocally(const std::shared_ptr<T> &entry) = 0;
     virtual TActionResult Send(const std::shared_ptr<T> &entry) = 0;
 
+    // The fields after the card's number and date (the editor adds its own
+    // before or after them).
+    void AddEntryFields();
     // The cards offered anew and one of them selected.
     void OfferCards(const TBeanPtr &current);
     void ShowZseie();

@@ -47,6 +47,7 @@ TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &re
     dateLayout->addWidget(FWarnImage);
     dateLayout->addStretch(1);
     AddFieldRow(QStringLiteral("Data lokalna ") + registerName, dateRow, false);
+    AddEntryFields();
     FBdoPlantName = NewTextEdit(FieldsPanel, 255, changed);
     AddFieldRow(QStringLiteral("Nazwa instalacji"), FBdoPlantName, false);
     CommuneGB = BeginGroup(QStringLiteral("Gmina"));
@@ -56,7 +57,7 @@ TBdoKpoEvidenceKeoElementFrame::TBdoKpoEvidenceKeoElementFrame(const QString &re
     EndGroup();
     QObject::connect(FCommune, &QComboBox::activated, this,
                      [this] { RunButtonHandler([this] { FCommuneItemSelectionChanged(); }); });
-    resize(560, 720);
+    resize(560, 640);
 }
 
 // ---------------------------------------------------------------- showing

@@ -23,6 +23,7 @@ TBdoKpoEvidenceKezWasteElementFrame::TBdoKpoEvidenceKezWasteElementFrame()
     : TBdoKpoEntryFrame<TNewKezManagedElement>(QStringLiteral("KEZSEiE"), QStringLiteral("Data"))
 {
     LockZseieOnSave = true;
+    AddEntryFields();
     ContrahentCarNumberGrid = new QTableWidget(0, 6, FieldsPanel);
     ContrahentCarNumberGrid->setObjectName(QStringLiteral("ContrahentCarNumberGrid"));
     ContrahentCarNumberGrid->setHorizontalHeaderLabels({QStringLiteral("Lp."), QStringLiteral("Karta"),
@@ -36,9 +37,9 @@ TBdoKpoEvidenceKezWasteElementFrame::TBdoKpoEvidenceKezWasteElementFrame()
     ContrahentCarNumberGrid->setColumnWidth(0, 40);
     ContrahentCarNumberGrid->setColumnWidth(1, 150);
     ContrahentCarNumberGrid->horizontalHeader()->setStretchLastSection(false);
-    ContrahentCarNumberGrid->setMinimumHeight(120);
+    ContrahentCarNumberGrid->setFixedHeight(110);
     FieldsLayout->addRow(ContrahentCarNumberGrid);
-    resize(560, 720);
+    resize(560, 640);
 }
 
 void TBdoKpoEvidenceKezWasteElementFrame::ShowBean(const TBeanPtr &bean)

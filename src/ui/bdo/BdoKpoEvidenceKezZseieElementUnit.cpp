@@ -43,12 +43,13 @@ TBdoKpoEvidenceKezZseieElementFrame::TBdoKpoEvidenceKezZseieElementFrame()
     : TBdoKpoEntryFrame<TNewKezZseieElement>(QStringLiteral("KEZSEiE"), QStringLiteral("Data"))
 {
     LockZseieOnSave = true;
+    AddEntryFields();
     // Only a save writes the choice: it is no change of its own.
     FZseieSource = NewRadioGroup(
         FieldsPanel, {QStringLiteral("innego zbierającego zużyty sprzęt"), QStringLiteral("użytkownika sprzętu")},
         [] {});
     AddFieldRow(QStringLiteral("Przyjęte od*"), RadioGroupBox(FZseieSource), false);
-    resize(560, 620);
+    resize(560, 600);
 }
 
 void TBdoKpoEvidenceKezZseieElementFrame::LoadStoredEntry(TNewKezZseieElement &entry)

@@ -92,9 +92,11 @@ TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
     // The button saves in BDO; its drop-down saves locally.
     disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
     connect(SaveBeanBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveBeanBtnClick(); }); });
+    SaveBeanBtn->setFixedSize(120, 30);
     SaveMenu = AddButtonDropDown(SaveBeanBtn);
     SaveLocalBtn = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
     connect(SaveLocalBtn, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalBtnClick(); }); });
+    resize(520, 480);
 }
 
 void TBdoKpoEvidenceSaveFrame::InitFrame()

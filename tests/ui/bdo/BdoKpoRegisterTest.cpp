@@ -18,6 +18,7 @@
 #include "BdoListExportUnit.h"
 #include "FramesUtils.h"
 #include "LookupEditUnit.h"
+#include "SampleRows.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -44,17 +45,9 @@ protected:
     void SetUp() override
     {
         BdoCardMenuTest::SetUp();
-        QFile rows(QStringLiteral(TAVORIN_KPO_REGISTER_ROWS));
-        ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
-        // The statements without their comment lines.
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(rows.readAll()).split(QLatin1Char('\n')))
-            if (!line.trimmed().startsWith(QStringLiteral("--")))
-                lines << line;
-        QStringList statements;
-        for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
-            if (!statement.trimmed().isEmpty())
-                statements << statement;
+        bool read = false;
+        const QStringList statements = SqlFileStatements(QStringLiteral(TAVORIN_KPO_REGISTER_ROWS), &read);
+        ASSERT_TRUE(read);
         Execute(statements);
     }
     void StartIn2025()
