@@ -386,17 +386,22 @@ std::vector<typename TBdoCardBaseListFrameOf<Base>::CardPtr> TBdoCardBaseListFra
     return ticked;
 }
 
-template <typename Base>
-TBaseProgressFrame *TBdoCardBaseListFrameOf<Base>::OpenProgress(const QString &header,
-                                                                const std::vector<CardPtr> &cards)
+TBaseProgressFrame *OpenCardsProgress(const QString &header, TBeanList cards)
 {
     MainServices().OpenChildFrame(fnBaseProgressFrame);
     auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
     if (!progress)
         return nullptr;
     progress->SetHeaderText(header);
-    progress->SetTaskBeans(cards);
+    progress->SetTaskBeans(std::move(cards));
     return progress;
+}
+
+template <typename Base>
+TBaseProgressFrame *TBdoCardBaseListFrameOf<Base>::OpenProgress(const QString &header,
+                                                                const std::vector<CardPtr> &cards)
+{
+    return OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()));
 }
 
 template <typename Base>

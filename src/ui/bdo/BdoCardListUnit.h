@@ -160,6 +160,8 @@ protected:
 
 // The refusals of both refresh buttons; true when the download may start.
 bool BdoDownloadAllowed();
+// The progress panel (519) opened over the cards, with its header.
+TBaseProgressFrame *OpenCardsProgress(const QString &header, TBeanList cards);
 // The file of a list export or a monthly export, asked with the default
 // name; empty when the user cancels. Tests put their own in place of the dialog.
 std::function<QString(const QString &defaultName)> &BdoListFileChooser();

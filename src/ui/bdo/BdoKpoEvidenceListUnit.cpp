@@ -412,13 +412,7 @@ void TBdoKpoEvidenceListFrame::KpoProducedBtnClick()
 
 TBaseProgressFrame *TBdoKpoEvidenceListFrame::OpenProgress(const QString &header, const TBdoKpoList &cards)
 {
-    MainServices().OpenChildFrame(fnBaseProgressFrame);
-    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
-    if (!progress)
-        return nullptr;
-    progress->SetHeaderText(header);
-    progress->SetTaskBeans(cards);
-    return progress;
+    return OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()));
 }
 
 void TBdoKpoEvidenceListFrame::ReloadKeepingMonth()

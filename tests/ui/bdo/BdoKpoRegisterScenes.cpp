@@ -114,12 +114,10 @@ TAddScene keokEntry{QStringLiteral("bdo-kpo-entry-keok"), [](TMainForm &form) {
                         if (auto *editor = dynamic_cast<TBdoKpoEvidenceKeoElementFrame *>(form.Navigator().TopFrame()))
                             editor->FBdoPlantName->setText(QStringLiteral("Sortownia Północ"));
                     }};
-TAddScene zseieEntry{QStringLiteral("bdo-kpo-entry-kez-zseie"), [](TMainForm &form) {
-                         AddScene(form, 740150, &TBdoKpoEvidenceElementListFrame::AddKezZseieBtn);
-                     }};
-TAddScene wasteEntry{QStringLiteral("bdo-kpo-entry-kez-waste"), [](TMainForm &form) {
-                         AddScene(form, 740103, &TBdoKpoEvidenceElementListFrame::AddKezWasteBtn);
-                     }};
+TAddScene zseieEntry{QStringLiteral("bdo-kpo-entry-kez-zseie"),
+                     [](TMainForm &form) { AddScene(form, 740150, &TBdoKpoEvidenceElementListFrame::AddKezZseieBtn); }};
+TAddScene wasteEntry{QStringLiteral("bdo-kpo-entry-kez-waste"),
+                     [](TMainForm &form) { AddScene(form, 740103, &TBdoKpoEvidenceElementListFrame::AddKezWasteBtn); }};
 // Last: the received card's entry goes, so that the card can be put again.
 TAddScene receivedPut{QStringLiteral("bdo-kpo-register-received"), [](TMainForm &form) {
                           if (!OpenRegister(form, 1))
