@@ -10,10 +10,9 @@
 QStringList SqlFileStatements(const QString &path, bool *read)
 {
     QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
     if (read)
-        *read = file.open(QIODevice::ReadOnly);
-    else
-        file.open(QIODevice::ReadOnly);
+        *read = opened;
     QStringList statements;
     QString statement;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
