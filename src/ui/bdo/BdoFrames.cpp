@@ -11,6 +11,13 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
+#include "BdoKpoEvidenceKeokElementUnit.h"
+#include "BdoKpoEvidenceKezWasteElementUnit.h"
+#include "BdoKpoEvidenceKezZseieElementUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -113,6 +120,17 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
         {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
         {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
+        // The KPO register and the putting of its cards on register cards.
+        {fnBdoKpoEvidenceMenuFrame, [] { return new TBdoKpoEvidenceMenuFrame; }},
+        {fnBdoKpoEvidenceListFrame, [] { return new TBdoKpoEvidenceListFrame; }},
+        {fnBdoKpoEvidenceGivenFrame, [] { return new TBdoKpoEvidenceGivenFrame; }},
+        {fnBdoKpoEvidenceReceivedFrame, [] { return new TBdoKpoEvidenceReceivedFrame; }},
+        {fnBdoKpoEvidenceProducedFrame, [] { return new TBdoKpoEvidenceProducedFrame; }},
+        {fnBdoKpoEvidenceElementListFrame, [] { return new TBdoKpoEvidenceElementListFrame; }},
+        {fnBdoKpoEvidenceKeoElementFrame, [] { return new TBdoKpoEvidenceKeoElementFrame; }},
+        {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
+        {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
+        {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
     };
 }
 
