@@ -12,6 +12,7 @@
 #include "BdoKpoEvidenceKezZseieElementUnit.h"
 #include "BdoKpoEvidenceListUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
+#include "BdoKpoViewUnits.h"
 #include "BdoRestKeoUnit.h"
 #include "BeansRegisters.h"
 
@@ -710,10 +711,10 @@ TEST_F(BdoKpoRegister, EveryActionOfTheListReachesItsScreen)
     received->CloseBeanBtn->click();
     EXPECT_EQ(Cell(*list, 740150, kColumnStatus), S("OK")) << "the grid refilled after the save";
 
-    // "Edytuj" opens the card's view (not built yet: its placeholder).
+    // "Edytuj" opens the receiver's view of the card.
     Select(*list, 740150);
     list->EditBeanBtn->click();
-    EXPECT_NE(dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame()), nullptr);
+    EXPECT_NE(dynamic_cast<TBdoKpoReceiverConfirmedFrame *>(form->Navigator().TopFrame()), nullptr);
     form->Navigator().CloseChildFrame();
 
     // Marking for a DPO/DPR and clearing it run in the progress panel.
