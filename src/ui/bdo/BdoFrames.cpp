@@ -6,6 +6,9 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKezElementUnits.h"
+#include "BdoKezListUnit.h"
+#include "BdoKezUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -27,6 +30,7 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "SynchronizeKezWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -90,6 +94,13 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeokVerifyFrame, [] { return new TBdoKeokVerifyFrame; }},
         {fnBdoKeoVerifyListFrame, [] { return new TBdoKeoVerifyListFrame; }},
         {fnBdoKeokVerifyListFrame, [] { return new TBdoKeokVerifyListFrame; }},
+        // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
+        {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
+        {fnBdoKezFrame, [] { return new TBdoKezFrame; }},
+        {fnSynchronizeKezWithBdoFrame, [] { return new TSynchronizeKezWithBdoFrame; }},
+        {fnBdoKezElementExemptCollectedFrame, [] { return new TBdoKezElementExemptCollectedFrame; }},
+        {fnBdoKezElementReuseFrame, [] { return new TBdoKezElementReuseFrame; }},
+        {fnBdoKezElementPartsFrame, [] { return new TBdoKezElementPartsFrame; }},
     };
 }
 

@@ -14,7 +14,9 @@
 #include <QWidget>
 #include <vector>
 
+class QFormLayout;
 class QLabel;
+class QPushButton;
 class TBeanGrid;
 
 class TSyncCardGrid : public QWidget
@@ -62,3 +64,20 @@ private:
     int m_checkColumn = -1;
     bool m_allChecked = false;
 };
+
+// A button of a card synchronisation screen.
+QPushButton *NewSyncCardButton(const QString &caption, QWidget *parent, int width);
+
+// The body of a card synchronisation screen in an editor's fields: the
+// action buttons in a row over the local and the BDO side, "«" (take BDO's
+// cards over) and "»" (create the local cards in BDO) between them.
+struct TSyncCardSides
+{
+    TSyncCardGrid *Local = nullptr;
+    TSyncCardGrid *Bdo = nullptr;
+    QPushButton *TakeOver = nullptr;
+    QPushButton *Create = nullptr;
+};
+TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList<QPushButton *> &actions,
+                                const QString &localCaption, const QString &bdoCaption, const QString &takeOverHint,
+                                const QString &createHint);
