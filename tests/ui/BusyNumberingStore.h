@@ -22,8 +22,8 @@ public:
     {
         return m_inner->GetCardTemplate(department, kind);
     }
-    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
-                                 const QDate &date, int kind) override
+    TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly, const QDate &date,
+                                 int kind) override
     {
         return m_inner->GetCardNumber(department, period, monthly, date, kind);
     }

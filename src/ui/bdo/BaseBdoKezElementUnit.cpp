@@ -201,7 +201,8 @@ void TBaseBdoKezElementFrame::BuildEquipmentFields(const QString &caption)
     row->addWidget(FZseieGroupLabel);
     ChooseZseieBtn = new QPushButton(QStringLiteral("Wybierz..."), ZseieGB);
     ChooseZseieBtn->setObjectName(QStringLiteral("ChooseZseieBtn"));
-    connect(ChooseZseieBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
+    connect(ChooseZseieBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { ChooseZseieBtnClick(); }); });
     row->addWidget(ChooseZseieBtn);
     ClearZseie = new QPushButton(QStringLiteral("X"), ZseieGB);
     ClearZseie->setObjectName(QStringLiteral("ClearZseie"));
@@ -280,8 +281,7 @@ void TBaseBdoKezElementFrame::StoreEquipmentFields(TNewKezZseieElement &entry)
 bool TBaseBdoKezElementFrame::EquipmentFieldsDiffer(const TNewKezZseieElement &entry) const
 {
     return std::abs(FMass->value() - entry.mass) >= 0.00005 || FDate->date() != entry.date.date() ||
-           MemoEditText(FComment).trimmed() != entry.comment.text().trimmed() ||
-           IdOf(Group) != IdOf(entry.zseie);
+           MemoEditText(FComment).trimmed() != entry.comment.text().trimmed() || IdOf(Group) != IdOf(entry.zseie);
 }
 
 bool TBaseBdoKezElementFrame::ValidateEquipmentFields()
@@ -299,7 +299,8 @@ bool TBaseBdoKezElementFrame::ValidateEquipmentFields()
     const TNewKezZseieElementPtr entry = Bean();
     const TKezseiePtr card = entry ? entry->kezseie : nullptr;
     if (!SaveLocally && !(card && card->bdo_synchronized))
-        return refuse(nullptr, QStringLiteral("Karta ewidencji nie jest zsynchronizowana, można zapisać tylko lokalnie"));
+        return refuse(nullptr,
+                      QStringLiteral("Karta ewidencji nie jest zsynchronizowana, można zapisać tylko lokalnie"));
     if (!Group)
         return refuse(ZseieGB, QStringLiteral("Należy wybrać grupę ZSEiE"));
     return true;

@@ -41,9 +41,9 @@ TBdoKezElementExemptCollectedFrame::TBdoKezElementExemptCollectedFrame(QWidget *
     // Only what the user picks counts.
     connect(FCommune, &QComboBox::activated, this, [this] { FCommuneItemSelectionChanged(); });
     FieldsLayout->addRow(CommuneGB);
-    FZseieSource = NewRadioGroup(FieldsPanel, {QStringLiteral("innego zbierającego ZSEiE"),
-                                               QStringLiteral("użytkownika sprzętu")},
-                                 [this] { Changed(); });
+    FZseieSource =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("innego zbierającego ZSEiE"), QStringLiteral("użytkownika sprzętu")},
+                      [this] { Changed(); });
     MarkBdoField(RadioGroupBox(FZseieSource));
     AddFieldRow(QStringLiteral("Przyjęte od"), RadioGroupBox(FZseieSource), true);
     BuildStateFields();
@@ -176,7 +176,8 @@ void TBdoKezElementForReuseFrame::ShowBean(const TBeanPtr &bean)
 bool TBdoKezElementForReuseFrame::HasChanges()
 {
     const TNewKezZseieElementPtr entry = Bean();
-    return entry && !m_showing && (EquipmentFieldsDiffer(*entry) || IdOf(ChosenMethod()) != IdOf(entry->recycling_method));
+    return entry && !m_showing &&
+           (EquipmentFieldsDiffer(*entry) || IdOf(ChosenMethod()) != IdOf(entry->recycling_method));
 }
 
 bool TBdoKezElementForReuseFrame::ValidateInput()

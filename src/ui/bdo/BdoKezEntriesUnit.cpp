@@ -58,7 +58,8 @@ TColumnConfig CollectedMassColumn(const QString &caption, int width, std::initia
     }));
 }
 
-template <typename T> TColumnConfig CheckList(const QString &caption, int width, int order, std::function<QString(const T &)> text)
+template <typename T>
+TColumnConfig CheckList(const QString &caption, int width, int order, std::function<QString(const T &)> text)
 {
     return KeoCheckListColumn(TextColumn<T>(caption, width, std::move(text)), order);
 }
@@ -72,7 +73,8 @@ template <typename T> TColumnConfig YesNo(const QString &caption, int width, std
 
 template <typename T> TColumnConfig CreatedColumn(int width)
 {
-    return KeoDateRangeColumn(DateColumn<T>(QStringLiteral("Utworzono"), width, [](const T &e) { return e.CreatedAt; }, true));
+    return KeoDateRangeColumn(DateColumn<T>(
+        QStringLiteral("Utworzono"), width, [](const T &e) { return e.CreatedAt; }, true));
 }
 
 template <typename T> TColumnConfig ModifiedColumn(int width)
@@ -257,8 +259,8 @@ void TBdoKezFrame::BuildPages()
     PartsZseieButton =
         button(QStringLiteral("Części do użycia"), "PartsZseieButton", [this] { PartsZseieButtonClick(); });
     DeleteKeoElementBtn = button(QStringLiteral("Usuń"), "DeleteKeoElementBtn", [this] { DeleteKeoElementBtnClick(); });
-    for (QPushButton *b : {ReceivedZseieButton, ManagedZseieButton, ReuseZseieButton, PartsZseieButton,
-                           DeleteKeoElementBtn})
+    for (QPushButton *b :
+         {ReceivedZseieButton, ManagedZseieButton, ReuseZseieButton, PartsZseieButton, DeleteKeoElementBtn})
         row->addWidget(b);
     connect(KezseiePager, &QTabWidget::currentChanged, this, [this] { KezseiePagerChange(); });
 
@@ -279,8 +281,10 @@ void TBdoKezFrame::BuildCollectedGrid()
     KezseieCollectedListGrid = new TBeanGrid;
     KezseieCollectedListGrid->setObjectName(QStringLiteral("KezseieCollectedListGrid"));
     TBeanGrid &grid = *KezseieCollectedListGrid;
-    TColumnConfig number = TextColumn<TNewKezZseieElement>(
-        QStringLiteral("Lp."), 44, [this](const TNewKezZseieElement &e) { return QString::number(IndexOfCollected(e) + 1); });
+    TColumnConfig number =
+        TextColumn<TNewKezZseieElement>(QStringLiteral("Lp."), 44, [this](const TNewKezZseieElement &e) {
+            return QString::number(IndexOfCollected(e) + 1);
+        });
     number.EditorType = edNone;
     number.Alignment = Qt::AlignCenter;
     const auto received = [](const TNewKezZseieElement &e) { return e.type == 1 || e.type == 2; };
@@ -289,24 +293,24 @@ void TBdoKezFrame::BuildCollectedGrid()
         KeoDateRangeColumn(DateColumn<TNewKezZseieElement>(QStringLiteral("Data"), 72,
                                                            [](const TNewKezZseieElement &e) { return e.date; })),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 70, {1, 2}),
-        TextColumn<TNewKezZseieElement>(QStringLiteral("nr KPO"), 94,
-                                        [received](const TNewKezZseieElement &e) {
-                                            return received(e) ? e.bdo_card_number : QString();
-                                        }),
-        YesNo<TNewKezZseieElement>(QStringLiteral("zb."), 35,
-                                   [received](const TNewKezZseieElement &e) { return received(e) && e.zseie_type == 1; }),
+        TextColumn<TNewKezZseieElement>(
+            QStringLiteral("nr KPO"), 94,
+            [received](const TNewKezZseieElement &e) { return received(e) ? e.bdo_card_number : QString(); }),
+        YesNo<TNewKezZseieElement>(
+            QStringLiteral("zb."), 35,
+            [received](const TNewKezZseieElement &e) { return received(e) && e.zseie_type == 1; }),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 70, {3}),
         TextColumn<TNewKezZseieElement>(
             QStringLiteral("nr KPO"), 94,
             [](const TNewKezZseieElement &e) { return e.type == 3 ? e.bdo_card_number : QString(); }),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 70, {4}),
-        CheckList<TNewKezZseieElement>(QStringLiteral("R"), 35, 1, [](const TNewKezZseieElement &) { return QString(); }),
+        CheckList<TNewKezZseieElement>(QStringLiteral("R"), 35, 1,
+                                       [](const TNewKezZseieElement &) { return QString(); }),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 90, {5}),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 90, {6}),
-        CheckList<TNewKezZseieElement>(QStringLiteral("Grupa ZSEiE"), 45, 0,
-                                       [](const TNewKezZseieElement &e) {
-                                           return e.zseie ? e.zseie->GetDisplayName() : QString();
-                                       }),
+        CheckList<TNewKezZseieElement>(
+            QStringLiteral("Grupa ZSEiE"), 45, 0,
+            [](const TNewKezZseieElement &e) { return e.zseie ? e.zseie->GetDisplayName() : QString(); }),
         CheckList<TNewKezZseieElement>(QStringLiteral("Rodzaj"), 60, 0,
                                        [](const TNewKezZseieElement &e) { return BdoKezCollectedKindText(e.type); }),
         CheckList<TNewKezZseieElement>(QStringLiteral("Gmina"), 0, 0,
@@ -362,19 +366,21 @@ void TBdoKezFrame::BuildManagedGrid()
     KezseieManagedListGrid = new TBeanGrid;
     KezseieManagedListGrid->setObjectName(QStringLiteral("KezseieManagedListGrid"));
     TBeanGrid &grid = *KezseieManagedListGrid;
-    TColumnConfig number = TextColumn<TNewKezManagedElement>(
-        QStringLiteral("Lp."), 44, [this](const TNewKezManagedElement &e) { return QString::number(IndexOfManaged(e) + 1); });
+    TColumnConfig number =
+        TextColumn<TNewKezManagedElement>(QStringLiteral("Lp."), 44, [this](const TNewKezManagedElement &e) {
+            return QString::number(IndexOfManaged(e) + 1);
+        });
     number.EditorType = edNone;
     number.Alignment = Qt::AlignCenter;
-    const auto ofType = [](int type) {
-        return [type](const TNewKezManagedElement &e) { return e.type == type; };
-    };
-    TColumnConfig produced = KeoMassColumn(NumberColumn<TNewKezManagedElement>(
-        QStringLiteral("masa [Mg]"), 95, 4,
-        [](const TNewKezManagedElement &e) { return e.type == 5 ? e.produced_mass : kNoMass; }));
-    TColumnConfig given = KeoMassColumn(NumberColumn<TNewKezManagedElement>(
-        QStringLiteral("masa [Mg]"), 70, 4,
-        [](const TNewKezManagedElement &e) { return e.type == 10 ? e.given_mass : kNoMass; }));
+    const auto ofType = [](int type) { return [type](const TNewKezManagedElement &e) { return e.type == type; }; };
+    TColumnConfig produced = KeoMassColumn(
+        NumberColumn<TNewKezManagedElement>(QStringLiteral("masa [Mg]"), 95, 4, [](const TNewKezManagedElement &e) {
+            return e.type == 5 ? e.produced_mass : kNoMass;
+        }));
+    TColumnConfig given = KeoMassColumn(
+        NumberColumn<TNewKezManagedElement>(QStringLiteral("masa [Mg]"), 70, 4, [](const TNewKezManagedElement &e) {
+            return e.type == 10 ? e.given_mass : kNoMass;
+        }));
     TColumnConfigArray columns{
         number,
         KeoDateRangeColumn(DateColumn<TNewKezManagedElement>(QStringLiteral("Data"), 72,
@@ -404,8 +410,9 @@ void TBdoKezFrame::BuildManagedGrid()
                                           }),
         YesNo<TNewKezManagedElement>(QStringLiteral("BDO"), 35,
                                      [](const TNewKezManagedElement &e) { return e.bdo_synchronized; }),
-        CheckList<TNewKezManagedElement>(QStringLiteral("Status"), 45, 0,
-                                         [](const TNewKezManagedElement &e) { return EntryStatusCaption(e.entry_status); }),
+        CheckList<TNewKezManagedElement>(
+            QStringLiteral("Status"), 45, 0,
+            [](const TNewKezManagedElement &e) { return EntryStatusCaption(e.entry_status); }),
         UnusedColumn(),
     };
     // The check lists of this grid keep the grid's order.
@@ -446,18 +453,18 @@ void TBdoKezFrame::BuildStatsGrid()
     StatsGrid->setObjectName(QStringLiteral("StatsGrid"));
     TBeanGrid &grid = *StatsGrid;
     const auto mass = [](double TKezseieStats::*member) {
-        return [member](const TKezseieStats &line) { return line.*member > 0 ? FormatGridNumber(line.*member, 4) : QString(); };
+        return [member](const TKezseieStats &line) {
+            return line.*member > 0 ? FormatGridNumber(line.*member, 4) : QString();
+        };
     };
     TColumnConfigArray columns{
         RowNumberColumn(QStringLiteral("Lp."), 44),
-        TextColumn<TKezseieStats>(QStringLiteral("Grupa sprzętu"), 196,
-                                  [](const TKezseieStats &line) {
-                                      return line.zseie ? line.zseie->GroupDescription() : QString();
-                                  }),
-        TextColumn<TKezseieStats>(QStringLiteral("Rodzaj sprzętu"), 197,
-                                  [](const TKezseieStats &line) {
-                                      return line.zseie ? line.zseie->SubgroupDescription() : QString();
-                                  }),
+        TextColumn<TKezseieStats>(
+            QStringLiteral("Grupa sprzętu"), 196,
+            [](const TKezseieStats &line) { return line.zseie ? line.zseie->GroupDescription() : QString(); }),
+        TextColumn<TKezseieStats>(
+            QStringLiteral("Rodzaj sprzętu"), 197,
+            [](const TKezseieStats &line) { return line.zseie ? line.zseie->SubgroupDescription() : QString(); }),
         TextColumn<TKezseieStats>(QStringLiteral("Inny zbierający"), 80, mass(&TKezseieStats::mass1)),
         TextColumn<TKezseieStats>(QStringLiteral("Użytkownik sprzętu"), 80, mass(&TKezseieStats::mass2)),
         TextColumn<TKezseieStats>(QStringLiteral("Inny zakład"), 90, mass(&TKezseieStats::mass3)),
@@ -886,9 +893,9 @@ void TBdoKezFrame::ExportButtonClick()
         return parameters;
     };
     // Numbers, dates and masses go in as values.
-    KeoGridExport()({sheet(collected, "Zbieranie",
-                           {bzcNumber, bzcDate, bzcReceived, bzcGiven, bzcProcessed, bzcReuse, bzcParts}),
-                     sheet(managed, "Gospodarowanie", {bzmNumber, bzmDate, bzmProduced, bzmGiven}),
-                     sheet(stats, "Grupy i rodzaje ZSEiE", {0, 3, 4, 5, 6})},
-                    file, QStringLiteral("bdo_kezseie.xls"), false);
+    KeoGridExport()(
+        {sheet(collected, "Zbieranie", {bzcNumber, bzcDate, bzcReceived, bzcGiven, bzcProcessed, bzcReuse, bzcParts}),
+         sheet(managed, "Gospodarowanie", {bzmNumber, bzmDate, bzmProduced, bzmGiven}),
+         sheet(stats, "Grupy i rodzaje ZSEiE", {0, 3, 4, 5, 6})},
+        file, QStringLiteral("bdo_kezseie.xls"), false);
 }

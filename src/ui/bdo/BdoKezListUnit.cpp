@@ -36,10 +36,11 @@ TColumnConfig YesNoColumn(const QString &caption, std::function<bool(const TKezs
 
 TColumnConfig ActivityColumn(const QString &caption, bool TBdoKez::*bdoFlag, bool TKezseie::*ownFlag)
 {
-    return YesNoColumn(caption, [bdoFlag, ownFlag](const TKezseie &card) {
-               const TBdoKez *bdo = LinkedBdoCard(card);
-               return bdo ? bdo->*bdoFlag : card.*ownFlag;
-           })
+    return YesNoColumn(caption,
+                       [bdoFlag, ownFlag](const TKezseie &card) {
+                           const TBdoKez *bdo = LinkedBdoCard(card);
+                           return bdo ? bdo->*bdoFlag : card.*ownFlag;
+                       })
         .Hide();
 }
 
@@ -111,8 +112,7 @@ void TBdoKezListFrame::PlaceButtons()
 
 void TBdoKezListFrame::EditBeanBtnClick()
 {
-    const TKezseiePtr card =
-        SelectedId > 0 ? std::static_pointer_cast<TKezseie>(ListBeanWithId(SelectedId)) : nullptr;
+    const TKezseiePtr card = SelectedId > 0 ? std::static_pointer_cast<TKezseie>(ListBeanWithId(SelectedId)) : nullptr;
     if (!card) {
         MainServices().ShowInfo(GetListMessage(0));
         return;

@@ -270,10 +270,9 @@ void TBdoKezFrame::ResetFrame()
     SelectedCollected.reset();
     SelectedManaged.reset();
     // The lists were read when the list opened the card; a new card has none.
-    Collected = Card && Card->Id > 0 ? ServiceInstance<TKezBF>()->ListCollectedEntries(Card)
-                                     : TNewKezZseieElementList();
-    Managed =
-        Card && Card->Id > 0 ? ServiceInstance<TKezBF>()->ListManagedEntries(Card) : TNewKezManagedElementList();
+    Collected =
+        Card && Card->Id > 0 ? ServiceInstance<TKezBF>()->ListCollectedEntries(Card) : TNewKezZseieElementList();
+    Managed = Card && Card->Id > 0 ? ServiceInstance<TKezBF>()->ListManagedEntries(Card) : TNewKezManagedElementList();
     ShowCard();
     FillStockGrid();
     if (Card && Card->Id == 0) {
@@ -358,13 +357,13 @@ void TBdoKezFrame::FillStockGrid()
     const TWorkingContext &context = WorkingContext();
     QDateTime dayBefore;
     if (Card && Card->period)
-        dayBefore = QDateTime(PeriodSpanOf(*Card->period, context.CurrentSemester).dateFrom.addDays(-1),
-                              QTime(23, 59, 59));
+        dayBefore =
+            QDateTime(PeriodSpanOf(*Card->period, context.CurrentSemester).dateFrom.addDays(-1), QTime(23, 59, 59));
     for (int group = 0; group < kGroupCount; ++group) {
         double stock = 0;
         if (Card && dayBefore.isValid() && group < int(Groups.size()))
-            stock = ServiceInstance<TWarehouseBF>()->ZseieStockAt(context.CurrentDepartment, Card->wastecode,
-                                                                  dayBefore, Groups[std::size_t(group)]);
+            stock = ServiceInstance<TWarehouseBF>()->ZseieStockAt(context.CurrentDepartment, Card->wastecode, dayBefore,
+                                                                  Groups[std::size_t(group)]);
         ZseieGrid->item(0, group + 1)->setText(FormatGridNumber(stock, 4));
     }
 }

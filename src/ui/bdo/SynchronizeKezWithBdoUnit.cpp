@@ -58,10 +58,10 @@ TSynchronizeKezWithBdoFrame::TSynchronizeKezWithBdoFrame()
 {
     SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEZ z BDO"), FieldsPanel, 140);
     ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEZ"), FieldsPanel, 110);
-    const TSyncCardSides sides = AddSyncCardSides(
-        FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn}, QStringLiteral("KEZSEiE lokalne"),
-        QStringLiteral("KEZSEiE BDO"), QStringLiteral("Przejmij zaznaczone KEZSEiE z BDO"),
-        QStringLiteral("Załóż zaznaczone KEZSEiE w BDO"));
+    const TSyncCardSides sides =
+        AddSyncCardSides(FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn}, QStringLiteral("KEZSEiE lokalne"),
+                         QStringLiteral("KEZSEiE BDO"), QStringLiteral("Przejmij zaznaczone KEZSEiE z BDO"),
+                         QStringLiteral("Załóż zaznaczone KEZSEiE w BDO"));
     KezGrid = sides.Local;
     BdoKezGrid = sides.Bdo;
     CreateLocalKezFromKezBtn = sides.TakeOver;

@@ -4,8 +4,8 @@
 #include "BdoKezCardFixture.h"
 
 #include "BdoEntryState.h"
-#include "FilterValueUnit.h"
 #include "BusyNumberingStore.h"
+#include "FilterValueUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
 

@@ -81,8 +81,7 @@ TEST_F(BdoKezSync, ChosenCardsArePairedByWasteCodeAndExCardsOnlyAsTheFirstPair)
         {"nothing of BDO's", {733701}, {}, {}, "Należy zaznaczyć przynajmniej jedną KEZSEiE z BDO"},
         {"nothing local", {}, {733801}, {}, "Należy zaznaczyć przynajmniej jedną lokalną KEZSEiE"},
         {"two ex cards of a code", {733701, 733702}, {733801, 733802}, S("733701:733801"), "Połączono 1 kart"},
-        {"ordinary cards", {733703, 733704}, {733803, 733804}, S("733703:733803 733704:733804"),
-         "Połączono 2 kart"},
+        {"ordinary cards", {733703, 733704}, {733803, 733804}, S("733703:733803 733704:733804"), "Połączono 2 kart"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
