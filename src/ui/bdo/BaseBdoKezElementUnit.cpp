@@ -159,7 +159,7 @@ void TBaseBdoKezElementFrame::NotifyWasteEntryDeleted(const TNewKezManagedElemen
 
 // ================================================================ the common fields
 
-void TBaseBdoKezElementFrame::BuildEquipmentFields(const QString &caption)
+void TBaseBdoKezElementFrame::BuildEquipmentFields(const QString &caption, bool withComment)
 {
     LCaption = new QLabel(caption, FieldsPanel);
     LCaption->setObjectName(QStringLiteral("LCaption"));
@@ -189,7 +189,10 @@ void TBaseBdoKezElementFrame::BuildEquipmentFields(const QString &caption)
     FComment->setObjectName(QStringLiteral("FComment"));
     FComment->setFixedHeight(70);
     MarkBdoField(FComment);
-    AddFieldRow(QStringLiteral("Informacje dodatkowe"), FComment, false);
+    if (withComment)
+        AddFieldRow(QStringLiteral("Informacje dodatkowe"), FComment, false);
+    else
+        FComment->hide();
 
     ZseieGB = new QGroupBox(QStringLiteral("ZSEiE*"), FieldsPanel);
     ZseieGB->setObjectName(QStringLiteral("ZseieGB"));

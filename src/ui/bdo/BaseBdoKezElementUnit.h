@@ -94,7 +94,7 @@ public:
 protected:
     // The title, date, mass, comment and equipment group; the editors add
     // their own fields between `BuildEquipmentFields` and `BuildStateFields`.
-    void BuildEquipmentFields(const QString &caption);
+    void BuildEquipmentFields(const QString &caption, bool withComment = true);
     void BuildStateFields();
     // The lookup list of the period's year; the date picker limited to the period.
     void ResetEquipmentFields();

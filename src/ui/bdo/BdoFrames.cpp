@@ -8,6 +8,7 @@
 #include "BdoKeoVerifyUnit.h"
 #include "BdoKezElementUnits.h"
 #include "BdoKezListUnit.h"
+#include "BdoKezProcessingUnits.h"
 #include "BdoKezUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
@@ -101,6 +102,8 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKezElementExemptCollectedFrame, [] { return new TBdoKezElementExemptCollectedFrame; }},
         {fnBdoKezElementReuseFrame, [] { return new TBdoKezElementReuseFrame; }},
         {fnBdoKezElementPartsFrame, [] { return new TBdoKezElementPartsFrame; }},
+        {fnBdoKezProcessingZseieFrame, [] { return new TBdoKezProcessingZseieFrame; }},
+        {fnBdoKezProcessingZseieElementFrame, [] { return new TBdoKezProcessingZseieElementFrame; }},
     };
 }
 

@@ -653,7 +653,9 @@ void TBdoKezFrame::AddEntryClick(int type)
     entry->type = type;
     entry->entry_status = 255;
     if (type == 4) {
-        // A processing entry and its produced waste share a new batch.
+        // A processing entry and its produced waste share a new batch,
+        // named after the department's batches of the period read anew.
+        ReloadCachedList(clkPartNrs);
         auto partNr = std::make_shared<TPartNr>();
         partNr->name = NextFreePartNrName();
         entry->part_nr = partNr;
