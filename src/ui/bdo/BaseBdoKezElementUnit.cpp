@@ -42,6 +42,8 @@ TBaseBdoKezElementFrame::TBaseBdoKezElementFrame(QWidget *parent) : TBeanEditFra
     disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
     connect(SaveBeanBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { SaveBeanBtnClickInBdo(); }); });
+    // Wide enough for its caption beside the drop-down arrow.
+    SaveBeanBtn->setFixedWidth(130);
     SaveMenu = AddButtonDropDown(SaveBeanBtn);
     SaveLocalMenu = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
     connect(SaveLocalMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalBtnClick(); }); });

@@ -47,6 +47,7 @@ TBdoKezElementExemptCollectedFrame::TBdoKezElementExemptCollectedFrame(QWidget *
     MarkBdoField(RadioGroupBox(FZseieSource));
     AddFieldRow(QStringLiteral("Przyjęte od"), RadioGroupBox(FZseieSource), true);
     BuildStateFields();
+    resize(600, 600);
 }
 
 void TBdoKezElementExemptCollectedFrame::InitFrame()
@@ -126,6 +127,7 @@ TBdoKezElementForReuseFrame::TBdoKezElementForReuseFrame(const QString &caption,
     connect(FRecycledMethod, &QComboBox::activated, this, [this] { Changed(); });
     AddFieldRow(QStringLiteral("Metoda R"), FRecycledMethod, false);
     BuildStateFields();
+    resize(600, 480);
 }
 
 TBdoKezElementReuseFrame::TBdoKezElementReuseFrame(QWidget *parent)

@@ -290,7 +290,7 @@ void TBdoKezFrame::BuildCollectedGrid()
     const auto received = [](const TNewKezZseieElement &e) { return e.type == 1 || e.type == 2; };
     TColumnConfigArray columns{
         number,
-        KeoDateRangeColumn(DateColumn<TNewKezZseieElement>(QStringLiteral("Data"), 72,
+        KeoDateRangeColumn(DateColumn<TNewKezZseieElement>(QStringLiteral("Data"), 80,
                                                            [](const TNewKezZseieElement &e) { return e.date; })),
         CollectedMassColumn(QStringLiteral("masa [Mg]"), 70, {1, 2}),
         TextColumn<TNewKezZseieElement>(
@@ -311,7 +311,7 @@ void TBdoKezFrame::BuildCollectedGrid()
         CheckList<TNewKezZseieElement>(
             QStringLiteral("Grupa ZSEiE"), 45, 0,
             [](const TNewKezZseieElement &e) { return e.zseie ? e.zseie->GetDisplayName() : QString(); }),
-        CheckList<TNewKezZseieElement>(QStringLiteral("Rodzaj"), 60, 0,
+        CheckList<TNewKezZseieElement>(QStringLiteral("Rodzaj"), 110, 0,
                                        [](const TNewKezZseieElement &e) { return BdoKezCollectedKindText(e.type); }),
         CheckList<TNewKezZseieElement>(QStringLiteral("Gmina"), 0, 0,
                                        [](const TNewKezZseieElement &e) { return e.commune_text; }),
@@ -321,7 +321,7 @@ void TBdoKezFrame::BuildCollectedGrid()
         ModifiedColumn<TNewKezZseieElement>(0),
         YesNo<TNewKezZseieElement>(QStringLiteral("BDO"), 35,
                                    [](const TNewKezZseieElement &e) { return e.bdo_synchronized; }),
-        CheckList<TNewKezZseieElement>(QStringLiteral("Status"), 35, 0,
+        CheckList<TNewKezZseieElement>(QStringLiteral("Status"), 60, 0,
                                        [](const TNewKezZseieElement &e) { return EntryStatusCaption(e.entry_status); }),
         UnusedColumn(),
     };

@@ -87,9 +87,9 @@ TBdoKezProcessingZseieFrame::TBdoKezProcessingZseieFrame(QWidget *parent) : TBas
     AddFieldRow(QStringLiteral("Decyzja"), FDecree, false);
     for (QComboBox *combo : {FPlant, FRecycledMethod, FDecree})
         connect(combo, &QComboBox::activated, this, [this] { Changed(); });
-    FZseieType = NewRadioGroup(FieldsPanel,
-                               {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")},
-                               [this] { Changed(); });
+    FZseieType =
+        NewRadioGroup(FieldsPanel, {QStringLiteral("z gospodarstw domowych"), QStringLiteral("od innych użytkowników")},
+                      [this] { Changed(); });
     AddFieldRow(QStringLiteral("Pochodzenie"), RadioGroupBox(FZseieType), false);
     auto *schemeBox = new QGroupBox(QStringLiteral("Schemat przetwarzania"), FieldsPanel);
     auto *schemeRow = new QHBoxLayout(schemeBox);
@@ -114,18 +114,19 @@ TBdoKezProcessingZseieFrame::TBdoKezProcessingZseieFrame(QWidget *parent) : TBas
     ProducedGrid = new TBeanGrid(FieldsPanel);
     ProducedGrid->setObjectName(QStringLiteral("ProducedGrid"));
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 29);
-    TColumnConfig code = TextColumn<TNewKezManagedElement>(QStringLiteral("Kod odpadu"), 100,
-                                                           [](const TNewKezManagedElement &line) {
-                                                               return line.wastecode ? line.wastecode->code.text()
-                                                                                     : QString();
-                                                           });
-    TColumnConfig mass = TextColumn<TNewKezManagedElement>(
-        QStringLiteral("Masa [Mg]"), 95,
-        [](const TNewKezManagedElement &line) { return FormatGridNumber(line.produced_mass, 4); });
+    TColumnConfig code =
+        TextColumn<TNewKezManagedElement>(QStringLiteral("Kod odpadu"), 100, [](const TNewKezManagedElement &line) {
+            return line.wastecode ? line.wastecode->code.text() : QString();
+        });
+    TColumnConfig mass =
+        TextColumn<TNewKezManagedElement>(QStringLiteral("Masa [Mg]"), 95, [](const TNewKezManagedElement &line) {
+            return FormatGridNumber(line.produced_mass, 4);
+        });
     mass.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    TColumnConfig share = TextColumn<TNewKezManagedElement>(
-        QStringLiteral("% partii"), 95,
-        [this](const TNewKezManagedElement &line) { return BatchShareText(line.produced_mass, FMass->value()); });
+    TColumnConfig share =
+        TextColumn<TNewKezManagedElement>(QStringLiteral("% partii"), 95, [this](const TNewKezManagedElement &line) {
+            return BatchShareText(line.produced_mass, FMass->value());
+        });
     share.Alignment = Qt::AlignRight | Qt::AlignVCenter;
     ProducedGrid->SetColumns({number, code, mass, share});
     ProducedGrid->SetFilterRowVisible(false);
@@ -253,7 +254,7 @@ void TBdoKezProcessingZseieFrame::ShowBean(const TBeanPtr &bean)
     const TWorkingContext &context = WorkingContext();
     if (code && context.CurrentCompany)
         DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(), nullptr,
-                                                    *code, 0, 2, Schemes);
+                                                   *code, 0, 2, Schemes);
     AppliedScheme = entry->scheme;
     QStringList names;
     int chosen = -1;

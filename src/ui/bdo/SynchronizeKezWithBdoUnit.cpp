@@ -90,7 +90,7 @@ void TSynchronizeKezWithBdoFrame::InitFrame()
          FlagColumn<TKezseie>(QStringLiteral("BDO"), 40, [](const TKezseie &card) { return card.bdo_synchronized; })});
     BdoKezGrid->SetColumns(
         {RowNumberColumn(),
-         TextColumn<TBdoKez>(QStringLiteral("Numer"), 120, [](const TBdoKez &card) { return card.number.text(); }),
+         TextColumn<TBdoKez>(QStringLiteral("Numer"), 200, [](const TBdoKez &card) { return card.number.text(); }),
          TextColumn<TBdoKez>(QStringLiteral("Kod odpadu"), 80, code),
          FlagColumn<TBdoKez>(QStringLiteral("Sync."), 40, [](const TBdoKez &card) { return card.kez_connected; })});
 }

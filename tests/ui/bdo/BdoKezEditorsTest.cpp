@@ -5,6 +5,7 @@
 
 #include "BdoEntryState.h"
 #include "BdoKezElementUnits.h"
+#include "FilterValueUnit.h"
 #include "ZseieChoiseUnit.h"
 
 #include <QButtonGroup>
@@ -147,6 +148,28 @@ TEST_F(BdoKezEditors, EquipmentFromAnExemptHolderIsSavedInBdoOrLocally)
         << Shown().last().toStdString();
     EXPECT_EQ(Collected(id, "mass").toDouble(), 1.5);
     EXPECT_EQ(Collected(id, "entry_status").toInt(), besUpdateError);
+}
+
+TEST_F(BdoKezEditors, AfterASaveTheEquipmentFilterStaysAndTheWasteFilterIsCleared)
+{
+    StartIn();
+    TBdoKezFrame *card = OpenKezCard();
+    ASSERT_NE(card, nullptr);
+    Filter(*card->KezseieCollectedListGrid, bzcKind, CheckListFilterValue({S("Ponowne użycie")}, 6));
+    Filter(*card->KezseieManagedListGrid, bzmKind, CheckListFilterValue({S("Wytworzenie")}, 2));
+    EXPECT_EQ(RowIds(*card->KezseieManagedListGrid), (QList<int>{733301, 733302, 733303}));
+    ClickCollected(*card, 733105);
+    card->EditKeZseieElementBtnClick();
+    auto *editor = TopFrameAs<TBdoKezElementReuseFrame>();
+    ASSERT_NE(editor, nullptr);
+    editor->FMass->setValue(0.35);
+    editor->SaveLocalMenu->trigger();
+    EXPECT_EQ(toasts.last(), S("Dane zostały zapisane"));
+    EXPECT_EQ(RowIds(*card->KezseieCollectedListGrid), (QList<int>{733105}));
+    EXPECT_EQ(Cell(*card->KezseieCollectedListGrid, 733105, bzcReuse), S("0,3500"));
+    EXPECT_EQ(Sum(*card->KezseieCollectedListGrid, bzcReuse), S("0,3500"));
+    EXPECT_EQ(RowIds(*card->KezseieManagedListGrid), (QList<int>{733301, 733302, 733303, 733304}));
+    EXPECT_TRUE(card->KezseieManagedListGrid->FilterText(bzmKind).isEmpty());
 }
 
 TEST_F(BdoKezEditors, ACardNotLinkedSavesItsEntriesOnlyLocally)

@@ -127,10 +127,11 @@ TEST_F(BdoKezProcessing, AProcessingSavedInBdoKeepsItsWasteDryMassAndSharesAfter
     EXPECT_EQ(Collected(id, "entry_status").toInt(), besInBdo);
     EXPECT_EQ(Sent(KezEntryEndpoint("KezsEquipmentManagement", "create")), 1);
     EXPECT_EQ(Sent(KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create")), 2);
-    EXPECT_EQ(Text(S(R"(SELECT p."name" || '|' || CAST(p."date" AS DATE) FROM "part_nr" p JOIN "kezseie_collected" e ON )"
-                     R"(e."part_nr_id"=p."id" WHERE e."id"=%1)")
-                       .arg(id)),
-              S("Lampy wrzesień|2024-09-10"));
+    EXPECT_EQ(
+        Text(S(R"(SELECT p."name" || '|' || CAST(p."date" AS DATE) FROM "part_nr" p JOIN "kezseie_collected" e ON )"
+               R"(e."part_nr_id"=p."id" WHERE e."id"=%1)")
+                 .arg(id)),
+        S("Lampy wrzesień|2024-09-10"));
     // The card lists the waste produced.
     EXPECT_EQ(RowIds(*card->KezseieManagedListGrid).size(), 6);
 
@@ -232,8 +233,8 @@ TEST_F(BdoKezProcessing, TheProducedWastesMassDryShareAndDryMassFollowTheFieldTy
         double mass, share, dryMass;
     };
     const TTyped typed[] = {
-        {line->FProducedMass, 2, 2, 0, 0},   {line->FDryMassPercent, 25, 2, 25, 0.5},
-        {line->FProducedDryMass, 1, 2, 50, 1}, {line->FProducedDryMass, 3, 2, 100, 2},
+        {line->FProducedMass, 2, 2, 0, 0},       {line->FDryMassPercent, 25, 2, 25, 0.5},
+        {line->FProducedDryMass, 1, 2, 50, 1},   {line->FProducedDryMass, 3, 2, 100, 2},
         {line->FDryMassPercent, 120, 2, 100, 2},
     };
     for (const TTyped &t : typed) {
