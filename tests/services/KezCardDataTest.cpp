@@ -65,6 +65,22 @@ protected:
                           .arg(QLatin1String(date))
                           .arg(wastecode ? wastecode : m_wasteCode));
     }
+    // A processing entry of the card in group 1 with a new batch "Partia 001".
+    TNewKezZseieElementPtr ProcessingEntry(double mass)
+    {
+        auto entry = std::make_shared<TNewKezZseieElement>();
+        entry->kezseie = Card();
+        entry->zseie = Group(m_group1);
+        entry->type = 4;
+        entry->date = QDateTime(QDate(2024, 4, 2), QTime(11, 0));
+        entry->mass = mass;
+        entry->part_nr = std::make_shared<TPartNr>();
+        entry->part_nr->name = QStringLiteral("Partia 001");
+        entry->part_nr->date = entry->date;
+        entry->part_nr->department = Context().CurrentDepartment;
+        entry->part_nr->period = Context().CurrentPeriod;
+        return entry;
+    }
     TWasteCode Code()
     {
         TWasteCode code;
@@ -81,19 +97,10 @@ protected:
 TEST_F(KezCardData, ANewEquipmentEntryStoresItsNewPartNumberFirstAndItsWasteWithIt)
 {
     TTestLoader<TPartNr> partNrs(clkPartNrs, [] { return TPartNrList(); });
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = Card();
-    entry->zseie = Group(m_group1);
-    entry->type = 4;
-    entry->date = QDateTime(QDate(2024, 4, 2), QTime(11, 0));
-    entry->mass = 3;
+    const TNewKezZseieElementPtr entry = ProcessingEntry(3);
     entry->comment = QStringLiteral("Przetwarzanie");
     entry->bdo_synchronized = true;
     entry->Modified = true;
-    entry->part_nr = std::make_shared<TPartNr>();
-    entry->part_nr->name = QStringLiteral("Partia 001");
-    entry->part_nr->department = Context().CurrentDepartment;
-    entry->part_nr->period = Context().CurrentPeriod;
     auto waste = std::make_shared<TNewKezManagedElement>();
     waste->kezseie = entry->kezseie;
     waste->zseie = entry->zseie;
@@ -148,17 +155,7 @@ TEST_F(KezCardData, ANewEquipmentEntryStoresItsNewPartNumberFirstAndItsWasteWith
 TEST_F(KezCardData, ProducedWasteKeepsItsDryMassAndSharesAndTheBatchItsNewName)
 {
     TTestLoader<TPartNr> partNrs(clkPartNrs, [] { return TPartNrList(); });
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = Card();
-    entry->zseie = Group(m_group1);
-    entry->type = 4;
-    entry->mass = 2;
-    entry->date = QDateTime(QDate(2024, 4, 2), QTime(0, 0));
-    entry->part_nr = std::make_shared<TPartNr>();
-    entry->part_nr->name = QStringLiteral("Partia 001");
-    entry->part_nr->date = entry->date;
-    entry->part_nr->department = Context().CurrentDepartment;
-    entry->part_nr->period = Context().CurrentPeriod;
+    const TNewKezZseieElementPtr entry = ProcessingEntry(2);
     auto waste = std::make_shared<TNewKezManagedElement>();
     waste->kezseie = entry->kezseie;
     waste->zseie = entry->zseie;

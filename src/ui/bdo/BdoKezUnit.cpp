@@ -414,30 +414,19 @@ bool TBdoKezFrame::ValidateInput()
 
 void TBdoKezFrame::SaveBean()
 {
-    if (FNumber->text().isEmpty()) {
-        FNumber->setText(ProposeDocumentNumber(dkKezseie, Card->wastecode, nullptr));
-        // Another workstation may have taken the number meanwhile: then the fresh one stands.
-        const QString fresh = CommitDocumentNumber(true);
-        if (!fresh.isEmpty())
-            FNumber->setText(fresh);
-    }
+    if (FNumber->text().isEmpty())
+        FNumber->setText(TakeDocumentNumber(dkKezseie, Card->wastecode));
     FNumber->setPlaceholderText(QString());
-    // A store that fails leaves the card as it was.
-    const TKezseie before = *Card;
-    Card->number = FNumber->text().trimmed().left(30);
-    Card->produce = FProduce->isChecked();
-    Card->collect = FCollect->isChecked();
-    Card->recycle = FRecycle->isChecked();
-    Card->dispose = FDispose->isChecked();
+    // The typed values go in on a copy: a store that fails leaves the card as it was.
+    auto edited = std::make_shared<TKezseie>(*Card);
+    edited->number = FNumber->text().trimmed().left(30);
+    edited->produce = FProduce->isChecked();
+    edited->collect = FCollect->isChecked();
+    edited->recycle = FRecycle->isChecked();
+    edited->dispose = FDispose->isChecked();
     const bool added = Card->Id <= 0;
-    try {
-        ServiceInstance<TKezBF>()->StoreKezseie(Card);
-    } catch (...) {
-        const int id = Card->Id;
-        *Card = before;
-        Card->Id = id;
-        throw;
-    }
+    ServiceInstance<TKezBF>()->StoreKezseie(edited);
+    *Card = *edited;
     // Listed only once stored: the list and the number check see it.
     if (added)
         AppendBean(CachedList<TKezseie>(clkKezseieCards), Card);

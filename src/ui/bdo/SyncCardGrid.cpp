@@ -2,8 +2,11 @@
 
 #include "BaseFrameUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansDictionaries.h"
 #include "BooleanEditLinkUnit.h"
+#include "DataUnit.h"
 #include "GridUtils.h"
+#include "MainServicesUnit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -175,4 +178,19 @@ TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList
     body->setMinimumSize(700, 400);
     layout->addRow(body);
     return sides;
+}
+
+bool CardsMayBeCreatedInBdo()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (period && QDate::currentDate().year() == PeriodYear(*period))
+        return true;
+    MainServices().ShowInfo(QStringLiteral("Karty można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na "
+                                           "zakładanie kart na poprzednie lub przyszłe lata."));
+    return false;
+}
+
+QString CardWithoutActivityText(const QString &number)
+{
+    return QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(number);
 }

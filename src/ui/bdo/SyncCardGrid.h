@@ -81,3 +81,9 @@ struct TSyncCardSides
 TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList<QPushButton *> &actions,
                                 const QString &localCaption, const QString &bdoCaption, const QString &takeOverHint,
                                 const QString &createHint);
+
+// BDO takes new cards of the current calendar year only: false, the user
+// told, in another year.
+bool CardsMayBeCreatedInBdo();
+// The refusal of a card without a kind of activity, which BDO does not take.
+QString CardWithoutActivityText(const QString &number);

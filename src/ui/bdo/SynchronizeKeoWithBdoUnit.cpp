@@ -302,20 +302,15 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
 
 void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
 {
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    if (!period || QDate::currentDate().year() != PeriodYear(*period)) {
-        MainServices().ShowInfo(QStringLiteral("Karty można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na "
-                                               "zakładanie kart na poprzednie lub przyszłe lata."));
+    if (!CardsMayBeCreatedInBdo())
         return;
-    }
     TKeoList chosen;
     for (const TKeoPtr &card : LocalKeoCards())
         if (card->Selected && !card->bdo_synchronized)
             chosen.push_back(card);
     for (const TKeoPtr &card : chosen)
         if (!card->produce && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(
-                QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(KeoNumberText(*card)));
+            MainServices().ShowInfo(CardWithoutActivityText(KeoNumberText(*card)));
             return;
         }
     // A card BDO refuses stays unlinked: the grids show which ones were created.

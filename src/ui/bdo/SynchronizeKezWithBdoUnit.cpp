@@ -43,10 +43,7 @@ TKezseiePtr NewKezseieCard(const TBdoKezPtr &bdoCard)
     card->wastecode = bdoCard->wastecode;
     card->department = context.CurrentDepartment;
     card->period = context.CurrentPeriod;
-    card->number = ProposeDocumentNumber(dkKezseie, card->wastecode, nullptr);
-    const QString fresh = CommitDocumentNumber(true);
-    if (!fresh.isEmpty())
-        card->number = fresh;
+    card->number = TakeDocumentNumber(dkKezseie, card->wastecode);
     BdoKezBFInstance()->LinkKez(card, bdoCard);
     AppendBean(LocalKezCards(), card);
     return card;
@@ -140,6 +137,8 @@ void TSynchronizeKezWithBdoFrame::FillBdoGrid()
 
 void TSynchronizeKezWithBdoFrame::Synchronized()
 {
+    FillLocalGrid();
+    FillBdoGrid();
     if (m_onSynchronized)
         m_onSynchronized();
 }
@@ -187,14 +186,10 @@ void TSynchronizeKezWithBdoFrame::ConnectBtnClick()
             }
     } catch (...) {
         // What was linked before the failure stays linked: the grids show it.
-        FillLocalGrid();
-        FillBdoGrid();
         Synchronized();
         throw;
     }
     MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
-    FillLocalGrid();
-    FillBdoGrid();
     Synchronized();
 }
 
@@ -229,13 +224,9 @@ void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
                           .arg(bdoCard->number.text(), KezCodeText(bdoCard->wastecode), card->number.text());
         }
     } catch (...) {
-        FillLocalGrid();
-        FillBdoGrid();
         Synchronized();
         throw;
     }
-    FillLocalGrid();
-    FillBdoGrid();
     Synchronized();
     if (!report.isEmpty())
         MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
@@ -243,20 +234,15 @@ void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
 
 void TSynchronizeKezWithBdoFrame::SendToKezBtnClick()
 {
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    if (!period || QDate::currentDate().year() != PeriodYear(*period)) {
-        MainServices().ShowInfo(QStringLiteral("Karty można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na "
-                                               "zakładanie kart na poprzednie lub przyszłe lata."));
+    if (!CardsMayBeCreatedInBdo())
         return;
-    }
     TKezseieList chosen;
     for (const TKezseiePtr &card : LocalKezCards())
         if (card->Selected && !card->bdo_synchronized)
             chosen.push_back(card);
     for (const TKezseiePtr &card : chosen)
         if (!card->produce && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(
-                QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(card->number.text()));
+            MainServices().ShowInfo(CardWithoutActivityText(card->number.text()));
             return;
         }
     // A card BDO refuses stays unlinked: the grids show which ones were created.

@@ -15,6 +15,7 @@
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"
+#include "LookupEditUnit.h"
 
 #include <QJsonArray>
 #include <QTabWidget>
@@ -114,6 +115,11 @@ protected:
         const int row = GridRowOfId(*card.KezseieManagedListGrid, id);
         ASSERT_GT(row, 0) << "no row of " << id;
         card.KezseieManagedListGridClickCell(row, bzmNumber);
+    }
+    // An equipment group picked in an editor's search field.
+    static void PickGroup(TBaseBdoKezElementFrame &editor, const QString &text)
+    {
+        ASSERT_TRUE(editor.FSearchZseie->ChooseFirstMatch(text)) << text.toStdString();
     }
     // A filter cell set as its editor sets it.
     static void Filter(TBeanGrid &grid, int column, const QString &value)

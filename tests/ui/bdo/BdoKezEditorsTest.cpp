@@ -33,10 +33,6 @@ protected:
         EXPECT_NE(editor, nullptr);
         return editor;
     }
-    static void PickGroup(TBaseBdoKezElementFrame &editor, const QString &text)
-    {
-        ASSERT_TRUE(editor.FSearchZseie->ChooseFirstMatch(text)) << text.toStdString();
-    }
     static void PickMethod(TBdoKezElementForReuseFrame &editor, const QString &symbol)
     {
         for (int i = 0; i < editor.FRecycledMethod->count(); ++i)

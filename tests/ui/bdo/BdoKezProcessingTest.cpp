@@ -44,10 +44,6 @@ protected:
         ChooseInCombo(editor.FScheme, name);
         editor.UseSchemeBtn->click();
     }
-    static void PickGroup(TBaseBdoKezElementFrame &editor, const QString &text)
-    {
-        ASSERT_TRUE(editor.FSearchZseie->ChooseFirstMatch(text)) << text.toStdString();
-    }
     // The line editor of the selected line, or of a new one.
     TBdoKezProcessingZseieElementFrame *OpenLine(TBdoKezProcessingZseieFrame &editor, int row)
     {

@@ -67,8 +67,7 @@ TAddScene bdoKezCardWaste{QStringLiteral("bdo-kez-card-waste"), [](TMainForm &fo
                                   card->KezseiePager->setCurrentIndex(1);
                           }};
 
-TAddScene bdoKezExempt{QStringLiteral("bdo-kez-exempt-collected"),
-                       [](TMainForm &form) { OpenEntry(form, 733101); }};
+TAddScene bdoKezExempt{QStringLiteral("bdo-kez-exempt-collected"), [](TMainForm &form) { OpenEntry(form, 733101); }};
 
 TAddScene bdoKezReuse{QStringLiteral("bdo-kez-reuse"), [](TMainForm &form) { OpenEntry(form, 733105); }};
 
