@@ -648,8 +648,9 @@ void TBdoKezFrame::AddEntryClick(int type)
     auto entry = std::make_shared<TNewKezZseieElement>();
     entry->kezseie = Card;
     const TWorkingContext &context = WorkingContext();
+    // Today inside the period, else its first day.
     if (Card->period)
-        entry->date = TodayWithinPeriod(PeriodSpanOf(*Card->period, context.CurrentSemester));
+        entry->date = DefaultEntryDate(PeriodSpanOf(*Card->period, context.CurrentSemester), false, 0);
     entry->type = type;
     entry->entry_status = 255;
     if (type == 4) {

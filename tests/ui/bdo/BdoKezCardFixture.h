@@ -3,8 +3,9 @@
 // The KEZSEiE cards held in BDO as the user reaches them: "Zakład ZSEiE" ›
 // "Karty ewidencji ZSEiE" from 2020 (the list), a card opened from it, its
 // entries and their editors, against the sandbox. The sample rows are those
-// of tests/fixtures/screens/77-bdo-kez-cards.sql: in 2024 the card 733010 of
-// 16 02 14, linked to BDO's "00001/2024/KEZS/E/0012345/2020", holds an
+// of tests/fixtures/screens/77-bdo-kez-cards.sql: "Sortownia Swarzędz" keeps
+// in 2024 the card 733010 of 16 02 14, linked to BDO's
+// "00001/2024/KEZS/E/0023456/2020", which holds an
 // equipment entry of every type and the waste of its two processing entries;
 // the card 733011 of 20 01 36 is not linked.
 #include "BaseBdoKezElementUnit.h"
@@ -23,6 +24,7 @@
 namespace BdoKezRows {
 inline constexpr int Card = 733010;
 inline constexpr int OtherCard = 733011;
+inline constexpr int Department = 200003;
 inline const QString CardId = QStringLiteral("c0de7330-0000-4000-8000-00000000c001");
 inline QString GroupCardId(int group)
 {
@@ -52,17 +54,20 @@ protected:
                                       {S("kezsEquipmentGroupId"), QString::number(group)},
                                       {S("stockMass"), 0}});
         sandbox.AddRegisterCard(S("kezs"), {{S("kezsId"), BdoKezRows::CardId},
-                                            {S("eupId"), BdoCardRows::PoznanEup},
+                                            {S("eupId"), BdoCardRows::SwarzedzEup},
                                             {S("year"), 2024},
-                                            {S("cardNumber"), S("00001/2024/KEZS/E/0012345/2020")},
+                                            {S("cardNumber"), S("00001/2024/KEZS/E/0023456/2020")},
                                             {S("wasteCodeId"), 160214},
                                             {S("kezsEquipmentGroupCard"), groups}});
     }
 
-    // Logs in and works in the year with the KEZSEiE facade on the sandbox.
+    // Logs in and works in "Sortownia Swarzędz" in the year with the KEZSEiE
+    // facade on the sandbox.
     void StartIn(int year = 2024)
     {
         StartAsAdmin(year);
+        TContextComboBox *departments = form->Selectors()->DepartmentComboBox;
+        departments->Pick(departments->findText(S("Sortownia Swarzędz")));
         TBdoRestBase &rest = BdoApiKezBFInstance().Rest();
         rest.Client().ReceiveTimeout = 2000;
         rest.Client().RateLimitWait = 1;

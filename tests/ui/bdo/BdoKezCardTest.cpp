@@ -90,7 +90,7 @@ TEST_F(BdoKezCard, TheListShowsTheYearsCardsWithTheirBdoCardsDataAndOpensThem)
     PressKey(list->BeanGrid->View, Qt::Key_Return);
     auto *card = TopFrameAs<TBdoKezFrame>();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->FNumber->text(), S("00001/2024/KEZS/E/0012345/2020"));
+    EXPECT_EQ(card->FNumber->text(), S("00001/2024/KEZS/E/0023456/2020"));
     EXPECT_TRUE(card->FNumber->isReadOnly());
     EXPECT_TRUE(card->FBdoSynchronized->isChecked());
     EXPECT_EQ(card->FBdoSynchronized->toolTip(), S("Identyfikator BDO: ") + BdoKezRows::CardId);
@@ -143,7 +143,7 @@ TEST_F(BdoKezCard, ANewCardTakesAnEquipmentCodeNoCardOfTheYearHas)
     // Left without saving, no card is left behind.
     answers << mrNo;
     card->KezseieBackButton->click();
-    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "kezseie" WHERE "wastecode_id"=3762 AND "department_id"=199999)")), 0);
+    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "kezseie" WHERE "wastecode_id"=3762 AND "department_id"=200003)")), 0);
 }
 
 TEST_F(BdoKezCard, ANewCardIsNumberedAtItsSaveAndANumberTakenMeanwhileGivesWay)
@@ -196,7 +196,7 @@ TEST_F(BdoKezCard, ALinkedCardStoresItsBdoCardsNumberCutToThirtyCharacters)
     card->FDispose->click();
     EXPECT_TRUE(card->IsModified());
     card->SaveBeanBtn->click();
-    EXPECT_EQ(CardColumn(BdoKezRows::Card, "number"), S("00001/2024/KEZS/E/0012345/2020").left(30));
+    EXPECT_EQ(CardColumn(BdoKezRows::Card, "number"), S("00001/2024/KEZS/E/0023456/2020").left(30));
     EXPECT_EQ(CardColumn(BdoKezRows::Card, "dispose"), S("-1"));
     EXPECT_EQ(CardColumn(BdoKezRows::Card, "bdo_synchronized"), S("-1")) << "the link stays";
 }
@@ -205,7 +205,7 @@ TEST_F(BdoKezCard, TheOpeningStockOfEachEquipmentGroupIsTheStockTheDayBeforeTheP
 {
     // Group 1 received at the end of 2023 on the department's card of that year.
     Execute({S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", "deleted") )"
-               R"(SELECT 733020, '1/2023/KEZS', 199999, "id", 3763, 0 FROM "period" WHERE "period_name"='2023')"),
+               R"(SELECT 733020, '1/2023/KEZS', 200003, "id", 3763, 0 FROM "period" WHERE "period_name"='2023')"),
              S(R"(INSERT INTO "kezseie_collected" ("id", "kezseie_id", "type", "date", "mass", "zseie_type", )"
                R"("zseie_id", "deleted") VALUES (733120, 733020, 1, '2023-12-20 00:00:00', 2.5, 0, 90115, 0))"),
              S(R"(INSERT INTO "zseie_element" ("id", "kezseie_collected_id", "zseie_id", "zseie_type", "mass") )"
@@ -217,8 +217,38 @@ TEST_F(BdoKezCard, TheOpeningStockOfEachEquipmentGroupIsTheStockTheDayBeforeTheP
     ASSERT_EQ(stocks.size(), 6);
     EXPECT_EQ(card->ZseieGrid->horizontalHeaderItem(1)->text(), S("1."));
     EXPECT_EQ(card->ZseieGrid->item(0, 0)->text(), S("Masa[Mg]"));
+    EXPECT_EQ(stocks[0], S("2,5000"));
     for (int group = 2; group <= 6; ++group)
         EXPECT_EQ(stocks[group - 1], S("0,0000")) << group;
+}
+
+TEST_F(BdoKezCard, TheWideningLevelsShowTheOptionalColumnsInTurn)
+{
+    StartIn();
+    TBdoKezFrame *card = OpenKezCard();
+    ASSERT_NE(card, nullptr);
+    const TBeanGrid &grid = *card->KezseieCollectedListGrid;
+    const auto shown = [&grid] {
+        QList<int> columns;
+        for (int column : {bzcCommune, bzcComment, bzcCreated, bzcModified})
+            if (grid.ColumnWidth(column) > 0)
+                columns << column;
+        return columns;
+    };
+    EXPECT_EQ(shown(), QList<int>());
+    card->CollapseGridBtn->click();
+    EXPECT_EQ(card->WideningLevel, 0) << "no level below 0";
+    const QList<int> levels[] = {{bzcCommune, bzcComment}, {bzcCreated}, {bzcModified}};
+    for (const QList<int> &columns : levels) {
+        card->ExpandGridBtn->click();
+        EXPECT_EQ(shown(), columns) << card->WideningLevel;
+    }
+    card->ExpandGridBtn->click();
+    EXPECT_EQ(card->WideningLevel, 3) << "no level above 3";
+    EXPECT_EQ(card->KezseiePager->width(), 1115);
+    for (int level = 3; level > 0; --level)
+        card->CollapseGridBtn->click();
+    EXPECT_EQ(card->KezseiePager->width(), 970);
 }
 
 // ================================================================ printouts from BDO

@@ -91,7 +91,7 @@ TEST_F(BdoKezProcessing, TheSchemesSharesFollowTheProcessedMass)
         EXPECT_DOUBLE_EQ(editor->Lines[1]->produced_dry_mass, c.dryMass);
     }
     // The scheme brings its installation and method.
-    EXPECT_EQ(editor->FPlant->currentText(), S("Sortownia"));
+    EXPECT_EQ(editor->FPlant->currentText(), S("Granulator"));
     EXPECT_TRUE(editor->FRecycledMethod->currentText().startsWith(S("R4")));
     // Nothing processed, no share.
     editor->FMass->setValue(0);
@@ -151,6 +151,39 @@ TEST_F(BdoKezProcessing, AProcessingSavedInBdoKeepsItsWasteDryMassAndSharesAfter
     // Stored in BDO, it is not saved only locally.
     editor->SaveLocalMenu->trigger();
     EXPECT_EQ(Shown().last(), S("Zapis lokalny nie jest dostępny dla wpisów już zapisanych w BDO"));
+}
+
+TEST_F(BdoKezProcessing, NoSchemeTakesTheStoredWasteAwayAtTheSave)
+{
+    // BDO holds the processing and the waste it produced there.
+    sandbox.AddRegisterEntry(S("KezsManagement"),
+                             {{S("kezsEquipmentManagementId"), S("c0de7331-0000-4000-8000-000000000104")},
+                              {S("kezsEquipmentGroupCardId"), BdoKezRows::GroupCardId(3)}});
+    sandbox.AddRegisterEntry(S("KezsWasteGeneration"),
+                             {{S("kezsUsedEquipmentWasteGenerationId"), S("c0de7331-0000-4000-8000-000000000301")},
+                              {S("kezsEquipmentGroupCardId"), BdoKezRows::GroupCardId(3)}});
+    StartIn();
+    TBdoKezFrame *card = OpenKezCard();
+    ASSERT_NE(card, nullptr);
+    ClickCollected(*card, 733104);
+    card->EditKeZseieElementBtnClick();
+    auto *editor = TopFrameAs<TBdoKezProcessingZseieFrame>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Lines.size(), 2u);
+    // The line BDO holds is shown while its deletion waits; the other goes.
+    ChooseInCombo(editor->FScheme, S("Brak"));
+    editor->UseSchemeBtn->click();
+    EXPECT_EQ(editor->ProducedGrid->Model->ShownCount(), 1);
+    EXPECT_EQ(editor->FProducedSum->text(), S("0,00 %"));
+    EXPECT_TRUE(editor->IsModified());
+    editor->FPlant->setCurrentIndex(0);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(toasts.last(), S("Zmiany zostały zapisane")) << Shown().join('\n').toStdString();
+    // Deleted in BDO and here, both are gone, from the card too.
+    EXPECT_EQ(Managed(733301, "deleted"), S("-1"));
+    EXPECT_EQ(Managed(733302, "deleted"), S("-1"));
+    EXPECT_TRUE(editor->Lines.empty());
+    EXPECT_EQ(RowIds(*card->KezseieManagedListGrid), (QList<int>{733303, 733304}));
 }
 
 TEST_F(BdoKezProcessing, TheChecksOfTheProcessingComeInTheirOrder)

@@ -1,5 +1,5 @@
-// The pictures of the KEZSEiE cards held in BDO: the list of "Zakład Poznań"
-// in 2024, its pairing screen, the card of 16 02 14 with an equipment entry
+// The pictures of the KEZSEiE cards held in BDO: the list of "Sortownia
+// Swarzędz" in 2024, its pairing screen, the card of 16 02 14 with an equipment entry
 // of every type, and the editors of its entries
 // (tests/fixtures/screens/77-bdo-kez-cards.sql).
 #include "BdoKezElementUnits.h"
@@ -22,7 +22,7 @@ namespace {
 TBdoKezListFrame *OpenBdoKezList(TMainForm &form)
 {
     TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
+    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
     TContextComboBox *periods = form.Selectors()->PeriodComboBox;
     periods->Pick(periods->findText(QStringLiteral("2024")));
     return dynamic_cast<TBdoKezListFrame *>(

@@ -17,7 +17,7 @@ protected:
         QStringList sql;
         for (const auto &[id, code, ex] : cards)
             sql << S(R"(INSERT INTO "bdo_kez" ("id", "company_id", "department_id", "period_id", "bdo_id", )"
-                     R"("number", "wastecode_id", "is_ex", "kez_connected", "deleted") SELECT %1, 199998, 199999, )"
+                     R"("number", "wastecode_id", "is_ex", "kez_connected", "deleted") SELECT %1, 199998, 200003, )"
                      R"("id", 'c0de7330-0000-4000-8000-000000%1', '%1/2024/KEZS', %2, %3, 0, 0 FROM "period" )"
                      R"(WHERE "period_name"='2024')")
                        .arg(id)
@@ -30,7 +30,7 @@ protected:
         QStringList sql;
         for (const auto &[id, code] : cards)
             sql << S(R"(INSERT INTO "kezseie" ("id", "number", "department_id", "period_id", "wastecode_id", )"
-                     R"("collect", "bdo_synchronized", "deleted") SELECT %1, 'L/%1', 199999, "id", %2, -1, 0, 0 FROM )"
+                     R"("collect", "bdo_synchronized", "deleted") SELECT %1, 'L/%1', 200003, "id", %2, -1, 0, 0 FROM )"
                      R"("period" WHERE "period_name"='2024')")
                        .arg(id)
                        .arg(code);
@@ -155,7 +155,7 @@ TEST_F(BdoKezSync, CardsAreCreatedInBdoOnlyInTheCurrentYearAndWithAnActivity)
 
 TEST_F(BdoKezSync, ADepartmentNotLinkedToBdoCannotPairItsCards)
 {
-    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=0 WHERE "id"=199999)")});
+    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=0 WHERE "id"=200003)")});
     StartIn();
     TBdoKezListFrame *list = OpenKezList();
     ASSERT_NE(list, nullptr);
