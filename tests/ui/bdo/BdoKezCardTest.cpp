@@ -5,9 +5,13 @@
 
 #include "BdoEntryState.h"
 #include "BusyNumberingStore.h"
+#include "ExcelExportUnit.h"
 #include "FilterValueUnit.h"
+#include "KeoGridExport.h"
+#include "KeoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
+#include "WorkbookModel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -422,6 +426,42 @@ TEST_F(BdoKezCard, TheGroupPageSumsTheCardsEquipmentLinesInTheDays)
     EXPECT_EQ(stats.Model->ShownCount(), 3);
     EXPECT_EQ(stats.Model->CellText(0, 4), QString()) << "the receipt of 5 March is left out";
     EXPECT_EQ(stats.Model->CellText(0, 5), S("0,4000"));
+}
+
+TEST_F(BdoKezCard, TheExportWritesTheThreePagesIntoTheirSheets)
+{
+    StartIn();
+    TBdoKezFrame *card = OpenKezCard();
+    ASSERT_NE(card, nullptr);
+    card->KezseiePager->setCurrentIndex(2);
+    TWorkbookModel workbook;
+    QString templateName;
+    const auto chooser = KeoExportFileChooser();
+    const TKeoGridExporter exporter = KeoGridExport();
+    KeoExportFileChooser() = [] { return S("/tmp/kezseie.xlsx"); };
+    KeoGridExport() = [&](const std::vector<TExcelExportParameters> &sheets, const QString &, const QString &name,
+                          bool) {
+        templateName = name;
+        workbook = BuildExportWorkbook(sheets, name);
+    };
+    card->ExportButton->click();
+    KeoExportFileChooser() = chooser;
+    KeoGridExport() = exporter;
+    EXPECT_EQ(templateName, S("bdo_kezseie.xls"));
+    ASSERT_EQ(workbook.sheets.size(), 3u);
+    QStringList names;
+    for (const TSheetModel &sheet : workbook.sheets)
+        names << sheet.name;
+    EXPECT_EQ(names, (QStringList{S("Zbieranie"), S("Gospodarowanie"), S("Grupy i rodzaje ZSEiE")}));
+    // From row 3: the seven entries, then the sum row; the processing of
+    // 15 April (the fourth) holds its 2 Mg as a number in "Przetwarzanie".
+    TSheetModel &equipment = workbook.sheets[0];
+    EXPECT_EQ(equipment.At(6, bzcProcessed + 1).kind, TSheetCellKind::Number);
+    EXPECT_DOUBLE_EQ(equipment.At(6, bzcProcessed + 1).number, 2);
+    EXPECT_EQ(equipment.At(10, 1).text, S("Suma"));
+    EXPECT_DOUBLE_EQ(equipment.At(10, bzcProcessed + 1).number, 3);
+    TSheetModel &groups = workbook.sheets[2];
+    EXPECT_EQ(groups.At(5, 2).text, S("3. Lampy"));
 }
 
 // ================================================================ deleting
