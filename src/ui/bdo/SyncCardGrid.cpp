@@ -1,7 +1,9 @@
 #include "SyncCardGrid.h"
 
 #include "BaseFrameUnit.h"
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BooleanEditLinkUnit.h"
 #include "DataUnit.h"
@@ -193,4 +195,18 @@ bool CardsMayBeCreatedInBdo()
 QString CardWithoutActivityText(const QString &number)
 {
     return QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(number);
+}
+
+TBeanEditFrame *OpenCardSynchronizationFrame(int frame)
+{
+    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
+    if (!department || !department->bdo_synchronized) {
+        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
+        return nullptr;
+    }
+    MainServices().OpenChildFrame(frame);
+    auto *screen = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (screen)
+        screen->EditExisting = false;
+    return screen;
 }

@@ -17,6 +17,7 @@
 class QFormLayout;
 class QLabel;
 class QPushButton;
+class TBeanEditFrame;
 class TBeanGrid;
 
 class TSyncCardGrid : public QWidget
@@ -87,3 +88,8 @@ TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList
 bool CardsMayBeCreatedInBdo();
 // The refusal of a card without a kind of activity, which BDO does not take.
 QString CardWithoutActivityText(const QString &number);
+
+// A card synchronisation screen (its frame number) opened over the list as a
+// child without record navigation; a department not linked to BDO is refused
+// with the message: nullptr then.
+TBeanEditFrame *OpenCardSynchronizationFrame(int frame);

@@ -328,16 +328,9 @@ void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
 
 TSynchronizeKeoWithBdoFrame *OpenKeoCardSynchronization(std::function<void()> onSynchronized)
 {
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    if (!department || !department->bdo_synchronized) {
-        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
-        return nullptr;
-    }
-    MainServices().OpenChildFrame(fnSynchronizeKeoWithBdoFrame);
-    auto *screen = dynamic_cast<TSynchronizeKeoWithBdoFrame *>(MainServices().TopFrame());
-    if (!screen)
-        return nullptr;
-    screen->EditExisting = false;
-    screen->SetOnSynchronized(std::move(onSynchronized));
+    auto *screen =
+        dynamic_cast<TSynchronizeKeoWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKeoWithBdoFrame));
+    if (screen)
+        screen->SetOnSynchronized(std::move(onSynchronized));
     return screen;
 }

@@ -256,16 +256,9 @@ void TSynchronizeKezWithBdoFrame::SendToKezBtnClick()
 
 TSynchronizeKezWithBdoFrame *OpenKezCardSynchronization(std::function<void()> onSynchronized)
 {
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    if (!department || !department->bdo_synchronized) {
-        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
-        return nullptr;
-    }
-    MainServices().OpenChildFrame(fnSynchronizeKezWithBdoFrame);
-    auto *screen = dynamic_cast<TSynchronizeKezWithBdoFrame *>(MainServices().TopFrame());
-    if (!screen)
-        return nullptr;
-    screen->EditExisting = false;
-    screen->SetOnSynchronized(std::move(onSynchronized));
+    auto *screen =
+        dynamic_cast<TSynchronizeKezWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKezWithBdoFrame));
+    if (screen)
+        screen->SetOnSynchronized(std::move(onSynchronized));
     return screen;
 }
