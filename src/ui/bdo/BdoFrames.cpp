@@ -18,6 +18,10 @@
 #include "BdoKpoEvidenceKezZseieElementUnit.h"
 #include "BdoKpoEvidenceListUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
+#include "BdoKezElementUnits.h"
+#include "BdoKezListUnit.h"
+#include "BdoKezProcessingUnits.h"
+#include "BdoKezUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -41,6 +45,7 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "SynchronizeKezWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -131,6 +136,15 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
         {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
         {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
+        // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
+        {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
+        {fnBdoKezFrame, [] { return new TBdoKezFrame; }},
+        {fnSynchronizeKezWithBdoFrame, [] { return new TSynchronizeKezWithBdoFrame; }},
+        {fnBdoKezElementExemptCollectedFrame, [] { return new TBdoKezElementExemptCollectedFrame; }},
+        {fnBdoKezElementReuseFrame, [] { return new TBdoKezElementReuseFrame; }},
+        {fnBdoKezElementPartsFrame, [] { return new TBdoKezElementPartsFrame; }},
+        {fnBdoKezProcessingZseieFrame, [] { return new TBdoKezProcessingZseieFrame; }},
+        {fnBdoKezProcessingZseieElementFrame, [] { return new TBdoKezProcessingZseieElementFrame; }},
     };
 }
 
