@@ -292,6 +292,10 @@ public:
     TWarehouseDocumentElementPtr warehouse_element;
     // The other produced entries of its part number, stored with it.
     TNewKeoElementList produced_entries;
+    // A produced entry of a processing being edited: its waste code (its
+    // card's, or the code of the card the processing's save makes for it).
+    TWasteCodePtr WasteCode;
+    bool NeedsNewCard = false;
 
     // Filled by the list reads (the card's entries, export and import lists).
     QString bdo_ids; // the BDO KEO entry's id followed by the BDO KEOK entry's
@@ -606,6 +610,12 @@ public:
     double produced_mass = 0;
     double given_mass = 0;
     double parts_mass = 0; // the list's only
+    // Produced waste of a processing entry: its dry mass, its dry-mass share
+    // (%) and its share of the batch (%; 0 once its mass was set by hand, so
+    // it no longer follows the processed mass).
+    double produced_dry_mass = 0;
+    double dry_percent = 0;
+    double percent = 0;
     TZseiePtr zseie;
     TPartNrPtr part_nr;
     TFixedText<255> comment;

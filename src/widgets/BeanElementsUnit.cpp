@@ -166,6 +166,18 @@ void TElementGrid::DeleteElement()
         MainServices().ShowToast(DeletedMessage);
 }
 
+void TElementGrid::RemoveAllElements()
+{
+    TBeanList kept;
+    for (const TBeanPtr &element : Elements)
+        if (element->Id > 0) {
+            element->Deleted = true;
+            kept.push_back(element);
+        }
+    Elements = kept;
+    Changed = true;
+}
+
 void TElementGrid::ElementChanged()
 {
     Changed = true;
@@ -178,7 +190,7 @@ void TElementGrid::Refill()
 {
     std::vector<TBean *> shown;
     for (const TBeanPtr &element : Elements)
-        if (!element->Deleted)
+        if (!element->Deleted || (ShowsRemoved && ShowsRemoved(*element)))
             shown.push_back(element.get());
     Grid->Model->SetBeans(std::move(shown));
     Grid->Model->SetSelectedId(m_selectedId != 0 ? m_selectedId : -1);

@@ -46,6 +46,9 @@ public:
     std::function<QString(const TBean &)> DeleteRefusal;
     // The question before an element is removed ("Tak" removes it).
     std::function<QString(const TBean &)> DeleteQuestion;
+    // A removed element the grid still shows (one whose removal is yet to
+    // be done elsewhere); by default none is shown.
+    std::function<bool(const TBean &)> ShowsRemoved;
 
     // Shows copies of the document's elements.
     void Show(const TBeanList &elements);
@@ -69,6 +72,9 @@ public:
     TBeanPtr StepSelection(int key);
     // Runs once the element editor confirmed the element.
     std::function<void()> ElementConfirmed(const TBeanPtr &element);
+    // Every element removed at once (a list made anew): a new one dropped,
+    // a stored one marked Deleted; the grid is not refilled.
+    void RemoveAllElements();
     // Shows the elements again (after the document changed them).
     void Refill();
     // The elements changed in place (by the document's own controls): the

@@ -244,6 +244,24 @@ bool DropDownComboOnClick(QObject *sender, QComboBox *combo, int x, int y)
     return false;
 }
 
+TDecreeList PopulateRdDecreeChoice(QComboBox *combo, TWasteCode &wasteCode, int which, const TPeriod *period,
+                                   const TDecree *current)
+{
+    TDecreeList decrees = PopulateRdDecreeCombo(combo, wasteCode, which, period, current);
+    if (combo->currentIndex() >= 0)
+        return decrees;
+    int visible = 0, first = -1;
+    for (int index = 0; index < combo->count(); ++index)
+        if (!ComboItemIsHidden(combo, index)) {
+            ++visible;
+            if (first < 0)
+                first = index;
+        }
+    if (visible == 1)
+        combo->setCurrentIndex(first);
+    return decrees;
+}
+
 bool ComboItemIsRed(const QComboBox *combo, int index)
 {
     return combo->itemData(index, Qt::ForegroundRole).value<QColor>() == kRed;

@@ -158,6 +158,9 @@ void PopulateDecreeCombo(QComboBox *combo, const TDecreeList &entries, const TDe
 // outdated red. The answer is the list the items were made from.
 TDecreeList PopulateRdDecreeCombo(QComboBox *combo, TWasteCode &wasteCode, int which, const TPeriod *period,
                                   const TDecree *current);
+// The same, and with nothing chosen the only entry shown is chosen.
+TDecreeList PopulateRdDecreeChoice(QComboBox *combo, TWasteCode &wasteCode, int which, const TPeriod *period,
+                                   const TDecree *current);
 // Whether an item is drawn red (outdated) or hidden.
 bool ComboItemIsRed(const QComboBox *combo, int index);
 bool ComboItemIsHidden(const QComboBox *combo, int index);

@@ -1,10 +1,16 @@
 #include "BaseBdoKeoElementUnit.h"
 
+#include "BdoApiKeoBFUnit.h"
 #include "BdoEntryStateUnit.h"
+#include "BeansBdo.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"
+#include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
+#include "ProgramUtils.h"
 
+#include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -15,6 +21,32 @@ TBdoCardEntryHandlers &BdoCardEntryHandlers()
     return handlers;
 }
 
+namespace {
+
+// Keeps the drop-down arrow at the right of its button when the button is resized.
+class TDropDownArrowFollower : public QObject
+{
+public:
+    TDropDownArrowFollower(QPushButton *button, QToolButton *arrow) : QObject(arrow), m_arrow(arrow)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (auto *button = qobject_cast<QWidget *>(watched))
+                m_arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QToolButton *m_arrow;
+};
+
+} // namespace
+
 QMenu *AddButtonDropDown(QPushButton *button)
 {
     // A child of the button: it moves, hides and resizes with it.
@@ -24,6 +56,7 @@ QMenu *AddButtonDropDown(QPushButton *button)
     arrow->setArrowType(Qt::DownArrow);
     arrow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     arrow->setGeometry(button->width() - 18, 0, 18, button->height());
+    new TDropDownArrowFollower(button, arrow);
     auto *menu = new QMenu(arrow);
     arrow->setMenu(menu);
     return menu;
@@ -53,6 +86,8 @@ void TBaseBdoKeoElementFrame::UpdateButtonCaptions()
 {
     TBeanEditFrameOf<TNewKeoElement>::UpdateButtonCaptions();
     SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
+    // Room for the caption beside the drop-down arrow.
+    SaveBeanBtn->setMinimumWidth(SaveBeanBtn->fontMetrics().horizontalAdvance(SaveBeanBtn->text()) + 40);
 }
 
 void TBaseBdoKeoElementFrame::ShowBean(const TBeanPtr &bean)
@@ -142,4 +177,45 @@ void TBaseBdoKeoElementFrame::NotifyEntryDeleted(const TNewKeoElementPtr &entry)
 {
     if (const auto &deleted = BdoCardEntryHandlers().EntryDeleted)
         deleted(entry);
+}
+
+TActionResult TBaseBdoKeoElementFrame::StoreOrSendEntry(const TNewKeoElementPtr &edited, bool added)
+{
+    TActionResult sent;
+    if (SaveLocally) {
+        edited->entry_status = besToSend;
+        StoreEntryWithCopy(edited);
+        sent.Success = true;
+    } else {
+        sent = BdoApiKeoBFInstance().SaveAndSendEntry(edited);
+    }
+    // The entry was stored whatever BDO answered: the card's entry and the
+    // editor hold what is stored.
+    if (ListBean)
+        *ListBean = *edited;
+    *Bean() = *edited;
+    Saved = true;
+    ShowEntryState(*edited);
+    FinishEntrySave(ListBean ? ListBean : edited, added, SaveLocally ? nullptr : &sent);
+    return sent;
+}
+
+void TBaseBdoKeoElementFrame::AddStateFields()
+{
+    for (QLineEdit **field : {&FBdoStatus, &FBdoId}) {
+        *field = new QLineEdit(FieldsPanel);
+        (*field)->setReadOnly(true);
+    }
+    FBdoStatus->setObjectName(QStringLiteral("FBdoStatus"));
+    FBdoId->setObjectName(QStringLiteral("FBdoId"));
+    AddFieldRow(QStringLiteral("Status"), FBdoStatus, false);
+    AddFieldRow(QStringLiteral("Identyfikator BDO"), FBdoId, false);
+}
+
+void TBaseBdoKeoElementFrame::ShowEntryState(const TNewKeoElement &entry)
+{
+    if (FBdoStatus)
+        ShowEntryStatusInEdit(entry.entry_status, FBdoStatus);
+    if (FBdoId)
+        FBdoId->setText(entry.bdo_keo_element ? entry.bdo_keo_element->bdo_id : QString());
 }

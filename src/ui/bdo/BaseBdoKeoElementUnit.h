@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -41,6 +42,9 @@ public:
     explicit TBaseBdoKeoElementFrame(QWidget *parent = nullptr);
     ~TBaseBdoKeoElementFrame() override;
 
+    // "Status" and "Identyfikator BDO" of an editor that shows them (AddStateFields).
+    QLineEdit *FBdoStatus = nullptr;
+    QLineEdit *FBdoId = nullptr;
     // The drop-down of the save button and its one item.
     QMenu *SaveMenu = nullptr;
     QAction *SaveLocalMenu = nullptr;
@@ -76,6 +80,16 @@ protected:
     // state and the message names BDO's reason; otherwise "Dane zostały
     // zapisane". `sent` is the result of the send, nil for a local save.
     void FinishEntrySave(const TNewKeoElementPtr &entry, bool added, const TActionResult *sent);
+    // The save of an entry with its BDO copy: locally in state 1 (the copy,
+    // when it has one, and the entry in one write), or saved and sent
+    // through the KEO facade; the card's entry takes the stored values, the
+    // state fields show them, then FinishEntrySave. Answers the send's
+    // result (a success for a local save).
+    TActionResult StoreOrSendEntry(const TNewKeoElementPtr &edited, bool added);
+    // The two read-only fields "Status" and "Identyfikator BDO".
+    void AddStateFields();
+    // The entry's state (with its colour) and its BDO id in those fields.
+    void ShowEntryState(const TNewKeoElement &entry);
 
 private:
     void Navigate(int key);

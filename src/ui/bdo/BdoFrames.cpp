@@ -3,20 +3,38 @@
 #include "BaseFrameUnit.h"
 #include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoKeoElementExemptUnits.h"
+#include "BdoKeoElementKpoUnits.h"
+#include "BdoKeoElementProcessingElementUnit.h"
+#include "BdoKeoElementProcessingUnit.h"
+#include "BdoKeoElementProducedUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "BdoKeokUnit.h"
+#include "BdoKezElementUnits.h"
+#include "BdoKezListUnit.h"
+#include "BdoKezProcessingUnits.h"
+#include "BdoKezUnit.h"
+#include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
+#include "BdoKpoEvidenceKeokElementUnit.h"
+#include "BdoKpoEvidenceKezWasteElementUnit.h"
+#include "BdoKpoEvidenceKezZseieElementUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoStatusListUnits.h"
+#include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
 #include "BdoKpokStatusListUnits.h"
 #include "BdoKpokTransportUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
 #include "BdoWasteReportListUnit.h"
@@ -28,6 +46,7 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "SynchronizeKezWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -51,6 +70,11 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoPartFrame, [] { return new TBdoKpoPartFrame; }},
         {fnBdoKpoAcceptFrame, [] { return new TBdoKpoAcceptFrame; }},
         {fnBdoKpoRejectFrame, [] { return new TBdoKpoRejectFrame; }},
+        // KPO: the views of the card past planning by role, the carrier's transport confirmation.
+        {fnBdoKpoReceiverConfirmedFrame, [] { return new TBdoKpoReceiverConfirmedFrame; }},
+        {fnBdoKpoSenderAcceptedFrame, [] { return new TBdoKpoSenderAcceptedFrame; }},
+        {fnBdoKpoCarrierApprovedFrame, [] { return new TBdoKpoCarrierApprovedFrame; }},
+        {fnBdoKpoConfirmCardFrame, [] { return new TBdoKpoConfirmCardFrame; }},
         // KPOK: the same, and the carrier's transport confirmation of receive cards.
         {fnBdoKpokMenuFrame, [] { return new TBdoKpokMenuFrame; }},
         {fnBdoKpokPlannedListFrame, [] { return new TBdoKpokPlannedListFrame; }},
@@ -68,6 +92,8 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        {fnBdoKpokReceiverConfirmedFrame, [] { return new TBdoKpokReceiverConfirmedFrame; }},
+        {fnBdoKpokSenderAcceptedFrame, [] { return new TBdoKpokSenderAcceptedFrame; }},
         // The annual waste report: the list, the editor, its sections and the PKD search.
         {fnBdoWasteReportListFrame, [] { return new TBdoWasteReportListFrame; }},
         {fnBdoWasteReportFrame, [] { return new TBdoWasteReportFrame; }},
@@ -93,6 +119,35 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeokVerifyFrame, [] { return new TBdoKeokVerifyFrame; }},
         {fnBdoKeoVerifyListFrame, [] { return new TBdoKeoVerifyListFrame; }},
         {fnBdoKeokVerifyListFrame, [] { return new TBdoKeokVerifyListFrame; }},
+        // The entry editors of a BDO KEO card.
+        {fnBdoKeoElementProducedFrame, [] { return new TBdoKeoElementProducedFrame; }},
+        {fnBdoKeoElementProcessingFrame, [] { return new TBdoKeoElementProcessingFrame; }},
+        {fnBdoKeoElementProcessingElementFrame, [] { return new TBdoKeoElementProcessingElementFrame; }},
+        {fnBdoKeoElementKpoGivenFrame, [] { return new TBdoKeoElementKpoGivenFrame; }},
+        {fnBdoKeoElementKpoCollectedFrame, [] { return new TBdoKeoElementKpoCollectedFrame; }},
+        {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
+        {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
+        {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
+        // The KPO register and the putting of its cards on register cards.
+        {fnBdoKpoEvidenceMenuFrame, [] { return new TBdoKpoEvidenceMenuFrame; }},
+        {fnBdoKpoEvidenceListFrame, [] { return new TBdoKpoEvidenceListFrame; }},
+        {fnBdoKpoEvidenceGivenFrame, [] { return new TBdoKpoEvidenceGivenFrame; }},
+        {fnBdoKpoEvidenceReceivedFrame, [] { return new TBdoKpoEvidenceReceivedFrame; }},
+        {fnBdoKpoEvidenceProducedFrame, [] { return new TBdoKpoEvidenceProducedFrame; }},
+        {fnBdoKpoEvidenceElementListFrame, [] { return new TBdoKpoEvidenceElementListFrame; }},
+        {fnBdoKpoEvidenceKeoElementFrame, [] { return new TBdoKpoEvidenceKeoElementFrame; }},
+        {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
+        {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
+        {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
+        // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
+        {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
+        {fnBdoKezFrame, [] { return new TBdoKezFrame; }},
+        {fnSynchronizeKezWithBdoFrame, [] { return new TSynchronizeKezWithBdoFrame; }},
+        {fnBdoKezElementExemptCollectedFrame, [] { return new TBdoKezElementExemptCollectedFrame; }},
+        {fnBdoKezElementReuseFrame, [] { return new TBdoKezElementReuseFrame; }},
+        {fnBdoKezElementPartsFrame, [] { return new TBdoKezElementPartsFrame; }},
+        {fnBdoKezProcessingZseieFrame, [] { return new TBdoKezProcessingZseieFrame; }},
+        {fnBdoKezProcessingZseieElementFrame, [] { return new TBdoKezProcessingZseieElementFrame; }},
     };
 }
 

@@ -417,25 +417,30 @@ void TKeoElementProcessingFrame::ShowBean(const TBeanPtr &bean)
 
 void TKeoElementProcessingFrame::FillSchemes()
 {
-    Schemes.clear();
-    const TWasteCodePtr code = WasteCode();
+    const TPeriodPtr period = Bean() && Bean()->keo ? Bean()->keo->period : WorkingContext().CurrentPeriod;
+    Schemes = FillProcessingSchemeChoice(FScheme, WasteCode(), period.get(), AppliedScheme.get());
+}
+
+TProcessingSchemeList FillProcessingSchemeChoice(QComboBox *combo, const TWasteCodePtr &code, const TPeriod *period,
+                                                 const TProcessingScheme *applied)
+{
+    TProcessingSchemeList schemes;
     const TWorkingContext &context = WorkingContext();
     if (code && context.CurrentCompany)
         for (int kind : {0, 1}) {
             TProcessingSchemeList found;
             DataDao()->GetMatchingProcessingSchemeList(*context.CurrentCompany, context.CurrentDepartment.get(),
                                                        nullptr, *code, kind, 0, found);
-            Schemes.insert(Schemes.end(), found.begin(), found.end());
+            schemes.insert(schemes.end(), found.begin(), found.end());
         }
-    FScheme->clear();
-    FScheme->addItem(QStringLiteral("wybierz"));
-    auto *list = qobject_cast<QListView *>(FScheme->view());
-    const TPeriodPtr period = Bean() && Bean()->keo ? Bean()->keo->period : context.CurrentPeriod;
+    combo->clear();
+    combo->addItem(QStringLiteral("wybierz"));
+    auto *list = qobject_cast<QListView *>(combo->view());
     if (code)
         for (bool recovery : {true, false})
-            code->CountVisibleRdDecrees(period.get(), recovery);
-    for (const TProcessingSchemePtr &scheme : Schemes) {
-        FScheme->addItem(scheme->name);
+            code->CountVisibleRdDecrees(period, recovery);
+    for (const TProcessingSchemePtr &scheme : schemes) {
+        combo->addItem(scheme->name);
         // A scheme under a decree entry the year does not know is not offered.
         TDecreePtr decree;
         if (code && scheme->decree) {
@@ -444,28 +449,37 @@ void TKeoElementProcessingFrame::FillSchemes()
                 decree = BeanWithId(code->rd_decrees_2, scheme->decree->Id);
         }
         if (decree && decree->mark == dmNotApplicable && list)
-            list->setRowHidden(FScheme->count() - 1, true);
+            list->setRowHidden(combo->count() - 1, true);
     }
-    const int applied = AppliedScheme ? int(IndexOfBeanId(Schemes, AppliedScheme->Id)) : -1;
-    FScheme->setCurrentIndex(applied + 1);
+    const int chosen = applied ? int(IndexOfBeanId(schemes, applied->Id)) : -1;
+    combo->setCurrentIndex(chosen + 1);
+    return schemes;
 }
 
 void TKeoElementProcessingFrame::SelectMethods(const TRecyclingMethod *recycling, const TDisposalMethod *disposal,
                                                const TPlant *plant)
 {
-    FRecycledMethod->setCurrentIndex(-1);
-    FDisposedMethod->setCurrentIndex(-1);
-    FPlant->setCurrentIndex(-1);
-    if (Method() != 0)
+    SelectProcessMethods({FRecycledMethod, FDisposedMethod, FPlant, &Plants}, Kind(), Method(), recycling, disposal,
+                         plant);
+}
+
+void SelectProcessMethods(const TProcessMethodCombos &combos, int kind, int method, const TRecyclingMethod *recycling,
+                          const TDisposalMethod *disposal, const TPlant *plant)
+{
+    combos.Recycling->setCurrentIndex(-1);
+    combos.Disposal->setCurrentIndex(-1);
+    combos.Plant->setCurrentIndex(-1);
+    if (method != 0)
         return;
-    if (Kind() == 0 && recycling)
-        FRecycledMethod->setCurrentIndex(
-            ComboIndexOfListPosition(FRecycledMethod, int(IndexOfBeanId(CachedRecyclingMethodList(), recycling->Id))));
-    if (Kind() == 1 && disposal)
-        FDisposedMethod->setCurrentIndex(
-            ComboIndexOfListPosition(FDisposedMethod, int(IndexOfBeanId(CachedDisposalMethodList(), disposal->Id))));
+    if (kind == 0 && recycling)
+        combos.Recycling->setCurrentIndex(
+            ComboIndexOfListPosition(combos.Recycling, int(IndexOfBeanId(CachedRecyclingMethodList(), recycling->Id))));
+    if (kind == 1 && disposal)
+        combos.Disposal->setCurrentIndex(
+            ComboIndexOfListPosition(combos.Disposal, int(IndexOfBeanId(CachedDisposalMethodList(), disposal->Id))));
     if (plant)
-        FPlant->setCurrentIndex(ComboIndexOfListPosition(FPlant, int(IndexOfBeanId(Plants, plant->Id))));
+        combos.Plant->setCurrentIndex(
+            ComboIndexOfListPosition(combos.Plant, int(IndexOfBeanId(*combos.Plants, plant->Id))));
 }
 
 void TKeoElementProcessingFrame::FillDecrees(const TDecree *current)
@@ -477,18 +491,7 @@ void TKeoElementProcessingFrame::FillDecrees(const TDecree *current)
         return;
     const TKeoElementPtr entry = Bean();
     const TPeriodPtr period = entry && entry->keo ? entry->keo->period : WorkingContext().CurrentPeriod;
-    Decrees = PopulateRdDecreeCombo(FDecree, *code, Kind() == 0 ? 1 : 0, period.get(), current);
-    if (FDecree->currentIndex() >= 0)
-        return;
-    int visible = 0, first = -1;
-    for (int index = 0; index < FDecree->count(); ++index)
-        if (!ComboItemIsHidden(FDecree, index)) {
-            ++visible;
-            if (first < 0)
-                first = index;
-        }
-    if (visible == 1)
-        FDecree->setCurrentIndex(first);
+    Decrees = PopulateRdDecreeChoice(FDecree, *code, Kind() == 0 ? 1 : 0, period.get(), current);
 }
 
 TDecreePtr TKeoElementProcessingFrame::ChosenDecree() const
@@ -665,14 +668,7 @@ void TKeoElementProcessingFrame::UseSchemeBtnClick()
         return;
     }
     // The list made anew: a stored entry goes at the save, a new one at once.
-    TBeanList kept;
-    for (const TBeanPtr &element : ProducedGrid->Elements)
-        if (element->Id > 0) {
-            element->Deleted = true;
-            kept.push_back(element);
-        }
-    ProducedGrid->Elements = kept;
-    ProducedGrid->Changed = true;
+    ProducedGrid->RemoveAllElements();
     if (AppliedScheme) {
         DataDao()->GetProcessingSchemeElementList(*AppliedScheme);
         m_filling = true;

@@ -27,6 +27,25 @@ class QGroupBox;
 class QLineEdit;
 class TElementGrid;
 
+// The processing schemes of a waste code for the current company and
+// department (recovery ones first) in the combo after "wybierz", those
+// under a decree entry the period does not know hidden; the applied one
+// chosen. Answers the schemes in the combo's order.
+TProcessingSchemeList FillProcessingSchemeChoice(QComboBox *combo, const TWasteCodePtr &code, const TPeriod *period,
+                                                 const TProcessingScheme *applied);
+// The R and D method combos and the installation combo of a processing.
+struct TProcessMethodCombos
+{
+    QComboBox *Recycling = nullptr;
+    QComboBox *Disposal = nullptr;
+    QComboBox *Plant = nullptr;
+    const TPlantList *Plants = nullptr;
+};
+// The method of the kind (0 recovery, 1 disposal) and the installation
+// chosen in an installation (method 0); outside one nothing is chosen.
+void SelectProcessMethods(const TProcessMethodCombos &combos, int kind, int method, const TRecyclingMethod *recycling,
+                          const TDisposalMethod *disposal, const TPlant *plant);
+
 class TKeoElementProcessingFrame : public TBaseKeoElementFrame
 {
 public:

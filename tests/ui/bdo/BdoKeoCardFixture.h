@@ -10,6 +10,11 @@
 #include "BaseParamUnit.h"
 #include "BdoApiKeoBFUnit.h"
 #include "BdoCardMenuFixture.h"
+#include "BdoKeoElementExemptUnits.h"
+#include "BdoKeoElementKpoUnits.h"
+#include "BdoKeoElementProcessingElementUnit.h"
+#include "BdoKeoElementProcessingUnit.h"
+#include "BdoKeoElementProducedUnit.h"
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoRestKeoUnit.h"
@@ -141,6 +146,27 @@ protected:
     {
         auto *unavailable = dynamic_cast<TUnavailableFrame *>(form->Navigator().TopFrame());
         return unavailable ? unavailable->Number : -1;
+    }
+
+    // The panel number of the entry editor on top (or of the "not available"
+    // panel on top); -1 for any other screen.
+    int EditorOnTop() const
+    {
+        TBaseFrame *top = form->Navigator().TopFrame();
+        const std::pair<int, bool> editors[] = {
+            {fnBdoKeoElementProducedFrame, dynamic_cast<TBdoKeoElementProducedFrame *>(top) != nullptr},
+            {fnBdoKeoElementKpoGivenFrame, dynamic_cast<TBdoKeoElementKpoGivenFrame *>(top) != nullptr},
+            {fnBdoKeoElementKpoCollectedFrame, dynamic_cast<TBdoKeoElementKpoCollectedFrame *>(top) != nullptr},
+            {fnBdoKeoElementProcessingFrame, dynamic_cast<TBdoKeoElementProcessingFrame *>(top) != nullptr},
+            {fnBdoKeoElementPersonGivenFrame, dynamic_cast<TBdoKeoElementPersonGivenFrame *>(top) != nullptr},
+            {fnBdoKeoElementExemptGivenFrame, dynamic_cast<TBdoKeoElementExemptGivenFrame *>(top) != nullptr},
+            {fnBdoKeoElementExemptCollectedFrame, dynamic_cast<TBdoKeoElementExemptCollectedFrame *>(top) != nullptr},
+            {fnBdoKeoElementProcessingElementFrame,
+             dynamic_cast<TBdoKeoElementProcessingElementFrame *>(top) != nullptr}};
+        for (const auto &[number, shown] : editors)
+            if (shown)
+                return number;
+        return UnavailableOnTop();
     }
 
     QString EntryColumn(int entry, const char *column)

@@ -344,7 +344,7 @@ TEST_F(BdoKeoCard, TheAddButtonsOpenTheEditorOfTheirKindWithANewEntry)
     const int kinds[] = {1, 2, 4, 22};
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         buttons[i].first->click();
-        EXPECT_EQ(UnavailableOnTop(), buttons[i].second);
+        EXPECT_EQ(EditorOnTop(), buttons[i].second);
         ASSERT_TRUE(card->NewEntry);
         EXPECT_EQ(card->NewEntry->type, kinds[i]);
         EXPECT_EQ(card->NewEntry->entry_status, besNew);

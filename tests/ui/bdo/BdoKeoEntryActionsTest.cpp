@@ -219,7 +219,7 @@ TEST_F(BdoKeoEntryActions, OneProcessingEntryIsMadeFromTheTickedReceipts)
     EXPECT_EQ(TopFrameAs<TBdoKeoFrame>(), card);
     answers << mrYes;
     card->CreateProcessingFromSelectedMenu->trigger();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoElementProcessingFrame);
+    EXPECT_EQ(EditorOnTop(), fnBdoKeoElementProcessingFrame);
     ASSERT_TRUE(card->NewEntry);
     EXPECT_EQ(card->NewEntry->type, 4);
     EXPECT_DOUBLE_EQ(card->NewEntry->manage_mass, 3.75);
@@ -287,5 +287,5 @@ TEST_F(BdoKeoEntryActions, TheEditorBaseSavesTellsTheCardAndNamesBdosRefusal)
     // ">>": the card opens the next entry's editor.
     editor.NextBtnClick();
     EXPECT_EQ(card->SelectedEntry->Id, 720106);
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoElementProcessingFrame);
+    EXPECT_EQ(EditorOnTop(), fnBdoKeoElementProcessingFrame);
 }

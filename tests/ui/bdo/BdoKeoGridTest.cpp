@@ -274,7 +274,7 @@ TEST_F(BdoKeoGrid, WidthModesShowTheirColumnsAndTheExportLeavesTheTicksOut)
 
 // ">>" in an editor opened from the card moves through the grid in its order
 // and filter and opens the editor of each entry's kind in the place of the
-// one shown: the BDO entry editors (not built yet: their panel), and the
+// one shown: the BDO entry editors, and the
 // register's own editor of a transfer entry BDO never had.
 TEST_F(BdoKeoGrid, NavigationOpensTheEditorOfEachEntrysKindInPlace)
 {
@@ -283,7 +283,7 @@ TEST_F(BdoKeoGrid, NavigationOpensTheEditorOfEachEntrysKindInPlace)
     ASSERT_NE(card, nullptr);
     ClickEntry(*card, 720105);
     card->EditKeoElementBtn->click();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoElementProcessingFrame);
+    EXPECT_EQ(EditorOnTop(), fnBdoKeoElementProcessingFrame);
 
     const std::pair<int, int> steps[] = {{720106, fnBdoKeoElementProcessingFrame},
                                          {720107, fnBdoKeoElementKpoGivenFrame},
@@ -297,7 +297,7 @@ TEST_F(BdoKeoGrid, NavigationOpensTheEditorOfEachEntrysKindInPlace)
             BdoCardEntryHandlers().Navigate(vkDown); // what ">>" of a BDO entry editor calls
         ASSERT_TRUE(card->SelectedEntry);
         EXPECT_EQ(card->SelectedEntry->Id, entry);
-        EXPECT_EQ(UnavailableOnTop(), frame) << entry;
+        EXPECT_EQ(EditorOnTop(), frame) << entry;
         if (frame < 0) {
             auto *local = TopFrameAs<TKeoElementKpoFrame>();
             ASSERT_NE(local, nullptr) << "the register's editor of a transfer entry BDO never had";
@@ -312,7 +312,7 @@ TEST_F(BdoKeoGrid, NavigationOpensTheEditorOfEachEntrysKindInPlace)
     Filter(*card, bkcKind, CheckListFilterValue({S("Wytworzenie")}, 2));
     ClickEntry(*card, 720101);
     PressKey(card->KeoElementListGrid->View, Qt::Key_Return);
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeoElementProducedFrame);
+    EXPECT_EQ(EditorOnTop(), fnBdoKeoElementProducedFrame);
     for (int entry : {720102, 720103, 720103}) {
         BdoCardEntryHandlers().Navigate(vkDown);
         EXPECT_EQ(card->SelectedEntry->Id, entry);
