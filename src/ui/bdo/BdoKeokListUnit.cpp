@@ -257,7 +257,7 @@ void TBdoKeokListFrame::AddCardForChosenCode()
         return;
     if (!code->communal) {
         MainServices().ShowInfo(QStringLiteral(
-            "Wybrany kod nie jest odpadem komunalnym. Uzyj filtra pod tabelą, aby pokazać właściwe kody"));
+            "Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać właściwe kody"));
         return;
     }
     if (!code->Loaded)

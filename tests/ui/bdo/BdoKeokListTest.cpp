@@ -143,7 +143,7 @@ TEST_F(BdoKeokList, TheMenuOpensTheListWhichOpensAndMakesCards)
     EXPECT_EQ(Shown().size(), told);
     chooser->WasteCodeFilter->setText(S("16 02 14"));
     chooser->SelectWasteCodeButton->click();
-    EXPECT_EQ(Shown().last(), S("Wybrany kod nie jest odpadem komunalnym. Uzyj filtra pod tabelą, aby pokazać "
+    EXPECT_EQ(Shown().last(), S("Wybrany kod nie jest odpadem komunalnym. Użyj filtra pod tabelą, aby pokazać "
                                 "właściwe kody"));
     chooser->WasteCodeFilter->setText(S("20 03 07"));
     chooser->SelectWasteCodeButton->click();
