@@ -310,7 +310,7 @@ void TBdoKeokListFrame::MarkActivityClick(int activity)
                 flagOf(*edited) = true;
                 if (!BdoApiKeokBFInstance().UpdateKeokInBdo(edited))
                     return KeokFailure(QStringLiteral("Nie zaktualizowano KEOK ") + card->EffectiveNumber() +
-                                   QStringLiteral(" w BDO"));
+                                       QStringLiteral(" w BDO"));
                 *card->bdo_keok = *edited;
             }
             const bool before = flagOf(*card);

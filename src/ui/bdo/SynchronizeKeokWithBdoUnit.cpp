@@ -73,8 +73,9 @@ TKeoPtr NewKeokCard(const TWasteCodePtr &code, const TCommunePtr &commune, const
 // "Utworzono n kartę / karty / kart ewidencji".
 QString CreatedCardsText(int count)
 {
-    const char *ending = count == 1 ? " kartę ewidencji" : (count >= 2 && count <= 4) ? " karty ewidencji"
-                                                                                      : " kart ewidencji";
+    const char *ending = count == 1                   ? " kartę ewidencji"
+                         : (count >= 2 && count <= 4) ? " karty ewidencji"
+                                                      : " kart ewidencji";
     return QStringLiteral("Utworzono ") + QString::number(count) + QString::fromUtf8(ending);
 }
 
@@ -86,8 +87,8 @@ TSynchronizeKeokWithBdoFrame::TSynchronizeKeokWithBdoFrame()
     ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEOK"), FieldsPanel, 110);
     CreateLocalKeFromKpoBtn = NewSyncCardButton(QStringLiteral("Utwórz z KPOK-BDO"), FieldsPanel, 140);
     const TSyncCardSides sides = AddSyncCardSides(
-        FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn}, QStringLiteral("Keok lokalne"),
-        QStringLiteral("Keok BDO"), QStringLiteral("Przejmij zaznaczone KEOK z BDO"),
+        FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn},
+        QStringLiteral("Keok lokalne"), QStringLiteral("Keok BDO"), QStringLiteral("Przejmij zaznaczone KEOK z BDO"),
         QStringLiteral("Załóż zaznaczone KEOK w BDO"));
     KeokGrid = sides.Local;
     BdoKeokGrid = sides.Bdo;
@@ -326,9 +327,9 @@ void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
                     left << card->number.text();
                 }
             }
-            const QString head = QStringLiteral("KEOK BDO %1 (%2, %3): ")
-                                     .arg(bdoCard->number.text(), CodeText(bdoCard->wastecode),
-                                          CommuneText(bdoCard->commune));
+            const QString head =
+                QStringLiteral("KEOK BDO %1 (%2, %3): ")
+                    .arg(bdoCard->number.text(), CodeText(bdoCard->wastecode), CommuneText(bdoCard->commune));
             if (free) {
                 BdoKeokBFInstance()->LinkKeok(free, bdoCard, false);
                 QString line = head + QStringLiteral("powiązano ") + free->number.text();

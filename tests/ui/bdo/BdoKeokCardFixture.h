@@ -144,4 +144,3 @@ protected:
                         R"("communal_keo_type"=2 AND "deleted"=0)"));
     }
 };
-
