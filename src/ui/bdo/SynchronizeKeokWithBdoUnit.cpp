@@ -116,15 +116,15 @@ void TSynchronizeKeokWithBdoFrame::InitFrame()
          TextColumn<TKeo>(QStringLiteral("Numer"), 90, [](const TKeo &card) { return card.GetDisplayName(); }),
          TextColumn<TKeo>(QStringLiteral("Kod odpadu"), 75, [](const TKeo &card) { return CodeText(card.wastecode); }),
          FlagColumn<TKeo>(QStringLiteral("Ex"), 35, [](const TKeo &card) { return card.is_ex; }),
-         TextColumn<TKeo>(QStringLiteral("Gmina"), 110, [](const TKeo &card) { return CommuneText(card.commune); }),
+         TextColumn<TKeo>(QStringLiteral("Gmina"), 105, [](const TKeo &card) { return CommuneText(card.commune); }),
          FlagColumn<TKeo>(QStringLiteral("BDO"), 40, [](const TKeo &card) { return card.bdo_synchronized; })});
     BdoKeokGrid->SetColumns(
         {RowNumberColumn(),
-         TextColumn<TBdoKeok>(QStringLiteral("Numer"), 130, [](const TBdoKeok &card) { return card.number.text(); }),
+         TextColumn<TBdoKeok>(QStringLiteral("Numer"), 115, [](const TBdoKeok &card) { return card.number.text(); }),
          TextColumn<TBdoKeok>(QStringLiteral("Kod odpadu"), 75,
                               [](const TBdoKeok &card) { return CodeText(card.wastecode); }),
          FlagColumn<TBdoKeok>(QStringLiteral("Ex"), 35, [](const TBdoKeok &card) { return card.is_ex; }),
-         TextColumn<TBdoKeok>(QStringLiteral("Gmina"), 110,
+         TextColumn<TBdoKeok>(QStringLiteral("Gmina"), 95,
                               [](const TBdoKeok &card) { return CommuneText(card.commune); }),
          FlagColumn<TBdoKeok>(QStringLiteral("BDO"), 40, [](const TBdoKeok &card) { return card.keo_connected; })});
 }
