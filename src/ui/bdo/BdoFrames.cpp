@@ -11,6 +11,8 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKeokListUnit.h"
+#include "BdoKeokUnit.h"
 #include "BdoKezElementUnits.h"
 #include "BdoKezListUnit.h"
 #include "BdoKezProcessingUnits.h"
@@ -45,6 +47,7 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "SynchronizeKeokWithBdoUnit.h"
 #include "SynchronizeKezWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
@@ -107,6 +110,10 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // KEOK cards held in BDO: the list, the card, the card synchronisation.
+        {fnBdoKeokListFrame, [] { return new TBdoKeokListFrame; }},
+        {fnBdoKeokFrame, [] { return new TBdoKeokFrame; }},
+        {fnSynchronizeKeokWithBdoFrame, [] { return new TSynchronizeKeokWithBdoFrame; }},
         // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
         {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
         {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},

@@ -13,6 +13,7 @@
 #include "BdoCardMenuFixture.h"
 #include "BdoKezListUnit.h"
 #include "BdoKezUnit.h"
+#include "BdoRestKezUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"
