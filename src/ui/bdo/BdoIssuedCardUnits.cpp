@@ -344,8 +344,8 @@ void TBdoIssuedCardFrame::BuildPartyGroups()
     ReceiverContrahentPnl = new QWidget(ReceiverGB);
     auto *receiverForm = new QVBoxLayout(ReceiverContrahentPnl);
     receiverForm->setContentsMargins(0, 0, 0, 0);
-    receiverForm->addWidget(NewPaperPartyRow(ReceiverContrahentPnl, FReceiverContrahentL, ChooseReceiverBtn,
-                                             &FSearchContrahentReceiver));
+    receiverForm->addWidget(
+        NewPaperPartyRow(ReceiverContrahentPnl, FReceiverContrahentL, ChooseReceiverBtn, &FSearchContrahentReceiver));
     FReceiverContrahentDepartment = new QComboBox(ReceiverContrahentPnl);
     receiverForm->addWidget(new QLabel(QStringLiteral("Oddział kontrahenta"), ReceiverContrahentPnl));
     receiverForm->addWidget(FReceiverContrahentDepartment);
@@ -398,8 +398,8 @@ void TBdoIssuedCardFrame::BuildPartyGroups()
             ShowKindPanels();
             Changed();
         });
-    for (QComboBox *combo : {FSenderContrahentDepartment, FSourceDepartment, FReceiverContrahentDepartment,
-                             FDestinationDepartment})
+    for (QComboBox *combo :
+         {FSenderContrahentDepartment, FSourceDepartment, FReceiverContrahentDepartment, FDestinationDepartment})
         connect(combo, &QComboBox::activated, this, [this] { Changed(); });
     for (QComboBox *combo : {FOwnCarNumber, FContrahentCarNumber, FForeignCarNumber})
         connect(combo, &QComboBox::editTextChanged, this, [this] { Changed(); });
@@ -578,10 +578,10 @@ void TBdoIssuedCardFrame::ShowBean(const TBeanPtr &bean)
                                                 : FOwnCarNumber;
     car->setEditText(card.car_number);
 
-    const QDateTime fallback = WorkingContext().CurrentPeriod
-                                   ? DefaultEntryDateToMinute(PeriodSpanOf(*WorkingContext().CurrentPeriod,
-                                                                           WorkingContext().CurrentSemester))
-                                   : QDateTime::currentDateTime();
+    const QDateTime fallback =
+        WorkingContext().CurrentPeriod
+            ? DefaultEntryDateToMinute(PeriodSpanOf(*WorkingContext().CurrentPeriod, WorkingContext().CurrentSemester))
+            : QDateTime::currentDateTime();
     ShowPaperDateTime(FPlannedDate, FPlannedTime, PaperDateSet(card.planned_date) ? card.planned_date : fallback);
     ShowPaperDateTime(FApprovedDate, FApprovedTime, PaperDateSet(card.approved_date) ? card.approved_date : fallback);
     FTransportDate.Show(card.transport_date, fallback);
@@ -589,8 +589,7 @@ void TBdoIssuedCardFrame::ShowBean(const TBeanPtr &bean)
     FTransportConfirmationDate.Show(card.transport_confiration_date, fallback);
 
     SetWasteCode(card.wastecode);
-    ChooseWasteCodeBtn->setEnabled(m_shape.Kpok ? !card.wastecode
-                                                : !(card.wastecode && std::abs(RecordedMass()) > 0));
+    ChooseWasteCodeBtn->setEnabled(m_shape.Kpok ? !card.wastecode : !(card.wastecode && std::abs(RecordedMass()) > 0));
     FOwnCompanyL->setText(WorkingContext().CurrentCompany ? WorkingContext().CurrentCompany->GetDisplayName()
                                                           : QString());
     if (FMass)
@@ -719,8 +718,10 @@ bool TBdoIssuedCardFrame::HasChanges()
         return false;
     const TBdoKpoBase &card = Card();
     const auto differs = [](const QString &a, const QString &b) { return a.trimmed() != b.trimmed(); };
-    return differs(FNumber->text(), card.number.text()) || BdoBeanId(ChosenWasteCode.get()) != BdoBeanId(card.wastecode.get()) ||
-           PaperMemoText(FComment) != card.comment.text() || PaperMemoText(FAdditionalInfo) != card.additional_info.text() ||
+    return differs(FNumber->text(), card.number.text()) ||
+           BdoBeanId(ChosenWasteCode.get()) != BdoBeanId(card.wastecode.get()) ||
+           PaperMemoText(FComment) != card.comment.text() ||
+           PaperMemoText(FAdditionalInfo) != card.additional_info.text() ||
            (FMass && !SamePaperMass(FMass->value(), card.mass)) ||
            !SamePaperMass(FCorrectedMass->value(), card.corrected_mass) ||
            differs(FAcceptanceUser->text(), card.acceptance_user) ||
@@ -761,8 +762,7 @@ bool TBdoIssuedCardFrame::ValidateInput()
         if (receiver == 1 && !ChosenOwnDepartment(FDestinationDepartment))
             return Refuse(FDestinationDepartment, QStringLiteral("Należy wybrać oddział firmy"));
         if (receiver == 0 && !ChosenPlace(FReceiverContrahentDepartment, ChosenReceiver))
-            return Refuse(FReceiverContrahentDepartment,
-                          QStringLiteral("Należy wybrać oddział kontrahenta i oddział"));
+            return Refuse(FReceiverContrahentDepartment, QStringLiteral("Należy wybrać oddział kontrahenta i oddział"));
         if (FTransportType->checkedId() == 2 && !ChosenCarrier)
             return Refuse(ChooseTransportBtn, QStringLiteral("Należy wybrać firmę transportową"));
         if (receiver == 1 && FTransportType->checkedId() == 1)

@@ -82,9 +82,9 @@ template <typename T> void AddPaperLeadingColumns(TColumnConfigArray &columns, i
     columns.push_back(DateColumn<T>(QStringLiteral("Data przej."), 75, [](const T &card) {
                           return PaperListDateSet(card.accepted_date) ? card.accepted_date.date() : QDate();
                       }).Hide());
-    columns.push_back(
-        TextColumn<T>(QStringLiteral("Godz."), timeWidth, [](const T &card) { return PaperTimeText(card.accepted_date); })
-            .Hide());
+    columns.push_back(TextColumn<T>(QStringLiteral("Godz."), timeWidth, [](const T &card) {
+                          return PaperTimeText(card.accepted_date);
+                      }).Hide());
     columns.push_back(TextColumn<T>(QStringLiteral("Numer"), 160, [](const T &card) { return card.number.text(); }));
 }
 
@@ -326,8 +326,7 @@ TBdoKpoIssuedListFrame::TBdoKpoIssuedListFrame()
     DeleteAllLocal = DeleteMenuBtn->menu()->addAction(QStringLiteral("Usuń ewidencję KPO lokalną"));
     DeleteDuplicatedKpo = DeleteMenuBtn->menu()->addAction(QStringLiteral("Usuń powielone wpisy KPO"));
     DeleteDuplicatedKpo->setVisible(false);
-    connect(DeleteAllLocal, &QAction::triggered, this,
-            [this] { RunButtonHandler([this] { DeleteAllLocalClick(); }); });
+    connect(DeleteAllLocal, &QAction::triggered, this, [this] { RunButtonHandler([this] { DeleteAllLocalClick(); }); });
     connect(DeleteDuplicatedKpo, &QAction::triggered, this,
             [this] { RunButtonHandler([this] { DeleteDuplicatedKpoClick(); }); });
 }
@@ -337,20 +336,21 @@ void TBdoKpoIssuedListFrame::InitColumns()
     using T = TBdoKpo;
     TColumnConfigArray columns;
     AddPaperLeadingColumns<T>(columns, 60);
-    columns.push_back(TextColumn<T>(QStringLiteral("Status"), 0, [](const T &card) {
-        return BdoKpoStatusCaption(card.status);
-    }));
+    columns.push_back(
+        TextColumn<T>(QStringLiteral("Status"), 0, [](const T &card) { return BdoKpoStatusCaption(card.status); }));
     columns.push_back(FlagColumn<T>(QStringLiteral("Potwierdzona"), 80, [](const T &card) {
                           return PaperListDateSet(card.accepted_date);
                       }).Hide());
+    columns.push_back(TextColumn<T>(QStringLiteral("Kod odpadu"), 90,
+                                    [](const T &card) { return PaperNameOf(card.wastecode.get()); }));
     columns.push_back(
-        TextColumn<T>(QStringLiteral("Kod odpadu"), 90, [](const T &card) { return PaperNameOf(card.wastecode.get()); }));
-    columns.push_back(NumberColumn<T>(QStringLiteral("Masa dekl."), 80, 4, [](const T &card) { return card.mass; }).Sum());
+        NumberColumn<T>(QStringLiteral("Masa dekl."), 80, 4, [](const T &card) { return card.mass; }).Sum());
     columns.push_back(
         NumberColumn<T>(QStringLiteral("Masa potw."), 80, 4, [](const T &card) { return card.corrected_mass; }).Sum());
     columns.push_back(
         TextColumn<T>(QStringLiteral("Przekazujący"), 100, [this](const T &card) { return SenderName(card); }));
-    columns.push_back(TextColumn<T>(QStringLiteral("Oddział"), 100, [this](const T &card) { return SenderPlace(card); }));
+    columns.push_back(
+        TextColumn<T>(QStringLiteral("Oddział"), 100, [this](const T &card) { return SenderPlace(card); }));
     columns.push_back(
         TextColumn<T>(QStringLiteral("Przejmujący"), 100, [this](const T &card) { return ReceiverName(card); }));
     columns.push_back(
@@ -358,7 +358,8 @@ void TBdoKpoIssuedListFrame::InitColumns()
     columns.push_back(TextColumn<T>(QStringLiteral("Transportujący"), 100, [](const T &card) {
                           return PaperNameOf(card.carrier.get());
                       }).Hide());
-    columns.push_back(TextColumn<T>(QStringLiteral("Nr rej."), 70, [](const T &card) { return card.car_number; }).Hide());
+    columns.push_back(
+        TextColumn<T>(QStringLiteral("Nr rej."), 70, [](const T &card) { return card.car_number; }).Hide());
     columns.push_back(FlagColumn<T>(QStringLiteral("Usługi"), 55, [](const T &card) { return card.service_produced; }));
     columns.push_back(TextColumn<T>(QStringLiteral("Usługi - gmina"), 80, [](const T &card) {
                           return PaperNameOf(card.commune.get());
@@ -378,8 +379,8 @@ void TBdoKpoIssuedListFrame::InitColumns()
                           return PaperRecordedShare(card.ProducedMass, card.corrected_mass);
                       }).Hide());
     columns[22].Align(Qt::AlignRight | Qt::AlignVCenter);
-    Filters = {flNone, flDate, flNone, flDate, flNone,  flNone,  flList,  flYesNo, flList,  flRange, flRange, flList,
-               flList, flList, flList, flList, flNone, flYesNo, flNone,  flNone,  flNone,  flNone,  flRange};
+    Filters = {flNone, flDate, flNone, flDate, flNone, flNone,  flList, flYesNo, flList, flRange, flRange, flList,
+               flList, flList, flList, flList, flNone, flYesNo, flNone, flNone,  flNone, flNone,  flRange};
     SetColumns(std::move(columns));
     switch (Role) {
     case 0:
@@ -425,9 +426,9 @@ void TBdoKpoIssuedListFrame::BeforeAdd()
     card->status = 0;
     card->role = Role;
     card->version = 2;
-    card->planned_date = context.CurrentPeriod ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod,
-                                                                                       context.CurrentSemester))
-                                               : QDateTime::currentDateTime();
+    card->planned_date = context.CurrentPeriod
+                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
+                             : QDateTime::currentDateTime();
     card->approved_date = card->planned_date;
     card->receiver_type = Role == 2 ? 255 : 0;
     card->sender_type = Role == 0 ? 255 : 0;
@@ -462,8 +463,8 @@ bool TBdoKpoIssuedListFrame::ReadyForEvidence(const std::vector<TBdoKpoPtr> &car
     if (produced)
         for (const TBdoKpoPtr &card : cards)
             if (card->service_produced != cards.front()->service_produced) {
-                MainServices().ShowInfo(QStringLiteral(
-                    "Wszystkie KPO muszą mieć taką samą wartość pola \"świadczenie w ramach usług\""));
+                MainServices().ShowInfo(
+                    QStringLiteral("Wszystkie KPO muszą mieć taką samą wartość pola \"świadczenie w ramach usług\""));
                 return false;
             }
     const QString refusal =
@@ -544,8 +545,8 @@ void TBdoKpokIssuedListFrame::InitColumns()
     TColumnConfigArray columns;
     AddPaperLeadingColumns<T>(columns, 45);
     columns.push_back(FlagColumn<T>(QStringLiteral("Korekta"), 0, [](const T &card) { return card.is_revised; }));
-    columns.push_back(
-        TextColumn<T>(QStringLiteral("Kod odpadu"), 85, [](const T &card) { return PaperNameOf(card.wastecode.get()); }));
+    columns.push_back(TextColumn<T>(QStringLiteral("Kod odpadu"), 85,
+                                    [](const T &card) { return PaperNameOf(card.wastecode.get()); }));
     columns.push_back(NumberColumn<T>(QStringLiteral("Masa dekl."), 80, 4, [](const T &card) { return card.mass; }));
     columns.push_back(
         NumberColumn<T>(QStringLiteral("Masa potw."), 80, 4, [](const T &card) { return card.corrected_mass; }));
@@ -566,7 +567,8 @@ void TBdoKpokIssuedListFrame::InitColumns()
     columns.push_back(TextColumn<T>(QStringLiteral("Transportujący"), 100, [](const T &card) {
                           return PaperNameOf(card.carrier.get());
                       }).Hide());
-    columns.push_back(TextColumn<T>(QStringLiteral("Nr rej."), 80, [](const T &card) { return card.car_number; }).Hide());
+    columns.push_back(
+        TextColumn<T>(QStringLiteral("Nr rej."), 80, [](const T &card) { return card.car_number; }).Hide());
     columns.push_back(TextColumn<T>(QStringLiteral("Dodatkowe dane"), 100, [](const T &card) {
                           return card.additional_info.text();
                       }).Hide());
@@ -575,7 +577,7 @@ void TBdoKpokIssuedListFrame::InitColumns()
     }));
     columns[19].Align(Qt::AlignRight | Qt::AlignVCenter);
     Filters = {flNone, flDate, flNone, flDate, flNone, flNone, flYesNo, flList, flRange, flRange,
-               flList, flNone, flList, flList, flList, flList, flList,  flNone, flNone, flRange};
+               flList, flNone, flList, flList, flList, flList, flList,  flNone, flNone,  flRange};
     SetColumns(std::move(columns));
     // Columns 8, 12 to 16 by mode and role.
     static const int widths[2][3][6] = {
@@ -613,9 +615,9 @@ void TBdoKpokIssuedListFrame::BeforeAdd()
     card->role = Role;
     card->mode = Mode;
     card->version = 2;
-    card->planned_date = context.CurrentPeriod ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod,
-                                                                                       context.CurrentSemester))
-                                               : QDateTime::currentDateTime();
+    card->planned_date = context.CurrentPeriod
+                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
+                             : QDateTime::currentDateTime();
     card->approved_date = card->planned_date;
     card->receiver_type = Role == 2 ? 255 : 0;
     card->sender_type = Role == 0 ? 255 : 0;
