@@ -88,6 +88,27 @@ template <typename T> void AddPaperLeadingColumns(TColumnConfigArray &columns, i
     columns.push_back(TextColumn<T>(QStringLiteral("Numer"), 160, [](const T &card) { return card.number.text(); }));
 }
 
+// A new paper card of the role in the working period, dated by the default
+// entry date; the sender's card names its receiver, the receiver's its sender.
+template <typename T> std::shared_ptr<T> NewPaperCard(int role)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto card = std::make_shared<T>();
+    card->company = context.CurrentCompany;
+    card->department = context.CurrentDepartment;
+    card->period = context.CurrentPeriod;
+    card->status = 0;
+    card->role = role;
+    card->version = 2;
+    card->planned_date = context.CurrentPeriod
+                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
+                             : QDateTime::currentDateTime();
+    card->approved_date = card->planned_date;
+    card->receiver_type = role == 2 ? 255 : 0;
+    card->sender_type = role == 0 ? 255 : 0;
+    return card;
+}
+
 } // namespace
 
 std::function<QString()> &BdoIssuedImportFileChooser()
@@ -418,21 +439,7 @@ bool TBdoKpoIssuedListFrame::CanAdd()
 
 void TBdoKpoIssuedListFrame::BeforeAdd()
 {
-    const TWorkingContext &context = WorkingContext();
-    auto card = std::make_shared<TBdoKpo>();
-    card->company = context.CurrentCompany;
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    card->status = 0;
-    card->role = Role;
-    card->version = 2;
-    card->planned_date = context.CurrentPeriod
-                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
-                             : QDateTime::currentDateTime();
-    card->approved_date = card->planned_date;
-    card->receiver_type = Role == 2 ? 255 : 0;
-    card->sender_type = Role == 0 ? 255 : 0;
-    SelectedBean = card;
+    SelectedBean = NewPaperCard<TBdoKpo>(Role);
 }
 
 void TBdoKpoIssuedListFrame::PrintSelectedBtnClick()
@@ -606,21 +613,8 @@ void TBdoKpokIssuedListFrame::FetchBeans()
 
 void TBdoKpokIssuedListFrame::BeforeAdd()
 {
-    const TWorkingContext &context = WorkingContext();
-    auto card = std::make_shared<TBdoKpok>();
-    card->company = context.CurrentCompany;
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    card->status = 0;
-    card->role = Role;
+    auto card = NewPaperCard<TBdoKpok>(Role);
     card->mode = Mode;
-    card->version = 2;
-    card->planned_date = context.CurrentPeriod
-                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
-                             : QDateTime::currentDateTime();
-    card->approved_date = card->planned_date;
-    card->receiver_type = Role == 2 ? 255 : 0;
-    card->sender_type = Role == 0 ? 255 : 0;
     SelectedBean = card;
 }
 

@@ -315,9 +315,11 @@ TEST_F(PaperCards, TheImportTakesXlsOnlyReadsItsLayoutFromRowThreeAndStoresAfter
     answers << mrYes;
     list->ExcellImportBtn->click();
     BdoIssuedImportFileChooser() = chooser;
-    EXPECT_EQ(Text(S(R"(SELECT "status" || '|' || "role" || '|' || CAST("mass" AS NUMERIC(9, 4)) || '|' || "contrahent_department_id" )"
-                     R"(FROM "bdo_kpo" WHERE "number"='IMP/1')")),
-              S("0|0|1.5000|300020"));
+    EXPECT_EQ(
+        Text(S(
+            R"(SELECT "status" || '|' || "role" || '|' || CAST("mass" AS NUMERIC(9, 4)) || '|' || "contrahent_department_id" )"
+            R"(FROM "bdo_kpo" WHERE "number"='IMP/1')")),
+        S("0|0|1.5000|300020"));
     EXPECT_EQ(reads, 2);
 }
 
