@@ -1,15 +1,17 @@
 #pragma once
 
-// Another workstation numbering first: the counter of a kind moves just
-// before the program takes its proposed number, so the commit of the
-// proposal must take a fresh one.
+// Numbering as another workstation races it: the screens' tests of a number
+// taken meanwhile.
 #include "DataDao.h"
 #include "DbNumberingStore.h"
 #include "DocumentNumberUnit.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+// The number the next take of the counter of this kind gives another
+// workstation first: the commit of the proposal then takes a fresh one.
 class TBusyNumberingStore : public TNumberingStore
 {
 public:
@@ -36,12 +38,16 @@ private:
     std::function<void(int)> m_before;
 };
 
-// Puts the busy store in place of the program's: `bump` moves the counter
-// with the given id as the other workstation does.
-inline void NumberFirstOnAnotherWorkstation(std::function<void(int counterId)> bump)
+// From now on, each take of a counter is preceded by another workstation's
+// take of the same counter (`execute` runs the statements on the test's
+// database).
+inline void AnotherWorkstationNumbersFirstIn(const std::function<void(const QStringList &)> &execute)
 {
     SetNumberingStore(
-        std::make_shared<TBusyNumberingStore>(std::make_shared<TDbNumberingStore>(*DataDao()), std::move(bump)));
+        std::make_shared<TBusyNumberingStore>(std::make_shared<TDbNumberingStore>(*DataDao()), [execute](int id) {
+            execute({QStringLiteral(R"(UPDATE "card_number" SET "actual_number"="actual_number"+1 WHERE "id"=%1)")
+                         .arg(id)});
+        }));
 }
 
 // The program's own numbering again.

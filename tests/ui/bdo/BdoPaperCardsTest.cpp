@@ -122,9 +122,7 @@ TEST_F(PaperCards, AnEmptyNumberTakesTheNextOfKindOneOrTheFreshOneATypedNumberSt
               S("1/150101/") + kYear + S("|0|0|300020"));
     EXPECT_EQ(toasts.last(), S("KPO została zapisana"));
 
-    NumberFirstOnAnotherWorkstation([this](int id) {
-        Execute({S(R"(UPDATE "card_number" SET "actual_number"="actual_number"+1 WHERE "id"=%1)").arg(id)});
-    });
+    AnotherWorkstationNumbersFirstIn([this](const QStringList &sql) { Execute(sql); });
     editor = NewKpo();
     ASSERT_NE(editor, nullptr);
     FillToMpo(*editor);

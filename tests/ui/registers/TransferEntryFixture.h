@@ -179,9 +179,7 @@ protected:
 
     void AnotherWorkstationNumbersFirst()
     {
-        NumberFirstOnAnotherWorkstation([this](int id) {
-            Execute({S(R"(UPDATE "card_number" SET "actual_number"="actual_number"+1 WHERE "id"=%1)").arg(id)});
-        });
+        AnotherWorkstationNumbersFirstIn([this](const QStringList &sql) { Execute(sql); });
     }
 
     QString KpoText(int kpo, const QString &columns)
