@@ -2,6 +2,7 @@
 
 #include "BdoApiKeoBFUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoListExportUnit.h"
 #include "BeanGridUnit.h"
@@ -288,11 +289,19 @@ QString TBdoIssuedListFrameOf<Base>::FirstRecorded(const std::vector<CardPtr> &c
 }
 
 template <typename Base>
-void TBdoIssuedListFrameOf<Base>::OpenEvidenceFrame(int frame, const std::vector<CardPtr> &, std::function<void()>)
+void TBdoIssuedListFrameOf<Base>::OpenEvidenceFrame(int frame, const std::vector<CardPtr> &cards,
+                                                    std::function<void()> after)
 {
-    // The register frames take the cards once they are in the program; until
-    // then the panel says it is not available.
     MainServices().OpenChildFrame(frame);
+    // The KPOK register frames take their cards once they are in the
+    // program; until then the panel says it is not available.
+    if constexpr (std::is_same_v<Card, TBdoKpo>) {
+        if (auto *put = dynamic_cast<TBdoKpoEvidenceSaveFrame *>(MainServices().TopFrame())) {
+            put->EditExisting = false;
+            put->SetKpoList(cards);
+            put->OnCompleted = std::move(after);
+        }
+    }
     MainServices().UpdateRecordNavigation();
 }
 

@@ -5,6 +5,7 @@
 
 #include "BdoIssuedCardUnits.h"
 #include "BdoIssuedListUnits.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoListExportUnit.h"
 #include "BdoSheetImportUnit.h"
 #include "BusyNumberingStore.h"
@@ -15,6 +16,7 @@
 #include "SpreadsheetReader.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace {
@@ -264,6 +266,79 @@ TEST_F(PaperCards, ACardOnAKeoCardKeepsItsCodeAndIsRefusedByPuttingOnKeo)
     list->KpoGivenBtn->click();
     EXPECT_EQ(Shown(), QStringList{S("Karta KPO P/1 ma już uzupełnioną ewidencję.")});
     EXPECT_EQ(TopFrameAs<TBdoKpoMenuFrame>() != nullptr, true) << "no register frame opened";
+}
+
+struct TPutCase
+{
+    const char *Name;
+    int Role;
+    int EntryType; // handed over (7) or received (9)
+};
+
+TEST_F(PaperCards, APaperCardGoesOnKeoOnlyLocallyAndOnceEvenWithoutItsDates)
+{
+    const QList<TPutCase> cases{{"sender", 0, 7}, {"receiver", 2, 9}};
+    // The cards as the editor leaves them with the dates of transport and
+    // receipt unticked.
+    InsertKpo(707301, 0, 0, QString(), DaysFromNow(-1), 1.5, S("P/31"));
+    InsertKpo(707302, 2, 0, QString(), DaysFromNow(-1), 1.5, S("P/32"));
+    Execute({S(R"(UPDATE "bdo_kpo" SET "transport_date"=NULL, "accepted_date"=NULL WHERE "id" IN (707301, 707302))"),
+             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("deleted") SELECT 707310, 'K/31', 199999, "id", 3722, 0, 0 FROM "period" WHERE "period_name"='%1')")
+                 .arg(kYear)});
+    StartAsAdmin();
+    int id = 707300;
+    for (const TPutCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++id;
+        TBdoKpoIssuedListFrame *list = KpoList(c.Role);
+        ASSERT_NE(list, nullptr);
+        QPushButton *put = c.Role == 0 ? list->KpoGivenBtn : list->KpoReceivedBtn;
+        ASSERT_TRUE(put->isVisible());
+        Tick(*list, {id});
+        put->click();
+        auto *frame = TopFrameAs<TBdoKpoEvidenceTransferFrame>();
+        ASSERT_NE(frame, nullptr) << Shown().join('\n').toStdString();
+        EXPECT_EQ(frame->FKpoCountL->text(), S("1"));
+        const QString entries = S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=707310 AND "deleted"=0)");
+        const qint64 before = Number(entries);
+        // A paper card never goes to BDO.
+        sandbox.ClearRequests();
+        messages.clear();
+        frame->SaveBeanBtn->click();
+        EXPECT_EQ(Shown(), QStringList{S("KPO papierowe można zapisać tylko lokalnie")});
+        EXPECT_EQ(Number(entries), before);
+        frame->SaveLocalBtn->trigger();
+        EXPECT_EQ(Shown().last(), S("Dane zostały zapisane"));
+        EXPECT_EQ(Text(S(R"(SELECT e."type" || '|' || (COALESCE(e."given_mass", 0) + COALESCE(e."received_mass", 0)) )"
+                         R"(|| '|' || b."bdo_kpo_id" FROM "keo_element" e JOIN "bdo_keo_element" b ON )"
+                         R"(b."id"=e."bdo_keo_element_id" WHERE e."keo_id"=707310 AND b."bdo_kpo_id"=%1)")
+                           .arg(id)),
+                  S("%1|1.500000000000000|%2").arg(c.EntryType).arg(id));
+        EXPECT_TRUE(sandbox.Requests().isEmpty());
+        const TBeanGridModel &behind = *list->BeanGrid->Model;
+        EXPECT_EQ(behind.CellText(behind.ShownRowOfId(id), 22), S("100")) << "the grid behind refreshed";
+
+        frame->CloseBeanBtn->click();
+        auto *menu = TopFrameAs<TBdoKpoMenuFrame>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(ListShown<TBdoKpoIssuedListFrame>(*menu), list);
+
+        // Read again (another page and back), the list counts the card as
+        // recorded and puts it no more.
+        ASSERT_TRUE(ShowPage(*menu, S("Zrealizowane przejęcie")));
+        ASSERT_TRUE(ShowPage(*menu, S("Papierowe")));
+        list = ListShown<TBdoKpoIssuedListFrame>(*menu);
+        ASSERT_NE(list, nullptr);
+        const TBeanGridModel &model = *list->BeanGrid->Model;
+        EXPECT_EQ(model.CellText(model.ShownRowOfId(id), 22), S("100"));
+        EXPECT_TRUE(list->TickedCards().empty());
+        Tick(*list, {id});
+        messages.clear();
+        (c.Role == 0 ? list->KpoGivenBtn : list->KpoReceivedBtn)->click();
+        EXPECT_EQ(Shown(), QStringList{S("Karta KPO P/%1 ma już uzupełnioną ewidencję.").arg(id - 707270)});
+        EXPECT_EQ(TopFrameAs<TBdoKpoEvidenceTransferFrame>(), nullptr);
+    }
 }
 
 TEST_F(PaperCards, TheImportTakesXlsOnlyReadsItsLayoutFromRowThreeAndStoresAfterYes)
