@@ -175,6 +175,9 @@ template <typename Base> void TBdoIssuedListFrameOf<Base>::PlaceButtons()
         if (b->isHidden())
             continue;
         b->setGeometry(this->ButtonsLeft(), top, 130, 30);
+        // A drop-down arrow keeps to the button's right end.
+        for (QToolButton *arrow : b->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            PlaceDropDownArrow(arrow);
         top += 40;
     }
 }
