@@ -71,6 +71,18 @@ QString PaperCompanyName()
     return PaperNameOf(WorkingContext().CurrentCompany.get());
 }
 
+// A party by its type: 0 the contractor, 1 the own company; none when not matched.
+QString PaperPartyName(int type, const TBean *contrahent)
+{
+    return type == 0 ? PaperNameOf(contrahent) : type == 1 ? PaperCompanyName() : QString();
+}
+
+// Its place: the contractor's department (type 0) or the own one (type 1).
+QString PaperPartyPlace(int type, const TBean *contrahentPlace, const TBean *ownPlace)
+{
+    return type == 0 ? PaperNameOf(contrahentPlace) : type == 1 ? PaperNameOf(ownPlace) : QString();
+}
+
 // The columns both kinds begin with: "Lp." to "Numer".
 template <typename T> void AddPaperLeadingColumns(TColumnConfigArray &columns, int timeWidth)
 {
@@ -191,27 +203,16 @@ template <typename Base> int TBdoIssuedListFrameOf<Base>::GridWidth()
 
 template <typename Base> int TBdoIssuedListFrameOf<Base>::FilterEditorType(int column)
 {
-    const int kind = column < int(Filters.size()) ? Filters[std::size_t(column)] : flNone;
-    if (kind == flNone)
+    const int kind = column < int(Filters.size()) ? Filters[std::size_t(column)] : fcNone;
+    if (kind == fcNone)
         return Base::FilterEditorType(column);
     return edCustom;
 }
 
 template <typename Base> TGridEditLink *TBdoIssuedListFrameOf<Base>::FilterEditLink(int column)
 {
-    const int kind = column < int(Filters.size()) ? Filters[std::size_t(column)] : flNone;
-    switch (kind) {
-    case flDate:
-        return FilterEditLinks().DateFromTo;
-    case flList:
-        return FilterEditLinks().CheckList;
-    case flYesNo:
-        return FilterEditLinks().Boolean;
-    case flRange:
-        return FilterEditLinks().NumberFromTo;
-    default:
-        return Base::FilterEditLink(column);
-    }
+    const int kind = column < int(Filters.size()) ? Filters[std::size_t(column)] : fcNone;
+    return kind == fcNone ? Base::FilterEditLink(column) : BdoListFilterEditLink(kind);
 }
 
 template <typename Base>
@@ -226,50 +227,24 @@ std::vector<typename TBdoIssuedListFrameOf<Base>::CardPtr> TBdoIssuedListFrameOf
 
 template <typename Base> QString TBdoIssuedListFrameOf<Base>::SenderName(const TBdoKpoBase &card) const
 {
-    switch (card.sender_type) {
-    case 0:
-        return PaperNameOf(card.sender.get());
-    case 1:
-        return PaperCompanyName();
-    default:
-        return {};
-    }
+    return PaperPartyName(card.sender_type, card.sender.get());
 }
 
 template <typename Base> QString TBdoIssuedListFrameOf<Base>::SenderPlace(const TBdoKpoBase &card) const
 {
-    switch (card.sender_type) {
-    case 0:
-        return card.sender_department ? card.sender_department->GetDisplayName() : QStringLiteral("Brak oddziału");
-    case 1:
-        return PaperNameOf(card.source_department.get());
-    default:
-        return {};
-    }
+    if (card.sender_type == 0 && !card.sender_department)
+        return QStringLiteral("Brak oddziału");
+    return PaperPartyPlace(card.sender_type, card.sender_department.get(), card.source_department.get());
 }
 
 template <typename Base> QString TBdoIssuedListFrameOf<Base>::ReceiverName(const TBdoKpoBase &card) const
 {
-    switch (card.receiver_type) {
-    case 0:
-        return PaperNameOf(card.contrahent.get());
-    case 1:
-        return PaperCompanyName();
-    default:
-        return {};
-    }
+    return PaperPartyName(card.receiver_type, card.contrahent.get());
 }
 
 template <typename Base> QString TBdoIssuedListFrameOf<Base>::ReceiverPlace(const TBdoKpoBase &card) const
 {
-    switch (card.receiver_type) {
-    case 0:
-        return PaperNameOf(card.contrahent_department.get());
-    case 1:
-        return PaperNameOf(card.receiver_department.get());
-    default:
-        return {};
-    }
+    return PaperPartyPlace(card.receiver_type, card.contrahent_department.get(), card.receiver_department.get());
 }
 
 template <typename Base> void TBdoIssuedListFrameOf<Base>::SetWidths(const QList<QPair<int, int>> &widths)
@@ -412,8 +387,8 @@ void TBdoKpoIssuedListFrame::InitColumns()
                           return PaperRecordedShare(card.ProducedMass, card.corrected_mass);
                       }).Hide());
     columns[22].Align(Qt::AlignRight | Qt::AlignVCenter);
-    Filters = {flNone, flDate, flNone, flDate, flNone, flNone,  flList, flYesNo, flList, flRange, flRange, flList,
-               flList, flList, flList, flList, flNone, flYesNo, flNone, flNone,  flNone, flNone,  flRange};
+    Filters = {fcNone, fcDate, fcNone, fcDate, fcNone, fcNone,  fcList, fcYesNo, fcList, fcMass, fcMass, fcList,
+               fcList, fcList, fcList, fcList, fcNone, fcYesNo, fcNone, fcNone,  fcNone, fcNone, fcMass};
     SetColumns(std::move(columns));
     switch (Role) {
     case 0:
@@ -595,8 +570,8 @@ void TBdoKpokIssuedListFrame::InitColumns()
         return PaperRecordedShare(card.RecordedMass, card.corrected_mass);
     }));
     columns[19].Align(Qt::AlignRight | Qt::AlignVCenter);
-    Filters = {flNone, flDate, flNone, flDate, flNone, flNone, flYesNo, flList, flRange, flRange,
-               flList, flNone, flList, flList, flList, flList, flList,  flNone, flNone,  flRange};
+    Filters = {fcNone, fcDate, fcNone, fcDate, fcNone, fcNone, fcYesNo, fcList, fcMass, fcMass,
+               fcList, fcNone, fcList, fcList, fcList, fcList, fcList,  fcNone, fcNone, fcMass};
     SetColumns(std::move(columns));
     // Columns 8, 12 to 16 by mode and role.
     static const int widths[2][3][6] = {

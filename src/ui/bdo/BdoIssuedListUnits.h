@@ -53,7 +53,7 @@ protected:
     void SetWidths(const QList<QPair<int, int>> &widths);
 
     // ---- the kind's part
-    enum TFilter { flNone, flDate, flList, flYesNo, flRange };
+    // A filter kind of the shared BDO lists (TBdoListFilter) per column.
     std::vector<int> Filters;
     // Reads and checks the workbook: the cards, or an error text.
     virtual std::vector<CardPtr> ImportCards(const QString &fileName, QString &error) = 0;

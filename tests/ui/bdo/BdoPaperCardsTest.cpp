@@ -188,6 +188,8 @@ TEST_F(PaperCards, TheSendersChecksRefuseInTheirOrderAndStoreNothing)
          "Dla transportu między oddziałami należy wybrać transport własny lub zewnętrzny"},
     };
     StartAsAdmin();
+    const QString paperCards = S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "status"=0)");
+    const qint64 stored = Number(paperCards);
     for (const TCheckCase &c : cases) {
         SCOPED_TRACE(c.Name);
         TBdoKpoIssuedFrame *editor = NewKpo();
@@ -196,7 +198,7 @@ TEST_F(PaperCards, TheSendersChecksRefuseInTheirOrderAndStoreNothing)
             ChooseCode(*editor, S("15 01 01"));
         c.Fill(*editor);
         EXPECT_EQ(Saved(*editor), S(c.Message));
-        EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "status"=0)")), 0);
+        EXPECT_EQ(Number(paperCards), stored);
     }
 }
 
