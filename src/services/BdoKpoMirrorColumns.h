@@ -160,14 +160,21 @@ template <typename Card> void LoadMirrorRow(const TBeanTable<Card> &table, Card 
 
 // ================================================================ masses per card
 
+// An unset date counts as the zero date (30.12.1899): a paper card without a
+// transport date opens the window from the start, so its entries, dated by its
+// planned date, count.
 template <typename List> TRecordedMassWindow RecordedMassWindowOf(const List &cards)
 {
+    const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    const auto orZero = [&zero](const QDateTime &date) { return date.isValid() ? date : zero; };
     TRecordedMassWindow window;
     for (const auto &card : cards) {
-        if (card->transport_date.isValid() && (!window.start.isValid() || card->transport_date < window.start))
-            window.start = card->transport_date;
-        if (card->accepted_date.isValid() && (!window.end.isValid() || card->accepted_date > window.end))
-            window.end = card->accepted_date;
+        const QDateTime transport = orZero(card->transport_date);
+        const QDateTime accepted = orZero(card->accepted_date);
+        if (!window.start.isValid() || transport < window.start)
+            window.start = transport;
+        if (!window.end.isValid() || accepted > window.end)
+            window.end = accepted;
     }
     if (window.start.isValid())
         window.start = window.start.addDays(-2);

@@ -49,3 +49,10 @@ inline void AnotherWorkstationNumbersFirstIn(const std::function<void(const QStr
                          .arg(id)});
         }));
 }
+
+// The program's own numbering again.
+inline void RestoreProgramNumbering()
+{
+    if (DataDao())
+        SetNumberingStore(std::make_shared<TDbNumberingStore>(*DataDao()));
+}

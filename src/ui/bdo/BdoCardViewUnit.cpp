@@ -389,13 +389,15 @@ void TBdoCardViewFrame::AddRejectionPage(const QString &caption)
     AddToPage(RejectionPage, QStringLiteral("Uwagi"), FRejectionComment);
 }
 
-void TBdoCardViewFrame::AddPartsAndEvidencePages()
+void TBdoCardViewFrame::AddPartsAndEvidencePages(QWidget *evidence)
 {
     WastePartPage = AddViewPage(QStringLiteral("Partie\nodpadów"));
     EvidencePage = AddViewPage(QStringLiteral("Ewidencja"));
-    QLabel *missing = NewLabel(EvidencePage);
-    missing->setText(kEvidenceListMissing);
-    AddToPage(EvidencePage, missing);
+    if (!evidence) {
+        evidence = NewLabel(EvidencePage);
+        static_cast<QLabel *>(evidence)->setText(kEvidenceListMissing);
+    }
+    AddToPage(EvidencePage, evidence);
 }
 
 void TBdoCardViewFrame::AddRoleActions(bool receiver, int acceptFrame, int rejectFrame, const QString &printCaption,

@@ -196,8 +196,9 @@ protected:
     // party and the transport; `partyCaption` names option 1 of the transport.
     void AddRoleBasics(bool receiver, const QString &partyCaption);
     void AddRejectionPage(const QString &caption);
-    // "Partie odpadów" and "Ewidencja".
-    void AddPartsAndEvidencePages();
+    // "Partie odpadów" and "Ewidencja"; the page holds `evidence`, or the
+    // note that the entries cannot be listed yet.
+    void AddPartsAndEvidencePages(QWidget *evidence = nullptr);
     // The receiver answers through the dialogs; the sender prints the card.
     void AddRoleActions(bool receiver, int acceptFrame, int rejectFrame, const QString &printCaption,
                         std::function<void()> print);

@@ -3,6 +3,8 @@
 #include "BaseFrameUnit.h"
 #include "BaseParamUnit.h"
 #include "BdoCardMenuUnit.h"
+#include "BdoIssuedCardUnits.h"
+#include "BdoIssuedListUnits.h"
 #include "BdoKeoElementExemptUnits.h"
 #include "BdoKeoElementKpoUnits.h"
 #include "BdoKeoElementProcessingElementUnit.h"
@@ -77,6 +79,12 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoSenderAcceptedFrame, [] { return new TBdoKpoSenderAcceptedFrame; }},
         {fnBdoKpoCarrierApprovedFrame, [] { return new TBdoKpoCarrierApprovedFrame; }},
         {fnBdoKpoConfirmCardFrame, [] { return new TBdoKpoConfirmCardFrame; }},
+        // KPO and KPOK kept on paper: the lists and their editors.
+        {fnBdoKpoIssuedListFrame, [] { return new TBdoKpoIssuedListFrame; }},
+        {fnBdoKpoIssuedFrame, [] { return new TBdoKpoIssuedFrame; }},
+        {fnBdoKpokIssuedListFrame, [] { return new TBdoKpokIssuedListFrame; }},
+        {fnBdoKpokIssuedReceivedFrame, [] { return new TBdoKpokIssuedReceivedFrame; }},
+        {fnBdoKpokIssuedTransferFrame, [] { return new TBdoKpokIssuedTransferFrame; }},
         // KPOK: the same, and the carrier's transport confirmation of receive cards.
         {fnBdoKpokMenuFrame, [] { return new TBdoKpokMenuFrame; }},
         {fnBdoKpokPlannedListFrame, [] { return new TBdoKpokPlannedListFrame; }},

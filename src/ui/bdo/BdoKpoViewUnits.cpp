@@ -4,6 +4,7 @@
 #include "BdoApiKpoBFUnit.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoDTOUnit.h"
+#include "BdoKpoEvidenceElementListUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
@@ -111,10 +112,12 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
         AddToPage(RevisionPage, before);
         AddRejectionPage(QStringLiteral("Odrzucenie"));
     }
-    AddPartsAndEvidencePages();
+    Evidence = new TBdoKpoEvidenceElementListFrame;
+    Evidence->PlacementMode = PlacementStandalone;
+    Evidence->OnChange = [this] { EvidenceChanged(); };
+    AddPartsAndEvidencePages(Evidence);
     Parts = new TBdoKpoPartListFrame;
     Parts->PlacementMode = PlacementStandalone;
-    Parts->setMinimumSize(560, 300);
     AddToPage(WastePartPage, Parts);
     AddProgramPage(receiver, false);
     GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
@@ -125,10 +128,26 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
             Parts->AdjustWidth();
             Parts->AdjustHeight();
             Parts->LayoutGrid();
+        } else if (index == PageIndex(EvidencePage)) {
+            // Entries may have been made elsewhere meanwhile.
+            RunButtonHandler([this] { Evidence->ResetFrame(); });
+            Evidence->AdjustWidth();
+            Evidence->AdjustHeight();
+            Evidence->LayoutGrid();
         }
     });
     AddRoleActions(receiver, fnBdoKpoAcceptFrame, fnBdoKpoRejectFrame, QStringLiteral("Wydruk KPO"),
                    [this] { GetKpoBtnClick(); });
+}
+
+void TBdoKpoRoleViewFrame::InitFrame()
+{
+    TBdoKpoCardViewFrame::InitFrame();
+    // The docked lists are set up as the navigator sets up a frame.
+    for (TBaseFrame *list : std::initializer_list<TBaseFrame *>{Parts, Evidence}) {
+        SetupFrame(*list);
+        list->setMinimumSize(560, 300);
+    }
 }
 
 void TBdoKpoRoleViewFrame::ResetFrame()
@@ -149,6 +168,7 @@ void TBdoKpoRoleViewFrame::ShowCard()
     }
     ShowService(card);
     Parts->SetKpo(m_card);
+    Evidence->SetKpo(m_card);
 }
 
 void TBdoKpoRoleViewFrame::ApplyStatusRules()
@@ -160,6 +180,19 @@ void TBdoKpoRoleViewFrame::ApplyStatusRules()
     }
     ApplyReceiverRules();
     SetPageVisible(RevisionPage, false);
+}
+
+void TBdoKpoRoleViewFrame::EvidenceChanged()
+{
+    // A sum leaves a card without entries as it was: the last entry deleted means none.
+    m_card->RecordedMass = m_card->ZseiePartMass = m_card->ZseieRecordedMass = 0;
+    const TBdoKpoList cards{m_card};
+    ViewKpoBF().SumRecordedMassByKpo(cards);
+    ViewKpoBF().SumZseiePartMassByKpo(cards);
+    ViewKpoBF().SumZseieRecordedMassByKpo(cards);
+    ShareWithList(ListBean, *m_card);
+    if (OnSaved)
+        OnSaved();
 }
 
 void TBdoKpoRoleViewFrame::GetKpoBtnClick()

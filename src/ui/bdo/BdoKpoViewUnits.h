@@ -11,6 +11,7 @@
 class QDateEdit;
 class QTimeEdit;
 class TAdministrativeSelevtion;
+class TBdoKpoEvidenceElementListFrame;
 class TBdoKpoPartListFrame;
 
 class TBdoKpoCardViewFrame : public TBdoCardViewOf<TBdoKpo>
@@ -43,9 +44,15 @@ public:
     QLabel *FRevisedWasteCode = nullptr;
     QLabel *FRevisedMass = nullptr;
     TBdoKpoPartListFrame *Parts = nullptr;
+    // "Ewidencja": the register entries made from the card.
+    TBdoKpoEvidenceElementListFrame *Evidence = nullptr;
 
+    void InitFrame() override;
     void ResetFrame() override;
     void GetKpoBtnClick();
+    // The entries changed: the card's recorded masses summed again and the
+    // list behind told.
+    void EvidenceChanged();
 
 protected:
     void ShowCard() override;

@@ -1,9 +1,11 @@
 // The pictures of the KPO and KPOK screens: the menus with each list by
 // status, the planned editors and their panels, the receiver's answers, the
-// carrier's transport confirmation and the download from BDO: the program on
-// the sample rows (tests/fixtures/screens/70-bdo-cards.sql), each panel
-// opened from its menu, list or editor.
+// carrier's transport confirmation, the download from BDO and the paper
+// cards: the program on the sample rows (tests/fixtures/screens/70-bdo-cards.sql
+// and 77-bdo-card-views.sql), each panel opened from its menu, list or editor.
 #include "BdoCardMenuUnit.h"
+#include "BdoIssuedCardUnits.h"
+#include "BdoIssuedListUnits.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
@@ -293,5 +295,38 @@ TAddScene kpokSenderView{QStringLiteral("bdo-kpok-sender-view"), [](TMainForm &f
                              View<TBdoKpokSenderAcceptedFrame>(form, true, QStringLiteral("Potwierdzony transport"), 0,
                                                                0, 700244);
                          }};
+
+TAddScene kpoSenderEvidence{QStringLiteral("bdo-kpo-sender-evidence"), [](TMainForm &form) {
+                                if (auto *view = View<TBdoKpoSenderAcceptedFrame>(
+                                        form, false, QStringLiteral("Zrealizowane przejęcie"), 0, 0, 700245))
+                                    view->CardPager->setCurrentIndex(view->PageIndex(view->EvidencePage));
+                            }};
+
+// The paper cards of 2023 on the "Papierowe" pages, and their editors opened
+// with "Edytuj".
+TBeanListFrame *PaperList(TMainForm &form, bool kpok, int role, int mode)
+{
+    auto *menu = Menu(form, kpok, QStringLiteral("Papierowe"), role, mode, 2023);
+    return menu ? menu->CurrentList() : nullptr;
+}
+
+void EditPaperCard(TMainForm &form, bool kpok, int role, int mode, int id)
+{
+    TBeanListFrame *list = PaperList(form, kpok, role, mode);
+    const int row = list ? list->BeanGrid->Model->ShownRowOfId(id) : -1;
+    if (row < 0)
+        return;
+    list->BeanGridClickCell(row + 1, 1);
+    list->EditBeanBtn->click();
+}
+
+TAddScene paperKpoList{QStringLiteral("bdo-kpo-paper-list"), [](TMainForm &form) { PaperList(form, false, 0, 0); }};
+TAddScene paperKpo{QStringLiteral("bdo-kpo-paper-card"),
+                   [](TMainForm &form) { EditPaperCard(form, false, 0, 0, 700251); }};
+TAddScene paperKpokList{QStringLiteral("bdo-kpok-paper-list"), [](TMainForm &form) { PaperList(form, true, 2, 0); }};
+TAddScene paperKpokReceived{QStringLiteral("bdo-kpok-paper-received"),
+                            [](TMainForm &form) { EditPaperCard(form, true, 2, 0, 700253); }};
+TAddScene paperKpokTransfer{QStringLiteral("bdo-kpok-paper-transfer"),
+                            [](TMainForm &form) { EditPaperCard(form, true, 2, 1, 700254); }};
 
 } // namespace

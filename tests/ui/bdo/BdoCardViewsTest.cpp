@@ -1,8 +1,12 @@
 #include "BdoCardMenuFixture.h"
 
+#include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
 #include "BdoKpoViewUnits.h"
 #include "BdoKpokViewUnits.h"
 #include "BdoReceiptDialogsUnit.h"
+#include "DialogCodes.h"
+#include "SampleRows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -303,6 +307,56 @@ TEST_F(CardViews, TheWastePartsPageIsShownBefore2022Only)
         }
         form->CloseAllChildFrames();
     }
+}
+
+// ================================================================ register entries
+
+TEST_F(CardViews, TheEvidencePageListsTheCardsEntriesAndTheirChangeSumsTheCardAgain)
+{
+    // The sender's card KPO/00740000/2025/3 (2 Mg) with 1 Mg on the KEO card, kept locally.
+    bool read = false;
+    Execute(SqlFileStatements(QStringLiteral(TAVORIN_KPO_REGISTER_ROWS), &read));
+    ASSERT_TRUE(read);
+    Execute({S(R"(UPDATE "keo_element" SET "bdo_synchronized"=0, "entry_status"=1 WHERE "id"=740303)")});
+    StartAsAdmin(2025);
+    auto *view = OpenView<TBdoKpoSenderAcceptedFrame>(false, 0, 4, 740103);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->ListBean, nullptr);
+    // A sum the list would show is stale until the entries change.
+    view->ListBean->RecordedMass = -1;
+
+    view->CardPager->setCurrentIndex(view->PageIndex(view->EvidencePage));
+    ASSERT_EQ(view->CardPager->currentIndex(), view->PageIndex(view->EvidencePage));
+    TBdoKpoEvidenceElementListFrame *entries = view->Evidence;
+    ASSERT_TRUE(entries->isVisible());
+    const TBeanGridModel &model = *entries->BeanGrid->Model;
+    ASSERT_EQ(model.ShownCount(), 1);
+    EXPECT_EQ(model.CellText(0, 1), S("1,0000"));
+    EXPECT_EQ(model.CellText(0, 3), S("1/2025/KEO"));
+
+    // "Wpis na KEO" proposes the mass still to record; saved locally, the
+    // card counts both entries and the list's card takes the sums.
+    entries->AddKeoBtn->trigger();
+    auto *editor = TopFrameAs<TBdoKpoEvidenceKeoElementFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(NumberEditValue(editor->FMass), 1.0);
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana")) << Shown().join('\n').toStdString();
+    editor->CloseBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TBdoKpoSenderAcceptedFrame>(), view);
+    EXPECT_EQ(model.ShownCount(), 2);
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 2.0);
+    EXPECT_DOUBLE_EQ(view->ListBean->RecordedMass, 2.0);
+
+    // Both deleted: nothing recorded any more, not the last sum kept.
+    for (int left = 2; left > 0; --left) {
+        entries->BeanGridClickCell(1, 1);
+        answers << mrYes;
+        entries->DeleteBeanBtn->click();
+        EXPECT_EQ(model.ShownCount(), left - 1);
+    }
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 0.0);
+    EXPECT_DOUBLE_EQ(view->ListBean->RecordedMass, 0.0);
 }
 
 // ================================================================ KPOK

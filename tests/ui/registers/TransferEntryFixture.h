@@ -49,8 +49,7 @@ protected:
     void TearDown() override
     {
         // The program's own numbering again for the next test in this process.
-        if (DataDao())
-            SetNumberingStore(std::make_shared<TDbNumberingStore>(*DataDao()));
+        RestoreProgramNumbering();
         KeoScreenTest::TearDown();
     }
 
