@@ -8,6 +8,7 @@
 #include "BeansRegisters.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
+#include "MainServicesUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
