@@ -221,9 +221,9 @@ void TBdoKpokEvidenceListFrame::InitColumns()
              })
             .Hide(),
     });
-    m_filters = {fcNone,   fcDate,  fcDate,   fcText,  fcYesNo, fcCode, fcYesNo, fcMass, fcMass,
-                 fcYesNo,  fcList,  fcText,   fcEntity, fcPlace, fcEntity, fcPlace, fcText, fcYesNo,
-                 fcMass,   fcYesNo, fcText,   fcList,   fcMass,  fcMass,   fcText,  fcList, fcList};
+    m_filters = {fcNone,  fcDate,  fcDate, fcText,   fcYesNo, fcCode,   fcYesNo, fcMass, fcMass,
+                 fcYesNo, fcList,  fcText, fcEntity, fcPlace, fcEntity, fcPlace, fcText, fcYesNo,
+                 fcMass,  fcYesNo, fcText, fcList,   fcMass,  fcMass,   fcText,  fcList, fcList};
     HideColumnsByRoleMode();
 }
 
@@ -231,9 +231,9 @@ void TBdoKpokEvidenceListFrame::HideColumnsByRoleMode()
 {
     QList<int> hidden;
     if (Mode == 0)
-        hidden = Role == 0 ? QList<int>{kcDeclared, kcDifference, kcSenderFirm, kcSenderPlace, kcZseie}
-                           : QList<int>{kcDeclared, kcDifference, kcReceiverFirm, kcReceiverPlace, kcContract,
-                                        kcSettled};
+        hidden = Role == 0
+                     ? QList<int>{kcDeclared, kcDifference, kcSenderFirm, kcSenderPlace, kcZseie}
+                     : QList<int>{kcDeclared, kcDifference, kcReceiverFirm, kcReceiverPlace, kcContract, kcSettled};
     else
         hidden = Role == 0 ? QList<int>{kcSenderFirm, kcSenderPlace, kcContract, kcSettled}
                            : QList<int>{kcReceiverFirm, kcReceiverPlace, kcContract, kcSettled};
@@ -486,8 +486,8 @@ void TBdoKpokEvidenceListFrame::DeleteDuplicatedKpoClick()
 
 namespace {
 
-TNewKezZseieElementPtr KezEntryFromKpokEntry(const TBdoKpokPtr &card, const TNewKeoElement &keo,
-                                             const TKezseiePtr &kez, const TZseiePtr &group)
+TNewKezZseieElementPtr KezEntryFromKpokEntry(const TBdoKpokPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez,
+                                             const TZseiePtr &group)
 {
     auto record = std::make_shared<TBdoKezZseieElement>();
     record->kpok_id = card->bdo_id;
@@ -582,8 +582,7 @@ constexpr TKpokMenuPage kKpokMenuPages[] = {{0, 0}, {2, 0}, {0, 1}, {2, 1}};
 TBdoKpokEvidenceMenuFrame::TBdoKpokEvidenceMenuFrame()
     : TBdoRegisterMenuFrame({QStringLiteral("Odbiór"), QStringLiteral("Przyjęcie\ntryb odbioru"),
                              QStringLiteral("Przekazanie"), QStringLiteral("Przyjęcie\ntryb przekazania")})
-{
-}
+{}
 
 TBdoKpokEvidenceListFrame *TBdoKpokEvidenceMenuFrame::ActiveList()
 {

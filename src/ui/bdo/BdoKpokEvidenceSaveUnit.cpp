@@ -39,8 +39,7 @@ QString KpokNumber(const TBdoKpok &card)
 
 // ================================================================ 531, 532, 533
 
-TBdoKpokEvidencePutFrame::TBdoKpokEvidencePutFrame(const QString &heading, const QStringList &keoTypes,
-                                                   bool withPlant)
+TBdoKpokEvidencePutFrame::TBdoKpokEvidencePutFrame(const QString &heading, const QStringList &keoTypes, bool withPlant)
     : TBdoEvidenceSaveFrame(heading, QStringLiteral("KPOK"))
 {
     auto *form = static_cast<QFormLayout *>(Form->layout());
@@ -195,22 +194,19 @@ void TBdoKpokEvidencePutFrame::SaveBean()
 
 TBdoKpokEvidenceReceivedFrame::TBdoKpokEvidenceReceivedFrame()
     : TBdoKpokEvidencePutFrame(QStringLiteral("Odebrane KPOK"), {QStringLiteral("odpadów")}, false)
-{
-}
+{}
 
 TBdoKpokEvidenceGivenFrame::TBdoKpokEvidenceGivenFrame()
     : TBdoKpokEvidencePutFrame(
           QStringLiteral("Przekazanie KPOK"),
           {QStringLiteral("odpadów komunalnych"), QStringLiteral("odpadów"), QStringLiteral("ZSEiE")}, false)
-{
-}
+{}
 
 TBdoKpokEvidenceCollectedFrame::TBdoKpokEvidenceCollectedFrame()
     : TBdoKpokEvidencePutFrame(
           QStringLiteral("Przyjęcie KPOK"),
           {QStringLiteral("odpadów komunalnych"), QStringLiteral("odpadów"), QStringLiteral("ZSEiE")}, true)
-{
-}
+{}
 
 // ================================================================ 515
 
