@@ -6,10 +6,10 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoCardMenuFixture.h"
-#include "BdoRestKeoUnit.h"
-#include "BdoRestKeokUnit.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
+#include "BdoRestKeoUnit.h"
+#include "BdoRestKeokUnit.h"
 #include "BeansRegisters.h"
 #include "SampleRows.h"
 
@@ -49,8 +49,7 @@ protected:
     }
     TBdoKpokEvidenceMenuFrame *OpenRegister()
     {
-        auto *menu =
-            dynamic_cast<TBdoKpokEvidenceMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Ewidencja KPOK")));
+        auto *menu = dynamic_cast<TBdoKpokEvidenceMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Ewidencja KPOK")));
         EXPECT_NE(menu, nullptr);
         return menu;
     }
@@ -125,13 +124,13 @@ TEST_F(BdoKpokRegister, EachPageListsItsRoleAndModeWithTheRecordStatus)
         const char *status;
         const char *recorded;
     } cases[] = {
-        {0, 751101, "Do korekty", "80"}, // a receive card recorded with its declared mass
-        {0, 751102, "Brak", "0"},        // nothing recorded
-        {0, 751104, "OK", "-"},          // cancelled, nothing recorded
-        {0, 751105, "Do korekty", "40"}, // cancelled, yet recorded
+        {0, 751101, "Do korekty", "80"},  // a receive card recorded with its declared mass
+        {0, 751102, "Brak", "0"},         // nothing recorded
+        {0, 751104, "OK", "-"},           // cancelled, nothing recorded
+        {0, 751105, "Do korekty", "40"},  // cancelled, yet recorded
         {2, 751201, "OK (dekl.)", "120"}, // a transfer card recorded with its declared mass
-        {2, 751202, "OK", "100"},        // recorded exactly
-        {3, 751251, "OK", "100"},        // recorded on a KEO card
+        {2, 751202, "OK", "100"},         // recorded exactly
+        {3, 751251, "OK", "100"},         // recorded on a KEO card
     };
     for (const auto &c : cases) {
         list = Loaded(*menu, c.page);
@@ -172,7 +171,8 @@ TEST_F(BdoKpokRegister, CardsArePutOnKeokOnlyWhenTheBatchPassesItsChecks)
     Tick(*list, {751101});
 
     auto *put = Put<TBdoKpokEvidenceReceivedFrame>(*list, list->KpokReceivedBtn, {});
-    EXPECT_TRUE(Shown().last().startsWith(S("Przed umieszczeniem odbioru KPOK na KEOK"))) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().startsWith(S("Przed umieszczeniem odbioru KPOK na KEOK")))
+        << Shown().last().toStdString();
     ASSERT_NE(put, nullptr);
     EXPECT_EQ(put->FKpoCountL->text(), S("1"));
     const QString entries = S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=751010 AND "deleted"=0)");
@@ -186,16 +186,27 @@ TEST_F(BdoKpokRegister, CardsArePutOnKeokOnlyWhenTheBatchPassesItsChecks)
         bool local;
         const char *message;
     } checks[] = {
-        {"a paper card first", {751102}, R"(UPDATE "bdo_kpok" SET "status"=0 WHERE "id"=751102)", false,
+        {"a paper card first",
+         {751102},
+         R"(UPDATE "bdo_kpok" SET "status"=0 WHERE "id"=751102)",
+         false,
          "KPO papierowe można zapisać tylko lokalnie"},
-        {"no commune", {751102, 751103}, R"(UPDATE "bdo_kpok" SET "status"=4 WHERE "id"=751102)", true,
+        {"no commune",
+         {751102, 751103},
+         R"(UPDATE "bdo_kpok" SET "status"=4 WHERE "id"=751102)",
+         true,
          "KPOK bez wybranej gminy należy umieścić na KEOK osobno w edycji danej KPOK"},
-        {"no KEOK of the commune", {751102}, R"(UPDATE "bdo_kpok" SET "commune_id"=2791 WHERE "id"=751102)", true,
+        {"no KEOK of the commune",
+         {751102},
+         R"(UPDATE "bdo_kpok" SET "commune_id"=2791 WHERE "id"=751102)",
+         true,
          "Nie znaleziono KEOK o kodzie odpadu 20 03 01 dla gminy "},
-        {"a KEOK card not linked", {751102},
+        {"a KEOK card not linked",
+         {751102},
          R"(EXECUTE BLOCK AS BEGIN UPDATE "bdo_kpok" SET "commune_id"=2860 WHERE "id"=751102; )"
          R"(UPDATE "keo" SET "bdo_synchronized"=0 WHERE "id"=751010; END)",
-         false, "KEOK KK/1/2024 nie jest zsynchronizowana z BDO"},
+         false,
+         "KEOK KK/1/2024 nie jest zsynchronizowana z BDO"},
     };
     for (const auto &c : checks) {
         Execute({S(c.sql)});
@@ -214,9 +225,10 @@ TEST_F(BdoKpokRegister, CardsArePutOnKeokOnlyWhenTheBatchPassesItsChecks)
     put->SaveLocalBtn->trigger();
     EXPECT_EQ(Shown().last(), S("Dane zostały zapisane"));
     EXPECT_EQ(Count(entries), before + 1);
-    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || CAST(e."community_mass" AS NUMERIC(9, 4)) || '|' || e."entry_status" )"
-                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
-                              R"(WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)")),
+    EXPECT_EQ(CommittedText(
+                  S(R"(SELECT e."type" || '|' || CAST(e."community_mass" AS NUMERIC(9, 4)) || '|' || e."entry_status" )"
+                    R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                    R"(WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)")),
               S("10|1.0000|1"));
     EXPECT_FALSE(put->SaveBeanBtn->isEnabled()) << "the frame waits for the next batch";
 }
@@ -289,12 +301,13 @@ TEST_F(BdoKpokRegister, RemovingTheRecordFailsACardWhenOneOfItsRemovalsFails)
     ASSERT_NE(menu, nullptr);
     TBdoKpokEvidenceListFrame *list = Loaded(*menu, 0);
     // A second entry of the card that BDO never had goes; the one BDO holds is refused.
-    Execute({S(R"(INSERT INTO "bdo_keok_element" ("id", "keok_id", "bdo_kpok_id", "kpok_id", "date", "mass", )"
-               R"("element_type", "deleted") VALUES (751599, 'c0de7510-0000-4000-8000-000000000010', 751105, )"
-               R"('c0de7511-0000-4000-8000-000000751105', '2024-05-15', 0.1, 0, 0))"),
-             S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "community_mass", )"
-               R"("bdo_keok_element_id", "bdo_synchronized", "entry_status", "deleted") VALUES (751699, 751010, 10, 0, )"
-               R"('2024-05-15', 0.1, 751599, 0, 1, 0))")});
+    Execute(
+        {S(R"(INSERT INTO "bdo_keok_element" ("id", "keok_id", "bdo_kpok_id", "kpok_id", "date", "mass", )"
+           R"("element_type", "deleted") VALUES (751599, 'c0de7510-0000-4000-8000-000000000010', 751105, )"
+           R"('c0de7511-0000-4000-8000-000000751105', '2024-05-15', 0.1, 0, 0))"),
+         S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "community_mass", )"
+           R"("bdo_keok_element_id", "bdo_synchronized", "entry_status", "deleted") VALUES (751699, 751010, 10, 0, )"
+           R"('2024-05-15', 0.1, 751599, 0, 1, 0))")});
     sandbox.Fault(kKeokApi + S("collectedFromRealEstateOwner"), TSandboxFault::Http400, -1);
     EXPECT_FALSE(TBdoKpokEvidenceListFrame::RemoveKpokEvidenceStep(Card(751105)));
     EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "id"=751699 AND "deleted"=0)")), 0);
@@ -331,8 +344,8 @@ TEST_F(BdoKpokRegister, TheContractKindAndSettledStatusAreSetInBulk)
         ASSERT_NE(progress, nullptr);
         progress->SaveBeanBtn->click();
         progress->CloseBeanBtn->click();
-        EXPECT_EQ(CommittedText(S(R"(SELECT LIST("%1", ',') FROM "bdo_kpok" WHERE "id" IN (751102, 751104))")
-                                    .arg(S(c.field))),
+        EXPECT_EQ(CommittedText(
+                      S(R"(SELECT LIST("%1", ',') FROM "bdo_kpok" WHERE "id" IN (751102, 751104))").arg(S(c.field))),
                   S(c.value) + S(",") + S(c.value))
             << c.field;
         Tick(*list, {751102, 751104});
