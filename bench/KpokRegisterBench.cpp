@@ -142,19 +142,22 @@ TRunTimes Fetch(int department, int expected, benchmark::State &state)
     TDbConnection &connection = *Bench().session->connection;
     std::size_t cards = 0;
     const TRunTimes times = TimeRun([&] {
-        cards = FetchDecodedRows(connection, QStringLiteral(R"(SELECT * FROM "bdo_kpok" WHERE "department_id"=%1 )"
-                                                            R"(AND "period_id"=%2 AND "deleted"=0 AND "role"=0 AND "mode"=1 )"
-                                                            R"(AND "status" IN (4, 7) ORDER BY "id")")
-                                                 .arg(department)
-                                                 .arg(WorkingContext().CurrentPeriod->Id)
-                                                 .toUtf8());
+        cards = FetchDecodedRows(connection,
+                                 QStringLiteral(R"(SELECT * FROM "bdo_kpok" WHERE "department_id"=%1 )"
+                                                R"(AND "period_id"=%2 AND "deleted"=0 AND "role"=0 AND "mode"=1 )"
+                                                R"(AND "status" IN (4, 7) ORDER BY "id")")
+                                     .arg(department)
+                                     .arg(WorkingContext().CurrentPeriod->Id)
+                                     .toUtf8());
         benchmark::DoNotOptimize(FetchDecodedRows(
-            connection, QStringLiteral(R"(SELECT be."bdo_kpok_id", be."date", ke."given_mass", ke."received_mass", ke."community_mass" )"
-                                       R"(FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id" )"
-                                       R"(JOIN "bdo_keok_element" be ON be."id"=ke."bdo_keok_element_id" )"
-                                       R"(WHERE ke."deleted"=0 AND k."department_id"=%1)")
-                            .arg(department)
-                            .toUtf8()));
+            connection,
+            QStringLiteral(
+                R"(SELECT be."bdo_kpok_id", be."date", ke."given_mass", ke."received_mass", ke."community_mass" )"
+                R"(FROM "keo_element" ke JOIN "keo" k ON k."id"=ke."keo_id" )"
+                R"(JOIN "bdo_keok_element" be ON be."id"=ke."bdo_keok_element_id" )"
+                R"(WHERE ke."deleted"=0 AND k."department_id"=%1)")
+                .arg(department)
+                .toUtf8()));
     });
     if (int(cards) != expected)
         state.SkipWithError("the bare fetch does not read every card");

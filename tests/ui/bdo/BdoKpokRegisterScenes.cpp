@@ -79,9 +79,8 @@ TAddScene kpokReceived{QStringLiteral("bdo-kpok-register-received"), [](TMainFor
                            if (auto *put = dynamic_cast<TBdoKpokEvidencePutFrame *>(form.Navigator().TopFrame()))
                                put->SetKpokList({LoadedKpok(751102)});
                        }};
-TAddScene kpokGiven{QStringLiteral("bdo-kpok-register-given"), [](TMainForm &form) {
-                        PutKpokScene(form, 2, 751203, &TBdoKpokEvidenceListFrame::KpokGivenBtn);
-                    }};
+TAddScene kpokGiven{QStringLiteral("bdo-kpok-register-given"),
+                    [](TMainForm &form) { PutKpokScene(form, 2, 751203, &TBdoKpokEvidenceListFrame::KpokGivenBtn); }};
 TAddScene kpokCollected{QStringLiteral("bdo-kpok-register-collected"), [](TMainForm &form) {
                             PutKpokScene(form, 3, 751252, &TBdoKpokEvidenceListFrame::KpokCollectedBtn);
                         }};
