@@ -107,6 +107,10 @@ public:
     // id): those BDO does not hold are deleted here, the others removed from
     // BDO too (a KEO entry by the KEO facade).
     void DeleteDuplicatedKpokEntries(const TBdoKpokList &kpoks, int role, int mode);
+    // The KEO and KEOK entries made from the KPOK card by a role and mode:
+    // role 0 mode 0 collected from property owners, role 0 mode 1
+    // transferred, role 2 received.
+    static TNewKeoElementList EntriesOfKpok(const TBdoKpok &kpok, int role, int mode);
     // The KEOK card of the current department and period with the KPOK's
     // waste code and commune (the last one); nil when none has them.
     TKeoPtr FindKeokCardForKpok(const TBdoKpok &kpok);

@@ -88,8 +88,9 @@ QString NoKeokCardLine(const TBdoKpok &kpok)
            (kpok.commune ? kpok.commune->GetDisplayName() : QString());
 }
 
-// The entries made from the KPOK card by the list's role and mode.
-TNewKeoElementList EntriesOfKpok(const TBdoKpok &kpok, int role, int mode)
+} // namespace
+
+TNewKeoElementList TBdoApiKeokBF::EntriesOfKpok(const TBdoKpok &kpok, int role, int mode)
 {
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
     if (role == 0 && mode == 0)
@@ -100,6 +101,8 @@ TNewKeoElementList EntriesOfKpok(const TBdoKpok &kpok, int role, int mode)
         return keo.FindCollectedEntriesOfKpok(kpok.bdo_id);
     return {};
 }
+
+namespace {
 
 // A request of the KEOK card layer with the current department's token.
 template <typename Entry>

@@ -11,6 +11,7 @@
 #include "DataUtils.h"
 #include "ProgramUtils.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -337,8 +338,13 @@ TCommunalBdoStatsList TBdoKpokDB::ListCommunalBdoStats(const QDate &dateFrom, co
 
 void TBdoKpokDB::SumRecordedMassByKpok(const TBdoKpokList &cards)
 {
-    for (const TBdoKpokPtr &card : cards)
+    // The cards by id: a walk of the list per summed row grew with the square of the register.
+    QHash<int, TBdoKpok *> byId;
+    byId.reserve(qsizetype(cards.size()));
+    for (const TBdoKpokPtr &card : cards) {
         card->RecordedMass = 0;
+        byId.insert(card->Id, card.get());
+    }
     const TRecordedMassWindow window = RecordedMassWindowOf(cards);
     AppendLogLine(QStringLiteral("Start loading KEOK MASS"));
     struct TPart
@@ -370,7 +376,7 @@ void TBdoKpokDB::SumRecordedMassByKpok(const TBdoKpokList &cards)
         q->ParamByName("window_start").SetDateTime(window.IsEmpty() ? QDateTime() : window.start);
         q->ParamByName("window_end").SetDateTime(window.IsEmpty() ? QDateTime() : window.end);
         const int rows = ReadMassesPerCard(*q, [&](int cardId, double mass) {
-            if (const TBdoKpokPtr card = SummedCard(cards, cardId, false))
+            if (TBdoKpok *card = byId.value(cardId))
                 card->RecordedMass += mass;
         });
         AppendLogLine(QStringLiteral("Reading ") + QLatin1String(part.label) + QString::number(rows));

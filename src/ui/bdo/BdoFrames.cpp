@@ -33,6 +33,8 @@
 #include "BdoKpoStatusListUnits.h"
 #include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
+#include "BdoKpokEvidenceListUnit.h"
+#include "BdoKpokEvidenceSaveUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
 #include "BdoKpokStatusListUnits.h"
@@ -151,6 +153,13 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
         {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
         {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
+        // The KPOK register and the putting of its cards on communal register cards.
+        {fnBdoKpokEvidenceMenuFrame, [] { return new TBdoKpokEvidenceMenuFrame; }},
+        {fnBdoKpokEvidenceListFrame, [] { return new TBdoKpokEvidenceListFrame; }},
+        {fnBdoKpokEvidenceReceivedFrame, [] { return new TBdoKpokEvidenceReceivedFrame; }},
+        {fnBdoKpokEvidenceGivenFrame, [] { return new TBdoKpokEvidenceGivenFrame; }},
+        {fnBdoKpokEvidenceCollectedFrame, [] { return new TBdoKpokEvidenceCollectedFrame; }},
+        {fnBdoKpokEvidenceFrame, [] { return new TBdoKpokEvidenceFrame; }},
         // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
         {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
         {fnBdoKezFrame, [] { return new TBdoKezFrame; }},

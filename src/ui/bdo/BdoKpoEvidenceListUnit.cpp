@@ -74,21 +74,26 @@ bool SameKpoMass(double a, double b)
     return std::abs(a - b) < 0.00001;
 }
 
-QString KpoRecordStatus(const TBdoKpo &card)
+QString TransferCardRecordStatus(const TBdoKpoBase &card, double recorded, bool declaredCounts)
 {
     if (card.canceled)
-        return card.RecordedMass > 0 ? QStringLiteral("Do korekty") : QStringLiteral("OK");
-    if (!SameKpoMass(card.RecordedMass, 0)) {
-        if (SameKpoMass(card.RecordedMass, card.EffectiveMass()))
+        return recorded > 0 ? QStringLiteral("Do korekty") : QStringLiteral("OK");
+    if (!SameKpoMass(recorded, 0)) {
+        if (SameKpoMass(recorded, card.EffectiveMass()))
             return QStringLiteral("OK");
-        if (SameKpoMass(card.RecordedMass, card.mass))
+        if (declaredCounts && SameKpoMass(recorded, card.mass))
             return QStringLiteral("OK (dekl.)");
         return QStringLiteral("Do korekty");
     }
     return QStringLiteral("Brak");
 }
 
-QString KpoRecordedPercentText(const TBdoKpo &card, double recorded)
+QString KpoRecordStatus(const TBdoKpo &card)
+{
+    return TransferCardRecordStatus(card, card.RecordedMass, true);
+}
+
+QString KpoRecordedPercentText(const TBdoKpoBase &card, double recorded)
 {
     if (card.canceled && SameKpoMass(recorded, 0))
         return QStringLiteral("-");
@@ -98,6 +103,35 @@ QString KpoRecordedPercentText(const TBdoKpo &card, double recorded)
         return QStringLiteral("-");
     return QString::number(std::lround(recorded * 100 / final));
 }
+
+template <typename T> TColumnConfig TransportDateColumn()
+{
+    const auto shown = [](const TBdoKpoBase &card) {
+        return DateSet(card.transport_date) ? card.transport_date : card.planned_date;
+    };
+    TColumnConfig column = DateColumn<T>(QStringLiteral("Data trans."), 75, shown);
+    column.Text = [shown](const TBean &bean) {
+        return FormatGridDate(shown(static_cast<const TBdoKpoBase &>(bean)), false);
+    };
+    return column.Align(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+template <typename T> TColumnConfig AcceptedDateColumn()
+{
+    TColumnConfig column = DateColumn<T>(QStringLiteral("Data przej."), 75, [](const T &card) {
+        return DateSet(card.accepted_date) ? card.accepted_date : QDateTime();
+    });
+    column.Text = [](const TBean &bean) {
+        const auto &card = static_cast<const TBdoKpoBase &>(bean);
+        return DateSet(card.accepted_date) ? FormatGridDate(card.accepted_date, false) : QStringLiteral("-");
+    };
+    return column.Align(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+template TColumnConfig TransportDateColumn<TBdoKpo>();
+template TColumnConfig TransportDateColumn<TBdoKpok>();
+template TColumnConfig AcceptedDateColumn<TBdoKpo>();
+template TColumnConfig AcceptedDateColumn<TBdoKpok>();
 
 // ================================================================ the list (483)
 
@@ -187,28 +221,14 @@ void TBdoKpoEvidenceListFrame::InitColumns()
         };
         return column.Hide();
     };
-    TColumnConfig transport = DateColumn<T>(QStringLiteral("Data trans."), 75, [](const T &card) {
-        return DateSet(card.transport_date) ? card.transport_date : card.planned_date;
-    });
-    transport.Text = [](const TBean &bean) {
-        const auto &card = static_cast<const T &>(bean);
-        return FormatGridDate(DateSet(card.transport_date) ? card.transport_date : card.planned_date, false);
-    };
-    TColumnConfig accepted = DateColumn<T>(QStringLiteral("Data przej."), 75, [](const T &card) {
-        return DateSet(card.accepted_date) ? card.accepted_date : QDateTime();
-    });
-    accepted.Text = [](const TBean &bean) {
-        const auto &card = static_cast<const T &>(bean);
-        return DateSet(card.accepted_date) ? FormatGridDate(card.accepted_date, false) : QStringLiteral("-");
-    };
     TColumnConfig finalMass = NumberColumn<T>(QStringLiteral("Masa ost."), 80, 4, [](const T &card) {
         return card.use_fixed_mass || card.canceled ? card.fixed_mass : card.corrected_mass;
     });
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     SetColumns({
         RowNumberColumn(QStringLiteral("Lp."), 45),
-        transport.Align(left),
-        accepted.Align(left),
+        TransportDateColumn<T>(),
+        AcceptedDateColumn<T>(),
         text(QStringLiteral("Numer"), 160, [](const T &c) { return QString(c.number); }).Align(left),
         FlagColumn<T>(QStringLiteral("Korekta"), 55, [](const T &c) { return c.is_revised; }).Hide(),
         text(QStringLiteral("Kod odpadu"), 85, [](const T &c) { return NameOf(c.wastecode.get()); }).Align(left),
@@ -520,10 +540,7 @@ bool TBdoKpoEvidenceListFrame::MarkIssueDprStep(const TBdoKpoPtr &card, bool iss
     return true;
 }
 
-namespace {
-
-// The last KEZSEiE card of the department with the transfer card's waste code.
-TKezseiePtr LastKezCardOfCode(const TBdoKpo &card)
+TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card)
 {
     TKezseiePtr found;
     for (const TKezseiePtr &kez : CachedList<TKezseie>(clkKezseieCards))
@@ -531,6 +548,8 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpo &card)
             found = kez;
     return found;
 }
+
+namespace {
 
 // The equipment entry that takes the place of a received KEO entry.
 TNewKezZseieElementPtr KezEntryFromKeoEntry(const TBdoKpoPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez)
@@ -582,10 +601,19 @@ TActionResult TBdoKpoEvidenceListFrame::MoveZseieEntriesStep(const TBdoKpoPtr &c
                          QStringLiteral(" dla KPO ") + number;
         return result;
     }
+    return MoveKeoEntriesToKez(entries, kez, number,
+                               [&](const TNewKeoElement &entry) { return KezEntryFromKeoEntry(card, entry, kez); });
+}
+
+TActionResult MoveKeoEntriesToKez(const TNewKeoElementList &entries, const TKezseiePtr &kez, const QString &number,
+                                  const std::function<TNewKezZseieElementPtr(const TNewKeoElement &)> &build)
+{
+    TActionResult result;
+    result.Success = true;
     for (const TNewKeoElementPtr &entry : entries) {
         if (entry->bdo_keo_element)
             ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry->bdo_keo_element);
-        const TNewKezZseieElementPtr replacement = KezEntryFromKeoEntry(card, *entry, kez);
+        const TNewKezZseieElementPtr replacement = build(*entry);
         // The mass must not stand on both cards: a KEO entry BDO still holds
         // gets no replacement.
         bool removed = true;
@@ -631,9 +659,9 @@ bool TBdoKpoEvidenceListFrame::DeleteEntriesStep(const TBdoKpoPtr &card)
     return success;
 }
 
-// ================================================================ the menu (527)
+// ================================================================ the menus
 
-TBdoKpoEvidenceMenuFrame::TBdoKpoEvidenceMenuFrame()
+TBdoRegisterMenuFrame::TBdoRegisterMenuFrame(const QStringList &pages)
 {
     auto *label = new QLabel(QStringLiteral("Miesiąc"), MainPanel);
     label->move(21, 16);
@@ -645,9 +673,10 @@ TBdoKpoEvidenceMenuFrame::TBdoKpoEvidenceMenuFrame()
     LoadDataBtn->setGeometry(FMonth->geometry().right() + 20, 10, 110, 30);
     MenuPager = new QTabWidget(MainPanel);
     MenuPager->move(0, 50);
-    for (const QString &caption : {QStringLiteral("Przekazanie"), QStringLiteral("Przyjęcie")}) {
+    for (const QString &caption : pages) {
         auto *page = new QWidget(MenuPager);
-        m_pages[std::size_t(MenuPager->count())] = page;
+        m_pages.push_back(page);
+        m_lists.push_back(nullptr);
         MenuPager->addTab(page, caption);
     }
     // A pick in the drop-down list, never a value set in code.
@@ -658,7 +687,7 @@ TBdoKpoEvidenceMenuFrame::TBdoKpoEvidenceMenuFrame()
     resize(1030, 600);
 }
 
-void TBdoKpoEvidenceMenuFrame::InitFrame()
+void TBdoRegisterMenuFrame::InitFrame()
 {
     TBaseFrame::InitFrame();
     {
@@ -666,93 +695,120 @@ void TBdoKpoEvidenceMenuFrame::InitFrame()
         MenuPager->setCurrentIndex(0);
     }
     PopulateMonthCombo(FMonth);
-    const TWorkingContext &context = WorkingContext();
-    const int cards =
-        context.CurrentDepartment && context.CurrentPeriod
-            ? ServiceInstance<TBdoKpoBF>()->CountKpo(context.CurrentDepartment->Id, context.CurrentPeriod->Id)
-            : 0;
-    FMonth->setCurrentIndex(DefaultMenuMonth(cards, QDate::currentDate()));
+    FMonth->setCurrentIndex(DefaultMenuMonth(CountCards(), QDate::currentDate()));
     m_ready = true;
 }
 
-TBdoKpoEvidenceListFrame *TBdoKpoEvidenceMenuFrame::ActiveList()
+TBeanListFrame *TBdoRegisterMenuFrame::PageList()
 {
-    const int page = std::clamp(MenuPager->currentIndex(), 0, 1);
-    TBdoKpoEvidenceListFrame *&list = m_lists[std::size_t(page)];
+    const int page = std::clamp(MenuPager->currentIndex(), 0, int(m_pages.size()) - 1);
+    TBeanListFrame *&list = m_lists[std::size_t(page)];
+    QWidget *host = m_pages[std::size_t(page)];
     if (!list) {
-        list = dynamic_cast<TBdoKpoEvidenceListFrame *>(NewBdoFrame(fnBdoKpoEvidenceListFrame));
+        list = MakeList(page);
         if (!list)
             return nullptr;
-        list->setParent(m_pages[std::size_t(page)]);
-        list->SetRole(page == 0 ? 0 : 2);
+        list->setParent(host);
         list->BuildColumns();
         list->AfterPlaced();
-        list->setGeometry(0, 1, m_pages[std::size_t(page)]->width(), m_pages[std::size_t(page)]->height() - 2);
+        list->setGeometry(0, 1, host->width(), host->height() - 2);
         list->AdjustHeight();
         list->AdjustWidth();
         list->show();
     }
-    list->SetMonth(Month);
+    SetListMonth(*list, Month);
     return list;
 }
 
-void TBdoKpoEvidenceMenuFrame::LoadDataBtnClick()
+void TBdoRegisterMenuFrame::LoadDataBtnClick()
 {
     Month = FMonth->currentIndex();
-    if (TBdoKpoEvidenceListFrame *list = ActiveList())
+    if (TBeanListFrame *list = PageList())
         list->ResetFrame();
     ApplyGlowButtonTheme(LoadDataBtn, 1);
 }
 
-void TBdoKpoEvidenceMenuFrame::ForgetLoad()
+void TBdoRegisterMenuFrame::ForgetLoad()
 {
     if (!m_ready)
         return;
     Month = -1;
     ApplyGlowButtonTheme(LoadDataBtn, 2);
-    if (TBdoKpoEvidenceListFrame *list = ActiveList())
+    if (TBeanListFrame *list = PageList())
         list->ResetFrame();
 }
 
-void TBdoKpoEvidenceMenuFrame::ResetFrame()
+void TBdoRegisterMenuFrame::ResetFrame()
 {
     TBaseFrame::ResetFrame();
     ForgetLoad();
 }
 
-void TBdoKpoEvidenceMenuFrame::MenuPagerChange()
+void TBdoRegisterMenuFrame::MenuPagerChange()
 {
     ForgetLoad();
 }
 
-void TBdoKpoEvidenceMenuFrame::FMonthItemSelectionChanged(int index)
+void TBdoRegisterMenuFrame::FMonthItemSelectionChanged(int index)
 {
     if (index == Month)
         return;
     ForgetLoad();
 }
 
-void TBdoKpoEvidenceMenuFrame::AdjustWidth()
+void TBdoRegisterMenuFrame::AdjustWidth()
 {
     if (QWidget *parent = parentWidget())
         resize(std::max(parent->width() - 20, 1030), height());
     MenuPager->resize(width(), MenuPager->height());
-    for (TBdoKpoEvidenceListFrame *list : m_lists)
+    for (TBeanListFrame *list : m_lists)
         if (list) {
             list->resize(MenuPager->width() - 4, list->height());
             list->AdjustWidth();
         }
 }
 
-void TBdoKpoEvidenceMenuFrame::AdjustHeight()
+void TBdoRegisterMenuFrame::AdjustHeight()
 {
     if (QWidget *parent = parentWidget())
         resize(width(), parent->height() - 30);
     MenuPager->resize(width(), height() - 51);
-    for (TBdoKpoEvidenceListFrame *list : m_lists)
+    for (TBeanListFrame *list : m_lists)
         if (list) {
             if (QWidget *page = list->parentWidget())
                 list->setGeometry(0, 1, page->width(), page->height() - 2);
             list->AdjustHeight();
         }
+}
+
+// ---------------------------------------------------------------- the KPO register (527)
+
+TBdoKpoEvidenceMenuFrame::TBdoKpoEvidenceMenuFrame()
+    : TBdoRegisterMenuFrame({QStringLiteral("Przekazanie"), QStringLiteral("Przyjęcie")})
+{}
+
+TBdoKpoEvidenceListFrame *TBdoKpoEvidenceMenuFrame::ActiveList()
+{
+    return dynamic_cast<TBdoKpoEvidenceListFrame *>(PageList());
+}
+
+TBeanListFrame *TBdoKpoEvidenceMenuFrame::MakeList(int page)
+{
+    auto *list = dynamic_cast<TBdoKpoEvidenceListFrame *>(NewBdoFrame(fnBdoKpoEvidenceListFrame));
+    if (list)
+        list->SetRole(page == 0 ? 0 : 2);
+    return list;
+}
+
+void TBdoKpoEvidenceMenuFrame::SetListMonth(TBeanListFrame &list, int month)
+{
+    static_cast<TBdoKpoEvidenceListFrame &>(list).SetMonth(month);
+}
+
+int TBdoKpoEvidenceMenuFrame::CountCards()
+{
+    const TWorkingContext &context = WorkingContext();
+    return context.CurrentDepartment && context.CurrentPeriod
+               ? ServiceInstance<TBdoKpoBF>()->CountKpo(context.CurrentDepartment->Id, context.CurrentPeriod->Id)
+               : 0;
 }

@@ -17,13 +17,27 @@ class QMenu;
 class QTabWidget;
 
 // "OK", "OK (dekl.)", "Do korekty" or "Brak": how far the register entries
-// account for the card's final mass.
+// account for the card's final mass. "OK (dekl.)" (recorded with the declared
+// mass) counts only where `declaredCounts` (KPO cards, KPOK transfer cards).
+QString TransferCardRecordStatus(const TBdoKpoBase &card, double recorded, bool declaredCounts);
 QString KpoRecordStatus(const TBdoKpo &card);
 // A recorded mass as a percentage of the card's final mass, no decimals;
 // "-" for a cancelled card with nothing recorded and for a final mass of 0.
-QString KpoRecordedPercentText(const TBdoKpo &card, double recorded);
+QString KpoRecordedPercentText(const TBdoKpoBase &card, double recorded);
 // Masses equal within the register's tolerance (0.00001 Mg).
 bool SameKpoMass(double a, double b);
+// The registers' date columns: the transport date (the planned one before
+// it is set) and the acceptance date ("-" before it is set).
+template <typename T> TColumnConfig TransportDateColumn();
+template <typename T> TColumnConfig AcceptedDateColumn();
+// The last KEZSEiE card of the department with the transfer card's waste code.
+TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card);
+// Received KEO entries moved onto the KEZSEiE card `kez`, one by one: each
+// KEO entry is removed (in BDO when BDO holds it) and only then its
+// replacement (`build`) stored and sent, so the mass never stands on both
+// cards. A failure names the transfer card by `number`.
+TActionResult MoveKeoEntriesToKez(const TNewKeoElementList &entries, const TKezseiePtr &kez, const QString &number,
+                                  const std::function<TNewKezZseieElementPtr(const TNewKeoElement &)> &build);
 
 class TBdoKpoEvidenceListFrame : public TBdoKpoRoleListFrame
 {
@@ -93,10 +107,13 @@ private:
     std::vector<int> m_filters;
 };
 
-class TBdoKpoEvidenceMenuFrame : public TBaseFrame
+// A register menu: pages of register lists over one month, chosen in the
+// combo and read by "Wczytaj"; another month or page empties the list until
+// "Wczytaj" again.
+class TBdoRegisterMenuFrame : public TBaseFrame
 {
 public:
-    TBdoKpoEvidenceMenuFrame();
+    explicit TBdoRegisterMenuFrame(const QStringList &pages);
 
     QTabWidget *MenuPager = nullptr;
     QComboBox *FMonth = nullptr;
@@ -109,17 +126,36 @@ public:
     void AdjustWidth() override;
     void AdjustHeight() override;
 
-    // The list of the active page (role 0 "Przekazanie", 2 "Przyjęcie"),
-    // made on first use and given the month.
-    TBdoKpoEvidenceListFrame *ActiveList();
+    // The list of the active page, made on first use and given the month.
+    TBeanListFrame *PageList();
     void LoadDataBtnClick();
     void MenuPagerChange();
     void FMonthItemSelectionChanged(int index);
 
+protected:
+    // A new list for the page, its role (and mode) set; nullptr when it cannot be made.
+    virtual TBeanListFrame *MakeList(int page) = 0;
+    virtual void SetListMonth(TBeanListFrame &list, int month) = 0;
+    // The department's cards in the period (the start month follows from it).
+    virtual int CountCards() = 0;
+
 private:
     // Month -1, the button in its attention style, the active list emptied.
     void ForgetLoad();
-    std::array<TBdoKpoEvidenceListFrame *, 2> m_lists{};
-    std::array<QWidget *, 2> m_pages{};
+    std::vector<TBeanListFrame *> m_lists;
+    std::vector<QWidget *> m_pages;
     bool m_ready = false;
+};
+
+class TBdoKpoEvidenceMenuFrame : public TBdoRegisterMenuFrame
+{
+public:
+    TBdoKpoEvidenceMenuFrame();
+    // The list of the active page (role 0 "Przekazanie", 2 "Przyjęcie").
+    TBdoKpoEvidenceListFrame *ActiveList();
+
+protected:
+    TBeanListFrame *MakeList(int page) override;
+    void SetListMonth(TBeanListFrame &list, int month) override;
+    int CountCards() override;
 };

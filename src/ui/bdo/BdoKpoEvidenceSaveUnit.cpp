@@ -71,7 +71,7 @@ void RunForCard(QStringList &failures, const std::function<void()> &put)
 
 // ================================================================ the base
 
-TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
+TBdoEvidenceSaveFrame::TBdoEvidenceSaveFrame(const QString &heading, const QString &cardKind)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -80,7 +80,7 @@ TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
     auto *form = new QFormLayout(Form);
     FKpoCountL = new QLabel(Form);
     form->addRow(QStringLiteral("Ilość KPO:"), FKpoCountL);
-    form->addRow(QStringLiteral("Masa [Mg]:"), new QLabel(QStringLiteral("Zgodna z zatwierdzoną z KPO"), Form));
+    form->addRow(QStringLiteral("Masa [Mg]:"), new QLabel(QStringLiteral("Zgodna z zatwierdzoną z ") + cardKind, Form));
     FieldsLayout->addRow(Form);
     auto *progressBox = new QGroupBox(QStringLiteral("Postęp"), FieldsPanel);
     auto *progressLayout = new QVBoxLayout(progressBox);
@@ -99,38 +99,54 @@ TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
     resize(520, 480);
 }
 
-void TBdoKpoEvidenceSaveFrame::InitFrame()
+void TBdoEvidenceSaveFrame::InitFrame()
 {
     TBeanEditFrame::InitFrame();
     SetDirectSave(true);
 }
 
-void TBdoKpoEvidenceSaveFrame::SetKpoList(const TBdoKpoList &cards)
+void TBdoEvidenceSaveFrame::TakeBatch(int count)
 {
-    KpoList = cards;
-    FKpoCountL->setText(QString::number(cards.size()));
+    FKpoCountL->setText(QString::number(count));
     SaveBeanBtn->setEnabled(true);
     SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
     SaveProgress->setValue(0);
 }
 
-void TBdoKpoEvidenceSaveFrame::Progress(int done)
+void TBdoEvidenceSaveFrame::Progress(int done, int total)
 {
-    SaveProgress->setValue(KpoList.empty() ? 100 : done * 100 / int(KpoList.size()));
+    SaveProgress->setValue(total <= 0 ? 100 : done * 100 / total);
     TMainThreadPump::ProcessEvents();
 }
 
-void TBdoKpoEvidenceSaveFrame::SaveBeanBtnClick()
+void TBdoEvidenceSaveFrame::SaveBeanBtnClick()
 {
     LocalSave = false;
     TBeanEditFrame::SaveBeanBtnClick();
 }
 
-void TBdoKpoEvidenceSaveFrame::SaveLocalBtnClick()
+void TBdoEvidenceSaveFrame::SaveLocalBtnClick()
 {
     LocalSave = true;
     TBeanEditFrame::SaveBeanBtnClick();
     LocalSave = false;
+}
+
+void TBdoEvidenceSaveFrame::CallOnSaved()
+{
+    TBeanEditFrame::CallOnSaved();
+    if (OnCompleted)
+        OnCompleted();
+}
+
+TBdoKpoEvidenceSaveFrame::TBdoKpoEvidenceSaveFrame(const QString &heading)
+    : TBdoEvidenceSaveFrame(heading, QStringLiteral("KPO"))
+{}
+
+void TBdoKpoEvidenceSaveFrame::SetKpoList(const TBdoKpoList &cards)
+{
+    KpoList = cards;
+    TakeBatch(int(cards.size()));
 }
 
 bool TBdoKpoEvidenceSaveFrame::CheckKeoCards()
@@ -160,13 +176,6 @@ bool TBdoKpoEvidenceSaveFrame::ValidateInput()
         return false;
     }
     return SavesOnKez() || CheckKeoCards();
-}
-
-void TBdoKpoEvidenceSaveFrame::CallOnSaved()
-{
-    TBeanEditFrame::CallOnSaved();
-    if (OnCompleted)
-        OnCompleted();
 }
 
 // ================================================================ 484, 485

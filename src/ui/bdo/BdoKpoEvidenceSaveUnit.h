@@ -26,10 +26,14 @@ class QRadioButton;
 // and "w wyniku:" (0 own activity, 1 processing, 2 services).
 int ProducedKind(int elementType, int producedBy);
 
-class TBdoKpoEvidenceSaveFrame : public TBeanEditFrame
+// What the frames that put a batch of transfer cards on register cards
+// share: the count, the progress bar, "Zapisz w BDO" with its drop-down
+// "Zapisz lokalnie", and the opener's after-save method.
+class TBdoEvidenceSaveFrame : public TBeanEditFrame
 {
 public:
-    TBdoKpoEvidenceSaveFrame(const QString &heading);
+    // `cardKind` ("KPO", "KPOK") names the transfer cards in the mass note.
+    TBdoEvidenceSaveFrame(const QString &heading, const QString &cardKind);
 
     QLabel *FKpoCountL = nullptr;
     QProgressBar *SaveProgress = nullptr;
@@ -37,26 +41,39 @@ public:
     QAction *SaveLocalBtn = nullptr;
     // Set while a save started with "Zapisz lokalnie" runs.
     bool LocalSave = false;
-    TBdoKpoList KpoList;
     // The opener's after-save method.
     std::function<void()> OnCompleted;
 
-    virtual void SetKpoList(const TBdoKpoList &cards);
     void InitFrame() override;
-    bool ValidateInput() override;
     void CallOnSaved() override;
     bool HasChanges() override { return false; }
 
     virtual void SaveBeanBtnClick();
     virtual void SaveLocalBtnClick();
+
+protected:
+    // A new batch of `count` cards: the count shown, the save button enabled.
+    void TakeBatch(int count);
+    void Progress(int done, int total);
+    QWidget *Form = nullptr;
+};
+
+class TBdoKpoEvidenceSaveFrame : public TBdoEvidenceSaveFrame
+{
+public:
+    explicit TBdoKpoEvidenceSaveFrame(const QString &heading);
+
+    TBdoKpoList KpoList;
+
+    virtual void SetKpoList(const TBdoKpoList &cards);
+    bool ValidateInput() override;
     // The KEO check of the batch: a KEO card of each card's waste code, and
     // one linked with BDO unless the save is local.
     bool CheckKeoCards();
 
 protected:
     virtual bool SavesOnKez() const { return false; }
-    void Progress(int done);
-    QWidget *Form = nullptr;
+    void Progress(int done) { TBdoEvidenceSaveFrame::Progress(done, int(KpoList.size())); }
 };
 
 // 484 and 485: the target card kind, the parts and the additional information.

@@ -1,0 +1,99 @@
+// The pictures of the KPOK register of "Zakład Poznań" in 2024 on the rows of
+// KpokRegisterRows.sql, added to the sample database by the first of these
+// scenes: the list of a page and putting cards on KEOK and KEO cards.
+#include "BdoKpokBFUnit.h"
+#include "BdoKpokEvidenceListUnit.h"
+#include "BdoKpokEvidenceSaveUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansBdo.h"
+#include "BusinessServices.h"
+#include "ContextSelectorsUnit.h"
+#include "DataUtils.h"
+#include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "MainServicesUnit.h"
+#include "MainUnit.h"
+#include "MenuClicks.h"
+#include "SampleRows.h"
+#include "Scenes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// The register of the page (0 "Odbiór", 1 "Przyjęcie tryb odbioru", 2
+// "Przekazanie", 3 "Przyjęcie tryb przekazania") for the whole period.
+TBdoKpokEvidenceListFrame *OpenKpokRegister(TMainForm &form, int page)
+{
+    static bool added = false;
+    if (!added) {
+        const QStringList statements = SqlFileStatements(QStringLiteral(TAVORIN_KPOK_REGISTER_ROWS));
+        RunInWriteTransaction([&] {
+            for (const QString &sql : statements) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(sql);
+                q.ExecSQL();
+            }
+        });
+        added = true;
+    }
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2024")));
+    auto *menu = dynamic_cast<TBdoKpokEvidenceMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Ewidencja KPOK")));
+    if (!menu)
+        return nullptr;
+    menu->MenuPager->setCurrentIndex(page);
+    menu->FMonth->setCurrentIndex(menu->FMonth->findText(QStringLiteral("Wszystkie")));
+    menu->LoadDataBtn->click();
+    return menu->ActiveList();
+}
+
+TBdoKpokPtr LoadedKpok(int id)
+{
+    auto card = std::make_shared<TBdoKpok>();
+    card->Id = id;
+    ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(*card);
+    return card;
+}
+
+// The list's button pressed with the card ticked.
+void PutKpokScene(TMainForm &form, int page, int card, QPushButton *TBdoKpokEvidenceListFrame::*button)
+{
+    if (TBdoKpokEvidenceListFrame *list = OpenKpokRegister(form, page)) {
+        list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, card), list->SelectionColumn);
+        (list->*button)->click();
+    }
+}
+
+TAddScene kpokList{QStringLiteral("bdo-kpok-register"), [](TMainForm &form) { OpenKpokRegister(form, 2); }};
+// The received cards' frame as "Umieść na KEOK" opens it (after its notice).
+TAddScene kpokReceived{QStringLiteral("bdo-kpok-register-received"), [](TMainForm &form) {
+                           if (!OpenKpokRegister(form, 0))
+                               return;
+                           MainServices().OpenChildFrame(fnBdoKpokEvidenceReceivedFrame);
+                           if (auto *put = dynamic_cast<TBdoKpokEvidencePutFrame *>(form.Navigator().TopFrame()))
+                               put->SetKpokList({LoadedKpok(751102)});
+                       }};
+TAddScene kpokGiven{QStringLiteral("bdo-kpok-register-given"),
+                    [](TMainForm &form) { PutKpokScene(form, 2, 751203, &TBdoKpokEvidenceListFrame::KpokGivenBtn); }};
+TAddScene kpokCollected{QStringLiteral("bdo-kpok-register-collected"), [](TMainForm &form) {
+                            PutKpokScene(form, 3, 751252, &TBdoKpokEvidenceListFrame::KpokCollectedBtn);
+                        }};
+TAddScene kpokChosen{QStringLiteral("bdo-kpok-register-chosen-keok"), [](TMainForm &form) {
+                         if (!OpenKpokRegister(form, 2))
+                             return;
+                         MainServices().OpenChildFrame(fnBdoKpokEvidenceFrame);
+                         auto *frame = dynamic_cast<TBdoKpokEvidenceFrame *>(form.Navigator().TopFrame());
+                         if (!frame)
+                             return;
+                         frame->SetKpokList({LoadedKpok(751203)});
+                         frame->FKeo->setCurrentIndex(0);
+                         frame->FKeoItemSelectionChanged(0);
+                     }};
+
+} // namespace
