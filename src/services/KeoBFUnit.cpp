@@ -1,6 +1,7 @@
 #include "KeoBFUnit.h"
 
 #include "BdoKeoDBUnit.h"
+#include "BdoKeokDBUnit.h"
 #include "BeansCommunal.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
@@ -17,6 +18,8 @@ void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void
     RunInWriteTransaction([&] {
         if (entry->bdo_keo_element)
             TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
+        if (entry->bdo_keok_element)
+            TBdoKeokDB().StoreBdoKeokElement(entry->bdo_keok_element);
         KeoDBInstance()->StoreKeoElement(entry);
         if (more)
             more();

@@ -11,6 +11,7 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKeokElementUnits.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
@@ -104,6 +105,14 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
         {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
         {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
+        // The entry editors of a BDO KEOK card.
+        {fnBdoKeokElementKpokGivenFrame, [] { return new TBdoKeokElementKpokGivenFrame; }},
+        {fnBdoKeokElementKpokCollectedFrame, [] { return new TBdoKeokElementKpokCollectedFrame; }},
+        {fnBdoKeokElementKpokReceivedFrame, [] { return new TBdoKeokElementKpokReceivedFrame; }},
+        {fnBdoKeokElementMoveOutFrame, [] { return new TBdoKeokElementMoveOutFrame; }},
+        {fnBdoKeokElementExemptCollectedFrame, [] { return new TBdoKeokElementExemptCollectedFrame; }},
+        {fnBdoKeokElementKpokGivenIssuedFrame, [] { return new TBdoKeokElementKpokGivenIssuedFrame; }},
+        {fnBdoKeokElementProcessingFrame, [] { return new TBdoKeokElementProcessingFrame; }},
     };
 }
 
