@@ -2,8 +2,8 @@
 
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
-#include "BdoKeoElementFields.h"
 #include "BdoEntryStateUnit.h"
+#include "BdoKeoElementFields.h"
 #include "BeansBdo.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"

@@ -245,6 +245,6 @@ TBdoKeoElementExemptCollectedFrame::TBdoKeoElementExemptCollectedFrame()
 {}
 
 TBdoKeokElementExemptCollectedFrame::TBdoKeokElementExemptCollectedFrame()
-    : TBdoKeoElementPartyFrame({2, QStringLiteral("Odpady przyjęte od zw. z ewidencji"), true, 3, 2, false, true, false,
-                                false, true})
+    : TBdoKeoElementPartyFrame(
+          {2, QStringLiteral("Odpady przyjęte od zw. z ewidencji"), true, 3, 2, false, true, false, false, true})
 {}

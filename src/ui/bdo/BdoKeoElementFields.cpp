@@ -1,8 +1,8 @@
 #include "BdoKeoElementFields.h"
 
 #include "BdoKeoBFUnit.h"
-#include "BdoKeokBFUnit.h"
 #include "BdoKeoUnit.h"
+#include "BdoKeokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"

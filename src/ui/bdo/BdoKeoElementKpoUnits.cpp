@@ -85,7 +85,8 @@ bool TBdoKeoElementKpoFrame::HasChanges()
     const TBdoRegisterEntry *record = entry ? EntryBdoRecord(*entry) : nullptr;
     if (!record)
         return false;
-    if (MassDiffers(NumberEditValue(FMass), record->mass) || MemoEditText(FAdditionalInfo) != EntryBdoRecordInfo(*entry))
+    if (MassDiffers(NumberEditValue(FMass), record->mass) ||
+        MemoEditText(FAdditionalInfo) != EntryBdoRecordInfo(*entry))
         return true;
     return FCommune && IdOf(ChosenCommuneOf(FCommune)) != IdOf(entry->commune);
 }
@@ -132,8 +133,8 @@ void TBdoKeoElementKpoFrame::SaveBean()
 }
 
 TBdoKeoElementKpoGivenFrame::TBdoKeoElementKpoGivenFrame()
-    : TBdoKeoElementKpoFrame({QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type,
-                              1, false, false})
+    : TBdoKeoElementKpoFrame(
+          {QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type, 1, false, false})
 {}
 
 TBdoKeoElementKpoCollectedFrame::TBdoKeoElementKpoCollectedFrame()
@@ -142,8 +143,8 @@ TBdoKeoElementKpoCollectedFrame::TBdoKeoElementKpoCollectedFrame()
 {}
 
 TBdoKeokElementKpokGivenFrame::TBdoKeokElementKpokGivenFrame()
-    : TBdoKeoElementKpoFrame({QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type,
-                              2, false, true})
+    : TBdoKeoElementKpoFrame(
+          {QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type, 2, false, true})
 {}
 
 TBdoKeokElementKpokCollectedFrame::TBdoKeokElementKpokCollectedFrame()

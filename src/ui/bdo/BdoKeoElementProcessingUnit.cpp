@@ -519,8 +519,8 @@ void TBdoKeoElementProcessingFrame::SaveBean()
         record.date = edited->date.date();
         // The processing first (with its batch and produced wastes stored),
         // then each produced waste, then the removed ones leave BDO.
-        const TActionResult sent = m_keok ? BdoApiKeokBFInstance().SaveAndSendEntry(edited)
-                                          : BdoApiKeoBFInstance().SaveAndSendEntry(edited);
+        const TActionResult sent =
+            m_keok ? BdoApiKeokBFInstance().SaveAndSendEntry(edited) : BdoApiKeoBFInstance().SaveAndSendEntry(edited);
         if (!sent.Success)
             refused = sent;
         for (const TNewKeoElementPtr &entry : live) {

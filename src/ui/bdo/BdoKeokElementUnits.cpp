@@ -75,8 +75,8 @@ TBdoKeokElementMoveOutFrame::TBdoKeokElementMoveOutFrame()
 
     DestinationGB = new QGroupBox(QStringLiteral("Przesunięte do"), FieldsPanel);
     auto *destination = new QFormLayout(DestinationGB);
-    FSearchDestinationDepartment = new TLookupEdit(QStringLiteral("szukaj miejsca prowadzenia działalności..."),
-                                                   DestinationGB);
+    FSearchDestinationDepartment =
+        new TLookupEdit(QStringLiteral("szukaj miejsca prowadzenia działalności..."), DestinationGB);
     destination->addRow(FSearchDestinationDepartment);
     FDestinationDepL = NewValueLabel(DestinationGB);
     destination->addRow(QStringLiteral("MPD:"), FDestinationDepL);
