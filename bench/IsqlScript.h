@@ -61,6 +61,14 @@ inline void FillUpgradedCopy(const QString &file, const QString &fillScript)
     RunIsqlScript(script, file);
 }
 
+// A fill script of one EXECUTE BLOCK: `block` holds its declarations and
+// its BEGIN ... END (UTF-8), the script ends it and commits.
+inline QString ExecuteBlockScript(const char *block)
+{
+    return QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS\n") + QString::fromUtf8(block) +
+           QStringLiteral("^\nSET TERM ; ^\nCOMMIT;\n");
+}
+
 // A parameter's value as an isql literal.
 inline QString Literal(const TFbParam::TValue &value)
 {

@@ -11,13 +11,15 @@
 
 #include <memory>
 
-// Sets the working context on the open session.
-inline void EnterSampleDepartment()
+// Sets the working context on the open session: the sample department, or
+// another department of the sample company.
+inline void EnterSampleDepartment(int departmentId = 199999)
 {
     auto company = std::make_shared<TCompany>();
     company->Id = 199998;
     auto department = std::make_shared<TDepartment>();
-    department->Id = 199999;
+    department->Id = departmentId;
+    department->company = company;
     auto period = std::make_shared<TPeriod>();
     period->Id = FirstInteger(QStringLiteral(R"(SELECT "id" FROM "period" WHERE "period_name"='2024')"));
     period->period_name = QStringLiteral("2024");

@@ -88,9 +88,9 @@ TKeoVerifyPtr VerifyRegisterCard(const TKeoPtr &card, const std::function<bool(T
     verify->Id = card->Id;
     verify->keo = card;
     TBdoKeoBF &mirror = *ServiceInstance<TBdoKeoBF>();
-    verify->duplicates = mirror.CountDuplicateBdoEntries(*card);
+    verify->duplicates = mirror.CountDuplicateBdoEntries(*card, keok);
     if (verify->duplicates > 0)
-        mirror.RemoveDuplicateBdoEntries(*card);
+        mirror.RemoveDuplicateBdoEntries(*card, keok);
     QString failure;
     if (!card->bdo_synchronized || bdoSide(*verify, failure)) {
         TKeoBF &keo = *ServiceInstance<TKeoBF>();

@@ -610,6 +610,12 @@ public:
     double produced_mass = 0;
     double given_mass = 0;
     double parts_mass = 0; // the list's only
+    // Produced waste of a processing entry: its dry mass, its dry-mass share
+    // (%) and its share of the batch (%; 0 once its mass was set by hand, so
+    // it no longer follows the processed mass).
+    double produced_dry_mass = 0;
+    double dry_percent = 0;
+    double percent = 0;
     TZseiePtr zseie;
     TPartNrPtr part_nr;
     TFixedText<255> comment;

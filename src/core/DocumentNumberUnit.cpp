@@ -232,6 +232,13 @@ QString CommitDocumentNumber(bool recheck)
     return DocumentNumbering().Commit(recheck);
 }
 
+QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode)
+{
+    const QString proposed = ProposeDocumentNumber(kind, wasteCode, nullptr);
+    const QString fresh = CommitDocumentNumber(true);
+    return fresh.isEmpty() ? proposed : fresh;
+}
+
 // ================================================================ number checks
 
 bool IsKeoNumberFree(const QString &number, const TKeo *card)

@@ -135,6 +135,9 @@ QString ProposeDocumentNumber(int kind, const TWasteCodePtr &wasteCode, const TC
 QString ProposeDocumentNumberFor(int kind, const TDepartmentPtr &department, const TWasteCodePtr &wasteCode,
                                  const QDate &date = {}, const TContrahentPtr &contrahent = {});
 QString CommitDocumentNumber(bool recheck);
+// The next number of the kind taken at once: the one proposed, or the fresh
+// one when another workstation took it meanwhile.
+QString TakeDocumentNumber(int kind, const TWasteCodePtr &wasteCode);
 
 // False when a KEO card of the cached card lists (kinds 6, 20, 54) other
 // than `card` has exactly this number.

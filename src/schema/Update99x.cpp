@@ -814,6 +814,17 @@ void StepB51()
     Execute(R"(ALTER TABLE "bdo_keo" ADD "kpo_priority" SMALLINT DEFAULT 0 NOT NULL;)");
 }
 
+// ---------------------------------------------------------------- B.55
+
+// The waste a KEZSEiE processing entry produced keeps its dry mass: the
+// processing editor worked it out with the share of the batch and the
+// dry-mass share, which "percent" and "dry_percent" hold, and lost it at
+// every save. Rows stored before have none.
+void StepB55()
+{
+    Execute(R"(ALTER TABLE "kezseie_managed" ADD "produced_dry_mass" DOUBLE PRECISION;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -988,6 +999,7 @@ const TStepEntry kSteps[] = {
     {"B.48", "B.49", 3, StepB49},
     {"B.49", "B.50", 3, StepB50},
     {"B.50", "B.51", 3, StepB51},
+    {"B.51", "B.55", 3, StepB55},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 #include "ServicesDao.h"
 
 TVoivodshipPtr TAdmDB::VoivodshipById(int id)
@@ -44,4 +45,24 @@ void TAdmDB::LoadCommunes(TPoviat &poviat)
 {
     if (!poviat.Loaded)
         ConnectedDao().GetCommunes(poviat);
+}
+
+void TAdmDB::CommuneWithParents(int communeId, TVoivodshipPtr &voivodship, TPoviatPtr &poviat, TCommunePtr &commune)
+{
+    int poviatId = 0;
+    int voivodshipId = 0;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT p.\"id\", p.\"voivodship_id\" FROM \"adm_commune\" c JOIN \"adm_poviat\" p ON "
+                                 "p.\"id\"=c.\"poviat_id\" WHERE c.\"id\"=:id"));
+        q->ParamByName("id").SetInteger(communeId);
+        q->Open();
+        if (!q->Eof()) {
+            poviatId = q->FieldByName("id").AsInteger();
+            voivodshipId = q->FieldByName("voivodship_id").AsInteger();
+        }
+    }
+    voivodship = VoivodshipById(voivodshipId);
+    poviat = PoviatById(poviatId, voivodship);
+    commune = CommuneById(communeId, poviat);
 }

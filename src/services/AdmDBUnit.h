@@ -16,6 +16,9 @@ public:
     // Nothing when they have been read already.
     void LoadPoviats(TVoivodship &voivodship);
     void LoadCommunes(TPoviat &poviat);
+    // The commune of that id with its poviat and voivodship, as the
+    // division's lists hold them; all nil for an unknown id.
+    void CommuneWithParents(int communeId, TVoivodshipPtr &voivodship, TPoviatPtr &poviat, TCommunePtr &commune);
 };
 
 // Poviats and communes of the administrative division for the screens.

@@ -26,9 +26,9 @@ public:
         Write([&] { m_db.StoreBdoKeoElement(entry); });
     }
     // Every duplicate goes, or none does.
-    void RemoveDuplicateBdoEntries(const TKeo &card)
+    void RemoveDuplicateBdoEntries(const TKeo &card, bool keok = false)
     {
-        Write([&] { m_db.RemoveDuplicateBdoEntries(card); });
+        Write([&] { m_db.RemoveDuplicateBdoEntries(card, keok); });
     }
 
     TBdoKeoPtr FindBdoKeoByBdoId(const QString &bdoId, const TDepartmentPtr &department)
@@ -40,7 +40,10 @@ public:
     void LoadBdoKeoElement(TBdoKeoElement &entry) { m_db.LoadBdoKeoElement(entry); }
     QStringList ListSyncedEntryBdoIds(const TKeo &card, int group) { return m_db.ListSyncedEntryBdoIds(card, group); }
     TBdoCountryList ListBdoCountries() { return m_db.ListBdoCountries(); }
-    int CountDuplicateBdoEntries(const TKeo &card) { return m_db.CountDuplicateBdoEntries(card); }
+    int CountDuplicateBdoEntries(const TKeo &card, bool keok = false)
+    {
+        return m_db.CountDuplicateBdoEntries(card, keok);
+    }
 
 private:
     TBdoKeoDB m_db;

@@ -68,13 +68,20 @@ const std::vector<const char *> &KeoEntryGroups()
     return groups;
 }
 
-// The grouping of the card's live entries by the BDO entry they link to.
-QString DuplicateGroupingSql(const char *columns)
+// The table of the entries' BDO records: a KEOK card's entries link to
+// theirs through a column of their own.
+QLatin1String EntryRecordTable(bool keok)
 {
-    return QStringLiteral("SELECT b.\"bdo_id\", %1 FROM \"keo_element\" k LEFT JOIN \"bdo_keo_element\" b ON "
-                          "k.\"bdo_keo_element_id\"=b.\"id\" WHERE k.\"keo_id\"=:keo_id AND b.\"bdo_id\"<>'' AND "
+    return keok ? QLatin1String("bdo_keok_element") : QLatin1String("bdo_keo_element");
+}
+
+// The grouping of the card's live entries by the BDO entry they link to.
+QString DuplicateGroupingSql(const char *columns, bool keok)
+{
+    return QStringLiteral("SELECT b.\"bdo_id\", %1 FROM \"keo_element\" k LEFT JOIN \"%2\" b ON "
+                          "k.\"%2_id\"=b.\"id\" WHERE k.\"keo_id\"=:keo_id AND b.\"bdo_id\"<>'' AND "
                           "k.\"deleted\"=0 GROUP BY b.\"bdo_id\" HAVING COUNT(*)>1")
-        .arg(QLatin1String(columns));
+        .arg(QLatin1String(columns), EntryRecordTable(keok));
 }
 
 } // namespace
@@ -165,18 +172,18 @@ TBdoCountryList TBdoKeoDB::ListBdoCountries()
     return list;
 }
 
-int TBdoKeoDB::CountDuplicateBdoEntries(const TKeo &card)
+int TBdoKeoDB::CountDuplicateBdoEntries(const TKeo &card, bool keok)
 {
-    return int(ReadTexts(DuplicateGroupingSql("COUNT(*) AS duplicated"), [&](TFbQuery &q) {
+    return int(ReadTexts(DuplicateGroupingSql("COUNT(*) AS duplicated", keok), [&](TFbQuery &q) {
                    q.ParamByName("keo_id").SetInteger(card.Id);
                }).size());
 }
 
-void TBdoKeoDB::RemoveDuplicateBdoEntries(const TKeo &card)
+void TBdoKeoDB::RemoveDuplicateBdoEntries(const TKeo &card, bool keok)
 {
     // Read and changed in the caller's write: all duplicates go, or none.
     TFbQuery &q = *UpdateQuery();
-    q.SetSQL(DuplicateGroupingSql("MAX(k.\"id\") AS el_id"));
+    q.SetSQL(DuplicateGroupingSql("MAX(k.\"id\") AS el_id", keok));
     q.ParamByName("keo_id").SetInteger(card.Id);
     q.Open();
     std::vector<std::pair<QString, int>> kept;
@@ -184,8 +191,9 @@ void TBdoKeoDB::RemoveDuplicateBdoEntries(const TKeo &card)
         kept.emplace_back(q.FieldByName("bdo_id").AsString(), q.FieldByName("el_id").AsInteger());
     q.Close();
     q.SetSQL(QStringLiteral("UPDATE \"keo_element\" k SET k.\"deleted\"=-1 WHERE k.\"id\" IN (SELECT ke.\"id\" FROM "
-                            "\"keo_element\" ke LEFT JOIN \"bdo_keo_element\" b ON ke.\"bdo_keo_element_id\"=b.\"id\" "
-                            "WHERE ke.\"keo_id\"=:keo_id AND b.\"bdo_id\"=:bdo_id AND ke.\"id\"<:ke_id)"));
+                            "\"keo_element\" ke LEFT JOIN \"%1\" b ON ke.\"%1_id\"=b.\"id\" "
+                            "WHERE ke.\"keo_id\"=:keo_id AND b.\"bdo_id\"=:bdo_id AND ke.\"id\"<:ke_id)")
+                 .arg(EntryRecordTable(keok)));
     for (const auto &[bdoId, highest] : kept) {
         q.ParamByName("keo_id").SetInteger(card.Id);
         q.ParamByName("bdo_id").SetString(bdoId);

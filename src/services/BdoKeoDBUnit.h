@@ -37,11 +37,12 @@ public:
     // Every country by id, new beans.
     TBdoCountryList ListBdoCountries();
 
-    // The BDO entry ids that more than one live entry of the card links to.
-    int CountDuplicateBdoEntries(const TKeo &card);
+    // The BDO entry ids that more than one live entry of the card links to
+    // (through their KEOK records with `keok`).
+    int CountDuplicateBdoEntries(const TKeo &card, bool keok = false);
     // Of the entries linked to one BDO entry, the one with the highest id
     // stays; the others are set deleted (inside the caller's write).
-    void RemoveDuplicateBdoEntries(const TKeo &card);
+    void RemoveDuplicateBdoEntries(const TKeo &card, bool keok = false);
 };
 
 // The statement of ListSyncedEntryBdoIds for a group (parameter "keo_id").

@@ -13,6 +13,11 @@ public:
     {
         Write([&] { m_db.StoreBdoKeok(card); });
     }
+    // The local card linked to the mirror in one write: the mirror marked
+    // connected, the card with its link, BDO id and flag, and with
+    // `takeOpeningStock` the mirror's mass as the card's opening stock when
+    // the card has none. A failure leaves both as they were, stored and here.
+    void LinkKeok(const TKeoPtr &card, const TBdoKeokPtr &mirror, bool takeOpeningStock);
     void StoreBdoKeokElement(const TBdoKeokElementPtr &entry)
     {
         Write([&] { m_db.StoreBdoKeokElement(entry); });

@@ -12,6 +12,10 @@ public:
     {
         Write([&] { m_db.StoreBdoKez(card); });
     }
+    // The local card linked to the mirror in one write: the mirror marked
+    // connected, the card with its link, BDO id and flag. A failure leaves
+    // both as they were, stored and here.
+    void LinkKez(const TKezseiePtr &card, const TBdoKezPtr &mirror);
     void StoreBdoKezZseieElement(const TBdoKezZseieElementPtr &entry)
     {
         Write([&] { m_db.StoreBdoKezZseieElement(entry); });

@@ -1,12 +1,16 @@
 #include "KeoBFUnit.h"
 
+#include "AdmDBUnit.h"
 #include "BdoKeoDBUnit.h"
 #include "BdoKeokDBUnit.h"
 #include "BeansCommunal.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BeansUtils.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "ServicesDao.h"
 
 TKeoBF *KeoBFInstance()
 {
@@ -86,6 +90,26 @@ TKeoPtr TKeoBF::CopyKeoHeader(const TKeo &source)
     card->is_ex = source.EffectiveIsEx();
     card->ex_description = source.EffectiveExDescription();
     return card;
+}
+
+TCommuneInfoPtr TKeoBF::KeokCommuneInfo(const TCommunePtr &commune)
+{
+    if (!commune)
+        return nullptr;
+    if (TCommuneInfoPtr known = CommuneInfoOfCommune(commune.get()))
+        return known;
+    const TWorkingContext &context = WorkingContext();
+    auto info = std::make_shared<TCommuneInfo>();
+    TCommunePtr listed;
+    TAdmDB().CommuneWithParents(commune->Id, info->voivodship, info->poviat, listed);
+    info->commune = listed ? listed : commune;
+    info->department = context.CurrentDepartment;
+    info->period = context.CurrentPeriod;
+    info->pszok_keo_type = 2;
+    ConnectedDao().SaveCommuneInfo(info);
+    ReloadCachedList(clkCommuneInfos);
+    const TCommuneInfoPtr cached = CommuneInfoOfCommune(commune.get());
+    return cached ? cached : info;
 }
 
 TCommunalReportEvidenceList TKeoBF::ListCommunalReportEvidence(const TCommunalReportPtr &report)

@@ -161,6 +161,11 @@ public:
     void FillKeokVerification(TKeoVerify &verify);
     // A new card (id 0) with the source's header; nothing is stored.
     TKeoPtr CopyKeoHeader(const TKeo &source);
+    // The current department's setting of the commune: when it has none, one
+    // is made for the current period with the commune's poviat and
+    // voivodship and "pszok_keo_type" 2, and the cached settings are read
+    // again. Nil without a commune.
+    TCommuneInfoPtr KeokCommuneInfo(const TCommunePtr &commune);
     // The evidence rows of the report's commune, numbered with temporary ids.
     TCommunalReportEvidenceList ListCommunalReportEvidence(const TCommunalReportPtr &report);
 

@@ -56,6 +56,9 @@ const TBeanTable<TNewKezManagedElement> &ManagedEntryTable()
                                                 T::Column<&E::type>("type", bcfInsertOnly),
                                                 T::Column<&E::date>("date"),
                                                 T::Column<&E::produced_mass>("produced_mass"),
+                                                T::Column<&E::produced_dry_mass>("produced_dry_mass"),
+                                                T::Column<&E::dry_percent>("dry_percent"),
+                                                T::Column<&E::percent>("percent"),
                                                 T::Column<&E::given_mass>("given_mass"),
                                                 T::Column<&E::zseie>("zseie_id"),
                                                 T::Column<&E::comment>("comment"),
@@ -259,6 +262,12 @@ void TKezDB::StoreCollectedEntry(const TNewKezZseieElementPtr &entry)
     // so the entry never loses its link.
     if (entry->part_nr && entry->part_nr->Id <= 0)
         InsertPartNr(entry->part_nr);
+    else if (entry->part_nr && entry->part_nr->Modified) {
+        // The batch the editor renamed or dated anew.
+        UpdateBean(PartNrTable(), *UpdateQuery(), *entry->part_nr);
+        UndoOnRollback(entry->part_nr, &TBean::Modified);
+        entry->part_nr->Modified = false;
+    }
     StoreStampedEntry(CollectedEntryTable(), entry);
     for (const auto &produced : entry->produced_entries) {
         produced->part_nr = entry->part_nr;

@@ -222,6 +222,29 @@ TEST_F(KeokCards, VerificationSumsBdosEntrySearches)
     EXPECT_FALSE(keok.VerifyKeokCard(keokCard)->success);
 }
 
+// Two entries of the card that point to one BDO entry through their KEOK
+// records: the verification counts them and keeps the newer one only.
+TEST_F(KeokCards, VerificationCountsAndRemovesEntriesOfOneBdoEntry)
+{
+    const TKeoPtr local = KeokCard({}, QStringLiteral("KK/3"));
+    for (int i = 0; i < 2; ++i) {
+        const TNewKeoElementPtr entry = ReceivedEntry(1.0 + i);
+        entry->keo = local;
+        entry->bdo_keok_element->bdo_id = QStringLiteral("c0de7199-0000-4000-8000-000000000001");
+        entry->entry_status = besInBdo;
+        entry->bdo_synchronized = true;
+        KeokMirror().StoreBdoKeokElement(entry->bdo_keok_element);
+        Keo().StoreKeoElement(entry);
+    }
+
+    const TKeoVerifyPtr verify = keok.VerifyKeokCard(local);
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->duplicates, 1);
+    EXPECT_TRUE(verify->AnyDifference());
+    EXPECT_EQ(Keo().ListCardEntries(*local).size(), 1u);
+    EXPECT_EQ(keok.VerifyKeokCard(local)->duplicates, 0);
+}
+
 TEST_F(KeokCards, AnOpeningOfALinkedKeokCardIsStoredOnlyWhenBdoTookIt)
 {
     InstallBdoKeoServices();

@@ -241,6 +241,10 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
 
 namespace {
 
+// Versions the chain does not pass: the step to B.55 starts from B.51 until
+// the steps of B.52 to B.54 are chained in before it.
+const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
+
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
 {
@@ -248,6 +252,8 @@ QStringList ChainVersions()
     for (const QChar lead : {u'6', u'7', u'8', u'9', u'A', u'B'})
         for (int minor = 0; minor <= 99; ++minor) {
             const QString version = lead + QStringLiteral(".%1").arg(minor, 2, 10, QLatin1Char('0'));
+            if (kVersionsNotInChain.contains(version))
+                continue;
             versions << version;
             if (version == kLastSchemaVersion)
                 return versions;
@@ -275,7 +281,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 552);
+    EXPECT_EQ(versions.size(), 553);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

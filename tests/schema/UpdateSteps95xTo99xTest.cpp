@@ -20,6 +20,8 @@ protected:
             Execute(QString::fromUtf8(sql));
     }
     // A database before the step to B.50: its carriers have no means of transport.
+    // The column of the step to B.55.
+    void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -359,11 +361,12 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     // A database at B.46 has no vehicle-number table yet (the step to B.48
     // makes it), nor the index of the postal codes (B.49), nor the carriers'
     // means of transport (B.50), nor the KPO priority column of the BDO KEO
-    // cards (B.51).
+    // cards (B.51), nor the dry mass of KEZSEiE produced waste (B.55).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    DropProducedDryMass();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -427,6 +430,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     DropCarrierMeans();
     // Nor has it the KPO priority column of the BDO KEO cards (B.51).
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    DropProducedDryMass();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -468,6 +472,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    DropProducedDryMass();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -494,6 +499,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     // The database before the step.
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
+    DropProducedDryMass();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -508,6 +514,30 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     // A new card starts without priority.
     Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id") VALUES (7204))"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "kpo_priority" FROM "bdo_keo" WHERE "id"=7204)")), 0);
+}
+
+// The step to B.55 gives the waste a KEZSEiE processing entry produced a
+// column for its dry mass; rows stored before have none, and the column
+// takes what is written.
+TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropProducedDryMass();
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
+                           R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE(CAST("produced_dry_mass" AS VARCHAR(20)), 'NULL') || ':' || )"
+                                  R"(CAST("percent" AS INTEGER) || ':' || CAST("dry_percent" AS INTEGER) FROM )"
+                                  R"("kezseie_managed" WHERE "id"=7551)")),
+              QStringLiteral("NULL:60:25"));
+    Execute(QStringLiteral(R"(UPDATE "kezseie_managed" SET "produced_dry_mass"=0.5 WHERE "id"=7551)"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("produced_dry_mass" * 10 AS INTEGER) FROM "kezseie_managed" )"
+                                    R"(WHERE "id"=7551)")),
+              5);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

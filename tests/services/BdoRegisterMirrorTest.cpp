@@ -555,14 +555,16 @@ class Duplicates : public RegisterMirror
 {
 protected:
     // A live entry of the card linked to a new mirror entry with that BDO id
-    // (NULL for a null text).
-    int LinkedEntry(int card, const char *bdoId, int deleted = 0)
+    // (NULL for a null text); with `keok` through a KEOK card's record.
+    int LinkedEntry(int card, const char *bdoId, int deleted = 0, bool keok = false)
     {
+        const QString table = keok ? QStringLiteral("bdo_keok_element") : QStringLiteral("bdo_keo_element");
         const int mirror =
-            Insert(QStringLiteral("INSERT INTO \"bdo_keo_element\" (\"id\", \"bdo_id\") VALUES ({id}, %1)")
-                       .arg(bdoId ? QStringLiteral("'%1'").arg(QLatin1String(bdoId)) : QStringLiteral("NULL")));
+            Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"bdo_id\") VALUES ({id}, %2)")
+                       .arg(table, bdoId ? QStringLiteral("'%1'").arg(QLatin1String(bdoId)) : QStringLiteral("NULL")));
         return Insert(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"deleted\", "
-                                     "\"bdo_keo_element_id\", \"connected_type\") VALUES ({id}, %1, 1, %2, %3, 0)")
+                                     "\"%1_id\", \"connected_type\") VALUES ({id}, %2, 1, %3, %4, 0)")
+                          .arg(table)
                           .arg(card)
                           .arg(deleted)
                           .arg(mirror));
@@ -570,27 +572,33 @@ protected:
     QString Deleted(int entry) { return Column(QStringLiteral("keo_element"), entry, "deleted"); }
 };
 
+// A KEO card's entries meet through their KEO records, a KEOK card's through
+// their KEOK records; neither kind sees the other's.
 TEST_F(Duplicates, OfThreeLiveEntriesOfOneBdoEntryTheHighestIdStays)
 {
-    const int card = KeoCardRow();
-    const int first = LinkedEntry(card, "DUP");
-    const int second = LinkedEntry(card, "DUP");
-    const int third = LinkedEntry(card, "DUP");
-    const int single = LinkedEntry(card, "ONE");
-    // Empty and missing BDO ids are never duplicates.
-    LinkedEntry(card, "");
-    LinkedEntry(card, "");
-    LinkedEntry(card, nullptr);
-    LinkedEntry(card, nullptr);
-    EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card)), 1);
+    for (const bool keok : {false, true}) {
+        SCOPED_TRACE(keok ? "KEOK" : "KEO");
+        const int card = KeoCardRow();
+        const int first = LinkedEntry(card, "DUP", 0, keok);
+        const int second = LinkedEntry(card, "DUP", 0, keok);
+        const int third = LinkedEntry(card, "DUP", 0, keok);
+        const int single = LinkedEntry(card, "ONE", 0, keok);
+        // Empty and missing BDO ids are never duplicates.
+        LinkedEntry(card, "", 0, keok);
+        LinkedEntry(card, "", 0, keok);
+        LinkedEntry(card, nullptr, 0, keok);
+        LinkedEntry(card, nullptr, 0, keok);
+        EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card), keok), 1);
+        EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card), !keok), 0);
 
-    BdoKeoBFInstance()->RemoveDuplicateBdoEntries(*KeoBean(card));
-    EXPECT_EQ(Deleted(first), QStringLiteral("-1"));
-    EXPECT_EQ(Deleted(second), QStringLiteral("-1"));
-    EXPECT_EQ(Deleted(third), QStringLiteral("0"));
-    EXPECT_EQ(Deleted(single), QStringLiteral("0"));
-    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"keo_id\"=%1 AND \"deleted\"=0").arg(card)), 6);
-    EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card)), 0);
+        BdoKeoBFInstance()->RemoveDuplicateBdoEntries(*KeoBean(card), keok);
+        EXPECT_EQ(Deleted(first), QStringLiteral("-1"));
+        EXPECT_EQ(Deleted(second), QStringLiteral("-1"));
+        EXPECT_EQ(Deleted(third), QStringLiteral("0"));
+        EXPECT_EQ(Deleted(single), QStringLiteral("0"));
+        EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"keo_id\"=%1 AND \"deleted\"=0").arg(card)), 6);
+        EXPECT_EQ(BdoKeoBFInstance()->CountDuplicateBdoEntries(*KeoBean(card), keok), 0);
+    }
 }
 
 TEST_F(Duplicates, ARemovalThatFailsHalfWayChangesNothing)

@@ -65,6 +65,22 @@ protected:
                           .arg(QLatin1String(date))
                           .arg(wastecode ? wastecode : m_wasteCode));
     }
+    // A processing entry of the card in group 1 with a new batch "Partia 001".
+    TNewKezZseieElementPtr ProcessingEntry(double mass)
+    {
+        auto entry = std::make_shared<TNewKezZseieElement>();
+        entry->kezseie = Card();
+        entry->zseie = Group(m_group1);
+        entry->type = 4;
+        entry->date = QDateTime(QDate(2024, 4, 2), QTime(11, 0));
+        entry->mass = mass;
+        entry->part_nr = std::make_shared<TPartNr>();
+        entry->part_nr->name = QStringLiteral("Partia 001");
+        entry->part_nr->date = entry->date;
+        entry->part_nr->department = Context().CurrentDepartment;
+        entry->part_nr->period = Context().CurrentPeriod;
+        return entry;
+    }
     TWasteCode Code()
     {
         TWasteCode code;
@@ -81,19 +97,10 @@ protected:
 TEST_F(KezCardData, ANewEquipmentEntryStoresItsNewPartNumberFirstAndItsWasteWithIt)
 {
     TTestLoader<TPartNr> partNrs(clkPartNrs, [] { return TPartNrList(); });
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = Card();
-    entry->zseie = Group(m_group1);
-    entry->type = 4;
-    entry->date = QDateTime(QDate(2024, 4, 2), QTime(11, 0));
-    entry->mass = 3;
+    const TNewKezZseieElementPtr entry = ProcessingEntry(3);
     entry->comment = QStringLiteral("Przetwarzanie");
     entry->bdo_synchronized = true;
     entry->Modified = true;
-    entry->part_nr = std::make_shared<TPartNr>();
-    entry->part_nr->name = QStringLiteral("Partia 001");
-    entry->part_nr->department = Context().CurrentDepartment;
-    entry->part_nr->period = Context().CurrentPeriod;
     auto waste = std::make_shared<TNewKezManagedElement>();
     waste->kezseie = entry->kezseie;
     waste->zseie = entry->zseie;
@@ -140,6 +147,49 @@ TEST_F(KezCardData, ANewEquipmentEntryStoresItsNewPartNumberFirstAndItsWasteWith
     KezBFInstance()->LoadCollectedEntry(otherLoaded);
     EXPECT_FALSE(otherLoaded.part_nr);
     EXPECT_TRUE(otherLoaded.produced_entries.empty());
+}
+
+// The produced waste keeps its dry mass and both shares, and the batch the
+// processing was renamed and dated to takes the new name and date; an entry
+// whose batch was not changed writes nothing to it.
+TEST_F(KezCardData, ProducedWasteKeepsItsDryMassAndSharesAndTheBatchItsNewName)
+{
+    TTestLoader<TPartNr> partNrs(clkPartNrs, [] { return TPartNrList(); });
+    const TNewKezZseieElementPtr entry = ProcessingEntry(2);
+    auto waste = std::make_shared<TNewKezManagedElement>();
+    waste->kezseie = entry->kezseie;
+    waste->zseie = entry->zseie;
+    waste->type = 5;
+    waste->produced_mass = 2;
+    waste->percent = 100;
+    waste->dry_percent = 25;
+    waste->produced_dry_mass = 0.5;
+    entry->produced_entries.push_back(waste);
+    KezBFInstance()->StoreCollectedEntry(entry);
+
+    TNewKezManagedElement loaded;
+    loaded.Id = waste->Id;
+    KezBFInstance()->LoadManagedEntry(loaded);
+    EXPECT_DOUBLE_EQ(loaded.produced_dry_mass, 0.5);
+    EXPECT_DOUBLE_EQ(loaded.dry_percent, 25);
+    EXPECT_DOUBLE_EQ(loaded.percent, 100);
+
+    const auto batch = [this](int id) {
+        return db.ScalarText(
+            QStringLiteral("SELECT \"name\" || '|' || CAST(\"date\" AS DATE) FROM \"part_nr\" WHERE \"id\"=%1")
+                .arg(id));
+    };
+    const int partNr = entry->part_nr->Id;
+    // Stored again unchanged, the batch is not written.
+    db.Execute(QStringLiteral("UPDATE \"part_nr\" SET \"name\"='Inna' WHERE \"id\"=%1").arg(partNr));
+    KezBFInstance()->StoreCollectedEntry(entry);
+    EXPECT_EQ(batch(partNr), QStringLiteral("Inna|2024-04-02"));
+    entry->part_nr->name = QStringLiteral("Partia 007");
+    entry->part_nr->date = QDateTime(QDate(2024, 4, 9), QTime(0, 0));
+    entry->part_nr->Modified = true;
+    KezBFInstance()->StoreCollectedEntry(entry);
+    EXPECT_EQ(batch(partNr), QStringLiteral("Partia 007|2024-04-09"));
+    EXPECT_FALSE(entry->part_nr->Modified);
 }
 
 TEST_F(KezCardData, TheEquipmentListShowsCommunesAndSkipsEntriesWithoutAGroup)

@@ -7,28 +7,39 @@
 #include <QFile>
 #include <QFileInfo>
 
+QStringList SqlFileStatements(const QString &path, bool *read)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (read)
+        *read = opened;
+    QStringList statements;
+    QString statement;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        statement += (statement.isEmpty() ? QString() : QStringLiteral("\n")) + trimmed;
+        if (statement.endsWith(QLatin1Char(';'))) {
+            statement.chop(1);
+            statements << statement;
+            statement.clear();
+        }
+    }
+    return statements;
+}
+
 QStringList SampleRowStatements(QString *unreadable)
 {
     QStringList statements;
     const QDir dir(QStringLiteral(TAVORIN_SCREEN_FIXTURES));
     for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        bool read = false;
+        statements << SqlFileStatements(dir.filePath(name), &read);
+        if (!read) {
             if (unreadable)
                 *unreadable = name;
             return {};
-        }
-        QString statement;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
-                continue;
-            statement += (statement.isEmpty() ? QString() : QStringLiteral("\n")) + trimmed;
-            if (statement.endsWith(QLatin1Char(';'))) {
-                statement.chop(1);
-                statements << statement;
-                statement.clear();
-            }
         }
     }
     return statements;

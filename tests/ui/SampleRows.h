@@ -8,6 +8,8 @@
 #include <QStringList>
 
 QStringList SampleRowStatements(QString *unreadable = nullptr);
+// The statements of one such file; false in `read` when it cannot be read.
+QStringList SqlFileStatements(const QString &path, bool *read = nullptr);
 
 // The upgraded database with these statements run on it, each committed
 // before the next: built once per build tree, so that a screen test copies

@@ -275,22 +275,21 @@ template <typename Base> void TBdoCardBaseListFrameOf<Base>::FetchBeans()
     }
 }
 
-template <typename Base> int TBdoCardBaseListFrameOf<Base>::FilterEditorType(int column)
+int BdoListFilterEditorType(const TBeanListFrame &list, int kind)
 {
-    const int kind = column < int(FilterClasses.size()) ? FilterClasses[std::size_t(column)] : fcNone;
     switch (kind) {
     case fcText:
         return edNormal;
     case fcDate:
-        return this->DateFilterAsRange() ? edCustom : edNormal;
+        return list.DateFilterAsRange() ? edCustom : edNormal;
     case fcMass:
-        return this->MassFilterAsRange() ? edCustom : edFloat;
+        return list.MassFilterAsRange() ? edCustom : edFloat;
     case fcCode:
-        return this->CodeFilterAsList() ? edCustom : edNormal;
+        return list.CodeFilterAsList() ? edCustom : edNormal;
     case fcEntity:
-        return this->EntityFilterAsList() ? edCustom : edNormal;
+        return list.EntityFilterAsList() ? edCustom : edNormal;
     case fcPlace:
-        return this->DepartmentFilterAsList() ? edCustom : edNormal;
+        return list.DepartmentFilterAsList() ? edCustom : edNormal;
     case fcList:
     case fcYesNo:
         return edCustom;
@@ -299,11 +298,9 @@ template <typename Base> int TBdoCardBaseListFrameOf<Base>::FilterEditorType(int
     }
 }
 
-template <typename Base> TGridEditLink *TBdoCardBaseListFrameOf<Base>::FilterEditLink(int column)
+TGridEditLink *BdoListFilterEditLink(int kind)
 {
-    if (FilterEditorType(column) != edCustom)
-        return nullptr;
-    switch (FilterClasses[std::size_t(column)]) {
+    switch (kind) {
     case fcDate:
         return FilterEditLinks().DateFromTo;
     case fcMass:
@@ -313,6 +310,17 @@ template <typename Base> TGridEditLink *TBdoCardBaseListFrameOf<Base>::FilterEdi
     default:
         return FilterEditLinks().CheckList;
     }
+}
+
+template <typename Base> int TBdoCardBaseListFrameOf<Base>::FilterEditorType(int column)
+{
+    return BdoListFilterEditorType(*this,
+                                   column < int(FilterClasses.size()) ? FilterClasses[std::size_t(column)] : fcNone);
+}
+
+template <typename Base> TGridEditLink *TBdoCardBaseListFrameOf<Base>::FilterEditLink(int column)
+{
+    return FilterEditorType(column) == edCustom ? BdoListFilterEditLink(FilterClasses[std::size_t(column)]) : nullptr;
 }
 
 template <typename Base> void TBdoCardBaseListFrameOf<Base>::ShowUpdateTime()
@@ -378,17 +386,22 @@ std::vector<typename TBdoCardBaseListFrameOf<Base>::CardPtr> TBdoCardBaseListFra
     return ticked;
 }
 
-template <typename Base>
-TBaseProgressFrame *TBdoCardBaseListFrameOf<Base>::OpenProgress(const QString &header,
-                                                                const std::vector<CardPtr> &cards)
+TBaseProgressFrame *OpenCardsProgress(const QString &header, TBeanList cards)
 {
     MainServices().OpenChildFrame(fnBaseProgressFrame);
     auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
     if (!progress)
         return nullptr;
     progress->SetHeaderText(header);
-    progress->SetTaskBeans(cards);
+    progress->SetTaskBeans(std::move(cards));
     return progress;
+}
+
+template <typename Base>
+TBaseProgressFrame *TBdoCardBaseListFrameOf<Base>::OpenProgress(const QString &header,
+                                                                const std::vector<CardPtr> &cards)
+{
+    return OpenCardsProgress(header, TBeanList(cards.begin(), cards.end()));
 }
 
 template <typename Base>

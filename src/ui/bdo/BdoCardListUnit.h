@@ -23,6 +23,9 @@ struct TBdoListTable;
 // How a column of the card lists is filtered; the filter-type menu switches
 // dates, masses, codes, firms and places between a pop-up editor and text.
 enum TBdoListFilter { fcNone, fcText, fcDate, fcMass, fcCode, fcEntity, fcPlace, fcList, fcYesNo };
+// The filter editor of a column of that kind, and its pop-up editor.
+int BdoListFilterEditorType(const TBeanListFrame &list, int kind);
+TGridEditLink *BdoListFilterEditLink(int kind);
 
 // The list of one role (0 sender, 1 carrier, 2 receiver) and month (0 the
 // whole period, 1 to 12).
@@ -157,6 +160,8 @@ protected:
 
 // The refusals of both refresh buttons; true when the download may start.
 bool BdoDownloadAllowed();
+// The progress panel (519) opened over the cards, with its header.
+TBaseProgressFrame *OpenCardsProgress(const QString &header, TBeanList cards);
 // The file of a list export or a monthly export, asked with the default
 // name; empty when the user cancels. Tests put their own in place of the dialog.
 std::function<QString(const QString &defaultName)> &BdoListFileChooser();

@@ -12,16 +12,31 @@
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
 #include "BdoKeokElementUnits.h"
+#include "BdoKeokListUnit.h"
+#include "BdoKeokUnit.h"
+#include "BdoKezElementUnits.h"
+#include "BdoKezListUnit.h"
+#include "BdoKezProcessingUnits.h"
+#include "BdoKezUnit.h"
+#include "BdoKpoEvidenceElementListUnit.h"
+#include "BdoKpoEvidenceKeoElementUnit.h"
+#include "BdoKpoEvidenceKeokElementUnit.h"
+#include "BdoKpoEvidenceKezWasteElementUnit.h"
+#include "BdoKpoEvidenceKezZseieElementUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
+#include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpoPartListUnit.h"
 #include "BdoKpoPartUnit.h"
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoStatusListUnits.h"
+#include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
 #include "BdoKpokStatusListUnits.h"
 #include "BdoKpokTransportUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
 #include "BdoWasteReportListUnit.h"
@@ -33,6 +48,8 @@
 #include "SynchronizeCardsWithBdoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "SynchronizeKeokWithBdoUnit.h"
+#include "SynchronizeKezWithBdoUnit.h"
 
 QList<TAreaFrame> BdoFrames()
 {
@@ -56,6 +73,11 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpoPartFrame, [] { return new TBdoKpoPartFrame; }},
         {fnBdoKpoAcceptFrame, [] { return new TBdoKpoAcceptFrame; }},
         {fnBdoKpoRejectFrame, [] { return new TBdoKpoRejectFrame; }},
+        // KPO: the views of the card past planning by role, the carrier's transport confirmation.
+        {fnBdoKpoReceiverConfirmedFrame, [] { return new TBdoKpoReceiverConfirmedFrame; }},
+        {fnBdoKpoSenderAcceptedFrame, [] { return new TBdoKpoSenderAcceptedFrame; }},
+        {fnBdoKpoCarrierApprovedFrame, [] { return new TBdoKpoCarrierApprovedFrame; }},
+        {fnBdoKpoConfirmCardFrame, [] { return new TBdoKpoConfirmCardFrame; }},
         // KPOK: the same, and the carrier's transport confirmation of receive cards.
         {fnBdoKpokMenuFrame, [] { return new TBdoKpokMenuFrame; }},
         {fnBdoKpokPlannedListFrame, [] { return new TBdoKpokPlannedListFrame; }},
@@ -73,6 +95,8 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokAcceptFrame, [] { return new TBdoKpokAcceptFrame; }},
         {fnBdoKpokRejectFrame, [] { return new TBdoKpokRejectFrame; }},
         {fnBdoKpokTransportFrame, [] { return new TBdoKpokTransportFrame; }},
+        {fnBdoKpokReceiverConfirmedFrame, [] { return new TBdoKpokReceiverConfirmedFrame; }},
+        {fnBdoKpokSenderAcceptedFrame, [] { return new TBdoKpokSenderAcceptedFrame; }},
         // The annual waste report: the list, the editor, its sections and the PKD search.
         {fnBdoWasteReportListFrame, [] { return new TBdoWasteReportListFrame; }},
         {fnBdoWasteReportFrame, [] { return new TBdoWasteReportFrame; }},
@@ -87,6 +111,10 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoListFrame, [] { return new TBdoKeoListFrame; }},
         {fnBdoKeoFrame, [] { return new TBdoKeoFrame; }},
         {fnBaseParamFrame, [] { return new TBaseParamFrame; }},
+        // KEOK cards held in BDO: the list, the card, the card synchronisation.
+        {fnBdoKeokListFrame, [] { return new TBdoKeokListFrame; }},
+        {fnBdoKeokFrame, [] { return new TBdoKeokFrame; }},
+        {fnSynchronizeKeokWithBdoFrame, [] { return new TSynchronizeKeokWithBdoFrame; }},
         // Register cards and BDO: the KEO card synchronisation, the entry downloads, the verification.
         {fnSynchronizeKeoWithBdoFrame, [] { return new TSynchronizeKeoWithBdoFrame; }},
         {fnSynchronizeKeoElementWithBdoFrame, [] { return new TSynchronizeKeoElementWithBdoFrame; }},
@@ -113,6 +141,26 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeokElementExemptCollectedFrame, [] { return new TBdoKeokElementExemptCollectedFrame; }},
         {fnBdoKeokElementKpokGivenIssuedFrame, [] { return new TBdoKeokElementKpokGivenIssuedFrame; }},
         {fnBdoKeokElementProcessingFrame, [] { return new TBdoKeokElementProcessingFrame; }},
+        // The KPO register and the putting of its cards on register cards.
+        {fnBdoKpoEvidenceMenuFrame, [] { return new TBdoKpoEvidenceMenuFrame; }},
+        {fnBdoKpoEvidenceListFrame, [] { return new TBdoKpoEvidenceListFrame; }},
+        {fnBdoKpoEvidenceGivenFrame, [] { return new TBdoKpoEvidenceGivenFrame; }},
+        {fnBdoKpoEvidenceReceivedFrame, [] { return new TBdoKpoEvidenceReceivedFrame; }},
+        {fnBdoKpoEvidenceProducedFrame, [] { return new TBdoKpoEvidenceProducedFrame; }},
+        {fnBdoKpoEvidenceElementListFrame, [] { return new TBdoKpoEvidenceElementListFrame; }},
+        {fnBdoKpoEvidenceKeoElementFrame, [] { return new TBdoKpoEvidenceKeoElementFrame; }},
+        {fnBdoKpoEvidenceKeokElementFrame, [] { return new TBdoKpoEvidenceKeokElementFrame; }},
+        {fnBdoKpoEvidenceKezZseieElementFrame, [] { return new TBdoKpoEvidenceKezZseieElementFrame; }},
+        {fnBdoKpoEvidenceKezWasteElementFrame, [] { return new TBdoKpoEvidenceKezWasteElementFrame; }},
+        // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
+        {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
+        {fnBdoKezFrame, [] { return new TBdoKezFrame; }},
+        {fnSynchronizeKezWithBdoFrame, [] { return new TSynchronizeKezWithBdoFrame; }},
+        {fnBdoKezElementExemptCollectedFrame, [] { return new TBdoKezElementExemptCollectedFrame; }},
+        {fnBdoKezElementReuseFrame, [] { return new TBdoKezElementReuseFrame; }},
+        {fnBdoKezElementPartsFrame, [] { return new TBdoKezElementPartsFrame; }},
+        {fnBdoKezProcessingZseieFrame, [] { return new TBdoKezProcessingZseieFrame; }},
+        {fnBdoKezProcessingZseieElementFrame, [] { return new TBdoKezProcessingZseieElementFrame; }},
     };
 }
 

@@ -37,48 +37,12 @@
 
 namespace {
 
-QDateTime OrderDate(const TNewKeoElement &entry, bool transportDates)
-{
-    return transportDates && entry.transport_date.isValid() ? entry.transport_date : entry.date;
-}
-
-// The first batch name the department's batches of the period leave free,
-// read anew: another screen may have made one meanwhile.
-QString FreshPartNrName()
-{
-    ReloadCachedList(clkPartNrs);
-    return NextFreePartNrName().left(50);
-}
-
 bool IsReceipt(const TNewKeoElement &entry)
 {
     return entry.type == 2 || entry.type == 9 || entry.type == 15;
 }
 
 } // namespace
-
-TActionResult GuardedBulkStep(const std::function<TActionResult()> &step)
-{
-    try {
-        return step();
-    } catch (const EAppError &error) {
-        if (!IsUserError(error))
-            throw;
-        TActionResult failed;
-        failed.Message = error.Message();
-        return failed;
-    }
-}
-
-bool GuardedBulkFlagStep(const std::function<bool()> &step)
-{
-    return GuardedBulkStep([&step] {
-               TActionResult result;
-               result.Success = step();
-               return result;
-           })
-        .Success;
-}
 
 int BdoKeoEntryEditorFrame(const TNewKeoElement &entry)
 {
@@ -107,66 +71,28 @@ int BdoKeoEntryEditorFrame(const TNewKeoElement &entry)
     }
 }
 
-void TBdoKeoFrame::BuildFooter()
+void TBdoKeoFrame::BuildFooterButtons()
 {
-    FooterGB = new QGroupBox(QStringLiteral("Wpisy"), MainPanel);
-    FooterGB->setObjectName(QStringLiteral("FooterGB"));
-    FooterGB->resize(910, 62);
     const auto button = [this](const QString &caption, int kind) {
-        auto *b = new QPushButton(caption, FooterGB);
-        SetTag(b, 1);
-        b->resize(b->fontMetrics().horizontalAdvance(caption) + 20, 30);
-        b->move(8, 22);
-        connect(b, &QPushButton::clicked, this,
-                [this, kind] { RunButtonHandler([this, kind] { AddEntryClick(kind); }); });
-        return b;
+        return FooterButton(caption, [this, kind] { AddEntryClick(kind); });
     };
     AddProducedBtn = button(QStringLiteral("Wytworzenie"), 1);
     AddExemptCollectedBtn = button(QStringLiteral("Przyjęcie od zw. z ewidencji"), 2);
     AddProcessingBtn = button(QStringLiteral("Przetworzenie"), 4);
     AddGivenExcemptBtn = button(QStringLiteral("Przekazanie zw. z ewidencji"), 22);
     AddGivenPersonBtn = button(QStringLiteral("Przekazanie osobie fiz."), 8);
-    EditKeoElementBtn = new QPushButton(QStringLiteral("Edytuj"), FooterGB);
-    EditKeoElementBtn->setGeometry(FooterGB->width() - 225, 22, 80, 30);
-    EditKeoElementBtn->hide();
-    connect(EditKeoElementBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { EditKeoElementBtnClick(); }); });
-    SelectedActionBtn = new QPushButton(QStringLiteral("Zaznaczone"), FooterGB);
-    SelectedActionBtn->setObjectName(QStringLiteral("SelectedActionBtn"));
-    SetTag(SelectedActionBtn, 1);
-    SelectedActionBtn->setGeometry(EditKeoElementBtn->x() + 90, 22, 120, 30);
-    auto *menu = new QMenu(SelectedActionBtn);
-    const auto item = [this, menu](const QString &caption, void (TBdoKeoFrame::*handler)()) {
-        QAction *action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
-        return action;
-    };
-    DeleteKeoElementMenu = item(QStringLiteral("Usuń wpisy"), &TBdoKeoFrame::DeleteKeoElementMenuClick);
+    QMenu *menu = SelectedActionMenu;
+    DeleteKeoElementMenu = MenuItem(menu, QStringLiteral("Usuń wpisy"), [this] { DeleteKeoElementMenuClick(); });
     DeleteKeoElementLocalMenu =
-        item(QStringLiteral("Usuń wpisy tylko w programie"), &TBdoKeoFrame::DeleteKeoElementLocalMenuClick);
-    CreateProcessingFromSelectedMenu =
-        item(QStringLiteral("Utwórz przetworzenie z przyjętych"), &TBdoKeoFrame::CreateProcessingFromSelectedMenuClick);
-    SendToBdoKeoElementMenu = item(QStringLiteral("Wyślij do BDO"), &TBdoKeoFrame::SendToBdoKeoElementMenuClick);
-    ResendKeoElementMenu =
-        item(QStringLiteral("Wyślij ponownie do BDO usunięte pozycje"), &TBdoKeoFrame::ResendKeoElementMenuClick);
-    SaveBdoPlantMenu = item(QStringLiteral("Ustaw nazwę instalacji w BDO"), &TBdoKeoFrame::SaveBdoPlantMenuClick);
-    SelectedActionBtn->setMenu(menu);
-
-    const auto bottom = [this](const QString &caption, int width, void (TBdoKeoFrame::*handler)()) {
-        auto *b = new QPushButton(caption, MainPanel);
-        SetTag(b, 1);
-        b->setFixedSize(width, 30);
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
-        return b;
-    };
-    PrintKeoButton2 = bottom(QStringLiteral("Drukuj z BDO..."), 140, &TBdoKeoFrame::PrintKeoButton2Click);
-    PrintKeoButton2->setObjectName(QStringLiteral("PrintKeoButton2"));
-    PrintLocalMenu = AddButtonDropDown(PrintKeoButton2)->addAction(QStringLiteral("Drukuj lokalnie"));
-    connect(PrintLocalMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { PrintLocalBtnClick(); }); });
-    ExportButton = bottom(QStringLiteral("Export..."), 84, &TBdoKeoFrame::ExportButtonClick);
-    KeoBackButton = bottom(QStringLiteral("Zamknij"), 84, &TBdoKeoFrame::KeoBackButtonClick);
+        MenuItem(menu, QStringLiteral("Usuń wpisy tylko w programie"), [this] { DeleteKeoElementLocalMenuClick(); });
+    CreateProcessingFromSelectedMenu = MenuItem(menu, QStringLiteral("Utwórz przetworzenie z przyjętych"),
+                                                [this] { CreateProcessingFromSelectedMenuClick(); });
+    SendToBdoKeoElementMenu =
+        MenuItem(menu, QStringLiteral("Wyślij do BDO"), [this] { SendToBdoKeoElementMenuClick(); });
+    ResendKeoElementMenu = MenuItem(menu, QStringLiteral("Wyślij ponownie do BDO usunięte pozycje"),
+                                    [this] { ResendKeoElementMenuClick(); });
+    SaveBdoPlantMenu =
+        MenuItem(menu, QStringLiteral("Ustaw nazwę instalacji w BDO"), [this] { SaveBdoPlantMenuClick(); });
 }
 
 // ---------------------------------------------------------------- adding
@@ -176,14 +102,7 @@ void TBdoKeoFrame::UpdateAddButtons()
     const TKeo *card = Card.get();
     const TWasteCode *code = card ? card->wastecode.get() : nullptr;
     AddGivenPersonBtn->setVisible(code && card->period && !code->ListDecreesForYear(*card->period).empty());
-    int left = 8;
-    for (QPushButton *b :
-         {AddProducedBtn, AddExemptCollectedBtn, AddProcessingBtn, AddGivenExcemptBtn, AddGivenPersonBtn}) {
-        if (b->isHidden())
-            continue;
-        b->move(left, b->y());
-        left += b->width() + 10;
-    }
+    PlaceFromLeft({AddProducedBtn, AddExemptCollectedBtn, AddProcessingBtn, AddGivenExcemptBtn, AddGivenPersonBtn});
 }
 
 void TBdoKeoFrame::AddEntryClick(int kind)
@@ -192,24 +111,7 @@ void TBdoKeoFrame::AddEntryClick(int kind)
         MainServices().ShowInfo(QStringLiteral("Przed dodaniem wpisu w ewidencji należy zapisać KEO"));
         return;
     }
-    const TWorkingContext &context = WorkingContext();
-    const TPeriodPtr &period = Card->period ? Card->period : context.CurrentPeriod;
-    auto entry = std::make_shared<TNewKeoElement>();
-    entry->type = kind;
-    entry->date = period ? DefaultEntryDate(PeriodSpanOf(*period, context.CurrentSemester), false, 0)
-                         : QDateTime::currentDateTime();
-    entry->entry_status = besNew;
-    entry->keo = Card;
-    if (kind == 4) {
-        auto batch = std::make_shared<TNewPartNr>();
-        batch->name = FreshPartNrName();
-        batch->method_type = 0;
-        batch->processing_type = 0;
-        batch->date = entry->date;
-        batch->department = Card->department;
-        batch->period = Card->period;
-        entry->part_nr = batch;
-    }
+    const TNewKeoElementPtr entry = NewCardEntry(kind);
     if (kind != 22)
         SelectEntry(nullptr);
     NewEntry = entry;
@@ -256,191 +158,10 @@ void TBdoKeoFrame::OpenEntryEditor(const TNewKeoElementPtr &entry)
         editor->ShowBean(local);
         return;
     }
-    // The handlers have put the saved entry in its place; the row is found again.
-    editor->OnSaved = [this] {
-        const int row = SelectedEntry ? GridRowOfId(*KeoElementListGrid, SelectedEntry->Id) : 0;
-        if (row == 0) {
-            SelectEntry(nullptr);
-            return;
-        }
-        if (!KeoElementListGrid->Model->FilterActive())
-            KeoElementListGrid->View->scrollTo(KeoElementListGrid->Model->index(row - 1, 0));
-    };
-    editor->ShowBean(entry);
-}
-
-// ---------------------------------------------------------------- what the editors report
-
-bool TBdoKeoFrame::OwnsEntry(const TNewKeoElement &entry) const
-{
-    return Card && Card->Id > 0 && entry.keo && entry.keo->Id == Card->Id;
-}
-
-int TBdoKeoFrame::RepositionEntry(int index, bool added)
-{
-    const bool transport = TransportDates;
-    return MoveEntryToItsDate(Entries, index, added,
-                              [transport](const TNewKeoElement &entry) { return OrderDate(entry, transport); });
-}
-
-void TBdoKeoFrame::EntryAdded(const TNewKeoElementPtr &entry)
-{
-    if (!entry || !OwnsEntry(*entry))
-        return;
-    if (NewEntry == entry)
-        NewEntry.reset();
-    Entries.push_back(entry);
-    RepositionEntry(int(Entries.size()) - 1, true);
-    FillEntryGrid();
-    SelectEntry(entry);
-}
-
-void TBdoKeoFrame::EntryChanged(const TNewKeoElementPtr &entry)
-{
-    if (!entry || !OwnsEntry(*entry))
-        return;
-    const auto it = std::find_if(Entries.begin(), Entries.end(),
-                                 [id = entry->Id](const TNewKeoElementPtr &listed) { return listed->Id == id; });
-    if (it == Entries.end())
-        return;
-    const TNewKeoElementPtr listed = *it;
-    if (listed != entry) {
-        listed->date = entry->date;
-        listed->produced_mass = entry->produced_mass;
-    }
-    RepositionEntry(int(it - Entries.begin()), false);
-    FillEntryGrid();
-    SelectEntry(listed);
-}
-
-void TBdoKeoFrame::EntryDeleted(const TNewKeoElementPtr &entry)
-{
-    if (!entry || !OwnsEntry(*entry))
-        return;
-    std::erase_if(Entries, [id = entry->Id](const TNewKeoElementPtr &listed) { return listed->Id == id; });
-    SelectEntry(nullptr);
-    FillEntryGrid();
-}
-
-void TBdoKeoFrame::ReloadEntryRow(int id)
-{
-    if (!Card || Card->Id <= 0)
-        return;
-    const TNewKeoElementPtr fresh = ServiceInstance<TKeoBF>()->LoadCardEntry(*Card, id);
-    const auto it = std::find_if(Entries.begin(), Entries.end(),
-                                 [id](const TNewKeoElementPtr &listed) { return listed->Id == id; });
-    if (!fresh) {
-        if (it != Entries.end())
-            Entries.erase(it);
-        SelectEntry(nullptr);
-        FillEntryGrid();
-        return;
-    }
-    int index = 0;
-    if (it == Entries.end()) {
-        Entries.push_back(fresh);
-        index = RepositionEntry(int(Entries.size()) - 1, true);
-    } else {
-        fresh->Selected = (*it)->Selected;
-        *it = fresh;
-        index = RepositionEntry(int(it - Entries.begin()), false);
-    }
-    FillEntryGrid();
-    SelectEntry(Entries[std::size_t(index)]);
-}
-
-void TBdoKeoFrame::NavigateEntries(int key)
-{
-    HandleGridNavigationKey(key, *KeoElementListGrid, SelectedEntry ? SelectedEntry->Id : -1,
-                            [this](int row) { KeoElementListGridClickCell(row, bkcNumber); });
-    NavigatingEntries = true;
-    RunButtonHandler([this] { EditKeoElementBtnClick(); });
-}
-
-void TBdoKeoFrame::RegisterEntryHandlers()
-{
-    const QPointer<TBdoKeoFrame> frame(this);
-    TBdoCardEntryHandlers &handlers = BdoCardEntryHandlers();
-    handlers.EntryAdded = [frame](const TNewKeoElementPtr &entry) {
-        if (frame)
-            frame->EntryAdded(entry);
-    };
-    handlers.EntryChanged = [frame](const TNewKeoElementPtr &entry) {
-        if (frame)
-            frame->EntryChanged(entry);
-    };
-    handlers.EntryDeleted = [frame](const TNewKeoElementPtr &entry) {
-        if (frame)
-            frame->EntryDeleted(entry);
-    };
-    handlers.Navigate = [frame](int key) {
-        if (frame)
-            frame->NavigateEntries(key);
-    };
-    // The register's editors opened from this card (a transfer entry never in
-    // BDO) report here too, and move through this card's grid.
-    TKeoEntryRegistry &registry = KeoEntryRegistry();
-    const auto reload = [frame](const TKeoElementPtr &entry) {
-        if (frame && entry && frame->Card && entry->keo && entry->keo->Id == frame->Card->Id)
-            frame->ReloadEntryRow(entry->Id);
-    };
-    registry.OnKeoEntryAdded = reload;
-    registry.OnKeoEntryChanged = reload;
-    registry.OnKeoEntryRemoved = reload;
-    registry.OnKeoEntryNavigate = [frame](quint16 key) {
-        if (frame)
-            frame->NavigateEntries(key);
-    };
+    ShowInEditor(*editor, entry);
 }
 
 // ---------------------------------------------------------------- bulk actions
-
-TNewKeoElementList TBdoKeoFrame::TickedOrTell(const QString &noneMessage) const
-{
-    TNewKeoElementList ticked = SelectedBeans();
-    if (ticked.empty())
-        MainServices().ShowInfo(noneMessage);
-    return ticked;
-}
-
-TBaseProgressFrame *TBdoKeoFrame::OpenProgress(const QString &header, const TNewKeoElementList &entries,
-                                               bool replacePrompt)
-{
-    if (replacePrompt)
-        MainServices().ReplaceChildFrame(fnBaseProgressFrame);
-    else
-        MainServices().OpenChildFrame(fnBaseProgressFrame);
-    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
-    if (!progress)
-        return nullptr;
-    progress->SetHeaderText(header);
-    progress->SetTaskBeans(entries);
-    return progress;
-}
-
-void TBdoKeoFrame::RunEntryFlagSteps(const QString &header, const TNewKeoElementList &entries,
-                                     std::function<bool(const TNewKeoElementPtr &)> step)
-{
-    TBaseProgressFrame *progress = OpenProgress(header, entries);
-    if (!progress)
-        return;
-    progress->PrepareTaskOf<TNewKeoElement>(
-        [step](const TNewKeoElementPtr &entry) { return GuardedBulkFlagStep([&] { return step(entry); }); });
-    progress->SetContinueOnError(true);
-    progress->SetAfterCloseHandler([this] { ReloadEntries(); });
-}
-
-void TBdoKeoFrame::RunEntryResultSteps(TBaseProgressFrame *progress,
-                                       std::function<TActionResult(const TNewKeoElementPtr &)> step,
-                                       std::function<void()> afterClose)
-{
-    if (!progress)
-        return;
-    progress->PrepareResultTaskOf<TNewKeoElement>(
-        [step](const TNewKeoElementPtr &entry) { return GuardedBulkStep([&] { return step(entry); }); });
-    progress->SetContinueOnError(true);
-    progress->SetAfterCloseHandler(afterClose ? std::move(afterClose) : [this] { ReloadEntries(); });
-}
 
 void TBdoKeoFrame::DeleteKeoElementMenuClick()
 {
@@ -559,22 +280,10 @@ void TBdoKeoFrame::CreateProcessingFromSelectedMenuClick()
         MainServices().ShowInfo(QStringLiteral("Przed dodaniem wpisu w ewidencji należy zapisać KEO"));
         return;
     }
-    const TWorkingContext &context = WorkingContext();
-    const TPeriodPtr &period = Card->period ? Card->period : context.CurrentPeriod;
-    auto entry = std::make_shared<TNewKeoElement>();
-    entry->type = 4;
-    entry->keo = Card;
-    entry->date = period ? DefaultEntryDate(PeriodSpanOf(*period, context.CurrentSemester), false, 0)
-                         : QDateTime::currentDateTime();
+    const TNewKeoElementPtr entry = NewCardEntry(4);
     entry->manage_mass = mass;
     // Not handled until its editor saves it.
     entry->entry_status = besNotHandled;
-    auto batch = std::make_shared<TNewPartNr>();
-    batch->name = FreshPartNrName();
-    batch->date = entry->date;
-    batch->department = Card->department;
-    batch->period = Card->period;
-    entry->part_nr = batch;
     SelectEntry(nullptr);
     NewEntry = entry;
     OpenEntryEditor(entry);

@@ -10,6 +10,7 @@
 // the database as they were.
 
 #include "ActionResultUnit.h"
+#include "BdoCardCopyUnit.h"
 #include "BeanEditUnit.h"
 #include "LookupEditUnit.h"
 
@@ -310,27 +311,20 @@ protected:
 
     TBeanPtr TakeCard(const TBeanPtr &bean) override
     {
-        ListBean = std::static_pointer_cast<T>(bean);
-        m_card = std::make_shared<T>(*ListBean);
-        if (m_card->Id > 0) {
-            LoadStoredCard(m_card, true);
-            // The list shows what is stored.
-            *ListBean = *m_card;
-        }
+        m_card =
+            CopyListCard<T>(bean, ListBean, [this](const std::shared_ptr<T> &card) { LoadStoredCard(card, true); });
         return m_card;
     }
     TBdoKpoBasePtr CopyOfCard() const override { return std::make_shared<T>(*m_card); }
     void AdoptCard(const TBdoKpoBase &card) override
     {
         *m_card = static_cast<const T &>(card);
-        if (ListBean)
-            *ListBean = *m_card;
+        ShareWithList(ListBean, *m_card);
     }
     void ReloadCard() override
     {
         LoadStoredCard(m_card, false);
-        if (ListBean)
-            *ListBean = *m_card;
+        ShareWithList(ListBean, *m_card);
     }
 
     std::shared_ptr<T> m_card;

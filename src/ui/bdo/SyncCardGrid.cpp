@@ -1,12 +1,20 @@
 #include "SyncCardGrid.h"
 
 #include "BaseFrameUnit.h"
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
 #include "BooleanEditLinkUnit.h"
+#include "DataUnit.h"
 #include "GridUtils.h"
+#include "MainServicesUnit.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TSyncCardGrid::TSyncCardGrid(const QString &caption, QWidget *parent) : QWidget(parent)
@@ -127,4 +135,78 @@ bool TSyncCardGrid::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *NewSyncCardButton(const QString &caption, QWidget *parent, int width)
+{
+    auto *button = new QPushButton(caption, parent);
+    SetTag(button, 1);
+    button->setFixedSize(width, 30);
+    return button;
+}
+
+TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList<QPushButton *> &actions,
+                                const QString &localCaption, const QString &bdoCaption, const QString &takeOverHint,
+                                const QString &createHint)
+{
+    auto *row = new QWidget(panel);
+    auto *buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *button : actions) {
+        button->setParent(row);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addRow(row);
+
+    TSyncCardSides sides;
+    auto *body = new QWidget(panel);
+    auto *sidesRow = new QHBoxLayout(body);
+    sidesRow->setContentsMargins(0, 0, 0, 0);
+    sides.Local = new TSyncCardGrid(localCaption, body);
+    sides.Bdo = new TSyncCardGrid(bdoCaption, body);
+    auto *middle = new QVBoxLayout;
+    sides.TakeOver = NewSyncCardButton(QStringLiteral("«"), body, 40);
+    sides.TakeOver->setToolTip(takeOverHint);
+    sides.Create = NewSyncCardButton(QStringLiteral("»"), body, 40);
+    sides.Create->setToolTip(createHint);
+    middle->addStretch(1);
+    middle->addWidget(sides.TakeOver);
+    middle->addWidget(sides.Create);
+    middle->addStretch(1);
+    sidesRow->addWidget(sides.Local, 1);
+    sidesRow->addLayout(middle);
+    sidesRow->addWidget(sides.Bdo, 1);
+    body->setMinimumSize(700, 400);
+    layout->addRow(body);
+    return sides;
+}
+
+bool CardsMayBeCreatedInBdo()
+{
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    if (period && QDate::currentDate().year() == PeriodYear(*period))
+        return true;
+    MainServices().ShowInfo(QStringLiteral("Karty można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na "
+                                           "zakładanie kart na poprzednie lub przyszłe lata."));
+    return false;
+}
+
+QString CardWithoutActivityText(const QString &number)
+{
+    return QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(number);
+}
+
+TBeanEditFrame *OpenCardSynchronizationFrame(int frame)
+{
+    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
+    if (!department || !department->bdo_synchronized) {
+        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
+        return nullptr;
+    }
+    MainServices().OpenChildFrame(frame);
+    auto *screen = dynamic_cast<TBeanEditFrame *>(MainServices().TopFrame());
+    if (screen)
+        screen->EditExisting = false;
+    return screen;
 }

@@ -14,7 +14,10 @@
 #include <QWidget>
 #include <vector>
 
+class QFormLayout;
 class QLabel;
+class QPushButton;
+class TBeanEditFrame;
 class TBeanGrid;
 
 class TSyncCardGrid : public QWidget
@@ -62,3 +65,31 @@ private:
     int m_checkColumn = -1;
     bool m_allChecked = false;
 };
+
+// A button of a card synchronisation screen.
+QPushButton *NewSyncCardButton(const QString &caption, QWidget *parent, int width);
+
+// The body of a card synchronisation screen in an editor's fields: the
+// action buttons in a row over the local and the BDO side, "«" (take BDO's
+// cards over) and "»" (create the local cards in BDO) between them.
+struct TSyncCardSides
+{
+    TSyncCardGrid *Local = nullptr;
+    TSyncCardGrid *Bdo = nullptr;
+    QPushButton *TakeOver = nullptr;
+    QPushButton *Create = nullptr;
+};
+TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList<QPushButton *> &actions,
+                                const QString &localCaption, const QString &bdoCaption, const QString &takeOverHint,
+                                const QString &createHint);
+
+// BDO takes new cards of the current calendar year only: false, the user
+// told, in another year.
+bool CardsMayBeCreatedInBdo();
+// The refusal of a card without a kind of activity, which BDO does not take.
+QString CardWithoutActivityText(const QString &number);
+
+// A card synchronisation screen (its frame number) opened over the list as a
+// child without record navigation; a department not linked to BDO is refused
+// with the message: nullptr then.
+TBeanEditFrame *OpenCardSynchronizationFrame(int frame);

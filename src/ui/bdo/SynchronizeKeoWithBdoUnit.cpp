@@ -38,14 +38,6 @@ QString WasteCodeText(const TWasteCodePtr &code)
     return code ? QString(code->code) : QString();
 }
 
-QPushButton *NewKeoSyncButton(const QString &caption, QWidget *parent, int width)
-{
-    auto *button = new QPushButton(caption, parent);
-    SetTag(button, 1);
-    button->setFixedSize(width, 30);
-    return button;
-}
-
 // A card's number for the user's messages: the BDO card's when linked.
 QString KeoNumberText(const TKeo &card)
 {
@@ -56,36 +48,17 @@ QString KeoNumberText(const TKeo &card)
 
 TSynchronizeKeoWithBdoFrame::TSynchronizeKeoWithBdoFrame()
 {
-    auto *actions = new QWidget(FieldsPanel);
-    auto *actionsRow = new QHBoxLayout(actions);
-    actionsRow->setContentsMargins(0, 0, 0, 0);
-    SynchronizeBtn = NewKeoSyncButton(QStringLiteral("Pobierz KEO z BDO"), actions, 140);
-    ConnectBtn = NewKeoSyncButton(QStringLiteral("Powiąż KEO"), actions, 110);
-    CreateLocalKeFromKpoBtn = NewKeoSyncButton(QStringLiteral("Utwórz z KPO"), actions, 110);
-    for (QPushButton *button : {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn})
-        actionsRow->addWidget(button);
-    actionsRow->addStretch(1);
-    FieldsLayout->addRow(actions);
-
-    auto *sides = new QWidget(FieldsPanel);
-    auto *sidesRow = new QHBoxLayout(sides);
-    sidesRow->setContentsMargins(0, 0, 0, 0);
-    KeoGrid = new TSyncCardGrid(QStringLiteral("KEO lokalne"), sides);
-    BdoKeoGrid = new TSyncCardGrid(QStringLiteral("KEO BDO"), sides);
-    auto *middle = new QVBoxLayout;
-    CreateLocalKeoFromKeoBtn = NewKeoSyncButton(QStringLiteral("«"), sides, 40);
-    CreateLocalKeoFromKeoBtn->setToolTip(QStringLiteral("Przejmij zaznaczone KEO z BDO"));
-    SendToKeoBtn = NewKeoSyncButton(QStringLiteral("»"), sides, 40);
-    SendToKeoBtn->setToolTip(QStringLiteral("Załóż zaznaczone KEO w BDO"));
-    middle->addStretch(1);
-    middle->addWidget(CreateLocalKeoFromKeoBtn);
-    middle->addWidget(SendToKeoBtn);
-    middle->addStretch(1);
-    sidesRow->addWidget(KeoGrid, 1);
-    sidesRow->addLayout(middle);
-    sidesRow->addWidget(BdoKeoGrid, 1);
-    sides->setMinimumSize(700, 400);
-    FieldsLayout->addRow(sides);
+    SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEO z BDO"), FieldsPanel, 140);
+    ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEO"), FieldsPanel, 110);
+    CreateLocalKeFromKpoBtn = NewSyncCardButton(QStringLiteral("Utwórz z KPO"), FieldsPanel, 110);
+    const TSyncCardSides sides =
+        AddSyncCardSides(FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn},
+                         QStringLiteral("KEO lokalne"), QStringLiteral("KEO BDO"),
+                         QStringLiteral("Przejmij zaznaczone KEO z BDO"), QStringLiteral("Załóż zaznaczone KEO w BDO"));
+    KeoGrid = sides.Local;
+    BdoKeoGrid = sides.Bdo;
+    CreateLocalKeoFromKeoBtn = sides.TakeOver;
+    SendToKeoBtn = sides.Create;
 
     const auto bind = [this](QPushButton *button, void (TSynchronizeKeoWithBdoFrame::*handler)()) {
         connect(button, &QPushButton::clicked, this,
@@ -329,20 +302,15 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
 
 void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
 {
-    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    if (!period || QDate::currentDate().year() != PeriodYear(*period)) {
-        MainServices().ShowInfo(QStringLiteral("Karty można zakładać tylko w bieżącym roku.<br>BDO nie pozwala na "
-                                               "zakładanie kart na poprzednie lub przyszłe lata."));
+    if (!CardsMayBeCreatedInBdo())
         return;
-    }
     TKeoList chosen;
     for (const TKeoPtr &card : LocalKeoCards())
         if (card->Selected && !card->bdo_synchronized)
             chosen.push_back(card);
     for (const TKeoPtr &card : chosen)
         if (!card->produce && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(
-                QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(KeoNumberText(*card)));
+            MainServices().ShowInfo(CardWithoutActivityText(KeoNumberText(*card)));
             return;
         }
     // A card BDO refuses stays unlinked: the grids show which ones were created.
@@ -360,16 +328,9 @@ void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
 
 TSynchronizeKeoWithBdoFrame *OpenKeoCardSynchronization(std::function<void()> onSynchronized)
 {
-    const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
-    if (!department || !department->bdo_synchronized) {
-        MainServices().ShowInfo(QStringLiteral("Należy zsynchronizować firmę i oddział z BDO przed pobraniem danych"));
-        return nullptr;
-    }
-    MainServices().OpenChildFrame(fnSynchronizeKeoWithBdoFrame);
-    auto *screen = dynamic_cast<TSynchronizeKeoWithBdoFrame *>(MainServices().TopFrame());
-    if (!screen)
-        return nullptr;
-    screen->EditExisting = false;
-    screen->SetOnSynchronized(std::move(onSynchronized));
+    auto *screen =
+        dynamic_cast<TSynchronizeKeoWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKeoWithBdoFrame));
+    if (screen)
+        screen->SetOnSynchronized(std::move(onSynchronized));
     return screen;
 }

@@ -10,14 +10,17 @@
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoStatusListUnits.h"
+#include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
 #include "BdoKpokBFUnit.h"
 #include "BdoKpokPlannedUnit.h"
 #include "BdoKpokReviseUnit.h"
 #include "BdoKpokStatusListUnits.h"
 #include "BdoKpokTransportUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoKpokWithdrawnUnit.h"
 #include "BdoReceiptDialogsUnit.h"
+#include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BusinessServices.h"
 #include "ContextSelectorsUnit.h"
@@ -75,10 +78,10 @@ template <class F> F *OpenWith(int frame, const TBeanPtr &card)
 
 // The menu of the card kind with the page's list of the role (and mode).
 // In the window maximised on a 1366 x 768 screen, as the lists are used.
-TBdoCardMenuFrame *Menu(TMainForm &form, bool kpok, const QString &page, int role, int mode = 0)
+TBdoCardMenuFrame *Menu(TMainForm &form, bool kpok, const QString &page, int role, int mode = 0, int year = 2026)
 {
     form.resize(1366, 698);
-    WorkIn(form, 2026);
+    WorkIn(form, year);
     auto *menu = dynamic_cast<TBdoCardMenuFrame *>(
         kpok ? OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("BDO - KPOK"))
              : OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("KPO - BDO")));
@@ -237,5 +240,58 @@ TAddScene kpokRevision{QStringLiteral("bdo-kpok-revise"), [](TMainForm &form) {
                            if (auto *editor = OpenWith<TBdoKpokPlannedFrame>(fnBdoKpokPlannedFrame, Kpok(700111, 0)))
                                editor->ReviseKpoMenuClick();
                        }};
+
+// The views of a card past planning, opened from the role's list of the
+// status as the user opens them (tests/fixtures/screens/77-bdo-card-views.sql).
+template <class V> V *View(TMainForm &form, bool kpok, const QString &page, int role, int mode, int id)
+{
+    auto *menu = Menu(form, kpok, page, role, mode, 2023);
+    auto *list = menu ? menu->CurrentList() : nullptr;
+    if (!list)
+        return nullptr;
+    const int row = list->BeanGrid->Model->ShownRowOfId(id);
+    if (row < 0)
+        return nullptr;
+    list->BeanGridClickCell(row + 1, 1);
+    list->EditBeanBtn->click();
+    return dynamic_cast<V *>(MainServices().TopFrame());
+}
+
+TAddScene kpoReceiverView{QStringLiteral("bdo-kpo-receiver-view"), [](TMainForm &form) {
+                              View<TBdoKpoReceiverConfirmedFrame>(form, false, QStringLiteral("Zrealizowane przejęcie"),
+                                                                  2, 0, 700241);
+                          }};
+
+TAddScene kpoReceiverProgramData{QStringLiteral("bdo-kpo-receiver-program-data"), [](TMainForm &form) {
+                                     if (auto *view = View<TBdoKpoReceiverConfirmedFrame>(
+                                             form, false, QStringLiteral("Zrealizowane przejęcie"), 2, 0, 700241))
+                                         view->CardPager->setCurrentIndex(view->PageIndex(view->ProgramDataPage));
+                                 }};
+
+TAddScene kpoSenderView{QStringLiteral("bdo-kpo-sender-view"), [](TMainForm &form) {
+                            View<TBdoKpoSenderAcceptedFrame>(form, false, QStringLiteral("Zrealizowane przejęcie"), 0,
+                                                             0, 700245);
+                        }};
+
+TAddScene kpoCarrierView{QStringLiteral("bdo-kpo-carrier-view"), [](TMainForm &form) {
+                             View<TBdoKpoCarrierApprovedFrame>(form, false, QStringLiteral("Zatwierdzone"), 1, 0,
+                                                               700242);
+                         }};
+
+TAddScene kpoConfirmTransport{
+    QStringLiteral("bdo-kpo-confirm-transport"), [](TMainForm &form) {
+        if (auto *view = View<TBdoKpoCarrierApprovedFrame>(form, false, QStringLiteral("Zatwierdzone"), 1, 0, 700242))
+            view->ConfirmMenu->trigger();
+    }};
+
+TAddScene kpokReceiverView{QStringLiteral("bdo-kpok-receiver-view"), [](TMainForm &form) {
+                               View<TBdoKpokReceiverConfirmedFrame>(
+                                   form, true, QStringLiteral("Potwierdzenie wygenerowane"), 2, 1, 700243);
+                           }};
+
+TAddScene kpokSenderView{QStringLiteral("bdo-kpok-sender-view"), [](TMainForm &form) {
+                             View<TBdoKpokSenderAcceptedFrame>(form, true, QStringLiteral("Potwierdzony transport"), 0,
+                                                               0, 700244);
+                         }};
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansTransfers.h"
+#include "BusyNumberingStore.h"
 #include "ContextServicesUnit.h"
 #include "DataDao.h"
 #include "DbNumberingStore.h"
@@ -177,39 +178,9 @@ protected:
         return transfer;
     }
 
-    // The number the next take of the counter of this kind gives another
-    // workstation first: the commit of the proposal then takes a fresh one.
-    class TBusyNumberingStore : public TNumberingStore
-    {
-    public:
-        TBusyNumberingStore(std::shared_ptr<TNumberingStore> inner, std::function<void(int)> before)
-            : m_inner(std::move(inner)), m_before(std::move(before))
-        {}
-        TCardTemplatePtr GetCardTemplate(const TDepartment &department, int kind) override
-        {
-            return m_inner->GetCardTemplate(department, kind);
-        }
-        TCardNumberPtr GetCardNumber(const TDepartment &department, const TPeriod &period, bool monthly,
-                                     const QDate &date, int kind) override
-        {
-            return m_inner->GetCardNumber(department, period, monthly, date, kind);
-        }
-        std::optional<int> TakeCardNumber(int counterId) override
-        {
-            m_before(counterId);
-            return m_inner->TakeCardNumber(counterId);
-        }
-
-    private:
-        std::shared_ptr<TNumberingStore> m_inner;
-        std::function<void(int)> m_before;
-    };
     void AnotherWorkstationNumbersFirst()
     {
-        SetNumberingStore(
-            std::make_shared<TBusyNumberingStore>(std::make_shared<TDbNumberingStore>(*DataDao()), [this](int id) {
-                Execute({S(R"(UPDATE "card_number" SET "actual_number"="actual_number"+1 WHERE "id"=%1)").arg(id)});
-            }));
+        AnotherWorkstationNumbersFirstIn([this](const QStringList &sql) { Execute(sql); });
     }
 
     QString KpoText(int kpo, const QString &columns)

@@ -1,0 +1,386 @@
+#include "SynchronizeKeokWithBdoUnit.h"
+
+#include "BaseProgressUnit.h"
+#include "BdoApiKeokBFUnit.h"
+#include "BdoKeokBFUnit.h"
+#include "BdoKpokBFUnit.h"
+#include "BeanGridModel.h"
+#include "BeansBdo.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPlain.h"
+#include "BeansRegisters.h"
+#include "BeansUtils.h"
+#include "BusinessServices.h"
+#include "DataUnit.h"
+#include "DialogCodes.h"
+#include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
+#include "KeoBFUnit.h"
+#include "MainServicesUnit.h"
+#include "SyncCardGrid.h"
+
+#include <QPushButton>
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+TKeoList &LocalKeokCards()
+{
+    return CachedList<TKeo>(clkCommunalKeoCards2);
+}
+
+TBdoKeokList &BdoKeokCards()
+{
+    return CachedList<TBdoKeok>(clkBdoKeoks);
+}
+
+QString CodeText(const TWasteCodePtr &code)
+{
+    return code ? QString(code->code) : QString();
+}
+
+QString CommuneText(const TCommunePtr &commune)
+{
+    return commune ? commune->GetDisplayName() : QString();
+}
+
+// One waste code and one commune: the pair a KEOK card is kept for.
+bool SamePair(const TKeo &card, const TWasteCodePtr &code, const TCommunePtr &commune)
+{
+    return IdOf(card.wastecode) == IdOf(code) && card.commune && IdOf(card.commune) == IdOf(commune);
+}
+
+// A new local KEOK card of the pair, numbered as a new card of the list is
+// (the number taken at once), stored and listed.
+TKeoPtr NewKeokCard(const TWasteCodePtr &code, const TCommunePtr &commune, const TCommuneInfoPtr &info)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto card = std::make_shared<TKeo>();
+    card->wastecode = code;
+    card->commune = commune;
+    card->commune_info = info;
+    card->department = context.CurrentDepartment;
+    card->period = context.CurrentPeriod;
+    card->communal = true;
+    card->communal_keo_type = 2;
+    card->number = TakeDocumentNumber(dkKeo, code);
+    return card;
+}
+
+// "Utworzono n kartę / karty / kart ewidencji".
+QString CreatedCardsText(int count)
+{
+    const char *ending = count == 1                   ? " kartę ewidencji"
+                         : (count >= 2 && count <= 4) ? " karty ewidencji"
+                                                      : " kart ewidencji";
+    return QStringLiteral("Utworzono ") + QString::number(count) + QString::fromUtf8(ending);
+}
+
+} // namespace
+
+TSynchronizeKeokWithBdoFrame::TSynchronizeKeokWithBdoFrame()
+{
+    SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEOK z BDO"), FieldsPanel, 140);
+    ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEOK"), FieldsPanel, 110);
+    CreateLocalKeFromKpoBtn = NewSyncCardButton(QStringLiteral("Utwórz z KPOK-BDO"), FieldsPanel, 140);
+    const TSyncCardSides sides = AddSyncCardSides(
+        FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn},
+        QStringLiteral("Keok lokalne"), QStringLiteral("Keok BDO"), QStringLiteral("Przejmij zaznaczone KEOK z BDO"),
+        QStringLiteral("Załóż zaznaczone KEOK w BDO"));
+    KeokGrid = sides.Local;
+    BdoKeokGrid = sides.Bdo;
+    CreateLocalKeokFromKeokBtn = sides.TakeOver;
+    SendToKeokBtn = sides.Create;
+    const auto bind = [this](QPushButton *button, void (TSynchronizeKeokWithBdoFrame::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
+    };
+    bind(SynchronizeBtn, &TSynchronizeKeokWithBdoFrame::SynchronizeBtnClick);
+    bind(ConnectBtn, &TSynchronizeKeokWithBdoFrame::ConnectBtnClick);
+    bind(CreateLocalKeFromKpoBtn, &TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick);
+    bind(CreateLocalKeokFromKeokBtn, &TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick);
+    bind(SendToKeokBtn, &TSynchronizeKeokWithBdoFrame::SendToKeokBtnClick);
+    resize(900, 560);
+}
+
+void TSynchronizeKeokWithBdoFrame::InitFrame()
+{
+    TBeanEditFrame::InitFrame();
+    SetDirectSave(true);
+    CaptionLabel->setText(QStringLiteral("Synchronizacja z BDO"));
+    KeokGrid->SetColumns(
+        {RowNumberColumn(),
+         TextColumn<TKeo>(QStringLiteral("Numer"), 90, [](const TKeo &card) { return card.GetDisplayName(); }),
+         TextColumn<TKeo>(QStringLiteral("Kod odpadu"), 75, [](const TKeo &card) { return CodeText(card.wastecode); }),
+         FlagColumn<TKeo>(QStringLiteral("Ex"), 35, [](const TKeo &card) { return card.is_ex; }),
+         TextColumn<TKeo>(QStringLiteral("Gmina"), 105, [](const TKeo &card) { return CommuneText(card.commune); }),
+         FlagColumn<TKeo>(QStringLiteral("BDO"), 40, [](const TKeo &card) { return card.bdo_synchronized; })});
+    BdoKeokGrid->SetColumns(
+        {RowNumberColumn(),
+         TextColumn<TBdoKeok>(QStringLiteral("Numer"), 115, [](const TBdoKeok &card) { return card.number.text(); }),
+         TextColumn<TBdoKeok>(QStringLiteral("Kod odpadu"), 75,
+                              [](const TBdoKeok &card) { return CodeText(card.wastecode); }),
+         FlagColumn<TBdoKeok>(QStringLiteral("Ex"), 35, [](const TBdoKeok &card) { return card.is_ex; }),
+         TextColumn<TBdoKeok>(QStringLiteral("Gmina"), 95,
+                              [](const TBdoKeok &card) { return CommuneText(card.commune); }),
+         FlagColumn<TBdoKeok>(QStringLiteral("BDO"), 40, [](const TBdoKeok &card) { return card.keo_connected; })});
+}
+
+void TSynchronizeKeokWithBdoFrame::UpdateButtonCaptions()
+{
+    // Everything is stored by the actions themselves.
+    SaveBeanBtn->hide();
+    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
+}
+
+void TSynchronizeKeokWithBdoFrame::ResetFrame()
+{
+    TBeanEditFrame::ResetFrame();
+    KeokGrid->ForgetHighlight();
+    UncheckAllBeans(LocalKeokCards());
+    UncheckAllBeans(BdoKeokCards());
+    KeokGrid->ResetCheckAll();
+    BdoKeokGrid->ResetCheckAll();
+    ReloadCachedList(clkBdoKeoks);
+    ResetStaleConnections();
+    FillLocalGrid();
+    FillBdoGrid();
+    TitleLabel->clear();
+    UpdateButtonCaptions();
+}
+
+void TSynchronizeKeokWithBdoFrame::ResetStaleConnections()
+{
+    QSet<int> linked;
+    for (const TKeoPtr &card : LocalKeokCards())
+        if (card->bdo_synchronized && card->bdo_keok)
+            linked.insert(card->bdo_keok->Id);
+    for (const TBdoKeokPtr &card : BdoKeokCards())
+        if (card->keo_connected && !linked.contains(card->Id))
+            card->keo_connected = false;
+}
+
+void TSynchronizeKeokWithBdoFrame::FillLocalGrid()
+{
+    KeokGrid->Fill(LocalKeokCards());
+}
+
+void TSynchronizeKeokWithBdoFrame::FillBdoGrid()
+{
+    BdoKeokGrid->Fill(BdoKeokCards());
+}
+
+void TSynchronizeKeokWithBdoFrame::Synchronized()
+{
+    FillLocalGrid();
+    FillBdoGrid();
+    if (m_onSynchronized)
+        m_onSynchronized();
+}
+
+// ================================================================ download
+
+void TSynchronizeKeokWithBdoFrame::UpdateLinkedCardsFromBdo()
+{
+    for (const TKeoPtr &card : LocalKeokCards()) {
+        if (!card->bdo_synchronized || !card->bdo_keok)
+            continue;
+        const TBdoKeokPtr bdo = BeanWithId(BdoKeokCards(), card->bdo_keok->Id);
+        if (!bdo)
+            continue;
+        const TKeo before = *card;
+        card->bdo_keok = bdo;
+        card->wastecode = bdo->wastecode;
+        if (bdo->commune) {
+            card->commune_info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdo->commune);
+            card->commune = bdo->commune;
+        }
+        try {
+            ServiceInstance<TKeoBF>()->StoreKeo(card);
+        } catch (...) {
+            const int id = card->Id;
+            *card = before;
+            card->Id = id;
+            throw;
+        }
+    }
+}
+
+TActionResult TSynchronizeKeokWithBdoFrame::DownloadCards()
+{
+    const TActionResult result = BdoApiKeokBFInstance().SyncKeokCardsWithBdo(WorkingContext().CurrentDepartment);
+    ReloadCachedList(clkBdoKeoks);
+    UpdateLinkedCardsFromBdo();
+    ResetStaleConnections();
+    FillLocalGrid();
+    FillBdoGrid();
+    return result;
+}
+
+void TSynchronizeKeokWithBdoFrame::SynchronizeBtnClick()
+{
+    MainServices().OpenChildFrame(fnBaseProgressFrame);
+    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
+    if (!progress)
+        return;
+    progress->SetHeaderText(QStringLiteral("Pobieranie KEOK z BDO"));
+    TPeriodList periods;
+    if (WorkingContext().CurrentPeriod)
+        periods.push_back(WorkingContext().CurrentPeriod);
+    progress->SetTaskBeans(periods);
+    progress->PrepareResultTask([this](const TBeanPtr &) { return DownloadCards(); });
+    progress->SetContinueOnError(true);
+}
+
+// ================================================================ links
+
+void TSynchronizeKeokWithBdoFrame::ConnectBtnClick()
+{
+    TKeoList local;
+    SelectedBeans(LocalKeokCards(), local);
+    TBdoKeokList bdo;
+    SelectedBeans(BdoKeokCards(), bdo);
+    if (bdo.empty()) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną KEO z BDO"));
+        return;
+    }
+    if (local.empty()) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną lokalną KEO"));
+        return;
+    }
+    if (MainServices().AskYesNo(
+            QStringLiteral("Po powiązaniu kart rodzaj działalności i stan magazynowy<br>zostanie pobrany z BDO. "
+                           "<br>Karty z kodem ex należy łączyć pojedynczo. Czy kontynuować?")) != mrYes)
+        return;
+    int count = 0;
+    try {
+        for (std::size_t i = 0; i < local.size(); ++i)
+            for (std::size_t j = 0; j < bdo.size(); ++j) {
+                const TKeoPtr &card = local[i];
+                const TBdoKeokPtr &bdoCard = bdo[j];
+                // An ex card only as the first chosen card of each side.
+                const bool exAllowed = (i == 0 && j == 0) || (!card->is_ex && !bdoCard->is_ex);
+                if (!card->bdo_synchronized && !bdoCard->keo_connected &&
+                    SamePair(*card, bdoCard->wastecode, bdoCard->commune) && exAllowed) {
+                    BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
+                    ++count;
+                }
+            }
+    } catch (...) {
+        // What was linked before the failure stays linked: the grids show it.
+        Synchronized();
+        throw;
+    }
+    MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
+    Synchronized();
+}
+
+void TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick()
+{
+    std::vector<TWastecodeCommune> pairs;
+    for (const TWastecodeCommune &pair : ServiceInstance<TBdoKpokBF>()->ListKpokWasteCodeCommunes()) {
+        bool held = false;
+        for (const TKeoPtr &card : LocalKeokCards())
+            held = held || SamePair(*card, pair.wastecode, pair.commune);
+        if (!held)
+            pairs.push_back(pair);
+    }
+    int count = 0;
+    try {
+        for (const TWastecodeCommune &pair : pairs) {
+            const TCommuneInfoPtr info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(pair.commune);
+            const TKeoPtr card = NewKeokCard(pair.wastecode, pair.commune, info);
+            ServiceInstance<TKeoBF>()->StoreKeo(card);
+            AppendBean(LocalKeokCards(), card);
+            ++count;
+        }
+    } catch (...) {
+        Synchronized();
+        throw;
+    }
+    MainServices().ShowInfo(CreatedCardsText(count));
+    Synchronized();
+}
+
+void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
+{
+    // One local card a BDO card: two local cards would feed one BDO card.
+    // A card of the same ex flag goes first; the others are named.
+    QStringList report;
+    try {
+        for (const TBdoKeokPtr &bdoCard : TBdoKeokList(BdoKeokCards())) {
+            if (!bdoCard->Selected || bdoCard->keo_connected)
+                continue;
+            TKeoPtr free;
+            QStringList left;
+            for (const TKeoPtr &card : LocalKeokCards()) {
+                if (card->bdo_synchronized || !SamePair(*card, bdoCard->wastecode, bdoCard->commune))
+                    continue;
+                if (!free || (free->is_ex != bdoCard->is_ex && card->is_ex == bdoCard->is_ex)) {
+                    if (free)
+                        left << free->number.text();
+                    free = card;
+                } else {
+                    left << card->number.text();
+                }
+            }
+            const QString head =
+                QStringLiteral("KEOK BDO %1 (%2, %3): ")
+                    .arg(bdoCard->number.text(), CodeText(bdoCard->wastecode), CommuneText(bdoCard->commune));
+            if (free) {
+                BdoKeokBFInstance()->LinkKeok(free, bdoCard, false);
+                QString line = head + QStringLiteral("powiązano ") + free->number.text();
+                if (!left.isEmpty())
+                    line += QStringLiteral(", bez powiązania pozostały ") + left.join(QStringLiteral(", "));
+                report << line;
+                continue;
+            }
+            const TCommuneInfoPtr info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdoCard->commune);
+            const TKeoPtr card = NewKeokCard(bdoCard->wastecode, bdoCard->commune, info);
+            BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
+            AppendBean(LocalKeokCards(), card);
+            report << head + QStringLiteral("utworzono ") + card->number.text();
+        }
+    } catch (...) {
+        Synchronized();
+        throw;
+    }
+    Synchronized();
+    if (!report.isEmpty())
+        MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
+}
+
+void TSynchronizeKeokWithBdoFrame::SendToKeokBtnClick()
+{
+    if (!CardsMayBeCreatedInBdo())
+        return;
+    TKeoList chosen;
+    for (const TKeoPtr &card : LocalKeokCards())
+        if (card->Selected && !card->bdo_synchronized)
+            chosen.push_back(card);
+    for (const TKeoPtr &card : chosen)
+        if (!card->community && !card->collect && !card->recycle && !card->dispose) {
+            MainServices().ShowInfo(CardWithoutActivityText(card->number.text()));
+            return;
+        }
+    // A card BDO refuses stays unlinked: the grids show which ones were created.
+    for (const TKeoPtr &card : chosen)
+        BdoApiKeokBFInstance().CreateKeokInBdo(card);
+    FillLocalGrid();
+    ReloadCachedList(clkBdoKeoks);
+    FillBdoGrid();
+}
+
+// ================================================================ opener
+
+TSynchronizeKeokWithBdoFrame *OpenKeokCardSynchronization(std::function<void()> onSynchronized)
+{
+    auto *screen =
+        dynamic_cast<TSynchronizeKeokWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKeokWithBdoFrame));
+    if (screen)
+        screen->SetOnSynchronized(std::move(onSynchronized));
+    return screen;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The KEOK card synchronisation (panel 467): the department's local KEOK
+// cards of the period (one per waste code and commune) beside its KEOK cards
+// in BDO (their local mirrors), the download of BDO's cards, and the links
+// between the two sides: chosen pairs of one waste code and commune, local
+// cards made for the pairs of the KPOK cards or taken over from BDO's, local
+// cards created in BDO. Every link, card and commune setting is stored at once.
+
+#include "ActionResultUnit.h"
+#include "BeanEditUnit.h"
+
+#include <functional>
+
+class QPushButton;
+class TSyncCardGrid;
+
+class TSynchronizeKeokWithBdoFrame : public TBeanEditFrame
+{
+public:
+    TSynchronizeKeokWithBdoFrame();
+
+    QPushButton *SynchronizeBtn = nullptr;
+    QPushButton *ConnectBtn = nullptr;
+    QPushButton *CreateLocalKeFromKpoBtn = nullptr;
+    QPushButton *CreateLocalKeokFromKeokBtn = nullptr;
+    QPushButton *SendToKeokBtn = nullptr;
+    TSyncCardGrid *KeokGrid = nullptr;
+    TSyncCardGrid *BdoKeokGrid = nullptr;
+
+    // Called after the screen changed cards: the list refills its grid.
+    void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
+
+    // "Pobierz KEOK z BDO": the download in the progress panel.
+    void SynchronizeBtnClick();
+    // "Powiąż KEOK": the chosen local cards linked with the chosen BDO cards
+    // of their waste code and commune, ex cards only as the first pair.
+    void ConnectBtnClick();
+    // "Utwórz z KPOK-BDO": a local card for each waste code and commune of
+    // the KPOK cards that has none.
+    void CreateLocalKeFromKpoBtnClick();
+    // "«": each chosen free BDO card takes one unlinked local card of its
+    // code and commune, else a new local card is made for it.
+    void CreateLocalKeokFromKeokBtnClick();
+    // "»": the chosen unlinked local cards created in BDO.
+    void SendToKeokBtnClick();
+
+    void InitFrame() override;
+    void ResetFrame() override;
+    void UpdateButtonCaptions() override;
+
+    // The download of the department's cards; linked local cards take the
+    // waste code and commune BDO holds.
+    TActionResult DownloadCards();
+    void UpdateLinkedCardsFromBdo();
+    // A BDO card marked connected to which no local card links is shown
+    // free (in memory only).
+    void ResetStaleConnections();
+    void FillLocalGrid();
+    void FillBdoGrid();
+
+private:
+    void Synchronized();
+    std::function<void()> m_onSynchronized;
+};
+
+// The KEOK list's "Synchronizacja listy KEOK": the screen opened over the
+// list with the list's refill as its callback. A department not linked to
+// BDO is refused with the message; nullptr then.
+TSynchronizeKeokWithBdoFrame *OpenKeokCardSynchronization(std::function<void()> onSynchronized);
