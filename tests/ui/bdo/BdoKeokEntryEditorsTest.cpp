@@ -1,17 +1,17 @@
-// The entry editors of a BDO KEOK card against the sandbox: the entries made
-// from transfer cards (541, 542, 543) stored through the leave question and
-// sent by their state, the move to a KEO card (548) kept equal on both cards,
-// the receipt from an exempt holder (552), the paper KPOK (553) and the
-// processing (570) with its produced wastes on KEO cards.
-#include "BdoKeoCardFixture.h"
+// The entry editors of a BDO KEOK card against the sandbox, reached as the
+// user reaches them: "Komunalne" › "Karty ewidencji odpadów", the card, then
+// its add buttons or "Edytuj" on an entry. The entries made from transfer
+// cards (541, 542, 543) stored through the leave question and sent by their
+// state, the move to a KEO card (548) kept equal on both cards, the receipt
+// from an exempt holder (552), the paper KPOK (553) and the processing (570)
+// with its produced wastes on KEO cards.
+#include "BdoKeokCardFixture.h"
 
-#include "BdoApiKeokBFUnit.h"
 #include "BdoEntryState.h"
 #include "BdoKeoElementFields.h"
 #include "BdoKeokBFUnit.h"
 #include "BdoKeokElementUnits.h"
 #include "BdoProcessingBatchUnit.h"
-#include "BdoRestKeokUnit.h"
 #include "BeanElementsUnit.h"
 #include "BusinessServices.h"
 #include "ComboUtils.h"
@@ -40,17 +40,18 @@ QString KeokEntryId(int number)
 }
 const QString kKeokApi = QStringLiteral("wasteregister/municipalwasterecordcard/v1/keok/");
 
-class BdoKeokEditors : public BdoKeoCardTest
+class BdoKeokEditors : public BdoKeokCardTest
 {
 protected:
     void SetUp() override
     {
-        BdoKeoCardTest::SetUp();
+        BdoKeokCardTest::SetUp();
         // The KEOK card 790010 of 15 01 01 for the commune 2860, linked to
         // BDO, with a transfer on a KPOK (790101, in BDO), a receipt on a KPO
         // (790102, to be created), a collection from owners (790103, in BDO),
-        // a move to the KEO card 720010 (790104 with its pair 790105) and a
-        // transfer on a paper KPOK (790106, in BDO).
+        // a move to the KEO card 720010 (790104 with its pair 790105), a
+        // transfer on a paper KPOK (790106, in BDO) and a receipt on a KPO in
+        // BDO (790107).
         Execute(
             {S(R"(INSERT INTO "bdo_keok" ("id", "company_id", "department_id", "period_id", "commune_id", "bdo_id", )"
                R"("number", "wastecode_id", "is_ex", "mass", "community", "collect", "recycle", "dispose", )"
@@ -72,11 +73,13 @@ protected:
              Record(790202, 0, "KPO/00079/2026/2", "2026-02-10", 3, 3, "\"collected_type\"", 3),
              Record(790203, 103, "KPOK/00079/2026/3", "2026-02-12", 8, 0, "\"given_type\"", 0),
              Record(790206, 106, "", "2026-03-02", 1.2, 1, "\"given_type\"", 0),
+             Record(790207, 107, "KPO/00079/2026/7", "2026-02-14", 2, 3, "\"collected_type\"", 3),
              S(R"(UPDATE "bdo_keok_element" SET "bdo_kpok_id"=790301 WHERE "id"=790206)"),
              Entry(790101, 7, "given_mass", 4, "2026-02-03", 790201, 2),
              Entry(790102, 9, "received_mass", 3, "2026-02-10", 790202, 1),
              Entry(790103, 10, "community_mass", 8, "2026-02-12", 790203, 2),
              Entry(790106, 7, "given_mass", 1.2, "2026-03-02", 790206, 2),
+             Entry(790107, 9, "received_mass", 2, "2026-02-14", 790207, 2),
              S(R"(INSERT INTO "keo_element" ("id", "keo_id", "type", "connected_type", "date", "received_mass", )"
                R"("department_id", "entry_status", "bdo_synchronized", "created_at", "deleted") VALUES (790105, )"
                R"(720010, 15, 0, '2026-03-05', 0.5, 199999, 0, 0, '2026-03-05 08:00:00', 0))"),
@@ -96,7 +99,8 @@ protected:
             int number;
         } held[] = {{"KeokTransferred", "keokTransferredId", 101},
                     {"KeokOwnerCollected", "keokCollectedFromRealEstateOwnerId", 103},
-                    {"KeokTransferred", "keokTransferredId", 106}};
+                    {"KeokTransferred", "keokTransferredId", 106},
+                    {"KeokReceived", "keokReceivedId", 107}};
         for (const auto &entry : held)
             sandbox.AddRegisterEntry(
                 QString::fromLatin1(entry.kind),
@@ -132,42 +136,39 @@ protected:
             .arg(state);
     }
 
-    void StartIn2026()
+    // Logged in in 2026, the card chosen on its list and opened with "Edytuj".
+    TBdoKeokFrame *StartOnCard()
     {
-        StartIn(2026);
-        TBdoRestBase &rest = BdoApiKeokBFInstance().Rest();
-        rest.Client().ReceiveTimeout = 2000;
-        rest.Client().RateLimitWait = 1;
+        StartKeokIn(2026);
+        card = OpenStored(790010);
+        return card;
     }
-
-    // A stored entry of the card (or a new one of the kind) opened in its editor.
-    template <class F> F *Open(int frame, const TNewKeoElementPtr &entry)
+    // A stored entry clicked on the card and opened with "Edytuj".
+    template <class F> F *Edit(int entry)
     {
-        MainServices().OpenChildFrame(frame);
+        if (!card)
+            return nullptr;
+        form->CloseAllChildFrames();
+        const int row = GridRowOfId(*card->KeoElementListGrid, entry);
+        EXPECT_GT(row, 0) << "no row of " << entry;
+        card->KeoElementListGridClickCell(row, kkcNumber);
+        card->EditKeoElementBtn->click();
         auto *editor = TopFrameAs<F>();
-        EXPECT_NE(editor, nullptr);
-        if (editor)
-            editor->ShowBean(entry);
+        EXPECT_NE(editor, nullptr) << "the editor of " << entry;
         return editor;
     }
-    static TNewKeoElementPtr Stored(int id)
+    // A new entry by one of the card's add buttons.
+    template <class F> F *Add(QPushButton *TBdoKeokFrame::*button)
     {
-        auto entry = std::make_shared<TNewKeoElement>();
-        entry->Id = id;
-        ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
-        if (entry->bdo_keok_element && entry->bdo_keok_element->Id > 0)
-            BdoKeokBFInstance()->LoadBdoKeokElement(*entry->bdo_keok_element);
-        return entry;
+        if (!card)
+            return nullptr;
+        form->CloseAllChildFrames();
+        (card->*button)->click();
+        auto *editor = TopFrameAs<F>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
     }
-    static TNewKeoElementPtr New(int type)
-    {
-        auto entry = std::make_shared<TNewKeoElement>();
-        entry->type = type;
-        entry->entry_status = besNew;
-        entry->date = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
-        entry->keo = KeoDBInstance()->KeoById(790010);
-        return entry;
-    }
+    QString CardCell(int entry, int column) const { return Cell(*card, entry, column); }
 
     QString EntryOf(int entry, const char *column) { return EntryColumn(entry, column); }
     QString RecordOf(int record, const char *column)
@@ -185,18 +186,41 @@ protected:
                 sends << request.endpoint.toLower().mid(kKeokApi.size());
         return sends;
     }
+    // "METHOD endpoint" of the KEOK entry requests, in their order.
+    QStringList KeokRequests() const
+    {
+        QStringList sends;
+        for (const TSandboxRequest &request : sandbox.Requests())
+            if (request.endpoint.toLower().startsWith(kKeokApi) && !request.endpoint.endsWith(S("search")))
+                sends << QString::fromLatin1(request.method) + QLatin1Char(' ') +
+                             request.endpoint.toLower().mid(kKeokApi.size());
+        return sends;
+    }
+    // The produced wastes of a processing entry, deleted ones too: "state deleted".
+    QStringList Produced(int processing)
+    {
+        const QString rows = Text(S(R"(SELECT LIST(e."entry_status" || ' ' || e."deleted", '|') FROM "keo_element" e )"
+                                    R"(WHERE e."type"=1 AND e."part_nr_id"=(SELECT "part_nr_id" FROM "keo_element" )"
+                                    R"(WHERE "id"=%1))")
+                                      .arg(processing));
+        return rows.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    }
     static void Leave(TBaseBdoKeoElementFrame &editor) { editor.CloseBeanBtn->click(); }
     static QString Last(const QStringList &list) { return list.isEmpty() ? QString() : list.last(); }
+
+    TBdoKeokFrame *card = nullptr;
 };
 
 } // namespace
 
-// 541, 542, 543: the caption and number by the record; every field counts
-// as a change; "Tak" on leaving creates (state 1) or updates (state 2).
+// 541, 542, 543 opened by "Edytuj": the caption and number by the record;
+// every field counts as a change; "Tak" on leaving creates (state 1) or
+// updates (state 2), and the card's grid and balance follow.
 TEST_F(BdoKeokEditors, ATransferCardEntryIsSentByItsStateThroughTheLeaveQuestion)
 {
-    StartIn2026();
-    auto *given = Open<TBdoKeokElementKpokGivenFrame>(fnBdoKeokElementKpokGivenFrame, Stored(790101));
+    ASSERT_NE(StartOnCard(), nullptr);
+    const QString balance = card->FBilans->text();
+    auto *given = Edit<TBdoKeokElementKpokGivenFrame>(790101);
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->CaptionLabel->text(), S("Przekazane KPOK"));
     EXPECT_EQ(given->LKpoNumber->text(), S("Numer KPOK"));
@@ -211,9 +235,10 @@ TEST_F(BdoKeokEditors, ATransferCardEntryIsSentByItsStateThroughTheLeaveQuestion
     EXPECT_EQ(RecordOf(790201, "additional_info"), S("Sprostowanie"));
     EXPECT_EQ(sandbox.RegisterEntry(KeokEntryId(101)).value(S("additionalInfo")).toString(), S("Sprostowanie"));
     EXPECT_EQ(EntryOf(790101, "entry_status"), QString::number(besInBdo));
+    EXPECT_EQ(card->FBilans->text(), balance) << "no mass changed";
 
     // 542 in state 1: created; a KPO by its collected type.
-    auto *collected = Open<TBdoKeokElementKpokCollectedFrame>(fnBdoKeokElementKpokCollectedFrame, Stored(790102));
+    auto *collected = Edit<TBdoKeokElementKpokCollectedFrame>(790102);
     ASSERT_NE(collected, nullptr);
     EXPECT_EQ(collected->CaptionLabel->text(), S("Przyjęte KPO"));
     EXPECT_EQ(collected->LKpoNumber->text(), S("Numer KPO"));
@@ -224,24 +249,30 @@ TEST_F(BdoKeokEditors, ATransferCardEntryIsSentByItsStateThroughTheLeaveQuestion
     EXPECT_EQ(EntryOf(790102, "entry_status"), QString::number(besInBdo));
     EXPECT_DOUBLE_EQ(EntryOf(790102, "received_mass").toDouble(), 3.25000000000000);
     EXPECT_FALSE(RecordOf(790202, "bdo_id").isEmpty());
+    EXPECT_EQ(CardCell(790102, kkcReceived), S("3,2500"));
+    EXPECT_EQ(CardCell(790102, kkcStatus), EntryStatusCodeCaption(besInBdo));
+    EXPECT_NE(card->FBilans->text(), balance) << "the balance follows the received mass";
 
-    // 543 moves the collected communal mass and goes as collected from owners.
-    auto *received = Open<TBdoKeokElementKpokReceivedFrame>(fnBdoKeokElementKpokReceivedFrame, Stored(790103));
+    // 543 moves the collected communal mass (column 2) and goes as collected from owners.
+    auto *received = Edit<TBdoKeokElementKpokReceivedFrame>(790103);
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(received->CaptionLabel->text(), S("Odebrane KPOK"));
     EXPECT_EQ(received->LKpoNumber->text(), S("Nr KPOK"));
+    EXPECT_EQ(CardCell(790103, kkcCollected), S("8,0000"));
     received->FMass->setValue(9);
     answers << mrYes;
     Leave(*received);
     EXPECT_EQ(Last(KeokSends()), S("collectedfromrealestateowner"));
     EXPECT_DOUBLE_EQ(EntryOf(790103, "community_mass").toDouble(), 9.00000000000000);
+    EXPECT_EQ(CardCell(790103, kkcCollected), S("9,0000"));
+    EXPECT_EQ(Sum(*card, kkcCollected), S("9,0000"));
 }
 
-// The checks of 541-543, and a refused update: state 4, the change kept.
+// The checks of 541-543, and a refused update of each: state 4, the change kept.
 TEST_F(BdoKeokEditors, ATransferCardEntryNeedsAMassALinkedCardAndKeepsARefusedChange)
 {
-    StartIn2026();
-    auto *given = Open<TBdoKeokElementKpokGivenFrame>(fnBdoKeokElementKpokGivenFrame, Stored(790101));
+    ASSERT_NE(StartOnCard(), nullptr);
+    auto *given = Edit<TBdoKeokElementKpokGivenFrame>(790101);
     ASSERT_NE(given, nullptr);
     given->FMass->setValue(-2);
     EXPECT_EQ(given->FMass->value(), 0) << "a negative mass becomes 0";
@@ -256,22 +287,43 @@ TEST_F(BdoKeokEditors, ATransferCardEntryNeedsAMassALinkedCardAndKeepsARefusedCh
     Leave(*given);
     EXPECT_EQ(Last(Shown()), S("Karta ewidencji nie jest zsynchronizowana z BDO, można zapisać tylko lokalnie."));
     EXPECT_DOUBLE_EQ(RecordOf(790201, "mass").toDouble(), 4.000000000000000);
-
     given->Bean()->keo->bdo_synchronized = true;
-    sandbox.Fault(kKeokApi + S("transferred"), TSandboxFault::Http400);
-    answers << mrYes;
-    Leave(*given);
-    EXPECT_EQ(EntryOf(790101, "entry_status"), QString::number(besUpdateError));
-    EXPECT_DOUBLE_EQ(EntryOf(790101, "given_mass").toDouble(), 5.00000000000000) << "the change stays stored";
-    EXPECT_DOUBLE_EQ(RecordOf(790201, "mass").toDouble(), 5.000000000000000);
+
+    const struct
+    {
+        int entry;
+        int record;
+        const char *endpoint;
+        const char *massColumn;
+        int column;
+    } cases[] = {
+        {790101, 790201, "transferred", "given_mass", kkcGiven},
+        {790107, 790207, "received", "received_mass", kkcReceived},
+        {790103, 790203, "collectedfromrealestateowner", "community_mass", kkcCollected},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto *editor = Edit<TBdoKeoElementKpoFrame>(c.entry);
+        ASSERT_NE(editor, nullptr);
+        editor->FMass->setValue(5);
+        sandbox.Fault(kKeokApi + QString::fromLatin1(c.endpoint), TSandboxFault::Http400);
+        answers << mrYes;
+        Leave(*editor);
+        EXPECT_EQ(EntryOf(c.entry, "entry_status"), QString::number(besUpdateError));
+        EXPECT_DOUBLE_EQ(EntryOf(c.entry, c.massColumn).toDouble(), 5.00000000000000) << "the change stays stored";
+        EXPECT_DOUBLE_EQ(RecordOf(c.record, "mass").toDouble(), 5.000000000000000);
+        EXPECT_EQ(CardCell(c.entry, c.column), S("5,0000"));
+        EXPECT_EQ(CardCell(c.entry, kkcStatus), EntryStatusCodeCaption(besUpdateError));
+    }
 }
 
-// 548: a new move takes the only KEO card of the code; a stored one changes
-// both entries; a failure storing the second stores neither.
+// 548 by "Przesunięcie na KEO": a new move takes the only KEO card of the
+// code; a stored one changes both entries; a failure storing the second
+// stores neither.
 TEST_F(BdoKeokEditors, AMoveToAKeoCardKeepsBothEntriesEqual)
 {
-    StartIn2026();
-    auto *move = Open<TBdoKeokElementMoveOutFrame>(fnBdoKeokElementMoveOutFrame, New(14));
+    ASSERT_NE(StartOnCard(), nullptr);
+    auto *move = Add<TBdoKeokElementMoveOutFrame>(&TBdoKeokFrame::KeoElementDepMoveOutCollectButton);
     ASSERT_NE(move, nullptr);
     EXPECT_EQ(move->CaptionLabel->text(), S("Odpady przesunięte na KEO"));
     ASSERT_EQ(move->Candidates.size(), 1u);
@@ -286,16 +338,17 @@ TEST_F(BdoKeokEditors, AMoveToAKeoCardKeepsBothEntriesEqual)
     EXPECT_EQ(Last(toasts), S("Dane zostały zapisane"));
     EXPECT_FALSE(move->DestinationGB->isEnabled());
     const int id = int(Count(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=790010 AND "type"=14)")));
-    ASSERT_GT(id, 790106);
+    ASSERT_GT(id, 790107);
     const QString pair = EntryOf(id, "moved_to_id");
     EXPECT_EQ(Text(S(R"(SELECT "keo_id" || ' ' || "type" || ' ' || CAST("received_mass" AS NUMERIC(9,2)) FROM )"
                      R"("keo_element" WHERE "id"=%1)")
                        .arg(pair)),
               S("720010 15 1.50"));
     EXPECT_EQ(KeokSends(), QStringList()) << "nothing goes to BDO";
+    EXPECT_EQ(CardCell(id, kkcGiven), S("1,5000"));
 
     // A stored move: both masses change.
-    move = Open<TBdoKeokElementMoveOutFrame>(fnBdoKeokElementMoveOutFrame, Stored(790104));
+    move = Edit<TBdoKeokElementMoveOutFrame>(790104);
     ASSERT_NE(move, nullptr);
     EXPECT_FALSE(move->DestinationGB->isEnabled());
     EXPECT_EQ(IdOf(move->Target), BdoKeoRows::Card);
@@ -303,6 +356,7 @@ TEST_F(BdoKeokEditors, AMoveToAKeoCardKeepsBothEntriesEqual)
     move->SaveBeanBtn->click();
     EXPECT_DOUBLE_EQ(EntryOf(790104, "given_mass").toDouble(), 0.750000000000000);
     EXPECT_DOUBLE_EQ(EntryOf(790105, "received_mass").toDouble(), 0.750000000000000);
+    EXPECT_EQ(CardCell(790104, kkcGiven), S("0,7500"));
 
     // Another workstation removed the move: the pair is not changed alone.
     Execute({S(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "id"=790104)")});
@@ -311,15 +365,16 @@ TEST_F(BdoKeokEditors, AMoveToAKeoCardKeepsBothEntriesEqual)
     EXPECT_DOUBLE_EQ(EntryOf(790105, "received_mass").toDouble(), 0.750000000000000);
 }
 
-// 552: the checks in their order, each storing nothing; a save in BDO
-// creates a receipt from a holder not obliged to keep records.
+// 552 by "Przyjęcie od zw. z ewidencji": the checks in their order, each
+// storing nothing; a save in BDO creates a receipt from a holder not obliged
+// to keep records.
 TEST_F(BdoKeokEditors, AReceiptFromAnExemptHolderIsCheckedAndSentAsNotObligated)
 {
-    StartIn2026();
+    ASSERT_NE(StartOnCard(), nullptr);
     const auto stored = [this] {
         return Count(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=790010 AND "type"=2 AND "deleted"=0)"));
     };
-    auto *exempt = Open<TBdoKeokElementExemptCollectedFrame>(fnBdoKeokElementExemptCollectedFrame, New(2));
+    auto *exempt = Add<TBdoKeokElementExemptCollectedFrame>(&TBdoKeokFrame::AddExemptCollectedBtn);
     ASSERT_NE(exempt, nullptr);
     EXPECT_EQ(exempt->CaptionLabel->text(), S("Odpady przyjęte od zw. z ewidencji"));
     const struct
@@ -352,6 +407,8 @@ TEST_F(BdoKeokEditors, AReceiptFromAnExemptHolderIsCheckedAndSentAsNotObligated)
     const QJsonObject body = sandbox.Requests(kKeokApi + S("received")).last().Json();
     EXPECT_EQ(body.value(S("collectionWay")).toString(), S("NOT_OBLIGATED_WASTE_HOLDER"));
     EXPECT_EQ(exempt->FBdoStatus->text(), EntryStatusCaption(besInBdo));
+    const int id = int(Count(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=790010 AND "type"=2)")));
+    EXPECT_EQ(CardCell(id, kkcReceived), S("2,5000"));
 
     // Now in BDO: a local save is refused.
     const int shown = int(Shown().size());
@@ -360,12 +417,14 @@ TEST_F(BdoKeokEditors, AReceiptFromAnExemptHolderIsCheckedAndSentAsNotObligated)
     EXPECT_EQ(Last(Shown()), S("Zapis lokalny nie jest dostępny dla wpisów już zapisanych w BDO"));
 }
 
-// 553: contractor and place required; a new contractor clears the place; an
-// entry BDO holds goes to state 8 and is sent as an update (one entry in BDO).
-TEST_F(BdoKeokEditors, APaperKpokNeedsAContractorsPlaceAndAnEntryInBdoIsUpdated)
+// 553, opened by "Edytuj" on a transfer with a paper KPOK: contractor and
+// place required; a new contractor clears the place; an entry BDO holds goes
+// to state 8, and the list's "Wyślij wpisy do BDO" updates it: BDO keeps one
+// entry, not two.
+TEST_F(BdoKeokEditors, APaperKpokNeedsAContractorsPlaceAndAnEntryInBdoIsUpdatedByTheListsSend)
 {
-    StartIn2026();
-    auto *paper = Open<TBdoKeokElementKpokGivenIssuedFrame>(fnBdoKeokElementKpokGivenIssuedFrame, Stored(790106));
+    ASSERT_NE(StartOnCard(), nullptr);
+    auto *paper = Edit<TBdoKeokElementKpokGivenIssuedFrame>(790106);
     ASSERT_NE(paper, nullptr);
     EXPECT_EQ(paper->CaptionLabel->text(), S("Odpady przekazane KPOK papierowe"));
     EXPECT_EQ(paper->FNumber->text(), S("P/7/2026"));
@@ -387,18 +446,26 @@ TEST_F(BdoKeokEditors, APaperKpokNeedsAContractorsPlaceAndAnEntryInBdoIsUpdated)
                      R"(WHERE "id"=790301)")),
               S("1.40 300021"));
     EXPECT_EQ(KeokSends(), QStringList()) << "the editor sends nothing";
+    EXPECT_EQ(CardCell(790106, kkcGiven), S("1,4000"));
 
-    // What the list's send does with it: an update of BDO's one entry.
-    const TNewKeoElementPtr entry = Stored(790106);
-    EXPECT_TRUE(BdoApiKeokBFInstance().SaveAndSendEntry(entry).Success);
-    EXPECT_EQ(KeokSends(), QStringList{S("transferred")});
+    // Back on the list, the card ticked and its entries sent.
+    form->CloseAllChildFrames();
+    card->KeoBackButton->click();
+    auto *list = TopFrameAs<TBdoKeokListFrame>();
+    ASSERT_NE(list, nullptr);
+    Tick(*list, {790010});
+    list->SendKeoElementsMenu->trigger();
+    RunProgress();
+    EXPECT_TRUE(KeokRequests().contains(S("PUT transferred"))) << KeokRequests().join(S(", ")).toStdString();
+    EXPECT_FALSE(KeokRequests().contains(S("POST transferred"))) << KeokRequests().join(S(", ")).toStdString();
     EXPECT_EQ(sandbox.RegisterEntries(S("KeokTransferred")).size(), 2) << "101 and 106, no third";
+    EXPECT_EQ(EntryOf(790106, "entry_status"), QString::number(besInBdo));
 }
 
-// 570: the KEO processing's rules through the KEOK editor: the scheme's
-// wastes, the process required outside an installation, the processing sent
-// through the KEOK facade and a removed produced waste deleted in BDO only by
-// a save in BDO.
+// 570 by "Przetwarzanie": the KEO processing's rules through the KEOK editor:
+// the scheme's wastes, the process required outside an installation, the
+// processing sent through the KEOK facade and its waste through the KEO one;
+// a removed produced waste deleted in BDO by "Zapisz w BDO".
 TEST_F(BdoKeokEditors, AProcessingEntryIsSentThroughTheKeokFacadeAndItsWastesThroughKeo)
 {
     Execute({S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
@@ -406,8 +473,8 @@ TEST_F(BdoKeokEditors, AProcessingEntryIsSentThroughTheKeokFacadeAndItsWastesThr
                R"(VALUES (799001, 199998, 'Sortowanie komunalnych', 3722, 0, 0, 0, 4112, 200102, 0))"),
              S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
                R"("dry_percent", "deleted") VALUES (799002, 799001, 3722, 25, 0, 0))")});
-    StartIn2026();
-    auto *editor = Open<TBdoKeokElementProcessingFrame>(fnBdoKeokElementProcessingFrame, New(4));
+    ASSERT_NE(StartOnCard(), nullptr);
+    auto *editor = Add<TBdoKeokElementProcessingFrame>(&TBdoKeokFrame::KeoElementProcessingButton);
     ASSERT_NE(editor, nullptr);
     editor->FMass->setValue(2.5);
     ChooseInCombo(editor->Batch->FScheme, S("Sortowanie komunalnych"));
@@ -434,4 +501,49 @@ TEST_F(BdoKeokEditors, AProcessingEntryIsSentThroughTheKeokFacadeAndItsWastesThr
     EXPECT_EQ(EntryOf(id, "entry_status"), QString::number(besInBdo));
     const QString record = EntryOf(id, "bdo_keok_element_id");
     EXPECT_EQ(RecordOf(record.toInt(), "element_type"), S("2"));
+    EXPECT_EQ(Produced(id), QStringList{S("2 0")}) << Last(Shown()).toStdString();
+    EXPECT_EQ(CardCell(id, kkcManaged), S("4,0000"));
+
+    // The produced waste removed: BDO deletes it, then the program.
+    ASSERT_EQ(editor->ProducedEntries().size(), 1u);
+    editor->ProducedGrid->SelectElement(editor->ProducedEntries().front());
+    answers << mrYes;
+    editor->ProducedGrid->DeleteBtn->click();
+    editor->SaveBeanBtn->click();
+    EXPECT_FALSE(sandbox.Requests(BdoKeoRows::EntryEndpoint("KeoGenerated", "delete")).isEmpty());
+    EXPECT_EQ(Produced(id), QStringList{S("2 -1")});
+    EXPECT_EQ(sandbox.RegisterEntries(S("KeoGenerated")).size(), 1) << "the card's own 101 alone";
+}
+
+// 570 saved locally: a processing not yet in BDO (a local save of one BDO
+// holds is refused, as in every editor) loses a removed produced waste in the
+// program only.
+TEST_F(BdoKeokEditors, AProcessingSavedLocallyRemovesItsProducedWasteOnlyInTheProgram)
+{
+    Execute({S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
+               R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
+               R"(VALUES (799001, 199998, 'Sortowanie komunalnych', 3722, 0, 0, 0, 4112, 200102, 0))"),
+             S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
+               R"("dry_percent", "deleted") VALUES (799002, 799001, 3722, 25, 0, 0))")});
+    ASSERT_NE(StartOnCard(), nullptr);
+    auto *editor = Add<TBdoKeokElementProcessingFrame>(&TBdoKeokFrame::KeoElementProcessingButton);
+    ASSERT_NE(editor, nullptr);
+    editor->FMass->setValue(4);
+    ChooseInCombo(editor->Batch->FScheme, S("Sortowanie komunalnych"));
+    editor->Batch->UseSchemeBtn->click();
+    editor->SaveLocalMenu->trigger();
+    const int id = int(Count(S(R"(SELECT MAX("id") FROM "keo_element" WHERE "keo_id"=790010 AND "type"=4)")));
+    ASSERT_GT(id, 790107);
+    EXPECT_EQ(EntryOf(id, "entry_status"), QString::number(besToSend));
+    EXPECT_EQ(Produced(id), QStringList{S("1 0")});
+
+    ASSERT_EQ(editor->ProducedEntries().size(), 1u);
+    editor->ProducedGrid->SelectElement(editor->ProducedEntries().front());
+    answers << mrYes;
+    editor->ProducedGrid->DeleteBtn->click();
+    editor->SaveLocalMenu->trigger();
+    EXPECT_EQ(Produced(id), QStringList{S("1 -1")});
+    EXPECT_EQ(KeokSends(), QStringList());
+    EXPECT_TRUE(sandbox.Requests(BdoKeoRows::EntryEndpoint("KeoGenerated", "create")).isEmpty());
+    EXPECT_TRUE(sandbox.Requests(BdoKeoRows::EntryEndpoint("KeoGenerated", "delete")).isEmpty());
 }
