@@ -186,6 +186,15 @@ protected:
                 sends << request.endpoint.toLower().mid(kKeokApi.size());
         return sends;
     }
+    // A scheme sorting 15 01 01 into a quarter of 15 01 01 (on the KEO card 720010).
+    void AddSortingScheme()
+    {
+        Execute({S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
+                   R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
+                   R"(VALUES (799001, 199998, 'Sortowanie komunalnych', 3722, 0, 0, 0, 4112, 200102, 0))"),
+                 S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
+                   R"("dry_percent", "deleted") VALUES (799002, 799001, 3722, 25, 0, 0))")});
+    }
     // "METHOD endpoint" of the KEOK entry requests, in their order.
     QStringList KeokRequests() const
     {
@@ -468,11 +477,7 @@ TEST_F(BdoKeokEditors, APaperKpokNeedsAContractorsPlaceAndAnEntryInBdoIsUpdatedB
 // a removed produced waste deleted in BDO by "Zapisz w BDO".
 TEST_F(BdoKeokEditors, AProcessingEntryIsSentThroughTheKeokFacadeAndItsWastesThroughKeo)
 {
-    Execute({S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
-               R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
-               R"(VALUES (799001, 199998, 'Sortowanie komunalnych', 3722, 0, 0, 0, 4112, 200102, 0))"),
-             S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
-               R"("dry_percent", "deleted") VALUES (799002, 799001, 3722, 25, 0, 0))")});
+    AddSortingScheme();
     ASSERT_NE(StartOnCard(), nullptr);
     auto *editor = Add<TBdoKeokElementProcessingFrame>(&TBdoKeokFrame::KeoElementProcessingButton);
     ASSERT_NE(editor, nullptr);
@@ -520,11 +525,7 @@ TEST_F(BdoKeokEditors, AProcessingEntryIsSentThroughTheKeokFacadeAndItsWastesThr
 // program only.
 TEST_F(BdoKeokEditors, AProcessingSavedLocallyRemovesItsProducedWasteOnlyInTheProgram)
 {
-    Execute({S(R"(INSERT INTO "processing_scheme" ("id", "company_id", "name", "wastecode_id", "scheme_type", )"
-               R"("method_type", "processing_type", "recycling_method_id", "plant_id", "deleted") )"
-               R"(VALUES (799001, 199998, 'Sortowanie komunalnych', 3722, 0, 0, 0, 4112, 200102, 0))"),
-             S(R"(INSERT INTO "processing_scheme_element" ("id", "scheme_id", "wastecode_id", "percent", )"
-               R"("dry_percent", "deleted") VALUES (799002, 799001, 3722, 25, 0, 0))")});
+    AddSortingScheme();
     ASSERT_NE(StartOnCard(), nullptr);
     auto *editor = Add<TBdoKeokElementProcessingFrame>(&TBdoKeokFrame::KeoElementProcessingButton);
     ASSERT_NE(editor, nullptr);
