@@ -2,6 +2,7 @@
 
 #include "AdmDBUnit.h"
 #include "BdoKeoDBUnit.h"
+#include "BdoKeokDBUnit.h"
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -21,6 +22,8 @@ void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void
     RunInWriteTransaction([&] {
         if (entry->bdo_keo_element)
             TBdoKeoDB().StoreBdoKeoElement(entry->bdo_keo_element);
+        if (entry->bdo_keok_element)
+            TBdoKeokDB().StoreBdoKeokElement(entry->bdo_keok_element);
         KeoDBInstance()->StoreKeoElement(entry);
         if (more)
             more();

@@ -175,6 +175,6 @@ private:
 
 TKeoBF *KeoBFInstance();
 
-// An entry's BDO copy (when it has one), then the entry, then what the
+// An entry's BDO copy (KEO or KEOK, when it has one), then the entry, then what the
 // caller adds, in one write: a failure leaves none of them.
 void StoreEntryWithCopy(const TNewKeoElementPtr &entry, const std::function<void()> &more = {});

@@ -1,7 +1,9 @@
 #include "BaseBdoKeoElementUnit.h"
 
 #include "BdoApiKeoBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
 #include "BdoEntryStateUnit.h"
+#include "BdoKeoElementFields.h"
 #include "BeansBdo.h"
 #include "BeansRegisters.h"
 #include "GridUtils.h"
@@ -187,8 +189,16 @@ TActionResult TBaseBdoKeoElementFrame::StoreOrSendEntry(const TNewKeoElementPtr 
         StoreEntryWithCopy(edited);
         sent.Success = true;
     } else {
-        sent = BdoApiKeoBFInstance().SaveAndSendEntry(edited);
+        // An entry of a KEOK card carries a KEOK record.
+        sent = edited->bdo_keok_element ? BdoApiKeokBFInstance().SaveAndSendEntry(edited)
+                                        : BdoApiKeoBFInstance().SaveAndSendEntry(edited);
     }
+    TakeStoredEntry(edited, added, SaveLocally ? nullptr : &sent);
+    return sent;
+}
+
+void TBaseBdoKeoElementFrame::TakeStoredEntry(const TNewKeoElementPtr &edited, bool added, const TActionResult *sent)
+{
     // The entry was stored whatever BDO answered: the card's entry and the
     // editor hold what is stored.
     if (ListBean)
@@ -196,8 +206,7 @@ TActionResult TBaseBdoKeoElementFrame::StoreOrSendEntry(const TNewKeoElementPtr 
     *Bean() = *edited;
     Saved = true;
     ShowEntryState(*edited);
-    FinishEntrySave(ListBean ? ListBean : edited, added, SaveLocally ? nullptr : &sent);
-    return sent;
+    FinishEntrySave(ListBean ? ListBean : edited, added, sent);
 }
 
 void TBaseBdoKeoElementFrame::AddStateFields()
@@ -216,6 +225,8 @@ void TBaseBdoKeoElementFrame::ShowEntryState(const TNewKeoElement &entry)
 {
     if (FBdoStatus)
         ShowEntryStatusInEdit(entry.entry_status, FBdoStatus);
-    if (FBdoId)
-        FBdoId->setText(entry.bdo_keo_element ? entry.bdo_keo_element->bdo_id : QString());
+    if (FBdoId) {
+        const TBdoRegisterEntry *record = EntryBdoRecord(entry);
+        FBdoId->setText(record ? record->bdo_id : QString());
+    }
 }

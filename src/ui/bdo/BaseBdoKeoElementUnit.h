@@ -82,10 +82,12 @@ protected:
     void FinishEntrySave(const TNewKeoElementPtr &entry, bool added, const TActionResult *sent);
     // The save of an entry with its BDO copy: locally in state 1 (the copy,
     // when it has one, and the entry in one write), or saved and sent
-    // through the KEO facade; the card's entry takes the stored values, the
-    // state fields show them, then FinishEntrySave. Answers the send's
-    // result (a success for a local save).
+    // through the KEO facade (the KEOK facade for an entry with a KEOK copy); the card's entry takes the stored values,
+    // the state fields show them, then FinishEntrySave. Answers the send's result (a success for a local save).
     TActionResult StoreOrSendEntry(const TNewKeoElementPtr &edited, bool added);
+    // The tail of a save, the entry stored: the card's entry and the editor
+    // take it, the state fields show it, then FinishEntrySave.
+    void TakeStoredEntry(const TNewKeoElementPtr &edited, bool added, const TActionResult *sent);
     // The two read-only fields "Status" and "Identyfikator BDO".
     void AddStateFields();
     // The entry's state (with its colour) and its BDO id in those fields.

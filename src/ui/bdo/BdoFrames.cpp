@@ -13,6 +13,7 @@
 #include "BdoKeoListUnit.h"
 #include "BdoKeoUnit.h"
 #include "BdoKeoVerifyUnit.h"
+#include "BdoKeokElementUnits.h"
 #include "BdoKeokListUnit.h"
 #include "BdoKeokUnit.h"
 #include "BdoKezElementUnits.h"
@@ -142,6 +143,14 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKeoElementPersonGivenFrame, [] { return new TBdoKeoElementPersonGivenFrame; }},
         {fnBdoKeoElementExemptGivenFrame, [] { return new TBdoKeoElementExemptGivenFrame; }},
         {fnBdoKeoElementExemptCollectedFrame, [] { return new TBdoKeoElementExemptCollectedFrame; }},
+        // The entry editors of a BDO KEOK card.
+        {fnBdoKeokElementKpokGivenFrame, [] { return new TBdoKeokElementKpokGivenFrame; }},
+        {fnBdoKeokElementKpokCollectedFrame, [] { return new TBdoKeokElementKpokCollectedFrame; }},
+        {fnBdoKeokElementKpokReceivedFrame, [] { return new TBdoKeokElementKpokReceivedFrame; }},
+        {fnBdoKeokElementMoveOutFrame, [] { return new TBdoKeokElementMoveOutFrame; }},
+        {fnBdoKeokElementExemptCollectedFrame, [] { return new TBdoKeokElementExemptCollectedFrame; }},
+        {fnBdoKeokElementKpokGivenIssuedFrame, [] { return new TBdoKeokElementKpokGivenIssuedFrame; }},
+        {fnBdoKeokElementProcessingFrame, [] { return new TBdoKeokElementProcessingFrame; }},
         // The KPO register and the putting of its cards on register cards.
         {fnBdoKpoEvidenceMenuFrame, [] { return new TBdoKpoEvidenceMenuFrame; }},
         {fnBdoKpoEvidenceListFrame, [] { return new TBdoKpoEvidenceListFrame; }},

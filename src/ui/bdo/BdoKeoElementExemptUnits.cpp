@@ -45,7 +45,8 @@ TBdoKeoElementPartyFrame::TBdoKeoElementPartyFrame(const TBdoKeoPartyKind &kind)
         mass->setMinimum(0); // a negative mass typed becomes 0
         mass->setObjectName(mass == FMass ? QStringLiteral("FMass") : QStringLiteral("FDryMass"));
     }
-    FComment = AddMemoField(QStringLiteral("Informacje dodatkowe"), &TNewKeoElement::comment);
+    FComment = AddMemoField(Kind.Keok ? QStringLiteral("Uwagi") : QStringLiteral("Informacje dodatkowe"),
+                            &TNewKeoElement::comment);
     for (QWidget *field : {static_cast<QWidget *>(FDate), static_cast<QWidget *>(FMass), AsWidget(FComment)})
         MarkBdoField(field);
 
@@ -172,19 +173,26 @@ void TBdoKeoElementPartyFrame::SaveBean()
     if (FBdoPlantName)
         edited->plant_name = edited->plant_name.text().trimmed();
     OwnBdoRecord(*edited);
-    if (!SaveLocally && !edited->bdo_keo_element) {
-        auto record = std::make_shared<TBdoKeoElement>();
+    if (!SaveLocally && !EntryBdoRecord(*edited)) {
+        std::shared_ptr<TBdoRegisterEntry> record;
+        if (Kind.Keok)
+            record = edited->bdo_keok_element = std::make_shared<TBdoKeokElement>();
+        else
+            record = edited->bdo_keo_element = std::make_shared<TBdoKeoElement>();
         record->element_type = Kind.ElementType;
         record->processing_type = -1; // no process
         (Kind.Received ? record->collected_type : record->given_type) = Kind.Way;
-        edited->bdo_keo_element = record;
     }
-    if (const TBdoKeoElementPtr &record = edited->bdo_keo_element) {
+    if (TBdoRegisterEntry *record = EntryBdoRecord(*edited)) {
         const TKeoPtr card = EntryCard(*edited);
-        record->keo_id = card ? card->bdo_id : QString();
+        const QString cardId = card ? card->bdo_id : QString();
+        if (edited->bdo_keok_element)
+            edited->bdo_keok_element->keok_id = cardId;
+        else
+            edited->bdo_keo_element->keo_id = cardId;
         record->date = edited->date.date();
         record->mass = Kind.Received ? edited->received_mass : edited->given_mass;
-        record->additional_info = edited->comment.text();
+        SetEntryBdoRecordInfo(*edited, edited->comment.text());
         if (FBdoPlantName)
             record->plant = edited->plant_name.text();
     }
@@ -234,4 +242,9 @@ TBdoKeoElementExemptGivenFrame::TBdoKeoElementExemptGivenFrame()
 TBdoKeoElementExemptCollectedFrame::TBdoKeoElementExemptCollectedFrame()
     : TBdoKeoElementPartyFrame(
           {2, QStringLiteral("Odpady przyjęte od zw. z ewidencji"), true, 3, 3, true, true, true, false})
+{}
+
+TBdoKeokElementExemptCollectedFrame::TBdoKeokElementExemptCollectedFrame()
+    : TBdoKeoElementPartyFrame(
+          {2, QStringLiteral("Odpady przyjęte od zw. z ewidencji"), true, 3, 2, false, true, false, false, true})
 {}

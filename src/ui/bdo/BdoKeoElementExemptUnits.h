@@ -4,8 +4,9 @@
 // or came from, a party without a transfer card: handed over to a natural
 // person with the recovery method allowed for it (504, kind 8), handed over
 // to a holder exempt from keeping records (505, kind 22), received from such
-// a holder (506, kind 2). Saved locally or in BDO; a change is asked about
-// when the user leaves.
+// a holder (506, kind 2); on a BDO KEOK card, received from such a holder
+// (552, kind 2, BDO's way "NOT_OBLIGATED_WASTE_HOLDER"). Saved locally or in
+// BDO; a change is asked about when the user leaves.
 
 #include "BaseBdoKeoElementUnit.h"
 #include "BeanBase.h"
@@ -34,6 +35,8 @@ struct TBdoKeoPartyKind
     bool Zseie = false;
     bool Installation = false;
     bool RecoveryMethod = false;
+    // A KEOK card's entry: its BDO record is a KEOK one.
+    bool Keok = false;
 };
 
 class TBdoKeoElementPartyFrame : public TBaseBdoKeoElementFrame
@@ -90,4 +93,10 @@ class TBdoKeoElementExemptCollectedFrame : public TBdoKeoElementPartyFrame
 {
 public:
     TBdoKeoElementExemptCollectedFrame();
+};
+
+class TBdoKeokElementExemptCollectedFrame : public TBdoKeoElementPartyFrame
+{
+public:
+    TBdoKeokElementExemptCollectedFrame();
 };

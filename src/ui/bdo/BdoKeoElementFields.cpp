@@ -2,6 +2,7 @@
 
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoUnit.h"
+#include "BdoKeokBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
@@ -54,6 +55,8 @@ void OwnBdoRecord(TNewKeoElement &entry)
 {
     if (entry.bdo_keo_element)
         entry.bdo_keo_element = std::make_shared<TBdoKeoElement>(*entry.bdo_keo_element);
+    if (entry.bdo_keok_element)
+        entry.bdo_keok_element = std::make_shared<TBdoKeokElement>(*entry.bdo_keok_element);
 }
 
 void OwnFreshBdoRecord(TNewKeoElement &entry)
@@ -61,4 +64,28 @@ void OwnFreshBdoRecord(TNewKeoElement &entry)
     OwnBdoRecord(entry);
     if (entry.bdo_keo_element && entry.bdo_keo_element->Id > 0)
         ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry.bdo_keo_element);
+    if (entry.bdo_keok_element && entry.bdo_keok_element->Id > 0)
+        BdoKeokBFInstance()->LoadBdoKeokElement(*entry.bdo_keok_element);
+}
+
+TBdoRegisterEntry *EntryBdoRecord(const TNewKeoElement &entry)
+{
+    if (entry.bdo_keok_element)
+        return entry.bdo_keok_element.get();
+    return entry.bdo_keo_element.get();
+}
+
+QString EntryBdoRecordInfo(const TNewKeoElement &entry)
+{
+    if (entry.bdo_keok_element)
+        return entry.bdo_keok_element->additional_info.text();
+    return entry.bdo_keo_element ? entry.bdo_keo_element->additional_info.text() : QString();
+}
+
+void SetEntryBdoRecordInfo(TNewKeoElement &entry, const QString &info)
+{
+    if (entry.bdo_keok_element)
+        entry.bdo_keok_element->additional_info = info;
+    else if (entry.bdo_keo_element)
+        entry.bdo_keo_element->additional_info = info;
 }

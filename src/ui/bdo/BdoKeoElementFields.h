@@ -25,8 +25,14 @@ void FillCommuneChoice(QComboBox *combo, const TCommunePtr &commune);
 // The commune of the chosen item, nil for "Brak".
 TCommunePtr ChosenCommuneOf(const QComboBox *combo);
 
-// The entry's BDO record copied, so that the edited entry owns it; nil
-// without a record.
+// The entry's BDO record (of a KEO or KEOK card) copied, so that the edited
+// entry owns it; nil without a record.
 void OwnBdoRecord(TNewKeoElement &entry);
 // The same, the copy of a stored record read again.
 void OwnFreshBdoRecord(TNewKeoElement &entry);
+
+// The entry's BDO record, KEOK's or KEO's (an entry has one of them); nil
+// without one. Its additional information read and set.
+TBdoRegisterEntry *EntryBdoRecord(const TNewKeoElement &entry);
+QString EntryBdoRecordInfo(const TNewKeoElement &entry);
+void SetEntryBdoRecordInfo(TNewKeoElement &entry, const QString &info);

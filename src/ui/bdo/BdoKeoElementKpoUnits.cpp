@@ -1,5 +1,6 @@
 #include "BdoKeoElementKpoUnits.h"
 
+#include "BdoEntryState.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoElementFields.h"
 #include "BeansBdo.h"
@@ -7,6 +8,7 @@
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
+#include "KeoBFUnit.h"
 #include "KeoElementWithKpoUnit.h"
 #include "MainServicesUnit.h"
 
@@ -16,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TBdoKeoElementKpoFrame::TBdoKeoElementKpoFrame(bool collected) : m_collected(collected)
+TBdoKeoElementKpoFrame::TBdoKeoElementKpoFrame(const TBdoKpoEntryKind &kind) : m_kind(kind)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -32,7 +34,7 @@ TBdoKeoElementKpoFrame::TBdoKeoElementKpoFrame(bool collected) : m_collected(col
     AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
     FAdditionalInfo = NewMemoEdit(FieldsPanel, 200, changed);
     AddFieldRow(QStringLiteral("Informacje dodatkowe"), AsWidget(FAdditionalInfo), false);
-    if (m_collected) {
+    if (m_kind.Commune) {
         FCommune = new QComboBox(FieldsPanel);
         AddFieldRow(QStringLiteral("Gmina"), FCommune, false);
         connect(FCommune, &QComboBox::activated, this, changed);
@@ -51,19 +53,21 @@ void TBdoKeoElementKpoFrame::ShowBean(const TBeanPtr &bean)
     if (!entry)
         return;
     OwnFreshBdoRecord(*entry);
-    const TBdoKeoElement empty;
-    const TBdoKeoElement &record = entry->bdo_keo_element ? *entry->bdo_keo_element : empty;
-    const bool kpo = (m_collected ? record.collected_type : record.given_type) == 1;
+    const TBdoRegisterEntry empty;
+    const TBdoRegisterEntry *held = EntryBdoRecord(*entry);
+    const TBdoRegisterEntry &record = held ? *held : empty;
+    const bool kpo = m_kind.KpoWay && record.*m_kind.KpoWay == m_kind.KpoValue;
     const QString card = kpo ? QStringLiteral("KPO") : QStringLiteral("KPOK");
-    CaptionLabel->setText((m_collected ? QStringLiteral("Przyjęte ") : QStringLiteral("Przekazane ")) + card);
-    LKpoNumber->setText(QStringLiteral("Numer ") + card);
+    CaptionLabel->setText(m_kind.Way + QLatin1Char(' ') + card);
+    // The collected one names its card shortly.
+    LKpoNumber->setText(m_kind.KpoWay ? QStringLiteral("Numer ") + card : QStringLiteral("Nr KPOK"));
     FKpoNumber->setText(record.card_number.text());
     FDate->setText(QLocale(QLocale::Polish).toString(record.date, QStringLiteral("dd.MM.yyyy")));
     FMass->blockSignals(true);
     SetNumberEditValue(FMass, record.mass);
     FMass->blockSignals(false);
     FAdditionalInfo->blockSignals(true);
-    SetMemoEditText(FAdditionalInfo, record.additional_info.text());
+    SetMemoEditText(FAdditionalInfo, EntryBdoRecordInfo(*entry));
     FAdditionalInfo->blockSignals(false);
     if (FCommune) {
         const TWasteCodePtr code = EntryWasteCode(*entry);
@@ -78,11 +82,11 @@ void TBdoKeoElementKpoFrame::ShowBean(const TBeanPtr &bean)
 bool TBdoKeoElementKpoFrame::HasChanges()
 {
     const TNewKeoElementPtr entry = Bean();
-    if (!entry || !entry->bdo_keo_element)
+    const TBdoRegisterEntry *record = entry ? EntryBdoRecord(*entry) : nullptr;
+    if (!record)
         return false;
-    const TBdoKeoElement &record = *entry->bdo_keo_element;
-    if (MassDiffers(NumberEditValue(FMass), record.mass) ||
-        MemoEditText(FAdditionalInfo) != record.additional_info.text())
+    if (MassDiffers(NumberEditValue(FMass), record->mass) ||
+        MemoEditText(FAdditionalInfo) != EntryBdoRecordInfo(*entry))
         return true;
     return FCommune && IdOf(ChosenCommuneOf(FCommune)) != IdOf(entry->commune);
 }
@@ -108,17 +112,46 @@ void TBdoKeoElementKpoFrame::SaveBean()
 {
     auto edited = std::make_shared<TNewKeoElement>(*Bean());
     OwnBdoRecord(*edited);
-    if (!edited->bdo_keo_element)
+    TBdoRegisterEntry *record = EntryBdoRecord(*edited);
+    if (!record)
         return;
     const double mass = NumberEditValue(FMass);
-    edited->bdo_keo_element->mass = mass;
-    edited->bdo_keo_element->additional_info = MemoEditText(FAdditionalInfo);
-    if (m_collected) {
-        edited->received_mass = mass;
+    record->mass = mass;
+    SetEntryBdoRecordInfo(*edited, MemoEditText(FAdditionalInfo));
+    (*edited).*m_kind.Mass = mass;
+    if (FCommune)
         edited->commune = ChosenCommuneOf(FCommune);
-    } else {
-        edited->given_mass = mass;
-    }
     SaveLocally = false;
+    // A KEOK entry goes to BDO from state 1 (created) or 2 (updated); in any
+    // other state the change is only stored.
+    if (m_kind.Keok && edited->entry_status != besToSend && edited->entry_status != besInBdo) {
+        StoreEntryWithCopy(edited);
+        TakeStoredEntry(edited, false, nullptr);
+        return;
+    }
     StoreOrSendEntry(edited, false);
 }
+
+TBdoKeoElementKpoGivenFrame::TBdoKeoElementKpoGivenFrame()
+    : TBdoKeoElementKpoFrame(
+          {QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type, 1, false, false})
+{}
+
+TBdoKeoElementKpoCollectedFrame::TBdoKeoElementKpoCollectedFrame()
+    : TBdoKeoElementKpoFrame({QStringLiteral("Przyjęte"), &TNewKeoElement::received_mass,
+                              &TBdoRegisterEntry::collected_type, 1, true, false})
+{}
+
+TBdoKeokElementKpokGivenFrame::TBdoKeokElementKpokGivenFrame()
+    : TBdoKeoElementKpoFrame(
+          {QStringLiteral("Przekazane"), &TNewKeoElement::given_mass, &TBdoRegisterEntry::given_type, 2, false, true})
+{}
+
+TBdoKeokElementKpokCollectedFrame::TBdoKeokElementKpokCollectedFrame()
+    : TBdoKeoElementKpoFrame({QStringLiteral("Przyjęte"), &TNewKeoElement::received_mass,
+                              &TBdoRegisterEntry::collected_type, 3, false, true})
+{}
+
+TBdoKeokElementKpokReceivedFrame::TBdoKeokElementKpokReceivedFrame()
+    : TBdoKeoElementKpoFrame({QStringLiteral("Odebrane"), &TNewKeoElement::community_mass, nullptr, 0, false, true})
+{}

@@ -2,6 +2,7 @@
 
 #include "AlertBAUnit.h"
 #include "BdoApiKeoBFUnit.h"
+#include "BdoApiKeokBFUnit.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoElementFields.h"
@@ -72,7 +73,7 @@ void FillProducedRecord(TNewKeoElement &entry)
 
 } // namespace
 
-TBdoKeoElementProcessingFrame::TBdoKeoElementProcessingFrame()
+TBdoKeoElementProcessingFrame::TBdoKeoElementProcessingFrame(bool keok) : m_keok(keok)
 {
     SetDirectSave(true);
     // The editor stays on the batch after a save.
@@ -376,7 +377,8 @@ bool TBdoKeoElementProcessingFrame::HasChanges()
         FPartNr->text().trimmed() != (entry->part_nr ? entry->part_nr->name : QString()) ||
         DateEditValue(FDate) != entry->date.date())
         return true;
-    return entry->bdo_keo_element && Batch->ManagementType() != entry->bdo_keo_element->management_type;
+    const TBdoRegisterEntry *record = EntryBdoRecord(*entry);
+    return record && Batch->ManagementType() != record->management_type;
 }
 
 bool TBdoKeoElementProcessingFrame::ValidateInput()
@@ -492,14 +494,19 @@ void TBdoKeoElementProcessingFrame::SaveBean()
             entry->entry_status = BdoLocalSaveState(entry->bdo_synchronized);
         StoreEntryWithCopy(edited);
     } else {
-        if (!edited->bdo_keo_element) {
-            edited->bdo_keo_element = std::make_shared<TBdoKeoElement>();
-            edited->bdo_keo_element->element_type = 2;
-        }
-        TBdoKeoElement &record = *edited->bdo_keo_element;
         const TKeoPtr card = EntryCard(*edited);
+        const QString cardId = card ? card->bdo_id : QString();
+        if (m_keok) {
+            if (!edited->bdo_keok_element)
+                edited->bdo_keok_element = std::make_shared<TBdoKeokElement>();
+            edited->bdo_keok_element->keok_id = cardId;
+        } else {
+            if (!edited->bdo_keo_element)
+                edited->bdo_keo_element = std::make_shared<TBdoKeoElement>();
+            edited->bdo_keo_element->keo_id = cardId;
+        }
+        TBdoRegisterEntry &record = *EntryBdoRecord(*edited);
         record.element_type = 2;
-        record.keo_id = card ? card->bdo_id : QString();
         record.mass = edited->manage_mass;
         record.plant = edited->plant_name.text();
         record.processing_type = batch.processing_type;
@@ -512,7 +519,8 @@ void TBdoKeoElementProcessingFrame::SaveBean()
         record.date = edited->date.date();
         // The processing first (with its batch and produced wastes stored),
         // then each produced waste, then the removed ones leave BDO.
-        const TActionResult sent = BdoApiKeoBFInstance().SaveAndSendEntry(edited);
+        const TActionResult sent =
+            m_keok ? BdoApiKeokBFInstance().SaveAndSendEntry(edited) : BdoApiKeoBFInstance().SaveAndSendEntry(edited);
         if (!sent.Success)
             refused = sent;
         for (const TNewKeoElementPtr &entry : live) {

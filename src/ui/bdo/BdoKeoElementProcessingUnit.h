@@ -6,6 +6,9 @@
 // and the produced wastes; those of a scheme follow the processed mass by
 // their share. Saved locally, or stored and sent: the processing first, then
 // each produced waste, then the produced wastes removed are deleted in BDO.
+// Panel 570 is the same editor for a processing entry of a BDO KEOK card:
+// the processing goes to BDO through the KEOK facade, its produced wastes
+// (on KEO cards) through the KEO facade.
 
 #include "BaseBdoKeoElementUnit.h"
 #include "BeansRegisters.h"
@@ -22,7 +25,7 @@ class TElementGrid;
 class TBdoKeoElementProcessingFrame : public TBaseBdoKeoElementFrame
 {
 public:
-    TBdoKeoElementProcessingFrame();
+    TBdoKeoElementProcessingFrame() : TBdoKeoElementProcessingFrame(false) {}
     ~TBdoKeoElementProcessingFrame() override;
 
     QWidget *BasicDataPage = nullptr;
@@ -59,10 +62,21 @@ public:
     // "% partii" of a produced mass.
     QString ShareText(double mass) const;
 
+protected:
+    // `keok`: the processing is an entry of a KEOK card.
+    explicit TBdoKeoElementProcessingFrame(bool keok);
+
 private:
+    const bool m_keok;
     void BuildBasicPage();
     void BuildProducedPage();
     void RefreshProduced();
     QDateTime ShownDate() const;
     bool m_filling = false;
+};
+
+class TBdoKeokElementProcessingFrame : public TBdoKeoElementProcessingFrame
+{
+public:
+    TBdoKeokElementProcessingFrame() : TBdoKeoElementProcessingFrame(true) {}
 };

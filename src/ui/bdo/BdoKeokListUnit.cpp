@@ -567,8 +567,10 @@ TActionResult TBdoKeokListFrame::SendCardEntries(const TKeo &card)
     int sent = 0;
     int failed = 0;
     for (const TNewKeoElementPtr &entry : keo.ListCardEntries(card)) {
+        // Changed while in BDO (8, or a refused update 4): sent as an update.
         if (entry->entry_status != besNotHandled && entry->entry_status != besToSend &&
-            entry->entry_status != besAddError)
+            entry->entry_status != besAddError && entry->entry_status != besToUpdate &&
+            entry->entry_status != besUpdateError)
             continue;
         keo.LoadKeoElement(*entry);
         const TBdoKeokElementPtr record = entry->bdo_keok_element;

@@ -186,8 +186,8 @@ TEST_F(BdoKeokCard, ARefusedUpdateChangesNothing)
     EXPECT_EQ(Text(S(R"(SELECT "recycle" FROM "bdo_keok" WHERE "id"=770001)")), S("-1"));
 }
 
-// Adding refuses an unsaved card; the editors of the next issue stand
-// behind the "not available" panel meanwhile.
+// Adding refuses an unsaved card; the processing made from ticked receipts
+// opens its editor with their mass.
 TEST_F(BdoKeokCard, EntryActionsCheckWhatIsTicked)
 {
     StartKeokIn(2023);
@@ -202,7 +202,7 @@ TEST_F(BdoKeokCard, EntryActionsCheckWhatIsTicked)
     TBdoKeokFrame *card = OpenStored();
     ASSERT_NE(card, nullptr);
     card->KeoElementProcessingButton->click();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeokElementProcessingFrame);
+    EXPECT_NE(TopFrameAs<TBdoKeokElementProcessingFrame>(), nullptr);
     form->CloseAllChildFrames();
 
     const auto tick = [&](const QList<int> &ids) {
@@ -215,7 +215,7 @@ TEST_F(BdoKeokCard, EntryActionsCheckWhatIsTicked)
     EXPECT_EQ(Shown().last(), S("Należy wybrać tylko przyjęcia przez KPOK"));
     answers << mrYes;
     card->CreateProcessingFromSelectedMenu->trigger();
-    EXPECT_EQ(UnavailableOnTop(), fnBdoKeokElementProcessingFrame);
+    EXPECT_NE(TopFrameAs<TBdoKeokElementProcessingFrame>(), nullptr);
     EXPECT_DOUBLE_EQ(card->NewEntry->manage_mass, 4.5);
     form->CloseAllChildFrames();
     tick({770104});
