@@ -8,9 +8,12 @@
 #include "BeansRegisters.h"
 #include "GridUtils.h"
 #include "KeoBFUnit.h"
+#include "KeoElementWithKpoUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -207,6 +210,17 @@ void TBaseBdoKeoElementFrame::TakeStoredEntry(const TNewKeoElementPtr &edited, b
     Saved = true;
     ShowEntryState(*edited);
     FinishEntrySave(ListBean ? ListBean : edited, added, sent);
+}
+
+void TBaseBdoKeoElementFrame::AddDateAndMassRows(QDateEdit *&date, QDoubleSpinBox *&mass,
+                                                 const std::function<void()> &changed)
+{
+    date = NewPeriodDateEdit(FieldsPanel, changed);
+    date->setObjectName(QStringLiteral("FDate"));
+    AddFieldRow(QStringLiteral("Data"), date, false);
+    mass = NewMassEdit(FieldsPanel, 4, changed);
+    mass->setObjectName(QStringLiteral("FMass"));
+    AddFieldRow(QStringLiteral("Masa [Mg]"), mass, false);
 }
 
 void TBaseBdoKeoElementFrame::AddStateFields()

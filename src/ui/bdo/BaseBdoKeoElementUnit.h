@@ -11,6 +11,8 @@
 #include <functional>
 
 class QAction;
+class QDateEdit;
+class QDoubleSpinBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -90,6 +92,9 @@ protected:
     void TakeStoredEntry(const TNewKeoElementPtr &edited, bool added, const TActionResult *sent);
     // The two read-only fields "Status" and "Identyfikator BDO".
     void AddStateFields();
+    // The rows "Data" (within the period) and "Masa [Mg]" an editor of one
+    // mass opens with; `changed` follows their edits.
+    void AddDateAndMassRows(QDateEdit *&date, QDoubleSpinBox *&mass, const std::function<void()> &changed);
     // The entry's state (with its colour) and its BDO id in those fields.
     void ShowEntryState(const TNewKeoElement &entry);
 

@@ -29,12 +29,7 @@ TBdoKeoElementProducedFrame::TBdoKeoElementProducedFrame()
     KeepOpen = true;
     CaptionLabel->setText(QStringLiteral("Odpady wytworzone"));
     const auto changed = [this] { CheckModified(); };
-    FDate = NewPeriodDateEdit(FieldsPanel, changed);
-    FDate->setObjectName(QStringLiteral("FDate"));
-    AddFieldRow(QStringLiteral("Data"), FDate, false);
-    FMass = NewMassEdit(FieldsPanel, 4, changed);
-    FMass->setObjectName(QStringLiteral("FMass"));
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    AddDateAndMassRows(FDate, FMass, changed);
     FDryMass = NewMassEdit(FieldsPanel, 4, changed);
     AddFieldRow(QStringLiteral("Sucha masa [Mg]"), FDryMass, false);
     FElementType = NewRadioGroup(FieldsPanel, {QStringLiteral("w instalacji"), QStringLiteral("poza instalacją")},

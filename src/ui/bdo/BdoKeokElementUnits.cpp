@@ -64,12 +64,7 @@ TBdoKeokElementMoveOutFrame::TBdoKeokElementMoveOutFrame()
         if (!m_filling)
             CheckModified();
     };
-    FDate = NewPeriodDateEdit(FieldsPanel, changed);
-    FDate->setObjectName(QStringLiteral("FDate"));
-    AddFieldRow(QStringLiteral("Data"), FDate, false);
-    FMass = NewMassEdit(FieldsPanel, 4, changed);
-    FMass->setObjectName(QStringLiteral("FMass"));
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    AddDateAndMassRows(FDate, FMass, changed);
     FComment = NewMemoEdit(FieldsPanel, 255, changed);
     AddFieldRow(QStringLiteral("Uwagi"), AsWidget(FComment), false);
 
@@ -224,12 +219,7 @@ TBdoKeokElementKpokGivenIssuedFrame::TBdoKeokElementKpokGivenIssuedFrame()
         if (!m_filling)
             CheckModified();
     };
-    FDate = NewPeriodDateEdit(FieldsPanel, changed);
-    FDate->setObjectName(QStringLiteral("FDate"));
-    AddFieldRow(QStringLiteral("Data"), FDate, false);
-    FMass = NewMassEdit(FieldsPanel, 4, changed);
-    FMass->setObjectName(QStringLiteral("FMass"));
-    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    AddDateAndMassRows(FDate, FMass, changed);
     FDryMass = NewMassEdit(FieldsPanel, 4, changed);
     FDryMass->setObjectName(QStringLiteral("FDryMass"));
     AddFieldRow(QStringLiteral("Sucha masa [Mg]"), FDryMass, false);
