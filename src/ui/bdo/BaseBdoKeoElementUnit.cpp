@@ -75,83 +75,13 @@ QString BdoEntryRefusedMessage(const TActionResult &sent)
     return text;
 }
 
-TBaseBdoKeoElementFrame::TBaseBdoKeoElementFrame(QWidget *parent) : TBeanEditFrameOf<TNewKeoElement>(parent)
-{
-    // The button saves in BDO; its drop-down saves locally.
-    disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
-    connect(SaveBeanBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveInBdoClick(); }); });
-    SaveMenu = AddButtonDropDown(SaveBeanBtn);
-    SaveLocalMenu = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
-    connect(SaveLocalMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalMenuClick(); }); });
-}
+TBaseBdoKeoElementFrame::TBaseBdoKeoElementFrame(QWidget *parent) : TBdoEntryEditFrameOf<TNewKeoElement>(parent) {}
 
 TBaseBdoKeoElementFrame::~TBaseBdoKeoElementFrame() = default;
 
-void TBaseBdoKeoElementFrame::UpdateButtonCaptions()
+std::function<void(int key)> TBaseBdoKeoElementFrame::NavigateHandler() const
 {
-    TBeanEditFrameOf<TNewKeoElement>::UpdateButtonCaptions();
-    SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
-    // Room for the caption beside the drop-down arrow.
-    SaveBeanBtn->setMinimumWidth(SaveBeanBtn->fontMetrics().horizontalAdvance(SaveBeanBtn->text()) + 40);
-}
-
-void TBaseBdoKeoElementFrame::ShowBean(const TBeanPtr &bean)
-{
-    TBeanEditFrameOf<TNewKeoElement>::ShowBean(bean);
-    EditExisting = bean && bean->Id != 0;
-    MainServices().UpdateRecordNavigation();
-}
-
-void TBaseBdoKeoElementFrame::Navigate(int key)
-{
-    if (const auto &navigate = BdoCardEntryHandlers().Navigate)
-        navigate(key);
-}
-
-void TBaseBdoKeoElementFrame::PreviousBtnClick()
-{
-    Navigate(vkUp);
-}
-
-void TBaseBdoKeoElementFrame::NextBtnClick()
-{
-    Navigate(vkDown);
-}
-
-void TBaseBdoKeoElementFrame::FirstBtnClick()
-{
-    Navigate(vkHome);
-}
-
-void TBaseBdoKeoElementFrame::LastBtnClick()
-{
-    Navigate(vkEnd);
-}
-
-void TBaseBdoKeoElementFrame::SaveInBdoClick()
-{
-    SaveLocally = false;
-    SaveBeanBtnClick();
-}
-
-void TBaseBdoKeoElementFrame::SaveLocalMenuClick()
-{
-    const TNewKeoElementPtr entry = Bean();
-    if (!entry)
-        return;
-    const QString refusal = BdoLocalSaveRefusal(entry->bdo_synchronized);
-    if (!refusal.isEmpty()) {
-        MainServices().ShowInfo(refusal);
-        return;
-    }
-    SaveLocally = true;
-    try {
-        SaveBeanBtnClick();
-    } catch (...) {
-        SaveLocally = false;
-        throw;
-    }
-    SaveLocally = false;
+    return BdoCardEntryHandlers().Navigate;
 }
 
 void TBaseBdoKeoElementFrame::FinishEntrySave(const TNewKeoElementPtr &entry, bool added, const TActionResult *sent)

@@ -6,7 +6,7 @@
 // notifications through which the card keeps its entry list current.
 
 #include "ActionResultUnit.h"
-#include "BeanEditUnit.h"
+#include "BdoEntryEditFrame.h"
 
 #include <functional>
 
@@ -38,7 +38,7 @@ TBdoCardEntryHandlers &BdoCardEntryHandlers();
 // click, the arrow opens the menu answered.
 QMenu *AddButtonDropDown(QPushButton *button);
 
-class TBaseBdoKeoElementFrame : public TBeanEditFrameOf<TNewKeoElement>
+class TBaseBdoKeoElementFrame : public TBdoEntryEditFrameOf<TNewKeoElement>
 {
 public:
     explicit TBaseBdoKeoElementFrame(QWidget *parent = nullptr);
@@ -47,28 +47,6 @@ public:
     // "Status" and "Identyfikator BDO" of an editor that shows them (AddStateFields).
     QLineEdit *FBdoStatus = nullptr;
     QLineEdit *FBdoId = nullptr;
-    // The drop-down of the save button and its one item.
-    QMenu *SaveMenu = nullptr;
-    QAction *SaveLocalMenu = nullptr;
-    // The save in progress stores locally only ("Zapisz lokalnie").
-    bool SaveLocally = false;
-
-    // The inherited display; navigation is offered for a stored entry only.
-    void ShowBean(const TBeanPtr &bean) override;
-    void UpdateButtonCaptions() override;
-
-    // "<<", ">>", first and last: the card's navigate handler with Up,
-    // Down, Home and End.
-    void PreviousBtnClick() override;
-    void NextBtnClick() override;
-    void FirstBtnClick() override;
-    void LastBtnClick() override;
-
-    // The save button: a save in BDO.
-    void SaveInBdoClick();
-    // "Zapisz lokalnie": refused for an entry BDO holds, else the same save
-    // with the local flag.
-    void SaveLocalMenuClick();
 
     // The card's handlers, when filled.
     static void NotifyEntryAdded(const TNewKeoElementPtr &entry);
@@ -98,8 +76,7 @@ protected:
     // The entry's state (with its colour) and its BDO id in those fields.
     void ShowEntryState(const TNewKeoElement &entry);
 
-private:
-    void Navigate(int key);
+    std::function<void(int key)> NavigateHandler() const override;
 };
 
 // The warning after a save in BDO that BDO refused.

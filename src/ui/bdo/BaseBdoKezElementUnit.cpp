@@ -36,84 +36,13 @@ TBdoKezCardEntryHandlers &BdoKezCardEntryHandlers()
     return handlers;
 }
 
-TBaseBdoKezElementFrame::TBaseBdoKezElementFrame(QWidget *parent) : TBeanEditFrameOf<TNewKezZseieElement>(parent)
-{
-    // The button saves in BDO; its drop-down saves locally.
-    disconnect(SaveBeanBtn, &QPushButton::clicked, this, nullptr);
-    connect(SaveBeanBtn, &QPushButton::clicked, this,
-            [this] { RunButtonHandler([this] { SaveBeanBtnClickInBdo(); }); });
-    // Wide enough for its caption beside the drop-down arrow.
-    SaveBeanBtn->setFixedWidth(130);
-    SaveMenu = AddButtonDropDown(SaveBeanBtn);
-    SaveLocalMenu = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
-    connect(SaveLocalMenu, &QAction::triggered, this, [this] { RunButtonHandler([this] { SaveLocalBtnClick(); }); });
-}
+TBaseBdoKezElementFrame::TBaseBdoKezElementFrame(QWidget *parent) : TBdoEntryEditFrameOf<TNewKezZseieElement>(parent) {}
 
 TBaseBdoKezElementFrame::~TBaseBdoKezElementFrame() = default;
 
-void TBaseBdoKezElementFrame::UpdateButtonCaptions()
+std::function<void(int key)> TBaseBdoKezElementFrame::NavigateHandler() const
 {
-    TBeanEditFrameOf<TNewKezZseieElement>::UpdateButtonCaptions();
-    SaveBeanBtn->setText(QStringLiteral("Zapisz w BDO"));
-}
-
-void TBaseBdoKezElementFrame::ShowBean(const TBeanPtr &bean)
-{
-    TBeanEditFrameOf<TNewKezZseieElement>::ShowBean(bean);
-    EditExisting = bean && bean->Id != 0;
-    MainServices().UpdateRecordNavigation();
-}
-
-void TBaseBdoKezElementFrame::Navigate(int key)
-{
-    if (const auto &navigate = BdoKezCardEntryHandlers().Navigate)
-        navigate(key);
-}
-
-void TBaseBdoKezElementFrame::PreviousBtnClick()
-{
-    Navigate(vkUp);
-}
-
-void TBaseBdoKezElementFrame::NextBtnClick()
-{
-    Navigate(vkDown);
-}
-
-void TBaseBdoKezElementFrame::FirstBtnClick()
-{
-    Navigate(vkHome);
-}
-
-void TBaseBdoKezElementFrame::LastBtnClick()
-{
-    Navigate(vkEnd);
-}
-
-void TBaseBdoKezElementFrame::SaveBeanBtnClickInBdo()
-{
-    SaveLocally = false;
-    SaveBeanBtnClick();
-}
-
-void TBaseBdoKezElementFrame::SaveLocalBtnClick()
-{
-    const TNewKezZseieElementPtr entry = Bean();
-    if (!entry)
-        return;
-    const QString refusal = BdoLocalSaveRefusal(entry->bdo_synchronized);
-    if (!refusal.isEmpty()) {
-        MainServices().ShowInfo(refusal);
-        return;
-    }
-    SaveLocally = true;
-    try {
-        SaveBeanBtnClick();
-    } catch (...) {
-        SaveLocally = false;
-        throw;
-    }
-    SaveLocally = false;
+    return BdoKezCardEntryHandlers().Navigate;
 }
 
 void TBaseBdoKezElementFrame::FinishEntrySave(const TNewKezZseieElementPtr &entry, bool added,

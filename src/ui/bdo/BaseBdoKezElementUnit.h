@@ -7,7 +7,7 @@
 // entry lists current.
 
 #include "ActionResultUnit.h"
-#include "BeanEditUnit.h"
+#include "BdoEntryEditFrame.h"
 
 #include <functional>
 
@@ -38,33 +38,11 @@ struct TBdoKezCardEntryHandlers
 };
 TBdoKezCardEntryHandlers &BdoKezCardEntryHandlers();
 
-class TBaseBdoKezElementFrame : public TBeanEditFrameOf<TNewKezZseieElement>
+class TBaseBdoKezElementFrame : public TBdoEntryEditFrameOf<TNewKezZseieElement>
 {
 public:
     explicit TBaseBdoKezElementFrame(QWidget *parent = nullptr);
     ~TBaseBdoKezElementFrame() override;
-
-    QMenu *SaveMenu = nullptr;
-    QAction *SaveLocalMenu = nullptr;
-    // The save in progress stores locally only ("Zapisz lokalnie").
-    bool SaveLocally = false;
-
-    // The inherited display; navigation is offered for a stored entry only.
-    void ShowBean(const TBeanPtr &bean) override;
-    void UpdateButtonCaptions() override;
-
-    // "<<", ">>", first and last: the card's navigate handler with Up, Down,
-    // Home and End.
-    void PreviousBtnClick() override;
-    void NextBtnClick() override;
-    void FirstBtnClick() override;
-    void LastBtnClick() override;
-
-    // The save button: a save in BDO.
-    void SaveBeanBtnClickInBdo();
-    // "Zapisz lokalnie": refused for an entry BDO holds, else the same save
-    // with the local flag.
-    void SaveLocalBtnClick();
 
     static void NotifyEquipmentEntryAdded(const TNewKezZseieElementPtr &entry);
     static void NotifyEquipmentEntryChanged(const TNewKezZseieElementPtr &entry);
@@ -120,7 +98,5 @@ protected:
     // local save).
     void FinishEntrySave(const TNewKezZseieElementPtr &entry, bool added, const TActionResult *sent,
                          const QString &savedMessage = kSavedMessage);
-
-private:
-    void Navigate(int key);
+    std::function<void(int key)> NavigateHandler() const override;
 };
