@@ -15,8 +15,7 @@ template <typename T> TBdoEntryEditFrameOf<T>::TBdoEntryEditFrameOf(QWidget *par
     QPushButton *save = this->SaveBeanBtn;
     // The button saves in BDO; its drop-down saves locally.
     QObject::disconnect(save, &QPushButton::clicked, this, nullptr);
-    QObject::connect(save, &QPushButton::clicked, this,
-                     [this] { RunButtonHandler([this] { SaveInBdoClick(); }); });
+    QObject::connect(save, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { SaveInBdoClick(); }); });
     SaveMenu = AddButtonDropDown(save);
     SaveLocalMenu = SaveMenu->addAction(QStringLiteral("Zapisz lokalnie"));
     QObject::connect(SaveLocalMenu, &QAction::triggered, this,
