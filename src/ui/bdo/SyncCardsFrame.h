@@ -121,8 +121,7 @@ QStringList TakeOverChosenBdoCards(const SyncCards::List<Bdo> &bdoCards, const S
         for (const std::shared_ptr<Local> &card : localCards) {
             if (card->bdo_synchronized || !match(*card, *bdoCard))
                 continue;
-            if (!chosen ||
-                (SyncCards::IsEx(*chosen) != bdoCard->is_ex && SyncCards::IsEx(*card) == bdoCard->is_ex)) {
+            if (!chosen || (SyncCards::IsEx(*chosen) != bdoCard->is_ex && SyncCards::IsEx(*card) == bdoCard->is_ex)) {
                 if (chosen)
                     left << chosen->number.text();
                 chosen = card;
