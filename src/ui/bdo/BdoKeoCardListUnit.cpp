@@ -66,12 +66,13 @@ TActionResult MarkActivity(const TKeoPtr &cardPtr, bool communal, int activity)
     const QString kind = communal ? QStringLiteral("KEOK ") : QStringLiteral("KEO ");
     const bool marked =
         !card.bdo_synchronized ||
-        (communal ? !card.bdo_keok ||
-                        MarkInBdo(card.bdo_keok, &TBdoKeok::community, activity,
-                                  [](const TBdoKeokPtr &edited) { return BdoApiKeokBFInstance().UpdateKeokInBdo(edited); })
-                  : !card.bdo_keo ||
-                        MarkInBdo(card.bdo_keo, &TBdoKeo::produce, activity,
-                                  [](const TBdoKeoPtr &edited) { return BdoApiKeoBFInstance().UpdateKeoInBdo(edited); }));
+        (communal ? !card.bdo_keok || MarkInBdo(card.bdo_keok, &TBdoKeok::community, activity,
+                                                [](const TBdoKeokPtr &edited) {
+                                                    return BdoApiKeokBFInstance().UpdateKeokInBdo(edited);
+                                                })
+                  : !card.bdo_keo || MarkInBdo(card.bdo_keo, &TBdoKeo::produce, activity, [](const TBdoKeoPtr &edited) {
+                        return BdoApiKeoBFInstance().UpdateKeoInBdo(edited);
+                    }));
     if (!marked)
         return KeoCardFailure(QStringLiteral("Nie zaktualizowano ") + kind + card.EffectiveNumber() +
                               QStringLiteral(" w BDO"));
@@ -225,8 +226,8 @@ TBaseProgressFrame *TBdoKeoCardListFrame::OpenProgress(const QString &header, co
 }
 
 void TBdoKeoCardListFrame::RunOnTickedCards(const QString &noneTicked, const QString &header,
-                                            std::function<TActionResult(const TKeoPtr &)> step,
-                                            bool continueOnError, bool refill)
+                                            std::function<TActionResult(const TKeoPtr &)> step, bool continueOnError,
+                                            bool refill)
 {
     const TKeoList ticked = TickedCards();
     if (ticked.empty()) {
@@ -282,9 +283,9 @@ void TBdoKeoCardListFrame::MarkActivityClick(int activity)
          "Oznacz na KEO unieszkodliwianie"},
         {"Oznacz na KEOK odbiór", "Oznacz na KEOK zbieranie", "Oznacz na KEOK odzysk", "Oznacz na KEOK unieszkodliw."}};
     const bool communal = Communal;
-    RunOnTickedCards(NoTickedCardText(), QString::fromUtf8(headers[communal][activity]),
-                     [communal, activity](const TKeoPtr &card) { return MarkActivity(card, communal, activity); },
-                     false);
+    RunOnTickedCards(
+        NoTickedCardText(), QString::fromUtf8(headers[communal][activity]),
+        [communal, activity](const TKeoPtr &card) { return MarkActivity(card, communal, activity); }, false);
 }
 
 // ---------------------------------------------------------------- deleting and unlinking

@@ -80,8 +80,7 @@ protected:
     // is told with `noneTicked`. The grid is filled again after the panel
     // closes when `refill`.
     void RunOnTickedCards(const QString &noneTicked, const QString &header,
-                          std::function<TActionResult(const TKeoPtr &)> step, bool continueOnError,
-                          bool refill = true);
+                          std::function<TActionResult(const TKeoPtr &)> step, bool continueOnError, bool refill = true);
     // "Należy zaznaczyć KEO na liście" / "KEOK".
     QString NoTickedCardText() const;
     // The copy of a card into the next period found for it, stored: the
