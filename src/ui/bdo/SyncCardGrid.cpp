@@ -1,4 +1,9 @@
 #include "SyncCardGrid.h"
+#include "SyncCardsFrame.h"
+
+#include "BaseProgressUnit.h"
+#include "DialogCodes.h"
+#include "FrameNumbers.h"
 
 #include "BaseFrameUnit.h"
 #include "BeanEditUnit.h"
@@ -192,9 +197,73 @@ bool CardsMayBeCreatedInBdo()
     return false;
 }
 
-QString CardWithoutActivityText(const QString &number)
+void RefuseCardWithoutActivity(const QString &number)
 {
-    return QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(number);
+    // BDO does not take a card without one.
+    MainServices().ShowInfo(QStringLiteral("Karta %1 musi mieć ustawiony rodzaj działalności.").arg(number));
+}
+
+bool MayLinkChosenCards(bool anyLocal, bool anyBdo, const QString &kind)
+{
+    if (!anyBdo) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną %1 z BDO").arg(kind));
+        return false;
+    }
+    if (!anyLocal) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną lokalną %1").arg(kind));
+        return false;
+    }
+    return MainServices().AskYesNo(
+               QStringLiteral("Po powiązaniu kart rodzaj działalności i stan magazynowy<br>zostanie pobrany z BDO. "
+                              "<br>Karty z kodem ex należy łączyć pojedynczo. Czy kontynuować?")) == mrYes;
+}
+
+void ShowLinkedCount(int count)
+{
+    MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
+}
+
+QString TakenOverText(const QString &head, const QString &linked, const QStringList &left)
+{
+    QString line = head + QStringLiteral("powiązano ") + linked;
+    if (!left.isEmpty())
+        line += QStringLiteral(", bez powiązania pozostały ") + left.join(QStringLiteral(", "));
+    return line;
+}
+
+void TSyncCardsFrame::UpdateButtonCaptions()
+{
+    // Everything is stored by the actions themselves.
+    SaveBeanBtn->hide();
+    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
+}
+
+void TSyncCardsFrame::Synchronized()
+{
+    FillLocalGrid();
+    FillBdoGrid();
+    if (m_onSynchronized)
+        m_onSynchronized();
+}
+
+void TSyncCardsFrame::Bind(QPushButton *button, std::function<void()> handler)
+{
+    connect(button, &QPushButton::clicked, this, [handler] { RunButtonHandler(handler); });
+}
+
+void TSyncCardsFrame::RunDownloadInProgress(const QString &header, std::function<TActionResult()> download)
+{
+    MainServices().OpenChildFrame(fnBaseProgressFrame);
+    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
+    if (!progress)
+        return;
+    progress->SetHeaderText(header);
+    TPeriodList periods;
+    if (WorkingContext().CurrentPeriod)
+        periods.push_back(WorkingContext().CurrentPeriod);
+    progress->SetTaskBeans(periods);
+    progress->PrepareResultTask([download](const TBeanPtr &) { return download(); });
+    progress->SetContinueOnError(true);
 }
 
 TBeanEditFrame *OpenCardSynchronizationFrame(int frame)

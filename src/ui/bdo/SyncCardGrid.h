@@ -83,12 +83,6 @@ TSyncCardSides AddSyncCardSides(QWidget *panel, QFormLayout *layout, const QList
                                 const QString &localCaption, const QString &bdoCaption, const QString &takeOverHint,
                                 const QString &createHint);
 
-// BDO takes new cards of the current calendar year only: false, the user
-// told, in another year.
-bool CardsMayBeCreatedInBdo();
-// The refusal of a card without a kind of activity, which BDO does not take.
-QString CardWithoutActivityText(const QString &number);
-
 // A card synchronisation screen (its frame number) opened over the list as a
 // child without record navigation; a department not linked to BDO is refused
 // with the message: nullptr then.

@@ -18,6 +18,7 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "SyncCardGrid.h"
+#include "SyncCardsFrame.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -60,15 +61,11 @@ TSynchronizeKeoWithBdoFrame::TSynchronizeKeoWithBdoFrame()
     CreateLocalKeoFromKeoBtn = sides.TakeOver;
     SendToKeoBtn = sides.Create;
 
-    const auto bind = [this](QPushButton *button, void (TSynchronizeKeoWithBdoFrame::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
-    };
-    bind(SynchronizeBtn, &TSynchronizeKeoWithBdoFrame::SynchronizeBtnClick);
-    bind(ConnectBtn, &TSynchronizeKeoWithBdoFrame::ConnectBtnClick);
-    bind(CreateLocalKeFromKpoBtn, &TSynchronizeKeoWithBdoFrame::CreateLocalKeFromKpoBtnClick);
-    bind(CreateLocalKeoFromKeoBtn, &TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick);
-    bind(SendToKeoBtn, &TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick);
+    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
+    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
+    Bind(CreateLocalKeFromKpoBtn, [this] { CreateLocalKeFromKpoBtnClick(); });
+    Bind(CreateLocalKeoFromKeoBtn, [this] { CreateLocalKeoFromKeoBtnClick(); });
+    Bind(SendToKeoBtn, [this] { SendToKeoBtnClick(); });
     resize(780, 560);
 }
 
@@ -92,13 +89,6 @@ void TSynchronizeKeoWithBdoFrame::InitFrame()
                              [](const TBdoKeo &card) { return WasteCodeText(card.wastecode); }),
          FlagColumn<TBdoKeo>(QStringLiteral("Ex"), 35, [](const TBdoKeo &card) { return card.is_ex; }),
          FlagColumn<TBdoKeo>(QStringLiteral("Sync."), 40, [](const TBdoKeo &card) { return card.keo_connected; })});
-}
-
-void TSynchronizeKeoWithBdoFrame::UpdateButtonCaptions()
-{
-    // Everything is stored by the actions themselves.
-    SaveBeanBtn->hide();
-    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
 }
 
 void TSynchronizeKeoWithBdoFrame::ResetFrame()
@@ -152,12 +142,6 @@ void TSynchronizeKeoWithBdoFrame::FillBdoGrid()
     BdoKeoGrid->Fill(BdoCards);
 }
 
-void TSynchronizeKeoWithBdoFrame::Synchronized()
-{
-    if (m_onSynchronized)
-        m_onSynchronized();
-}
-
 // ================================================================ download
 
 TActionResult TSynchronizeKeoWithBdoFrame::DownloadCards()
@@ -172,63 +156,40 @@ TActionResult TSynchronizeKeoWithBdoFrame::DownloadCards()
 
 void TSynchronizeKeoWithBdoFrame::SynchronizeBtnClick()
 {
-    MainServices().OpenChildFrame(fnBaseProgressFrame);
-    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
-    if (!progress)
-        return;
-    progress->SetHeaderText(QStringLiteral("Pobieranie KEO z BDO"));
-    TPeriodList periods;
-    if (WorkingContext().CurrentPeriod)
-        periods.push_back(WorkingContext().CurrentPeriod);
-    progress->SetTaskBeans(periods);
-    progress->PrepareResultTask([this](const TBeanPtr &) { return DownloadCards(); });
-    progress->SetContinueOnError(true);
+    RunDownloadInProgress(QStringLiteral("Pobieranie KEO z BDO"), [this] { return DownloadCards(); });
 }
 
 // ================================================================ links
 
+namespace {
+
+bool FreeBdoKeo(const TBdoKeo &card)
+{
+    return !card.keo_connected;
+}
+
+bool SameKeoCode(const TKeo &card, const TBdoKeo &bdoCard)
+{
+    return IdOf(card.wastecode) == IdOf(bdoCard.wastecode);
+}
+
+} // namespace
+
 void TSynchronizeKeoWithBdoFrame::ConnectBtnClick()
 {
-    TKeoList local;
-    SelectedBeans(LocalKeoCards(), local);
-    TBdoKeoList bdo;
-    SelectedBeans(BdoCards, bdo);
-    if (bdo.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną KEO z BDO"));
-        return;
-    }
-    if (local.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną lokalną KEO"));
-        return;
-    }
-    if (MainServices().AskYesNo(
-            QStringLiteral("Po powiązaniu kart rodzaj działalności i stan magazynowy<br>zostanie pobrany z BDO. "
-                           "<br>Karty z kodem ex należy łączyć pojedynczo. Czy kontynuować?")) != mrYes)
-        return;
     int count = 0;
     try {
-        for (std::size_t i = 0; i < local.size(); ++i)
-            for (std::size_t j = 0; j < bdo.size(); ++j) {
-                const TKeoPtr &card = local[i];
-                const TBdoKeoPtr &bdoCard = bdo[j];
-                // An ex card only as the first chosen card of each side.
-                const bool exAllowed = (i == 0 && j == 0) || (!card->is_ex && !bdoCard->is_ex);
-                if (!card->bdo_synchronized && !bdoCard->keo_connected &&
-                    IdOf(card->wastecode) == IdOf(bdoCard->wastecode) && exAllowed) {
-                    BdoKeoBFInstance()->LinkKeo(card, bdoCard, true);
-                    ++count;
-                }
-            }
+        count = LinkChosenCardPairs(
+            LocalKeoCards(), BdoCards, QStringLiteral("KEO"), FreeBdoKeo, SameKeoCode,
+            [](const TKeoPtr &card, const TBdoKeoPtr &bdoCard) { BdoKeoBFInstance()->LinkKeo(card, bdoCard, true); });
     } catch (...) {
         // What was linked before the failure stays linked: the grids show it.
-        FillLocalGrid();
-        FillBdoGrid();
         Synchronized();
         throw;
     }
-    MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
-    FillLocalGrid();
-    FillBdoGrid();
+    if (count < 0)
+        return;
+    ShowLinkedCount(count);
     Synchronized();
 }
 
@@ -250,51 +211,34 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeFromKpoBtnClick()
         for (const TWasteCodePtr &code : codes)
             NewKeoCard(code);
     } catch (...) {
-        FillLocalGrid();
         Synchronized();
         throw;
     }
     MainServices().ShowInfo(QStringLiteral("Utworzono %1 KEO. Należy ustawić rodzaje<br>działalności i stan "
                                            "magazynowy na 1 stycznia.")
                                 .arg(count));
-    FillLocalGrid();
     Synchronized();
 }
 
 void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
 {
-    // Every unlinked local card of the code joins the BDO card, ex or not:
-    // the user is told which ones did.
     QStringList report;
     try {
-        for (const TBdoKeoPtr &bdoCard : BdoCards) {
-            if (!bdoCard->Selected || bdoCard->keo_connected)
-                continue;
-            QStringList linked;
-            for (const TKeoPtr &card : TKeoList(LocalKeoCards()))
-                if (!card->bdo_synchronized && IdOf(card->wastecode) == IdOf(bdoCard->wastecode)) {
-                    BdoKeoBFInstance()->LinkKeo(card, bdoCard, false);
-                    linked << card->number.text();
-                }
-            if (!linked.isEmpty()) {
-                report << QStringLiteral("KEO BDO %1 (%2): powiązano %3")
-                              .arg(bdoCard->number.text(), WasteCodeText(bdoCard->wastecode),
-                                   linked.join(QStringLiteral(", ")));
-                continue;
-            }
-            const TKeoPtr card = NewKeoCard(bdoCard->wastecode);
-            BdoKeoBFInstance()->LinkKeo(card, bdoCard, true);
-            report << QStringLiteral("KEO BDO %1 (%2): utworzono %3")
-                          .arg(bdoCard->number.text(), WasteCodeText(bdoCard->wastecode), card->number.text());
-        }
+        report = TakeOverChosenBdoCards(
+            BdoCards, LocalKeoCards(), FreeBdoKeo, SameKeoCode,
+            [](const TBdoKeo &bdoCard) {
+                return QStringLiteral("KEO BDO %1 (%2): ").arg(bdoCard.number.text(), WasteCodeText(bdoCard.wastecode));
+            },
+            [](const TKeoPtr &card, const TBdoKeoPtr &bdoCard) { BdoKeoBFInstance()->LinkKeo(card, bdoCard, false); },
+            [](const TBdoKeoPtr &bdoCard) {
+                const TKeoPtr card = NewKeoCard(bdoCard->wastecode);
+                BdoKeoBFInstance()->LinkKeo(card, bdoCard, true);
+                return card;
+            });
     } catch (...) {
-        FillLocalGrid();
-        FillBdoGrid();
         Synchronized();
         throw;
     }
-    FillLocalGrid();
-    FillBdoGrid();
     Synchronized();
     if (!report.isEmpty())
         MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
@@ -302,26 +246,18 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
 
 void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
 {
-    if (!CardsMayBeCreatedInBdo())
+    const TKeoList chosen = CardsToCreateInBdo(
+        LocalKeoCards(), [](const TKeo &card) { return card.produce || card.collect || card.recycle || card.dispose; },
+        [](const TKeo &card) { return KeoNumberText(card); });
+    if (chosen.empty())
         return;
-    TKeoList chosen;
-    for (const TKeoPtr &card : LocalKeoCards())
-        if (card->Selected && !card->bdo_synchronized)
-            chosen.push_back(card);
-    for (const TKeoPtr &card : chosen)
-        if (!card->produce && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(CardWithoutActivityText(KeoNumberText(*card)));
-            return;
-        }
     // A card BDO refuses stays unlinked: the grids show which ones were created.
     for (const TKeoPtr &card : chosen)
         BdoApiKeoBFInstance().CreateKeoInBdo(card);
-    FillLocalGrid();
     ReloadCachedList(clkBdoKeos);
     ListDepartmentBdoCards();
     ResetStaleConnections();
     Synchronized();
-    FillBdoGrid();
 }
 
 // ================================================================ opener

@@ -7,17 +7,13 @@
 // codes of the transfer cards or taken over from BDO's, local cards created
 // in BDO. Every link, card and BDO card is stored at once.
 
-#include "ActionResultUnit.h"
 #include "BeanBase.h"
-#include "BeanEditUnit.h"
-
-#include <QStringList>
-#include <functional>
+#include "SyncCardsFrame.h"
 
 class QPushButton;
 class TSyncCardGrid;
 
-class TSynchronizeKeoWithBdoFrame : public TBeanEditFrame
+class TSynchronizeKeoWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKeoWithBdoFrame();
@@ -35,10 +31,6 @@ public:
     // (all of them when the department has none).
     TBdoKeoList BdoCards;
 
-    // Called after the screen changed cards (links, new cards, cards
-    // created in BDO): the opening list refills its grid.
-    void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
-
     // "Pobierz KEO z BDO": the download in the progress panel.
     void SynchronizeBtnClick();
     // "Powiąż KEO": the chosen local cards linked with the chosen BDO cards
@@ -47,15 +39,14 @@ public:
     // "Utwórz z KPO": a local card for each waste code of the department's
     // transfer cards that has none.
     void CreateLocalKeFromKpoBtnClick();
-    // "«": the chosen BDO cards taken over: every unlinked local card of the
-    // code linked to it, else a new local card made for it.
+    // "«": each chosen free BDO card takes one unlinked local card of its
+    // code, else a new local card is made for it.
     void CreateLocalKeoFromKeoBtnClick();
     // "»": the chosen unlinked local cards created in BDO.
     void SendToKeoBtnClick();
 
     void InitFrame() override;
     void ResetFrame() override;
-    void UpdateButtonCaptions() override;
 
     // The download of the department's cards with the mirrors shown again.
     TActionResult DownloadCards();
@@ -63,12 +54,8 @@ public:
     // A BDO card marked connected to which no local card links is shown
     // free (in memory only).
     void ResetStaleConnections();
-    void FillLocalGrid();
-    void FillBdoGrid();
-
-private:
-    void Synchronized();
-    std::function<void()> m_onSynchronized;
+    void FillLocalGrid() override;
+    void FillBdoGrid() override;
 };
 
 // The KEO list's "Synchronizacja listy KEO": the screen opened over the list

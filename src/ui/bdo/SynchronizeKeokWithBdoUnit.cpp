@@ -20,6 +20,7 @@
 #include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
 #include "SyncCardGrid.h"
+#include "SyncCardsFrame.h"
 
 #include <QPushButton>
 #include <QSet>
@@ -94,15 +95,11 @@ TSynchronizeKeokWithBdoFrame::TSynchronizeKeokWithBdoFrame()
     BdoKeokGrid = sides.Bdo;
     CreateLocalKeokFromKeokBtn = sides.TakeOver;
     SendToKeokBtn = sides.Create;
-    const auto bind = [this](QPushButton *button, void (TSynchronizeKeokWithBdoFrame::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
-    };
-    bind(SynchronizeBtn, &TSynchronizeKeokWithBdoFrame::SynchronizeBtnClick);
-    bind(ConnectBtn, &TSynchronizeKeokWithBdoFrame::ConnectBtnClick);
-    bind(CreateLocalKeFromKpoBtn, &TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick);
-    bind(CreateLocalKeokFromKeokBtn, &TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick);
-    bind(SendToKeokBtn, &TSynchronizeKeokWithBdoFrame::SendToKeokBtnClick);
+    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
+    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
+    Bind(CreateLocalKeFromKpoBtn, [this] { CreateLocalKeFromKpoBtnClick(); });
+    Bind(CreateLocalKeokFromKeokBtn, [this] { CreateLocalKeokFromKeokBtnClick(); });
+    Bind(SendToKeokBtn, [this] { SendToKeokBtnClick(); });
     resize(900, 560);
 }
 
@@ -127,13 +124,6 @@ void TSynchronizeKeokWithBdoFrame::InitFrame()
          TextColumn<TBdoKeok>(QStringLiteral("Gmina"), 95,
                               [](const TBdoKeok &card) { return CommuneText(card.commune); }),
          FlagColumn<TBdoKeok>(QStringLiteral("BDO"), 40, [](const TBdoKeok &card) { return card.keo_connected; })});
-}
-
-void TSynchronizeKeokWithBdoFrame::UpdateButtonCaptions()
-{
-    // Everything is stored by the actions themselves.
-    SaveBeanBtn->hide();
-    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
 }
 
 void TSynchronizeKeokWithBdoFrame::ResetFrame()
@@ -171,14 +161,6 @@ void TSynchronizeKeokWithBdoFrame::FillLocalGrid()
 void TSynchronizeKeokWithBdoFrame::FillBdoGrid()
 {
     BdoKeokGrid->Fill(BdoKeokCards());
-}
-
-void TSynchronizeKeokWithBdoFrame::Synchronized()
-{
-    FillLocalGrid();
-    FillBdoGrid();
-    if (m_onSynchronized)
-        m_onSynchronized();
 }
 
 // ================================================================ download
@@ -222,59 +204,41 @@ TActionResult TSynchronizeKeokWithBdoFrame::DownloadCards()
 
 void TSynchronizeKeokWithBdoFrame::SynchronizeBtnClick()
 {
-    MainServices().OpenChildFrame(fnBaseProgressFrame);
-    auto *progress = dynamic_cast<TBaseProgressFrame *>(MainServices().TopFrame());
-    if (!progress)
-        return;
-    progress->SetHeaderText(QStringLiteral("Pobieranie KEOK z BDO"));
-    TPeriodList periods;
-    if (WorkingContext().CurrentPeriod)
-        periods.push_back(WorkingContext().CurrentPeriod);
-    progress->SetTaskBeans(periods);
-    progress->PrepareResultTask([this](const TBeanPtr &) { return DownloadCards(); });
-    progress->SetContinueOnError(true);
+    RunDownloadInProgress(QStringLiteral("Pobieranie KEOK z BDO"), [this] { return DownloadCards(); });
 }
 
 // ================================================================ links
 
+namespace {
+
+bool FreeBdoKeok(const TBdoKeok &card)
+{
+    return !card.keo_connected;
+}
+
+bool SameKeokPair(const TKeo &card, const TBdoKeok &bdoCard)
+{
+    return SamePair(card, bdoCard.wastecode, bdoCard.commune);
+}
+
+} // namespace
+
 void TSynchronizeKeokWithBdoFrame::ConnectBtnClick()
 {
-    TKeoList local;
-    SelectedBeans(LocalKeokCards(), local);
-    TBdoKeokList bdo;
-    SelectedBeans(BdoKeokCards(), bdo);
-    if (bdo.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną KEO z BDO"));
-        return;
-    }
-    if (local.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną lokalną KEO"));
-        return;
-    }
-    if (MainServices().AskYesNo(
-            QStringLiteral("Po powiązaniu kart rodzaj działalności i stan magazynowy<br>zostanie pobrany z BDO. "
-                           "<br>Karty z kodem ex należy łączyć pojedynczo. Czy kontynuować?")) != mrYes)
-        return;
     int count = 0;
     try {
-        for (std::size_t i = 0; i < local.size(); ++i)
-            for (std::size_t j = 0; j < bdo.size(); ++j) {
-                const TKeoPtr &card = local[i];
-                const TBdoKeokPtr &bdoCard = bdo[j];
-                // An ex card only as the first chosen card of each side.
-                const bool exAllowed = (i == 0 && j == 0) || (!card->is_ex && !bdoCard->is_ex);
-                if (!card->bdo_synchronized && !bdoCard->keo_connected &&
-                    SamePair(*card, bdoCard->wastecode, bdoCard->commune) && exAllowed) {
-                    BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
-                    ++count;
-                }
-            }
+        count = LinkChosenCardPairs(LocalKeokCards(), BdoKeokCards(), QStringLiteral("KEO"), FreeBdoKeok, SameKeokPair,
+                                    [](const TKeoPtr &card, const TBdoKeokPtr &bdoCard) {
+                                        BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
+                                    });
     } catch (...) {
         // What was linked before the failure stays linked: the grids show it.
         Synchronized();
         throw;
     }
-    MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
+    if (count < 0)
+        return;
+    ShowLinkedCount(count);
     Synchronized();
 }
 
@@ -307,43 +271,24 @@ void TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick()
 
 void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
 {
-    // One local card a BDO card: two local cards would feed one BDO card.
-    // A card of the same ex flag goes first; the others are named.
     QStringList report;
     try {
-        for (const TBdoKeokPtr &bdoCard : TBdoKeokList(BdoKeokCards())) {
-            if (!bdoCard->Selected || bdoCard->keo_connected)
-                continue;
-            TKeoPtr free;
-            QStringList left;
-            for (const TKeoPtr &card : LocalKeokCards()) {
-                if (card->bdo_synchronized || !SamePair(*card, bdoCard->wastecode, bdoCard->commune))
-                    continue;
-                if (!free || (free->is_ex != bdoCard->is_ex && card->is_ex == bdoCard->is_ex)) {
-                    if (free)
-                        left << free->number.text();
-                    free = card;
-                } else {
-                    left << card->number.text();
-                }
-            }
-            const QString head =
-                QStringLiteral("KEOK BDO %1 (%2, %3): ")
-                    .arg(bdoCard->number.text(), CodeText(bdoCard->wastecode), CommuneText(bdoCard->commune));
-            if (free) {
-                BdoKeokBFInstance()->LinkKeok(free, bdoCard, false);
-                QString line = head + QStringLiteral("powiązano ") + free->number.text();
-                if (!left.isEmpty())
-                    line += QStringLiteral(", bez powiązania pozostały ") + left.join(QStringLiteral(", "));
-                report << line;
-                continue;
-            }
-            const TCommuneInfoPtr info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdoCard->commune);
-            const TKeoPtr card = NewKeokCard(bdoCard->wastecode, bdoCard->commune, info);
-            BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
-            AppendBean(LocalKeokCards(), card);
-            report << head + QStringLiteral("utworzono ") + card->number.text();
-        }
+        report = TakeOverChosenBdoCards(
+            BdoKeokCards(), LocalKeokCards(), FreeBdoKeok, SameKeokPair,
+            [](const TBdoKeok &bdoCard) {
+                return QStringLiteral("KEOK BDO %1 (%2, %3): ")
+                    .arg(bdoCard.number.text(), CodeText(bdoCard.wastecode), CommuneText(bdoCard.commune));
+            },
+            [](const TKeoPtr &card, const TBdoKeokPtr &bdoCard) {
+                BdoKeokBFInstance()->LinkKeok(card, bdoCard, false);
+            },
+            [](const TBdoKeokPtr &bdoCard) {
+                const TCommuneInfoPtr info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdoCard->commune);
+                const TKeoPtr card = NewKeokCard(bdoCard->wastecode, bdoCard->commune, info);
+                BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
+                AppendBean(LocalKeokCards(), card);
+                return card;
+            });
     } catch (...) {
         Synchronized();
         throw;
@@ -355,17 +300,12 @@ void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
 
 void TSynchronizeKeokWithBdoFrame::SendToKeokBtnClick()
 {
-    if (!CardsMayBeCreatedInBdo())
+    const TKeoList chosen = CardsToCreateInBdo(
+        LocalKeokCards(),
+        [](const TKeo &card) { return card.community || card.collect || card.recycle || card.dispose; },
+        [](const TKeo &card) { return card.number.text(); });
+    if (chosen.empty())
         return;
-    TKeoList chosen;
-    for (const TKeoPtr &card : LocalKeokCards())
-        if (card->Selected && !card->bdo_synchronized)
-            chosen.push_back(card);
-    for (const TKeoPtr &card : chosen)
-        if (!card->community && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(CardWithoutActivityText(card->number.text()));
-            return;
-        }
     // A card BDO refuses stays unlinked: the grids show which ones were created.
     for (const TKeoPtr &card : chosen)
         BdoApiKeokBFInstance().CreateKeokInBdo(card);

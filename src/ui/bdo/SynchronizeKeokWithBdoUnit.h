@@ -7,15 +7,12 @@
 // cards made for the pairs of the KPOK cards or taken over from BDO's, local
 // cards created in BDO. Every link, card and commune setting is stored at once.
 
-#include "ActionResultUnit.h"
-#include "BeanEditUnit.h"
-
-#include <functional>
+#include "SyncCardsFrame.h"
 
 class QPushButton;
 class TSyncCardGrid;
 
-class TSynchronizeKeokWithBdoFrame : public TBeanEditFrame
+class TSynchronizeKeokWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKeokWithBdoFrame();
@@ -27,9 +24,6 @@ public:
     QPushButton *SendToKeokBtn = nullptr;
     TSyncCardGrid *KeokGrid = nullptr;
     TSyncCardGrid *BdoKeokGrid = nullptr;
-
-    // Called after the screen changed cards: the list refills its grid.
-    void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
 
     // "Pobierz KEOK z BDO": the download in the progress panel.
     void SynchronizeBtnClick();
@@ -47,7 +41,6 @@ public:
 
     void InitFrame() override;
     void ResetFrame() override;
-    void UpdateButtonCaptions() override;
 
     // The download of the department's cards; linked local cards take the
     // waste code and commune BDO holds.
@@ -56,12 +49,8 @@ public:
     // A BDO card marked connected to which no local card links is shown
     // free (in memory only).
     void ResetStaleConnections();
-    void FillLocalGrid();
-    void FillBdoGrid();
-
-private:
-    void Synchronized();
-    std::function<void()> m_onSynchronized;
+    void FillLocalGrid() override;
+    void FillBdoGrid() override;
 };
 
 // The KEOK list's "Synchronizacja listy KEOK": the screen opened over the

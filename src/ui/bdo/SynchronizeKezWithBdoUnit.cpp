@@ -17,6 +17,7 @@
 #include "KezBFUnit.h"
 #include "MainServicesUnit.h"
 #include "SyncCardGrid.h"
+#include "SyncCardsFrame.h"
 
 #include <QDate>
 #include <QLabel>
@@ -63,14 +64,10 @@ TSynchronizeKezWithBdoFrame::TSynchronizeKezWithBdoFrame()
     BdoKezGrid = sides.Bdo;
     CreateLocalKezFromKezBtn = sides.TakeOver;
     SendToKezBtn = sides.Create;
-    const auto bind = [this](QPushButton *button, void (TSynchronizeKezWithBdoFrame::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { RunButtonHandler([this, handler] { (this->*handler)(); }); });
-    };
-    bind(SynchronizeBtn, &TSynchronizeKezWithBdoFrame::SynchronizeBtnClick);
-    bind(ConnectBtn, &TSynchronizeKezWithBdoFrame::ConnectBtnClick);
-    bind(CreateLocalKezFromKezBtn, &TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick);
-    bind(SendToKezBtn, &TSynchronizeKezWithBdoFrame::SendToKezBtnClick);
+    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
+    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
+    Bind(CreateLocalKezFromKezBtn, [this] { CreateLocalKezFromKezBtnClick(); });
+    Bind(SendToKezBtn, [this] { SendToKezBtnClick(); });
     resize(780, 560);
 }
 
@@ -90,13 +87,6 @@ void TSynchronizeKezWithBdoFrame::InitFrame()
          TextColumn<TBdoKez>(QStringLiteral("Numer"), 200, [](const TBdoKez &card) { return card.number.text(); }),
          TextColumn<TBdoKez>(QStringLiteral("Kod odpadu"), 80, code),
          FlagColumn<TBdoKez>(QStringLiteral("Sync."), 40, [](const TBdoKez &card) { return card.kez_connected; })});
-}
-
-void TSynchronizeKezWithBdoFrame::UpdateButtonCaptions()
-{
-    // Everything is stored by the actions themselves.
-    SaveBeanBtn->hide();
-    CloseBeanBtn->setText(QStringLiteral("Zamknij"));
 }
 
 void TSynchronizeKezWithBdoFrame::ResetFrame()
@@ -135,14 +125,6 @@ void TSynchronizeKezWithBdoFrame::FillBdoGrid()
     BdoKezGrid->Fill(BdoCards);
 }
 
-void TSynchronizeKezWithBdoFrame::Synchronized()
-{
-    FillLocalGrid();
-    FillBdoGrid();
-    if (m_onSynchronized)
-        m_onSynchronized();
-}
-
 void TSynchronizeKezWithBdoFrame::SynchronizeBtnClick()
 {
     TBdoKezList downloaded;
@@ -152,77 +134,51 @@ void TSynchronizeKezWithBdoFrame::SynchronizeBtnClick()
     FillBdoGrid();
 }
 
+namespace {
+
+bool FreeBdoKez(const TBdoKez &card)
+{
+    return !card.kez_connected;
+}
+
+bool SameKezCode(const TKezseie &card, const TBdoKez &bdoCard)
+{
+    return IdOf(card.wastecode) == IdOf(bdoCard.wastecode);
+}
+
+} // namespace
+
 void TSynchronizeKezWithBdoFrame::ConnectBtnClick()
 {
-    TKezseieList local;
-    SelectedBeans(LocalKezCards(), local);
-    TBdoKezList bdo;
-    SelectedBeans(BdoCards, bdo);
-    if (bdo.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną KEZSEiE z BDO"));
-        return;
-    }
-    if (local.empty()) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć przynajmniej jedną lokalną KEZSEiE"));
-        return;
-    }
-    if (MainServices().AskYesNo(
-            QStringLiteral("Po powiązaniu kart rodzaj działalności i stan magazynowy<br>zostanie pobrany z BDO. "
-                           "<br>Karty z kodem ex należy łączyć pojedynczo. Czy kontynuować?")) != mrYes)
-        return;
     int count = 0;
     try {
-        for (std::size_t i = 0; i < local.size(); ++i)
-            for (std::size_t j = 0; j < bdo.size(); ++j) {
-                const TKezseiePtr &card = local[i];
-                const TBdoKezPtr &bdoCard = bdo[j];
-                // A local card has no ex code: an ex BDO card only as the first pair.
-                const bool exAllowed = (i == 0 && j == 0) || !bdoCard->is_ex;
-                if (!card->bdo_synchronized && !bdoCard->kez_connected &&
-                    IdOf(card->wastecode) == IdOf(bdoCard->wastecode) && exAllowed) {
-                    BdoKezBFInstance()->LinkKez(card, bdoCard);
-                    ++count;
-                }
-            }
+        // A local card has no ex code: an ex BDO card only as the first pair.
+        count = LinkChosenCardPairs(
+            LocalKezCards(), BdoCards, QStringLiteral("KEZSEiE"), FreeBdoKez, SameKezCode,
+            [](const TKezseiePtr &card, const TBdoKezPtr &bdoCard) { BdoKezBFInstance()->LinkKez(card, bdoCard); });
     } catch (...) {
         // What was linked before the failure stays linked: the grids show it.
         Synchronized();
         throw;
     }
-    MainServices().ShowInfo(QStringLiteral("Połączono %1 kart").arg(count));
+    if (count < 0)
+        return;
+    ShowLinkedCount(count);
     Synchronized();
 }
 
 void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
 {
-    // One local card a BDO card: two local cards would feed one BDO card.
     QStringList report;
     try {
-        for (const TBdoKezPtr &bdoCard : BdoCards) {
-            if (!bdoCard->Selected || bdoCard->kez_connected)
-                continue;
-            TKezseiePtr free;
-            QStringList left;
-            for (const TKezseiePtr &card : LocalKezCards())
-                if (!card->bdo_synchronized && IdOf(card->wastecode) == IdOf(bdoCard->wastecode)) {
-                    if (!free)
-                        free = card;
-                    else
-                        left << card->number.text();
-                }
-            if (free) {
-                BdoKezBFInstance()->LinkKez(free, bdoCard);
-                QString line = QStringLiteral("KEZSEiE BDO %1 (%2): powiązano %3")
-                                   .arg(bdoCard->number.text(), KezCodeText(bdoCard->wastecode), free->number.text());
-                if (!left.isEmpty())
-                    line += QStringLiteral(", bez powiązania pozostały ") + left.join(QStringLiteral(", "));
-                report << line;
-                continue;
-            }
-            const TKezseiePtr card = NewKezseieCard(bdoCard);
-            report << QStringLiteral("KEZSEiE BDO %1 (%2): utworzono %3")
-                          .arg(bdoCard->number.text(), KezCodeText(bdoCard->wastecode), card->number.text());
-        }
+        report = TakeOverChosenBdoCards(
+            BdoCards, LocalKezCards(), FreeBdoKez, SameKezCode,
+            [](const TBdoKez &bdoCard) {
+                return QStringLiteral("KEZSEiE BDO %1 (%2): ")
+                    .arg(bdoCard.number.text(), KezCodeText(bdoCard.wastecode));
+            },
+            [](const TKezseiePtr &card, const TBdoKezPtr &bdoCard) { BdoKezBFInstance()->LinkKez(card, bdoCard); },
+            [](const TBdoKezPtr &bdoCard) { return NewKezseieCard(bdoCard); });
     } catch (...) {
         Synchronized();
         throw;
@@ -234,17 +190,12 @@ void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
 
 void TSynchronizeKezWithBdoFrame::SendToKezBtnClick()
 {
-    if (!CardsMayBeCreatedInBdo())
+    const TKezseieList chosen = CardsToCreateInBdo(
+        LocalKezCards(),
+        [](const TKezseie &card) { return card.produce || card.collect || card.recycle || card.dispose; },
+        [](const TKezseie &card) { return card.number.text(); });
+    if (chosen.empty())
         return;
-    TKezseieList chosen;
-    for (const TKezseiePtr &card : LocalKezCards())
-        if (card->Selected && !card->bdo_synchronized)
-            chosen.push_back(card);
-    for (const TKezseiePtr &card : chosen)
-        if (!card->produce && !card->collect && !card->recycle && !card->dispose) {
-            MainServices().ShowInfo(CardWithoutActivityText(card->number.text()));
-            return;
-        }
     // A card BDO refuses stays unlinked: the grids show which ones were created.
     for (const TKezseiePtr &card : chosen)
         BdoApiKezBFInstance().CreateKezInBdo(card);

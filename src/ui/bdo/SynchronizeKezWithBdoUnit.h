@@ -6,14 +6,12 @@
 // sides: chosen pairs of one waste code, BDO's cards taken over, local cards
 // created in BDO. Every link is stored at once.
 
-#include "BeanEditUnit.h"
-
-#include <functional>
+#include "SyncCardsFrame.h"
 
 class QPushButton;
 class TSyncCardGrid;
 
-class TSynchronizeKezWithBdoFrame : public TBeanEditFrame
+class TSynchronizeKezWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKezWithBdoFrame();
@@ -29,9 +27,6 @@ public:
     // cards of the period.
     TBdoKezList BdoCards;
 
-    // Called after the screen linked or made cards: the list refills its grid.
-    void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
-
     // "Pobierz KEZ z BDO": BDO's cards of the year into the mirror, shown.
     void SynchronizeBtnClick();
     // "Powiąż KEZ": the chosen local cards linked with the chosen BDO cards
@@ -45,15 +40,10 @@ public:
 
     void InitFrame() override;
     void ResetFrame() override;
-    void UpdateButtonCaptions() override;
 
     void ListDepartmentBdoCards();
-    void FillLocalGrid();
-    void FillBdoGrid();
-
-private:
-    void Synchronized();
-    std::function<void()> m_onSynchronized;
+    void FillLocalGrid() override;
+    void FillBdoGrid() override;
 };
 
 // The KEZSEiE list's "Powiąż z BDO...": the screen opened over the list with

@@ -202,13 +202,14 @@ TEST_F(KeoCardSync, TheScreenShowsTheDepartmentsBdoCardsUnlessTheDepartmentHasNo
 
 // ================================================================ "«" and "»"
 
-TEST_F(KeoCardSync, TakingOverABdoCardLinksEveryUnlinkedCardOfItsCodeOrMakesOne)
+TEST_F(KeoCardSync, TakingOverABdoCardLinksOneUnlinkedCardOfItsCodePreferringItsExFlagOrMakesOne)
 {
     InsertKeo(721, S("1/K"), 4049);
     InsertKeo(722, S("2/K"), 4049, true);
     InsertKeo(723, S("3/K"), 3722);
+    InsertKeo(724, S("4/K"), 4049);
     const QString ending = S("/%1/KEO/").arg(Year()) + PoznanNumber();
-    InsertBdoKeo(821, S("b-821"), S("00821") + ending, 4049, false, 3.5);
+    InsertBdoKeo(821, S("b-821"), S("00821") + ending, 4049, true, 3.5);
     InsertBdoKeo(822, S("b-822"), S("00822") + ending, 3763, false, 4.25);
     StartAsAdmin();
 
@@ -217,10 +218,12 @@ TEST_F(KeoCardSync, TakingOverABdoCardLinksEveryUnlinkedCardOfItsCodeOrMakesOne)
     Tick(*screen->BdoKeoGrid, {821, 822});
     screen->CreateLocalKeoFromKeoBtn->click();
 
-    // Both local cards of 20 03 01, the ex one too, go with the one BDO card.
-    EXPECT_EQ(LinkOf(721), 821);
+    // One local card feeds one BDO card: of the three of 20 03 01 the ex one
+    // goes with the ex BDO card, though another comes first; the others stay free.
     EXPECT_EQ(LinkOf(722), 821);
-    EXPECT_EQ(KeoColumn(721, "initial_mass").toDouble(), 0) << "no opening stock is taken over";
+    EXPECT_EQ(LinkOf(721), 0);
+    EXPECT_EQ(LinkOf(724), 0);
+    EXPECT_EQ(KeoColumn(722, "initial_mass").toDouble(), 0) << "no opening stock is taken over";
     EXPECT_EQ(LinkOf(723), 0);
     // 16 02 14 had no local card: one is made, numbered, with BDO's opening stock.
     const int made = int(Number(S(R"(SELECT "id" FROM "keo" WHERE "bdo_keo_id"=822)")));
@@ -228,13 +231,15 @@ TEST_F(KeoCardSync, TakingOverABdoCardLinksEveryUnlinkedCardOfItsCodeOrMakesOne)
     EXPECT_FALSE(KeoColumn(made, "number").isEmpty());
     EXPECT_EQ(KeoColumn(made, "initial_mass").toDouble(), 4.25);
     EXPECT_TRUE(ShownIds(*screen->KeoGrid).contains(made));
-    // The user learns which local cards went with which BDO card.
+    // The user learns which local card went with which BDO card and which were left.
     ASSERT_FALSE(Shown().isEmpty());
     const QString told = Shown().last();
-    EXPECT_TRUE(told.contains(S("00821")) && told.contains(S("1/K, 2/K"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(S("00821")) && told.contains(S("powiązano 2/K, bez powiązania pozostały 1/K, 4/K")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(S("utworzono ") + KeoColumn(made, "number"))) << told.toStdString();
     EXPECT_TRUE(ShownIds(*list).contains(made)) << "the list under the screen shows the card made";
     EXPECT_EQ(ListCell(*list, 722, 8), S("Tak"));
+    EXPECT_EQ(ListCell(*list, 721, 8), S("Nie"));
 }
 
 TEST_F(KeoCardSync, CreatingInBdoIsRefusedInAnotherYearAndForACardWithoutAnActivity)
