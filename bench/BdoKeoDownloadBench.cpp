@@ -13,10 +13,10 @@
 //   most 1.5 times that for 200 (the two sizes in turns): nothing in the run
 //   grows faster than the card.
 
-#include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
+#include "BdoBenchWorld.h"
 #include "BdoEntryState.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
@@ -111,12 +111,7 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, b
     return times;
 }
 
-struct TBenchWorld
-{
-    TBdoSandbox sandbox;
-    TBdoDemoAuthStore store;
-    QTemporaryDir dataFolder;
-};
+using TBenchWorld = TBdoBenchWorld;
 
 TBenchWorld *g_world = nullptr;
 
@@ -159,18 +154,11 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchWorld world;
     g_world = &world;
-    if (!world.sandbox.Start())
+    if (!world.Start())
         return 1;
-    world.sandbox.LoadState(TBdoSandbox::DemoState());
     AddKeoBenchCard(world.sandbox, kSmallCardId, 1, kSmallCard);
     AddKeoBenchCard(world.sandbox, kBigCardId, 2, kBigCard);
-    TSettings &settings = CreateSettings();
-    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
-    settings.BdoApiAddress = world.sandbox.BaseAddress();
-    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
-    MainServices().DBIsConnected = [] { return true; };
     InstallKeoServices();
-    BdoAuthBFInstance().SetStore(&world.store);
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
@@ -179,7 +167,6 @@ int main(int argc, char **argv)
     bounds.CheckRatio("client's time per entry, 2 000 entries against 200 [ratio]", "BM_KeoDownloadPerEntryGrowth",
                       kPerEntryGrowthBound);
 
-    BdoAuthBFInstance().SetStore(nullptr);
     UninstallKeoServices();
     ResetMainServices();
     g_world = nullptr;

@@ -11,10 +11,10 @@
 // 30 ms as BDO takes its time: the client's own time at most a tenth of the
 // run.
 
-#include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKezBFUnit.h"
+#include "BdoBenchWorld.h"
 #include "BdoKeoDTOUnit.h"
 #include "BdoKezBFUnit.h"
 #include "BdoSandbox.h"
@@ -189,12 +189,7 @@ TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &ru
     return times;
 }
 
-struct TBenchWorld
-{
-    TBdoSandbox sandbox;
-    TBdoDemoAuthStore store;
-    QTemporaryDir dataFolder;
-};
+using TBenchWorld = TBdoBenchWorld;
 
 TBenchWorld *g_world = nullptr;
 
@@ -218,23 +213,15 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchWorld world;
     g_world = &world;
-    if (!world.sandbox.Start())
+    if (!world.Start())
         return 1;
-    world.sandbox.LoadState(TBdoSandbox::DemoState());
     AddBenchCard(world.sandbox);
-    TSettings &settings = CreateSettings();
-    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
-    settings.BdoApiAddress = world.sandbox.BaseAddress();
-    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
-    MainServices().DBIsConnected = [] { return true; };
-    BdoAuthBFInstance().SetStore(&world.store);
 
     TBenchBounds bounds;
     RunBenchmarks(argc, argv, bounds);
     bounds.CheckAtMost("client's share of a card of 1 000 entries in six groups, BDO answering in 30 ms [%]",
                        bounds.Counter("BM_KezDownloadWithBdosDelay", "client_share_pct"), kClientShareBound);
 
-    BdoAuthBFInstance().SetStore(nullptr);
     ResetMainServices();
     g_world = nullptr;
     return bounds.ExitCode();

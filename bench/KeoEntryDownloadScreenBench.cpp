@@ -11,11 +11,11 @@
 // records the gaps between its ticks) under 100 ms, what a click on the
 // screen waits for at most.
 
-#include "../tests/bdo/BdoDemoSandbox.h"
 #include "ApplicationSettingsUnit.h"
 #include "BaseFrameUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
+#include "BdoBenchWorld.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
 #include "BdoSandbox.h"
@@ -91,11 +91,8 @@ TKeoList LinkedCards()
     return cards;
 }
 
-struct TBenchWorld
+struct TBenchWorld : TBdoBenchWorld
 {
-    TBdoSandbox sandbox;
-    TBdoDemoAuthStore store;
-    QTemporaryDir dataFolder;
     TSynchronizeKeoElementWithBdoFrame *screen = nullptr;
     qint64 longestPauseMs = 0;
 };
@@ -189,20 +186,13 @@ int main(int argc, char **argv)
     PrepareTestEngine();
     TBenchWorld world;
     g_world = &world;
-    if (!world.sandbox.Start())
+    if (!world.Start())
         return 1;
-    world.sandbox.LoadState(TBdoSandbox::DemoState());
     for (int card = 1; card <= kCards; ++card)
         AddKeoBenchCard(world.sandbox, CardId(card), card, kEntriesPerCard);
-    TSettings &settings = CreateSettings();
-    settings.DataFolder = world.dataFolder.path() + QLatin1Char('/');
-    settings.BdoApiAddress = world.sandbox.BaseAddress();
-    MainServices().ShowInfo = [](const QString &text) { qWarning("%s", qPrintable(text)); };
-    MainServices().DBIsConnected = [] { return true; };
     MainServices().DisableContextSelectors = [] {};
     MainServices().EnableContextSelectors = [] {};
     InstallKeoServices();
-    BdoAuthBFInstance().SetStore(&world.store);
     auto screen = std::make_unique<TSynchronizeKeoElementWithBdoFrame>();
     SetupFrame(*screen);
     screen->resize(520, 500);
@@ -217,7 +207,6 @@ int main(int argc, char **argv)
                        bounds.Counter("BM_KeoEntryDownloadScreen", "longest_pause_ms"), kLongestPauseMs);
 
     screen.reset();
-    BdoAuthBFInstance().SetStore(nullptr);
     UninstallKeoServices();
     ResetMainServices();
     g_world = nullptr;
