@@ -94,14 +94,23 @@ double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row)
 {
     if (row.Kind == kKeoKind) {
         const auto &entry = EntryOf<TNewKeoElement>(row);
-        return entry.type == 7 ? entry.given_mass : entry.type == 9 ? entry.received_mass : 0;
+        switch (entry.type) {
+        case 7:
+            return entry.given_mass;
+        case 9:
+            return entry.received_mass;
+        case 10:
+            return entry.community_mass;
+        default:
+            return 0;
+        }
     }
     if (row.Kind == kKezZseieKind)
         return EntryOf<TNewKezZseieElement>(row).mass;
     return EntryOf<TNewKezManagedElement>(row).given_mass;
 }
 
-double KpoMassToRecord(const TBdoKpo &card, double listedMass)
+double KpoMassToRecord(const TBdoKpoBase &card, double listedMass)
 {
     return std::max(0.0, card.EffectiveMass() - listedMass);
 }

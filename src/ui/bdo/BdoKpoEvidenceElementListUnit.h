@@ -27,11 +27,11 @@ public:
 using TKpoEvidenceEntryPtr = std::shared_ptr<TKpoEvidenceEntry>;
 
 // The entry's mass as the list shows it: a KEO/KEOK entry's given mass
-// (type 7) or received mass (type 9), an equipment entry's mass, a waste
+// (type 7), received mass (type 9) or communal mass (type 10), an equipment entry's mass, a waste
 // entry's given mass.
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row);
 // The card's final mass less what the listed entries hold, never below 0.
-double KpoMassToRecord(const TBdoKpo &card, double listedMass);
+double KpoMassToRecord(const TBdoKpoBase &card, double listedMass);
 // A new entry of the kind made from the card, with its BDO entry record, on
 // the card proposed (KEO: the last one of the waste code that is not "ex";
 // KEZSEiE: the last one of the code; KEOK: none, the editor chooses),
@@ -66,10 +66,10 @@ public:
     void AfterEdit() override;
     void AfterDelete() override;
     // One of "Dodaj"'s items: its editor opened on the proposal.
-    void AddEntry(TKpoEntryKind kind);
+    virtual void AddEntry(TKpoEntryKind kind);
     // The sum of the listed entries' masses.
     double ListedMass() const;
 
-private:
+protected:
     TKpoEntryKind m_addKind = keKeo;
 };

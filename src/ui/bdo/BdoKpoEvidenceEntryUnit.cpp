@@ -3,6 +3,7 @@
 #include "BaseBdoKeoElementUnit.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpokBFUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -52,6 +53,26 @@ TTransferCardFacts FactsOfKpo(const TBdoKpoPtr &card)
     facts.Transport = loaded->transport_date.date();
     facts.WasteCode = loaded->wastecode;
     facts.Role = loaded->role;
+    return facts;
+}
+
+TTransferCardFacts FactsOfKpok(const TBdoKpokPtr &card)
+{
+    TTransferCardFacts facts;
+    TBdoKpokPtr loaded = card;
+    if (card && card->Id > 0 && QString(card->number).isEmpty()) {
+        loaded = std::make_shared<TBdoKpok>();
+        loaded->Id = card->Id;
+        ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(*loaded);
+    }
+    if (!loaded)
+        return facts;
+    facts.Number = QString(loaded->number);
+    facts.Accepted = loaded->accepted_date.date();
+    facts.Transport = loaded->transport_date.date();
+    facts.WasteCode = loaded->wastecode;
+    facts.Role = loaded->role;
+    facts.Commune = loaded->commune;
     return facts;
 }
 

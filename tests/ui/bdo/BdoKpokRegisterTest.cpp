@@ -6,8 +6,11 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoCardMenuFixture.h"
+#include "BdoKpokEvidenceElementListUnit.h"
+#include "BdoKpokEvidenceEntryUnits.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoRestKeoUnit.h"
 #include "BdoRestKeokUnit.h"
 #include "BeansRegisters.h"
@@ -15,6 +18,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -350,4 +355,175 @@ TEST_F(BdoKpokRegister, TheContractKindAndSettledStatusAreSetInBulk)
             << c.field;
         Tick(*list, {751102, 751104});
     }
+}
+
+// ================================================================ the entries of one KPOK
+
+namespace {
+
+class KpokEntries : public BdoKpokRegister
+{
+protected:
+    // The card's "Ewidencja" page as the user reaches it: "Komunalne" ›
+    // "BDO - KPOK", the role, mode and status page, the card, "Edytuj".
+    TBdoKpokEvidenceElementListFrame *Entries(int card, int role, int mode, int status)
+    {
+        form->CloseAllChildFrames();
+        TBdoKpokMenuFrame *menu = OpenKpokMenu();
+        if (!menu)
+            return nullptr;
+        auto *list = ListOf<TBeanListFrame>(
+            *menu, status == 4 ? S("Potwierdzony transport") : S("Zrealizowane przejęcie"), role, mode);
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        Select(*list, card);
+        list->EditBeanBtn->click();
+        view = TopFrameAs<TBdoKpokRoleViewFrame>();
+        EXPECT_NE(view, nullptr) << Shown().join('\n').toStdString();
+        if (!view)
+            return nullptr;
+        view->CardPager->setCurrentIndex(view->PageIndex(view->EvidencePage));
+        EXPECT_EQ(view->CardPager->currentIndex(), view->PageIndex(view->EvidencePage));
+        EXPECT_TRUE(view->Evidence->isVisible());
+        return view->Evidence;
+    }
+    template <class E> E *Add(TBdoKpokEvidenceElementListFrame &entries, QAction *item)
+    {
+        if (item)
+            item->trigger();
+        else
+            entries.AddBeanBtn->click();
+        auto *editor = TopFrameAs<E>();
+        EXPECT_NE(editor, nullptr) << Shown().join('\n').toStdString();
+        return editor;
+    }
+    static QStringList ComboItems(const QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    QString Poznan() { return ServiceInstance<TBdoKpokBF>()->FindCommuneById(2860)->GetDisplayName(); }
+    TBdoKpokRoleViewFrame *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(KpokEntries, TheProposalFollowsTheRoleTheModeAndTheEditor)
+{
+    StartIn2024();
+    const QString commune = Poznan();
+    // A sender's receive card: "Dodaj" opens the received-on-KEOK editor at once.
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751102, 0, 0, 4);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_TRUE(entries->AddArrow->isHidden());
+    auto *received = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(received, nullptr);
+    TNewKeoElementPtr proposed = received->Bean();
+    EXPECT_EQ(proposed->type, 10);
+    EXPECT_DOUBLE_EQ(proposed->community_mass, 1.0);
+    ASSERT_NE(proposed->bdo_keok_element, nullptr);
+    EXPECT_EQ(proposed->bdo_keok_element->element_type, 0);
+    EXPECT_EQ(proposed->bdo_keok_element->kpok_id, S("c0de7511-0000-4000-8000-000000751102"));
+    EXPECT_EQ(received->CaptionLabel->text(), S("Odebrane KPOK na KEOK"));
+    EXPECT_EQ(received->FKpoNumber->text(), S("KPOK/00751000/2024/102"));
+    EXPECT_EQ(received->FCommune->currentText(), commune);
+    EXPECT_EQ(received->FKeo->currentText(), S("KK/1/2024"));
+    EXPECT_TRUE(received->ZseieGB->isHidden());
+    EXPECT_TRUE(received->FBdoPlantName->isHidden());
+
+    // The other cards offer the three editors; each proposal by role and editor.
+    const struct
+    {
+        int card, role, mode, status;
+        TKpoEntryKind kind;
+        const char *header;
+        int type;            // of the entry: 7 given, 9 received; 3 and 2 equipment
+        double mass;         // still to record
+        int elementType;     // of the BDO record
+        int wayType;         // its given or collected type
+        const char *offered; // the card proposed
+    } cases[] = {
+        {751203, 0, 1, 7, keKeok, "Przekazane KPOK na KEOK", 7, 1.5, 1, 1, "KK/1/2024"},
+        {751203, 0, 1, 7, keKeo, "Przekazane KPOK na KEO", 7, 1.5, 1, 5, "R/1/2024"},
+        {751203, 0, 1, 7, keKezZseie, "Przekazane KPOK na KEZ(ZSEiE)", 3, 1.5, 1, 2, ""},
+        {751201, 0, 1, 4, keKeok, "Przekazane KPOK na KEOK", 7, 0.0, 1, 1, "KK/1/2024"},
+        {751252, 2, 1, 4, keKeok, "Przejęte KPOK na KEOK", 9, 0.7, 3, 1, "KK/1/2024"},
+        {751252, 2, 1, 4, keKeo, "Przejęte KPOK na KEO", 9, 0.7, 3, 4, "R/1/2024"},
+        {751252, 2, 1, 4, keKezZseie, "Przejęte KPOK na KEZ(ZSEiE)", 2, 0.7, 0, 3, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card);
+        SCOPED_TRACE(c.header);
+        entries = Entries(c.card, c.role, c.mode, c.status);
+        ASSERT_NE(entries, nullptr);
+        EXPECT_FALSE(entries->AddArrow->isHidden());
+        EXPECT_FALSE(entries->AddKezWasteBtn->isVisible());
+        if (c.kind == keKezZseie) {
+            auto *editor = Add<TBdoKpokEvidenceKezZseieElementFrame>(*entries, entries->AddKezZseieBtn);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->CaptionLabel->text(), S(c.header));
+            const TNewKezZseieElementPtr entry = editor->Bean();
+            EXPECT_EQ(entry->type, c.type);
+            EXPECT_DOUBLE_EQ(entry->mass, c.mass);
+            const TBdoKezZseieElement &record = *entry->bdo_kez_zseie_element;
+            EXPECT_EQ(record.element_type, c.elementType);
+            EXPECT_EQ(c.role == 0 ? record.given_type : record.collected_type, c.wayType);
+            EXPECT_EQ(record.card_number.text(), QString()) << "no card number on an equipment record";
+            EXPECT_EQ(RadioGroupBox(editor->FZseieSource)->isVisible(), c.role == 2)
+                << "\"Przyjęte od*\" of a receiver only";
+            continue;
+        }
+        TBdoKpoEvidenceKeoElementFrame *editor =
+            c.kind == keKeok ? static_cast<TBdoKpoEvidenceKeoElementFrame *>(
+                                   Add<TBdoKpokEvidenceKeokElementFrame>(*entries, entries->AddKeokBtn))
+                             : Add<TBdoKpokEvidenceKeoElementFrame>(*entries, entries->AddKeoBtn);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->CaptionLabel->text(), S(c.header));
+        EXPECT_EQ(editor->FKeo->currentText(), S(c.offered));
+        const TNewKeoElementPtr entry = editor->Bean();
+        EXPECT_EQ(entry->type, c.type);
+        EXPECT_DOUBLE_EQ(c.type == 7 ? entry->given_mass : entry->received_mass, c.mass);
+        const TBdoRegisterEntry *record = c.kind == keKeok
+                                              ? static_cast<const TBdoRegisterEntry *>(entry->bdo_keok_element.get())
+                                              : entry->bdo_keo_element.get();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->element_type, c.elementType);
+        EXPECT_EQ(c.role == 0 ? record->given_type : record->collected_type, c.wayType);
+        EXPECT_EQ(record->card_number.text(), S("KPOK/00751000/2024/") + QString::number(c.card - 751000));
+        if (c.kind == keKeok) {
+            EXPECT_EQ(editor->FCommune->currentText(), commune) << "the KPOK's commune preset";
+            EXPECT_TRUE(editor->CommuneGB->isEnabled());
+        }
+    }
+}
+
+TEST_F(KpokEntries, AReceiveCardWithoutACommuneOffersNoKeokUntilOneIsChosen)
+{
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751103, 0, 0, 7);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FCommune->currentText(), S("Brak"));
+    EXPECT_EQ(ComboItems(editor->FKeo), QStringList{S("Brak KEOK o danym kodzie i gminie")});
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Brak KEOK dla podanego kodu odpadu i gminy"));
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "bdo_keok_element" WHERE "bdo_kpok_id"=751103)")), 0);
+
+    ChooseInCombo(editor->FCommune, Poznan());
+    EXPECT_EQ(editor->FKeo->currentText(), S("KK/1/2024"));
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    // The commune only chose the card.
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || COALESCE(e."commune_id", 0) || '|' || b."element_type" )"
+                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                              R"(WHERE b."bdo_kpok_id"=751103 AND e."deleted"=0)")),
+              S("10|0|0"));
+    EXPECT_DOUBLE_EQ(CommittedText(S(R"(SELECT e."community_mass" FROM "keo_element" e JOIN "bdo_keok_element" b )"
+                                     R"(ON b."id"=e."bdo_keok_element_id" WHERE b."bdo_kpok_id"=751103)"))
+                         .toDouble(),
+                     1.0);
 }
