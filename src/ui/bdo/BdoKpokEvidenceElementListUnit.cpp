@@ -151,7 +151,7 @@ void TBdoKpokEvidenceElementListFrame::FetchBeans()
     };
     const QString &id = Kpok->bdo_id;
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
-    const TNewKeoElementList entries = ReceiveCard()       ? keo.FindGeneratedEntriesOfKpok(id)
+    const TNewKeoElementList entries = ReceiveCard()     ? keo.FindGeneratedEntriesOfKpok(id)
                                        : Kpok->role == 0 ? keo.FindTransferEntriesOfKpok(id)
                                                          : keo.FindCollectedEntriesOfKpok(id);
     for (const TNewKeoElementPtr &entry : entries)
@@ -159,8 +159,8 @@ void TBdoKpokEvidenceElementListFrame::FetchBeans()
     if (ReceiveCard())
         return;
     TKezBF &kez = *ServiceInstance<TKezBF>();
-    for (const TNewKezZseieElementPtr &entry : Kpok->role == 0 ? kez.FindTransferredCollectedEntriesOfKpok(id)
-                                                               : kez.FindReceivedCollectedEntriesOfKpok(id))
+    for (const TNewKezZseieElementPtr &entry :
+         Kpok->role == 0 ? kez.FindTransferredCollectedEntriesOfKpok(id) : kez.FindReceivedCollectedEntriesOfKpok(id))
         add(kKpokKezZseieKind, entry);
 }
 

@@ -177,6 +177,12 @@ bool TBdoKpokEvidenceKeokReceivedFrame::ValidateInput()
     return TBdoKpokEvidenceKeokElementFrame::ValidateInput();
 }
 
+void TBdoKpokEvidenceKeokReceivedFrame::SaveBean()
+{
+    TBdoKpokEvidenceKeokElementFrame::SaveBean();
+    CommuneGB->setEnabled(false);
+}
+
 void TBdoKpokEvidenceKeokReceivedFrame::FillRecord(TNewKeoElement &entry)
 {
     TBdoKpoEvidenceKeokElementFrame::FillRecord(entry);

@@ -55,6 +55,8 @@ public:
     TBdoKpokEvidenceKeokReceivedFrame();
 
     bool ValidateInput() override;
+    // The commune is fixed with the card and the code.
+    void SaveBean() override;
     // A commune chosen: its cards offered anew, "Brak" named by code and commune.
     void FCommuneItemSelectionChanged();
 

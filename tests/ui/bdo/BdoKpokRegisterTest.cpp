@@ -527,3 +527,88 @@ TEST_F(KpokEntries, AReceiveCardWithoutACommuneOffersNoKeokUntilOneIsChosen)
                          .toDouble(),
                      1.0);
 }
+
+TEST_F(KpokEntries, AReceivedEntrySavedLocallyIsSentByTheNextSaveAndKeepsItsCard)
+{
+    sandbox.AddRegisterCard(S("keok"), {{S("keokId"), S("c0de7510-0000-4000-8000-000000000010")},
+                                        {S("eupId"), BdoCardRows::PoznanEup},
+                                        {S("year"), 2024},
+                                        {S("cardNumber"), S("1/2024/KEOK")},
+                                        {S("wasteCodeId"), 200301},
+                                        {S("initialWasteMass"), 0}});
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751102, 0, 0, 4);
+    ASSERT_NE(entries, nullptr);
+    ASSERT_NE(view->ListBean, nullptr);
+    // A sum the list would show is stale until the entries change.
+    view->ListBean->RecordedMass = -1;
+    const TBeanGridModel &model = *entries->BeanGrid->Model;
+    EXPECT_EQ(model.ShownCount(), 0);
+    entries->EditBeanBtn->click();
+    EXPECT_EQ(Shown().last(), S("Należy zaznaczyć wpis na liście"));
+
+    auto *editor = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(editor, nullptr);
+    const QString sent = kKeokApi + S("collectedFromRealEstateOwner");
+    const QString stored = S(R"(SELECT e."entry_status" || '|' || e."bdo_synchronized" || '|' || b."keok_id" )"
+                             R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                             R"(WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)");
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_TRUE(sandbox.Requests(sent).isEmpty());
+    EXPECT_EQ(CommittedText(stored), S("1|0|c0de7510-0000-4000-8000-000000000010"));
+    for (const QWidget *box : {editor->WastecodeGB, editor->CommuneGB, editor->KeoGB})
+        EXPECT_FALSE(box->isEnabled()) << "the card, commune and code are fixed once stored";
+
+    // "Zapisz w BDO" in the same editor sends the entry the local save stored.
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(sandbox.Requests(sent).size(), 1) << Shown().join('\n').toStdString();
+    EXPECT_EQ(CommittedText(stored), S("2|-1|c0de7510-0000-4000-8000-000000000010"));
+    EXPECT_FALSE(editor->FBdoId->text().isEmpty());
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" e JOIN "bdo_keok_element" b )"
+                      R"(ON b."id"=e."bdo_keok_element_id" WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)")),
+              1)
+        << "one entry, sent";
+    editor->CloseBeanBtn->click();
+
+    // Back on the card: the entry listed, the card and the list behind summed again.
+    ASSERT_EQ(TopFrameAs<TBdoKpokRoleViewFrame>(), view);
+    ASSERT_EQ(model.ShownCount(), 1);
+    EXPECT_EQ(model.CellText(0, 1), S("1,0000"));
+    EXPECT_EQ(model.CellText(0, 2), S("KEOK"));
+    EXPECT_EQ(model.CellText(0, 3), S("KK/1/2024"));
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 1.0);
+    EXPECT_DOUBLE_EQ(view->ListBean->RecordedMass, 1.0);
+
+    // "Edytuj" opens the KEOK editor on the stored entry: its own card only.
+    entries->BeanGridClickCell(1, 1);
+    entries->EditBeanBtn->click();
+    auto *stored537 = TopFrameAs<TBdoKpokEvidenceKeokElementFrame>();
+    ASSERT_NE(stored537, nullptr);
+    EXPECT_EQ(dynamic_cast<TBdoKpokEvidenceKeokReceivedFrame *>(stored537), nullptr);
+    EXPECT_EQ(stored537->CaptionLabel->text(), S("Odebrane KPOK na KEOK"));
+    EXPECT_EQ(ComboItems(stored537->FKeo), QStringList{S("KK/1/2024")});
+    EXPECT_EQ(stored537->FCommune->currentText(), Poznan());
+    EXPECT_FALSE(stored537->WastecodeGB->isEnabled());
+    EXPECT_FALSE(stored537->CommuneGB->isEnabled());
+    EXPECT_DOUBLE_EQ(NumberEditValue(stored537->FMass), 1.0);
+}
+
+TEST_F(KpokEntries, AKeokEntryOfATransferCardRecordsItsCommune)
+{
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751203, 0, 1, 7);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Add<TBdoKpokEvidenceKeokElementFrame>(*entries, entries->AddKeokBtn);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FKeo->currentText(), S("KK/1/2024")) << "the KPOK's commune offers its cards at once";
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || COALESCE(e."commune_id", 0) || '|' || b."given_type" )"
+                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                              R"(WHERE b."bdo_kpok_id"=751203 AND e."deleted"=0)")),
+              S("7|2860|1"));
+    editor->CloseBeanBtn->click();
+    EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 1);
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 1.5);
+}
