@@ -32,6 +32,10 @@ using TKpoEvidenceEntryPtr = std::shared_ptr<TKpoEvidenceEntry>;
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row);
 // The card's final mass less what the listed entries hold, never below 0.
 double KpoMassToRecord(const TBdoKpoBase &card, double listedMass);
+// The last KEO card of the cached list of that kind with the transfer card's
+// waste code that `accept` takes; the last KEZSEiE card of the code.
+TKeoPtr LastKeoCardOfCode(int kind, const TBdoKpoBase &card, const std::function<bool(const TKeo &)> &accept);
+TKezseiePtr LastKezseieCardOfCode(const TBdoKpoBase &card);
 // A new entry of the kind made from the card, with its BDO entry record, on
 // the card proposed (KEO: the last one of the waste code that is not "ex";
 // KEZSEiE: the last one of the code; KEOK: none, the editor chooses),
@@ -71,5 +75,10 @@ public:
     double ListedMass() const;
 
 protected:
+    // The register card lists read again before the entries are.
+    static void ReloadEntryCardLists();
+    // A row of the entry with its kind tag, numbered by its place.
+    void AddListedEntry(const QString &kind, const TBeanPtr &entry);
+
     TKpoEntryKind m_addKind = keKeo;
 };

@@ -42,17 +42,26 @@ TBdoKpoPtr LoadedTransferCard(const TBdoKpoPtr &card)
     return loaded;
 }
 
+namespace {
+
+void FillTransferFacts(TTransferCardFacts &facts, const TBdoKpoBase &card)
+{
+    facts.Number = QString(card.number);
+    facts.Accepted = card.accepted_date.date();
+    facts.Transport = card.transport_date.date();
+    facts.WasteCode = card.wastecode;
+    facts.Role = card.role;
+}
+
+} // namespace
+
 TTransferCardFacts FactsOfKpo(const TBdoKpoPtr &card)
 {
     TTransferCardFacts facts;
     const TBdoKpoPtr loaded = LoadedTransferCard(card);
     if (!loaded)
         return facts;
-    facts.Number = QString(loaded->number);
-    facts.Accepted = loaded->accepted_date.date();
-    facts.Transport = loaded->transport_date.date();
-    facts.WasteCode = loaded->wastecode;
-    facts.Role = loaded->role;
+    FillTransferFacts(facts, *loaded);
     return facts;
 }
 
@@ -67,11 +76,7 @@ TTransferCardFacts FactsOfKpok(const TBdoKpokPtr &card)
     }
     if (!loaded)
         return facts;
-    facts.Number = QString(loaded->number);
-    facts.Accepted = loaded->accepted_date.date();
-    facts.Transport = loaded->transport_date.date();
-    facts.WasteCode = loaded->wastecode;
-    facts.Role = loaded->role;
+    FillTransferFacts(facts, *loaded);
     facts.Commune = loaded->commune;
     return facts;
 }

@@ -19,23 +19,6 @@ namespace {
 const QString kKpokKeoKind = QStringLiteral("KEO_ELEMENT");
 const QString kKpokKezZseieKind = QStringLiteral("KEZ_ZSEIE_ELEMENT");
 
-bool OfKpokCode(const TWasteCodePtr &code, const TBdoKpok &card)
-{
-    return code && card.wastecode && code->Id == card.wastecode->Id;
-}
-
-// The last register card of the cached list that the communal card may go on.
-template <typename Card>
-std::shared_ptr<Card> LastCardOfKpok(int kind, const TBdoKpok &kpok, const std::function<bool(const Card &)> &accept)
-{
-    ReloadCachedList(kind);
-    std::shared_ptr<Card> found;
-    for (const std::shared_ptr<Card> &card : CachedList<Card>(kind))
-        if (OfKpokCode(card->wastecode, kpok) && accept(*card))
-            found = card;
-    return found;
-}
-
 template <typename Record> void FillKpokRecord(Record &record, const TBdoKpokPtr &card, double mass)
 {
     record.kpok_id = card->bdo_id;
@@ -56,7 +39,7 @@ TBeanPtr ProposeKeoEntry(const TBdoKpokPtr &card, bool communal, double mass)
     entry->bdo_synchronized = false;
     (sender ? entry->given_card : entry->received_card) = card->number.text();
     if (!communal) {
-        entry->keo = LastCardOfKpok<TKeo>(clkKeoCards, *card, [](const TKeo &keo) { return !keo.EffectiveIsEx(); });
+        entry->keo = LastKeoCardOfCode(clkKeoCards, *card, [](const TKeo &keo) { return !keo.EffectiveIsEx(); });
         auto record = std::make_shared<TBdoKeoElement>();
         FillKpokRecord(*record, card, mass);
         record->card_number = card->number.text();
@@ -67,7 +50,7 @@ TBeanPtr ProposeKeoEntry(const TBdoKpokPtr &card, bool communal, double mass)
     }
     const TCommunePtr &commune = card->commune;
     if (commune)
-        entry->keo = LastCardOfKpok<TKeo>(clkCommunalKeoCards2, *card, [&commune](const TKeo &keo) {
+        entry->keo = LastKeoCardOfCode(clkCommunalKeoCards2, *card, [&commune](const TKeo &keo) {
             return keo.commune && keo.commune->Id == commune->Id && !keo.EffectiveIsEx();
         });
     auto record = std::make_shared<TBdoKeokElement>();
@@ -99,7 +82,7 @@ TBeanPtr ProposeKpokEntry(const TBdoKpokPtr &card, TKpoEntryKind kind, double li
         record->collected_type = 3;
     }
     auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = LastCardOfKpok<TKezseie>(clkKezseieCards, *card, [](const TKezseie &) { return true; });
+    entry->kezseie = LastKezseieCardOfCode(*card);
     entry->type = sender ? 3 : 2;
     entry->mass = mass;
     entry->date = card->accepted_date;
@@ -140,28 +123,20 @@ void TBdoKpokEvidenceElementListFrame::FetchBeans()
     Beans.clear();
     if (!Kpok || (Kpok->role != 0 && Kpok->role != 2))
         return;
-    for (const int kind : {clkKeoCards, clkCommunalKeoCards2, clkKezseieCards})
-        ReloadCachedList(kind);
-    const auto add = [this](const QString &kind, const TBeanPtr &entry) {
-        auto row = std::make_shared<TKpoEvidenceEntry>();
-        row->Id = int(Beans.size()) + 1;
-        row->Kind = kind;
-        row->Entry = entry;
-        Beans.push_back(row);
-    };
+    ReloadEntryCardLists();
     const QString &id = Kpok->bdo_id;
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
     const TNewKeoElementList entries = ReceiveCard()     ? keo.FindGeneratedEntriesOfKpok(id)
                                        : Kpok->role == 0 ? keo.FindTransferEntriesOfKpok(id)
                                                          : keo.FindCollectedEntriesOfKpok(id);
     for (const TNewKeoElementPtr &entry : entries)
-        add(kKpokKeoKind, entry);
+        AddListedEntry(kKpokKeoKind, entry);
     if (ReceiveCard())
         return;
     TKezBF &kez = *ServiceInstance<TKezBF>();
     for (const TNewKezZseieElementPtr &entry :
          Kpok->role == 0 ? kez.FindTransferredCollectedEntriesOfKpok(id) : kez.FindReceivedCollectedEntriesOfKpok(id))
-        add(kKpokKezZseieKind, entry);
+        AddListedEntry(kKpokKezZseieKind, entry);
 }
 
 void TBdoKpokEvidenceElementListFrame::ResetFrame()

@@ -398,13 +398,6 @@ protected:
         EXPECT_NE(editor, nullptr) << Shown().join('\n').toStdString();
         return editor;
     }
-    static QStringList ComboItems(const QComboBox *combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
     QString Poznan() { return ServiceInstance<TBdoKpokBF>()->FindCommuneById(2860)->GetDisplayName(); }
     TBdoKpokRoleViewFrame *view = nullptr;
 };
