@@ -39,7 +39,38 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card);
 TActionResult MoveKeoEntriesToKez(const TNewKeoElementList &entries, const TKezseiePtr &kez, const QString &number,
                                   const std::function<TNewKezZseieElementPtr(const TNewKeoElement &)> &build);
 
-class TBdoKpoEvidenceListFrame : public TBdoKpoRoleListFrame
+// What the KPO and KPOK register lists add alike to their role list: the
+// filter kinds of their columns, the column of action buttons, a grid no
+// wider than the place beside the buttons, "Usuń" that only opens its menu,
+// the ticked cards.
+template <typename Base> class TBdoRegisterListFrameOf : public Base
+{
+public:
+    using CardPtr = typename Base::CardPtr;
+
+    int FilterEditorType(int column) override;
+    TGridEditLink *FilterEditLink(int column) override;
+    int GridWidth() override;
+    void DeleteBeanBtnClick() override;
+
+    // The ticked cards, in list order.
+    std::vector<CardPtr> TickedCards() const;
+
+protected:
+    // The buttons one under another, the hidden ones left out, their
+    // drop-down arrows kept at their ends.
+    void PlaceButtonColumn(std::initializer_list<QPushButton *> buttons);
+
+    // The filter kind of each column (TBdoListFilter).
+    std::vector<int> m_filters;
+    // The menu "Usuń" opens.
+    QMenu *m_deleteMenu = nullptr;
+};
+
+extern template class TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>;
+extern template class TBdoRegisterListFrameOf<TBdoKpokRoleModeListFrame>;
+
+class TBdoKpoEvidenceListFrame : public TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>
 {
 public:
     TBdoKpoEvidenceListFrame();
@@ -64,15 +95,9 @@ public:
     void InitColumns() override;
     void FetchBeans() override;
     quint32 CheckBoxColumns() override;
-    int FilterEditorType(int column) override;
-    TGridEditLink *FilterEditLink(int column) override;
     void PlaceButtons() override;
-    int GridWidth() override;
     bool CanAdd() override { return false; }
-    void DeleteBeanBtnClick() override;
 
-    // The ticked cards, in list order.
-    TBdoKpoList TickedCards() const;
     // False (with the refusal shown) when the ticked cards may not be put on
     // KEO cards: none ticked, or one already recorded; for "Wytwórz na KEO"
     // also when the user declines a mix of service and other cards.
@@ -104,7 +129,6 @@ private:
     void OpenPutFrame(int frame, const TBdoKpoList &cards, bool reload);
     TBaseProgressFrame *OpenProgress(const QString &header, const TBdoKpoList &cards);
     void ReloadKeepingMonth();
-    std::vector<int> m_filters;
 };
 
 // A register menu: pages of register lists over one month, chosen in the
