@@ -3,6 +3,7 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoApiKezBFUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
 #include "BeanEditUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
@@ -85,16 +86,6 @@ TKeoPtr LastKeoCardOfCode(int kind, const TBdoKpoBase &card, const std::function
     return found;
 }
 
-TKezseiePtr LastKezseieCardOfCode(const TBdoKpoBase &card)
-{
-    ReloadCachedList(clkKezseieCards);
-    TKezseiePtr found;
-    for (const TKezseiePtr &kez : CachedList<TKezseie>(clkKezseieCards))
-        if (OfCode(kez->wastecode, card))
-            found = kez;
-    return found;
-}
-
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row)
 {
     if (row.Kind == kKeoKind) {
@@ -155,7 +146,8 @@ TBeanPtr ProposeKpoEntry(const TBdoKpoPtr &card, TKpoEntryKind kind, double list
         }
         return entry;
     }
-    const TKezseiePtr kez = LastKezseieCardOfCode(*card);
+    ReloadCachedList(clkKezseieCards);
+    const TKezseiePtr kez = LastKezCardOfCode(*card);
     if (kind == keKezZseie) {
         auto record = std::make_shared<TBdoKezZseieElement>();
         FillCommonRecord(*record, card, mass);

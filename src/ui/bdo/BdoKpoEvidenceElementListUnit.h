@@ -33,9 +33,8 @@ double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row);
 // The card's final mass less what the listed entries hold, never below 0.
 double KpoMassToRecord(const TBdoKpoBase &card, double listedMass);
 // The last KEO card of the cached list of that kind with the transfer card's
-// waste code that `accept` takes; the last KEZSEiE card of the code.
+// waste code that `accept` takes.
 TKeoPtr LastKeoCardOfCode(int kind, const TBdoKpoBase &card, const std::function<bool(const TKeo &)> &accept);
-TKezseiePtr LastKezseieCardOfCode(const TBdoKpoBase &card);
 // A new entry of the kind made from the card, with its BDO entry record, on
 // the card proposed (KEO: the last one of the waste code that is not "ex";
 // KEZSEiE: the last one of the code; KEOK: none, the editor chooses),

@@ -563,34 +563,42 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card)
     return found;
 }
 
+TNewKezZseieElementPtr KezEntryReplacingKeoEntry(const TBdoKpoBase &card, const TNewKeoElement &keo,
+                                                 const TKezseiePtr &kez, const TZseiePtr &group, int type,
+                                                 int collectedType)
+{
+    auto record = std::make_shared<TBdoKezZseieElement>();
+    record->date = card.accepted_date.date();
+    record->mass = keo.received_mass;
+    record->kez_zseie_group_id = group ? kez->BdoGroupId(*group) : QString();
+    if (card.role == 0) {
+        record->element_type = 1;
+        record->given_type = 1;
+    } else {
+        record->element_type = 0;
+        record->collected_type = collectedType;
+        record->zseie_source = 1;
+    }
+    auto entry = std::make_shared<TNewKezZseieElement>();
+    entry->kezseie = kez;
+    entry->type = type;
+    entry->zseie = group;
+    entry->mass = keo.received_mass;
+    entry->date = card.accepted_date;
+    entry->bdo_synchronized = false;
+    entry->entry_status = 1;
+    entry->bdo_kez_zseie_element = record;
+    return entry;
+}
+
 namespace {
 
 // The equipment entry that takes the place of a received KEO entry.
 TNewKezZseieElementPtr KezEntryFromKeoEntry(const TBdoKpoPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez)
 {
-    auto record = std::make_shared<TBdoKezZseieElement>();
-    record->kpo_id = card->bdo_id;
-    record->bdo_kpo = card;
-    record->date = card->accepted_date.date();
-    record->mass = keo.received_mass;
-    record->kez_zseie_group_id = keo.zseie ? kez->BdoGroupId(*keo.zseie) : QString();
-    if (card->role == 0) {
-        record->element_type = 1;
-        record->given_type = 1;
-    } else {
-        record->element_type = 0;
-        record->collected_type = 1;
-        record->zseie_source = 1;
-    }
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = kez;
-    entry->type = 2;
-    entry->zseie = keo.zseie;
-    entry->mass = keo.received_mass;
-    entry->date = card->accepted_date;
-    entry->bdo_synchronized = false;
-    entry->entry_status = 1;
-    entry->bdo_kez_zseie_element = record;
+    TNewKezZseieElementPtr entry = KezEntryReplacingKeoEntry(*card, keo, kez, keo.zseie, 2, 1);
+    entry->bdo_kez_zseie_element->kpo_id = card->bdo_id;
+    entry->bdo_kez_zseie_element->bdo_kpo = card;
     return entry;
 }
 

@@ -32,6 +32,13 @@ template <typename T> TColumnConfig TransportDateColumn();
 template <typename T> TColumnConfig AcceptedDateColumn();
 // The last KEZSEiE card of the department with the transfer card's waste code.
 TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card);
+// The equipment entry that takes the place of a received KEO entry of the
+// transfer card on `kez` in `group`, of kind `type`; a receiver's record is
+// collected by BDO's way `collectedType`. The caller links the record with
+// its transfer card.
+TNewKezZseieElementPtr KezEntryReplacingKeoEntry(const TBdoKpoBase &card, const TNewKeoElement &keo,
+                                                 const TKezseiePtr &kez, const TZseiePtr &group, int type,
+                                                 int collectedType);
 // Received KEO entries moved onto the KEZSEiE card `kez`, one by one: each
 // KEO entry is removed (in BDO when BDO holds it) and only then its
 // replacement (`build`) stored and sent, so the mass never stands on both

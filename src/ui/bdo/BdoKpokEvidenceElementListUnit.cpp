@@ -1,5 +1,6 @@
 #include "BdoKpokEvidenceElementListUnit.h"
 
+#include "BdoKpoEvidenceListUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -82,7 +83,8 @@ TBeanPtr ProposeKpokEntry(const TBdoKpokPtr &card, TKpoEntryKind kind, double li
         record->collected_type = 3;
     }
     auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = LastKezseieCardOfCode(*card);
+    ReloadCachedList(clkKezseieCards);
+    entry->kezseie = LastKezCardOfCode(*card);
     entry->type = sender ? 3 : 2;
     entry->mass = mass;
     entry->date = card->accepted_date;

@@ -449,29 +449,9 @@ namespace {
 TNewKezZseieElementPtr KezEntryFromKpokEntry(const TBdoKpokPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez,
                                              const TZseiePtr &group)
 {
-    auto record = std::make_shared<TBdoKezZseieElement>();
-    record->kpok_id = card->bdo_id;
-    record->bdo_kpok = card;
-    record->date = card->accepted_date.date();
-    record->mass = keo.received_mass;
-    record->kez_zseie_group_id = kez->BdoGroupId(*group);
-    if (card->role == 0) {
-        record->element_type = 1;
-        record->given_type = 1;
-    } else {
-        record->element_type = 0;
-        record->collected_type = 3;
-        record->zseie_source = 1;
-    }
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = kez;
-    entry->type = card->role == 2 ? 2 : 0;
-    entry->zseie = group;
-    entry->mass = keo.received_mass;
-    entry->date = card->accepted_date;
-    entry->bdo_synchronized = false;
-    entry->entry_status = 1;
-    entry->bdo_kez_zseie_element = record;
+    TNewKezZseieElementPtr entry = KezEntryReplacingKeoEntry(*card, keo, kez, group, card->role == 2 ? 2 : 0, 3);
+    entry->bdo_kez_zseie_element->kpok_id = card->bdo_id;
+    entry->bdo_kez_zseie_element->bdo_kpok = card;
     return entry;
 }
 
