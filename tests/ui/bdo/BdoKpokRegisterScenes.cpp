@@ -16,6 +16,7 @@
 #include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "RegisterScenes.h"
 #include "SampleRows.h"
 #include "Scenes.h"
 
@@ -30,30 +31,10 @@ namespace {
 // "Przekazanie", 3 "Przyjęcie tryb przekazania") for the whole period.
 TBdoKpokEvidenceListFrame *OpenKpokRegister(TMainForm &form, int page)
 {
-    static bool added = false;
-    if (!added) {
-        const QStringList statements = SqlFileStatements(QStringLiteral(TAVORIN_KPOK_REGISTER_ROWS));
-        RunInWriteTransaction([&] {
-            for (const QString &sql : statements) {
-                TFbQuery &q = *UpdateQuery();
-                q.SetSQL(sql);
-                q.ExecSQL();
-            }
-        });
-        added = true;
-    }
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QStringLiteral("2024")));
     auto *menu = dynamic_cast<TBdoKpokEvidenceMenuFrame *>(
-        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Ewidencja KPOK")));
-    if (!menu)
-        return nullptr;
-    menu->MenuPager->setCurrentIndex(page);
-    menu->FMonth->setCurrentIndex(menu->FMonth->findText(QStringLiteral("Wszystkie")));
-    menu->LoadDataBtn->click();
-    return menu->ActiveList();
+        OpenRegisterScene(form, QStringLiteral(TAVORIN_KPOK_REGISTER_ROWS), QStringLiteral("2024"),
+                          QStringLiteral("Komunalne"), QStringLiteral("Ewidencja KPOK"), page));
+    return menu ? menu->ActiveList() : nullptr;
 }
 
 TBdoKpokPtr LoadedKpok(int id)
