@@ -27,8 +27,8 @@ public:
 using TKpoEvidenceEntryPtr = std::shared_ptr<TKpoEvidenceEntry>;
 
 // The entry's mass as the list shows it: a KEO/KEOK entry's given mass
-// (type 7), received mass (type 9) or communal mass (type 10), an equipment entry's mass, a waste
-// entry's given mass.
+// (type 7), received mass (type 9) or communal mass (type 10), an equipment
+// entry's mass, a waste entry's given mass.
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row);
 // The card's final mass less what the listed entries hold, never below 0.
 double KpoMassToRecord(const TBdoKpoBase &card, double listedMass);

@@ -4,8 +4,6 @@
 #include "BeansCatalogues.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
-#include "BusinessServices.h"
-#include "DataDao.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 
@@ -101,6 +99,11 @@ bool TBdoKpokEvidenceKeoElementFrame::HasChanges()
 
 // ================================================================ KEZSEiE (555)
 
+TBdoKpokEvidenceKezZseieElementFrame::TBdoKpokEvidenceKezZseieElementFrame()
+{
+    Relabel(FKpoNumber, QStringLiteral("Nr KPOK"));
+}
+
 TTransferCardFacts TBdoKpokEvidenceKezZseieElementFrame::TransferCardOf(const TNewKezZseieElement &entry) const
 {
     return FactsOfRecord(entry.bdo_kez_zseie_element.get());
@@ -109,7 +112,6 @@ TTransferCardFacts TBdoKpokEvidenceKezZseieElementFrame::TransferCardOf(const TN
 void TBdoKpokEvidenceKezZseieElementFrame::ShowEntry(const TNewKezZseieElement &entry)
 {
     TBdoKpoEvidenceKezZseieElementFrame::ShowEntry(entry);
-    Relabel(FKpoNumber, QStringLiteral("Nr KPOK"));
     CaptionLabel->setText(KpokHeader(entry.type == 2 ? 9 : 7, QStringLiteral("KEZ(ZSEiE)")));
 }
 

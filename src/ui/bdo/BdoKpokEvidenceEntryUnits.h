@@ -41,7 +41,7 @@ protected:
 class TBdoKpokEvidenceKezZseieElementFrame : public TBdoKpoEvidenceKezZseieElementFrame
 {
 public:
-    TBdoKpokEvidenceKezZseieElementFrame() = default;
+    TBdoKpokEvidenceKezZseieElementFrame();
 
 protected:
     TTransferCardFacts TransferCardOf(const TNewKezZseieElement &entry) const override;
