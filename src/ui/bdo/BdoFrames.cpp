@@ -34,6 +34,8 @@
 #include "BdoKpoStatusListUnits.h"
 #include "BdoKpoViewUnits.h"
 #include "BdoKpoWithdrawnUnit.h"
+#include "BdoKpokEvidenceElementListUnit.h"
+#include "BdoKpokEvidenceEntryUnits.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
 #include "BdoKpokPlannedUnit.h"
@@ -169,6 +171,11 @@ QList<TAreaFrame> BdoFrames()
         {fnBdoKpokEvidenceGivenFrame, [] { return new TBdoKpokEvidenceGivenFrame; }},
         {fnBdoKpokEvidenceCollectedFrame, [] { return new TBdoKpokEvidenceCollectedFrame; }},
         {fnBdoKpokEvidenceFrame, [] { return new TBdoKpokEvidenceFrame; }},
+        {fnBdoKpokEvidenceElementListFrame, [] { return new TBdoKpokEvidenceElementListFrame; }},
+        {fnBdoKpokEvidenceKeokElementFrame, [] { return new TBdoKpokEvidenceKeokElementFrame; }},
+        {fnBdoKpokEvidenceKeoElementFrame, [] { return new TBdoKpokEvidenceKeoElementFrame; }},
+        {fnBdoKpokEvidenceKezZseieElementFrame, [] { return new TBdoKpokEvidenceKezZseieElementFrame; }},
+        {fnBdoKpokEvidenceKeokReceivedFrame, [] { return new TBdoKpokEvidenceKeokReceivedFrame; }},
         // KEZSEiE cards held in BDO: the list, the card, its synchronisation and the entry editors.
         {fnBdoKezListFrame, [] { return new TBdoKezListFrame; }},
         {fnBdoKezFrame, [] { return new TBdoKezFrame; }},

@@ -4,6 +4,7 @@
 #include "BdoKpoBFUnit.h"
 #include "BdoKpoEvidenceSaveUnit.h"
 #include "BdoKpokBFUnit.h"
+#include "BdoKpokEvidenceSaveUnit.h"
 #include "BdoListExportUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCatalogues.h"
@@ -271,14 +272,16 @@ void TBdoIssuedListFrameOf<Base>::OpenEvidenceFrame(int frame, const std::vector
                                                     std::function<void()> after)
 {
     MainServices().OpenChildFrame(frame);
-    // The KPOK register frames take their cards once they are in the
-    // program; until then the panel says it is not available.
     if constexpr (std::is_same_v<Card, TBdoKpo>) {
         if (auto *put = dynamic_cast<TBdoKpoEvidenceSaveFrame *>(MainServices().TopFrame())) {
             put->EditExisting = false;
             put->SetKpoList(cards);
             put->OnCompleted = std::move(after);
         }
+    } else if (auto *put = dynamic_cast<TBdoKpokEvidencePutFrame *>(MainServices().TopFrame())) {
+        put->EditExisting = false;
+        put->SetKpokList(cards);
+        put->OnCompleted = std::move(after);
     }
     MainServices().UpdateRecordNavigation();
 }

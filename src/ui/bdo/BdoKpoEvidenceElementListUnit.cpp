@@ -3,6 +3,7 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoApiKezBFUnit.h"
+#include "BdoKpoEvidenceListUnit.h"
 #include "BeanEditUnit.h"
 #include "BeansCatalogues.h"
 #include "BeansRegisters.h"
@@ -31,7 +32,7 @@ template <typename T> const T &EntryOf(const TKpoEvidenceEntry &row)
     return static_cast<const T &>(*row.Entry);
 }
 
-bool OfCode(const TWasteCodePtr &code, const TBdoKpo &card)
+bool OfCode(const TWasteCodePtr &code, const TBdoKpoBase &card)
 {
     return code && card.wastecode && code->Id == card.wastecode->Id;
 }
@@ -65,21 +66,6 @@ int EntryState(const TKpoEvidenceEntry &row)
     return EntryOf<TNewKezManagedElement>(row).entry_status;
 }
 
-// The card of the cached list of that kind proposed for the transfer card.
-template <typename Card> std::shared_ptr<Card> LastCardOf(int kind, const TBdoKpo &kpo, bool skipEx)
-{
-    ReloadCachedList(kind);
-    std::shared_ptr<Card> found;
-    for (const std::shared_ptr<Card> &card : CachedList<Card>(kind))
-        if constexpr (std::is_same_v<Card, TKeo>) {
-            if (OfCode(card->wastecode, kpo) && !(skipEx && card->EffectiveIsEx()))
-                found = card;
-        } else if (OfCode(card->wastecode, kpo)) {
-            found = card;
-        }
-    return found;
-}
-
 template <typename Record> void FillCommonRecord(Record &record, const TBdoKpoPtr &card, double mass)
 {
     record.kpo_id = card->bdo_id;
@@ -90,18 +76,37 @@ template <typename Record> void FillCommonRecord(Record &record, const TBdoKpoPt
 
 } // namespace
 
+TKeoPtr LastKeoCardOfCode(int kind, const TBdoKpoBase &card, const std::function<bool(const TKeo &)> &accept)
+{
+    ReloadCachedList(kind);
+    TKeoPtr found;
+    for (const TKeoPtr &keo : CachedList<TKeo>(kind))
+        if (OfCode(keo->wastecode, card) && accept(*keo))
+            found = keo;
+    return found;
+}
+
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row)
 {
     if (row.Kind == kKeoKind) {
         const auto &entry = EntryOf<TNewKeoElement>(row);
-        return entry.type == 7 ? entry.given_mass : entry.type == 9 ? entry.received_mass : 0;
+        switch (entry.type) {
+        case 7:
+            return entry.given_mass;
+        case 9:
+            return entry.received_mass;
+        case 10:
+            return entry.community_mass;
+        default:
+            return 0;
+        }
     }
     if (row.Kind == kKezZseieKind)
         return EntryOf<TNewKezZseieElement>(row).mass;
     return EntryOf<TNewKezManagedElement>(row).given_mass;
 }
 
-double KpoMassToRecord(const TBdoKpo &card, double listedMass)
+double KpoMassToRecord(const TBdoKpoBase &card, double listedMass)
 {
     return std::max(0.0, card.EffectiveMass() - listedMass);
 }
@@ -120,7 +125,7 @@ TBeanPtr ProposeKpoEntry(const TBdoKpoPtr &card, TKpoEntryKind kind, double list
         entry->bdo_synchronized = false;
         (sender ? entry->given_card : entry->received_card) = card->number.text();
         if (kind == keKeo) {
-            entry->keo = LastCardOf<TKeo>(clkKeoCards, *card, true);
+            entry->keo = LastKeoCardOfCode(clkKeoCards, *card, [](const TKeo &keo) { return !keo.EffectiveIsEx(); });
             auto record = std::make_shared<TBdoKeoElement>();
             FillCommonRecord(*record, card, mass);
             record->card_number = card->number.text();
@@ -141,7 +146,8 @@ TBeanPtr ProposeKpoEntry(const TBdoKpoPtr &card, TKpoEntryKind kind, double list
         }
         return entry;
     }
-    const TKezseiePtr kez = LastCardOf<TKezseie>(clkKezseieCards, *card, false);
+    ReloadCachedList(clkKezseieCards);
+    const TKezseiePtr kez = LastKezCardOfCode(*card);
     if (kind == keKezZseie) {
         auto record = std::make_shared<TBdoKezZseieElement>();
         FillCommonRecord(*record, card, mass);
@@ -223,27 +229,34 @@ void TBdoKpoEvidenceElementListFrame::FetchBeans()
     if (!Kpo || (Kpo->role != 0 && Kpo->role != 2))
         return;
     const bool sender = Kpo->role == 0;
-    // The entries take their cards from the lists, which show a linked card by its BDO number.
-    for (const int kind : {clkKeoCards, clkCommunalKeoCards2, clkKezseieCards})
-        ReloadCachedList(kind);
-    const auto add = [this](const QString &kind, const TBeanPtr &entry) {
-        auto row = std::make_shared<TKpoEvidenceEntry>();
-        row->Id = int(Beans.size()) + 1;
-        row->Kind = kind;
-        row->Entry = entry;
-        Beans.push_back(row);
-    };
+    ReloadEntryCardLists();
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
     for (const TNewKeoElementPtr &entry :
          sender ? keo.FindTransferEntriesOfKpo(Kpo->bdo_id) : keo.FindCollectedEntriesOfKpo(Kpo->bdo_id))
-        add(kKeoKind, entry);
+        AddListedEntry(kKeoKind, entry);
     TKezBF &kez = *ServiceInstance<TKezBF>();
     for (const TNewKezZseieElementPtr &entry : sender ? kez.FindTransferredCollectedEntriesOfKpo(Kpo->bdo_id)
                                                       : kez.FindReceivedCollectedEntriesOfKpo(Kpo->bdo_id))
-        add(kKezZseieKind, entry);
+        AddListedEntry(kKezZseieKind, entry);
     if (sender)
         for (const TNewKezManagedElementPtr &entry : kez.FindTransferredManagedEntriesOfKpo(Kpo->bdo_id))
-            add(kKezManagedKind, entry);
+            AddListedEntry(kKezManagedKind, entry);
+}
+
+void TBdoKpoEvidenceElementListFrame::ReloadEntryCardLists()
+{
+    // The entries take their cards from the lists, which show a linked card by its BDO number.
+    for (const int kind : {clkKeoCards, clkCommunalKeoCards2, clkKezseieCards})
+        ReloadCachedList(kind);
+}
+
+void TBdoKpoEvidenceElementListFrame::AddListedEntry(const QString &kind, const TBeanPtr &entry)
+{
+    auto row = std::make_shared<TKpoEvidenceEntry>();
+    row->Id = int(Beans.size()) + 1;
+    row->Kind = kind;
+    row->Entry = entry;
+    Beans.push_back(row);
 }
 
 void TBdoKpoEvidenceElementListFrame::ResetFrame()

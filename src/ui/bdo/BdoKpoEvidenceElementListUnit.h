@@ -27,11 +27,14 @@ public:
 using TKpoEvidenceEntryPtr = std::shared_ptr<TKpoEvidenceEntry>;
 
 // The entry's mass as the list shows it: a KEO/KEOK entry's given mass
-// (type 7) or received mass (type 9), an equipment entry's mass, a waste
-// entry's given mass.
+// (type 7), received mass (type 9) or communal mass (type 10), an equipment
+// entry's mass, a waste entry's given mass.
 double KpoEvidenceEntryMass(const TKpoEvidenceEntry &row);
 // The card's final mass less what the listed entries hold, never below 0.
-double KpoMassToRecord(const TBdoKpo &card, double listedMass);
+double KpoMassToRecord(const TBdoKpoBase &card, double listedMass);
+// The last KEO card of the cached list of that kind with the transfer card's
+// waste code that `accept` takes.
+TKeoPtr LastKeoCardOfCode(int kind, const TBdoKpoBase &card, const std::function<bool(const TKeo &)> &accept);
 // A new entry of the kind made from the card, with its BDO entry record, on
 // the card proposed (KEO: the last one of the waste code that is not "ex";
 // KEZSEiE: the last one of the code; KEOK: none, the editor chooses),
@@ -66,10 +69,15 @@ public:
     void AfterEdit() override;
     void AfterDelete() override;
     // One of "Dodaj"'s items: its editor opened on the proposal.
-    void AddEntry(TKpoEntryKind kind);
+    virtual void AddEntry(TKpoEntryKind kind);
     // The sum of the listed entries' masses.
     double ListedMass() const;
 
-private:
+protected:
+    // The register card lists read again before the entries are.
+    static void ReloadEntryCardLists();
+    // A row of the entry with its kind tag, numbered by its place.
+    void AddListedEntry(const QString &kind, const TBeanPtr &entry);
+
     TKpoEntryKind m_addKind = keKeo;
 };

@@ -3,6 +3,7 @@
 #include "BaseBdoKeoElementUnit.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKpoBFUnit.h"
+#include "BdoKpokBFUnit.h"
 #include "BdoPlannedCardUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -41,17 +42,42 @@ TBdoKpoPtr LoadedTransferCard(const TBdoKpoPtr &card)
     return loaded;
 }
 
+namespace {
+
+void FillTransferFacts(TTransferCardFacts &facts, const TBdoKpoBase &card)
+{
+    facts.Number = QString(card.number);
+    facts.Accepted = card.accepted_date.date();
+    facts.Transport = card.transport_date.date();
+    facts.WasteCode = card.wastecode;
+    facts.Role = card.role;
+}
+
+} // namespace
+
 TTransferCardFacts FactsOfKpo(const TBdoKpoPtr &card)
 {
     TTransferCardFacts facts;
     const TBdoKpoPtr loaded = LoadedTransferCard(card);
     if (!loaded)
         return facts;
-    facts.Number = QString(loaded->number);
-    facts.Accepted = loaded->accepted_date.date();
-    facts.Transport = loaded->transport_date.date();
-    facts.WasteCode = loaded->wastecode;
-    facts.Role = loaded->role;
+    FillTransferFacts(facts, *loaded);
+    return facts;
+}
+
+TTransferCardFacts FactsOfKpok(const TBdoKpokPtr &card)
+{
+    TTransferCardFacts facts;
+    TBdoKpokPtr loaded = card;
+    if (card && card->Id > 0 && QString(card->number).isEmpty()) {
+        loaded = std::make_shared<TBdoKpok>();
+        loaded->Id = card->Id;
+        ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(*loaded);
+    }
+    if (!loaded)
+        return facts;
+    FillTransferFacts(facts, *loaded);
+    facts.Commune = loaded->commune;
     return facts;
 }
 

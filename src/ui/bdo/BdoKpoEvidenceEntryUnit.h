@@ -34,9 +34,11 @@ struct TTransferCardFacts
     QDate Accepted;
     QDate Transport;
     TWasteCodePtr WasteCode;
-    int Role = 0; // 0 sender, 2 receiver
+    int Role = 0;        // 0 sender, 2 receiver
+    TCommunePtr Commune; // of a communal card (KPOK)
 };
 TTransferCardFacts FactsOfKpo(const TBdoKpoPtr &card);
+TTransferCardFacts FactsOfKpok(const TBdoKpokPtr &card);
 
 template <typename T> class TBdoKpoEntryFrame : public TBeanEditFrameOf<T>
 {

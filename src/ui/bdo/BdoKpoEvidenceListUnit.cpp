@@ -164,6 +164,7 @@ TBdoKpoEvidenceListFrame::TBdoKpoEvidenceListFrame()
     ClearContractCompanyMenu =
         item(dpr, QStringLiteral("Wyczyść"), &TBdoKpoEvidenceListFrame::ClearContractCompanyMenuClick);
     DeleteMenu = AttachDropDownArrow(DeleteBeanBtn)->menu();
+    m_deleteMenu = DeleteMenu;
     DeleteAllLocal =
         item(DeleteMenu, QStringLiteral("Usuń ewidencję KPO lokalną"), &TBdoKpoEvidenceListFrame::DeleteAllLocalClick);
     DeleteDuplicatedKpo = item(DeleteMenu, QStringLiteral("Usuń powielone wpisy KPO"),
@@ -280,16 +281,6 @@ quint32 TBdoKpoEvidenceListFrame::CheckBoxColumns()
     return columns;
 }
 
-int TBdoKpoEvidenceListFrame::FilterEditorType(int column)
-{
-    return BdoListFilterEditorType(*this, column < int(m_filters.size()) ? m_filters[std::size_t(column)] : fcNone);
-}
-
-TGridEditLink *TBdoKpoEvidenceListFrame::FilterEditLink(int column)
-{
-    return FilterEditorType(column) == edCustom ? BdoListFilterEditLink(m_filters[std::size_t(column)]) : nullptr;
-}
-
 void TBdoKpoEvidenceListFrame::FetchBeans()
 {
     Beans.clear();
@@ -320,40 +311,63 @@ void TBdoKpoEvidenceListFrame::FetchBeans()
 void TBdoKpoEvidenceListFrame::PlaceButtons()
 {
     TBdoKpoRoleListFrame::PlaceButtons();
-    int top = 60 + TopExtraHeight;
-    for (QPushButton *b : {KpoGivenBtn, KpoProducedBtn, KpoReceivedBtn, MoveZseieFromKeoToKezBtn, EditBeanBtn,
-                           DeleteBeanBtn, ExcellExportBtn}) {
-        if (b->isHidden())
-            continue;
-        b->setGeometry(ButtonsLeft(), top, 130, 30);
-        top += 40;
-    }
-    for (QPushButton *b : {EditBeanBtn, DeleteBeanBtn})
-        for (QToolButton *arrow : b->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-            PlaceDropDownArrow(arrow);
+    PlaceButtonColumn({KpoGivenBtn, KpoProducedBtn, KpoReceivedBtn, MoveZseieFromKeoToKezBtn, EditBeanBtn,
+                       DeleteBeanBtn, ExcellExportBtn});
 }
 
-int TBdoKpoEvidenceListFrame::GridWidth()
+// ================================================================ what both register lists share
+
+template <typename Base> int TBdoRegisterListFrameOf<Base>::FilterEditorType(int column)
 {
-    const int natural = TBdoKpoRoleListFrame::GridWidth();
-    QWidget *parent = parentWidget();
+    return BdoListFilterEditorType(*this, column < int(m_filters.size()) ? m_filters[std::size_t(column)] : fcNone);
+}
+
+template <typename Base> TGridEditLink *TBdoRegisterListFrameOf<Base>::FilterEditLink(int column)
+{
+    return FilterEditorType(column) == edCustom ? BdoListFilterEditLink(m_filters[std::size_t(column)]) : nullptr;
+}
+
+template <typename Base> int TBdoRegisterListFrameOf<Base>::GridWidth()
+{
+    const int natural = Base::GridWidth();
+    QWidget *parent = this->parentWidget();
     return parent ? std::min(natural, parent->width() - 160) : natural;
 }
 
-void TBdoKpoEvidenceListFrame::DeleteBeanBtnClick()
+template <typename Base> void TBdoRegisterListFrameOf<Base>::DeleteBeanBtnClick()
 {
-    // "Usuń" only opens its menu.
-    DeleteMenu->popup(DeleteBeanBtn->mapToGlobal(QPoint(0, DeleteBeanBtn->height())));
+    QPushButton *button = this->DeleteBeanBtn;
+    if (m_deleteMenu)
+        m_deleteMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-TBdoKpoList TBdoKpoEvidenceListFrame::TickedCards() const
+template <typename Base>
+std::vector<typename TBdoRegisterListFrameOf<Base>::CardPtr> TBdoRegisterListFrameOf<Base>::TickedCards() const
 {
-    TBdoKpoList ticked;
-    for (const TBdoKpoPtr &card : Beans)
+    std::vector<CardPtr> ticked;
+    for (const CardPtr &card : this->Beans)
         if (card->Selected)
             ticked.push_back(card);
     return ticked;
 }
+
+template <typename Base>
+void TBdoRegisterListFrameOf<Base>::PlaceButtonColumn(std::initializer_list<QPushButton *> buttons)
+{
+    int top = 60 + this->TopExtraHeight;
+    for (QPushButton *b : buttons) {
+        if (b->isHidden())
+            continue;
+        b->setGeometry(this->ButtonsLeft(), top, 130, 30);
+        top += 40;
+    }
+    for (QPushButton *b : {this->EditBeanBtn, this->DeleteBeanBtn})
+        for (QToolButton *arrow : b->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+            PlaceDropDownArrow(arrow);
+}
+
+template class TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>;
+template class TBdoRegisterListFrameOf<TBdoKpokRoleModeListFrame>;
 
 namespace {
 
@@ -549,34 +563,42 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card)
     return found;
 }
 
+TNewKezZseieElementPtr KezEntryReplacingKeoEntry(const TBdoKpoBase &card, const TNewKeoElement &keo,
+                                                 const TKezseiePtr &kez, const TZseiePtr &group, int type,
+                                                 int collectedType)
+{
+    auto record = std::make_shared<TBdoKezZseieElement>();
+    record->date = card.accepted_date.date();
+    record->mass = keo.received_mass;
+    record->kez_zseie_group_id = group ? kez->BdoGroupId(*group) : QString();
+    if (card.role == 0) {
+        record->element_type = 1;
+        record->given_type = 1;
+    } else {
+        record->element_type = 0;
+        record->collected_type = collectedType;
+        record->zseie_source = 1;
+    }
+    auto entry = std::make_shared<TNewKezZseieElement>();
+    entry->kezseie = kez;
+    entry->type = type;
+    entry->zseie = group;
+    entry->mass = keo.received_mass;
+    entry->date = card.accepted_date;
+    entry->bdo_synchronized = false;
+    entry->entry_status = 1;
+    entry->bdo_kez_zseie_element = record;
+    return entry;
+}
+
 namespace {
 
 // The equipment entry that takes the place of a received KEO entry.
 TNewKezZseieElementPtr KezEntryFromKeoEntry(const TBdoKpoPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez)
 {
-    auto record = std::make_shared<TBdoKezZseieElement>();
-    record->kpo_id = card->bdo_id;
-    record->bdo_kpo = card;
-    record->date = card->accepted_date.date();
-    record->mass = keo.received_mass;
-    record->kez_zseie_group_id = keo.zseie ? kez->BdoGroupId(*keo.zseie) : QString();
-    if (card->role == 0) {
-        record->element_type = 1;
-        record->given_type = 1;
-    } else {
-        record->element_type = 0;
-        record->collected_type = 1;
-        record->zseie_source = 1;
-    }
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = kez;
-    entry->type = 2;
-    entry->zseie = keo.zseie;
-    entry->mass = keo.received_mass;
-    entry->date = card->accepted_date;
-    entry->bdo_synchronized = false;
-    entry->entry_status = 1;
-    entry->bdo_kez_zseie_element = record;
+    TNewKezZseieElementPtr entry = KezEntryReplacingKeoEntry(*card, keo, kez, keo.zseie, 2, 1);
+    entry->bdo_kez_zseie_element->kpo_id = card->bdo_id;
+    entry->bdo_kez_zseie_element->bdo_kpo = card;
     return entry;
 }
 

@@ -32,6 +32,13 @@ template <typename T> TColumnConfig TransportDateColumn();
 template <typename T> TColumnConfig AcceptedDateColumn();
 // The last KEZSEiE card of the department with the transfer card's waste code.
 TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card);
+// The equipment entry that takes the place of a received KEO entry of the
+// transfer card on `kez` in `group`, of kind `type`; a receiver's record is
+// collected by BDO's way `collectedType`. The caller links the record with
+// its transfer card.
+TNewKezZseieElementPtr KezEntryReplacingKeoEntry(const TBdoKpoBase &card, const TNewKeoElement &keo,
+                                                 const TKezseiePtr &kez, const TZseiePtr &group, int type,
+                                                 int collectedType);
 // Received KEO entries moved onto the KEZSEiE card `kez`, one by one: each
 // KEO entry is removed (in BDO when BDO holds it) and only then its
 // replacement (`build`) stored and sent, so the mass never stands on both
@@ -39,7 +46,38 @@ TKezseiePtr LastKezCardOfCode(const TBdoKpoBase &card);
 TActionResult MoveKeoEntriesToKez(const TNewKeoElementList &entries, const TKezseiePtr &kez, const QString &number,
                                   const std::function<TNewKezZseieElementPtr(const TNewKeoElement &)> &build);
 
-class TBdoKpoEvidenceListFrame : public TBdoKpoRoleListFrame
+// What the KPO and KPOK register lists add alike to their role list: the
+// filter kinds of their columns, the column of action buttons, a grid no
+// wider than the place beside the buttons, "Usuń" that only opens its menu,
+// the ticked cards.
+template <typename Base> class TBdoRegisterListFrameOf : public Base
+{
+public:
+    using CardPtr = typename Base::CardPtr;
+
+    int FilterEditorType(int column) override;
+    TGridEditLink *FilterEditLink(int column) override;
+    int GridWidth() override;
+    void DeleteBeanBtnClick() override;
+
+    // The ticked cards, in list order.
+    std::vector<CardPtr> TickedCards() const;
+
+protected:
+    // The buttons one under another, the hidden ones left out, their
+    // drop-down arrows kept at their ends.
+    void PlaceButtonColumn(std::initializer_list<QPushButton *> buttons);
+
+    // The filter kind of each column (TBdoListFilter).
+    std::vector<int> m_filters;
+    // The menu "Usuń" opens.
+    QMenu *m_deleteMenu = nullptr;
+};
+
+extern template class TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>;
+extern template class TBdoRegisterListFrameOf<TBdoKpokRoleModeListFrame>;
+
+class TBdoKpoEvidenceListFrame : public TBdoRegisterListFrameOf<TBdoKpoRoleListFrame>
 {
 public:
     TBdoKpoEvidenceListFrame();
@@ -64,15 +102,9 @@ public:
     void InitColumns() override;
     void FetchBeans() override;
     quint32 CheckBoxColumns() override;
-    int FilterEditorType(int column) override;
-    TGridEditLink *FilterEditLink(int column) override;
     void PlaceButtons() override;
-    int GridWidth() override;
     bool CanAdd() override { return false; }
-    void DeleteBeanBtnClick() override;
 
-    // The ticked cards, in list order.
-    TBdoKpoList TickedCards() const;
     // False (with the refusal shown) when the ticked cards may not be put on
     // KEO cards: none ticked, or one already recorded; for "Wytwórz na KEO"
     // also when the user declines a mix of service and other cards.
@@ -104,7 +136,6 @@ private:
     void OpenPutFrame(int frame, const TBdoKpoList &cards, bool reload);
     TBaseProgressFrame *OpenProgress(const QString &header, const TBdoKpoList &cards);
     void ReloadKeepingMonth();
-    std::vector<int> m_filters;
 };
 
 // A register menu: pages of register lists over one month, chosen in the

@@ -115,6 +115,7 @@ TBdoKpokEvidenceListFrame::TBdoKpokEvidenceListFrame()
     MarkSettledMenu = item(settled, QStringLiteral("Oznacz jako zamieszkały"), &F::MarkSettledMenuClick);
     MarkNotSettledMenu = item(settled, QStringLiteral("Oznacz jako niezamieszkały"), &F::MarkNotSettledMenuClick);
     DeletePopupMenu = AttachDropDownArrow(DeleteBeanBtn)->menu();
+    m_deleteMenu = DeletePopupMenu;
     DeleteDuplicatedKpo =
         item(DeletePopupMenu, QStringLiteral("Usuń powielone wpisy KPOK"), &F::DeleteDuplicatedKpoClick);
     DeleteEvidenceMenuItem = item(DeletePopupMenu, QStringLiteral("Usuń ewidencję"), &F::DeleteEvidenceMenuItemClick);
@@ -252,16 +253,6 @@ quint32 TBdoKpokEvidenceListFrame::CheckBoxColumns()
     return columns;
 }
 
-int TBdoKpokEvidenceListFrame::FilterEditorType(int column)
-{
-    return BdoListFilterEditorType(*this, column < int(m_filters.size()) ? m_filters[std::size_t(column)] : fcNone);
-}
-
-TGridEditLink *TBdoKpokEvidenceListFrame::FilterEditLink(int column)
-{
-    return FilterEditorType(column) == edCustom ? BdoListFilterEditLink(m_filters[std::size_t(column)]) : nullptr;
-}
-
 void TBdoKpokEvidenceListFrame::FetchBeans()
 {
     Beans.clear();
@@ -279,39 +270,8 @@ void TBdoKpokEvidenceListFrame::FetchBeans()
 void TBdoKpokEvidenceListFrame::PlaceButtons()
 {
     TBdoKpokRoleModeListFrame::PlaceButtons();
-    int top = 60 + TopExtraHeight;
-    for (QPushButton *b : {ChooseBtn, KpokReceivedBtn, KpokGivenBtn, KpokCollectedBtn, MoveZseieFromKeoToKezBtn,
-                           EditBeanBtn, DeleteBeanBtn, ExcellExportBtn}) {
-        if (b->isHidden())
-            continue;
-        b->setGeometry(ButtonsLeft(), top, 130, 30);
-        top += 40;
-    }
-    for (QPushButton *b : {EditBeanBtn, DeleteBeanBtn})
-        for (QToolButton *arrow : b->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-            PlaceDropDownArrow(arrow);
-}
-
-int TBdoKpokEvidenceListFrame::GridWidth()
-{
-    const int natural = TBdoKpokRoleModeListFrame::GridWidth();
-    QWidget *parent = parentWidget();
-    return parent ? std::min(natural, parent->width() - 160) : natural;
-}
-
-void TBdoKpokEvidenceListFrame::DeleteBeanBtnClick()
-{
-    // "Usuń" only opens its menu.
-    DeletePopupMenu->popup(DeleteBeanBtn->mapToGlobal(QPoint(0, DeleteBeanBtn->height())));
-}
-
-TBdoKpokList TBdoKpokEvidenceListFrame::TickedCards() const
-{
-    TBdoKpokList ticked;
-    for (const TBdoKpokPtr &card : Beans)
-        if (card->Selected)
-            ticked.push_back(card);
-    return ticked;
+    PlaceButtonColumn({ChooseBtn, KpokReceivedBtn, KpokGivenBtn, KpokCollectedBtn, MoveZseieFromKeoToKezBtn,
+                       EditBeanBtn, DeleteBeanBtn, ExcellExportBtn});
 }
 
 // ---------------------------------------------------------------- putting cards on register cards
@@ -489,29 +449,9 @@ namespace {
 TNewKezZseieElementPtr KezEntryFromKpokEntry(const TBdoKpokPtr &card, const TNewKeoElement &keo, const TKezseiePtr &kez,
                                              const TZseiePtr &group)
 {
-    auto record = std::make_shared<TBdoKezZseieElement>();
-    record->kpok_id = card->bdo_id;
-    record->bdo_kpok = card;
-    record->date = card->accepted_date.date();
-    record->mass = keo.received_mass;
-    record->kez_zseie_group_id = kez->BdoGroupId(*group);
-    if (card->role == 0) {
-        record->element_type = 1;
-        record->given_type = 1;
-    } else {
-        record->element_type = 0;
-        record->collected_type = 3;
-        record->zseie_source = 1;
-    }
-    auto entry = std::make_shared<TNewKezZseieElement>();
-    entry->kezseie = kez;
-    entry->type = card->role == 2 ? 2 : 0;
-    entry->zseie = group;
-    entry->mass = keo.received_mass;
-    entry->date = card->accepted_date;
-    entry->bdo_synchronized = false;
-    entry->entry_status = 1;
-    entry->bdo_kez_zseie_element = record;
+    TNewKezZseieElementPtr entry = KezEntryReplacingKeoEntry(*card, keo, kez, group, card->role == 2 ? 2 : 0, 3);
+    entry->bdo_kez_zseie_element->kpok_id = card->bdo_id;
+    entry->bdo_kez_zseie_element->bdo_kpok = card;
     return entry;
 }
 

@@ -15,7 +15,7 @@ QString KpokRecordStatus(const TBdoKpok &card);
 // code (catalogue ids 4024 and 4035); nil for any other code.
 TZseiePtr ZseieGroupOfKpokCode(const TBdoKpok &card);
 
-class TBdoKpokEvidenceListFrame : public TBdoKpokRoleModeListFrame
+class TBdoKpokEvidenceListFrame : public TBdoRegisterListFrameOf<TBdoKpokRoleModeListFrame>
 {
 public:
     TBdoKpokEvidenceListFrame();
@@ -43,20 +43,14 @@ public:
     void InitColumns() override;
     void FetchBeans() override;
     quint32 CheckBoxColumns() override;
-    int FilterEditorType(int column) override;
-    TGridEditLink *FilterEditLink(int column) override;
     void PlaceButtons() override;
-    int GridWidth() override;
     bool CanAdd() override { return false; }
     bool CanEdit() override { return true; }
-    void DeleteBeanBtnClick() override;
 
     // The chooser: "Wybierz" hands the ticked cards (read again, their
     // parties resolved) to `choose`; the button shows while one is set.
     void SetOnChoose(std::function<void(const TBdoKpokList &)> choose);
 
-    // The ticked cards, in list order.
-    TBdoKpokList TickedCards() const;
     // False (with the refusal shown) when none is ticked or one is recorded already.
     bool CheckKpoksForEvidence(const TBdoKpokList &cards);
 
@@ -89,7 +83,6 @@ private:
     void OpenPutFrame(int frame, const TBdoKpokList &cards);
     void MarkContractKind(int kind);
     void MarkSettledStatus(int status);
-    std::vector<int> m_filters;
     std::function<void(const TBdoKpokList &)> m_choose;
 };
 

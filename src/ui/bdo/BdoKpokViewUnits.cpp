@@ -3,6 +3,7 @@
 #include "BdoKpoDTOUnit.h"
 #include "BdoKpoViewUnits.h"
 #include "BdoKpokBFUnit.h"
+#include "BdoKpokEvidenceElementListUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
 #include "BeansCompanies.h"
 #include "BusinessServices.h"
@@ -89,12 +90,24 @@ TBdoKpokRoleViewFrame::TBdoKpokRoleViewFrame(bool receiver)
     if (receiver)
         AddRejectionPage(QStringLiteral("Informacja o\nodrzuceniu"));
     // A KPOK card has no parts; the page stays as the sender knows it.
-    AddPartsAndEvidencePages();
+    Evidence = new TBdoKpokEvidenceElementListFrame;
+    Evidence->PlacementMode = PlacementStandalone;
+    Evidence->OnChange = [this] { EvidenceChanged(); };
+    AddPartsAndEvidencePages(Evidence);
     AddProgramPage(false, receiver);
     if (!receiver) {
         GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
         GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
     }
+    connect(CardPager, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != PageIndex(EvidencePage))
+            return;
+        // Entries may have been made elsewhere meanwhile.
+        RunButtonHandler([this] { Evidence->ResetFrame(); });
+        Evidence->AdjustWidth();
+        Evidence->AdjustHeight();
+        Evidence->LayoutGrid();
+    });
 
     AddRoleActions(receiver, fnBdoKpokAcceptFrame, fnBdoKpokRejectFrame, QStringLiteral("Wydruk Kpok"),
                    [this] { GetKpokBtnClick(); });
@@ -110,6 +123,24 @@ void TBdoKpokRoleViewFrame::LoadStoredCard(const TBdoKpokPtr &card, bool linkPar
 void TBdoKpokRoleViewFrame::StoreStoredCard(const TBdoKpokPtr &card)
 {
     ViewKpokBF().StoreBdoKpok(card);
+}
+
+void TBdoKpokRoleViewFrame::InitFrame()
+{
+    TBdoCardViewOf<TBdoKpok>::InitFrame();
+    // The docked list is set up as the navigator sets up a frame.
+    SetupFrame(*Evidence);
+    Evidence->setMinimumSize(560, 300);
+}
+
+void TBdoKpokRoleViewFrame::EvidenceChanged()
+{
+    // A sum leaves a card without entries as it was: the last entry deleted means none.
+    m_card->RecordedMass = 0;
+    ViewKpokBF().SumRecordedMassByKpok({m_card});
+    ShareWithList(ListBean, *m_card);
+    if (OnSaved)
+        OnSaved();
 }
 
 void TBdoKpokRoleViewFrame::ResetFrame()
@@ -147,6 +178,7 @@ void TBdoKpokRoleViewFrame::ShowCard()
         SetRadioGroupValue(FSettledStatus, card.settled_status);
         SetRadioGroupValue(FContractKind, card.contract_kind);
     }
+    Evidence->SetKpok(m_card);
 }
 
 void TBdoKpokRoleViewFrame::ApplyStatusRules()

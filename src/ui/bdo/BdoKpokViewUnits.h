@@ -10,6 +10,7 @@
 class QComboBox;
 class QDateEdit;
 class QTimeEdit;
+class TBdoKpokEvidenceElementListFrame;
 
 class TBdoKpokRoleViewFrame : public TBdoCardViewOf<TBdoKpok>
 {
@@ -26,13 +27,19 @@ public:
     QButtonGroup *FSettledStatus = nullptr;
     QGroupBox *ContractKindGB = nullptr;
     QButtonGroup *FContractKind = nullptr;
+    // "Ewidencja": the register entries made from the card.
+    TBdoKpokEvidenceElementListFrame *Evidence = nullptr;
 
+    void InitFrame() override;
     void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     void GetKpokBtnClick();
     // The commune the combo names (nil: "Brak"); the card's own while it is
     // hidden for a commune not served.
     TCommunePtr ChosenCommune() const;
+    // The entries changed: the card's recorded mass summed again and the
+    // list behind told.
+    void EvidenceChanged();
 
 protected:
     void LoadStoredCard(const TBdoKpokPtr &card, bool linkParties) override;

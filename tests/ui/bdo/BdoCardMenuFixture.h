@@ -12,6 +12,7 @@
 #include "BdoKpokStatusListUnits.h"
 #include "BeanGridUnit.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 class BdoCardMenuTest : public BdoCardScreenTest
@@ -107,6 +108,14 @@ protected:
         const int row = list.BeanGrid->Model->ShownRowOfId(id);
         ASSERT_GE(row, 0) << id;
         list.BeanGridClickCell(row + 1, 1);
+    }
+    // The texts a combo offers, in order.
+    static QStringList ComboItems(const QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
     }
     TBaseProgressFrame *Progress() const { return TopFrameAs<TBaseProgressFrame>(); }
 

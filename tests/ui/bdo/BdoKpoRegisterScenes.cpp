@@ -16,6 +16,7 @@
 #include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "RegisterScenes.h"
 #include "SampleRows.h"
 #include "Scenes.h"
 
@@ -27,37 +28,13 @@
 
 namespace {
 
-void RunStatements(const QStringList &statements)
-{
-    RunInWriteTransaction([&] {
-        for (const QString &sql : statements) {
-            TFbQuery &q = *UpdateQuery();
-            q.SetSQL(sql);
-            q.ExecSQL();
-        }
-    });
-}
-
 // The register of the page (0 "Przekazanie", 2 "Przyjęcie") for the whole period.
 TBdoKpoEvidenceListFrame *OpenRegister(TMainForm &form, int page)
 {
-    static bool added = false;
-    if (!added) {
-        RunStatements(SqlFileStatements(QStringLiteral(TAVORIN_KPO_REGISTER_ROWS)));
-        added = true;
-    }
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QStringLiteral("2025")));
     auto *menu = dynamic_cast<TBdoKpoEvidenceMenuFrame *>(
-        OpenFromMenu(form, QStringLiteral("Ewidencja"), QStringLiteral("Ewidencja KPO")));
-    if (!menu)
-        return nullptr;
-    menu->MenuPager->setCurrentIndex(page);
-    menu->FMonth->setCurrentIndex(menu->FMonth->findText(QStringLiteral("Wszystkie")));
-    menu->LoadDataBtn->click();
-    return menu->ActiveList();
+        OpenRegisterScene(form, QStringLiteral(TAVORIN_KPO_REGISTER_ROWS), QStringLiteral("2025"),
+                          QStringLiteral("Ewidencja"), QStringLiteral("Ewidencja KPO"), page));
+    return menu ? menu->ActiveList() : nullptr;
 }
 
 void Tick(TBdoKpoEvidenceListFrame &list, int card)
@@ -122,7 +99,8 @@ TAddScene wasteEntry{QStringLiteral("bdo-kpo-entry-kez-waste"),
 TAddScene receivedPut{QStringLiteral("bdo-kpo-register-received"), [](TMainForm &form) {
                           if (!OpenRegister(form, 1))
                               return;
-                          RunStatements({QStringLiteral(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "id"=740350)")});
+                          RunSceneStatements(
+                              {QStringLiteral(R"(UPDATE "keo_element" SET "deleted"=-1 WHERE "id"=740350)")});
                           PutScene(form, 1, 740150, &TBdoKpoEvidenceListFrame::KpoReceivedBtn);
                       }};
 

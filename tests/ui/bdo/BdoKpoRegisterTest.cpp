@@ -379,13 +379,6 @@ protected:
         EXPECT_NE(editor, nullptr);
         return editor;
     }
-    static QStringList ComboItems(const QComboBox *combo)
-    {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return items;
-    }
     // A KEO card of 2025 (or another year) of the department.
     void AddKeoCard(int id, const QString &number, int code, bool linked, const QString &year = S("2025"))
     {

@@ -1,7 +1,9 @@
 // The pictures of the KPOK register of "Zakład Poznań" in 2024 on the rows of
 // KpokRegisterRows.sql, added to the sample database by the first of these
-// scenes: the list of a page and putting cards on KEOK and KEO cards.
+// scenes: the list of a page, putting cards on KEOK and KEO cards, the
+// entries of one card and the editors of an entry.
 #include "BdoKpokBFUnit.h"
+#include "BdoKpokEvidenceElementListUnit.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
 #include "BeanGridUnit.h"
@@ -14,9 +16,11 @@
 #include "MainServicesUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
+#include "RegisterScenes.h"
 #include "SampleRows.h"
 #include "Scenes.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,30 +31,10 @@ namespace {
 // "Przekazanie", 3 "Przyjęcie tryb przekazania") for the whole period.
 TBdoKpokEvidenceListFrame *OpenKpokRegister(TMainForm &form, int page)
 {
-    static bool added = false;
-    if (!added) {
-        const QStringList statements = SqlFileStatements(QStringLiteral(TAVORIN_KPOK_REGISTER_ROWS));
-        RunInWriteTransaction([&] {
-            for (const QString &sql : statements) {
-                TFbQuery &q = *UpdateQuery();
-                q.SetSQL(sql);
-                q.ExecSQL();
-            }
-        });
-        added = true;
-    }
-    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
-    departments->Pick(departments->findText(QStringLiteral("Zakład Poznań")));
-    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-    periods->Pick(periods->findText(QStringLiteral("2024")));
     auto *menu = dynamic_cast<TBdoKpokEvidenceMenuFrame *>(
-        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Ewidencja KPOK")));
-    if (!menu)
-        return nullptr;
-    menu->MenuPager->setCurrentIndex(page);
-    menu->FMonth->setCurrentIndex(menu->FMonth->findText(QStringLiteral("Wszystkie")));
-    menu->LoadDataBtn->click();
-    return menu->ActiveList();
+        OpenRegisterScene(form, QStringLiteral(TAVORIN_KPOK_REGISTER_ROWS), QStringLiteral("2024"),
+                          QStringLiteral("Komunalne"), QStringLiteral("Ewidencja KPOK"), page));
+    return menu ? menu->ActiveList() : nullptr;
 }
 
 TBdoKpokPtr LoadedKpok(int id)
@@ -95,5 +79,48 @@ TAddScene kpokChosen{QStringLiteral("bdo-kpok-register-chosen-keok"), [](TMainFo
                          frame->FKeo->setCurrentIndex(0);
                          frame->FKeoItemSelectionChanged(0);
                      }};
+
+// The entries of one card, opened on their own as the card's view hosts them.
+TBdoKpokEvidenceElementListFrame *OpenKpokEntries(TMainForm &form, int card)
+{
+    if (!OpenKpokRegister(form, 0))
+        return nullptr;
+    MainServices().OpenChildFrame(fnBdoKpokEvidenceElementListFrame);
+    auto *entries = dynamic_cast<TBdoKpokEvidenceElementListFrame *>(form.Navigator().TopFrame());
+    if (!entries)
+        return nullptr;
+    // The mode is the list's: the card's row is read without it.
+    TBdoKpokPtr kpok = std::make_shared<TBdoKpok>();
+    kpok->Id = card;
+    kpok->mode = card / 100 % 10 == 2 ? 1 : 0;
+    ServiceInstance<TBdoKpokBF>()->LoadBdoKpok(*kpok);
+    entries->SetKpok(kpok);
+    entries->ResetFrame();
+    return entries;
+}
+
+// "Dodaj" (its item, or the button itself for a receive card).
+void AddKpokEntryScene(TMainForm &form, int card, QAction *TBdoKpokEvidenceElementListFrame::*item)
+{
+    if (TBdoKpokEvidenceElementListFrame *entries = OpenKpokEntries(form, card)) {
+        if (item)
+            (entries->*item)->trigger();
+        else
+            entries->AddBeanBtn->click();
+    }
+}
+
+TAddScene kpokEntries{QStringLiteral("bdo-kpok-entries"), [](TMainForm &form) { OpenKpokEntries(form, 751201); }};
+TAddScene kpokKeokEntry{QStringLiteral("bdo-kpok-entry-keok"), [](TMainForm &form) {
+                            AddKpokEntryScene(form, 751203, &TBdoKpokEvidenceElementListFrame::AddKeokBtn);
+                        }};
+TAddScene kpokKeoEntry{QStringLiteral("bdo-kpok-entry-keo"), [](TMainForm &form) {
+                           AddKpokEntryScene(form, 751252, &TBdoKpokEvidenceElementListFrame::AddKeoBtn);
+                       }};
+TAddScene kpokZseieEntry{QStringLiteral("bdo-kpok-entry-kez-zseie"), [](TMainForm &form) {
+                             AddKpokEntryScene(form, 751252, &TBdoKpokEvidenceElementListFrame::AddKezZseieBtn);
+                         }};
+TAddScene kpokReceivedEntry{QStringLiteral("bdo-kpok-entry-received"),
+                            [](TMainForm &form) { AddKpokEntryScene(form, 751102, nullptr); }};
 
 } // namespace

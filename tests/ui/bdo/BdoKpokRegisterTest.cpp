@@ -6,8 +6,11 @@
 #include "BdoApiKeoBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoCardMenuFixture.h"
+#include "BdoKpokEvidenceElementListUnit.h"
+#include "BdoKpokEvidenceEntryUnits.h"
 #include "BdoKpokEvidenceListUnit.h"
 #include "BdoKpokEvidenceSaveUnit.h"
+#include "BdoKpokViewUnits.h"
 #include "BdoRestKeoUnit.h"
 #include "BdoRestKeokUnit.h"
 #include "BeansRegisters.h"
@@ -15,6 +18,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -350,4 +355,253 @@ TEST_F(BdoKpokRegister, TheContractKindAndSettledStatusAreSetInBulk)
             << c.field;
         Tick(*list, {751102, 751104});
     }
+}
+
+// ================================================================ the entries of one KPOK
+
+namespace {
+
+class KpokEntries : public BdoKpokRegister
+{
+protected:
+    // The card's "Ewidencja" page as the user reaches it: "Komunalne" ›
+    // "BDO - KPOK", the role, mode and status page, the card, "Edytuj".
+    TBdoKpokEvidenceElementListFrame *Entries(int card, int role, int mode, int status)
+    {
+        form->CloseAllChildFrames();
+        TBdoKpokMenuFrame *menu = OpenKpokMenu();
+        if (!menu)
+            return nullptr;
+        auto *list = ListOf<TBeanListFrame>(
+            *menu, status == 4 ? S("Potwierdzony transport") : S("Zrealizowane przejęcie"), role, mode);
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        Select(*list, card);
+        list->EditBeanBtn->click();
+        view = TopFrameAs<TBdoKpokRoleViewFrame>();
+        EXPECT_NE(view, nullptr) << Shown().join('\n').toStdString();
+        if (!view)
+            return nullptr;
+        view->CardPager->setCurrentIndex(view->PageIndex(view->EvidencePage));
+        EXPECT_EQ(view->CardPager->currentIndex(), view->PageIndex(view->EvidencePage));
+        EXPECT_TRUE(view->Evidence->isVisible());
+        return view->Evidence;
+    }
+    template <class E> E *Add(TBdoKpokEvidenceElementListFrame &entries, QAction *item)
+    {
+        if (item)
+            item->trigger();
+        else
+            entries.AddBeanBtn->click();
+        auto *editor = TopFrameAs<E>();
+        EXPECT_NE(editor, nullptr) << Shown().join('\n').toStdString();
+        return editor;
+    }
+    QString Poznan() { return ServiceInstance<TBdoKpokBF>()->FindCommuneById(2860)->GetDisplayName(); }
+    TBdoKpokRoleViewFrame *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(KpokEntries, TheProposalFollowsTheRoleTheModeAndTheEditor)
+{
+    StartIn2024();
+    const QString commune = Poznan();
+    // A sender's receive card: "Dodaj" opens the received-on-KEOK editor at once.
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751102, 0, 0, 4);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_TRUE(entries->AddArrow->isHidden());
+    auto *received = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(received, nullptr);
+    TNewKeoElementPtr proposed = received->Bean();
+    EXPECT_EQ(proposed->type, 10);
+    EXPECT_DOUBLE_EQ(proposed->community_mass, 1.0);
+    ASSERT_NE(proposed->bdo_keok_element, nullptr);
+    EXPECT_EQ(proposed->bdo_keok_element->element_type, 0);
+    EXPECT_EQ(proposed->bdo_keok_element->kpok_id, S("c0de7511-0000-4000-8000-000000751102"));
+    EXPECT_EQ(received->CaptionLabel->text(), S("Odebrane KPOK na KEOK"));
+    EXPECT_EQ(received->FKpoNumber->text(), S("KPOK/00751000/2024/102"));
+    EXPECT_EQ(received->FCommune->currentText(), commune);
+    EXPECT_EQ(received->FKeo->currentText(), S("KK/1/2024"));
+    EXPECT_TRUE(received->ZseieGB->isHidden());
+    EXPECT_TRUE(received->FBdoPlantName->isHidden());
+
+    // The other cards offer the three editors; each proposal by role and editor.
+    const struct
+    {
+        int card, role, mode, status;
+        TKpoEntryKind kind;
+        const char *header;
+        int type;            // of the entry: 7 given, 9 received; 3 and 2 equipment
+        double mass;         // still to record
+        int elementType;     // of the BDO record
+        int wayType;         // its given or collected type
+        const char *offered; // the card proposed
+    } cases[] = {
+        {751203, 0, 1, 7, keKeok, "Przekazane KPOK na KEOK", 7, 1.5, 1, 1, "KK/1/2024"},
+        {751203, 0, 1, 7, keKeo, "Przekazane KPOK na KEO", 7, 1.5, 1, 5, "R/1/2024"},
+        {751203, 0, 1, 7, keKezZseie, "Przekazane KPOK na KEZ(ZSEiE)", 3, 1.5, 1, 2, ""},
+        {751201, 0, 1, 4, keKeok, "Przekazane KPOK na KEOK", 7, 0.0, 1, 1, "KK/1/2024"},
+        {751252, 2, 1, 4, keKeok, "Przejęte KPOK na KEOK", 9, 0.7, 3, 1, "KK/1/2024"},
+        {751252, 2, 1, 4, keKeo, "Przejęte KPOK na KEO", 9, 0.7, 3, 4, "R/1/2024"},
+        {751252, 2, 1, 4, keKezZseie, "Przejęte KPOK na KEZ(ZSEiE)", 2, 0.7, 0, 3, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card);
+        SCOPED_TRACE(c.header);
+        entries = Entries(c.card, c.role, c.mode, c.status);
+        ASSERT_NE(entries, nullptr);
+        EXPECT_FALSE(entries->AddArrow->isHidden());
+        EXPECT_FALSE(entries->AddKezWasteBtn->isVisible());
+        if (c.kind == keKezZseie) {
+            auto *editor = Add<TBdoKpokEvidenceKezZseieElementFrame>(*entries, entries->AddKezZseieBtn);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->CaptionLabel->text(), S(c.header));
+            const TNewKezZseieElementPtr entry = editor->Bean();
+            EXPECT_EQ(entry->type, c.type);
+            EXPECT_DOUBLE_EQ(entry->mass, c.mass);
+            const TBdoKezZseieElement &record = *entry->bdo_kez_zseie_element;
+            EXPECT_EQ(record.element_type, c.elementType);
+            EXPECT_EQ(c.role == 0 ? record.given_type : record.collected_type, c.wayType);
+            EXPECT_EQ(record.card_number.text(), QString()) << "no card number on an equipment record";
+            EXPECT_EQ(RadioGroupBox(editor->FZseieSource)->isVisible(), c.role == 2)
+                << "\"Przyjęte od*\" of a receiver only";
+            continue;
+        }
+        TBdoKpoEvidenceKeoElementFrame *editor =
+            c.kind == keKeok ? static_cast<TBdoKpoEvidenceKeoElementFrame *>(
+                                   Add<TBdoKpokEvidenceKeokElementFrame>(*entries, entries->AddKeokBtn))
+                             : Add<TBdoKpokEvidenceKeoElementFrame>(*entries, entries->AddKeoBtn);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->CaptionLabel->text(), S(c.header));
+        EXPECT_EQ(editor->FKeo->currentText(), S(c.offered));
+        const TNewKeoElementPtr entry = editor->Bean();
+        EXPECT_EQ(entry->type, c.type);
+        EXPECT_DOUBLE_EQ(c.type == 7 ? entry->given_mass : entry->received_mass, c.mass);
+        const TBdoRegisterEntry *record = c.kind == keKeok
+                                              ? static_cast<const TBdoRegisterEntry *>(entry->bdo_keok_element.get())
+                                              : entry->bdo_keo_element.get();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->element_type, c.elementType);
+        EXPECT_EQ(c.role == 0 ? record->given_type : record->collected_type, c.wayType);
+        EXPECT_EQ(record->card_number.text(), S("KPOK/00751000/2024/") + QString::number(c.card - 751000));
+        if (c.kind == keKeok) {
+            EXPECT_EQ(editor->FCommune->currentText(), commune) << "the KPOK's commune preset";
+            EXPECT_TRUE(editor->CommuneGB->isEnabled());
+        }
+    }
+}
+
+TEST_F(KpokEntries, AReceiveCardWithoutACommuneOffersNoKeokUntilOneIsChosen)
+{
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751103, 0, 0, 7);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FCommune->currentText(), S("Brak"));
+    EXPECT_EQ(ComboItems(editor->FKeo), QStringList{S("Brak KEOK o danym kodzie i gminie")});
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Brak KEOK dla podanego kodu odpadu i gminy"));
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "bdo_keok_element" WHERE "bdo_kpok_id"=751103)")), 0);
+
+    ChooseInCombo(editor->FCommune, Poznan());
+    EXPECT_EQ(editor->FKeo->currentText(), S("KK/1/2024"));
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    // The commune only chose the card.
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || COALESCE(e."commune_id", 0) || '|' || b."element_type" )"
+                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                              R"(WHERE b."bdo_kpok_id"=751103 AND e."deleted"=0)")),
+              S("10|0|0"));
+    EXPECT_DOUBLE_EQ(CommittedText(S(R"(SELECT e."community_mass" FROM "keo_element" e JOIN "bdo_keok_element" b )"
+                                     R"(ON b."id"=e."bdo_keok_element_id" WHERE b."bdo_kpok_id"=751103)"))
+                         .toDouble(),
+                     1.0);
+}
+
+TEST_F(KpokEntries, AReceivedEntrySavedLocallyIsSentByTheNextSaveAndKeepsItsCard)
+{
+    sandbox.AddRegisterCard(S("keok"), {{S("keokId"), S("c0de7510-0000-4000-8000-000000000010")},
+                                        {S("eupId"), BdoCardRows::PoznanEup},
+                                        {S("year"), 2024},
+                                        {S("cardNumber"), S("1/2024/KEOK")},
+                                        {S("wasteCodeId"), 200301},
+                                        {S("initialWasteMass"), 0}});
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751102, 0, 0, 4);
+    ASSERT_NE(entries, nullptr);
+    ASSERT_NE(view->ListBean, nullptr);
+    // A sum the list would show is stale until the entries change.
+    view->ListBean->RecordedMass = -1;
+    const TBeanGridModel &model = *entries->BeanGrid->Model;
+    EXPECT_EQ(model.ShownCount(), 0);
+    entries->EditBeanBtn->click();
+    EXPECT_EQ(Shown().last(), S("Należy zaznaczyć wpis na liście"));
+
+    auto *editor = Add<TBdoKpokEvidenceKeokReceivedFrame>(*entries, nullptr);
+    ASSERT_NE(editor, nullptr);
+    const QString sent = kKeokApi + S("collectedFromRealEstateOwner");
+    const QString stored = S(R"(SELECT e."entry_status" || '|' || e."bdo_synchronized" || '|' || b."keok_id" )"
+                             R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                             R"(WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)");
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_TRUE(sandbox.Requests(sent).isEmpty());
+    EXPECT_EQ(CommittedText(stored), S("1|0|c0de7510-0000-4000-8000-000000000010"));
+    for (const QWidget *box : {editor->WastecodeGB, editor->CommuneGB, editor->KeoGB})
+        EXPECT_FALSE(box->isEnabled()) << "the card, commune and code are fixed once stored";
+
+    // "Zapisz w BDO" in the same editor sends the entry the local save stored.
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(sandbox.Requests(sent).size(), 1) << Shown().join('\n').toStdString();
+    EXPECT_EQ(CommittedText(stored), S("2|-1|c0de7510-0000-4000-8000-000000000010"));
+    EXPECT_FALSE(editor->FBdoId->text().isEmpty());
+    EXPECT_EQ(Count(S(R"(SELECT COUNT(*) FROM "keo_element" e JOIN "bdo_keok_element" b )"
+                      R"(ON b."id"=e."bdo_keok_element_id" WHERE b."bdo_kpok_id"=751102 AND e."deleted"=0)")),
+              1)
+        << "one entry, sent";
+    editor->CloseBeanBtn->click();
+
+    // Back on the card: the entry listed, the card and the list behind summed again.
+    ASSERT_EQ(TopFrameAs<TBdoKpokRoleViewFrame>(), view);
+    ASSERT_EQ(model.ShownCount(), 1);
+    EXPECT_EQ(model.CellText(0, 1), S("1,0000"));
+    EXPECT_EQ(model.CellText(0, 2), S("KEOK"));
+    EXPECT_EQ(model.CellText(0, 3), S("KK/1/2024"));
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 1.0);
+    EXPECT_DOUBLE_EQ(view->ListBean->RecordedMass, 1.0);
+
+    // "Edytuj" opens the KEOK editor on the stored entry: its own card only.
+    entries->BeanGridClickCell(1, 1);
+    entries->EditBeanBtn->click();
+    auto *stored537 = TopFrameAs<TBdoKpokEvidenceKeokElementFrame>();
+    ASSERT_NE(stored537, nullptr);
+    EXPECT_EQ(dynamic_cast<TBdoKpokEvidenceKeokReceivedFrame *>(stored537), nullptr);
+    EXPECT_EQ(stored537->CaptionLabel->text(), S("Odebrane KPOK na KEOK"));
+    EXPECT_EQ(ComboItems(stored537->FKeo), QStringList{S("KK/1/2024")});
+    EXPECT_EQ(stored537->FCommune->currentText(), Poznan());
+    EXPECT_FALSE(stored537->WastecodeGB->isEnabled());
+    EXPECT_FALSE(stored537->CommuneGB->isEnabled());
+    EXPECT_DOUBLE_EQ(NumberEditValue(stored537->FMass), 1.0);
+}
+
+TEST_F(KpokEntries, AKeokEntryOfATransferCardRecordsItsCommune)
+{
+    StartIn2024();
+    TBdoKpokEvidenceElementListFrame *entries = Entries(751203, 0, 1, 7);
+    ASSERT_NE(entries, nullptr);
+    auto *editor = Add<TBdoKpokEvidenceKeokElementFrame>(*entries, entries->AddKeokBtn);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FKeo->currentText(), S("KK/1/2024")) << "the KPOK's commune offers its cards at once";
+    editor->SaveLocalBtn->trigger();
+    EXPECT_EQ(toasts.last(), S("Pozycja została zapisana"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT e."type" || '|' || COALESCE(e."commune_id", 0) || '|' || b."given_type" )"
+                              R"(FROM "keo_element" e JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" )"
+                              R"(WHERE b."bdo_kpok_id"=751203 AND e."deleted"=0)")),
+              S("7|2860|1"));
+    editor->CloseBeanBtn->click();
+    EXPECT_EQ(entries->BeanGrid->Model->ShownCount(), 1);
+    EXPECT_DOUBLE_EQ(view->Bean()->RecordedMass, 1.5);
 }

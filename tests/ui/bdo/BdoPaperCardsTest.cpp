@@ -6,6 +6,7 @@
 #include "BdoIssuedCardUnits.h"
 #include "BdoIssuedListUnits.h"
 #include "BdoKpoEvidenceSaveUnit.h"
+#include "BdoKpokEvidenceSaveUnit.h"
 #include "BdoListExportUnit.h"
 #include "BdoSheetImportUnit.h"
 #include "BusyNumberingStore.h"
@@ -463,4 +464,41 @@ TEST_F(PaperCards, KpokCardsOpenTheirModesEditorAndCheckTheCollector)
     EXPECT_NE(transfer->FMass, nullptr);
     ChooseCode(*transfer, S("20 03 01"));
     EXPECT_EQ(Saved(*transfer), S("Należy wybrać oddział kontrahenta i oddział"));
+}
+
+TEST_F(PaperCards, APaperKpokIsPutOnItsCommunesKeokLocallyOnly)
+{
+    // A paper receive card of 20 03 01 from Poznań and the local KEOK card of that code and commune.
+    Execute({S(R"(INSERT INTO "bdo_kpok" ("id", "company_id", "department_id", "period_id", "role", "mode", )"
+               R"("number", "status", "version", "wastecode_id", "mass", "corrected_mass", "planned_date", )"
+               R"("transport_date", "accepted_date", "receiver_type", "contrahent_id", "contrahent_department_id", )"
+               R"("sender_type", "transport_type", "commune_id", "commune_area", "commited", "deleted") )"
+               R"(SELECT 707401, 199998, 199999, "id", 0, 0, 'P/K/1', 0, 0, 4049, 1.25, 1.25, '%1', '%1', '%1', 0, )"
+               R"(300010, 300020, 255, 0, 2860, 'zamieszkały', 0, 0 FROM "period" WHERE "period_name"='%2')")
+                 .arg(DaysFromNow(-1), kYear),
+             S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("communal_keo_type", "commune_id", "community", "bdo_synchronized", "is_ex", "deleted") )"
+               R"(SELECT 707410, 'KK/41', 199999, "id", 4049, -1, 2, 2860, 0, 0, 0, 0 FROM "period" )"
+               R"(WHERE "period_name"='%1')")
+                 .arg(kYear)});
+    StartAsAdmin();
+    TBdoKpokIssuedListFrame *list = KpokList(0, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->KpokReceivedBtn->isVisible());
+    Tick(*list, {707401});
+    list->KpokReceivedBtn->click();
+    auto *put = TopFrameAs<TBdoKpokEvidenceReceivedFrame>();
+    ASSERT_NE(put, nullptr) << Shown().join('\n').toStdString();
+    ASSERT_EQ(put->KpokList.size(), 1u);
+    const QString entries = S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=707410 AND "deleted"=0)");
+    sandbox.ClearRequests();
+    messages.clear();
+    put->SaveBeanBtn->click();
+    EXPECT_EQ(Number(entries), 0) << "a paper card is put locally only";
+    put->SaveLocalBtn->trigger();
+    EXPECT_EQ(Shown().last(), S("Dane zostały zapisane"));
+    EXPECT_EQ(Text(S(R"(SELECT e."type" || '|' || b."element_type" || '|' || b."bdo_kpok_id" FROM "keo_element" e )"
+                     R"(JOIN "bdo_keok_element" b ON b."id"=e."bdo_keok_element_id" WHERE e."keo_id"=707410)")),
+              S("10|0|707401"));
+    EXPECT_TRUE(sandbox.Requests().isEmpty());
 }
