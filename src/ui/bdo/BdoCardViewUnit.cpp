@@ -393,10 +393,6 @@ void TBdoCardViewFrame::AddPartsAndEvidencePages(QWidget *evidence)
 {
     WastePartPage = AddViewPage(QStringLiteral("Partie\nodpadów"));
     EvidencePage = AddViewPage(QStringLiteral("Ewidencja"));
-    if (!evidence) {
-        evidence = NewLabel(EvidencePage);
-        static_cast<QLabel *>(evidence)->setText(kEvidenceListMissing);
-    }
     AddToPage(EvidencePage, evidence);
 }
 

@@ -25,11 +25,6 @@ class QTimeEdit;
 class TBdoResponse;
 class TBdoRestDocumentService;
 
-// The evidence page shows this while the register entries of one card
-// cannot be listed yet.
-inline const QString kEvidenceListMissing =
-    QStringLiteral("Lista wpisów ewidencji z tej karty nie jest jeszcze dostępna w tej wersji programu.");
-
 // A party of the card as the view shows it: "Kontrahent" (the contractor with
 // its place) or "Własna firma" (the own company with its department).
 struct TCardPartyBox
@@ -196,9 +191,9 @@ protected:
     // party and the transport; `partyCaption` names option 1 of the transport.
     void AddRoleBasics(bool receiver, const QString &partyCaption);
     void AddRejectionPage(const QString &caption);
-    // "Partie odpadów" and "Ewidencja"; the page holds `evidence`, or the
-    // note that the entries cannot be listed yet.
-    void AddPartsAndEvidencePages(QWidget *evidence = nullptr);
+    // "Partie odpadów" and "Ewidencja", the page holding the card's register
+    // entries `evidence`.
+    void AddPartsAndEvidencePages(QWidget *evidence);
     // The receiver answers through the dialogs; the sender prints the card.
     void AddRoleActions(bool receiver, int acceptFrame, int rejectFrame, const QString &printCaption,
                         std::function<void()> print);
