@@ -17,6 +17,7 @@
 #include "DialogCodes.h"
 #include "FrameNumbers.h"
 #include "GridUtils.h"
+#include "KeoElementProcessingUnit.h"
 #include "KezBFUnit.h"
 #include "LookupEditUnit.h"
 #include "MainServicesUnit.h"
@@ -264,6 +265,7 @@ void TBdoKezProcessingZseieFrame::ShowBean(const TBeanPtr &bean)
             chosen = i;
     }
     FillCombo(FScheme, QStringLiteral("Brak"), names);
+    HideSchemesOfInapplicableDecrees(FScheme, 1, Schemes, code.get(), card ? card->period.get() : nullptr);
     FScheme->setCurrentIndex(chosen >= 0 ? ComboIndexOfListPosition(FScheme, chosen) : 0);
     m_lastScheme = FScheme->currentIndex();
     // The produced waste is edited on copies until the save.

@@ -421,6 +421,26 @@ void TKeoElementProcessingFrame::FillSchemes()
     Schemes = FillProcessingSchemeChoice(FScheme, WasteCode(), period.get(), AppliedScheme.get());
 }
 
+void HideSchemesOfInapplicableDecrees(QComboBox *combo, int firstRow, const TProcessingSchemeList &schemes,
+                                      TWasteCode *code, const TPeriod *period)
+{
+    auto *list = qobject_cast<QListView *>(combo->view());
+    if (!code || !list)
+        return;
+    for (bool recovery : {true, false})
+        code->CountVisibleRdDecrees(period, recovery);
+    for (int i = 0; i < int(schemes.size()); ++i) {
+        const TProcessingScheme &scheme = *schemes[std::size_t(i)];
+        if (!scheme.decree)
+            continue;
+        TDecreePtr decree = BeanWithId(code->rd_decrees_1, scheme.decree->Id);
+        if (!decree)
+            decree = BeanWithId(code->rd_decrees_2, scheme.decree->Id);
+        if (decree && decree->mark == dmNotApplicable)
+            list->setRowHidden(firstRow + i, true);
+    }
+}
+
 TProcessingSchemeList FillProcessingSchemeChoice(QComboBox *combo, const TWasteCodePtr &code, const TPeriod *period,
                                                  const TProcessingScheme *applied)
 {
@@ -435,22 +455,9 @@ TProcessingSchemeList FillProcessingSchemeChoice(QComboBox *combo, const TWasteC
         }
     combo->clear();
     combo->addItem(QStringLiteral("wybierz"));
-    auto *list = qobject_cast<QListView *>(combo->view());
-    if (code)
-        for (bool recovery : {true, false})
-            code->CountVisibleRdDecrees(period, recovery);
-    for (const TProcessingSchemePtr &scheme : schemes) {
+    for (const TProcessingSchemePtr &scheme : schemes)
         combo->addItem(scheme->name);
-        // A scheme under a decree entry the year does not know is not offered.
-        TDecreePtr decree;
-        if (code && scheme->decree) {
-            decree = BeanWithId(code->rd_decrees_1, scheme->decree->Id);
-            if (!decree)
-                decree = BeanWithId(code->rd_decrees_2, scheme->decree->Id);
-        }
-        if (decree && decree->mark == dmNotApplicable && list)
-            list->setRowHidden(combo->count() - 1, true);
-    }
+    HideSchemesOfInapplicableDecrees(combo, 1, schemes, code.get(), period);
     const int chosen = applied ? int(IndexOfBeanId(schemes, applied->Id)) : -1;
     combo->setCurrentIndex(chosen + 1);
     return schemes;

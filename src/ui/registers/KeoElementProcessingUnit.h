@@ -27,6 +27,11 @@ class QGroupBox;
 class QLineEdit;
 class TElementGrid;
 
+// Hides the combo's rows of the schemes (listed from `firstRow` on) under a
+// decree entry the period marks not applicable.
+void HideSchemesOfInapplicableDecrees(QComboBox *combo, int firstRow, const TProcessingSchemeList &schemes,
+                                      TWasteCode *code, const TPeriod *period);
+
 // The processing schemes of a waste code for the current company and
 // department (recovery ones first) in the combo after "wybierz", those
 // under a decree entry the period does not know hidden; the applied one

@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListView>
 
 namespace {
 
@@ -60,6 +62,23 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BdoKezProcessing, ASchemeUnderADecreeTheYearDoesNotApplyIsNotOffered)
+{
+    StartIn();
+    TBdoKezFrame *card = OpenKezCard();
+    ASSERT_NE(card, nullptr);
+    TBdoKezProcessingZseieFrame *editor = NewProcessing(*card);
+    ASSERT_NE(editor, nullptr);
+    auto *view = qobject_cast<QListView *>(editor->FScheme->view());
+    ASSERT_NE(view, nullptr);
+    const int offered = editor->FScheme->findText(S("Demontaż chłodziarek"));
+    const int outdated = editor->FScheme->findText(S("Demontaż wg decyzji z 2014"));
+    ASSERT_GT(offered, 0);
+    ASSERT_GT(outdated, 0);
+    EXPECT_FALSE(view->isRowHidden(offered));
+    EXPECT_TRUE(view->isRowHidden(outdated));
+}
 
 TEST_F(BdoKezProcessing, TheSchemesSharesFollowTheProcessedMass)
 {
