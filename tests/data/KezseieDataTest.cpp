@@ -371,6 +371,29 @@ TEST_F(KezseieData, TheStatisticsSumTheWeeeLinesPerGroup)
     EXPECT_DOUBLE_EQ(stats[1]->mass2, 3);
 }
 
+// Entries made for BDO carry their group themselves and have no WEEE lines:
+// they count by that group; an entry with lines counts by its lines only.
+TEST_F(KezseieData, TheStatisticsCountAnEntryWithoutLinesByItsOwnGroup)
+{
+    const QString group1 = QStringLiteral("\"zseie_id\"=%1").arg(m_group1);
+    CollectedRow(1, QStringLiteral("2024-03-10 10:30"), 4, 0, group1);
+    CollectedRow(4, QStringLiteral("2024-03-11 10:30"), 1.5, 0, group1);
+    CollectedRow(3, QStringLiteral("2024-03-12 10:30"), 0.5, 0, QStringLiteral("\"zseie_id\"=%1").arg(m_group2));
+    const int lined = CollectedRow(1, QStringLiteral("2024-03-13 10:30"), 9, 1, group1);
+    LineRow(lined, m_group2, 2);
+    CollectedRow(1, QStringLiteral("2024-04-02 10:30"), 8, 0, group1); // after the range
+    TKezseieStatsList stats;
+    Dao().GetKezseieStats(*Card(), stats, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(IdOf(stats[0]->zseie), m_group1);
+    EXPECT_DOUBLE_EQ(stats[0]->mass1, 4);
+    EXPECT_DOUBLE_EQ(stats[0]->mass2, 0) << "the lined entry counts by its line's group";
+    EXPECT_DOUBLE_EQ(stats[0]->mass4, 1.5);
+    EXPECT_EQ(IdOf(stats[1]->zseie), m_group2);
+    EXPECT_DOUBLE_EQ(stats[1]->mass2, 2);
+    EXPECT_DOUBLE_EQ(stats[1]->mass3, 0.5);
+}
+
 TEST_F(KezseieData, AnEntryOfATransferCardIsFoundEquipmentFirst)
 {
     constexpr int kpo = 700001;
