@@ -26,6 +26,7 @@ FROM (
     CASE WHEN kc."type" = 4 THEN kc."mass" END
   FROM "kezseie_collected" kc
   WHERE kc."kezseie_id" = :kezseie_id AND kc."deleted" = 0 AND kc."zseie_id" IS NOT NULL
+    AND kc."type" IN (1, 2, 3, 4, 11)
     AND kc."date" >= :date_from AND kc."date" < CAST(:date_to AS DATE) + 1
     AND NOT EXISTS (SELECT 1 FROM "zseie_element" ze WHERE ze."kezseie_collected_id" = kc."id")
 ) s

@@ -408,22 +408,27 @@ TEST_F(BdoKezCard, TheGroupPageSumsTheCardsEquipmentLinesInTheDays)
     EXPECT_FALSE(card->ReceivedZseieButton->isVisibleTo(card)) << "adding is on the first page only";
     EXPECT_TRUE(card->DeleteKeoElementBtn->isVisibleTo(card));
     const TBeanGrid &stats = *card->StatsGrid;
-    ASSERT_EQ(stats.Model->ShownCount(), 3);
+    // The processing of 1 June has no WEEE lines, as an entry made for BDO:
+    // it counts by its own group; reuse and parts are in no column.
+    ASSERT_EQ(stats.Model->ShownCount(), 4);
     const QStringList expected[] = {
         {S("1"), S("1. Sprzęt działający na zasadzie wymiany temperatury"), QString(), QString(), S("1,5000"),
          S("0,4000"), QString()},
         {S("2"), QString(), QString(), S("0,8000"), QString(), QString(), QString()},
         {S("3"), S("3. Lampy"), QString(), QString(), QString(), QString(), S("2,0000")},
+        {S("4"), QString(), QString(), QString(), QString(), QString(), S("1,0000")},
     };
-    for (int row = 0; row < 3; ++row)
-        for (int column : {0, 2, 3, 4, 5, 6})
+    for (int row = 0; row < 4; ++row)
+        for (int column : {0, 3, 4, 5, 6})
             EXPECT_EQ(stats.Model->CellText(row, column), expected[row][column]) << row << " " << column;
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(stats.Model->CellText(row, 2), expected[row][2]) << row;
     EXPECT_EQ(stats.Model->CellText(0, 1), expected[0][1]);
     // Only "Zastosuj" takes the dates.
     card->FDateFrom->setDate(QDate(2024, 3, 6));
-    EXPECT_EQ(stats.Model->ShownCount(), 3);
+    EXPECT_EQ(stats.Model->ShownCount(), 4);
     card->ApplyStatsFilterBtn->click();
-    EXPECT_EQ(stats.Model->ShownCount(), 3);
+    EXPECT_EQ(stats.Model->ShownCount(), 4);
     EXPECT_EQ(stats.Model->CellText(0, 4), QString()) << "the receipt of 5 March is left out";
     EXPECT_EQ(stats.Model->CellText(0, 5), S("0,4000"));
 }
