@@ -235,7 +235,7 @@ QJsonObject SampleEntry(const QString &kind, int n, const QString &card, bool al
 }
 
 // How each list is asked for and read.
-struct TListSpec
+struct TEntryListKind
 {
     const char *name;
     const char *kind;
@@ -248,7 +248,7 @@ struct TListSpec
     double pageBound = kPageBound;
 };
 
-std::vector<TListSpec> ListSpecs()
+std::vector<TEntryListKind> EntryListKinds()
 {
     const QStringList keoTreatedSums = {QStringLiteral("recycleSum"), QStringLiteral("preparationForReUseSum"),
                                         QStringLiteral("fillingUpDisadvantagedAreasSum"),
@@ -376,39 +376,40 @@ bool PrepareLists()
         sandbox.RegisterCard(QStringLiteral("kezs-bench"))["kezsEquipmentGroupCard"][0]["kezsEquipmentGroupCardId"]
             .toString();
     TBdoRestBase rest;
-    for (const TListSpec &spec : ListSpecs()) {
-        const QString card = spec.card == QLatin1String("keo")    ? QStringLiteral("keo-bench")
-                             : spec.card == QLatin1String("keok") ? QStringLiteral("keok-bench")
-                                                                  : groupCard;
+    for (const TEntryListKind &entries : EntryListKinds()) {
+        const QString card = entries.card == QLatin1String("keo")    ? QStringLiteral("keo-bench")
+                             : entries.card == QLatin1String("keok") ? QStringLiteral("keok-bench")
+                                                                     : groupCard;
         QStringList details;
         for (int n = 0; n < kPageSize; ++n) {
-            const QString id = sandbox.AddRegisterEntry(
-                QString::fromLatin1(spec.kind), SampleEntry(QString::fromLatin1(spec.kind), n, card, spec.alternate));
+            const QString id =
+                sandbox.AddRegisterEntry(QString::fromLatin1(entries.kind),
+                                         SampleEntry(QString::fromLatin1(entries.kind), n, card, entries.alternate));
             details << QString::fromUtf8(QJsonDocument(sandbox.RegisterEntry(id)).toJson(QJsonDocument::Compact));
         }
         TBdoHttpRequest request;
         request.bearerToken = token;
-        if (spec.card == QLatin1String("kezs")) {
-            request.url = rest.ApiUrl(QString::fromLatin1(spec.path)) + QStringLiteral("?KezsEquipmentGroupCardId=") +
-                          card +
+        if (entries.card == QLatin1String("kezs")) {
+            request.url = rest.ApiUrl(QString::fromLatin1(entries.path)) +
+                          QStringLiteral("?KezsEquipmentGroupCardId=") + card +
                           QStringLiteral("&PaginationParameters.Order.IsAscending=true"
                                          "&PaginationParameters.Order.OrderColumn=") +
-                          QLatin1String(spec.column) +
+                          QLatin1String(entries.column) +
                           QStringLiteral("&PaginationParameters.Page.Index=1&PaginationParameters.Page.Size=50");
         } else {
             request.verb = "POST";
-            request.url = rest.ApiUrl(QString::fromLatin1(spec.path));
+            request.url = rest.ApiUrl(QString::fromLatin1(entries.path));
             request.body = QString::fromUtf8(
                 QJsonDocument(QJsonObject{{"paginationParameters",
                                            QJsonObject{{"order", QJsonObject{{"isAscending", true},
-                                                                             {"orderColumn", spec.column}}},
+                                                                             {"orderColumn", entries.column}}},
                                                        {"page", QJsonObject{{"index", 1}, {"size", kPageSize}}}}},
-                                          {spec.card == QLatin1String("keo") ? "keoId" : "keokId", card}})
+                                          {entries.card == QLatin1String("keo") ? "keoId" : "keokId", card}})
                     .toJson(QJsonDocument::Compact));
         }
         const QString page = rest.Client().Execute(request).text;
-        EntryLists().push_back({spec.name, Copies({page}, kPages), Copies(details, kPages * kPageSize), spec.readPage,
-                                spec.readDetail, spec.pageBound});
+        EntryLists().push_back({entries.name, Copies({page}, kPages), Copies(details, kPages * kPageSize),
+                                entries.readPage, entries.readDetail, entries.pageBound});
     }
     return true;
 }

@@ -906,9 +906,9 @@ TBdoKpoIssuedFrame::TBdoKpoIssuedFrame() : TBdoIssuedCardFrameOf<TBdoKpo>(TShape
         Changed();
     });
 
-    Parts = new TBdoKpoPartListFrame;
-    Parts->PlacementMode = PlacementStandalone;
-    static_cast<QFormLayout *>(WastePartPage->layout())->addRow(Parts);
+    WasteParts = new TBdoKpoPartListFrame;
+    WasteParts->PlacementMode = PlacementStandalone;
+    static_cast<QFormLayout *>(WastePartPage->layout())->addRow(WasteParts);
     connect(KpoPager, &QTabWidget::currentChanged, this, [this](int index) {
         // The parts belong to the stored card: changes are saved first.
         if (index == ipParts && m_page != ipParts && !Showing() && HasChanges()) {
@@ -919,9 +919,9 @@ TBdoKpoIssuedFrame::TBdoKpoIssuedFrame() : TBdoIssuedCardFrameOf<TBdoKpo>(TShape
         }
         m_page = index;
         if (index == ipParts) {
-            Parts->AdjustWidth();
-            Parts->AdjustHeight();
-            Parts->LayoutGrid();
+            WasteParts->AdjustWidth();
+            WasteParts->AdjustHeight();
+            WasteParts->LayoutGrid();
         }
     });
 }
@@ -929,8 +929,8 @@ TBdoKpoIssuedFrame::TBdoKpoIssuedFrame() : TBdoIssuedCardFrameOf<TBdoKpo>(TShape
 void TBdoKpoIssuedFrame::InitFrame()
 {
     TBdoIssuedCardFrameOf<TBdoKpo>::InitFrame();
-    SetupFrame(*Parts);
-    Parts->setMinimumSize(560, 300);
+    SetupFrame(*WasteParts);
+    WasteParts->setMinimumSize(560, 300);
 }
 
 TBeanPtr TBdoKpoIssuedFrame::TakeCard(const TBeanPtr &bean)
@@ -952,7 +952,7 @@ void TBdoKpoIssuedFrame::StoreCard(const TBdoKpoBasePtr &card)
     *m_card = *kpo;
     if (ListBean)
         *ListBean = *kpo;
-    Parts->SetKpo(m_card);
+    WasteParts->SetKpo(m_card);
 }
 
 void TBdoKpoIssuedFrame::ShowOwnValues()
@@ -962,7 +962,7 @@ void TBdoKpoIssuedFrame::ShowOwnValues()
     FServiceComment->setPlainText(card.service_comment.text());
     ServiceArea->FillAdministrativeCombos(card.commune, card.poviat, card.voivodship);
     ServiceGB->setEnabled(card.service_produced);
-    Parts->SetKpo(m_card);
+    WasteParts->SetKpo(m_card);
     m_page = KpoPager->currentIndex();
 }
 

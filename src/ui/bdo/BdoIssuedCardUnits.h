@@ -216,7 +216,7 @@ public:
     QComboBox *FServiceCommune = nullptr;
     QPlainTextEdit *FServiceComment = nullptr;
     TAdministrativeSelevtion *ServiceArea = nullptr;
-    TBdoKpoPartListFrame *Parts = nullptr;
+    TBdoKpoPartListFrame *WasteParts = nullptr;
 
     void InitFrame() override;
 

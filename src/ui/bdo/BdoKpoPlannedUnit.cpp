@@ -82,15 +82,15 @@ TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiter
     ServiceArea->Changed = [this] { Changed(); };
     connect(FServiceProduced, &QCheckBox::toggled, this, [this] { FServiceProducedClick(); });
 
-    Parts = new TBdoKpoPartListFrame;
-    Parts->PlacementMode = PlacementStandalone;
-    AddToPage(WastePartPage, Parts);
+    WasteParts = new TBdoKpoPartListFrame;
+    WasteParts->PlacementMode = PlacementStandalone;
+    AddToPage(WastePartPage, WasteParts);
     connect(KpoPager, &QTabWidget::currentChanged, this, [this](int index) {
         // Placed inside the page as the navigator places a frame in the window.
         if (index == 4 && KpoPager->currentIndex() == 4) {
-            Parts->AdjustWidth();
-            Parts->AdjustHeight();
-            Parts->LayoutGrid();
+            WasteParts->AdjustWidth();
+            WasteParts->AdjustHeight();
+            WasteParts->LayoutGrid();
         }
     });
 }
@@ -100,9 +100,9 @@ TBdoKpoPlannedFrame::~TBdoKpoPlannedFrame() = default;
 void TBdoKpoPlannedFrame::InitFrame()
 {
     TBdoPlannedCardFrame::InitFrame();
-    SetupFrame(*Parts);
+    SetupFrame(*WasteParts);
     // A list places its controls itself: inside the page it needs its size.
-    Parts->setMinimumSize(560, 300);
+    WasteParts->setMinimumSize(560, 300);
 }
 
 void TBdoKpoPlannedFrame::ResetFrame()
@@ -202,7 +202,7 @@ void TBdoKpoPlannedFrame::ShowCardValues()
         SetMethod(card.recycling_method);
     else
         SetMethod(card.disposal_method);
-    Parts->SetKpo(m_card);
+    WasteParts->SetKpo(m_card);
 }
 
 void TBdoKpoPlannedFrame::SetMethod(const TBeanPtr &method)

@@ -31,7 +31,7 @@ public:
     TRecyclingMethodPtr ChosenRecyclingMethod;
     TDisposalMethodPtr ChosenDisposalMethod;
     // The parts page's list (frame 481).
-    TBdoKpoPartListFrame *Parts = nullptr;
+    TBdoKpoPartListFrame *WasteParts = nullptr;
 
     void InitFrame() override;
     void ResetFrame() override;

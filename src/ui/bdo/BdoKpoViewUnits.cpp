@@ -116,18 +116,18 @@ TBdoKpoRoleViewFrame::TBdoKpoRoleViewFrame(bool receiver)
     Evidence->PlacementMode = PlacementStandalone;
     Evidence->OnChange = [this] { EvidenceChanged(); };
     AddPartsAndEvidencePages(Evidence);
-    Parts = new TBdoKpoPartListFrame;
-    Parts->PlacementMode = PlacementStandalone;
-    AddToPage(WastePartPage, Parts);
+    WasteParts = new TBdoKpoPartListFrame;
+    WasteParts->PlacementMode = PlacementStandalone;
+    AddToPage(WastePartPage, WasteParts);
     AddProgramPage(receiver, false);
     GuardPageChange(EvidencePage, QStringLiteral("Przed przejściem do ewidencji należy zapisać zmiany."));
     GuardPageChange(WastePartPage, QStringLiteral("Przed przejściem do partii należy zapisać zmiany."));
     connect(CardPager, &QTabWidget::currentChanged, this, [this](int index) {
         // Placed inside the page as the navigator places a frame in the window.
         if (index == PageIndex(WastePartPage)) {
-            Parts->AdjustWidth();
-            Parts->AdjustHeight();
-            Parts->LayoutGrid();
+            WasteParts->AdjustWidth();
+            WasteParts->AdjustHeight();
+            WasteParts->LayoutGrid();
         } else if (index == PageIndex(EvidencePage)) {
             // Entries may have been made elsewhere meanwhile.
             RunButtonHandler([this] { Evidence->ResetFrame(); });
@@ -144,7 +144,7 @@ void TBdoKpoRoleViewFrame::InitFrame()
 {
     TBdoKpoCardViewFrame::InitFrame();
     // The docked lists are set up as the navigator sets up a frame.
-    for (TBaseFrame *list : std::initializer_list<TBaseFrame *>{Parts, Evidence}) {
+    for (TBaseFrame *list : std::initializer_list<TBaseFrame *>{WasteParts, Evidence}) {
         SetupFrame(*list);
         list->setMinimumSize(560, 300);
     }
@@ -167,7 +167,7 @@ void TBdoKpoRoleViewFrame::ShowCard()
         FRevisedMass->setText(QLocale(QLocale::Polish).toString(card.revised_mass, 'f', 4));
     }
     ShowService(card);
-    Parts->SetKpo(m_card);
+    WasteParts->SetKpo(m_card);
     Evidence->SetKpo(m_card);
 }
 

@@ -43,7 +43,7 @@ public:
     QWidget *RevisionPage = nullptr;
     QLabel *FRevisedWasteCode = nullptr;
     QLabel *FRevisedMass = nullptr;
-    TBdoKpoPartListFrame *Parts = nullptr;
+    TBdoKpoPartListFrame *WasteParts = nullptr;
     // "Ewidencja": the register entries made from the card.
     TBdoKpoEvidenceElementListFrame *Evidence = nullptr;
 

@@ -219,7 +219,7 @@ TAddScene kpoPart{QStringLiteral("bdo-kpo-part"), [](TMainForm &form) {
                       if (!editor)
                           return;
                       editor->KpoPager->setCurrentIndex(4);
-                      editor->Parts->AddBeanBtn->click();
+                      editor->WasteParts->AddBeanBtn->click();
                   }};
 
 TAddScene plannedKpok{QStringLiteral("bdo-kpok-planned"), [](TMainForm &form) {

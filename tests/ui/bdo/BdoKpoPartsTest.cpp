@@ -48,7 +48,7 @@ TEST_F(KpoParts, PartsAreOpenedOnlyWithoutUnsavedChangesAndNotFrom2022)
     ASSERT_NE(editor, nullptr);
     editor->KpoPager->setCurrentIndex(4);
     EXPECT_EQ(editor->KpoPager->currentIndex(), 4);
-    EXPECT_EQ(editor->Parts->BeanGrid->Model->ShownCount(), 2);
+    EXPECT_EQ(editor->WasteParts->BeanGrid->Model->ShownCount(), 2);
 
     // The same card in a later period's context has no parts page.
     TContextComboBox *periods = form->Selectors()->PeriodComboBox;
@@ -64,7 +64,7 @@ TEST_F(KpoParts, ANewPartTakesTheMassLeftAndPartsAreChangedAndDeleted)
     TBdoKpoPlannedFrame *editor = OpenCard();
     ASSERT_NE(editor, nullptr);
     editor->KpoPager->setCurrentIndex(4);
-    TBdoKpoPartListFrame *parts = editor->Parts;
+    TBdoKpoPartListFrame *parts = editor->WasteParts;
 
     parts->AddBeanBtn->click();
     auto *part = TopFrameAs<TBdoKpoPartFrame>();
