@@ -135,6 +135,10 @@ const TBeanTable<TCommunalReportElement> &CommunalReportElementTable()
                              T::Column<&E::bdo_company>("bdo_company_id"),
                              T::Column<&E::bdo_department>("bdo_department_id"),
                              T::Column<&E::plant_name>("plant_name"),
+                             T::Column<&E::type>("type", bcfInsertOnly),
+                             T::Column<&E::bio>("bio"),
+                             T::Column<&E::package>("package"),
+                             T::Column<&E::construction>("construction"),
                          });
     return table;
 }
@@ -174,6 +178,7 @@ const TBeanTable<TCommunalReportSortingRest> &CommunalReportSortingRestTable()
                                                              T::Column<&E::at4>("at4"),
                                                              T::Column<&E::source_type>("source_type"),
                                                              T::Column<&E::not_bio_mass>("not_bio_mass"),
+                                                             T::Column<&E::landfill>("landfill"),
                                                          });
     return table;
 }
@@ -190,31 +195,26 @@ TDepartmentPtr CompanyDepartment(int id)
     return BeanWithId(CachedList<TDepartment>(clkDepartments), id);
 }
 
-// A line is stored by its state: flagged Deleted, deleted by flag (a line
-// never stored needs nothing); id 0 or below (new, or a temporary id of the
-// list), inserted; else updated. Each in a write of its own.
+// A line is stored by its state, inside the report's write: flagged Deleted,
+// deleted by flag (a line never stored needs nothing); id 0 or below (new, or
+// a temporary id of the list), inserted; else updated.
 template <typename Bean>
-void StoreReportLine(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &line, bool clearModified)
+void StoreReportLine(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &line)
 {
     if (line->Deleted) {
-        if (line->Id > 0)
-            RunInWriteTransaction(
-                [&] {
-                    q.SetSQL(QStringLiteral("UPDATE \"") + table.Table() +
-                             QStringLiteral("\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
-                    q.ParamByName("id").SetInteger(line->Id);
-                    ExecSQLExpectingRow(q);
-                },
-                TWriteStart::BeforeGuard);
+        if (line->Id > 0) {
+            q.SetSQL(QStringLiteral("UPDATE \"") + table.Table() +
+                     QStringLiteral("\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
+            q.ParamByName("id").SetInteger(line->Id);
+            ExecSQLExpectingRow(q);
+        }
     } else if (line->Id <= 0) {
         // A temporary id is no key: the generator gives the row its own (and a
-        // failed insert gives the temporary one back).
-        RunInWriteTransaction([&] { InsertBean(table, q, line); }, TWriteStart::BeforeGuard);
+        // rolled-back write gives the temporary one back).
+        InsertBean(table, q, line);
     } else {
-        RunInWriteTransaction([&] { UpdateBean(table, q, *line); }, TWriteStart::BeforeGuard);
+        UpdateBean(table, q, *line);
     }
-    if (clearModified)
-        line->Modified = false;
 }
 
 } // namespace
@@ -449,41 +449,52 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
 
 void TDataDaoImplIBX::SaveCommunalReport(const TCommunalReportPtr &report)
 {
+    // The header and every line in one write: a failure anywhere leaves the
+    // stored report as it was, and the report in memory keeps its temporary ids.
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (report->Id == 0)
-                InsertBean(CommunalReportTable(), q, report);
-            else
-                UpdateBean(CommunalReportTable(), q, *report);
-        },
-        TWriteStart::BeforeGuard);
-    report->Modified = false;
-
-    for (const auto &evidence : report->evidences) {
-        evidence->report = report;
-        StoreReportLine(CommunalReportEvidenceTable(), q, evidence, true);
-        // The processing lines follow their waste line, so they carry its id;
-        // those of a deleted waste line stay as they are.
-        if (evidence->Deleted)
-            continue;
-        for (const auto &line : evidence->elements) {
-            line->evidence = evidence;
-            StoreReportLine(CommunalReportEvidenceElementTable(), q, line, false);
+    RunInRunningOrOwnWrite([&] {
+        if (report->Id <= 0)
+            InsertBean(CommunalReportTable(), q, report);
+        else
+            UpdateBean(CommunalReportTable(), q, *report);
+        for (const auto &evidence : report->evidences) {
+            evidence->report = report;
+            StoreReportLine(CommunalReportEvidenceTable(), q, evidence);
+            // The processing lines follow their waste line, so they carry its id;
+            // those of a deleted waste line stay as they are.
+            if (evidence->Deleted)
+                continue;
+            for (const auto &line : evidence->elements) {
+                line->evidence = evidence;
+                StoreReportLine(CommunalReportEvidenceElementTable(), q, line);
+            }
         }
+        for (const auto &element : report->elements) {
+            element->report = report;
+            StoreReportLine(CommunalReportElementTable(), q, element);
+        }
+        for (const auto &sorting : report->sortings) {
+            sorting->report = report;
+            StoreReportLine(CommunalReportSortingTable(), q, sorting);
+        }
+        for (const auto &rest : report->sorting_rests) {
+            rest->report = report;
+            StoreReportLine(CommunalReportSortingRestTable(), q, rest);
+        }
+    });
+    report->Modified = false;
+    for (const auto &evidence : report->evidences) {
+        evidence->Modified = false;
+        for (const auto &line : evidence->elements)
+            line->Modified = false;
     }
-    for (const auto &element : report->elements) {
-        element->report = report;
-        StoreReportLine(CommunalReportElementTable(), q, element, true);
-    }
-    for (const auto &sorting : report->sortings) {
-        sorting->report = report;
-        StoreReportLine(CommunalReportSortingTable(), q, sorting, true);
-    }
-    for (const auto &rest : report->sorting_rests) {
-        rest->report = report;
-        StoreReportLine(CommunalReportSortingRestTable(), q, rest, true);
-    }
+    const auto stored = [](const auto &list) {
+        for (const auto &line : list)
+            line->Modified = false;
+    };
+    stored(report->elements);
+    stored(report->sortings);
+    stored(report->sorting_rests);
 }
 
 bool TDataDaoImplIBX::CountFollowingCommunalReports(const TCommunalReport &report)

@@ -825,6 +825,19 @@ void StepB55()
     Execute(R"(ALTER TABLE "kezseie_managed" ADD "produced_dry_mass" DOUBLE PRECISION;)");
 }
 
+// ---------------------------------------------------------------- B.56
+
+// A communal report's management line keeps its kind (1 received in the
+// half-year, 2 taken from storage) and its marks as biodegradable, packaging
+// and construction waste, and a sorting rest its landfill: without them a
+// report read again lost them. Lines stored before have none.
+void StepB56()
+{
+    Execute(R"(ALTER TABLE "communal_report_element" ADD "type" SMALLINT, ADD "bio" SMALLINT, ADD "package" SMALLINT, )"
+            R"(ADD "construction" SMALLINT;)");
+    Execute(R"(ALTER TABLE "communal_report_sorting_rest" ADD "landfill" VARCHAR(500);)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1000,6 +1013,7 @@ const TStepEntry kSteps[] = {
     {"B.49", "B.50", 3, StepB50},
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
+    {"B.55", "B.56", 3, StepB56},
 };
 // clang-format on
 

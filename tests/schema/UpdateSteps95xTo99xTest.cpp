@@ -21,7 +21,20 @@ protected:
     }
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
-    void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
+    // The columns of the step to B.56 go with it, since every test that
+    // drops it runs that step too.
+    void DropProducedDryMass()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")"));
+        DropCommunalReportMarks();
+    }
+    // The columns of the step to B.56.
+    void DropCommunalReportMarks()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_report_element" DROP "type", DROP "bio", DROP "package", )"
+                               R"(DROP "construction")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
+    }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -538,6 +551,30 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("produced_dry_mass" * 10 AS INTEGER) FROM "kezseie_managed" )"
                                     R"(WHERE "id"=7551)")),
               5);
+}
+
+// The step to B.56 gives a communal report's management lines their kind and
+// marks and its sorting rests their landfill; rows stored before have none.
+TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropCommunalReportMarks();
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_element" ("id", "mass", "deleted") VALUES (7561, 2, 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("type", -9) || ':' || COALESCE("bio", -9) || ':' || )"
+                                  R"(COALESCE("package", -9) || ':' || COALESCE("construction", -9) FROM )"
+                                  R"("communal_report_element" WHERE "id"=7561)")),
+              QStringLiteral("-9:-9:-9:-9"));
+    const QString landfill(500, u'ł');
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_sorting_rest" ("id", "landfill", "deleted") )"
+                           R"(VALUES (7562, '%1', 0))")
+                .arg(landfill));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "landfill" FROM "communal_report_sorting_rest" WHERE "id"=7562)")),
+              landfill);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
