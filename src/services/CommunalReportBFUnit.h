@@ -71,8 +71,7 @@ void AddManagementLine(const TCommunalReportPtr &report, const TCommunalReportEl
 // instalacji", "do przetwarzania poza instalacją", "osobie fizycznej") the
 // management line allows, given whether the R methods for processing outside
 // an installation and for natural persons offer any code.
-std::array<bool, 4> ManageTypeOptions(const TCommunalReportElement &element, bool outsideMethods,
-                                      bool personMethods);
+std::array<bool, 4> ManageTypeOptions(const TCommunalReportElement &element, bool outsideMethods, bool personMethods);
 
 // Appends an evidence line made outside the register: it and its processing
 // lines get the next temporary ids.

@@ -65,8 +65,8 @@ TActionResult CarryCommuneInfoOver(const TCommuneInfoPtr &info)
     } catch (const std::exception &error) {
         if (IsLostConnection(error))
             throw;
-        result.Message =
-            QStringLiteral("Nie przeniesiono gminy ") + info->GetDisplayName() + QStringLiteral(": ") + ErrorText(error);
+        result.Message = QStringLiteral("Nie przeniesiono gminy ") + info->GetDisplayName() + QStringLiteral(": ") +
+                         ErrorText(error);
         return result;
     }
     result.Success = true;

@@ -38,17 +38,21 @@ protected:
     QString Row(int commune, int period)
     {
         return db.ScalarText(
-            QStringLiteral("SELECT \"household_nr\" || '|' || \"register_number\" || '|' || CAST(\"recycling_fee_2016\" * 10 AS INTEGER) || "
-                           "'|' || \"citizens_count\" || '|' || \"pszok_keo_type\" || '|' || \"commune_type\" || '|' || "
-                           "COALESCE(NULLIF(\"name\", ''), '-') || '|' || COALESCE(NULLIF(\"pattern_communal_given\", ''), '-') || '|' || "
-                           "\"custom_kpo_patterns\" || '|' || \"community_kpo_owner_d_type\" || '|' || (SELECT COUNT(*) "
-                           "FROM \"commune_agglomeration\" AS a WHERE a.\"commune_info_id\" = ci.\"id\") FROM "
-                           "\"commune_info\" AS ci WHERE \"commune_id\" = %1 AND \"period_id\" = %2 AND \"deleted\" = 0")
+            QStringLiteral(
+                "SELECT \"household_nr\" || '|' || \"register_number\" || '|' || CAST(\"recycling_fee_2016\" * 10 AS "
+                "INTEGER) || "
+                "'|' || \"citizens_count\" || '|' || \"pszok_keo_type\" || '|' || \"commune_type\" || '|' || "
+                "COALESCE(NULLIF(\"name\", ''), '-') || '|' || COALESCE(NULLIF(\"pattern_communal_given\", ''), '-') "
+                "|| '|' || "
+                "\"custom_kpo_patterns\" || '|' || \"community_kpo_owner_d_type\" || '|' || (SELECT COUNT(*) "
+                "FROM \"commune_agglomeration\" AS a WHERE a.\"commune_info_id\" = ci.\"id\") FROM "
+                "\"commune_info\" AS ci WHERE \"commune_id\" = %1 AND \"period_id\" = %2 AND \"deleted\" = 0")
                 .arg(commune)
                 .arg(period));
     }
     const int first = int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\"")));
-    const int second = int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"id\" > %1").arg(first)));
+    const int second =
+        int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"adm_commune\" WHERE \"id\" > %1").arg(first)));
 };
 
 TEST_F(CommuneCarryOver, CopiesTheListedSettingsAndGoesOnPastACommuneTheNextYearHas)
@@ -78,8 +82,7 @@ TEST_F(CommuneCarryOver, CopiesTheListedSettingsAndGoesOnPastACommuneTheNextYear
     }
 
     const TCommuneInfoPtr existing = list[0]->commune->Id == second ? list[0] : list[1];
-    EXPECT_EQ(failures,
-              QStringList{S("Nie przeniesiono gminy ") + existing->GetDisplayName() + S(" - już istnieje")});
+    EXPECT_EQ(failures, QStringList{S("Nie przeniesiono gminy ") + existing->GetDisplayName() + S(" - już istnieje")});
     // The area is carried too: an urban-rural commune keeps its two parts.
     EXPECT_EQ(Row(first, next), S("120|R/12|125|3400|2|2|-|-|0|0|0"));
     EXPECT_EQ(db.Scalar(QStringLiteral("SELECT \"household_nr\" FROM \"commune_info\" WHERE \"commune_id\" = %1 AND "

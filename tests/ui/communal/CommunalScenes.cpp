@@ -1,0 +1,59 @@
+// The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
+// entry of Swarzędz, on the page of the KPO data.
+#include "BeanGridModel.h"
+#include "BeanGridUnit.h"
+#include "CommuneInfoListUnit.h"
+#include "CommuneInfoUnit.h"
+#include "ContextSelectorsUnit.h"
+#include "MainUnit.h"
+#include "MenuClicks.h"
+#include "NavigationUnit.h"
+#include "Scenes.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+TCommuneInfoListFrame *OpenCommunes(TMainForm &form)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2018")));
+    return dynamic_cast<TCommuneInfoListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Obsługiwane gminy")));
+}
+
+TCommuneInfoFrame *EditSwarzedz(TMainForm &form)
+{
+    TCommuneInfoListFrame *list = OpenCommunes(form);
+    if (!list || list->BeanGrid->Model->ShownCount() == 0)
+        return nullptr;
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    return dynamic_cast<TCommuneInfoFrame *>(form.Navigator().TopFrame());
+}
+
+TAddScene communes{QStringLiteral("commune-list"), [](TMainForm &form) { OpenCommunes(form); }};
+
+TAddScene commune{QStringLiteral("commune-editor"), [](TMainForm &form) { EditSwarzedz(form); }};
+
+TAddScene communeKpo{QStringLiteral("commune-editor-kpo"), [](TMainForm &form) {
+                         if (TCommuneInfoFrame *editor = EditSwarzedz(form))
+                             editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("KPO")));
+                     }};
+
+// Patterns of its own: the example number of the chosen card type.
+TAddScene communePatterns{QStringLiteral("commune-editor-patterns"), [](TMainForm &form) {
+                              TCommuneInfoFrame *editor = EditSwarzedz(form);
+                              if (!editor)
+                                  return;
+                              editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Numeracja dokumentów")));
+                              editor->FCustomKpoPatterns->click();
+                              editor->FPatterns[0]->setText(QStringLiteral("[L]/[K]/[R]"));
+                          }};
+
+} // namespace
