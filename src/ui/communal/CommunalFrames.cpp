@@ -1,5 +1,7 @@
 #include "CommunalFrames.h"
 
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
@@ -9,5 +11,8 @@ QList<TAreaFrame> CommunalFrames()
     return {
         {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
+        {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},
+        {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
+        {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
     };
 }

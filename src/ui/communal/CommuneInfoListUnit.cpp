@@ -25,7 +25,8 @@ void TCommuneInfoListFrame::InitColumns()
 {
     SetCaption(QStringLiteral("Obsługiwane gminy"));
     SetColumns({RowNumberColumn(),
-                Text("Powiat", 220, [](const TCommuneInfo &info) { return info.poviat ? QString(info.poviat->name) : QString(); }),
+                Text("Powiat", 220,
+                     [](const TCommuneInfo &info) { return info.poviat ? QString(info.poviat->name) : QString(); }),
                 Text("Gmina", 219, [](const TCommuneInfo &info) { return info.GetDisplayName(); })});
 }
 
@@ -97,7 +98,6 @@ void TCommuneInfoListFrame::MoveKeoToNextYearBtnClick()
         return;
     progress->SetHeaderText(QStringLiteral("Przenieś gminę na kolejny rok"));
     progress->SetTaskBeans(ticked);
-    progress->PrepareResultTaskOf<TCommuneInfo>(
-        [](const TCommuneInfoPtr &info) { return CarryCommuneInfoOver(info); });
+    progress->PrepareResultTaskOf<TCommuneInfo>([](const TCommuneInfoPtr &info) { return CarryCommuneInfoOver(info); });
     progress->SetContinueOnError(true);
 }

@@ -12,9 +12,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,8 +68,9 @@ TCommuneInfoFrame::TCommuneInfoFrame()
     FTeryt = AddLabelField(QStringLiteral("TERYT"), [](const TCommuneInfo &info) {
         return info.commune ? QString(info.commune->teryt) : QString();
     });
-    FCommuneType = AddRadioField(QStringLiteral("Obszar"), &TCommuneInfo::commune_type,
-                                 {QStringLiteral("miejski"), QStringLiteral("wiejski"), QStringLiteral("miejsko-wiejski")});
+    FCommuneType =
+        AddRadioField(QStringLiteral("Obszar"), &TCommuneInfo::commune_type,
+                      {QStringLiteral("miejski"), QStringLiteral("wiejski"), QStringLiteral("miejsko-wiejski")});
     FDecision = AddReferenceField<TDecision>(
         QStringLiteral("Decyzja na odbiór"), &TCommuneInfo::decision,
         [] { return CachedList<TDecision>(clkDecisions); }, TFirstItem::Brak);
@@ -177,7 +178,9 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         // Taken only while the commune has patterns of its own; else the stored ones stay.
         AddCustomField(
             QStringLiteral("Szablon"), edit, false,
-            [edit, member](const TBean &bean) { SetTextEditText(edit, static_cast<const TCommuneInfo &>(bean).*member); },
+            [edit, member](const TBean &bean) {
+                SetTextEditText(edit, static_cast<const TCommuneInfo &>(bean).*member);
+            },
             [this, edit, member](TBean &bean) {
                 if (FCustomKpoPatterns->isChecked())
                     static_cast<TCommuneInfo &>(bean).*member = TextEditText(edit);
@@ -228,7 +231,8 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         info.name = Trimmed(info.name, 200);
         for (auto member : {&TCommuneInfo::street, &TCommuneInfo::city})
             info.*member = QString(info.*member).trimmed();
-        info.recipient = QString(info.recipient).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        info.recipient = QString(info.recipient)
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                              .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
                              .left(100);
         auto stored = std::make_shared<TCommuneInfo>(info);
@@ -303,6 +307,6 @@ void TCommuneInfoFrame::ShowExample()
     TContrahent sample;
     sample.code = QStringLiteral("KON07");
     const int year = Year();
-    FExampleL->setText(
-        FormatDocumentNumber(17, pattern, QStringLiteral("200301"), QDate(year, 9, 16), &sample, QString::number(year)));
+    FExampleL->setText(FormatDocumentNumber(17, pattern, QStringLiteral("200301"), QDate(year, 9, 16), &sample,
+                                            QString::number(year)));
 }

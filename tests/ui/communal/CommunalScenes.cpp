@@ -2,6 +2,8 @@
 // entry of Swarzędz, on the page of the KPO data.
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
@@ -55,5 +57,20 @@ TAddScene communePatterns{QStringLiteral("commune-editor-patterns"), [](TMainFor
                               editor->FCustomKpoPatterns->click();
                               editor->FPatterns[0]->setText(QStringLiteral("[L]/[K]/[R]"));
                           }};
+
+TCommunalReportListFrame *OpenReports(TMainForm &form)
+{
+    OpenCommunes(form);
+    auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+    return menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
+}
+
+TAddScene reports{QStringLiteral("communal-report-list"), [](TMainForm &form) { OpenReports(form); }};
+
+TAddScene reportScope{QStringLiteral("communal-report-scope"), [](TMainForm &form) {
+                          if (TCommunalReportListFrame *list = OpenReports(form))
+                              list->AddBeanBtn->click();
+                      }};
 
 } // namespace
