@@ -5,6 +5,7 @@
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
+#include "OzbReportUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
 {
@@ -14,5 +15,6 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
+        {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
     };
 }

@@ -2,8 +2,8 @@
 
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
-#include "CommunalReportBFUnit.h"
 #include "ComboUtils.h"
+#include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "ProgramUtils.h"
@@ -62,11 +62,12 @@ void TCommunalReportListFrame::InitColumns()
 {
     using T = TCommunalReport;
     SetCaption(QStringLiteral("Sprawozdania"));
-    SetColumns({RowNumberColumn(),
-                Text("Gmina", 190, [](const T &r) { return r.commune_info ? r.commune_info->GetDisplayName() : QString(); }),
-                Text("Półrocze", 70, [](const T &r) { return SemesterText(r.semester); }),
-                Text("Nieruchomości", 109, [](const T &r) { return PropertiesText(r.commune_kind); }),
-                Text("Umowa", 120, [](const T &r) { return ContractText(r.contract_kind); })});
+    SetColumns(
+        {RowNumberColumn(),
+         Text("Gmina", 190, [](const T &r) { return r.commune_info ? r.commune_info->GetDisplayName() : QString(); }),
+         Text("Półrocze", 70, [](const T &r) { return SemesterText(r.semester); }),
+         Text("Nieruchomości", 109, [](const T &r) { return PropertiesText(r.commune_kind); }),
+         Text("Umowa", 120, [](const T &r) { return ContractText(r.contract_kind); })});
 }
 
 void TCommunalReportListFrame::ResetFrame()

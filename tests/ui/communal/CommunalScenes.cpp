@@ -73,4 +73,12 @@ TAddScene reportScope{QStringLiteral("communal-report-scope"), [](TMainForm &for
                               list->AddBeanBtn->click();
                       }};
 
+TAddScene ozbReport{QStringLiteral("communal-ozb-report"), [](TMainForm &form) {
+                        OpenCommunes(form);
+                        auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+                            OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+                        if (menu)
+                            menu->MenuPager->setCurrentIndex(2);
+                    }};
+
 } // namespace
