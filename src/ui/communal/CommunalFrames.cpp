@@ -1,5 +1,6 @@
 #include "CommunalFrames.h"
 
+#include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommuneInfoListUnit.h"
@@ -16,5 +17,6 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
+        {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
     };
 }

@@ -26,8 +26,8 @@ int OzbPeriodYear()
     return period ? PeriodYear(*period) : 0;
 }
 
-const QStringList kQuarters = {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"),
-                               QStringLiteral("III kwartał"), QStringLiteral("IV kwartał")};
+const QStringList kQuarters = {QStringLiteral("I kwartał"), QStringLiteral("II kwartał"), QStringLiteral("III kwartał"),
+                               QStringLiteral("IV kwartał")};
 
 } // namespace
 
@@ -133,9 +133,8 @@ void TOzbReportFrame::PrintOZBZButtonClick()
         return;
     }
     TOOKZReportParameter parameter;
-    parameter.PeriodPart = quint8(kQuarters.indexOf(QuarterRadioGroup2->checkedButton()
-                                                        ? QuarterRadioGroup2->checkedButton()->text()
-                                                        : kQuarters.first()));
+    parameter.PeriodPart = quint8(kQuarters.indexOf(
+        QuarterRadioGroup2->checkedButton() ? QuarterRadioGroup2->checkedButton()->text() : kQuarters.first()));
     parameter.Keo = false;
     parameter.CommuneInfo = info->commune;
     RunOOKZReport(parameter);

@@ -2,6 +2,7 @@
 // scope of a new report (291), which opens the editor of the report's form.
 #include "CommunalScreenFixture.h"
 
+#include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 
@@ -66,8 +67,16 @@ TEST_F(CommunalReports, TheScopeOfANewReportOpensTheEditorOfItsForm)
         scope->FCommuneKind->button(2)->click();
         scope->NextBtn->click();
         // 2018: the first half-year is filed on the 2016 form, the second on the 2018 one.
-        EXPECT_TRUE(UnavailableText().startsWith(firstHalf ? S("Ekran nr 292") : S("Ekran nr 395")))
-            << UnavailableText().toStdString();
+        if (firstHalf) {
+            auto *editor = TopFrameAs<TCommunalReportEditFrame>();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->Bean()->report_version, 0);
+            EXPECT_EQ(editor->Bean()->commune_kind, 2);
+            EXPECT_EQ(editor->TitleLabel->text(),
+                      S("Swarzędz (miejsko-wiejska)    Nieruchomości: wszystkie    Półrocze: I"));
+        } else {
+            EXPECT_TRUE(UnavailableText().startsWith(S("Ekran nr 395"))) << UnavailableText().toStdString();
+        }
         form->Navigator().CloseChildFrame();
     }
 }

@@ -2,6 +2,7 @@
 // entry of Swarzędz, on the page of the KPO data.
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
+#include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommuneInfoListUnit.h"
@@ -58,9 +59,11 @@ TAddScene communePatterns{QStringLiteral("commune-editor-patterns"), [](TMainFor
                               editor->FPatterns[0]->setText(QStringLiteral("[L]/[K]/[R]"));
                           }};
 
-TCommunalReportListFrame *OpenReports(TMainForm &form)
+TCommunalReportListFrame *OpenReports(TMainForm &form, const QString &year = QStringLiteral("2018"))
 {
     OpenCommunes(form);
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(year));
     auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
         OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
     return menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
@@ -80,5 +83,25 @@ TAddScene ozbReport{QStringLiteral("communal-ozb-report"), [](TMainForm &form) {
                         if (menu)
                             menu->MenuPager->setCurrentIndex(2);
                     }};
+
+// The report of 2017 on one of its pages.
+void OpenReportPage(TMainForm &form, int page)
+{
+    TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2017"));
+    if (!list || list->BeanGrid->Model->ShownCount() == 0)
+        return;
+    list->BeanGridClickCell(1, 1);
+    list->EditBeanBtn->click();
+    if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame()))
+        editor->Pager->setCurrentIndex(page);
+}
+
+TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
+                         [](TMainForm &form) { OpenReportPage(form, 0); }};
+TAddScene reportManaged{QStringLiteral("communal-report-2016-managed"),
+                        [](TMainForm &form) { OpenReportPage(form, 1); }};
+TAddScene reportStored{QStringLiteral("communal-report-2016-stored"), [](TMainForm &form) { OpenReportPage(form, 2); }};
+TAddScene reportParameters{QStringLiteral("communal-report-2016-parameters"),
+                           [](TMainForm &form) { OpenReportPage(form, 3); }};
 
 } // namespace

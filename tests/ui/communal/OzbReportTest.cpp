@@ -89,8 +89,9 @@ TEST_F(OzbReport, TheQuarterCommuneBasisAndPersonGoToThePrintRoutines)
 // Up to 2016 the basis of the count is the commune's own default.
 TEST_F(OzbReport, In2016TheBasisFollowsTheChosenCommune)
 {
-    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
-               R"("period_id", "ozb_calculate_properties", "deleted") VALUES (950202, 7, 443, 2791, 200003, 107, 1, 0))")});
+    Execute(
+        {S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+           R"("period_id", "ozb_calculate_properties", "deleted") VALUES (950202, 7, 443, 2791, 200003, 107, 1, 0))")});
     StartIn(2016);
     TOzbReportFrame *page = OpenPage();
     ASSERT_NE(page, nullptr);
