@@ -7,6 +7,7 @@
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
 #include "OzbReportUnit.h"
+#include "PszokReportListUnit.h"
 
 QList<TAreaFrame> CommunalFrames()
 {
@@ -18,5 +19,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
+        {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
+        {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},
+        {fnPszokReportFrame, [] { return new TPszokReportFrame; }},
     };
 }

@@ -4,8 +4,8 @@
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
-#include "CommunalReportBFUnit.h"
 #include "ComboUtils.h"
+#include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
@@ -73,7 +73,8 @@ QString CodeText(const TCommunalReportEvidence &evidence)
 template <typename Line> QStringList Recipient(const Line &line)
 {
     if (line.contrahent)
-        return {line.contrahent->short_name, line.contrahent_dep ? QString(line.contrahent_dep->name) : QStringLiteral("--")};
+        return {line.contrahent->short_name,
+                line.contrahent_dep ? QString(line.contrahent_dep->name) : QStringLiteral("--")};
     if (line.department) {
         const TCompanyPtr &company = WorkingContext().CurrentCompany;
         return {company ? QString(company->shortname) : QString(), line.department->name};
@@ -89,7 +90,7 @@ int CurrentRowOf(const QTableWidget *grid)
 
 } // namespace
 
-TCommunalReportEditFrame::TCommunalReportEditFrame()
+TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -119,12 +120,12 @@ TCommunalReportEditFrame::TCommunalReportEditFrame()
         auto *box = new QWidget(FieldsPanel);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
-        EvidenceElementGrid[i] = NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"),
-                                               QStringLiteral("Oddział"), QStringLiteral("Kod odpadu"),
-                                               QStringLiteral("Masa")});
-        ReportElementGrid[i] = NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"),
-                                             QStringLiteral("Oddział"), QStringLiteral("Kod odpadu"),
-                                             QStringLiteral("R/D"), QStringLiteral("Masa")});
+        EvidenceElementGrid[i] =
+            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                          QStringLiteral("Kod odpadu"), QStringLiteral("Masa")});
+        ReportElementGrid[i] =
+            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                          QStringLiteral("Kod odpadu"), QStringLiteral("R/D"), QStringLiteral("Masa")});
         auto *buttons = new QVBoxLayout;
         AddToReportBtn[i] = new QPushButton(QStringLiteral("»"), box);
         RemoveFromReportBtn[i] = new QPushButton(QStringLiteral("«"), box);
@@ -176,15 +177,17 @@ TCommunalReportEditFrame::TCommunalReportEditFrame()
             m_firstHalves.clear();
             FPreviousSemesterCommunalReport->clear();
             FPreviousSemesterCommunalReport->addItem(QStringLiteral("Brak"));
-            ReloadCachedList(clkCommunalReports0);
+            if (report.semester == 1 && !m_pszok)
+                ReloadCachedList(clkCommunalReports0);
             for (const auto &candidate : CachedList<TCommunalReport>(clkCommunalReports0))
-                if (!candidate->Deleted && candidate->semester == 0 && candidate->commune_kind == report.commune_kind &&
-                    candidate->commune_info && report.commune_info &&
-                    candidate->commune_info->Id == report.commune_info->Id) {
-                    m_firstHalves.push_back(candidate);
-                    FPreviousSemesterCommunalReport->addItem(QLocale(QLocale::Polish).toString(
-                        candidate->date.date(), QLocale::ShortFormat));
-                }
+                if (report.semester == 1 && !m_pszok)
+                    if (!candidate->Deleted && candidate->semester == 0 &&
+                        candidate->commune_kind == report.commune_kind && candidate->commune_info &&
+                        report.commune_info && candidate->commune_info->Id == report.commune_info->Id) {
+                        m_firstHalves.push_back(candidate);
+                        FPreviousSemesterCommunalReport->addItem(
+                            QLocale(QLocale::Polish).toString(candidate->date.date(), QLocale::ShortFormat));
+                    }
             int chosen = 0;
             for (std::size_t i = 0; i < m_firstHalves.size(); ++i)
                 if (report.prev_communal_report && m_firstHalves[i]->Id == report.prev_communal_report->Id)
@@ -205,27 +208,26 @@ TCommunalReportEditFrame::TCommunalReportEditFrame()
         });
     FCalculateRecycling = AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu i ograniczania masy"),
                                        &TCommunalReport::calculate_recycling);
-    FCitizensCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."),
-                                     &TCommunalReport::citizens_count);
+    FCitizensCount =
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count);
     FVillagersCount =
         AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count);
-    FInhabitantCount =
-        AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
+    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
     FMarketShare = AddNumberField(QStringLiteral("Udział w rynku"), &TCommunalReport::market_share, 5);
     FRecyclingType = AddRadioField(
         QStringLiteral("Udział odpadów papieru, metali,\ntworzyw sztucznych, szkła\ni wielomateriałowych"),
         &TCommunalReport::recycling_type,
         {QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
          QStringLiteral("na podstawie badań gminy lub własnych")});
-    FRecyclingKpg =
-        AddRadioField(QString(), &TCommunalReport::recycling_kpg,
-                      {QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),
-                       QStringLiteral("dla miast poniżej 50 tys. - 36,4%"), QStringLiteral("dla terenów wiejskich - 31,8%")});
+    FRecyclingKpg = AddRadioField(QString(), &TCommunalReport::recycling_kpg,
+                                  {QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),
+                                   QStringLiteral("dla miast poniżej 50 tys. - 36,4%"),
+                                   QStringLiteral("dla terenów wiejskich - 31,8%")});
     FRecyclingFee = AddNumberField(QStringLiteral("%"), &TCommunalReport::recycling_fee, 2);
     FRecyclingFee->setRange(0, 100);
-    FRecyclingFormula = AddRadioField(
-        QStringLiteral("Współczynnik MWpmts"), &TCommunalReport::recycling_formula,
-        {QStringLiteral("ze wzóru dla podmiotów odbierających"), QStringLiteral("ze wzóru dla gmin")});
+    FRecyclingFormula =
+        AddRadioField(QStringLiteral("Współczynnik MWpmts"), &TCommunalReport::recycling_formula,
+                      {QStringLiteral("ze wzóru dla podmiotów odbierających"), QStringLiteral("ze wzóru dla gmin")});
     FCommunityMassGUS = AddNumberField(QStringLiteral("Masa wytw. odpadów kom.\nprzez mieszk. na ter. wojew."),
                                        &TCommunalReport::communal_mass_gus, 5);
     FSelectiveInBio = AddFlagField(QStringLiteral("Uwzględnij 19 12 12 z selektywnie zebranych odpadów przy "
@@ -235,7 +237,8 @@ TCommunalReportEditFrame::TCommunalReportEditFrame()
     PrintOOKZButton = new QPushButton(QStringLiteral("Załącznik"), MainPanel);
     AddBottomButton(PrintOOKZButton);
     AddBottomButton(PrintReportBtn);
-    connect(PrintReportBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { PrintReportBtnClick(); }); });
+    connect(PrintReportBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintReportBtnClick(); }); });
     connect(PrintOOKZButton, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { PrintOOKZButtonClick(); }); });
     for (QButtonGroup *group : {FRecyclingType, FRecyclingFormula})
@@ -260,7 +263,7 @@ TCommunalReportEditFrame::TCommunalReportEditFrame()
             line->report = stored;
         StoreCommunalReport(stored);
         report = *stored;
-        ReloadCachedList(clkCommunalReports0);
+        ReloadCachedList(report.report_type == 1 ? clkCommunalReports1 : clkCommunalReports0);
     };
     resize(980, 600);
 }
@@ -290,14 +293,15 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
     // The commune, the properties and the half-year.
     static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
                                       QStringLiteral("wszystkie")};
-    TitleLabel->setText((report->commune_info ? report->commune_info->GetDisplayName() : QString()) +
-                        QStringLiteral("    Nieruchomości: ") +
-                        (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
-                        QStringLiteral("    Półrocze: ") +
-                        (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
+    TitleLabel->setText(
+        (report->commune_info ? report->commune_info->GetDisplayName() : QString()) +
+        QStringLiteral("    Nieruchomości: ") +
+        (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
+        QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
     for (int page = 0; page < 4; ++page)
         Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(3, report->zero_report ? QStringLiteral("Parametry\nraportu") : QStringLiteral("6. Parametry\nraportu"));
+    Pager->setTabText(3, report->zero_report ? QStringLiteral("Parametry\nraportu")
+                                             : QStringLiteral("6. Parametry\nraportu"));
     Pager->setCurrentIndex(report->zero_report ? 3 : 0);
     ShowVisibility();
     Refresh();
@@ -310,19 +314,21 @@ void TCommunalReportEditFrame::ShowVisibility()
     if (!report)
         return;
     const int year = CommunalReportYear(*report);
-    const bool second = report->semester == 1;
+    const bool second = report->semester == 1 && !m_pszok;
     SetFieldVisible(FPreviousSemesterCommunalReport, second);
     SetFieldVisible(FCalculateRecycling, second && report->report_type == 0);
     const bool recycling = second && report->report_type == 0 && FCalculateRecycling->isChecked();
-    for (QWidget *field : std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare,
-                                                           RadioGroupBox(FRecyclingType), RadioGroupBox(FRecyclingFormula)})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare, RadioGroupBox(FRecyclingType),
+                                          RadioGroupBox(FRecyclingFormula)})
         SetFieldVisible(field, recycling);
     SetFieldVisible(FInhabitantCount, recycling && year > 2016);
     SetFieldVisible(RadioGroupBox(FRecyclingKpg), recycling && FRecyclingType->checkedId() == 0);
     SetFieldVisible(FRecyclingFee, recycling && FRecyclingType->checkedId() == 1);
     SetFieldVisible(FCommunityMassGUS, recycling && FRecyclingFormula->checkedId() == 1);
-    SetFieldVisible(FSelectiveInBio, report->report_type == 0 && year > 2016);
-    SetFieldVisible(FPropertyNr, !report->zero_report);
+    SetFieldVisible(FSelectiveInBio, !m_pszok && report->report_type == 0 && year > 2016);
+    SetFieldVisible(FPropertyNr, !m_pszok && !report->zero_report);
+    PrintOOKZButton->setVisible(!m_pszok);
 }
 
 bool TCommunalReportEditFrame::HasChanges()
@@ -393,7 +399,7 @@ void TCommunalReportEditFrame::Refresh()
         ReportElementGrid[i]->setRowCount(int(m_managed[i].size()));
         for (int row = 0; row < int(m_managed[i].size()); ++row) {
             const TCommunalReportElement &element = *m_managed[i][std::size_t(row)];
-            const QString method = element.recycling_method   ? QString(element.recycling_method->symbol)
+            const QString method = element.recycling_method  ? QString(element.recycling_method->symbol)
                                    : element.disposal_method ? QString(element.disposal_method->symbol)
                                                              : QStringLiteral("-");
             QString code = element.wastecode ? QString(element.wastecode->code) : QString();
@@ -401,7 +407,8 @@ void TCommunalReportEditFrame::Refresh()
                 report->commune_info->commune_type == 2)
                 code += element.commune_type == 0 ? QStringLiteral(" (m)") : QStringLiteral(" (w)");
             SetRow(ReportElementGrid[i], row,
-                   QStringList{QString::number(row + 1)} + Recipient(element) + QStringList{code, method, Mass(element.mass)});
+                   QStringList{QString::number(row + 1)} + Recipient(element) +
+                       QStringList{code, method, Mass(element.mass)});
         }
     }
 }
@@ -458,7 +465,7 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
         return refuse(QStringLiteral("Należy uzupełnić informację o odpadach przekazanych z magazynu"));
     if (!ComboBean(FReportPerson, m_persons))
         return refuse(QStringLiteral("Należy wybrać osobę sporządzającą sprawozdanie"));
-    if (FCalculateRecycling->isChecked()) {
+    if (!m_pszok && FCalculateRecycling->isChecked()) {
         if (FRecyclingType->checkedId() == 1 && FRecyclingFee->value() == 0)
             return refuse(QStringLiteral("Procentowy udział odpadów papieru, metali, tworzyw sztucznych i szkła w "
                                          "składzie morfologicznym musi być większy od zera"));
@@ -472,6 +479,13 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
     if (HasChanges())
         return refuse(QStringLiteral("Należy zapisać sprawozdanie"));
     PrintReportBtn->setEnabled(false);
+    if (m_pszok) {
+        TPszok16ReportParameter parameter;
+        parameter.CommunalReport = ListBean ? ListBean : report;
+        RunPszok16Report(parameter);
+        PrintReportBtn->setEnabled(true);
+        return;
+    }
     TOOK16ReportParameter parameter;
     parameter.CommunalReport = ListBean ? ListBean : report;
     RunOOK16Report(parameter);

@@ -19,7 +19,9 @@ class QTableWidget;
 class TCommunalReportEditFrame : public TBeanEditFrameOf<TCommunalReport>
 {
 public:
-    TCommunalReportEditFrame();
+    // `pszok`: the report of a selective collection point (frame 301), whose
+    // parameters are the person and the date only.
+    explicit TCommunalReportEditFrame(bool pszok = false);
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     // The tab of that caption (-1: none).
@@ -61,6 +63,7 @@ public:
     QPushButton *PrintOOKZButton = nullptr;
 
 private:
+    bool m_pszok = false;
     void Refresh();
     void ShowVisibility();
     std::vector<std::shared_ptr<class TPerson>> m_persons;
@@ -74,4 +77,11 @@ private:
     };
     std::vector<TOpenLine> m_open[2];
     TCommunalReportElementList m_managed[2];
+};
+
+// Frame 301: the PSZOK report of the 2016 form (up to 2017).
+class TPszokReportFrame : public TCommunalReportEditFrame
+{
+public:
+    TPszokReportFrame() : TCommunalReportEditFrame(true) {}
 };

@@ -104,4 +104,12 @@ TAddScene reportStored{QStringLiteral("communal-report-2016-stored"), [](TMainFo
 TAddScene reportParameters{QStringLiteral("communal-report-2016-parameters"),
                            [](TMainForm &form) { OpenReportPage(form, 3); }};
 
+TAddScene pszokReports{QStringLiteral("communal-pszok-report-list"), [](TMainForm &form) {
+                           TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2017"));
+                           if (!list)
+                               return;
+                           if (auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(form.Navigator().TopFrame()))
+                               menu->MenuPager->setCurrentIndex(1);
+                       }};
+
 } // namespace
