@@ -3,6 +3,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "FrameNumbers.h"
@@ -15,6 +16,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},
+        {fnCommunalReportFrame, [] { return new TCommunalReportFrame; }},
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},

@@ -112,4 +112,12 @@ TAddScene pszokReports{QStringLiteral("communal-pszok-report-list"), [](TMainFor
                                menu->MenuPager->setCurrentIndex(1);
                        }};
 
+// Before 2016 the reports are printed from one panel without stored reports.
+TAddScene reportPanel{QStringLiteral("communal-report-panel-2015"), [](TMainForm &form) {
+                          OpenCommunes(form);
+                          TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                          periods->Pick(periods->findText(QStringLiteral("2015")));
+                          OpenFromMenu(form, QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania"));
+                      }};
+
 } // namespace
