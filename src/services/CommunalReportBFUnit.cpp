@@ -4,6 +4,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
+#include "DataUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 
@@ -311,6 +312,30 @@ void RecountFromRegister(const TCommunalReportPtr &report, const TCommunalReport
             report->evidences.erase(std::remove(report->evidences.begin(), report->evidences.end(), evidence),
                                     report->evidences.end());
     }
+}
+
+void FillFromRegister(const TCommunalReportPtr &report)
+{
+    TCommunalReportEvidenceList lines;
+    ConnectedDao().GetCommunalReportWasteMassList(report, lines);
+    report->evidences.clear();
+    for (const auto &line : lines)
+        AddEvidence(report, line);
+}
+
+void PresetNewCommunalReport(TCommunalReport &report)
+{
+    const TWorkingContext &context = WorkingContext();
+    std::vector<TPersonPtr> persons;
+    if (context.CurrentCompany)
+        persons = context.CurrentCompany->persons;
+    if (context.CurrentDepartment)
+        persons.insert(persons.end(), context.CurrentDepartment->persons.begin(),
+                       context.CurrentDepartment->persons.end());
+    if (persons.size() == 1)
+        report.person = persons.front();
+    if (context.CurrentPeriod)
+        report.date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
 }
 
 void StoreCommunalReport(const TCommunalReportPtr &report)

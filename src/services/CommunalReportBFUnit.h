@@ -85,6 +85,15 @@ void RecountFromRegister(const TCommunalReportPtr &report, const TCommunalReport
 // Recomputes the evidence line's balance over its live processing lines.
 void RecountBalance(TCommunalReportEvidence &evidence);
 
+// The evidence lines of a new report read from the register, with their
+// temporary ids.
+void FillFromRegister(const TCommunalReportPtr &report);
+
+// What a new report of the working department gets from its context: the
+// company's and the department's only person (none when they have several
+// or none) and the default date of the period.
+void PresetNewCommunalReport(TCommunalReport &report);
+
 // Stores the report with all its lines in one write, then takes the lines
 // flagged Deleted out of its lists. A failure leaves both the stored report
 // and the report in memory as they were.

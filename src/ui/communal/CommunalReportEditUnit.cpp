@@ -227,7 +227,7 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
     FRecyclingFee->setRange(0, 100);
     FRecyclingFormula =
         AddRadioField(QStringLiteral("Współczynnik MWpmts"), &TCommunalReport::recycling_formula,
-                      {QStringLiteral("ze wzóru dla podmiotów odbierających"), QStringLiteral("ze wzóru dla gmin")});
+                      {QStringLiteral("ze wzoru dla podmiotów odbierających"), QStringLiteral("ze wzoru dla gmin")});
     FCommunityMassGUS = AddNumberField(QStringLiteral("Masa wytw. odpadów kom.\nprzez mieszk. na ter. wojew."),
                                        &TCommunalReport::communal_mass_gus, 5);
     FSelectiveInBio = AddFlagField(QStringLiteral("Uwzględnij 19 12 12 z selektywnie zebranych odpadów przy "

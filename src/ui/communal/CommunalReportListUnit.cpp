@@ -229,24 +229,9 @@ void TCommunalReportAddFrame::ContinueBtnClick()
     report->semester = halfYearShown ? FSemester->checkedId() : 1;
     report->report_version = Version();
     report->report_type = 0;
-    if (!report->zero_report && report->report_version != 2) {
-        TCommunalReportEvidenceList lines;
-        ConnectedDao().GetCommunalReportWasteMassList(report, lines);
-        report->evidences.clear();
-        for (const auto &line : lines)
-            AddEvidence(report, line);
-    }
-    const TWorkingContext &context = WorkingContext();
-    std::vector<TPersonPtr> persons;
-    if (context.CurrentCompany)
-        persons = context.CurrentCompany->persons;
-    if (context.CurrentDepartment)
-        persons.insert(persons.end(), context.CurrentDepartment->persons.begin(),
-                       context.CurrentDepartment->persons.end());
-    if (persons.size() == 1)
-        report->person = persons.front();
-    if (context.CurrentPeriod)
-        report->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+    if (!report->zero_report && report->report_version != 2)
+        FillFromRegister(report);
+    PresetNewCommunalReport(*report);
     // The commune's settings: the inhabitants of 1995 and the basis of the shares.
     auto info = std::make_shared<TCommuneInfo>(*report->commune_info);
     ConnectedDao().GetCommuneInfo(info);

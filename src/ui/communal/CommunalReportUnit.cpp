@@ -64,7 +64,8 @@ TCommunalReportFrame::TCommunalReportFrame(QWidget *parent) : TBaseFrame(parent)
     FRecycling = new QCheckBox(QStringLiteral("Obliczaj poziomy recyklingu"), MainPanel);
     ook->addRow(FRecycling);
     RecyclingPanel = new QGroupBox(
-        QStringLiteral("Udział odpadów papieru, metali, tworzyw sztucznych i szkła w składzie morfologicznym"), MainPanel);
+        QStringLiteral("Udział odpadów papieru, metali, tworzyw sztucznych i szkła w składzie morfologicznym"),
+        MainPanel);
     auto *recycling = new QFormLayout(RecyclingPanel);
     FRecyclingType = NewRadioGroup(RecyclingPanel,
                                    {QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
@@ -90,10 +91,9 @@ TCommunalReportFrame::TCommunalReportFrame(QWidget *parent) : TBaseFrame(parent)
     FContractCount = NewRadioGroup(
         MainPanel, {QStringLiteral("podanej liczby w gminie"), QStringLiteral("wprowadzonych umów")}, [] {});
     ook->addRow(QStringLiteral("Oblicz liczbę nieruchomości\n(tab. VII) na podstawie:"), RadioGroupBox(FContractCount));
-    FCommuneKind = NewRadioGroup(MainPanel,
-                                 {QStringLiteral("wszystkich"), QStringLiteral("zamieszkałych"),
-                                  QStringLiteral("niezamieszkałych")},
-                                 [] {});
+    FCommuneKind = NewRadioGroup(
+        MainPanel, {QStringLiteral("wszystkich"), QStringLiteral("zamieszkałych"), QStringLiteral("niezamieszkałych")},
+        [] {});
     ook->addRow(QStringLiteral("Generuj raport dla\nnieruchomości"), RadioGroupBox(FCommuneKind));
     FReportPersonOOK = new QComboBox(MainPanel);
     ook->addRow(QStringLiteral("Osoba sporządzająca"), FReportPersonOOK);
@@ -112,7 +112,8 @@ TCommunalReportFrame::TCommunalReportFrame(QWidget *parent) : TBaseFrame(parent)
     ozb->addRow(QStringLiteral("Sprawozdanie za:"), RadioGroupBox(QuarterRadioGroup2));
     FContractCount2 = NewRadioGroup(
         MainPanel, {QStringLiteral("podanej liczby w gminie"), QStringLiteral("wprowadzonych umów")}, [] {});
-    ozb->addRow(QStringLiteral("Oblicz liczbę umów na odbiór\n(tab. III) na podstawie:"), RadioGroupBox(FContractCount2));
+    ozb->addRow(QStringLiteral("Oblicz liczbę umów na odbiór\n(tab. III) na podstawie:"),
+                RadioGroupBox(FContractCount2));
     FReportPersonOZB = new QComboBox(MainPanel);
     ozb->addRow(QStringLiteral("Osoba sporządzająca"), FReportPersonOZB);
     PrintOZBButton = new QPushButton(QStringLiteral("Generuj"), MainPanel);
@@ -325,8 +326,8 @@ void TCommunalReportFrame::PrintPszokButtonClick()
         MainServices().ShowInfo(QStringLiteral("Należy wybrać osobę sporządzającą sprawozdanie"));
         return;
     }
-    MainServices().ShowInfo(
-        QStringLiteral("UWAGA\r\nSprawozdanie jest wygenerowane na bazie projektu rozporządzenia z dnia 22 lipca 2015"));
+    MainServices().ShowInfo(QStringLiteral(
+        "UWAGA\r\nSprawozdanie jest wygenerowane na bazie projektu rozporządzenia z dnia 22 lipca 2015"));
     PrintPszokButton->setEnabled(false);
     TPszokReportParameter parameter;
     parameter.CommuneInfo = info->commune;

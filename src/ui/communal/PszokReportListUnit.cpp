@@ -127,21 +127,8 @@ void TPszokReportAddFrame::ContinueBtnClick()
     const TWorkingContext &context = WorkingContext();
     const int year = context.CurrentPeriod ? PeriodYear(*context.CurrentPeriod) : 0;
     report->report_version = year > 2017 ? 1 : 0;
-    TCommunalReportEvidenceList lines;
-    ConnectedDao().GetCommunalReportWasteMassList(report, lines);
-    report->evidences.clear();
-    for (const auto &line : lines)
-        AddEvidence(report, line);
-    std::vector<TPersonPtr> persons;
-    if (context.CurrentCompany)
-        persons = context.CurrentCompany->persons;
-    if (context.CurrentDepartment)
-        persons.insert(persons.end(), context.CurrentDepartment->persons.begin(),
-                       context.CurrentDepartment->persons.end());
-    if (persons.size() == 1)
-        report->person = persons.front();
-    if (context.CurrentPeriod)
-        report->date = DefaultEntryDate(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), false, 0);
+    FillFromRegister(report);
+    PresetNewCommunalReport(*report);
     if (OnNext)
         OnNext(report);
 }

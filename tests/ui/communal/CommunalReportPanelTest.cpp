@@ -22,7 +22,12 @@ protected:
         CommunalScreenTest::SetUp();
         m_ook = PrintRoutines().OOK;
         PrintRoutines().OOK = [this](TOOKReportParameter &p, IReportHost &) {
-            printed << S("ook %1 %2 %3 %4 %5").arg(p.PeriodPart).arg(p.CommuneKind).arg(p.Recycling).arg(p.Fee).arg(p.PersonId);
+            printed << S("ook %1 %2 %3 %4 %5")
+                           .arg(p.PeriodPart)
+                           .arg(p.CommuneKind)
+                           .arg(p.Recycling)
+                           .arg(p.Fee)
+                           .arg(p.PersonId);
         };
         // Swarzędz served in 2014 and 2015.
         Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", )"
