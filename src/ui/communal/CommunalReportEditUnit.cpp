@@ -7,8 +7,10 @@
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "DataUnit.h"
+#include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "PrintReportUnit.h"
+#include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
 
@@ -20,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -82,6 +85,11 @@ template <typename Line> QStringList Recipient(const Line &line)
     return {QStringLiteral("Osoba fizyczna"), QStringLiteral("--")};
 }
 
+template <typename T> int RefIdOf(const std::shared_ptr<T> &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
 int CurrentRowOf(const QTableWidget *grid)
 {
     const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
@@ -103,13 +111,20 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
                                           QStringLiteral("Przekazane [Mg]"), QStringLiteral("Z magazynu [Mg]"),
                                           QStringLiteral("Bilans\n[Mg]")});
     RecountFromEvidenceBtn = new QPushButton(QStringLiteral("Przelicz ponownie"), evidencePage);
+    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), evidencePage);
+    connect(EditEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
     connect(RecountFromEvidenceBtn, &QPushButton::clicked, this,
             [this] { RunButtonHandler([this] { RecountFromEvidence(); }); });
     auto *evidenceBox = new QWidget(FieldsPanel);
     auto *evidenceLayout = new QVBoxLayout(evidenceBox);
     evidenceLayout->setContentsMargins(0, 0, 0, 0);
     evidenceLayout->addWidget(EvidenceGrid);
-    evidenceLayout->addWidget(RecountFromEvidenceBtn, 0, Qt::AlignRight);
+    auto *evidenceButtons = new QHBoxLayout;
+    evidenceButtons->addWidget(EditEvidenceBtn);
+    evidenceButtons->addStretch();
+    evidenceButtons->addWidget(RecountFromEvidenceBtn);
+    evidenceLayout->addLayout(evidenceButtons);
     AddCustomField(
         QString(), evidenceBox, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
 
@@ -423,6 +438,29 @@ void TCommunalReportEditFrame::RecountFromEvidence()
     CheckModified();
 }
 
+void TCommunalReportEditFrame::EditEvidenceBtnClick()
+{
+    std::vector<TCommunalReportEvidencePtr> shown;
+    for (const auto &evidence : Bean()->evidences)
+        if (!evidence->Deleted)
+            shown.push_back(evidence);
+    const int row = CurrentRowOf(EvidenceGrid);
+    if (row < 0 || row >= int(shown.size())) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    MainServices().OpenChildFrame(fnCommunalReportEvidenceFrame);
+    auto *editor = dynamic_cast<TCommunalReportEvidenceFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->Report = Bean();
+    editor->OnSaved = [this] {
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowBean(shown[std::size_t(row)]);
+}
+
 void TCommunalReportEditFrame::AddToReport(int type)
 {
     const int i = type - 1;
@@ -500,4 +538,116 @@ void TCommunalReportEditFrame::PrintOOKZButtonClick()
     parameter.Keo = true;
     parameter.CommuneInfo = report->commune_info ? report->commune_info->commune : nullptr;
     RunOOKZReport(parameter);
+}
+
+// ================================================================ storage of an evidence line
+
+TCommunalReportEvidenceFrame::TCommunalReportEvidenceFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    AddLabelField(QStringLiteral("Odebrane [Mg]"),
+                  [](const TCommunalReportEvidence &e) { return Mass(e.collected_mass); });
+    FStoredMass = AddNumberField(QStringLiteral("Magazynowane [Mg]"), &TCommunalReportEvidence::stored_mass, 4);
+    AddNumberField(QStringLiteral("W tym masa odebranych budowlanych\ni rozbiórkowych [Mg]"),
+                   &TCommunalReportEvidence::construction_mass, 4);
+    EvidenceElementGrid =
+        NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                              QStringLiteral("Masa [Mg]"), QStringLiteral("Z magaz. [Mg]")});
+    EvidenceElementGrid->setMinimumHeight(200);
+    // The processing lines' parts from storage, each kept within its mass.
+    AddCustomField(
+        QString(), EvidenceElementGrid, false, [](const TBean &) {},
+        [this](TBean &) {
+            for (std::size_t i = 0; i < m_lines.size(); ++i)
+                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass)) {
+                    m_lines[i]->from_store_mass = m_fromStore[i]->value();
+                    m_lines[i]->Modified = true;
+                }
+        },
+        [this](const TBean &) {
+            for (std::size_t i = 0; i < m_lines.size(); ++i)
+                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass))
+                    return true;
+            return false;
+        });
+    FBalanceL = AddLabelField(QStringLiteral("Bilans [Mg]"), [](const TCommunalReportEvidence &) { return QString(); });
+    connect(FStoredMass, &QDoubleSpinBox::valueChanged, this, [this] { ShowBalance(); });
+    resize(640, 520);
+}
+
+void TCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::ShowBean(bean);
+    if (!bean)
+        return;
+    const TCommunalReportEvidence &evidence = *Bean();
+    TitleLabel->setText(CodeText(evidence));
+    FStoredMass->setRange(0, evidence.collected_mass);
+    m_lines.clear();
+    m_fromStore.clear();
+    for (const auto &line : evidence.elements)
+        if (!line->Deleted)
+            m_lines.push_back(line);
+    EvidenceElementGrid->setRowCount(int(m_lines.size()));
+    for (int row = 0; row < int(m_lines.size()); ++row) {
+        const TCommunalReportEvidenceElement &line = *m_lines[std::size_t(row)];
+        SetRow(EvidenceElementGrid, row,
+               QStringList{QString::number(row + 1)} + Recipient(line) + QStringList{Mass(line.mass)});
+        auto *spin = NewNumberEdit(EvidenceElementGrid, 4, [this] {
+            ShowBalance();
+            CheckModified();
+        });
+        m_fromStore.push_back(spin);
+        spin->setRange(0, line.mass);
+        spin->setValue(line.from_store_mass);
+        EvidenceElementGrid->setCellWidget(row, 4, spin);
+    }
+    ShowBalance();
+}
+
+void TCommunalReportEvidenceFrame::ShowBalance()
+{
+    const TCommunalReportEvidencePtr evidence = Bean();
+    if (!evidence)
+        return;
+    double balance = evidence->collected_mass - FStoredMass->value();
+    for (std::size_t i = 0; i < m_fromStore.size(); ++i)
+        balance -= m_lines[i]->mass - m_fromStore[i]->value();
+    FBalanceL->setText(Mass(balance));
+}
+
+bool TCommunalReportEvidenceFrame::ConfirmSave()
+{
+    const TCommunalReportEvidencePtr evidence = Bean();
+    if (!Report || !evidence)
+        return true;
+    // The management lines the change no longer fits: all of the code and
+    // area when the stored mass changed, else those of each changed recipient.
+    const bool storedChanged = RoundHalfEven(4, FStoredMass->value()) != RoundHalfEven(4, evidence->stored_mass);
+    TCommunalReportElementList concerned;
+    for (const auto &element : Report->elements) {
+        if (element->Deleted || RefIdOf(element->wastecode) != RefIdOf(evidence->wastecode) ||
+            element->commune_type != evidence->commune_type)
+            continue;
+        bool hit = storedChanged;
+        for (std::size_t i = 0; !hit && i < m_lines.size(); ++i) {
+            const TCommunalReportEvidenceElement &line = *m_lines[i];
+            hit = RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, line.from_store_mass) &&
+                  RefIdOf(element->contrahent) == RefIdOf(line.contrahent) &&
+                  RefIdOf(element->contrahent_dep) == RefIdOf(line.contrahent_dep) &&
+                  RefIdOf(element->department) == RefIdOf(line.department) &&
+                  element->dep_move_type == line.dep_move_type;
+        }
+        if (hit)
+            concerned.push_back(element);
+    }
+    if (concerned.empty())
+        return true;
+    if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "
+                                               "kodem z pozostałych zakładek")) != mrYes)
+        return false;
+    for (const auto &element : concerned)
+        element->Deleted = true;
+    return true;
 }

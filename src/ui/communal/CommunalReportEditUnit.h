@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -38,6 +39,9 @@ public:
 
     QTableWidget *EvidenceGrid = nullptr;
     QPushButton *RecountFromEvidenceBtn = nullptr;
+    // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
+    QPushButton *EditEvidenceBtn = nullptr;
+    void EditEvidenceBtnClick();
     // Per management page (type 1 at index 0, type 2 at index 1): the
     // processing lines still to be managed and the management lines.
     QTableWidget *EvidenceElementGrid[2] = {};
@@ -84,4 +88,26 @@ class TPszokReportFrame : public TCommunalReportEditFrame
 {
 public:
     TPszokReportFrame() : TCommunalReportEditFrame(true) {}
+};
+
+// Frame 297: what of an evidence line is stored and what of each processing
+// line came from storage; confirmed into the report in memory.
+class TCommunalReportEvidenceFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
+{
+public:
+    TCommunalReportEvidenceFrame();
+    void ShowBean(const TBeanPtr &bean) override;
+    // Asks before the management lines the change invalidates are dropped.
+    bool ConfirmSave() override;
+
+    // The report whose line is edited.
+    TCommunalReportPtr Report;
+    QDoubleSpinBox *FStoredMass = nullptr;
+    QTableWidget *EvidenceElementGrid = nullptr;
+    QLabel *FBalanceL = nullptr;
+
+private:
+    void ShowBalance();
+    std::vector<TCommunalReportEvidenceElementPtr> m_lines;
+    std::vector<QDoubleSpinBox *> m_fromStore;
 };

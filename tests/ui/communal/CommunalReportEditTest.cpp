@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -146,6 +148,52 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("6,0000"));
     editor->SaveBeanBtn->click();
     EXPECT_EQ(CommittedText(lines), S("2:4:1"));
+}
+
+// Less taken from storage: the management line of the stored part no longer
+// holds and goes after the question; the rest is to be managed again.
+TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInvalidates)
+{
+    AddReport();
+    StartIn(2017);
+    TCommunalReportEditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
+    editor->EvidenceElementGrid[1]->selectRow(0);
+    editor->AddToReportBtn[1]->click();
+    ASSERT_EQ(editor->ReportElementGrid[1]->rowCount(), 1);
+
+    editor->Pager->setCurrentIndex(0);
+    editor->EditEvidenceBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
+    editor->EvidenceGrid->selectRow(0);
+    editor->EditEvidenceBtn->click();
+    auto *storage = TopFrameAs<TCommunalReportEvidenceFrame>();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->FBalanceL->text(), S("6,0000"));
+    auto *fromStore = dynamic_cast<QDoubleSpinBox *>(storage->EvidenceElementGrid->cellWidget(0, 4));
+    ASSERT_NE(fromStore, nullptr);
+    fromStore->setFocus();
+    fromStore->selectAll();
+    TypeInto(fromStore, S("3"));
+    fromStore->interpretText();
+    EXPECT_EQ(storage->FBalanceL->text(), S("5,0000"));
+    answers << mrYes;
+    storage->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(),
+              S("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym kodem z pozostałych zakładek"));
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 0, 5), S("3,0000"));
+    EXPECT_EQ(editor->ReportElementGrid[1]->rowCount(), 0);
+    EXPECT_EQ(Cell(editor->EvidenceElementGrid[1], 0, 4), S("3,0000"));
+    EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("7,0000"));
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT CAST("from_store_mass" AS INTEGER) FROM "communal_report_evidence_elem" )"
+                              R"(WHERE "id"=950304)")),
+              S("3"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_element" WHERE "communal_report_id"=950302)")),
+              S("0"));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -95,6 +96,15 @@ void OpenReportPage(TMainForm &form, int page)
     if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame()))
         editor->Pager->setCurrentIndex(page);
 }
+
+// The storage of the report's line of 20 01 01.
+TAddScene reportStorage{QStringLiteral("communal-report-2016-storage"), [](TMainForm &form) {
+                            OpenReportPage(form, 0);
+                            if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame())) {
+                                editor->EvidenceGrid->selectRow(0);
+                                editor->EditEvidenceBtn->click();
+                            }
+                        }};
 
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
