@@ -81,6 +81,9 @@ public:
     double communal_mass_gus = 0;
     // Not stored: a second half-year counted over the whole year.
     bool whole_year = false;
+    // The KPOK cards whose masses the report took, each with the way it was
+    // added (1 received, 2 handed over, 3 own management); stored with the report.
+    std::vector<std::pair<int, int>> kpok_cards;
     TCommunalReportEvidenceList evidences;
     TCommunalReportElementList elements;
     TCommunalReportSortingList sortings;

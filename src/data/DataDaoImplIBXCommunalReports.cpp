@@ -14,6 +14,8 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 
+#include <algorithm>
+
 namespace {
 
 // Department, period, commune entry and the kind of report are fixed at the insert.
@@ -272,6 +274,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     TCommunalReportSortingList sortings;
     TCommunalReportSortingRestList rests;
     std::vector<int> restOwners;
+    std::vector<std::pair<int, int>> kpokCards;
     {
         TPooledQuery q;
         q->SetSQL(CommunalReportTable().SelectSql() + QStringLiteral(" WHERE \"id\" = :id AND \"deleted\" = 0"));
@@ -308,6 +311,13 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
             rests.push_back(rest);
             restOwners.push_back(q->FieldByName("plant_owner_id").AsInteger());
         }
+        q->Close();
+        q->SetSQL(QStringLiteral("SELECT \"bdo_kpok_id\", \"kind\" FROM \"communal_report_kpok\" WHERE "
+                                 "\"communal_report_id\" = :id AND \"deleted\" = 0 ORDER BY \"id\""));
+        q->ParamByName("id").SetInteger(report->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            kpokCards.emplace_back(q->FieldByName("bdo_kpok_id").AsInteger(), q->FieldByName("kind").AsInteger());
     }
 
     // The header; the references from the caches after the reads.
@@ -414,6 +424,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     target.elements = std::move(elements);
     target.sortings = std::move(sortings);
     target.sorting_rests = std::move(rests);
+    target.kpok_cards = std::move(kpokCards);
 
     // The processing lines of each waste line, and what is left of its mass.
     for (const auto &evidence : target.evidences) {
@@ -480,6 +491,30 @@ void TDataDaoImplIBX::SaveCommunalReport(const TCommunalReportPtr &report)
         for (const auto &rest : report->sorting_rests) {
             rest->report = report;
             StoreReportLine(CommunalReportSortingRestTable(), q, rest);
+        }
+        // The KPOK cards taken since the last save.
+        std::vector<std::pair<int, int>> stored;
+        q.SetSQL(QStringLiteral("SELECT \"bdo_kpok_id\", \"kind\" FROM \"communal_report_kpok\" WHERE "
+                                "\"communal_report_id\" = :id AND \"deleted\" = 0"));
+        q.ParamByName("id").SetInteger(report->Id);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            stored.emplace_back(q.FieldByName("bdo_kpok_id").AsInteger(), q.FieldByName("kind").AsInteger());
+        q.Close();
+        for (const auto &card : report->kpok_cards) {
+            if (std::find(stored.begin(), stored.end(), card) != stored.end())
+                continue;
+            // The generator is read through this query too: the key first.
+            const int id = NewId();
+            q.SetSQL(QStringLiteral("INSERT INTO \"communal_report_kpok\" (\"id\", \"communal_report_id\", "
+                                    "\"bdo_kpok_id\", \"kind\", \"deleted\") VALUES (:id, :communal_report_id, :bdo_kpok_id, :kind, "
+                                    "0)"));
+            q.ParamByName("id").SetInteger(id);
+            q.ParamByName("communal_report_id").SetInteger(report->Id);
+            q.ParamByName("bdo_kpok_id").SetInteger(card.first);
+            q.ParamByName("kind").SetInteger(card.second);
+            q.ExecSQL();
+            stored.push_back(card);
         }
     });
     report->Modified = false;

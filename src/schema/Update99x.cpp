@@ -830,9 +830,14 @@ void StepB55()
 // A communal report's management line keeps its kind (1 received in the
 // half-year, 2 taken from storage) and its marks as biodegradable, packaging
 // and construction waste, and a sorting rest its landfill: without them a
-// report read again lost them. Lines stored before have none.
+// report read again lost them. Lines stored before have none. A report also
+// remembers the KPOK cards whose masses it took, and how, so that no card
+// is counted twice.
 void StepB56()
 {
+    Execute(R"(CREATE TABLE "communal_report_kpok" ("id" INTEGER NOT NULL PRIMARY KEY, )"
+            R"("communal_report_id" INTEGER, "bdo_kpok_id" INTEGER, "kind" SMALLINT, )"
+            R"("deleted" SMALLINT DEFAULT 0 NOT NULL);)");
     Execute(R"(ALTER TABLE "communal_report_element" ADD "type" SMALLINT, ADD "bio" SMALLINT, ADD "package" SMALLINT, )"
             R"(ADD "construction" SMALLINT;)");
     Execute(R"(ALTER TABLE "communal_report_sorting_rest" ADD "landfill" VARCHAR(500);)");

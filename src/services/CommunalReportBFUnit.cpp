@@ -1,5 +1,6 @@
 #include "CommunalReportBFUnit.h"
 
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
@@ -312,6 +313,70 @@ void RecountFromRegister(const TCommunalReportPtr &report, const TCommunalReport
             report->evidences.erase(std::remove(report->evidences.begin(), report->evidences.end(), evidence),
                                     report->evidences.end());
     }
+}
+
+QString AddKpokCards(const TCommunalReportPtr &report, const TBdoKpokList &cards, TKpokAddition addition,
+                     int communeType)
+{
+    const int kind = int(addition);
+    for (const auto &card : cards) {
+        const QString number = QString(card->number);
+        if (addition == TKpokAddition::HandedOver && card->receiver_type != 0)
+            return QStringLiteral("KPOK ") + number + QStringLiteral(" nie została przekazana do kontrahenta");
+        if (addition == TKpokAddition::OwnManagement && card->receiver_type != 1)
+            return QStringLiteral("KPOK ") + number + QStringLiteral(" nie została przekazana do własnego oddziału");
+        // A card counted twice would double its mass in a filed report.
+        const auto taken = std::make_pair(card->Id, kind);
+        if (std::find(report->kpok_cards.begin(), report->kpok_cards.end(), taken) != report->kpok_cards.end() ||
+            std::count_if(cards.begin(), cards.end(), [&card](const auto &other) { return other->Id == card->Id; }) > 1)
+            return QStringLiteral("KPOK ") + number + QStringLiteral(" została już dodana do sprawozdania");
+    }
+    for (const auto &card : cards) {
+        const double mass = card->EffectiveMass();
+        const int area = RefId(card->wastecode) == 4049 ? communeType : 0;
+        TCommunalReportEvidencePtr evidence = LiveEvidence(*report, RefId(card->wastecode), area);
+        if (!evidence) {
+            evidence = std::make_shared<TCommunalReportEvidence>();
+            evidence->wastecode = card->wastecode;
+            evidence->commune_type = area;
+            AddEvidence(report, evidence);
+        }
+        evidence->Modified = true;
+        if (addition == TKpokAddition::Received) {
+            evidence->collected_mass += mass;
+        } else {
+            // The recipient: the contractor and its department, or the own
+            // department that took the waste for management.
+            TCommunalReportEvidenceElementPtr line;
+            for (const auto &candidate : evidence->elements) {
+                if (candidate->Deleted || RefId(candidate->contrahent) != RefId(card->contrahent))
+                    continue;
+                if (addition == TKpokAddition::HandedOver
+                        ? RefId(candidate->contrahent_dep) == RefId(card->contrahent_department)
+                        : RefId(candidate->department) == RefId(card->receiver_department))
+                    line = candidate;
+            }
+            if (line) {
+                line->mass += mass;
+                line->Modified = true;
+            } else {
+                line = std::make_shared<TCommunalReportEvidenceElement>();
+                line->Id = NextProcessingLineId(*report);
+                line->Modified = true;
+                line->evidence = evidence;
+                line->contrahent = card->contrahent;
+                if (addition == TKpokAddition::HandedOver)
+                    line->contrahent_dep = card->contrahent_department;
+                else
+                    line->department = card->receiver_department;
+                line->mass = mass;
+                evidence->elements.push_back(line);
+            }
+        }
+        RecountBalance(*evidence);
+        report->kpok_cards.emplace_back(card->Id, kind);
+    }
+    return {};
 }
 
 void FillFromRegister(const TCommunalReportPtr &report)

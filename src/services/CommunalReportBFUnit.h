@@ -85,6 +85,18 @@ void RecountFromRegister(const TCommunalReportPtr &report, const TCommunalReport
 // Recomputes the evidence line's balance over its live processing lines.
 void RecountBalance(TCommunalReportEvidence &evidence);
 
+// The ways KPOK cards add their masses to a report: what was received from
+// properties, what was handed over to contractors, what went to an own
+// department for management.
+enum class TKpokAddition { Received = 1, HandedOver = 2, OwnManagement = 3 };
+
+// Adds the chosen KPOK cards (`communeType`: the area of 20 03 01 chosen on
+// the evidence page) and remembers them with the report. Answers the refusal
+// and adds nothing when a card is of the wrong receiver or the report took it
+// that way already; empty when every card was added.
+QString AddKpokCards(const TCommunalReportPtr &report, const std::vector<std::shared_ptr<class TBdoKpok>> &cards,
+                     TKpokAddition addition, int communeType);
+
 // The evidence lines of a new report read from the register, with their
 // temporary ids.
 void FillFromRegister(const TCommunalReportPtr &report);

@@ -803,7 +803,10 @@ TEST_F(CommunalData, ReportReadAgainAndSavedAgainWritesEveryLineOnce)
     EXPECT_EQ(loaded->sorting_rests[0]->landfill.text(), S("Składowisko w Łężkowicach"));
 
     loaded->evidences[0]->stored_mass = 0.5;
+    // The KPOK cards the report took are kept with it, each way once.
+    loaded->kpok_cards = {{71, 1}, {71, 2}};
     Dao().SaveCommunalReport(loaded);
+    loaded->kpok_cards.emplace_back(72, 1);
     Dao().SaveCommunalReport(loaded);
     const auto count = [&](const char *table, const char *owner, int id) {
         return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = %3")
@@ -814,6 +817,11 @@ TEST_F(CommunalData, ReportReadAgainAndSavedAgainWritesEveryLineOnce)
     EXPECT_EQ(count("communal_report_evidence_elem", "communal_report_ev_id", evidence->Id), 1);
     EXPECT_EQ(count("communal_report_element", "communal_report_id", report->Id), 2);
     EXPECT_EQ(count("communal_report_sorting_rest", "communal_report_id", report->Id), 1);
+    EXPECT_EQ(count("communal_report_kpok", "communal_report_id", report->Id), 3);
+    auto again = std::make_shared<TCommunalReport>();
+    again->Id = report->Id;
+    Dao().GetCommunalReport(again);
+    EXPECT_EQ(again->kpok_cards, (std::vector<std::pair<int, int>>{{71, 1}, {71, 2}, {72, 1}}));
     EXPECT_EQ(Text(QStringLiteral("SELECT CAST(\"stored_mass\" * 10 AS INTEGER) || '|' || \"type\" FROM "
                                   "\"communal_report_evidence\" AS e "
                                   "JOIN \"communal_report_element\" AS m ON m.\"communal_report_id\" = "

@@ -34,6 +34,7 @@ protected:
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_element" DROP "type", DROP "bio", DROP "package", )"
                                R"(DROP "construction")"));
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
+        Execute(QStringLiteral(R"(DROP TABLE "communal_report_kpok")"));
     }
     void DropCarrierMeans()
     {
@@ -575,6 +576,9 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
                 .arg(landfill));
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "landfill" FROM "communal_report_sorting_rest" WHERE "id"=7562)")),
               landfill);
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_kpok" ("id", "communal_report_id", "bdo_kpok_id", "kind") )"
+                           R"(VALUES (7563, 7564, 7565, 1))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "communal_report_kpok" WHERE "id"=7563)")), 0);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

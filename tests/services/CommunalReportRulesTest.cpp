@@ -1,6 +1,7 @@
 // The communal report in memory: its form by year, the demographic factor,
 // the masses still to be managed and the recount from the register.
 
+#include "BeansBdo.h"
 #include "BeansCatalogues.h"
 #include "BeansCommunal.h"
 #include "BeansCompanies.h"
@@ -339,6 +340,51 @@ TEST_F(CommunalReportRecount, NewRecipientsAndCodesJoinWithTheNextTemporaryIds)
     EXPECT_DOUBLE_EQ(glass->remaining_mass, -0.25);
     EXPECT_TRUE(glass->Modified);
     EXPECT_EQ(NextProcessingLineId(*report), -4);
+}
+
+// KPOK cards add their masses once per way: a card taken twice would double
+// them in a filed report.
+TEST_F(CommunalReportInMemory, AKpokCardIsTakenOncePerWay)
+{
+    Year(2019);
+    const auto card = [](int id, int code, double mass, int receiverType) {
+        auto kpok = std::make_shared<TBdoKpok>();
+        kpok->Id = id;
+        kpok->number = QStringLiteral("KPOK/%1").arg(id);
+        kpok->wastecode = Ref<TWasteCode>(code);
+        kpok->corrected_mass = mass;
+        kpok->receiver_type = receiverType;
+        kpok->contrahent = Ref<TContrahent>(900);
+        kpok->receiver_department = Ref<TDepartment>(31);
+        return kpok;
+    };
+    const auto first = card(71, mixed, 2.5, 0);
+    const auto second = card(72, mixed, 1.5, 0);
+    EXPECT_EQ(AddKpokCards(report, {first, second}, TKpokAddition::Received, 1), QString());
+    ASSERT_EQ(report->evidences.size(), 1u);
+    const auto rural = report->evidences[0];
+    EXPECT_EQ(rural->commune_type, 1);
+    EXPECT_DOUBLE_EQ(rural->collected_mass, 4);
+
+    EXPECT_EQ(AddKpokCards(report, {card(73, mixed, 1, 0), first}, TKpokAddition::Received, 1),
+              QStringLiteral("KPOK KPOK/71 została już dodana do sprawozdania"));
+    EXPECT_EQ(AddKpokCards(report, {card(74, mixed, 1, 0), card(74, mixed, 1, 0)}, TKpokAddition::Received, 1),
+              QStringLiteral("KPOK KPOK/74 została już dodana do sprawozdania"));
+    EXPECT_DOUBLE_EQ(rural->collected_mass, 4);
+
+    // The same card tells where the waste went: handed to its contractor.
+    EXPECT_EQ(AddKpokCards(report, {card(75, paper, 1, 1)}, TKpokAddition::HandedOver, 1),
+              QStringLiteral("KPOK KPOK/75 nie została przekazana do kontrahenta"));
+    EXPECT_EQ(AddKpokCards(report, {first, second}, TKpokAddition::HandedOver, 1), QString());
+    ASSERT_EQ(rural->elements.size(), 1u);
+    EXPECT_DOUBLE_EQ(rural->elements[0]->mass, 4);
+    EXPECT_EQ(rural->elements[0]->Id, -2);
+    EXPECT_DOUBLE_EQ(rural->remaining_mass, 0);
+    EXPECT_EQ(AddKpokCards(report, {second}, TKpokAddition::HandedOver, 1),
+              QStringLiteral("KPOK KPOK/72 została już dodana do sprawozdania"));
+    EXPECT_EQ(AddKpokCards(report, {card(76, paper, 1, 0)}, TKpokAddition::OwnManagement, 0),
+              QStringLiteral("KPOK KPOK/76 nie została przekazana do własnego oddziału"));
+    EXPECT_EQ(report->evidences.size(), 1u);
 }
 
 } // namespace
