@@ -506,9 +506,10 @@ void TDataDaoImplIBX::SaveCommunalReport(const TCommunalReportPtr &report)
                 continue;
             // The generator is read through this query too: the key first.
             const int id = NewId();
-            q.SetSQL(QStringLiteral("INSERT INTO \"communal_report_kpok\" (\"id\", \"communal_report_id\", "
-                                    "\"bdo_kpok_id\", \"kind\", \"deleted\") VALUES (:id, :communal_report_id, :bdo_kpok_id, :kind, "
-                                    "0)"));
+            q.SetSQL(QStringLiteral(
+                "INSERT INTO \"communal_report_kpok\" (\"id\", \"communal_report_id\", "
+                "\"bdo_kpok_id\", \"kind\", \"deleted\") VALUES (:id, :communal_report_id, :bdo_kpok_id, :kind, "
+                "0)"));
             q.ParamByName("id").SetInteger(id);
             q.ParamByName("communal_report_id").SetInteger(report->Id);
             q.ParamByName("bdo_kpok_id").SetInteger(card.first);

@@ -825,7 +825,7 @@ void StepB55()
     Execute(R"(ALTER TABLE "kezseie_managed" ADD "produced_dry_mass" DOUBLE PRECISION;)");
 }
 
-// ---------------------------------------------------------------- B.56
+// ---------------------------------------------------------------- B.57
 
 // A communal report's management line keeps its kind (1 received in the
 // half-year, 2 taken from storage) and its marks as biodegradable, packaging
@@ -833,7 +833,7 @@ void StepB55()
 // report read again lost them. Lines stored before have none. A report also
 // remembers the KPOK cards whose masses it took, and how, so that no card
 // is counted twice.
-void StepB56()
+void StepB57()
 {
     Execute(R"(CREATE TABLE "communal_report_kpok" ("id" INTEGER NOT NULL PRIMARY KEY, )"
             R"("communal_report_id" INTEGER, "bdo_kpok_id" INTEGER, "kind" SMALLINT, )"
@@ -1018,7 +1018,7 @@ const TStepEntry kSteps[] = {
     {"B.49", "B.50", 3, StepB50},
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
-    {"B.55", "B.56", 3, StepB56},
+    {"B.55", "B.57", 3, StepB57},
 };
 // clang-format on
 

@@ -242,8 +242,10 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
 namespace {
 
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
-// the steps of B.52 to B.54 are chained in before it.
-const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
+// the steps of B.52 to B.54 are chained in before it, and the step to B.57
+// from B.55 until the one to B.56 is.
+const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
+                                         QStringLiteral("B.56")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()

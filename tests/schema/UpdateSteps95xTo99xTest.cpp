@@ -21,14 +21,14 @@ protected:
     }
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
-    // The columns of the step to B.56 go with it, since every test that
+    // The columns of the step to B.57 go with it, since every test that
     // drops it runs that step too.
     void DropProducedDryMass()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")"));
         DropCommunalReportMarks();
     }
-    // The columns of the step to B.56.
+    // The columns of the step to B.57.
     void DropCommunalReportMarks()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_element" DROP "type", DROP "bio", DROP "package", )"
@@ -554,7 +554,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
               5);
 }
 
-// The step to B.56 gives a communal report's management lines their kind and
+// The step to B.57 gives a communal report's management lines their kind and
 // marks and its sorting rests their landfill; rows stored before have none.
 TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
 {

@@ -116,7 +116,10 @@ TCommuneInfoFrame::TCommuneInfoFrame()
             if (FPszokKeoType->checkedId() >= 0)
                 Of(bean).pszok_keo_type = FPszokKeoType->checkedId() + 1;
         },
-        [](const TBean &) { return false; });
+        // A change of the kind alone is a change to save too.
+        [this](const TBean &bean) {
+            return FPszokKeoType->checkedId() >= 0 && FPszokKeoType->checkedId() + 1 != Of(bean).pszok_keo_type;
+        });
 
     AddPage(QStringLiteral("Sprawozdawczość"));
     AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nmiasta w 1995 r."), &TCommuneInfo::citizens_count);

@@ -155,6 +155,11 @@ TEST_F(CommunesServed, PagesAndFieldsFollowTheYear)
         // A new entry from 2020 keeps KEOK cards at the collection point.
         EXPECT_EQ(editor->FPszokKeoType->checkedId(), year >= 2020 ? 1 : -1);
         EXPECT_EQ(editor->Pager->isTabVisible(editor->PageIndex(S("KPO"))), year <= 2020);
+        if (year == 2020) {
+            // The register kind alone is a change to save.
+            editor->FPszokKeoType->button(0)->click();
+            EXPECT_TRUE(editor->HasChanges());
+        }
         form.reset();
     }
 }
