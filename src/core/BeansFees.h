@@ -162,7 +162,7 @@ public:
     bool deleted = false;
     TPeriodPtr period;
     TCauldronKindPtr kind;
-    QDateTime date;
+    QDate date; // the column is a day
     double expend = 0;
     TFixedText<255> comment;
 };
@@ -202,7 +202,7 @@ class TFeePlantUse : public TBean
 {
 public:
     double mass = 0;
-    QDateTime date;
+    QDate date; // the column is a day
     int decision = 0;
     TFeePlantSourcePtr source;
     TFeePlantPtr plant;
@@ -325,7 +325,7 @@ public:
     TFeeFuelHandlingPlacePtr place;
     TFeeFuelHandlingKindPtr kind;
     TPeriodPtr period;
-    QDateTime date;
+    QDate date;        // the column is a day
     double expend = 0; // megagrams
     double litre = 0;
     TFixedText<255> comment;

@@ -30,12 +30,12 @@ struct TFeeObjectArea
 
 namespace {
 
-const TFeeObjectArea kMobileArea{"mobile",      "mobile_fuel_to_mobile", "mobile_id",        "fuel_id",
-                                 "mobile_data", "mobile_id",             "fuel_id",          "mobile_fuel_used",
-                                 "mobile_id",   "mobile_fuel_id"};
-const TFeeObjectArea kCauldronArea{"cauldron",      "cauldron_kind_to_cauldron", "cauldron_id",        "kind_id",
-                                   "cauldron_data", "cauldron_id",               "kind_id",            "cauldron_fuel_used",
-                                   "cauldron_id",   "cauldron_kind_id"};
+const TFeeObjectArea kMobileArea{
+    "mobile",  "mobile_fuel_to_mobile", "mobile_id", "fuel_id",       "mobile_data", "mobile_id",
+    "fuel_id", "mobile_fuel_used",      "mobile_id", "mobile_fuel_id"};
+const TFeeObjectArea kCauldronArea{
+    "cauldron", "cauldron_kind_to_cauldron", "cauldron_id", "kind_id",         "cauldron_data", "cauldron_id",
+    "kind_id",  "cauldron_fuel_used",        "cauldron_id", "cauldron_kind_id"};
 const TFeeObjectArea kPlaceArea{"fee_fuel_handling_place",
                                 "fee_fuel_handling_kind_to_place",
                                 "place_id",
@@ -69,9 +69,9 @@ QString AreaSql(const TFeeObjectArea &area, QString sql)
 }
 
 // The live objects of the company active in the window (:first, :last).
-const QString kActiveObjects = QStringLiteral(
-    R"(o."company_id"=:company AND o."deleted"=0 AND o."start_date"<=:last AND )"
-    R"((o."end_date" IS NULL OR o."end_date">=:first))");
+const QString kActiveObjects =
+    QStringLiteral(R"(o."company_id"=:company AND o."deleted"=0 AND o."start_date"<=:last AND )"
+                   R"((o."end_date" IS NULL OR o."end_date">=:first))");
 
 // The rows of a period-record list or a sum: each live object of the company
 // active in the window with each of its live fuels or kinds ("oid", "iid"),
@@ -103,8 +103,7 @@ QString EntrySumSql(const TFeeObjectArea &area, const char *column, const char *
                              QStringLiteral("), 0) AS \"") + Name(alias) + QStringLiteral("\""));
 }
 
-void BindObjectRows(TFbQuery &q, const TCompany &company, const TPeriod &period, int semester,
-                    const TFeeWindow &window)
+void BindObjectRows(TFbQuery &q, const TCompany &company, const TPeriod &period, int semester, const TFeeWindow &window)
 {
     q.ParamByName("company").SetInteger(company.Id);
     q.ParamByName("period").SetInteger(period.Id);
@@ -171,8 +170,7 @@ bool TChargesDao::CountEntriesOutsideDates(const TFeeObjectArea &area, int objec
     return q->FieldByName("n").AsInteger() == 0;
 }
 
-void TChargesDao::RewriteLinks(const TFeeObjectArea &area, int objectId, const std::vector<int> &itemIds,
-                               int engineId)
+void TChargesDao::RewriteLinks(const TFeeObjectArea &area, int objectId, const std::vector<int> &itemIds, int engineId)
 {
     TFbQuery &q = *UpdateQuery();
     q.SetSQL(AreaSql(area, QStringLiteral(R"(DELETE FROM "%links" WHERE "%linkOwner"=:id)")));
@@ -213,7 +211,8 @@ template <typename Bean> void DeleteRowByFlag(const TBeanTable<Bean> &table, Bea
 {
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
-        q.SetSQL(QStringLiteral(R"(UPDATE ")") + table.Table() + QStringLiteral(R"(" SET "deleted"=-1 WHERE "id"=:id)"));
+        q.SetSQL(QStringLiteral(R"(UPDATE ")") + table.Table() +
+                 QStringLiteral(R"(" SET "deleted"=-1 WHERE "id"=:id)"));
         q.ParamByName("id").SetInteger(bean.Id);
         ExecSQLExpectingRow(q);
     });
@@ -495,8 +494,7 @@ void TChargesDao::DeleteMobileData(const TMobileDataPtr &data)
     DeleteRowByFlag(MobileDataTable(), *data, data->Removed);
 }
 
-void TChargesDao::GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period,
-                                        TMobileFuelUsedList &result)
+void TChargesDao::GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period, TMobileFuelUsedList &result)
 {
     TMobileFuelUsedList list;
     {
@@ -537,8 +535,8 @@ void SumMobileFuel(const TCompany &company, const TPeriodPtr &period, int semest
 {
     TMobileDataList list;
     TFeeReadQuery q;
-    q->SetSQL(ObjectRowsSql(kMobileArea, QString(), EntrySumSql(kMobileArea, "expend", "total", dated),
-                            kMobileRecordEngine));
+    q->SetSQL(
+        ObjectRowsSql(kMobileArea, QString(), EntrySumSql(kMobileArea, "expend", "total", dated), kMobileRecordEngine));
     BindObjectRows(*q, company, *period, semester, window);
     for (q->Open(); !q->Eof(); q->Next()) {
         auto data = MobileDataOfRow(*q, period, semester);
@@ -856,8 +854,9 @@ void TChargesDao::GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFu
     std::vector<TRow> rows;
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "start_date", "end_date" FROM )"
-                                 R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
+        q->SetSQL(
+            QStringLiteral(R"(SELECT "id", "name", "department_id", "start_date", "end_date" FROM )"
+                           R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
         q->ParamByName("company").SetInteger(IdOf(company));
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("department_id").AsInteger(),
@@ -992,8 +991,8 @@ void ReadPlaceRows(const TChargesDao &dao, const TFeeFuelHandlingPlaceList &plac
 void TChargesDao::GetFeeFuelHandlingDataList(const TCompany &company, const TPeriodPtr &period, int semester,
                                              TFeeFuelHandlingDataList &result)
 {
-    ReadPlaceRows(*this, m_fuelHandlingPlaces, company, period, semester, PeriodRecordWindow(*period, semester),
-                  false, result);
+    ReadPlaceRows(*this, m_fuelHandlingPlaces, company, period, semester, PeriodRecordWindow(*period, semester), false,
+                  result);
 }
 
 void TChargesDao::SaveFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data)
@@ -1012,17 +1011,17 @@ void TChargesDao::GetFeeFuelHandlingUsedList(const TCompany &company, const TPer
     TFeeFuelHandlingUsedList list;
     {
         TFeeReadQuery q;
-        q->SetSQL(FuelHandlingUsedTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "place_id" IN (SELECT "id" FROM )"
-                                 R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0) ORDER BY "id")"));
+        q->SetSQL(
+            FuelHandlingUsedTable().SelectSql() +
+            QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "place_id" IN (SELECT "id" FROM )"
+                           R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0) ORDER BY "id")"));
         q->ParamByName("period").SetInteger(period->Id);
         q->ParamByName("company").SetInteger(company.Id);
         q->Open();
         FuelHandlingUsedTable().ReadAll(*q, list);
     }
     for (const auto &entry : list) {
-        entry->place = ResolvedReference(entry->place,
-                                         [this](int id) { return BeanWithId(m_fuelHandlingPlaces, id); });
+        entry->place = ResolvedReference(entry->place, [this](int id) { return BeanWithId(m_fuelHandlingPlaces, id); });
         entry->kind = ResolvedReference(entry->kind, [this](int id) { return LookupFeeFuelHandlingKind(id); });
         entry->period = period;
     }

@@ -1,8 +1,8 @@
-#include "ChargesDao.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
 #include "BeansUtils.h"
+#include "ChargesDao.h"
 
 #include "DataUnit.h"
 #include "FeeReadQuery.h"
@@ -182,8 +182,9 @@ void TChargesDao::LoadFeePlantDecisionsAndUses(const TFeePlantPtr &plant)
     TFeePlantUseList uses;
     {
         TFeeReadQuery q;
-        q->SetSQL(FeePlantUseTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "plant_id"=:id AND "source_id" IS NULL AND "deleted"=0 ORDER BY "date", "id")"));
+        q->SetSQL(
+            FeePlantUseTable().SelectSql() +
+            QStringLiteral(R"( WHERE "plant_id"=:id AND "source_id" IS NULL AND "deleted"=0 ORDER BY "date", "id")"));
         q->ParamByName("id").SetInteger(plant->Id);
         q->Open();
         FeePlantUseTable().ReadAll(*q, uses);
@@ -358,12 +359,13 @@ void TChargesDao::GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPt
     TFeePlantUseList list;
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral("SELECT ") + FeePlantUseTable().SelectList(QLatin1StringView("u")) +
-                  QStringLiteral(R"( FROM "fee_emission_tech_plant_use" u JOIN "fee_emission_tech_plant" p ON )"
-                                 R"(p."id"=u."plant_id" LEFT JOIN "fee_emission_tech_sources" s ON s."id"=u."source_id" )"
-                                 R"(WHERE p."company_id"=:company AND p."kind"=:kind AND p."period_id"=:period AND )"
-                                 R"(p."semester"=:semester AND p."deleted"=0 AND u."deleted"=0 AND )"
-                                 R"((u."source_id" IS NULL OR s."deleted"=0) ORDER BY u."plant_id", u."date", u."id")"));
+        q->SetSQL(
+            QStringLiteral("SELECT ") + FeePlantUseTable().SelectList(QLatin1StringView("u")) +
+            QStringLiteral(R"( FROM "fee_emission_tech_plant_use" u JOIN "fee_emission_tech_plant" p ON )"
+                           R"(p."id"=u."plant_id" LEFT JOIN "fee_emission_tech_sources" s ON s."id"=u."source_id" )"
+                           R"(WHERE p."company_id"=:company AND p."kind"=:kind AND p."period_id"=:period AND )"
+                           R"(p."semester"=:semester AND p."deleted"=0 AND u."deleted"=0 AND )"
+                           R"((u."source_id" IS NULL OR s."deleted"=0) ORDER BY u."plant_id", u."date", u."id")"));
         q->ParamByName("company").SetInteger(IdOf(company));
         q->ParamByName("kind").SetInteger(kind);
         q->ParamByName("period").SetInteger(IdOf(period));
@@ -374,8 +376,7 @@ void TChargesDao::GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPt
     for (const auto &use : list) {
         use->plant = ResolvedReference(use->plant, [&](int id) { return LookupFeePlant(id, kind); });
         if (use->source && use->plant)
-            use->source = ResolvedReference(use->source,
-                                            [&](int id) { return BeanWithId(use->plant->sources, id); });
+            use->source = ResolvedReference(use->source, [&](int id) { return BeanWithId(use->plant->sources, id); });
     }
     result = std::move(list);
 }
@@ -434,8 +435,8 @@ bool TChargesDao::IsUseCoveredByDecision(const TFeePlant &plant, const TFeePlant
     for (const auto &decision : plant.decisions) {
         if (!decision)
             continue;
-        if (decision->from_date <= use.date &&
-            (!decision->expire_date.isValid() || decision->expire_date >= use.date))
+        const QDateTime day = use.date.startOfDay();
+        if (decision->from_date <= day && (!decision->expire_date.isValid() || decision->expire_date >= day))
             return true;
     }
     return false;
@@ -557,12 +558,13 @@ QString TechPlantStatsPart(const char *massColumn, int factor)
                           R"(ELSE %1 * %2 / 100 END) WHEN s."fuel_type">1 THEN (CASE WHEN st."sulfur"=-1 THEN )"
                           R"(%1 * s."sulfur" * %2 / 100 ELSE %1 * %2 / 100 END) ELSE NULL END AS "massAll" )")
                .arg(base, cut) +
-           QStringLiteral(R"(FROM "fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s ON )"
-                          R"(s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN "fee_emission_tech_sub_to_source" )"
-                          R"(st ON st."fee_emission_tech_source_id"=s."id" AND st."deleted"=0 JOIN "fee_emission_tech_sub" )"
-                          R"(sub ON sub."id"=st."fee_emission_tech_sub_id" JOIN "fee_emission_tech_sub_fees" f ON )"
-                          R"(f."fee_emission_tech_sub_id"=st."fee_emission_tech_sub_id" AND f."period_id"=p."period_id" )"
-                          R"(WHERE p."id"=:id AND p."deleted"=0 AND (p."%1">0 OR s."%1">0))")
+           QStringLiteral(
+               R"(FROM "fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s ON )"
+               R"(s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN "fee_emission_tech_sub_to_source" )"
+               R"(st ON st."fee_emission_tech_source_id"=s."id" AND st."deleted"=0 JOIN "fee_emission_tech_sub" )"
+               R"(sub ON sub."id"=st."fee_emission_tech_sub_id" JOIN "fee_emission_tech_sub_fees" f ON )"
+               R"(f."fee_emission_tech_sub_id"=st."fee_emission_tech_sub_id" AND f."period_id"=p."period_id" )"
+               R"(WHERE p."id"=:id AND p."deleted"=0 AND (p."%1">0 OR s."%1">0))")
                .arg(m);
 }
 
@@ -670,9 +672,10 @@ bool TChargesDao::DeleteFeeDecision(const TFeeDecisionPtr &decision)
     RunInRunningOrOwnWrite([&] {
         FlagRowDeleted(QLatin1StringView("fee_decision"), decision->Id);
         TFbQuery &q = *UpdateQuery();
-        for (const char *sql : {R"(UPDATE "fee_emission_tech_plant" SET "fee_decision_id"=NULL WHERE "fee_decision_id"=:id)",
-                                R"(UPDATE "fee_poultry" SET "fee_decision_id"=NULL WHERE "fee_decision_id"=:id)",
-                                R"(UPDATE "fee_rainwater_area" SET "fee_desicion_id"=NULL WHERE "fee_desicion_id"=:id)"}) {
+        for (const char *sql :
+             {R"(UPDATE "fee_emission_tech_plant" SET "fee_decision_id"=NULL WHERE "fee_decision_id"=:id)",
+              R"(UPDATE "fee_poultry" SET "fee_decision_id"=NULL WHERE "fee_decision_id"=:id)",
+              R"(UPDATE "fee_rainwater_area" SET "fee_desicion_id"=NULL WHERE "fee_desicion_id"=:id)"}) {
             q.SetSQL(QString::fromLatin1(sql));
             q.ParamByName("id").SetInteger(decision->Id);
             q.ExecSQL();
@@ -699,9 +702,9 @@ bool TChargesDao::DeleteFeeDecision(const TFeeDecisionPtr &decision)
 void TChargesDao::RecalcDecisionObjects(const TFeeDecision &decision)
 {
     RunInRunningOrOwnWrite([&] {
-        RecalcPlantIds(IdsOf(
-            QStringLiteral(R"(SELECT "plant_id" FROM "fee_emission_tech_plant_to_dec" WHERE "decision_id"=:id)"),
-            decision.Id));
+        RecalcPlantIds(
+            IdsOf(QStringLiteral(R"(SELECT "plant_id" FROM "fee_emission_tech_plant_to_dec" WHERE "decision_id"=:id)"),
+                  decision.Id));
     });
 }
 

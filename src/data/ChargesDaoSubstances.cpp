@@ -1,7 +1,7 @@
-#include "ChargesDao.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
 #include "BeansUtils.h"
+#include "ChargesDao.h"
 
 #include "DataUnit.h"
 #include "FeeReadQuery.h"
@@ -188,8 +188,9 @@ TFeeSubstanceGroupPtr TChargesDao::SaveSubstanceGroup(const TFeeSubstanceGroupPt
         group->parent_id = group->combustion ? kBurningGroupsHeading : kOtherGroupsHeading;
         const bool update = group->Id > 0;
         if (update) {
-            q.SetSQL(QStringLiteral(R"(UPDATE "fee_emission_tech_sub_group" SET "parent_id"=:parent_id, "name"=:name, )"
-                                    R"("entity"=:entity, "fuel_type"=:fuel_type, "combustion"=:combustion WHERE "id"=:id)"));
+            q.SetSQL(
+                QStringLiteral(R"(UPDATE "fee_emission_tech_sub_group" SET "parent_id"=:parent_id, "name"=:name, )"
+                               R"("entity"=:entity, "fuel_type"=:fuel_type, "combustion"=:combustion WHERE "id"=:id)"));
         } else {
             AssignNewId(group);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
@@ -238,10 +239,11 @@ TFeeSubstancePtr TChargesDao::SaveSubstance(const TFeeSubstancePtr &substance)
                                     R"("combustion"=:combustion WHERE "id"=:id)"));
         } else {
             AssignNewId(substance);
-            q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "air_condition", )"
-                                    R"("description", "code", "mg", "combustion", "group", "sludge_group", "deleted") )"
-                                    R"(VALUES (:id, :parent_id, 1, :air_condition, :description, :code, :mg, )"
-                                    R"(:combustion, 1, 0, 0))"));
+            q.SetSQL(
+                QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub" ("id", "parent_id", "level", "air_condition", )"
+                               R"("description", "code", "mg", "combustion", "group", "sludge_group", "deleted") )"
+                               R"(VALUES (:id, :parent_id, 1, :air_condition, :description, :code, :mg, )"
+                               R"(:combustion, 1, 0, 0))"));
             q.ParamByName("mg").SetBoolean(substance->mg);
         }
         q.ParamByName("id").SetInteger(substance->Id);
@@ -268,8 +270,9 @@ TFeeSubstancePtr TChargesDao::SaveSubstance(const TFeeSubstancePtr &substance)
             }
             for (int period : periods) {
                 const int id = NewId();
-                q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_fees" ("id", "fee_emission_tech_sub_id", )"
-                                        R"("period_id", "fee") VALUES (:id, :substance, :period, 0))"));
+                q.SetSQL(
+                    QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_fees" ("id", "fee_emission_tech_sub_id", )"
+                                   R"("period_id", "fee") VALUES (:id, :substance, :period, 0))"));
                 q.ParamByName("id").SetInteger(id);
                 q.ParamByName("substance").SetInteger(substance->Id);
                 q.ParamByName("period").SetInteger(period);
@@ -311,11 +314,12 @@ QString TChargesDao::CheckSubstanceUsed(const TFeeSubstance &substance)
                             QStringLiteral("</sel> nie może być usunięta. Została użyta w ");
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 s."name" AS "source", p."name" AS "plant" FROM )"
-                                 R"("fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s ON )"
-                                 R"(s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN )"
-                                 R"("fee_emission_tech_sub_to_source" st ON st."fee_emission_tech_source_id"=s."id" )"
-                                 R"(WHERE p."deleted"=0 AND st."fee_emission_tech_sub_id"=:id ORDER BY p."id", s."id")"));
+        q->SetSQL(
+            QStringLiteral(R"(SELECT FIRST 1 s."name" AS "source", p."name" AS "plant" FROM )"
+                           R"("fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s ON )"
+                           R"(s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN )"
+                           R"("fee_emission_tech_sub_to_source" st ON st."fee_emission_tech_source_id"=s."id" )"
+                           R"(WHERE p."deleted"=0 AND st."fee_emission_tech_sub_id"=:id ORDER BY p."id", s."id")"));
         q->ParamByName("id").SetInteger(substance.Id);
         q->Open();
         if (!q->Eof())
@@ -324,9 +328,10 @@ QString TChargesDao::CheckSubstanceUsed(const TFeeSubstance &substance)
                    QStringLiteral("</sel>");
     }
     TFeeReadQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 g."name" FROM "fee_emission_tech_sub_group" g JOIN )"
-                             R"("fee_emission_tech_sub_to_source" st ON st."substance_group_id"=g."id" AND )"
-                             R"(st."deleted"=0 WHERE g."deleted"=0 AND st."fee_emission_tech_sub_id"=:id ORDER BY g."id")"));
+    q->SetSQL(
+        QStringLiteral(R"(SELECT FIRST 1 g."name" FROM "fee_emission_tech_sub_group" g JOIN )"
+                       R"("fee_emission_tech_sub_to_source" st ON st."substance_group_id"=g."id" AND )"
+                       R"(st."deleted"=0 WHERE g."deleted"=0 AND st."fee_emission_tech_sub_id"=:id ORDER BY g."id")"));
     q->ParamByName("id").SetInteger(substance.Id);
     q->Open();
     if (!q->Eof())

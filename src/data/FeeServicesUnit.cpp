@@ -12,14 +12,14 @@ namespace {
 // The installations of the context's company, period and half-year of one kind.
 void RegisterFeePlantLoader(TDataDao *source, int listKind, int plantKind)
 {
-    RegisterCachedListLoader<TFeePlant>(listKind,
-                                        [source, plantKind](const TWorkingContext &context, int, const TFeePlantList &) {
-                                            TFeePlantList list;
-                                            if (context.CurrentCompany && context.CurrentPeriod)
-                                                source->GetFeePlantList(context.CurrentCompany, context.CurrentPeriod,
-                                                                        context.CurrentSemester, plantKind, list);
-                                            return list;
-                                        });
+    RegisterCachedListLoader<TFeePlant>(
+        listKind, [source, plantKind](const TWorkingContext &context, int, const TFeePlantList &) {
+            TFeePlantList list;
+            if (context.CurrentCompany && context.CurrentPeriod)
+                source->GetFeePlantList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester,
+                                        plantKind, list);
+            return list;
+        });
 }
 
 } // namespace
@@ -36,25 +36,25 @@ void AttachFeeServices(TDataDao &dao)
         TFeeSubstanceList list;
         source->GetSludgeSubstances(list);
     };
-    RegisterCachedListLoader<TFeeDecision>(
-        clkFeeDecisions, [source](const TWorkingContext &context, int, const TFeeDecisionList &) {
-            TFeeDecisionList list;
-            if (context.CurrentCompany)
-                source->GetFeeDecisions(context.CurrentCompany, list);
-            return list;
-        });
+    RegisterCachedListLoader<TFeeDecision>(clkFeeDecisions,
+                                           [source](const TWorkingContext &context, int, const TFeeDecisionList &) {
+                                               TFeeDecisionList list;
+                                               if (context.CurrentCompany)
+                                                   source->GetFeeDecisions(context.CurrentCompany, list);
+                                               return list;
+                                           });
     RegisterCachedListLoader<TMobile>(clkMobiles, [source](const TWorkingContext &context, int, const TMobileList &) {
         TMobileList list;
         if (context.CurrentCompany)
             source->GetMobileList(*context.CurrentCompany, list);
         return list;
     });
-    RegisterCachedListLoader<TFeeSubstanceGroup>(clkSubstanceGroups,
-                                                 [source](const TWorkingContext &, int, const TFeeSubstanceGroupList &) {
-                                                     TFeeSubstanceGroupList list;
-                                                     source->GetSubstanceGroups(list);
-                                                     return list;
-                                                 });
+    RegisterCachedListLoader<TFeeSubstanceGroup>(
+        clkSubstanceGroups, [source](const TWorkingContext &, int, const TFeeSubstanceGroupList &) {
+            TFeeSubstanceGroupList list;
+            source->GetSubstanceGroups(list);
+            return list;
+        });
     RegisterCachedListLoader<TFeeSubstance>(clkAirSubstances,
                                             [source](const TWorkingContext &, int, const TFeeSubstanceList &) {
                                                 TFeeSubstanceList list;

@@ -92,7 +92,7 @@ protected:
         auto use = std::make_shared<TFeePlantUse>();
         use->plant = plant;
         use->source = source;
-        use->date = date.startOfDay();
+        use->date = date;
         use->mass = mass;
         Fees().SaveFeePlantUse(use);
         return use;
@@ -100,10 +100,11 @@ protected:
 
     QString Masses(const char *table, int id)
     {
-        return db.ScalarText(QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(18,3)) || '/' || )"
-                                            R"(CAST(COALESCE("mass_no_decision", 0) AS NUMERIC(18,3)) FROM "%1" WHERE "id"=%2)")
-                                 .arg(QLatin1StringView(table))
-                                 .arg(id));
+        return db.ScalarText(
+            QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(18,3)) || '/' || )"
+                           R"(CAST(COALESCE("mass_no_decision", 0) AS NUMERIC(18,3)) FROM "%1" WHERE "id"=%2)")
+                .arg(QLatin1StringView(table))
+                .arg(id));
     }
     qint64 Rows(const char *table, const QString &where)
     {
@@ -244,12 +245,12 @@ TEST_F(FeePlants, APermitCoversUsesFromItsFirstToItsLastDay)
             permit->expire_date = c.expires.startOfDay();
         plant.decisions = {nullptr, permit};
         TFeePlantUse use;
-        use.date = c.use.startOfDay();
+        use.date = c.use;
         EXPECT_EQ(TChargesDao::IsUseCoveredByDecision(plant, use), c.covered) << c.use.toString().toStdString();
     }
     TFeePlant withoutPermits;
     TFeePlantUse use;
-    use.date = QDate(2024, 4, 1).startOfDay();
+    use.date = QDate(2024, 4, 1);
     EXPECT_FALSE(TChargesDao::IsUseCoveredByDecision(withoutPermits, use));
 }
 
@@ -279,8 +280,9 @@ TEST_F(FeePlants, UsesSplitIntoCoveredAndUncoveredMassesAndTheStatisticsChargeTh
 
     // A rate per megagram: 2500 kg at 100 is 250.
     db.Execute(QStringLiteral(R"(UPDATE "fee_emission_tech_sub" SET "mg"=-1 WHERE "id"=%1)").arg(Arsenic));
-    db.Execute(QStringLiteral(R"(UPDATE "fee_emission_tech_sub_fees" SET "fee"=100 WHERE "fee_emission_tech_sub_id"=%1)")
-                   .arg(Arsenic));
+    db.Execute(
+        QStringLiteral(R"(UPDATE "fee_emission_tech_sub_fees" SET "fee"=100 WHERE "fee_emission_tech_sub_id"=%1)")
+            .arg(Arsenic));
     Fees().DeleteFeePlantUse(march);
     march->Id = 0;
     march->mass = 25;
@@ -328,9 +330,10 @@ TEST_F(FeePlants, ADeletedPermitsMassesMoveToNotCoveredInTheSameWrite)
 TEST_F(FeePlants, SubstancesAreOrderedByCodeAsANumberAndGroupsWithDieselOilBeforeItsFollower)
 {
     for (const char *row : {"800001, '10', 900", "800002, '2', 901", "800003, '2', 900"})
-        db.Execute(QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub" ("id", "code", "parent_id", "level", "group", )"
-                                  R"("description", "deleted") VALUES (%1, 1, 1, 'S', 0))")
-                       .arg(QLatin1StringView(row)));
+        db.Execute(
+            QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub" ("id", "code", "parent_id", "level", "group", )"
+                           R"("description", "deleted") VALUES (%1, 1, 1, 'S', 0))")
+                .arg(QLatin1StringView(row)));
     TFeeSubstanceList substances;
     Fees().GetAirSubstances(substances);
     std::vector<int> ours;

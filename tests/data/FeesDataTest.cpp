@@ -6,9 +6,12 @@
 #include "ChargesDao.h"
 #include "DataUtils.h"
 #include "FeeConventions.h"
+#include "FeeTables.h"
+#include "KeoElementRow.h"
 #include "TestText.h"
 
 #include <QDateTime>
+#include <functional>
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(FeeConventions, FeesRoundHalfUpAndPrintedFiguresToEven)
         double even; // printed figures: ties to the even digit
     };
     const TCase cases[] = {
-        {1.125, 1.13, 1.12}, {1.135, 1.14, 1.14}, {2.675, 2.68, 2.68}, {0.005, 0.01, 0.00},
+        {1.125, 1.13, 1.12}, {1.135, 1.14, 1.14},   {2.675, 2.68, 2.68},    {0.005, 0.01, 0.00},
         {0.015, 0.02, 0.02}, {10.0049, 10.0, 10.0}, {-1.125, -1.12, -1.12}, {125.7, 125.7, 125.7},
     };
     for (const TCase &c : cases) {
@@ -136,9 +139,10 @@ protected:
 TEST_F(Vehicles, AnOpenEndIsStoredAsTheFarDateAndReadAsNone)
 {
     const auto open = Vehicle(QStringLiteral("Ciągnik o bardzo długiej nazwie ponad limit"), EngineCheap, {Petrol});
-    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT CAST("end_date" AS VARCHAR(10)) FROM "mobile" WHERE "id"=%1)")
-                                .arg(open->Id)),
-              QStringLiteral("2091-08-25"));
+    EXPECT_EQ(
+        db.ScalarText(
+            QStringLiteral(R"(SELECT CAST("end_date" AS VARCHAR(10)) FROM "mobile" WHERE "id"=%1)").arg(open->Id)),
+        QStringLiteral("2091-08-25"));
     // A row an older program left without an end date counts as open too.
     const auto old = Vehicle(QStringLiteral("Koparka"), EngineCheap, {Petrol}, {2012, 1, 1}, {2012, 3, 31});
     db.Execute(QStringLiteral(R"(UPDATE "mobile" SET "end_date"=NULL WHERE "id"=%1)").arg(old->Id));
@@ -282,7 +286,7 @@ TEST_F(FeeData, BoilerRecordListHasARowForEachKindAndTheRecordFound)
     entry->cauldron = cauldron;
     entry->period = Year(2024);
     entry->kind = cauldron->kinds[0];
-    entry->date = QDateTime(QDate(2024, 2, 1), QTime());
+    entry->date = QDate(2024, 2, 1);
     Fees().SaveCauldronFuelUsed(entry);
     entry->deleted = true;
     Fees().SaveCauldronFuelUsed(entry);
@@ -309,4 +313,229 @@ TEST_F(FeeData, APetrolRateIsFoundForAPeriodReadAgain)
     ASSERT_TRUE(rate);
     EXPECT_GT(rate->fee, 0);
     EXPECT_FALSE(Fees().LookupFeeFuelHandlingData(kind, *Year(2016)));
+}
+
+// ================================================================ the fee tables
+
+namespace {
+
+// A row written through its table holds what every column's member bound,
+// and reads back into a bean that binds the same; an update writes the
+// changed values and keeps the insert-only ones.
+class FeeTables : public FeeData
+{
+protected:
+    template <typename Bean> static TFbParam::TValue Bound(const TBeanColumn &column, const Bean &bean)
+    {
+        TFbParam param;
+        column.bind(param, &bean);
+        return param.Value();
+    }
+
+    template <typename Bean>
+    void ExpectRoundTrip(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &bean,
+                         const std::function<void(Bean &)> &change)
+    {
+        RunInWriteTransaction([&] { InsertBean(table, *UpdateQuery(), bean); });
+        ASSERT_GT(bean->Id, 0) << table.Table().data();
+        ExpectStored(table, *bean, *bean);
+        auto changed = std::make_shared<Bean>(*bean);
+        change(*changed);
+        RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *changed); });
+        ExpectStored(table, *changed, *bean);
+    }
+
+    // Each written column as `expected` binds it, each insert-only one as `inserted` did.
+    template <typename Bean>
+    void ExpectStored(const TBeanTable<Bean> &table, const Bean &expected, const Bean &inserted)
+    {
+        TPooledQuery q;
+        q->SetSQL(table.SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
+        q->ParamByName("id").SetInteger(expected.Id);
+        q->Open();
+        ASSERT_FALSE(q->Eof()) << table.Table().data();
+        Bean back;
+        table.Read(*q, back);
+        for (const TBeanColumn &column : table.Columns()) {
+            const TFbParam::TValue bound = Bound(column, (column.flags & bcfInsertOnly) ? inserted : expected);
+            EXPECT_EQ(StoredValueLike(q->FieldByName(column.name), bound), bound)
+                << table.Table().data() << "." << column.name.data();
+        }
+        EXPECT_EQ(Bound(table.Columns().back(), back), Bound(table.Columns().back(), expected)) << table.Table().data();
+    }
+
+    template <typename T> static std::shared_ptr<T> Ref(int id)
+    {
+        auto bean = std::make_shared<T>();
+        bean->Id = id;
+        return bean;
+    }
+};
+
+} // namespace
+
+TEST_F(FeeTables, EveryFeeTableRoundTripsThroughInsertReadAndUpdate)
+{
+    const QDateTime day(QDate(2024, 5, 6), QTime(7, 8, 9));
+    {
+        auto row = std::make_shared<TMobileData>();
+        row->period = Year(2024);
+        row->semester = 1;
+        row->mobile = Ref<TMobile>(501);
+        row->engine = Ref<TMobileEngine>(EngineCheap);
+        row->fuel = Ref<TMobileFuel>(Petrol);
+        row->expend = 1.5;
+        row->converted = 2.25;
+        row->fee = 3.75;
+        ExpectRoundTrip<TMobileData>(MobileDataTable(), row, [](TMobileData &r) {
+            r.expend = 4;
+            r.fee = 5;
+            r.semester = 0; // insert-only: stays
+        });
+    }
+    {
+        auto row = std::make_shared<TMobileFuelUsed>();
+        row->mobile = Ref<TMobile>(501);
+        row->period = Year(2024);
+        row->fuel = Ref<TMobileFuel>(Diesel);
+        row->date = day;
+        row->expend = 40.5;
+        row->cf_price = 250.75;
+        row->comment = QStringLiteral("FV 1/2024");
+        ExpectRoundTrip<TMobileFuelUsed>(MobileFuelUsedTable(), row, [](TMobileFuelUsed &r) {
+            r.comment = QStringLiteral("FV 2/2024");
+            r.fuel = nullptr;
+        });
+    }
+    {
+        auto row = std::make_shared<TCauldronData>();
+        row->period = Year(2024);
+        row->cauldron = Ref<TCauldron>(502);
+        row->kind = Ref<TCauldronKind>(91502);
+        row->expend = 12;
+        row->fee = 7.5;
+        ExpectRoundTrip<TCauldronData>(CauldronDataTable(), row, [](TCauldronData &r) { r.fee = 8; });
+    }
+    {
+        auto row = std::make_shared<TCauldronFuelUsed>();
+        row->cauldron = Ref<TCauldron>(502);
+        row->period = Year(2024);
+        row->kind = Ref<TCauldronKind>(91502);
+        row->date = day.date();
+        row->expend = 3;
+        row->comment = QStringLiteral("WZ 7");
+        ExpectRoundTrip<TCauldronFuelUsed>(CauldronFuelUsedTable(), row, [](TCauldronFuelUsed &r) {
+            r.deleted = true;
+            r.expend = 4;
+        });
+    }
+    {
+        auto row = std::make_shared<TFeeFuelHandlingData>();
+        row->period = Year(2024);
+        row->place = Ref<TFeeFuelHandlingPlace>(503);
+        row->kind = Ref<TFeeFuelHandlingKind>(110001);
+        row->litre = 1000;
+        row->expend = 0.75;
+        row->efficacy = 90;
+        row->fee = 1.5;
+        ExpectRoundTrip<TFeeFuelHandlingData>(FuelHandlingDataTable(), row,
+                                              [](TFeeFuelHandlingData &r) { r.efficacy = 95; });
+    }
+    {
+        auto row = std::make_shared<TFeeFuelHandlingUsed>();
+        row->place = Ref<TFeeFuelHandlingPlace>(503);
+        row->kind = Ref<TFeeFuelHandlingKind>(110001);
+        row->period = Year(2024);
+        row->date = day.date();
+        row->expend = 0.5;
+        row->litre = 700;
+        row->comment = QStringLiteral("dostawa");
+        ExpectRoundTrip<TFeeFuelHandlingUsed>(FuelHandlingUsedTable(), row,
+                                              [](TFeeFuelHandlingUsed &r) { r.litre = 710; });
+    }
+    auto plant = std::make_shared<TFeePlant>();
+    plant->name = QStringLiteral("Kotłownia");
+    plant->company = company;
+    plant->department = Ref<TDepartment>(DepartmentId);
+    plant->decision_required = true;
+    plant->semester = 1;
+    plant->period = Year(2012);
+    plant->entity = QStringLiteral("Mg");
+    plant->mass = 1.5;
+    plant->mass_no_decision = 2.5;
+    plant->power = 0.8;
+    plant->large_plant = true;
+    plant->comment = QStringLiteral("uwagi");
+    plant->use_type = 1;
+    plant->kind = 2;
+    plant->cf_merge_sources = true;
+    plant->cf_merged_source_name = QStringLiteral("Emitor");
+    ExpectRoundTrip<TFeePlant>(FeePlantTable(), plant, [](TFeePlant &r) {
+        r.name = QStringLiteral("Kotłownia 2");
+        r.mass = 9; // written by the recalculation only
+        r.large_plant = false;
+    });
+    auto source = std::make_shared<TFeePlantSource>();
+    source->plant = plant;
+    source->name = QStringLiteral("E1");
+    source->entity = QStringLiteral("m3");
+    source->mass = 4;
+    source->mass_no_decision = 1;
+    source->comment = QStringLiteral("komin");
+    source->combustion = true;
+    source->ash = 12.5;
+    source->sulfur = 0.8;
+    source->fuel_type = 1;
+    source->calorific_value = 22;
+    source->density = 0.9;
+    source->flammable = 3;
+    source->group = Ref<TFeeSubstanceGroup>(130117);
+    ExpectRoundTrip<TFeePlantSource>(FeePlantSourceTable(), source, [](TFeePlantSource &r) {
+        r.fuel_type = 2;
+        r.group = nullptr;
+    });
+    auto device = std::make_shared<TFeePlantDevice>();
+    device->source = source;
+    device->name = QStringLiteral("Cyklon");
+    ExpectRoundTrip<TFeePlantDevice>(FeePlantDeviceTable(), device,
+                                     [](TFeePlantDevice &r) { r.name = QStringLiteral("Filtr"); });
+    {
+        auto row = std::make_shared<TFeeEmittedSubstance>();
+        row->substance = Ref<TFeeSubstance>(92228);
+        row->device = device;
+        row->source = source;
+        row->group = Ref<TFeeSubstanceGroup>(130117);
+        row->rate = 0.25;
+        row->rate_description = QStringLiteral("pomiar");
+        row->efficacy = 80;
+        row->ash = true;
+        row->sulfur = true;
+        row->calorific = true;
+        row->calorific_rate = 1.75;
+        ExpectRoundTrip<TFeeEmittedSubstance>(EmittedSubstanceTable(), row, [](TFeeEmittedSubstance &r) {
+            r.device = nullptr;
+            r.ash = false;
+        });
+    }
+    {
+        auto row = std::make_shared<TFeePlantUse>();
+        row->plant = plant;
+        row->source = source;
+        row->mass = 2;
+        row->date = QDate(2012, 8, 1);
+        row->decision = 1;
+        row->comment = QStringLiteral("zużycie");
+        ExpectRoundTrip<TFeePlantUse>(FeePlantUseTable(), row, [](TFeePlantUse &r) { r.source = nullptr; });
+    }
+    {
+        auto row = std::make_shared<TFeeDecision>();
+        row->company = company;
+        row->sign = QStringLiteral("OS.7.2012");
+        row->organization = QStringLiteral("Marszałek");
+        row->create_date = day;
+        row->from_date = day.addDays(10);
+        row->expire_date = day.addYears(10);
+        row->kind = 2;
+        ExpectRoundTrip<TFeeDecision>(FeeDecisionTable(), row, [](TFeeDecision &r) { r.expire_date = QDateTime(); });
+    }
 }
