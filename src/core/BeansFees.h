@@ -266,6 +266,7 @@ public:
 class TFeeTechPlantStats : public TBean
 {
 public:
+    int plant_id = 0; // the installation
     double massAll = 0;
     double fee = 0;
     double feeAll = 0;

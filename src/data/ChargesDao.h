@@ -123,6 +123,10 @@ public:
     void RecalcTechPlantMass(const TFeePlantPtr &plant);
     void RecalcTechSourceMass(const TFeePlantSourcePtr &source);
     void GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsList &result);
+    // The statistics of every installation of the company, period, half-year
+    // and kind in one read, ordered by installation (`plant_id`).
+    void GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
+                                   TFeeTechPlantStatsList &result);
 
     // ---------------------------------------------------------------- substances and groups
     void GetAirSubstances(TFeeSubstanceList &result);

@@ -8,6 +8,8 @@
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
 
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -542,12 +544,13 @@ namespace {
 // uncovered one), at the period's rate times `factor`. Emission (E the
 // device's efficacy): M x rate x (100 - E) / 100, times the fuel's sulphur or
 // ash where the line says so; none for a burning source of an unknown fuel.
-QString TechPlantStatsPart(const char *massColumn, int factor)
+QString TechPlantStatsPart(const char *massColumn, int factor, const QString &plants)
 {
     const QString m = QLatin1StringView(massColumn).toString();
     const QString cut = QStringLiteral(R"((100 - COALESCE(st."efficacy", 0)))");
     const QString base = QStringLiteral(R"(s."%1" * st."rate")").arg(m);
-    return QStringLiteral(R"(SELECT st."fee_emission_tech_sub_id" AS "subId", st."rate", f."fee" * %1 AS "fee", )"
+    return QStringLiteral(R"(SELECT p."id" AS "plantId", st."fee_emission_tech_sub_id" AS "subId", st."rate", )"
+                          R"(f."fee" * %1 AS "fee", )"
                           R"(sub."mg", CASE WHEN COALESCE(s."combustion", 0)=0 THEN (CASE WHEN p."use_type"=0 THEN )"
                           R"(p."%2" ELSE s."%2" END) * st."rate" * %3 / 100 )")
                .arg(factor)
@@ -564,52 +567,84 @@ QString TechPlantStatsPart(const char *massColumn, int factor)
                R"(st ON st."fee_emission_tech_source_id"=s."id" AND st."deleted"=0 JOIN "fee_emission_tech_sub" )"
                R"(sub ON sub."id"=st."fee_emission_tech_sub_id" JOIN "fee_emission_tech_sub_fees" f ON )"
                R"(f."fee_emission_tech_sub_id"=st."fee_emission_tech_sub_id" AND f."period_id"=p."period_id" )"
-               R"(WHERE p."id"=:id AND p."deleted"=0 AND (p."%1">0 OR s."%1">0))")
-               .arg(m);
+               R"(WHERE %2 AND p."deleted"=0 AND (p."%1">0 OR s."%1">0))")
+               .arg(m, plants);
+}
+
+// The statistics rows of the installations the filter selects (its
+// parameters bound by `bind`), summed per installation, substance, rate,
+// factor and unit, in that order.
+void ReadTechPlantStats(const TChargesDao &dao, const QString &plants, const std::function<void(TFbQuery &)> &bind,
+                        TFeeTechPlantStatsList &result)
+{
+    using TKey = std::tuple<int, int, double, double, bool>;
+    std::map<TKey, std::pair<double, double>> sums; // emission, fee
+    {
+        TFeeReadQuery q;
+        // Every line counts, also two equal ones, and a mass charged both with and without a permit.
+        q->SetSQL(TechPlantStatsPart("mass", 1, plants) + QStringLiteral(" UNION ALL ") +
+                  TechPlantStatsPart("mass_no_decision", 6, plants));
+        bind(*q);
+        q->Open();
+        static const std::array<QLatin1StringView, 6> names{QLatin1StringView("plantId"), QLatin1StringView("subId"),
+                                                            QLatin1StringView("fee"),     QLatin1StringView("rate"),
+                                                            QLatin1StringView("mg"),      QLatin1StringView("massAll")};
+        const std::vector<int> &at = q->ColumnPositions(&names, names);
+        for (; !q->Eof(); q->Next()) {
+            const bool mg = q->Fields(at[4]).AsBoolean();
+            const double fee = q->Fields(at[2]).AsDouble();
+            auto &sum = sums[TKey{q->Fields(at[0]).AsInteger(), q->Fields(at[1]).AsInteger(), fee,
+                                  q->Fields(at[3]).AsDouble(), mg}];
+            const TFbField emission = q->Fields(at[5]);
+            if (emission.IsNull())
+                continue;
+            sum.first += emission.AsDouble();
+            sum.second += mg ? fee * emission.AsDouble() / 1000 : fee * emission.AsDouble();
+        }
+    }
+    TFeeTechPlantStatsList list;
+    for (const auto &[key, sum] : sums) {
+        auto row = std::make_shared<TFeeTechPlantStats>();
+        row->plant_id = std::get<0>(key);
+        const int substance = std::get<1>(key);
+        row->substance = dao.LookupFeeSubstance(substance);
+        if (!row->substance) {
+            row->substance = std::make_shared<TFeeSubstance>();
+            row->substance->Id = substance;
+        }
+        row->fee = std::get<2>(key);
+        row->rate = std::get<3>(key);
+        row->mg = std::get<4>(key);
+        row->massAll = sum.first;
+        row->feeAll = sum.second;
+        list.push_back(row);
+    }
+    result = std::move(list);
 }
 
 } // namespace
 
 void TChargesDao::GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsList &result)
 {
-    // Summed by substance, rate, factor and unit.
-    using TKey = std::tuple<int, double, double, bool>;
-    std::map<TKey, std::pair<double, double>> sums; // emission, fee
-    {
-        TFeeReadQuery q;
-        // Every line counts, also two equal ones, and a mass charged both with and without a permit.
-        q->SetSQL(TechPlantStatsPart("mass", 1) + QStringLiteral(" UNION ALL ") +
-                  TechPlantStatsPart("mass_no_decision", 6));
-        q->ParamByName("id").SetInteger(plant.Id);
-        for (q->Open(); !q->Eof(); q->Next()) {
-            const bool mg = q->FieldByName("mg").AsBoolean();
-            const double fee = q->FieldByName("fee").AsDouble();
-            const TKey key{q->FieldByName("subId").AsInteger(), fee, q->FieldByName("rate").AsDouble(), mg};
-            auto &sum = sums[key];
-            if (q->FieldByName("massAll").IsNull())
-                continue;
-            const double emission = q->FieldByName("massAll").AsDouble();
-            sum.first += emission;
-            sum.second += mg ? fee * emission / 1000 : fee * emission;
-        }
-    }
-    TFeeTechPlantStatsList list;
-    for (const auto &[key, sum] : sums) {
-        auto row = std::make_shared<TFeeTechPlantStats>();
-        const int substance = std::get<0>(key);
-        row->substance = LookupFeeSubstance(substance);
-        if (!row->substance) {
-            row->substance = std::make_shared<TFeeSubstance>();
-            row->substance->Id = substance;
-        }
-        row->fee = std::get<1>(key);
-        row->rate = std::get<2>(key);
-        row->mg = std::get<3>(key);
-        row->massAll = sum.first;
-        row->feeAll = sum.second;
-        list.push_back(row);
-    }
-    result = std::move(list);
+    ReadTechPlantStats(
+        *this, QStringLiteral(R"(p."id"=:id)"), [&plant](TFbQuery &q) { q.ParamByName("id").SetInteger(plant.Id); },
+        result);
+}
+
+void TChargesDao::GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
+                                            TFeeTechPlantStatsList &result)
+{
+    ReadTechPlantStats(
+        *this,
+        QStringLiteral(R"(p."company_id"=:company AND p."period_id"=:period AND p."semester"=:semester )"
+                       R"(AND p."kind"=:kind)"),
+        [&](TFbQuery &q) {
+            q.ParamByName("company").SetInteger(company.Id);
+            q.ParamByName("period").SetInteger(period.Id);
+            q.ParamByName("semester").SetInteger(semester);
+            q.ParamByName("kind").SetInteger(kind);
+        },
+        result);
 }
 
 // ================================================================ permits

@@ -659,6 +659,10 @@ public:
     virtual void RecalcTechPlantMass(const TFeePlantPtr &plant) = 0;
     virtual void RecalcTechSourceMass(const TFeePlantSourcePtr &source) = 0;
     virtual void GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsList &result) = 0;
+    // The statistics of every installation of the company, period, half-year
+    // and kind in one read, ordered by installation (`plant_id`).
+    virtual void GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
+                                           TFeeTechPlantStatsList &result) = 0;
 
     // ------------------------------------------------ fees: substances and groups
 

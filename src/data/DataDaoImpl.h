@@ -526,6 +526,10 @@ public:
     TAVORIN_FORWARD(ChargesDao, void, RecalcTechSourceMass, (const TFeePlantSourcePtr &source), source)
     TAVORIN_FORWARD(ChargesDao, void, GetTechPlantStats, (const TFeePlant &plant, TFeeTechPlantStatsList &result),
                     plant, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetTechPlantStatsOfPeriod,
+                    (const TCompany &company, const TPeriod &period, int semester, int kind,
+                     TFeeTechPlantStatsList &result),
+                    company, period, semester, kind, result)
     TAVORIN_FORWARD(ChargesDao, void, GetAirSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetSludgeSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetTechFeeList, (const TPeriodPtr &period, TTechFeeList &result), period, result)

@@ -294,6 +294,12 @@ TEST_F(FeePlants, UsesSplitIntoCoveredAndUncoveredMassesAndTheStatisticsChargeTh
     EXPECT_DOUBLE_EQ(stats[0]->feeAll, 250);
     EXPECT_DOUBLE_EQ(stats[1]->fee, 600);
     EXPECT_DOUBLE_EQ(stats[1]->feeAll, 600 * 200 / 1000.0);
+    // The year's statistics of every installation hold the same rows.
+    TFeeTechPlantStatsList year;
+    Fees().GetTechPlantStatsOfPeriod(*company, *Year(2024), 0, 0, year);
+    ASSERT_EQ(year.size(), 2u);
+    EXPECT_EQ(year[1]->plant_id, plant->Id);
+    EXPECT_DOUBLE_EQ(year[1]->feeAll, stats[1]->feeAll);
 
     // Without a permit required every use is covered.
     plant->decision_required = false;
