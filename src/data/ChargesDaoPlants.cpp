@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -539,67 +540,114 @@ void TChargesDao::RecalcTechSourceMass(const TFeePlantSourcePtr &source)
 
 namespace {
 
-// One part of the statistics: the emission of each live substance line of
-// the installation's live sources from the mass column (the covered or the
-// uncovered one), at the period's rate times `factor`. Emission (E the
-// device's efficacy): M x rate x (100 - E) / 100, times the fuel's sulphur or
-// ash where the line says so; none for a burning source of an unknown fuel.
-QString TechPlantStatsPart(const char *massColumn, int factor, const QString &plants)
+// The substance whose ash factor applies to the ash of the fuel's incombustible part.
+constexpr int kCombustionDust = 93350;
+
+// What the statistics read of each live substance line of the live sources
+// of the installations the filter selects.
+QString TechPlantStatsSql(const QString &plants)
 {
-    const QString m = QLatin1StringView(massColumn).toString();
-    const QString cut = QStringLiteral(R"((100 - COALESCE(st."efficacy", 0)))");
-    const QString base = QStringLiteral(R"(s."%1" * st."rate")").arg(m);
-    return QStringLiteral(R"(SELECT p."id" AS "plantId", st."fee_emission_tech_sub_id" AS "subId", st."rate", )"
-                          R"(f."fee" * %1 AS "fee", )"
-                          R"(sub."mg", CASE WHEN COALESCE(s."combustion", 0)=0 THEN (CASE WHEN p."use_type"=0 THEN )"
-                          R"(p."%2" ELSE s."%2" END) * st."rate" * %3 / 100 )")
-               .arg(factor)
-               .arg(m, cut) +
-           QStringLiteral(R"(WHEN s."fuel_type"=1 THEN (CASE WHEN st."sulfur"=-1 THEN %1 * s."sulfur" * %2 / 100 )"
-                          R"(WHEN st."ash"=-1 AND st."fee_emission_tech_sub_id"=93350 THEN %1 * s."ash" * %2 / )"
-                          R"((100 - COALESCE(s."flammable", 0)) WHEN st."ash"=-1 THEN %1 * s."ash" * %2 / 100 )"
-                          R"(ELSE %1 * %2 / 100 END) WHEN s."fuel_type">1 THEN (CASE WHEN st."sulfur"=-1 THEN )"
-                          R"(%1 * s."sulfur" * %2 / 100 ELSE %1 * %2 / 100 END) ELSE NULL END AS "massAll" )")
-               .arg(base, cut) +
-           QStringLiteral(
-               R"(FROM "fee_emission_tech_plant" p JOIN "fee_emission_tech_sources" s ON )"
-               R"(s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN "fee_emission_tech_sub_to_source" )"
-               R"(st ON st."fee_emission_tech_source_id"=s."id" AND st."deleted"=0 JOIN "fee_emission_tech_sub" )"
-               R"(sub ON sub."id"=st."fee_emission_tech_sub_id" JOIN "fee_emission_tech_sub_fees" f ON )"
-               R"(f."fee_emission_tech_sub_id"=st."fee_emission_tech_sub_id" AND f."period_id"=p."period_id" )"
-               R"(WHERE %2 AND p."deleted"=0 AND (p."%1">0 OR s."%1">0))")
-               .arg(m, plants);
+    return QStringLiteral(
+               R"(SELECT p."id", p."use_type", p."mass", p."mass_no_decision", s."mass" AS "s_mass", )"
+               R"(s."mass_no_decision" AS "s_uncovered", s."combustion", s."fuel_type", s."ash" AS "s_ash", )"
+               R"(s."sulfur" AS "s_sulfur", s."flammable", st."fee_emission_tech_sub_id", st."rate", st."efficacy", )"
+               R"(st."ash", st."sulfur", sub."mg", f."fee" FROM "fee_emission_tech_plant" p JOIN )"
+               R"("fee_emission_tech_sources" s ON s."fee_emission_tech_plant_id"=p."id" AND s."deleted"=0 JOIN )"
+               R"("fee_emission_tech_sub_to_source" st ON st."fee_emission_tech_source_id"=s."id" AND st."deleted"=0 )"
+               R"(JOIN "fee_emission_tech_sub" sub ON sub."id"=st."fee_emission_tech_sub_id" JOIN )"
+               R"("fee_emission_tech_sub_fees" f ON f."fee_emission_tech_sub_id"=st."fee_emission_tech_sub_id" AND )"
+               R"(f."period_id"=p."period_id" WHERE )") +
+           plants +
+           QStringLiteral(R"( AND p."deleted"=0 AND (p."mass">0 OR s."mass">0 OR p."mass_no_decision">0 OR )"
+                          R"(s."mass_no_decision">0))");
+}
+
+// One line read for the statistics.
+struct TStatsLine
+{
+    int useType;
+    double plantMass, sourceMass; // of the part: covered or not
+    bool combustion;
+    int fuelType;
+    double ash, sulfur, flammable; // of the source's fuel
+    int substance;
+    double rate, efficacy;
+    bool perAsh, perSulfur;
+};
+
+// The emission of a line from the mass M of its part (E the device's
+// efficacy): M x factor x (100 - E) / 100, times the fuel's sulphur or ash
+// where the line says so (the combustion dust's ash over the fuel's
+// incombustible part); none for a burning source of an unknown fuel.
+std::optional<double> LineEmission(const TStatsLine &l)
+{
+    const double cut = 100 - l.efficacy;
+    if (!l.combustion)
+        return (l.useType == 0 ? l.plantMass : l.sourceMass) * l.rate * cut / 100;
+    const double base = l.sourceMass * l.rate;
+    if (l.fuelType == 1) {
+        if (l.perSulfur)
+            return base * l.sulfur * cut / 100;
+        if (l.perAsh && l.substance == kCombustionDust)
+            return base * l.ash * cut / (100 - l.flammable);
+        if (l.perAsh)
+            return base * l.ash * cut / 100;
+        return base * cut / 100;
+    }
+    if (l.fuelType > 1)
+        return l.perSulfur ? base * l.sulfur * cut / 100 : base * cut / 100;
+    return std::nullopt;
 }
 
 // The statistics rows of the installations the filter selects (its
 // parameters bound by `bind`), summed per installation, substance, rate,
-// factor and unit, in that order.
+// factor and unit: each line charged at the period's rate for the covered
+// mass and at six times it for the mass without a permit. One read; every
+// line counts, also two equal ones.
 void ReadTechPlantStats(const TChargesDao &dao, const QString &plants, const std::function<void(TFbQuery &)> &bind,
                         TFeeTechPlantStatsList &result)
 {
     using TKey = std::tuple<int, int, double, double, bool>;
     std::map<TKey, std::pair<double, double>> sums; // emission, fee
+    const auto add = [&sums](int plant, const TStatsLine &line, double fee, bool mg) {
+        auto &sum = sums[TKey{plant, line.substance, fee, line.rate, mg}];
+        if (const auto emission = LineEmission(line)) {
+            sum.first += *emission;
+            sum.second += mg ? fee * *emission / 1000 : fee * *emission;
+        }
+    };
     {
         TFeeReadQuery q;
-        // Every line counts, also two equal ones, and a mass charged both with and without a permit.
-        q->SetSQL(TechPlantStatsPart("mass", 1, plants) + QStringLiteral(" UNION ALL ") +
-                  TechPlantStatsPart("mass_no_decision", 6, plants));
+        q->SetSQL(TechPlantStatsSql(plants));
         bind(*q);
         q->Open();
-        static const std::array<QLatin1StringView, 6> names{QLatin1StringView("plantId"), QLatin1StringView("subId"),
-                                                            QLatin1StringView("fee"),     QLatin1StringView("rate"),
-                                                            QLatin1StringView("mg"),      QLatin1StringView("massAll")};
+        static const std::array<QLatin1StringView, 18> names{
+            QLatin1StringView("id"),         QLatin1StringView("use_type"),
+            QLatin1StringView("mass"),       QLatin1StringView("mass_no_decision"),
+            QLatin1StringView("s_mass"),     QLatin1StringView("s_uncovered"),
+            QLatin1StringView("combustion"), QLatin1StringView("fuel_type"),
+            QLatin1StringView("s_ash"),      QLatin1StringView("s_sulfur"),
+            QLatin1StringView("flammable"),  QLatin1StringView("fee_emission_tech_sub_id"),
+            QLatin1StringView("rate"),       QLatin1StringView("efficacy"),
+            QLatin1StringView("ash"),        QLatin1StringView("sulfur"),
+            QLatin1StringView("mg"),         QLatin1StringView("fee")};
         const std::vector<int> &at = q->ColumnPositions(&names, names);
         for (; !q->Eof(); q->Next()) {
-            const bool mg = q->Fields(at[4]).AsBoolean();
-            const double fee = q->Fields(at[2]).AsDouble();
-            auto &sum = sums[TKey{q->Fields(at[0]).AsInteger(), q->Fields(at[1]).AsInteger(), fee,
-                                  q->Fields(at[3]).AsDouble(), mg}];
-            const TFbField emission = q->Fields(at[5]);
-            if (emission.IsNull())
-                continue;
-            sum.first += emission.AsDouble();
-            sum.second += mg ? fee * emission.AsDouble() / 1000 : fee * emission.AsDouble();
+            const auto number = [&](int i) { return q->Fields(at[std::size_t(i)]).AsDouble(); };
+            const int plant = q->Fields(at[0]).AsInteger();
+            TStatsLine line{
+                q->Fields(at[1]).AsInteger(),       number(2),  number(4),  q->Fields(at[6]).AsInteger() != 0,
+                q->Fields(at[7]).AsInteger(),       number(8),  number(9),  number(10),
+                q->Fields(at[11]).AsInteger(),      number(12), number(13), q->Fields(at[14]).AsInteger() == -1,
+                q->Fields(at[15]).AsInteger() == -1};
+            const bool mg = q->Fields(at[16]).AsBoolean();
+            const double fee = number(17);
+            if (line.plantMass > 0 || line.sourceMass > 0)
+                add(plant, line, fee, mg);
+            line.plantMass = number(3);
+            line.sourceMass = number(5);
+            if (line.plantMass > 0 || line.sourceMass > 0)
+                add(plant, line, fee * 6, mg);
         }
     }
     TFeeTechPlantStatsList list;
