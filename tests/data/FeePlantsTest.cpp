@@ -1,7 +1,7 @@
-#include "BasicsFixture.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
+#include "FeeFixture.h"
 
 #include "ChargesDao.h"
 #include "DataServicesUnit.h"
@@ -15,29 +15,14 @@ constexpr int Arsenic = 92228;       // code 8
 
 // Installations of the sample company with their sources, devices,
 // substance lines, permits and uses.
-class FeePlants : public BasicsTest
+class FeePlants : public FeeTest
 {
 protected:
-    TChargesDao &Fees() { return *Dao().ChargesDao(); }
-    TCompanyPtr company = Context().CurrentCompany;
-    TPeriodList periods;
-
     FeePlants()
     {
         AttachDataServices(Dao());
-        Dao().LoadPeriods(periods);
         ReloadCachedList(clkAirSubstances);
     }
-
-    TPeriodPtr Year(int year)
-    {
-        for (const auto &period : periods)
-            if (PeriodYear(*period) == year)
-                return period;
-        ADD_FAILURE() << "no period " << year;
-        return nullptr;
-    }
-    qint64 Count(const QString &sql) { return db.Scalar(sql); }
 
     TFeeDecisionPtr Permit(const QDate &from, const QDate &expires = {})
     {
@@ -306,6 +291,53 @@ TEST_F(FeePlants, UsesSplitIntoCoveredAndUncoveredMassesAndTheStatisticsChargeTh
     Fees().SaveFeePlant(plant);
     Fees().RecalcTechPlantMass(plant);
     EXPECT_EQ(Masses("fee_emission_tech_plant", plant->Id), QStringLiteral("27.000/0.000"));
+}
+
+TEST_F(FeePlants, BurningSourcesEmitByTheirFuelsAshAndSulphur)
+{
+    struct TCase
+    {
+        bool combustion;
+        int fuelType;
+        bool perAsh, perSulfur;
+        double rate;     // tells the rows apart
+        double emission; // of 10 Mg, ash 20 %, sulphur 0.5 %, efficacy 40 %; -1: none
+    };
+    const TCase cases[] = {
+        {false, 0, true, true, 1, 10 * 1 * 0.6},       // no burning: the factor alone
+        {true, 1, false, true, 2, 10 * 2 * 0.5 * 0.6}, // solid fuel per sulphur
+        {true, 1, true, false, 3, 10 * 3 * 20 * 0.6},  // solid fuel per ash
+        {true, 2, true, false, 4, 10 * 4 * 0.6},       // liquid fuel: ash does not count
+        {true, 3, false, true, 5, 10 * 5 * 0.5 * 0.6}, // gas per sulphur
+        {true, 0, false, false, 6, -1},                // burning an unknown fuel: none
+    };
+    auto plant = Plant(1, Year(2024), false);
+    for (const TCase &c : cases) {
+        auto source = Source(QStringLiteral("E%1").arg(c.rate), 0, {Arsenic});
+        source->devices.clear();
+        source->combustion = c.combustion;
+        source->fuel_type = c.fuelType;
+        source->ash = 20;
+        source->sulfur = 0.5;
+        const auto &line = source->substances[0];
+        line->device = nullptr;
+        line->rate = c.rate;
+        line->efficacy = 40;
+        line->ash = c.perAsh;
+        line->sulfur = c.perSulfur;
+        plant->sources.push_back(source);
+    }
+    Fees().SaveFeePlant(plant);
+    db.Execute(
+        QStringLiteral(R"(UPDATE "fee_emission_tech_sources" SET "mass"=10 WHERE "fee_emission_tech_plant_id"=%1)")
+            .arg(plant->Id));
+    TFeeTechPlantStatsList stats;
+    Fees().GetTechPlantStats(*plant, stats);
+    ASSERT_EQ(stats.size(), std::size(cases));
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        EXPECT_DOUBLE_EQ(stats[i]->rate, cases[i].rate);
+        EXPECT_NEAR(stats[i]->massAll, std::max(cases[i].emission, 0.0), 1e-9) << cases[i].rate;
+    }
 }
 
 TEST_F(FeePlants, ADeletedPermitsMassesMoveToNotCoveredInTheSameWrite)

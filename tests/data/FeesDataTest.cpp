@@ -1,7 +1,7 @@
-#include "BasicsFixture.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
+#include "FeeFixture.h"
 
 #include "ChargesDao.h"
 #include "DataUtils.h"
@@ -15,30 +15,15 @@
 
 namespace {
 
-// The fee data of the sample company: its dictionaries read, the years at hand.
-class FeeData : public BasicsTest
+// The fee data of the sample company, with the vehicle dictionaries read.
+class FeeData : public FeeTest
 {
 protected:
-    TChargesDao &Fees() { return *Dao().ChargesDao(); }
-    TCompanyPtr company = Context().CurrentCompany;
-    TPeriodList periods;
-
     FeeData()
     {
-        Dao().LoadPeriods(periods);
         Fees().GetMobileFuelList(CachedMobileFuelList());
         Fees().GetMobileEngineList(CachedMobileEngineList());
     }
-
-    TPeriodPtr Year(int year)
-    {
-        for (const auto &period : periods)
-            if (PeriodYear(*period) == year)
-                return period;
-        ADD_FAILURE() << "no period " << year;
-        return nullptr;
-    }
-    qint64 Count(const QString &sql) { return db.Scalar(sql); }
 };
 
 constexpr int Petrol = 91000;
