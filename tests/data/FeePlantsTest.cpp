@@ -163,6 +163,14 @@ TEST_F(FeePlants, AnInstallationIsSavedWithItsSourcesDevicesAndLinesInOneWrite)
     EXPECT_TRUE(ErrorOf([&] { Fees().SaveFeePlant(read); }).startsWith(QStringLiteral("Błąd zapisu danych:")));
     EXPECT_EQ(Snapshot(plant->Id), before);
     EXPECT_EQ(bad->Id, 0);
+
+    // A substance on a live source of a live installation cannot be deleted.
+    const auto acrylonitrile = Fees().LookupFeeSubstance(Acrylonitrile);
+    EXPECT_EQ(Fees().CheckSubstanceUsed(*acrylonitrile),
+              QStringLiteral("Substancja <sel>Akrylonitryl (aerozol)</sel> nie może być usunięta. Została użyta w "
+                             "źródle <sel>E1</sel> w instalacji <sel>Lakiernia</sel>"));
+    Fees().DeleteFeePlant(read);
+    EXPECT_EQ(Fees().CheckSubstanceUsed(*acrylonitrile), QString());
 }
 
 TEST_F(FeePlants, TwoInstallationsAreCopiedToTheNextYearWithoutMassesOrUses)
