@@ -241,6 +241,24 @@ template <typename List> std::vector<int> ItemIds(const List &list)
     return ids;
 }
 
+// The live dated entries of the period whose object is a live object of the company, by id.
+template <typename Bean>
+std::vector<std::shared_ptr<Bean>> ReadCompanyEntries(const TBeanTable<Bean> &table, const TFeeObjectArea &area,
+                                                      const TCompany &company, const TPeriod &period)
+{
+    std::vector<std::shared_ptr<Bean>> list;
+    TFeeReadQuery q;
+    q->SetSQL(table.SelectSql() +
+              AreaSql(area, QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "%useOwner" IN (SELECT )"
+                                           R"("id" FROM "%objects" WHERE "company_id"=:company AND "deleted"=0) )"
+                                           R"(ORDER BY "id")")));
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("company").SetInteger(company.Id);
+    q->Open();
+    table.ReadAll(*q, list);
+    return list;
+}
+
 } // namespace
 
 // ================================================================ vehicles
@@ -496,17 +514,7 @@ void TChargesDao::DeleteMobileData(const TMobileDataPtr &data)
 
 void TChargesDao::GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period, TMobileFuelUsedList &result)
 {
-    TMobileFuelUsedList list;
-    {
-        TFeeReadQuery q;
-        q->SetSQL(MobileFuelUsedTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "mobile_id" IN (SELECT "id" FROM )"
-                                 R"("mobile" WHERE "company_id"=:company AND "deleted"=0) ORDER BY "id")"));
-        q->ParamByName("period").SetInteger(period->Id);
-        q->ParamByName("company").SetInteger(company.Id);
-        q->Open();
-        MobileFuelUsedTable().ReadAll(*q, list);
-    }
+    TMobileFuelUsedList list = ReadCompanyEntries(MobileFuelUsedTable(), kMobileArea, company, *period);
     for (const auto &entry : list) {
         entry->mobile = ResolvedReference(entry->mobile, CachedMobile);
         entry->fuel = ResolvedReference(entry->fuel, CachedMobileFuel);
@@ -744,17 +752,7 @@ void TChargesDao::DeleteCauldronData(const TCauldronDataPtr &data)
 void TChargesDao::GetCauldronFuelUsedList(const TCompany &company, const TPeriodPtr &period,
                                           TCauldronFuelUsedList &result)
 {
-    TCauldronFuelUsedList list;
-    {
-        TFeeReadQuery q;
-        q->SetSQL(CauldronFuelUsedTable().SelectSql() +
-                  QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "cauldron_id" IN (SELECT "id" )"
-                                 R"(FROM "cauldron" WHERE "company_id"=:company AND "deleted"=0) ORDER BY "id")"));
-        q->ParamByName("period").SetInteger(period->Id);
-        q->ParamByName("company").SetInteger(company.Id);
-        q->Open();
-        CauldronFuelUsedTable().ReadAll(*q, list);
-    }
+    TCauldronFuelUsedList list = ReadCompanyEntries(CauldronFuelUsedTable(), kCauldronArea, company, *period);
     for (const auto &entry : list) {
         entry->cauldron = ResolvedReference(entry->cauldron, CachedCauldron);
         entry->kind = ResolvedReference(entry->kind, CachedCauldronKind);
@@ -1008,18 +1006,7 @@ void TChargesDao::DeleteFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data)
 void TChargesDao::GetFeeFuelHandlingUsedList(const TCompany &company, const TPeriodPtr &period,
                                              TFeeFuelHandlingUsedList &result)
 {
-    TFeeFuelHandlingUsedList list;
-    {
-        TFeeReadQuery q;
-        q->SetSQL(
-            FuelHandlingUsedTable().SelectSql() +
-            QStringLiteral(R"( WHERE "period_id"=:period AND "deleted"=0 AND "place_id" IN (SELECT "id" FROM )"
-                           R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0) ORDER BY "id")"));
-        q->ParamByName("period").SetInteger(period->Id);
-        q->ParamByName("company").SetInteger(company.Id);
-        q->Open();
-        FuelHandlingUsedTable().ReadAll(*q, list);
-    }
+    TFeeFuelHandlingUsedList list = ReadCompanyEntries(FuelHandlingUsedTable(), kPlaceArea, company, *period);
     for (const auto &entry : list) {
         entry->place = ResolvedReference(entry->place, [this](int id) { return BeanWithId(m_fuelHandlingPlaces, id); });
         entry->kind = ResolvedReference(entry->kind, [this](int id) { return LookupFeeFuelHandlingKind(id); });
