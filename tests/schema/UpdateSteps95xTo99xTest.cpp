@@ -22,6 +22,15 @@ protected:
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
     void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
+    // The devices and the use columns of the step to B.56.
+    void DropFeeDevices()
+    {
+        Execute(QStringLiteral(R"(DROP TABLE "fee_emission_tech_device")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_plant_use" DROP "decision", DROP "comment", )"
+                               R"(DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_decision" DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" DROP "deleted")"));
+    }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -367,6 +376,7 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -431,6 +441,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     // Nor has it the KPO priority column of the BDO KEO cards (B.51).
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -473,6 +484,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -500,6 +512,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     // The database before the step.
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -523,6 +536,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -538,6 +552,32 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("produced_dry_mass" * 10 AS INTEGER) FROM "kezseie_managed" )"
                                     R"(WHERE "id"=7551)")),
               5);
+}
+
+// The step to B.56 adds the sources' protective devices, the note, value
+// and deletion flag of an installation's uses and the deletion flags of the
+// permits and substances; what was stored before is live.
+TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropFeeDevices();
+    Execute(QStringLiteral(
+        R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "mass") VALUES (7561, 7560, 2))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "deleted" || ':' || COALESCE("comment", 'NULL') || ':' || )"
+                                  R"(COALESCE("decision", -9) FROM "fee_emission_tech_plant_use" WHERE "id"=7561)")),
+              QStringLiteral("0:NULL:-9"));
+    Execute(QStringLiteral(R"(INSERT INTO "fee_emission_tech_device" ("id", "fee_emission_tech_source_id", "name") )"
+                           R"(VALUES (7562, 7563, 'Cyklon'))"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" || ':' || "deleted" FROM "fee_emission_tech_device")")),
+              QStringLiteral("Cyklon:0"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" WHERE "deleted"<>0)")), 0);
+    Execute(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "sign") VALUES (7564, 'PZ'))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "fee_decision" WHERE "id"=7564)")), 0);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
