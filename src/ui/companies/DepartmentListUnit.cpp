@@ -353,6 +353,12 @@ void TDepartmentChooseListFrame::PlaceButtons()
     SelectDepartmentButton->setGeometry(ButtonsLeft() + 90, top, 80, 30);
 }
 
+void TDepartmentChooseListFrame::hideEvent(QHideEvent *event)
+{
+    m_onChoose = nullptr;
+    TDepartmentListFrame::hideEvent(event);
+}
+
 void TDepartmentChooseListFrame::BeanGridDblClickCell(int row, int column)
 {
     BeanGridClickCell(row, column);
@@ -372,6 +378,11 @@ void TDepartmentChooseListFrame::SelectDepartmentButtonClick()
 
 void TDepartmentChooseListFrame::ChooseDepartment(const TDepartmentPtr &department)
 {
+    if (m_onChoose) {
+        const auto choose = m_onChoose;
+        choose(department);
+        return;
+    }
     WorkingContext().CurrentDepartment = department;
     MainServices().ChangeDepartment(department);
     MainServices().RefreshDepartmentComboBox(true);
