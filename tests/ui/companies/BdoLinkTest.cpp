@@ -316,6 +316,60 @@ TEST_F(BdoLinkTest, ADepartmentIsLinkedToAFreePlaceOfItsCompanyOnly)
     EXPECT_EQ(frame->Places->FBdoName->toPlainText(), QStringLiteral("Zakład przetwarzania Kalisz"));
 }
 
+const QString kNoDepartmentLinked = QStringLiteral(R"(UPDATE "department" SET "bdo_id"=NULL, "bdo_synchronized"=0)");
+
+// An installation as it is delivered: no account of the settings stands in for the user's key.
+void WithoutFallbackAccount()
+{
+    Settings().BdoFallbackEupId.clear();
+    Settings().BdoFallbackClientId.clear();
+    Settings().BdoFallbackClientSecret.clear();
+    BdoAuthBFInstance().GeneralToken = {};
+}
+
+// The first department is linked right after its company: no department of the user is linked
+// yet, so the search's token comes from the company's key.
+TEST_F(BdoLinkTest, TheFirstDepartmentIsLinkedFromItsEditorRightAfterTheCompany)
+{
+    Execute({kNoDepartmentLinked});
+    StartAsAdmin();
+    WithoutFallbackAccount();
+    auto *company = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    Retype(company->FClientId, BdoRows::ClientId);
+    Retype(company->FClientSecret->Edit, BdoRows::ClientSecret);
+    answers << mrYes;
+    company->CheckApiBtn->click();
+    ASSERT_EQ(Text(kLinkOfFirm), BdoRows::RecyklPolId + QStringLiteral("|-1"));
+
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    messages.clear();
+    frame->Places->SearchDepartmentBtn->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(frame->Places->FDepartment->count(), 2);
+    ChooseInCombo(frame->Places->FDepartment, QStringLiteral("Zakład przetwarzania Kalisz"));
+    frame->Places->ConnectBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "bdo_id" FROM "department" WHERE "id"=240002)")), BdoRows::KaliszEup);
+}
+
+// Without a key of the company nothing is asked of BDO, and the user is told once why.
+TEST_F(BdoLinkTest, ASearchWithoutAKeyTellsTheUserOnceAndAsksBdoNothing)
+{
+    Execute({kNoDepartmentLinked,
+             QStringLiteral(R"(UPDATE "company" SET "bdo_id"='%1', "bdo_synchronized"=-1 WHERE "id"=240001)")
+                 .arg(BdoRows::RecyklPolId)});
+    StartAsAdmin();
+    WithoutFallbackAccount();
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    messages.clear();
+    const int searches = int(sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searcheupsbycompanyid")).size());
+    frame->Places->SearchDepartmentBtn->click();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Brak danych dostępowych do BDO"))) << messages[0].toStdString();
+    EXPECT_EQ(int(sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searcheupsbycompanyid")).size()), searches);
+}
+
 TEST_F(BdoLinkTest, TheDepartmentsNameIsWrittenBackUnchangedWhenNotEdited)
 {
     const QString twoLines = QStringLiteral("Zakład przetwarzania\r\nw Kaliszu");
