@@ -151,6 +151,36 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     EXPECT_EQ(Number(kOwnFirmRows), 1);
 }
 
+// A NIP in the program that is not BDO's is shown on both sides before the key is stored.
+TEST_F(BdoLinkTest, ANipThatDiffersFromBdosIsShownBeforeTheLink)
+{
+    const struct
+    {
+        const char *name;
+        QString nip; // the program's, "" as stored by the sample rows
+        bool differs;
+    } cases[] = {{"as BDO has it", {}, false}, {"another NIP", QStringLiteral("111-111-11-11"), true}};
+    StartAsAdmin();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+        if (!c.nip.isEmpty())
+            Retype(frame->FNip, c.nip);
+        Retype(frame->FClientId, BdoRows::ClientId);
+        Retype(frame->FClientSecret->Edit, BdoRows::ClientSecret);
+        messages.clear();
+        answers << mrNo;
+        frame->CheckApiBtn->click();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last().contains(QStringLiteral("różni się od NIP firmy w BDO")), c.differs)
+            << messages.last().toStdString();
+        const TCredentialColour colour = c.differs ? TCredentialColour::Failed : TCredentialColour::Neutral;
+        EXPECT_EQ(Base(frame->FNip), CredentialColour(colour));
+        EXPECT_EQ(Base(frame->BdoCompany->FBdoNip), CredentialColour(colour));
+    }
+    EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0")) << "the user answered no";
+}
+
 // The program as it starts for a user: the main block reads the settings
 // file after the BDO services were made (InstallProgramLayers), and the
 // address in the file is the one their requests go to. "Sprawdź" of the
