@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -50,6 +51,22 @@ void TWarningDialogFrame::BackClick()
     StoreHideChoice();
     MainServices().CloseChildFrame();
     MainServices().OpenMainPanel(TargetPanel);
+}
+
+void TWarningDialogFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Back->click();
+        return;
+    }
+    TBaseFrame::keyPressEvent(event);
+}
+
+void TWarningDialogFrame::showEvent(QShowEvent *event)
+{
+    TBaseFrame::showEvent(event);
+    Back->setFocus();
 }
 
 void TWarningDialogFrame::StoreHideChoice()
