@@ -33,6 +33,7 @@
 #include "ThemeUtils.h"
 #include "TopMenuUnit.h"
 #include "TutorialPanel.h"
+#include "TypedEntryUnit.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
 #include "UpdateGuard.h"
@@ -42,6 +43,7 @@
 #include "WelcomeUnit.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -101,6 +103,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     StartLogFile();
     BuildWindow();
+    // Date and masked boxes of every screen take typing as a user expects.
+    qApp->installEventFilter(NewTypedEntryFilter(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
     m_splash->ShowSplash();
     struct TSplashEnd
