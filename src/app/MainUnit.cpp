@@ -399,6 +399,22 @@ void TMainForm::RunStartup()
 
     if (!m_databaseUnusable) {
         AddSplashStatus(QStringLiteral("Aktualizacja bazy danych..."));
+        // Each step of the update on the splash: a first start on an old database takes a while.
+        SetUpdateProgress([this](const QString &fromVersion) {
+            if (m_splash)
+                m_splash->SetProgress(
+                    QStringLiteral("Aktualizacja struktury z wersji %1 do %2...").arg(fromVersion, kLastSchemaVersion));
+        });
+        struct TProgressEnd
+        {
+            TMainForm &form;
+            ~TProgressEnd()
+            {
+                SetUpdateProgress({});
+                if (form.m_splash)
+                    form.m_splash->SetProgress({});
+            }
+        } progressEnd{*this};
         try {
             UpgradeConnectedDatabase(*m_connection,
                                      [this](const QString &question) { return AskYesNo(question) == mrYes; });

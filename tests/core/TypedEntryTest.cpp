@@ -14,7 +14,9 @@ namespace {
 void Type(QWidget *box, const QString &text)
 {
     for (const QChar c : text) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_Minus;
+        const int key = c.isDigit()             ? Qt::Key_0 + c.digitValue()
+                        : c == QLatin1Char('.') ? Qt::Key_Period
+                                                : Qt::Key_Minus;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
