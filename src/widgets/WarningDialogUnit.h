@@ -37,4 +37,7 @@ protected:
     // Escape presses "OK", as on any notice.
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_text;
 };

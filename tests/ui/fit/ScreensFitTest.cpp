@@ -60,14 +60,14 @@ QStringList CutControls(QWidget &window, QWidget &frame)
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             // A check box or radio button needs its mark beside the text; a push button its text.
             const bool marked = qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget);
-            const int needed = marked ? button->sizeHint().width()
-                                      : button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
-                                            (button->icon().isNull() ? 2 : button->iconSize().width() + 6);
-            if (!button->text().isEmpty() && !button->text().contains(QLatin1Char('\n')) && button->width() + 1 < needed)
-                faults << QStringLiteral("cut: %1 (%2 of %3 px)")
-                              .arg(WidgetName(widget))
-                              .arg(button->width())
-                              .arg(needed);
+            const int needed = marked
+                                   ? button->sizeHint().width()
+                                   : button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
+                                         (button->icon().isNull() ? 2 : button->iconSize().width() + 6);
+            if (!button->text().isEmpty() && !button->text().contains(QLatin1Char('\n')) &&
+                button->width() + 1 < needed)
+                faults
+                    << QStringLiteral("cut: %1 (%2 of %3 px)").arg(WidgetName(widget)).arg(button->width()).arg(needed);
         } else if (auto *label = qobject_cast<QLabel *>(widget)) {
             if (!label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull() &&
                 label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()) &&
