@@ -10,6 +10,7 @@
 #include <vector>
 
 class TBdoRestKeo;
+struct TBdoEntryLookup;
 struct TBdoKeoSearchDTO;
 struct TKeoElementSearchParam;
 
@@ -184,6 +185,9 @@ public:
     // generated, 1 forwarded, 2 treated, 3 collected).
     static bool MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKeoElement &downloaded, int group);
     static bool SameTransferCards(const TBdoKeoElement &candidate, const TBdoKeoElement &downloaded);
+    // The entry BDO made of the entry's create whose answer was lost, among
+    // the card's entries of its kind no local entry links to.
+    TBdoEntryLookup FindEntryOfUnansweredCreate(const TNewKeoElement &entry);
 
 private:
     std::unique_ptr<TBdoRestKeo> m_rest;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TBdoRestKeok;
+struct TBdoEntryLookup;
 struct TBdoKeokSearchDTO;
 struct TKeoElementSearchParam;
 
@@ -153,6 +154,9 @@ public:
     // A local entry never sent pairs with a downloaded copy of its kind (the
     // element type); processed entries never pair.
     static bool MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKeokElement &downloaded);
+    // The entry BDO made of the entry's create whose answer was lost, among
+    // the card's entries of its kind no local entry links to.
+    TBdoEntryLookup FindEntryOfUnansweredCreate(const TNewKeoElement &entry);
 
 private:
     std::unique_ptr<TBdoRestKeok> m_rest;

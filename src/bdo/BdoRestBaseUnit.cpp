@@ -184,9 +184,13 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
     if (error.IsLost(12002)) {
         response.Status = bsTimeOut;
         response.Message = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.");
+        response.Unanswered = true;
     } else {
         response.Status = bsFailed;
         response.Message = text;
+        // A connection closed after the request went out (not one that
+        // could not be made) leaves the request's outcome open.
+        response.Unanswered = error.IsLost(12030);
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
 }

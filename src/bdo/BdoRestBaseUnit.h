@@ -36,6 +36,9 @@ public:
     QString Value;
     // The error text of a failed call.
     QString Message;
+    // Sent, but no answer came (a time-out, the connection lost meanwhile):
+    // BDO may have carried out a write or not.
+    bool Unanswered = false;
 };
 
 // A failed BDO request where the caller gets a record, not a response: the

@@ -1,0 +1,114 @@
+// Creates whose answer BDO never sent after it made the record: the entry
+// waits in its own state, and the next send asks BDO first and links what it
+// finds, so that BDO ends up holding the record once.
+
+#include "BdoKeokServiceFixture.h"
+#include "BdoKezServiceFixture.h"
+
+#include "BdoEntryStateUnit.h"
+#include "BdoKeokBFUnit.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// One kind and action: what it sends, where its creates go, what BDO then
+// holds, and the entry's standing and link as the program stored them.
+struct TUnansweredRow
+{
+    const char *name;
+    // The endpoint whose next request loses its answer.
+    QString createEndpoint;
+    const char *bdoKind;
+    // Runs the action once; true when it reported success.
+    std::function<bool()> act;
+    // The entry's stored state and the BDO id its copy holds.
+    std::function<int()> state;
+    std::function<QString()> bdoId;
+};
+
+// Runs each row: the create's answer lost, then the same action again.
+void RunUnansweredRows(TBdoSandbox &sandbox, const std::vector<TUnansweredRow> &rows)
+{
+    for (const TUnansweredRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString kind = QString::fromLatin1(row.bdoKind);
+        const qsizetype before = sandbox.RegisterEntries(kind).size();
+        sandbox.Fault(row.createEndpoint, TSandboxFault::LostAfterWrite);
+        EXPECT_FALSE(row.act());
+        sandbox.ClearScripts();
+        ASSERT_EQ(sandbox.RegisterEntries(kind).size(), before + 1) << "BDO made the record " << sandbox.Requests(row.createEndpoint).size() << " " << sandbox.Requests().size();
+        EXPECT_EQ(row.state(), besAddUnknown);
+        EXPECT_TRUE(row.bdoId().isEmpty());
+
+        EXPECT_TRUE(row.act());
+        EXPECT_EQ(sandbox.RegisterEntries(kind).size(), before + 1) << "and holds it once";
+        EXPECT_EQ(row.state(), besInBdo);
+        ASSERT_FALSE(row.bdoId().isEmpty());
+        EXPECT_FALSE(sandbox.RegisterEntry(row.bdoId()).isEmpty());
+    }
+}
+
+class UnansweredKeoCreate : public TBdoKeokServiceTest
+{
+protected:
+    int StoredState(int id) { return EntryColumn(id, "entry_status").toInt(); }
+    QString KeokBdoId(int id)
+    {
+        return db.ScalarText(QStringLiteral("SELECT b.\"bdo_id\" FROM \"keo_element\" e JOIN \"bdo_keok_element\" b "
+                                            "ON b.\"id\"=e.\"bdo_keok_element_id\" WHERE e.\"id\"=%1")
+                                 .arg(id));
+    }
+};
+
+class UnansweredKezCreate : public TBdoKezServiceTest
+{
+};
+
+} // namespace
+
+TEST_F(UnansweredKeoCreate, TheNextSendLinksWhatBdoMade)
+{
+    TNewKeoElementPtr generated = GeneratedEntry(1.5);
+    TNewKeoElementPtr received = ReceivedEntry(2.5);
+    // An entry of the card stored locally, as the card's send takes it.
+    TNewKeoElementPtr listed = GeneratedEntry(3.5, QDate(2024, 3, 8));
+    listed->bdo_keo_element = nullptr;
+    listed->entry_status = besToSend;
+    Keo().StoreKeoElement(listed);
+    const std::vector<TUnansweredRow> rows = {
+        {"KEO entry saved in BDO", KeoEntryEndpoint("KeoGenerated", "create"), "KeoGenerated",
+         [&] { return facade.SaveAndSendEntry(generated).Success; }, [&] { return StoredState(generated->Id); },
+         [&] { return EntryBdoId(generated->Id); }},
+        {"KEOK entry saved in BDO", KeokEntryEndpoint("received"), "KeokReceived",
+         [&] { return keok.SaveAndSendEntry(received).Success; }, [&] { return StoredState(received->Id); },
+         [&] { return KeokBdoId(received->Id); }},
+        {"KEO card's entries sent", KeoEntryEndpoint("KeoGenerated", "create"), "KeoGenerated",
+         [&] { return facade.SendCardEntries(*card).Success; }, [&] { return StoredState(listed->Id); },
+         [&] { return EntryBdoId(listed->Id); }},
+    };
+    RunUnansweredRows(sandbox, rows);
+}
+
+TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
+{
+    TNewKezZseieElementPtr equipment = EquipmentEntry(1.5);
+    TNewKezManagedElementPtr waste = WasteEntry(2.5);
+    const auto state = [this](const char *table, int id) {
+        return int(db.Scalar(QStringLiteral("SELECT \"entry_status\" FROM \"%1\" WHERE \"id\"=%2")
+                                 .arg(QString::fromLatin1(table))
+                                 .arg(id)));
+    };
+    const std::vector<TUnansweredRow> rows = {
+        {"KEZSEiE equipment saved in BDO", KezEntryEndpoint("KezsEquipmentCollectingEntry", "create"),
+         "KezsCollecting", [&] { return kez.SaveAndSendEquipmentEntry(equipment).Success; },
+         [&] { return state("kezseie_collected", equipment->Id); },
+         [&] { return equipment->bdo_kez_zseie_element->bdo_id; }},
+        {"KEZSEiE waste saved in BDO", KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create"),
+         "KezsWasteGeneration", [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
+         [&] { return state("kezseie_managed", waste->Id); },
+         [&] { return waste->bdo_kez_managed_element->bdo_id; }},
+    };
+    RunUnansweredRows(sandbox, rows);
+}
