@@ -56,9 +56,10 @@ public:
     // BDO entries are counted and removed first.
     TKeoVerifyPtr VerifyKeoCard(const TKeoPtr &card);
 
-    // The card search of the current year, every page (each read again up to
-    // 5 more times); false with the text when a page cannot be read.
-    bool SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText);
+    // The card search of the current year (or the year given), every page
+    // (each read again up to 5 more times); false with the text when a page
+    // cannot be read.
+    bool SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText, int year = 0);
     // The items' cards in order (each read again up to 5 more times),
     // converted into mirrors of the current period; false with the text at
     // the first that cannot be had, the cards before it kept.

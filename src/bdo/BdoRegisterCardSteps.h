@@ -118,13 +118,13 @@ StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, co
 // `unchanged` when neither.
 QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString &word, const QString &unchanged);
 
-// The items numbered in the current year: "YYYY" and the mark ("/KEO" ...)
-// in the card number.
+// The items numbered in the current year (or the year given): "YYYY" and the
+// mark ("/KEO" ...) in the card number.
 template <typename Item>
 std::vector<std::shared_ptr<Item>> RegisterCardsOfTheYear(const std::vector<std::shared_ptr<Item>> &items,
-                                                          const QString &mark)
+                                                          const QString &mark, int year = 0)
 {
-    const QString yearMark = QString::number(CurrentRegisterYear()) + mark;
+    const QString yearMark = QString::number(year > 0 ? year : CurrentRegisterYear()) + mark;
     std::vector<std::shared_ptr<Item>> kept;
     for (const auto &item : items)
         if (item->cardNumber.contains(yearMark))
@@ -272,6 +272,53 @@ void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<
         card->bdo_synchronized = true;
         storeCard();
     });
+}
+
+// What BDO holds of a card about to be created: a card of the year that no
+// local card is linked to and that is the one to be made (of its waste code
+// ...). A lost answer to an earlier create leaves such a card in BDO; it is
+// linked instead of a second one being made. `failed` when BDO could not be
+// asked: nothing may be created then.
+template <typename Card> struct TRegisterCardLookup
+{
+    bool failed = false;
+    QString message;
+    std::shared_ptr<Card> found;
+};
+
+// The same waste code as BDO names it: by its BDO number.
+bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
+
+// The candidates' details read one by one (ReadRegisterCard): the first that
+// `matches` is found. `linked` tells a card a local card is linked to.
+template <typename Card, typename Item>
+TRegisterCardLookup<Card> FindUnlinkedRegisterCard(bool searched, const QString &searchError,
+                                                   const std::vector<std::shared_ptr<Item>> &items,
+                                                   const std::function<QString(const Item &)> &idOf,
+                                                   const std::function<bool(const QString &)> &linked,
+                                                   const std::function<std::shared_ptr<Card>(const Item &)> &read,
+                                                   const std::function<bool(const Card &)> &matches)
+{
+    TRegisterCardLookup<Card> lookup;
+    if (!searched) {
+        lookup.failed = true;
+        lookup.message = searchError;
+        return lookup;
+    }
+    for (const auto &item : items) {
+        if (linked(idOf(*item)))
+            continue;
+        std::shared_ptr<Card> card = read(*item);
+        if (!card) {
+            lookup.failed = true;
+            return lookup;
+        }
+        if (matches(*card)) {
+            lookup.found = card;
+            return lookup;
+        }
+    }
+    return lookup;
 }
 
 // A card's update with the current department's token, sent again after a

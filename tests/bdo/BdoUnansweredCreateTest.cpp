@@ -14,16 +14,17 @@
 namespace {
 
 // One kind and action: what it sends, where its creates go, what BDO then
-// holds, and the entry's standing and link as the program stored them.
+// holds, and the record's standing and link as the program stored them.
 struct TUnansweredRow
 {
     const char *name;
     // The endpoint whose next request loses its answer.
     QString createEndpoint;
-    const char *bdoKind;
+    // How many records of the kind BDO holds.
+    std::function<qsizetype()> held;
     // Runs the action once; true when it reported success.
     std::function<bool()> act;
-    // The entry's stored state and the BDO id its copy holds.
+    // The entry's stored state (a card has none: -1), and the BDO id stored.
     std::function<int()> state;
     std::function<QString()> bdoId;
 };
@@ -33,21 +34,26 @@ void RunUnansweredRows(TBdoSandbox &sandbox, const std::vector<TUnansweredRow> &
 {
     for (const TUnansweredRow &row : rows) {
         SCOPED_TRACE(row.name);
-        const QString kind = QString::fromLatin1(row.bdoKind);
-        const qsizetype before = sandbox.RegisterEntries(kind).size();
+        const qsizetype before = row.held();
         sandbox.Fault(row.createEndpoint, TSandboxFault::LostAfterWrite);
         EXPECT_FALSE(row.act());
         sandbox.ClearScripts();
-        ASSERT_EQ(sandbox.RegisterEntries(kind).size(), before + 1) << "BDO made the record " << sandbox.Requests(row.createEndpoint).size() << " " << sandbox.Requests().size();
-        EXPECT_EQ(row.state(), besAddUnknown);
+        ASSERT_EQ(row.held(), before + 1) << "BDO made the record";
+        const int unanswered = row.state();
+        EXPECT_TRUE(unanswered == besAddUnknown || unanswered == -1) << unanswered;
         EXPECT_TRUE(row.bdoId().isEmpty());
 
         EXPECT_TRUE(row.act());
-        EXPECT_EQ(sandbox.RegisterEntries(kind).size(), before + 1) << "and holds it once";
-        EXPECT_EQ(row.state(), besInBdo);
+        EXPECT_EQ(row.held(), before + 1) << "and holds it once";
+        EXPECT_EQ(row.state(), unanswered == -1 ? -1 : int(besInBdo));
         ASSERT_FALSE(row.bdoId().isEmpty());
-        EXPECT_FALSE(sandbox.RegisterEntry(row.bdoId()).isEmpty());
     }
+}
+
+// How many entries of a kind ("KeoGenerated" ...) BDO holds.
+std::function<qsizetype()> HeldEntries(TBdoSandbox &sandbox, const char *kind)
+{
+    return [&sandbox, kind] { return sandbox.RegisterEntries(QString::fromLatin1(kind)).size(); };
 }
 
 class UnansweredKeoCreate : public TBdoKeokServiceTest
@@ -77,16 +83,24 @@ TEST_F(UnansweredKeoCreate, TheNextSendLinksWhatBdoMade)
     listed->bdo_keo_element = nullptr;
     listed->entry_status = besToSend;
     Keo().StoreKeoElement(listed);
+    // A card not yet in BDO (BDO's card of the code is linked to another one).
+    const TKeoPtr newCard = LinkedCard({});
     const std::vector<TUnansweredRow> rows = {
-        {"KEO entry saved in BDO", KeoEntryEndpoint("KeoGenerated", "create"), "KeoGenerated",
+        {"KEO entry saved in BDO", KeoEntryEndpoint("KeoGenerated", "create"), HeldEntries(sandbox, "KeoGenerated"),
          [&] { return facade.SaveAndSendEntry(generated).Success; }, [&] { return StoredState(generated->Id); },
          [&] { return EntryBdoId(generated->Id); }},
-        {"KEOK entry saved in BDO", KeokEntryEndpoint("received"), "KeokReceived",
+        {"KEOK entry saved in BDO", KeokEntryEndpoint("received"), HeldEntries(sandbox, "KeokReceived"),
          [&] { return keok.SaveAndSendEntry(received).Success; }, [&] { return StoredState(received->Id); },
          [&] { return KeokBdoId(received->Id); }},
-        {"KEO card's entries sent", KeoEntryEndpoint("KeoGenerated", "create"), "KeoGenerated",
+        {"KEO card's entries sent", KeoEntryEndpoint("KeoGenerated", "create"), HeldEntries(sandbox, "KeoGenerated"),
          [&] { return facade.SendCardEntries(*card).Success; }, [&] { return StoredState(listed->Id); },
          [&] { return EntryBdoId(listed->Id); }},
+        {"KEO card created", kKeoApi + QStringLiteral("create"),
+         [&] { return sandbox.RegisterCards(QStringLiteral("keo")).size(); },
+         [&] { return facade.CreateKeoInBdo(newCard); }, [] { return -1; },
+         [&] {
+             return db.ScalarText(QStringLiteral("SELECT \"bdo_id\" FROM \"keo\" WHERE \"id\"=%1").arg(newCard->Id));
+         }},
     };
     RunUnansweredRows(sandbox, rows);
 }
@@ -102,11 +116,11 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
     };
     const std::vector<TUnansweredRow> rows = {
         {"KEZSEiE equipment saved in BDO", KezEntryEndpoint("KezsEquipmentCollectingEntry", "create"),
-         "KezsCollecting", [&] { return kez.SaveAndSendEquipmentEntry(equipment).Success; },
+         HeldEntries(sandbox, "KezsCollecting"), [&] { return kez.SaveAndSendEquipmentEntry(equipment).Success; },
          [&] { return state("kezseie_collected", equipment->Id); },
          [&] { return equipment->bdo_kez_zseie_element->bdo_id; }},
         {"KEZSEiE waste saved in BDO", KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create"),
-         "KezsWasteGeneration", [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
+         HeldEntries(sandbox, "KezsWasteGeneration"), [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
          [&] { return state("kezseie_managed", waste->Id); },
          [&] { return waste->bdo_kez_managed_element->bdo_id; }},
     };

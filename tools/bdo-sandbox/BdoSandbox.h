@@ -155,6 +155,8 @@ public:
     // the next one of its kind and year.
     void AddRegisterCard(const QString &kind, const QJsonObject &card);
     QJsonObject RegisterCard(const QString &cardId) const;
+    // The cards of a kind ("keo" ...) held, in no order.
+    QList<QJsonObject> RegisterCards(const QString &kind) const;
     // An entry of a kind ("KeoGenerated", "KeoCollected", "KeoForwarded",
     // "KeoTreated", "KeokOwnerCollected", "KeokTransferred", "KeokReceived",
     // "KeokProcessed", "KezsCollecting", "KezsManagement",

@@ -970,6 +970,16 @@ QJsonObject TBdoSandbox::RegisterCard(const QString &cardId) const
     return Public(m_registerCards.value(cardId));
 }
 
+QList<QJsonObject> TBdoSandbox::RegisterCards(const QString &kind) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QJsonObject> cards;
+    for (const QJsonObject &card : m_registerCards)
+        if (card.value(QStringLiteral("__kind")).toString() == kind)
+            cards << Public(card);
+    return cards;
+}
+
 QString TBdoSandbox::AddRegisterEntry(const QString &kind, const QJsonObject &entry)
 {
     QMutexLocker lock(&m_mutex);
