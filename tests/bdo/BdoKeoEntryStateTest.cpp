@@ -293,3 +293,25 @@ TEST(BdoEntryRules, WhatACardSendsAndRemovesAndALocalSave)
     EXPECT_EQ(BdoLocalSaveState(false), besToSend);
     EXPECT_EQ(BdoLocalSaveState(true), besToUpdate);
 }
+
+TEST_F(KeoEntryState, ACardsSendWithEveryEntryRefusedFailsNamingEach)
+{
+    // Two entries of the card stored locally, as the card's send takes them.
+    for (const QDate &day : {QDate(2024, 3, 4), QDate(2024, 3, 9)}) {
+        TNewKeoElementPtr entry = GeneratedEntry(1.5, day);
+        entry->bdo_keo_element = nullptr;
+        entry->entry_status = besToSend;
+        Keo().StoreKeoElement(entry);
+    }
+    sandbox.Fault(KeoEntryEndpoint("KeoGenerated", "create"), TSandboxFault::Http400, -1);
+
+    const TActionResult sent = facade.SendCardEntries(*card);
+
+    EXPECT_FALSE(sent.Success);
+    const QStringList lines = sent.Message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << sent.Message.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("KEO 1/2024/KEO: wysłano wpisów: 0, nie wysłano: 2"));
+    EXPECT_EQ(lines[1], QStringLiteral("Nie wysłano wpisu z dnia 04.03.2024: 400 Bad request"));
+    EXPECT_EQ(lines[2], QStringLiteral("Nie wysłano wpisu z dnia 09.03.2024: 400 Bad request"));
+    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"entry_status\"=%1").arg(besAddError)), 2);
+}
