@@ -97,6 +97,8 @@ TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind)
             return node;
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych"));
     }
+    if (kind == TBdoReplyKind::Page && (node.IsArray() || node.IsObject()))
+        return node;
     if (kind == TBdoReplyKind::List ? !node.IsArray() : !node.IsObject())
         throw EBdoReplyError(kind == TBdoReplyKind::List
                                  ? QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano listy.")

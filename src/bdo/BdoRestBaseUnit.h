@@ -152,6 +152,8 @@ enum class TBdoReplyKind : quint8 {
     Record,
     // A JSON list.
     List,
+    // A list's page: an object holding the page, or the bare list of items.
+    Page,
 };
 
 // The body of a reply whose status is one of success (2xx); throws
