@@ -269,8 +269,8 @@ TBdoEntryLookup TBdoApiKeoBF::FindEntryOfUnansweredCreate(const TNewKeoElement &
         return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchForwardedEntries,
                                          &TBdoRestKeo::GetForwardedEntry, BdoKeoGivenEntryFromDto, group));
     case kgTreated:
-        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchTreatedEntries,
-                                         &TBdoRestKeo::GetTreatedEntry, BdoKeoProcessingEntryFromDto, group));
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchTreatedEntries, &TBdoRestKeo::GetTreatedEntry,
+                                         BdoKeoProcessingEntryFromDto, group));
     case kgCollected: {
         auto kind = BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchCollectedEntries,
                                          &TBdoRestKeo::GetCollectedEntry, BdoKeoCollectedEntryFromDto, group);

@@ -250,15 +250,13 @@ TBdoEntryLookup TBdoApiKeokBF::FindEntryOfUnansweredCreate(const TNewKeoElement 
     const int kind = copy.element_type;
     const auto find = [&](auto sync) {
         sync.syncedIds = [&param, kind] {
-            return param.Card ? ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind)
-                              : QStringList();
+            return param.Card ? ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind) : QStringList();
         };
         // A processed entry, which the download never pairs, is told by its day and mass.
         return FindBdoEntryOfUnansweredCreate(
             param, sync, std::function<bool(const TBdoKeokElement &)>([&](const TBdoKeokElement &downloaded) {
-                return kind == kkProcessed
-                           ? copy.date == downloaded.date && SameBdoMass(copy.mass, downloaded.mass)
-                           : MatchesBdoEntry(entry, downloaded);
+                return kind == kkProcessed ? copy.date == downloaded.date && SameBdoMass(copy.mass, downloaded.mass)
+                                           : MatchesBdoEntry(entry, downloaded);
             }));
     };
     TBdoRestKeok &rest = *m_rest;

@@ -424,12 +424,11 @@ TBdoEntryLookup TBdoApiKezBF::FindEquipmentEntryOfUnansweredCreate(const TNewKez
     const auto find = [&](auto sync) {
         sync.syncedIds = [&param, kind] {
             return param.Card ? ServiceInstance<TBdoKezBF>()->ListSyncedZseieEntryBdoIds(*param.Card,
-                                                                                       param.BdoGroupCardId, kind)
+                                                                                         param.BdoGroupCardId, kind)
                               : QStringList();
         };
         return FindBdoEntryOfUnansweredCreate(
-            param, sync,
-            std::function<bool(const TBdoKezZseieElement &)>([&](const TBdoKezZseieElement &downloaded) {
+            param, sync, std::function<bool(const TBdoKezZseieElement &)>([&](const TBdoKezZseieElement &downloaded) {
                 return downloaded.element_type == elementType && MatchesBdoEquipmentEntry(entry, downloaded, kind);
             }));
     };
@@ -457,7 +456,7 @@ TBdoEntryLookup TBdoApiKezBF::FindWasteEntryOfUnansweredCreate(const TNewKezMana
     const auto find = [&](auto sync) {
         sync.syncedIds = [&param, kind] {
             return param.Card ? ServiceInstance<TBdoKezBF>()->ListSyncedManagedEntryBdoIds(*param.Card,
-                                                                                         param.BdoGroupCardId, kind)
+                                                                                           param.BdoGroupCardId, kind)
                               : QStringList();
         };
         // The copy sent is stored: it is compared itself, by code, day and mass.
@@ -473,8 +472,8 @@ TBdoEntryLookup TBdoApiKezBF::FindWasteEntryOfUnansweredCreate(const TNewKezMana
     if (kind == kwkGenerated)
         return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListWasteGenerationEntries,
                                          &TBdoRestKez::GetWasteGenerationEntry, BdoKezProducedEntryFromDto, 2));
-    return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListHandedOverEntries,
-                                     &TBdoRestKez::GetHandedOverEntry, BdoKezGivenEntryFromDto, 3));
+    return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListHandedOverEntries, &TBdoRestKez::GetHandedOverEntry,
+                                     BdoKezGivenEntryFromDto, 3));
 }
 
 // ================================================================ comparing and copying

@@ -133,6 +133,16 @@ void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMem
     }
 }
 
+// A new record of the reply's members, only the `required` ones needed.
+template <typename T, std::size_t N>
+std::shared_ptr<T> BdoRecordFromJson(const TBdoJsonNode &object, const TBdoJsonMember<T> (&members)[N],
+                                     std::initializer_list<std::string_view> required)
+{
+    auto record = std::make_shared<T>();
+    ReadBdoJsonMembers(object, *record, members, required);
+    return record;
+}
+
 // A whole number of a reply's member `key`; throws EConvertError.
 int BdoWholeNumber(const QString &text, const char *key);
 // A mass of a reply's member `key`: in the Polish form (a JSON number read as
@@ -219,8 +229,7 @@ void ReadBdoPage(const TBdoJsonNode &reply, TBdoPageDTO<TItem> &page,
 {
     // BDO sends a list as a page object, or as the bare list of its items
     // (the whole list, on one page, without sums).
-    const TBdoJsonNode source =
-        container.isEmpty() || reply.IsArray() ? reply : reply.Member(QStringView(container));
+    const TBdoJsonNode source = container.isEmpty() || reply.IsArray() ? reply : reply.Member(QStringView(container));
     const bool bare = source.IsArray();
     const std::vector<TBdoJsonNode> items =
         bare ? source.Elements() : source.Member(QLatin1StringView("items")).Elements();

@@ -30,7 +30,7 @@ constexpr int kLostConnectionResends = 2;
 
 // A request body the network layer can read only once. After the connection
 // closed before the answer, the layer sends a request again by itself; BDO
-// may have carried out a write by then, so a write fails instead (the body
+// may have made the record by then, so the request fails instead (the body
 // cannot be read a second time) and its outcome stays open for the caller.
 class TOneTimeBody : public QIODevice
 {
@@ -392,25 +392,23 @@ std::unique_ptr<TBdoHttpClient::TPendingReply> TBdoHttpClient::StartReply(const 
     pending->request = request;
     const QByteArray body = request.body.toUtf8();
     QNetworkReply *reply = nullptr;
-    TOneTimeBody *upload = nullptr;
-    if (request.verb != "GET" && !(request.verb == "DELETE" && body.isEmpty())) {
-        // Read as it goes, never kept for a second send.
+    if (request.verb == "GET") {
+        reply = m_manager->get(netRequest);
+    } else if (request.verb == "POST") {
+        // A POST may make a record: read as it goes, never kept for a second
+        // send. PUT and DELETE may go twice (BDO takes the same twice alike).
         netRequest.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        upload = new TOneTimeBody(body);
-    }
-    if (request.verb == "GET")
-        reply = m_manager->get(netRequest);
-    else if (!upload)
-        reply = m_manager->deleteResource(netRequest);
-    else if (request.verb == "POST")
+        auto *upload = new TOneTimeBody(body);
         reply = m_manager->post(netRequest, upload);
-    else if (request.verb == "PUT")
-        reply = m_manager->put(netRequest, upload);
-    else
-        reply = m_manager->sendCustomRequest(netRequest, request.verb, upload);
-    if (upload)
         upload->setParent(reply);
+    } else if (request.verb == "PUT") {
+        reply = m_manager->put(netRequest, body);
+    } else if (request.verb == "DELETE" && body.isEmpty()) {
+        reply = m_manager->deleteResource(netRequest);
+    } else {
+        reply = m_manager->sendCustomRequest(netRequest, request.verb, body);
+    }
     pending->reply.reset(reply);
 
     TPendingReply *state = pending.get();

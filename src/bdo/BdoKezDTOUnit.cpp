@@ -17,16 +17,6 @@ std::shared_ptr<Dto> ReadKezObject(const TBdoJsonNode &object, const TKezMember<
     return dto;
 }
 
-// An entry or a search item: only the members named are required.
-template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadKezObject(const TBdoJsonNode &object, const TKezMember<Dto> (&members)[N],
-                                   std::initializer_list<std::string_view> required)
-{
-    auto dto = std::make_shared<Dto>();
-    ReadBdoJsonMembers(object, *dto, members, required);
-    return dto;
-}
-
 TWasteCodePtr KezWasteCode(const QString &wasteCodeId)
 {
     return CachedWasteCodeByBdoId(BdoWholeNumber(wasteCodeId, "wasteCodeId"));
@@ -105,7 +95,7 @@ std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson
         {"receivedEquipmentMass", &D::receivedEquipmentMass},
         {"cardNumber", &D::cardNumber},
     };
-    return ReadKezObject(object, members, {"kezsEquipmentCollectingEntryId"});
+    return BdoRecordFromJson(object, members, {"kezsEquipmentCollectingEntryId"});
 }
 
 std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const TBdoJsonNode &object)
@@ -118,7 +108,7 @@ std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJs
         {"handedOverEquipmentMass", &D::handedOverEquipmentMass},
         {"cardNumber", &D::cardNumber},
     };
-    return ReadKezObject(object, members, {"kezsEquipmentManagementId"});
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const TBdoJsonNode &object)
@@ -132,7 +122,7 @@ std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJs
         {"usedEquipmentMass", &D::usedEquipmentMass},
         {"installationName", &D::installationName},
     };
-    return ReadKezObject(object, members, {"kezsEquipmentManagementId"});
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const TBdoJsonNode &object)
@@ -145,7 +135,7 @@ std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(c
         {"wasteMass", &D::wasteMass},
         {"installationName", &D::installationName},
     };
-    return ReadKezObject(object, members, {"kezsUsedEquipmentWasteGenerationId"});
+    return BdoRecordFromJson(object, members, {"kezsUsedEquipmentWasteGenerationId"});
 }
 
 std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const TBdoJsonNode &object)
@@ -161,7 +151,7 @@ std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const T
         {"kpoHandoverDate", &D::kpoHandoverDate, true},
         {"wasteMass", &D::wasteMass},
     };
-    return ReadKezObject(object, members, {"kezsWasteManagementHandedOverId"});
+    return BdoRecordFromJson(object, members, {"kezsWasteManagementHandedOverId"});
 }
 
 std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -191,7 +181,8 @@ std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const T
         {"kpoCardNumber", &D::kpoCardNumber},
         {"kpokCardNumber", &D::kpokCardNumber},
     };
-    return ReadKezObject(object, members, {"kezsEquipmentCollectingEntryId", "receivedDate", "receivedEquipmentMass"});
+    return BdoRecordFromJson(object, members,
+                             {"kezsEquipmentCollectingEntryId", "receivedDate", "receivedEquipmentMass"});
 }
 
 std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -225,7 +216,7 @@ std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJ
         {"isRecycledParts", &D::isRecycledParts},
         {"recycledPartsEquipmentMass", &D::recycledPartsEquipmentMass},
     };
-    return ReadKezObject(object, members, {"kezsEquipmentManagementId"});
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -244,7 +235,8 @@ std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBd
         {"wasteMass", &D::wasteMass},
         {"additionalInformation", &D::additionalInformation, true},
     };
-    return ReadKezObject(object, members, {"kezsUsedEquipmentWasteGenerationId", "wasteCodeId", "wasteGenerationDate", "wasteMass"});
+    return BdoRecordFromJson(object, members,
+                             {"kezsUsedEquipmentWasteGenerationId", "wasteCodeId", "wasteGenerationDate", "wasteMass"});
 }
 
 std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonNode &object)
@@ -259,7 +251,8 @@ std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonN
         {"wasteMass", &D::wasteMass},
         {"additionalInformation", &D::additionalInformation, true},
     };
-    return ReadKezObject(object, members, {"kezsWasteManagementHandedOverId", "wasteCodeId", "kpoHandoverDate", "wasteMass"});
+    return BdoRecordFromJson(object, members,
+                             {"kezsWasteManagementHandedOverId", "wasteCodeId", "kpoHandoverDate", "wasteMass"});
 }
 
 // ================================================================ converters

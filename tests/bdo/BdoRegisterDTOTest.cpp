@@ -351,39 +351,45 @@ TEST_F(BdoRegisterDTOTest, OnlyTheMembersARecordNeedsAreRequiredAndNamedWhenMiss
     } parsers[] = {
         {"KEO card", KeoCard(), [](const QJsonObject &o) { return bool(KeoCardDtoFromJson(Json(o))); }, {}},
         {"KEOK card", KeokCard(), [](const QJsonObject &o) { return bool(KeokCardDtoFromJson(Json(o))); }, {}},
-        {"KEZSEiE card", KezCard(QJsonValue::Undefined),
-         [](const QJsonObject &o) { return bool(KezCardDtoFromJson(Json(o))); }, {}},
-        {"KEO forwarded", KeoGiven(),
+        {"KEZSEiE card",
+         KezCard(QJsonValue::Undefined),
+         [](const QJsonObject &o) { return bool(KezCardDtoFromJson(Json(o))); },
+         {}},
+        {"KEO forwarded",
+         KeoGiven(),
          [](const QJsonObject &o) { return bool(BdoKeoGivenEntryFromDto(*KeoGivenEntryDtoFromJson(Json(o)))); },
          {"keoForwardedId", "wasteMass"}},
-        {"KEO treated", KeoTreated(),
+        {"KEO treated",
+         KeoTreated(),
          [](const QJsonObject &o) {
              return bool(BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(Json(o))));
          },
          {"keoTreatedId", "treatedWasteMass"}},
-        {"KEO collected", KeoCollected(),
-         [](const QJsonObject &o) {
-             return bool(BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(o))));
-         },
+        {"KEO collected",
+         KeoCollected(),
+         [](const QJsonObject &o) { return bool(BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(o)))); },
          {"keoCollectedId", "collectedDate", "collectedMass"}},
-        {"KEO generated", KeoProduced(),
+        {"KEO generated",
+         KeoProduced(),
          [](const QJsonObject &o) { return bool(BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(Json(o)))); },
          {"keoGeneratedId", "manufactureDate"}},
-        {"KEOK transferred", KeokGiven(),
+        {"KEOK transferred",
+         KeokGiven(),
          [](const QJsonObject &o) { return bool(BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(o)))); },
          {"keokTransferredId", "transferredWasteMass"}},
-        {"KEOK processed", KeokProcessed(),
+        {"KEOK processed",
+         KeokProcessed(),
          [](const QJsonObject &o) {
              return bool(BdoKeokProcessingEntryFromDto(*KeokProcessingEntryDtoFromJson(Json(o))));
          },
          {"keokProcessedId", "processedWasteMass"}},
-        {"KEZSEiE management", KezManaged(),
+        {"KEZSEiE management",
+         KezManaged(),
          [](const QJsonObject &o) { return bool(BdoKezManagedEntryFromDto(*KezManagedEntryDtoFromJson(Json(o)))); },
          {"kezsEquipmentManagementId"}},
-        {"KEZSEiE collecting", KezCollected(),
-         [](const QJsonObject &o) {
-             return bool(BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(Json(o))));
-         },
+        {"KEZSEiE collecting",
+         KezCollected(),
+         [](const QJsonObject &o) { return bool(BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(Json(o)))); },
          {"kezsEquipmentCollectingEntryId", "receivedDate", "receivedEquipmentMass"}},
     };
     for (const auto &p : parsers) {

@@ -361,8 +361,13 @@ TEST_F(BdoRegisterFailuresTest, TheSandboxRefusesABodyBdoWouldRefuse)
     } cases[] = {
         {"as the program writes it", "POST", kKeoPath + "KeoCollected/create", collected, 200, "{", {}},
         // BDO's description gives the masses as numbers; a text holding one is taken too.
-        {"a mass sent as a number", "POST", kKeoPath + "KeoCollected/create", with(collected, "collectedMass", 2), 200,
-         "{", {}},
+        {"a mass sent as a number",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "collectedMass", 2),
+         200,
+         "{",
+         {}},
         {"an absent id sent as an empty text",
          "POST",
          kKeoPath + "KeoCollected/create",

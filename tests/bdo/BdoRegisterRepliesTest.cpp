@@ -19,12 +19,9 @@ protected:
 // The page object of one item: the paging and the list's sum around it.
 QByteArray PageObject(const char *container, const char *sum, const QJsonObject &item)
 {
-    const QJsonObject page{{QStringLiteral("items"), QJsonArray{item}},
-                           {QStringLiteral("pageSize"), 50},
-                           {QStringLiteral("pageNumber"), 1},
-                           {QStringLiteral("totalPagesNumber"), 1},
-                           {QStringLiteral("totalResultNumber"), 1},
-                           {QStringLiteral("hasPreviousPage"), false},
+    const QJsonObject page{{QStringLiteral("items"), QJsonArray{item}}, {QStringLiteral("pageSize"), 50},
+                           {QStringLiteral("pageNumber"), 1},           {QStringLiteral("totalPagesNumber"), 1},
+                           {QStringLiteral("totalResultNumber"), 1},    {QStringLiteral("hasPreviousPage"), false},
                            {QStringLiteral("hasNextPage"), false}};
     return QJsonDocument(QJsonObject{{QLatin1String(sum), 2.5}, {QLatin1String(container), page}}).toJson();
 }

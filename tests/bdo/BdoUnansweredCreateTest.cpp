@@ -121,8 +121,7 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
          [&] { return equipment->bdo_kez_zseie_element->bdo_id; }},
         {"KEZSEiE waste saved in BDO", KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create"),
          HeldEntries(sandbox, "KezsWasteGeneration"), [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
-         [&] { return state("kezseie_managed", waste->Id); },
-         [&] { return waste->bdo_kez_managed_element->bdo_id; }},
+         [&] { return state("kezseie_managed", waste->Id); }, [&] { return waste->bdo_kez_managed_element->bdo_id; }},
     };
     RunUnansweredRows(sandbox, rows);
 }

@@ -197,6 +197,6 @@ TEST_F(ProgressFrameTest, ANamedStepTellsWhichItemFailed)
     frame.SetStepNameOf<TBean>(name);
     frame.SetContinueOnError(true);
     frame.SaveBeanBtnClick();
-    EXPECT_EQ(frame.LogLines(), QStringList({"pozycja 2: 400 Bad request", "pozycja 3: wystąpił błąd",
-                                             "Zadanie zostało zakończone"}));
+    EXPECT_EQ(frame.LogLines(),
+              QStringList({"pozycja 2: 400 Bad request", "pozycja 3: wystąpił błąd", "Zadanie zostało zakończone"}));
 }
