@@ -143,48 +143,32 @@ TBdoKeoPtr TBdoApiKeoBF::BdoKeoFromKeo(const TKeo &card)
 bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
 {
     TBdoKeoPtr mirror = BdoKeoFromKeo(*card);
-    // An earlier create whose answer was lost may have made the card: BDO is
-    // asked first, and a card of the year, code and "ex" data that no local
-    // card is linked to is linked instead of making a second one. BDO makes
-    // a card in the year of the day.
     const QString token = RegisterDepartmentToken(mirror->department);
     if (token.isEmpty())
         return false;
-    const int year = QDate::currentDate().year();
-    TKeoCardItems items;
-    QString errorText;
-    const bool searched = SearchAllKeoCards(token, items, errorText, year);
-    TBdoKeoBF &stored = *ServiceInstance<TBdoKeoBF>();
-    const TRegisterCardLookup<TBdoKeo> lookup = FindUnlinkedRegisterCard<TBdoKeo, TBdoKeoSearchDTO>(
-        searched, errorText, RegisterCardsOfTheYear(items, QStringLiteral("/KEO"), year),
-        [](const TBdoKeoSearchDTO &item) { return item.keoId; },
-        [&](const QString &bdoId) {
-            const TBdoKeoPtr known = stored.FindBdoKeoByBdoId(bdoId, mirror->department);
-            return known && known->keo_connected;
-        },
-        [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); },
-        [&](const TBdoKeo &held) {
-            return SameBdoWasteCode(held.wastecode, mirror->wastecode) && held.is_ex == mirror->is_ex &&
-                   held.ex_description.trimmed() == mirror->ex_description.trimmed();
-        });
-    if (lookup.failed) {
-        AppendLogLine(QStringLiteral("Nie udało się sprawdzić, czy BDO ma już KEO ") + card->EffectiveNumber() +
-                      QStringLiteral(": ") + lookup.message);
+    TRegisterCardCreate<TBdoKeo, TBdoKeoSearchDTO> kind;
+    kind.year = QDate::currentDate().year();
+    kind.search = [&](TKeoCardItems &items, QString &errorText) {
+        return SearchAllKeoCards(token, items, errorText, kind.year);
+    };
+    kind.mark = QStringLiteral("/KEO");
+    kind.idOf = [](const TBdoKeoSearchDTO &item) { return item.keoId; };
+    kind.findStored = [&](const QString &bdoId) {
+        return ServiceInstance<TBdoKeoBF>()->FindBdoKeoByBdoId(bdoId, mirror->department);
+    };
+    kind.download = [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); };
+    // Of the code and the "ex" data.
+    kind.matches = [&](const TBdoKeo &held) {
+        return SameBdoWasteCode(held.wastecode, mirror->wastecode) && held.is_ex == mirror->is_ex &&
+               held.ex_description.trimmed() == mirror->ex_description.trimmed();
+    };
+    kind.create = [&](TBdoKeo &made) {
+        return SendWithContextToken(card->department,
+                                    [&](const QString &sent) { return m_rest->CreateCard(made, sent); });
+    };
+    bool created = false;
+    if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEO ") + card->EffectiveNumber(), kind, created))
         return false;
-    }
-    if (lookup.found) {
-        // A mirror stored before (by a list synchronisation) is linked, not made twice.
-        if (const TBdoKeoPtr known = stored.FindBdoKeoByBdoId(lookup.found->bdo_id, mirror->department))
-            mirror = known;
-        mirror->bdo_id = lookup.found->bdo_id;
-        mirror->number = lookup.found->number.text();
-    } else {
-        // Sent once: a lost reply must not make a second card in BDO.
-        const TBdoResponse response = SendWithContextToken(
-            card->department, [&](const QString &sent) { return m_rest->CreateCard(*mirror, sent); });
-        if (response.Status != bsDone)
-            return false;
-    }
     mirror->keo_connected = true;
     LinkCreatedRegisterCard(
         card, &TKeo::bdo_keo, mirror, [&] { TBdoKeoDB().StoreBdoKeo(mirror); },

@@ -56,9 +56,10 @@ public:
     // sends nothing and gets the program's side only.
     TKeoVerifyPtr VerifyKeokCard(const TKeoPtr &card);
 
-    // The card search of the current year, every page read again up to 5
-    // more times; false with the text when a page cannot be read.
-    bool SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText);
+    // The card search of the current year (or the year given), every page
+    // read again up to 5 more times; false with the text when a page cannot
+    // be read.
+    bool SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText, int year = 0);
     // The items' cards in order (each read again up to 5 more times), as
     // mirrors of the current period; false with the text at the first that
     // cannot be had, the cards before it kept.

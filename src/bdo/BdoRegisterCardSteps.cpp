@@ -27,6 +27,14 @@ bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b)
     return a->Id == b->Id || (a->bdo_id != 0 && a->bdo_id == b->bdo_id);
 }
 
+void LogRegisterCardLookupFailure(const QString &name, const QString &reason)
+{
+    QString line = QStringLiteral("Nie udało się sprawdzić, czy BDO ma już ") + name;
+    if (!reason.isEmpty())
+        line += QStringLiteral(": ") + reason;
+    AppendLogLine(line);
+}
+
 QString RegisterDepartmentToken(const TDepartmentPtr &department)
 {
     if (!department)

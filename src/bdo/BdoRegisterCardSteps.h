@@ -274,51 +274,67 @@ void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<
     });
 }
 
-// What BDO holds of a card about to be created: a card of the year that no
-// local card is linked to and that is the one to be made (of its waste code
-// ...). A lost answer to an earlier create leaves such a card in BDO; it is
-// linked instead of a second one being made. `failed` when BDO could not be
-// asked: nothing may be created then.
-template <typename Card> struct TRegisterCardLookup
+// What a card's create in BDO takes of its kind. An earlier create whose
+// answer was lost may have made the card: BDO is asked first, and a card of
+// the year that no local card is linked to and that `matches` the card to be
+// made is linked instead of making a second one.
+template <typename Mirror, typename Item> struct TRegisterCardCreate
 {
-    bool failed = false;
-    QString message;
-    std::shared_ptr<Card> found;
+    // The card search of the year; false with the text when it cannot be read.
+    std::function<bool(std::vector<std::shared_ptr<Item>> &, QString &)> search;
+    // The number's mark of the kind ("/KEO" ...) and the year of the day,
+    // in which BDO makes a card.
+    QString mark;
+    int year = 0;
+    std::function<QString(const Item &)> idOf;
+    // The stored mirror of a BDO id (nil for none).
+    std::function<std::shared_ptr<Mirror>(const QString &)> findStored;
+    std::function<std::shared_ptr<Mirror>(const Item &)> download;
+    std::function<bool(const Mirror &)> matches;
+    // The create, sent once.
+    std::function<TBdoResponse(Mirror &)> create;
 };
 
 // The same waste code as BDO names it: by its BDO number.
 bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
+// The program log's line of a card whose create BDO could not be asked about.
+void LogRegisterCardLookupFailure(const QString &name, const QString &reason);
 
-// The candidates' details read one by one (ReadRegisterCard): the first that
-// `matches` is found. `linked` tells a card a local card is linked to.
-template <typename Card, typename Item>
-TRegisterCardLookup<Card> FindUnlinkedRegisterCard(bool searched, const QString &searchError,
-                                                   const std::vector<std::shared_ptr<Item>> &items,
-                                                   const std::function<QString(const Item &)> &idOf,
-                                                   const std::function<bool(const QString &)> &linked,
-                                                   const std::function<std::shared_ptr<Card>(const Item &)> &read,
-                                                   const std::function<bool(const Card &)> &matches)
+// The card BDO holds already linked (`mirror` becomes its stored mirror when
+// there is one, with BDO's id and number) or the card created; false when
+// neither was done: BDO could not be asked (logged with `name`) or refused.
+// `created` tells which.
+template <typename Mirror, typename Item>
+bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &name,
+                              const TRegisterCardCreate<Mirror, Item> &kind, bool &created)
 {
-    TRegisterCardLookup<Card> lookup;
-    if (!searched) {
-        lookup.failed = true;
-        lookup.message = searchError;
-        return lookup;
+    created = false;
+    std::vector<std::shared_ptr<Item>> items;
+    QString errorText;
+    if (!kind.search(items, errorText)) {
+        LogRegisterCardLookupFailure(name, errorText);
+        return false;
     }
-    for (const auto &item : items) {
-        if (linked(idOf(*item)))
+    for (const auto &item : RegisterCardsOfTheYear(items, kind.mark, kind.year)) {
+        const std::shared_ptr<Mirror> known = kind.findStored(kind.idOf(*item));
+        if (known && known->keo_connected)
             continue;
-        std::shared_ptr<Card> card = read(*item);
-        if (!card) {
-            lookup.failed = true;
-            return lookup;
+        const std::shared_ptr<Mirror> held = kind.download(*item);
+        if (!held) {
+            LogRegisterCardLookupFailure(name, {});
+            return false;
         }
-        if (matches(*card)) {
-            lookup.found = card;
-            return lookup;
-        }
+        if (!kind.matches(*held))
+            continue;
+        // A mirror stored before (by a list synchronisation) is linked, not made twice.
+        if (known)
+            mirror = known;
+        mirror->bdo_id = held->bdo_id;
+        mirror->number = held->number.text();
+        return true;
     }
-    return lookup;
+    created = true;
+    return kind.create(*mirror).Status == bsDone;
 }
 
 // A card's update with the current department's token, sent again after a

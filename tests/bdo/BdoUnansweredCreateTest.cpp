@@ -83,8 +83,9 @@ TEST_F(UnansweredKeoCreate, TheNextSendLinksWhatBdoMade)
     listed->bdo_keo_element = nullptr;
     listed->entry_status = besToSend;
     Keo().StoreKeoElement(listed);
-    // A card not yet in BDO (BDO's card of the code is linked to another one).
+    // Cards not yet in BDO (BDO's cards of the code are linked to other ones).
     const TKeoPtr newCard = LinkedCard({});
+    const TKeoPtr newKeokCard = KeokCard({}, QStringLiteral("KK/2"));
     const std::vector<TUnansweredRow> rows = {
         {"KEO entry saved in BDO", KeoEntryEndpoint("KeoGenerated", "create"), HeldEntries(sandbox, "KeoGenerated"),
          [&] { return facade.SaveAndSendEntry(generated).Success; }, [&] { return StoredState(generated->Id); },
@@ -100,6 +101,12 @@ TEST_F(UnansweredKeoCreate, TheNextSendLinksWhatBdoMade)
          [&] { return facade.CreateKeoInBdo(newCard); }, [] { return -1; },
          [&] {
              return db.ScalarText(QStringLiteral("SELECT \"bdo_id\" FROM \"keo\" WHERE \"id\"=%1").arg(newCard->Id));
+         }},
+        {"KEOK card created", kKeokApi, [&] { return sandbox.RegisterCards(QStringLiteral("keok")).size(); },
+         [&] { return keok.CreateKeokInBdo(newKeokCard); }, [] { return -1; },
+         [&] {
+             return db.ScalarText(
+                 QStringLiteral("SELECT \"bdo_id\" FROM \"keo\" WHERE \"id\"=%1").arg(newKeokCard->Id));
          }},
     };
     RunUnansweredRows(sandbox, rows);
