@@ -359,6 +359,11 @@ void TDataDaoImplIBX::DeleteKeoElementsOfPartNr(int partNrId)
     FlagDeleteKeoElementsBy("part_nr_id", partNrId);
 }
 
+void TDataDaoImplIBX::DeleteKeoElementsOfCard(int keoId)
+{
+    FlagDeleteKeoElementsBy("keo_id", keoId);
+}
+
 void TDataDaoImplIBX::ClearCfsgProcessingLinks(int processingEntryId)
 {
     RunInRunningOrOwnWrite([&] {
