@@ -27,6 +27,7 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -248,7 +249,7 @@ constexpr auto kUpdateMark = "TAVORIN_SCHEMA_UPDATE";
 
 QString WorkstationName(const QString &mark)
 {
-    QString name = mark.section(QLatin1Char('|'), 1);
+    QString name = mark.section(QLatin1Char('|'), 1, 1);
     // Shown to the user: a plain host name or nothing.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
     return plain.match(name).hasMatch() ? name : QString();
@@ -257,6 +258,26 @@ QString WorkstationName(const QString &mark)
 QString UpdatedElsewhereText(const QString &mark)
 {
     const QString name = WorkstationName(mark);
+    // The server lists the attachment with its program's process on the
+    // workstation (after the last "|").
+    const qint64 process = mark.count(QLatin1Char('|')) >= 2 ? mark.section(QLatin1Char('|'), -1).toLongLong() : 0;
+    if (!name.isEmpty() && name == QSysInfo::machineHostName()) {
+        const QString unchanged = QStringLiteral(" To uruchomienie niczego w bazie danych nie zmieniło.");
+#ifdef Q_OS_UNIX
+        if (process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH)
+            return QStringLiteral("Bazę danych oznaczyło jako aktualizowaną wcześniejsze uruchomienie programu na tym "
+                                  "komputerze (proces %1), które już nie działa: zostało przerwane w czasie "
+                                  "aktualizacji. Serwer usuwa to oznaczenie, gdy zamknie połączenie przerwanego "
+                                  "programu, zwykle w ciągu kilku chwil. Uruchom program ponownie za chwilę.")
+                       .arg(process) +
+                   unchanged;
+#endif
+        return QStringLiteral(
+                   "Baza danych jest właśnie aktualizowana do nowej wersji przez inny program uruchomiony na "
+                   "tym komputerze (") +
+               name + (process > 0 ? QStringLiteral(", proces %1").arg(process) : QString()) +
+               QStringLiteral("). Poczekaj, aż aktualizacja się zakończy, i uruchom program ponownie.") + unchanged;
+    }
     return QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku") +
            (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
            QStringLiteral(". Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie "
@@ -335,12 +356,15 @@ private:
             q.Open();
             q.Close();
             if (readOthers) {
-                q.SetSQL(QStringLiteral("SELECT MON$VARIABLE_VALUE AS mark FROM MON$CONTEXT_VARIABLES WHERE "
-                                        "MON$VARIABLE_NAME='%1' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                q.SetSQL(QStringLiteral("SELECT v.MON$VARIABLE_VALUE AS mark, a.MON$REMOTE_PID AS process FROM "
+                                        "MON$CONTEXT_VARIABLES v LEFT JOIN MON$ATTACHMENTS a ON "
+                                        "a.MON$ATTACHMENT_ID=v.MON$ATTACHMENT_ID WHERE v.MON$VARIABLE_NAME='%1' AND "
+                                        "v.MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
                              .arg(QLatin1String(kUpdateMark)));
                 q.Open();
                 for (; !q.Eof(); q.Next())
-                    others << q.FieldByName("mark").AsString();
+                    others << q.FieldByName("mark").AsString() + QLatin1Char('|') +
+                                  QString::number(q.FieldByName("process").AsInteger());
                 q.Close();
             }
             transaction.Commit();

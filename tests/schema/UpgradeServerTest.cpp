@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -215,8 +216,8 @@ TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabas
     EXPECT_EQ(FailureOf(db, Answer(true)), QString());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało "
-                                                       "przerwane")))
-        << questions[0].toStdString();
+                                                       "przerwane. Baza danych na serwerze jest cała")))
+        << "restored into a new file, the database was never touched: " << questions[0].toStdString();
     EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
     EXPECT_EQ(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList())
         << "the copy and the mark of its restore are gone";
@@ -263,9 +264,12 @@ TEST_F(ServerUpgrade, TwoWorkstationsStartingTogetherUpdateOnce)
             EXPECT_EQ(workstation->output, QStringLiteral("version ") + kLastSchemaVersion);
             ++updated;
         } else if (workstation->output.startsWith(
-                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku"))) {
+                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji przez inny program "
+                                      "uruchomiony na tym komputerze (") +
+                       QSysInfo::machineHostName() + QStringLiteral(", proces "))) {
+            // Both workstations of the test run on this machine, the other one alive.
             EXPECT_TRUE(workstation->output.contains(
-                QStringLiteral("Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To "
+                QStringLiteral("Poczekaj, aż aktualizacja się zakończy, i uruchom program ponownie. To "
                                "uruchomienie niczego w bazie danych nie zmieniło.")));
             ++toldToWait;
         }
@@ -455,8 +459,11 @@ TEST_F(ServerUpgrade, ACopyOntoAFullDiskEndsWithItsCause)
     for (const TCase &kind : cases) {
         SCOPED_TRACE(kind.name);
         const TSmallDisk disk(small, kind.megabytes);
-        if (!disk.Mounted())
-            GTEST_SKIP() << "no right to mount a file system of the test's own";
+        if (!disk.Mounted()) {
+            // CI runs as root and must mount: a skip there would hide the test.
+            ASSERT_NE(::geteuid(), 0u) << "no tmpfs could be mounted as root";
+            GTEST_SKIP() << "No tmpfs can be mounted here (not root): gbak, a child of the test, must see it";
+        }
         Settings().DataFolder = small + QLatin1Char('/');
         TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
         std::unique_ptr<TFakeGbak> filler;
@@ -503,5 +510,24 @@ TEST_F(ServerUpgrade, ATerminationRequestEndsTheCopy)
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Nie udało się wykonać kopii bazy danych przed jej aktualizacją: "
                                                   "program został zamknięty w trakcie jej wykonywania")))
         << failure.toStdString();
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), QStringLiteral("9.90"));
+}
+
+// A start that finds the update mark of a program on this very machine says
+// so, naming the process, instead of speaking of another workstation.
+TEST_F(ServerUpgrade, AnUpdateMarkOfThisMachineIsToldAsSuch)
+{
+    TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+    TTestDb marking(TDbMode::Server, TExistingDatabase{db.FilePath(), true});
+    marking.Scalar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|%1') FROM "
+                                  "RDB$DATABASE")
+                       .arg(QSysInfo::machineHostName()));
+    EXPECT_EQ(
+        FailureOf(db, Answer(true)),
+        QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji przez inny program uruchomiony na "
+                       "tym komputerze (%1, proces %2). Poczekaj, aż aktualizacja się zakończy, i uruchom program "
+                       "ponownie. To uruchomienie niczego w bazie danych nie zmieniło.")
+            .arg(QSysInfo::machineHostName())
+            .arg(::getpid()));
     EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), QStringLiteral("9.90"));
 }
