@@ -402,7 +402,9 @@ constexpr int kGbakQuietSeconds = 300;
 QString GbakFailureCause(const QString &output)
 {
     const auto has = [&](const char *text) { return output.contains(QLatin1String(text), Qt::CaseInsensitive); };
-    if (has("No space left on device") || has("next volume") || has("Disk full"))
+    // Out of room, gbak asks for another volume ("Done with volume #0 ... Press
+    // return to reopen that file") and, given none, ends "Backup incomplete".
+    if (has("No space left on device") || has("volume") || has("Disk full"))
         return QStringLiteral("na dysku zabrakło miejsca na kopię bazy danych");
     if (has("Error reading data from the connection") || has("Error writing data to the connection") ||
         has("connection lost") || has("connection shutdown") || has("Unable to complete network request") ||
@@ -462,7 +464,7 @@ void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd
         output += more;
         written = size;
         if (output.contains("volume"))
-            stopped = GbakFailureCause(QStringLiteral("next volume"));
+            stopped = GbakFailureCause(QStringLiteral("volume"));
         else if (end == TGbakEnd::WithProgram && TerminationRequested())
             stopped = QStringLiteral("program został zamknięty w trakcie jej wykonywania");
         else if (quiet.elapsed() > kGbakQuietSeconds * 1000)
