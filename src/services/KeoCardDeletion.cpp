@@ -120,6 +120,9 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
         dao.DeleteKeoElementsOfCard(card.Id);
         dao.DeleteKeo(card);
     });
+    // And one whose write ran while this one did.
+    if (!WriteRunning())
+        dao.FlagEntriesLeftOnDeletedCard(card.Id);
 }
 
 void TKeoBF::DeleteKpoCard(const TKpo &card)

@@ -410,6 +410,7 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         q.SetSQL(NewKeoElementInsertSql());
         bind(q, "created_by");
         q.ExecSQL();
+        RefuseEntryOnDeletedCard(IdOf(entry->keo));
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
         static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());

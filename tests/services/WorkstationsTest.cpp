@@ -10,13 +10,17 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DbConnection.h"
 #include "DecisionBFUnit.h"
+#include "FbQuery.h"
 #include "KeoBFUnit.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -486,4 +490,62 @@ TEST_F(TwoWorkstations, ACardDeletionTakesTheEntriesAddedElsewhereSinceItsListWa
     EXPECT_EQ(
         Text(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" WHERE \"keo_id\"=%1 AND \"deleted\"=0").arg(card)),
         QStringLiteral("0"));
+}
+
+// A card deleted while another workstation's write of a new entry on it runs:
+// the entry, committed after the deletion, is flagged once it is; and a new
+// entry stored on a card deleted meanwhile is refused. No live entry stays on
+// the deleted card either way.
+TEST_F(TwoWorkstations, ACardDeletionRacingAnEntrysInsertionLeavesNoLiveEntry)
+{
+    const QString live = QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" WHERE \"keo_id\"=%1 AND \"deleted\"=0");
+    const auto cardOf = [&](int entry) {
+        return int(first.Scalar(QStringLiteral("SELECT \"keo_id\" FROM \"keo_element\" WHERE \"id\"=%1").arg(entry)));
+    };
+
+    // The other write has written its entry and commits after the deletion.
+    const int card = cardOf(EntryRow());
+    {
+        TFbDatabase &database = second.Connection().IBDatabase1;
+        TFbTransaction adding(database, TFbIsolation::Snapshot);
+        TFbQuery insert(database, adding);
+        adding.StartTransaction();
+        insert.SetSQL(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\", \"produced_mass\", \"deleted\") VALUES (%1, %2, 1, "
+                                     "'2024-05-12', 0, 2, 0)")
+                          .arg(card + 200)
+                          .arg(card));
+        insert.ExecSQL();
+        std::thread commitLater([&] {
+            QThread::msleep(1500);
+            adding.Commit();
+        });
+        At(first);
+        const TKeoPtr shown = TKeoDB().LoadKeo(card);
+        ASSERT_TRUE(shown);
+        KeoBFInstance()->DeleteKeoCard(*shown);
+        commitLater.join();
+    }
+    EXPECT_EQ(Text(live.arg(card)), QStringLiteral("0"));
+
+    // The other workstation stores a new entry on the card its list still shows.
+    const int listed = EntryRow();
+    const int other = cardOf(listed);
+    At(second);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->Id = listed;
+    DataDao()->LoadKeoElementDetails(entry, true);
+    At(first);
+    const TKeoPtr shown = TKeoDB().LoadKeo(other);
+    ASSERT_TRUE(shown);
+    KeoBFInstance()->DeleteKeoCard(*shown);
+    At(second);
+    auto added = std::make_shared<TKeoElement>(*entry);
+    added->Id = 0;
+    added->RowStamp = {};
+    EXPECT_EQ(RefusalOf([&] { DataDao()->StoreKeoElement(added); }),
+              QStringLiteral("Wpis nie został zapisany: karta ewidencji odpadów (id %1), na której go dodano, została "
+                             "usunięta na innym stanowisku. Odśwież listę kart.")
+                  .arg(other));
+    EXPECT_EQ(Text(live.arg(other)), QStringLiteral("0"));
 }
