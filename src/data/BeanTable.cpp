@@ -109,6 +109,7 @@ QString RecordKind(QLatin1StringView table)
         {"kep_managed", "wpis karty ewidencji pojazdów"},
         {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
         {"kekos_probe", "badanie osadów ściekowych"},
+        {"kezseie", "karta ewidencji zużytego sprzętu"},
         {"warehouse", "magazyn"},
         {"balance", "bilans otwarcia"},
         {"product_balance", "bilans otwarcia produktu"},

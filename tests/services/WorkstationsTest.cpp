@@ -14,6 +14,7 @@
 #include "DecisionBFUnit.h"
 #include "FbQuery.h"
 #include "KeoBFUnit.h"
+#include "KezBFUnit.h"
 #include "TestDb.h"
 #include "WarehouseBFUnit.h"
 
@@ -182,7 +183,7 @@ template <typename Bean> TBeanPtr FromList(const std::vector<std::shared_ptr<Bea
 //   the numbering's counters, taken by the server in turn (DbNumberingStore);
 // - the card's move to another period ("keo"."period_id"), written alone.
 // Not yet checked (read by hand and written back without the row's version):
-// the KEZSEiE card header and its collected entries' ZSEiE group, the BDO
+// the KEZSEiE card's collected entries' ZSEiE group, the BDO
 // KEO mirror's period, the BDO company's name, the contractor's department
 // house numbers and methods, dictionary texts, installation types, shipment
 // lines, warehouse document lines, card counters and templates, payment
@@ -215,6 +216,32 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || )"
                         R"("ex_description" FROM "keo" WHERE "id"=%1)"),
          QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
+        {"KEZSEiE card header",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
+                                               "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", "
+                                               "\"recycle\", \"dispose\", \"bdo_synchronized\", \"deleted\") VALUES "
+                                               "({id}, 'Z/{id}', %1, %2, %3, 0, 0, 0, 0, 0, 0)")
+                                    .arg(TwoWorkstations::DepartmentId)
+                                    .arg(WorkingContext().CurrentPeriod->Id)
+                                    .arg(wastecode));
+         },
+         [](int id) {
+             TKezseieList cards;
+             DataDao()->GetKezseieCards(TheDepartment(), WorkingContext().CurrentPeriod, cards);
+             return FromList(cards, id);
+         },
+         [](TBean &bean) {
+             static_cast<TKezseie &>(bean).bdo_id = QStringLiteral("BDO-9");
+             static_cast<TKezseie &>(bean).bdo_synchronized = true;
+         },
+         [](TBean &bean) { static_cast<TKezseie &>(bean).produce = true; },
+         [](const TBeanPtr &bean) { KezBFInstance()->StoreKezseie(std::static_pointer_cast<TKezseie>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseie(bean->Id); },
+         QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || "produce" )"
+                        R"(FROM "kezseie" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Z/%1” (karta ewidencji zużytego sprzętu, id %1)")},
         {"warehouse",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"warehouse\" (\"id\", \"department_id\", \"name\", "
