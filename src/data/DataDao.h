@@ -205,6 +205,11 @@ public:
     virtual void DeleteKeoElementsMovedTo(int entryId) = 0;
     virtual void DeleteKeoElementsMovedToKezseie(int kezseieEntryId) = 0;
     virtual void DeleteKeoElementsOfPartNr(int partNrId) = 0;
+    // Every entry of the card still live as stored, whoever added it.
+    virtual void DeleteKeoElementsOfCard(int keoId) = 0;
+    // After the card's deletion committed, outside a write: the entries
+    // another workstation was adding meanwhile (waited for) go too.
+    virtual void FlagEntriesLeftOnDeletedCard(int keoId) = 0;
     virtual void ClearCfsgProcessingLinks(int processingEntryId) = 0;
     virtual bool IsPartNrFree(const TKeoElement &entry) = 0;
     virtual QString GetMovedFromKeoNumber(const TKeoElement &entry) = 0;
