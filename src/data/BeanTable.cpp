@@ -109,6 +109,16 @@ QString RecordKind(QLatin1StringView table)
         {"kep_managed", "wpis karty ewidencji pojazdów"},
         {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
         {"kekos_probe", "badanie osadów ściekowych"},
+        {"kezseie", "karta ewidencji zużytego sprzętu"},
+        {"warehouse", "magazyn"},
+        {"balance", "bilans otwarcia"},
+        {"product_balance", "bilans otwarcia produktu"},
+        {"zseie_balance", "bilans otwarcia grupy sprzętu"},
+        {"decision", "decyzja"},
+        {"decision_code", "kod odpadu decyzji"},
+        {"decision_code_element", "pozycja kodu odpadu decyzji"},
+        {"decision_element", "pozycja decyzji"},
+        {"decision_warehouse", "limit magazynowania decyzji"},
     };
     for (const auto &entry : kinds)
         if (table == QLatin1StringView(entry.table))
@@ -208,7 +218,7 @@ void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp
 {
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (positions[i] >= 0)
+        if (positions[i] >= 0 && m_columns[i].read)
             m_columns[i].read(TFbField(&query, positions[i]), bean);
     if (!stamp)
         return;
@@ -404,4 +414,45 @@ void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row
 {
     const TCheckedUpdateSql &sql = table.CheckedUpdateSql(query);
     table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row); });
+}
+
+namespace {
+
+std::vector<TBeanColumn> NamedColumns(std::initializer_list<const char *> written)
+{
+    std::vector<TBeanColumn> columns;
+    for (const char *name : written)
+        columns.push_back({QLatin1StringView(name), 0, nullptr, nullptr});
+    return columns;
+}
+
+} // namespace
+
+TRowCheck::TRowCheck(const char *table, std::initializer_list<const char *> written)
+    : TBeanTableBase(table, NamedColumns(written))
+{}
+
+QString TRowCheck::VersionColumn(QLatin1StringView alias)
+{
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("RDB$RECORD_VERSION AS ") +
+           Quoted(kRecordVersion);
+}
+
+void TRowCheck::Stamp(const TFbQuery &query, const TBean &bean) const
+{
+    ReadRow(query, nullptr, &bean.RowStamp);
+}
+
+void TRowCheck::Update(TFbQuery &query, const QString &update, const TBean &bean,
+                       const std::function<void(TFbQuery &)> &bind) const
+{
+    const TCheckedUpdateSql *forms = nullptr;
+    for (const auto &[text, made] : m_forms)
+        if (text == update)
+            forms = &made;
+    if (!forms) {
+        m_forms.emplace_back(update, CheckedUpdate(query, update));
+        forms = &m_forms.back().second;
+    }
+    ExecChecked(query, *forms, &bean, bind);
 }

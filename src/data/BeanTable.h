@@ -22,6 +22,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -214,6 +215,30 @@ private:
     // database (-1: not yet).
     mutable int m_deletedFlag = -1;
     mutable TCheckedUpdateSql m_checkedUpdateSql;
+};
+
+// The check of a row that hand-written code reads and updates: the columns
+// its update writes, by name. The read selects them and VersionColumn() and
+// stamps its bean (Stamp); the update, ending with its WHERE by the key, is
+// then refused like a described bean's when the row was changed or deleted
+// on another workstation since.
+class TRowCheck : public TBeanTableBase
+{
+public:
+    TRowCheck(const char *table, std::initializer_list<const char *> written);
+
+    // "RDB$RECORD_VERSION AS ..." for the read's select list.
+    static QString VersionColumn(QLatin1StringView alias = {});
+    // Stamps the bean with the query's current row.
+    void Stamp(const TFbQuery &query, const TBean &bean) const;
+    // Runs the update on the update query inside the running write; `bind`
+    // binds every parameter of it.
+    void Update(TFbQuery &query, const QString &update, const TBean &bean,
+                const std::function<void(TFbQuery &)> &bind) const;
+
+private:
+    // The checked forms of each update text, made once.
+    mutable std::vector<std::pair<QString, TCheckedUpdateSql>> m_forms;
 };
 
 template <typename Bean> class TBeanTable : public TBeanTableBase

@@ -614,6 +614,13 @@ const TBeanTable<TKezseie> &KezseieTable()
     return table;
 }
 
+const TRowCheck &KezseieHeaderCheck()
+{
+    static const TRowCheck check(
+        "kezseie", {"number", "produce", "collect", "recycle", "dispose", "bdo_synchronized", "bdo_kez_id", "bdo_id"});
+    return check;
+}
+
 const TBeanTable<TZseieElement> &ZseieElementTable()
 {
     using T = TBeanTable<TZseieElement>;

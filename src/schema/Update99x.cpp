@@ -825,6 +825,31 @@ void StepB55()
     Execute(R"(ALTER TABLE "kezseie_managed" ADD "produced_dry_mass" DOUBLE PRECISION;)");
 }
 
+// ---------------------------------------------------------------- B.56
+
+// The protective devices of the emission sources, three columns of an
+// installation's dated uses (the value stored with a use, its note and its
+// deletion flag) and the deletion flags of the fee permits and of the air
+// substances, which the supplied database lacks: the installation editor
+// keeps devices and notes, and a permit or an own substance the user removes
+// is deleted by flag. What was stored before is live.
+void StepB56()
+{
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE TABLE "fee_emission_tech_device" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "fee_emission_tech_source_id" INTEGER,
+  "name" VARCHAR(255),
+  "deleted" SMALLINT DEFAULT 0 NOT NULL
+);)"));
+    ExecuteUpdateSql(QStringLiteral(
+        R"(CREATE INDEX IDX_FEE_TECH_DEVICE_SOURCE ON "fee_emission_tech_device" ("fee_emission_tech_source_id");)"));
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_plant_use" ADD "decision" INTEGER, )"
+                                    R"(ADD "comment" VARCHAR(255), ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_decision" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+}
+
 // ---------------------------------------------------------------- B.57
 
 // A communal report's management line keeps its kind (1 received in the
@@ -1018,7 +1043,8 @@ const TStepEntry kSteps[] = {
     {"B.49", "B.50", 3, StepB50},
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
-    {"B.55", "B.57", 3, StepB57},
+    {"B.55", "B.56", 3, StepB56},
+    {"B.56", "B.57", 3, StepB57},
 };
 // clang-format on
 

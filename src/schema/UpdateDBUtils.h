@@ -105,6 +105,10 @@ int ReadPeriodId(const QString &periodName);
 // id as ":period_id".
 void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName);
 
+// Told before every step that runs, with the version it updates from (the start-up's splash
+// shows it); empty: nobody is told.
+void SetUpdateProgress(std::function<void(const QString &fromVersion)> progress);
+
 // Tests only. The hook runs inside every attempt's transaction before the
 // step (to add data at a version, or to stop a run inside a step); resources
 // found under the override prefix (":/...") take the place of the built-in

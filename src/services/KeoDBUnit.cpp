@@ -252,17 +252,24 @@ void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
         InsertBean(KeoTable(), q, card);
         return;
     }
-    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
-             (withActivityFlags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
-                                                 "\"dispose\"=:dispose, \"community\"=:community, ")
-                                : QString()) +
-             QStringLiteral(
-                 "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
-                 "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
-                 "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
-                 "\"id\"=:id"));
-    KeoTable().Bind(q, *card);
-    ExecSQLExpectingRow(q);
+    // Checked against the card as it was read: a header saved from an older
+    // read would wipe the BDO link, flag and number stored meanwhile.
+    const auto update = [&q](bool flags) {
+        return KeoTable().CheckedUpdate(
+            q, QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
+                   (flags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
+                                           "\"dispose\"=:dispose, \"community\"=:community, ")
+                          : QString()) +
+                   QStringLiteral("\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, "
+                                  "\"initial_mass\"=:initial_mass, \"bdo_synchronized\"=:bdo_synchronized, "
+                                  "\"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, \"bdo_id\"=:bdo_id, "
+                                  "\"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
+                                  "\"id\"=:id"));
+    };
+    static const TCheckedUpdateSql withFlags = update(true);
+    static const TCheckedUpdateSql withoutFlags = update(false);
+    ExecCheckedUpdate(KeoTable(), q, withActivityFlags ? withFlags : withoutFlags, *card,
+                      [&](TFbQuery &query) { KeoTable().Bind(query, *card); });
 }
 
 void TKeoDB::MoveKeoToPeriod(const TKeo &card)
@@ -285,40 +292,22 @@ TKeoPtr TKeoDB::KeoById(int id)
 
 TKeoPtr TKeoDB::LoadKeo(int id)
 {
-    int departmentId = 0, periodId = 0, wastecodeId = 0, bdoKeoId = 0, bdoKeokId = 0;
-    TKeoPtr card;
+    TKeoPtr card = std::make_shared<TKeo>();
     {
+        // The whole row: the card's save checks it against this read.
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"bdo_id\", \"number\", \"department_id\", \"wastecode_id\", "
-                                 "\"is_ex\", \"ex_description\", \"produce\", \"collect\", \"recycle\", \"dispose\", "
-                                 "\"period_id\", \"bdo_synchronized\", \"bdo_keo_id\", \"bdo_keok_id\" FROM \"keo\" "
-                                 "WHERE \"id\"=:id AND \"deleted\"=0"));
+        q->SetSQL(KeoTable().SelectSql() + QStringLiteral(" WHERE \"id\"=:id AND \"deleted\"=0"));
         q->ParamByName("id").SetInteger(id);
         q->Open();
         if (q->Eof())
             return nullptr;
-        card = std::make_shared<TKeo>();
-        card->Id = q->FieldByName("id").AsInteger();
-        card->bdo_id = q->FieldByName("bdo_id").AsString();
-        card->number = q->FieldByName("number").AsString();
-        card->is_ex = q->FieldByName("is_ex").AsBoolean();
-        card->ex_description = q->FieldByName("ex_description").AsString();
-        card->produce = q->FieldByName("produce").AsBoolean();
-        card->collect = q->FieldByName("collect").AsBoolean();
-        card->recycle = q->FieldByName("recycle").AsBoolean();
-        card->dispose = q->FieldByName("dispose").AsBoolean();
-        card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
-        departmentId = q->FieldByName("department_id").AsInteger();
-        periodId = q->FieldByName("period_id").AsInteger();
-        wastecodeId = q->FieldByName("wastecode_id").AsInteger();
-        bdoKeoId = q->FieldByName("bdo_keo_id").AsInteger();
-        bdoKeokId = q->FieldByName("bdo_keok_id").AsInteger();
+        KeoTable().Read(*q, *card);
     }
-    card->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), departmentId);
-    card->period = CachedOrPlaceholder(CachedPeriodList(), periodId);
-    card->wastecode = CachedOrPlaceholder(CachedWasteCodeList(), wastecodeId);
-    card->bdo_keo = CachedOrPlaceholder(CachedList<TBdoKeo>(clkBdoKeos), bdoKeoId);
-    card->bdo_keok = CachedOrPlaceholder(CachedList<TBdoKeok>(clkBdoKeoks), bdoKeokId);
+    card->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), IdOf(card->department));
+    card->period = CachedOrPlaceholder(CachedPeriodList(), IdOf(card->period));
+    card->wastecode = CachedOrPlaceholder(CachedWasteCodeList(), IdOf(card->wastecode));
+    card->bdo_keo = CachedOrPlaceholder(CachedList<TBdoKeo>(clkBdoKeos), IdOf(card->bdo_keo));
+    card->bdo_keok = CachedOrPlaceholder(CachedList<TBdoKeok>(clkBdoKeoks), IdOf(card->bdo_keok));
     return card;
 }
 
@@ -421,6 +410,7 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         q.SetSQL(NewKeoElementInsertSql());
         bind(q, "created_by");
         q.ExecSQL();
+        RefuseEntryOnDeletedCard(IdOf(entry->keo));
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
         static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());

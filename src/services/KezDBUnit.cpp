@@ -246,11 +246,12 @@ void TKezDB::StoreKezseie(const TKezseiePtr &card)
         return;
     }
     // Waste code, department and period stay as the card was made.
-    q.SetSQL(QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
-                            "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
-                            "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
-    KezseieTable().Bind(q, *card);
-    ExecSQLExpectingRow(q);
+    KezseieHeaderCheck().Update(
+        q,
+        QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
+                       "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
+                       "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"),
+        *card, [&](TFbQuery &query) { KezseieTable().Bind(query, *card); });
 }
 
 void TKezDB::StoreCollectedEntry(const TNewKezZseieElementPtr &entry)

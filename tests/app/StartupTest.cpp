@@ -12,6 +12,7 @@
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "ProgramChild.h"
+#include "SplashUtilUnit.h"
 #include "TestServer.h"
 #include "TopMenuUnit.h"
 #include "TutorialPanel.h"
@@ -83,6 +84,26 @@ TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel
     EXPECT_EQ(Text(kProgramVersionSql), "5.9.6");
 }
 
+// A first start on an old database shows the splash with the update's progress while the steps run.
+TEST_F(StartupTest, AFirstStartOnAnOldDatabaseShowsTheUpdatesProgressOnTheSplash)
+{
+    InstallDatabase(TDatabaseTemplate::Supplied());
+    QStringList seen;
+    SetUpdateStepHook([&seen](const QString &fromVersion) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *splash = dynamic_cast<TSplashScreen *>(window)) {
+                if (splash->isVisible() && splash->ProgressLabel->isVisible())
+                    seen << fromVersion + QLatin1Char('|') + splash->ProgressLabel->text();
+            }
+    });
+    Start();
+    SetUpdateStepHook({});
+    ASSERT_GT(seen.size(), 1) << "every step is shown";
+    EXPECT_EQ(seen.first(), QStringLiteral("6.00|Aktualizacja struktury z wersji 6.00 do ") + kLastSchemaVersion +
+                                QStringLiteral("..."));
+    EXPECT_TRUE(form->DatabaseReady());
+}
+
 TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)
 {
     // The step to B.47 fails on the server: its index is there already.
@@ -132,6 +153,15 @@ TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothin
     other.Scalar(
         QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|KOMPUTER-2') FROM "
                        "RDB$DATABASE"));
+    // The program's attachments while its message is shown.
+    QList<qint64> attachedWhileShown;
+    const auto answer = MessageDialogRunner();
+    MessageDialogRunner() = [&](int kind, const QString &text, const QPoint &at) {
+        attachedWhileShown << other.Scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                                          "MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND "
+                                                          "COALESCE(MON$SYSTEM_FLAG, 0)=0"));
+        return answer(kind, text, at);
+    };
     Start();
 
     EXPECT_TRUE(reports.isEmpty());
@@ -143,9 +173,12 @@ TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothin
     EXPECT_EQ(form->StartMessage(), text);
     EXPECT_FALSE(form->DatabaseReady());
     EXPECT_FALSE(MainServices().DBIsConnected()) << "the attachment is let go";
+    EXPECT_EQ(attachedWhileShown, QList<qint64>({0})) << "let go before the message is shown";
     EXPECT_TRUE(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files).isEmpty()) << "no copy taken";
-    EXPECT_TRUE(
-        LogMessages().contains(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: update|KOMPUTER-2")));
+    EXPECT_FALSE(LogMessages()
+                     .filter(QRegularExpression(
+                         QStringLiteral("^Aktualizacja bazy danych trwa na innym stanowisku: update\\|KOMPUTER-2\\|")))
+                     .isEmpty());
     EXPECT_EQ(other.ScalarText(kVersionSql), QStringLiteral("B.46"));
     Stop();
 }

@@ -242,10 +242,9 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
 namespace {
 
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
-// the steps of B.52 to B.54 are chained in before it, and the step to B.57
-// from B.55 until the one to B.56 is.
-const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54"),
-                                         QStringLiteral("B.56")};
+// Versions the chain does not pass: the step to B.55 starts from B.51 until
+// the steps of B.52 to B.54 are chained in before it.
+const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
 
 // The schema versions in the order of the chain, from 6.00 to the last one.
 QStringList ChainVersions()
@@ -283,7 +282,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 554);
+    EXPECT_EQ(versions.size(), 555);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

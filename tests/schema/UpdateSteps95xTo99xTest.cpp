@@ -21,11 +21,17 @@ protected:
     }
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
-    // The columns of the step to B.57 go with it, since every test that
-    // drops it runs that step too.
-    void DropProducedDryMass()
+    void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
+    // The devices and the use columns of the step to B.56. The columns of the
+    // later steps go with them, since every test that drops them runs those
+    // steps too.
+    void DropFeeDevices()
     {
-        Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")"));
+        Execute(QStringLiteral(R"(DROP TABLE "fee_emission_tech_device")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_plant_use" DROP "decision", DROP "comment", )"
+                               R"(DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_decision" DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" DROP "deleted")"));
         DropCommunalReportMarks();
     }
     // The columns of the step to B.57.
@@ -381,6 +387,7 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -445,6 +452,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     // Nor has it the KPO priority column of the BDO KEO cards (B.51).
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -487,6 +495,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -514,6 +523,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     // The database before the step.
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropFeeDevices();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -537,6 +547,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropProducedDryMass();
+    DropFeeDevices();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -554,6 +565,32 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
               5);
 }
 
+// The step to B.56 adds the sources' protective devices, the note, value
+// and deletion flag of an installation's uses and the deletion flags of the
+// permits and substances; what was stored before is live.
+TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropFeeDevices();
+    Execute(QStringLiteral(
+        R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "mass") VALUES (7561, 7560, 2))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "deleted" || ':' || COALESCE("comment", 'NULL') || ':' || )"
+                                  R"(COALESCE("decision", -9) FROM "fee_emission_tech_plant_use" WHERE "id"=7561)")),
+              QStringLiteral("0:NULL:-9"));
+    Execute(QStringLiteral(R"(INSERT INTO "fee_emission_tech_device" ("id", "fee_emission_tech_source_id", "name") )"
+                           R"(VALUES (7562, 7563, 'Cyklon'))"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" || ':' || "deleted" FROM "fee_emission_tech_device")")),
+              QStringLiteral("Cyklon:0"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" WHERE "deleted"<>0)")), 0);
+    Execute(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "sign") VALUES (7564, 'PZ'))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "fee_decision" WHERE "id"=7564)")), 0);
+}
+
 // The step to B.57 gives a communal report's management lines their kind and
 // marks and its sorting rests their landfill; rows stored before have none.
 TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
@@ -561,7 +598,7 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropCommunalReportMarks();
     Execute(QStringLiteral(R"(INSERT INTO "communal_report_element" ("id", "mass", "deleted") VALUES (7561, 2, 0))"));
-    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.56')"));
 
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
