@@ -249,8 +249,9 @@ void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp
             nulls[i / 64] |= quint64(1) << (i % 64);
     }
     const int version = positions[m_columns.size()];
-    *stamp = TRowStamp{m_writtenColumns, digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0,
-                       {nulls[0], nulls[1]}};
+    *stamp =
+        TRowStamp{m_writtenColumns,    digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0,
+                  {nulls[0], nulls[1]}};
 }
 
 void TBeanTableBase::BindRow(TFbQuery &query, const void *bean, const TRowStamp *stamp) const

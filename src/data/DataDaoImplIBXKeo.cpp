@@ -86,8 +86,9 @@ QString KeoElementUpdateSql(bool withCard)
         // The battery flags belong to a move (kind 14); another kind reads
         // them as no battery and keeps what its row holds.
         if (column.name == QLatin1StringView("car_battery") || column.name == QLatin1StringView("battery_from_owner"))
-            sql += QLatin1Char('"') + column.name + QStringLiteral("\"=CASE WHEN CAST(:type AS INTEGER)=14 THEN CAST(:") +
-                   column.name + QStringLiteral(" AS SMALLINT) ELSE \"") + column.name + QStringLiteral("\" END");
+            sql += QLatin1Char('"') + column.name +
+                   QStringLiteral("\"=CASE WHEN CAST(:type AS INTEGER)=14 THEN CAST(:") + column.name +
+                   QStringLiteral(" AS SMALLINT) ELSE \"") + column.name + QStringLiteral("\" END");
         else
             sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
     }

@@ -448,9 +448,8 @@ QStringList TBdoKpoBF::StoreImportedKpoCards(const TBdoKpoList &cards, bool skip
 {
     QStringList skipped;
     Write([&] {
-        skipped = StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpo", cards, skipDuplicates, [this](const TBdoKpoList &kept) {
-            m_db.StoreBdoKpoCards(kept);
-        });
+        skipped = StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpo", cards, skipDuplicates,
+                                         [this](const TBdoKpoList &kept) { m_db.StoreBdoKpoCards(kept); });
     });
     return skipped;
 }

@@ -1,7 +1,7 @@
 #include "BdoKpokBFUnit.h"
 
-#include "BdoKpoBFUnit.h"
 #include "AppErrors.h"
+#include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
@@ -107,10 +107,11 @@ QStringList TBdoKpokBF::StoreImportedKpokCards(const TBdoKpokList &cards, bool s
 {
     QStringList skipped;
     Write([&] {
-        skipped = StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpok", cards, skipDuplicates, [this](const TBdoKpokList &kept) {
-            for (const TBdoKpokPtr &card : kept)
-                m_db.StoreBdoKpok(card);
-        });
+        skipped =
+            StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpok", cards, skipDuplicates, [this](const TBdoKpokList &kept) {
+                for (const TBdoKpokPtr &card : kept)
+                    m_db.StoreBdoKpok(card);
+            });
     });
     return skipped;
 }

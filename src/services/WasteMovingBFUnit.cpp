@@ -51,10 +51,10 @@ void BookKeoEntry(const TWasteMoving &moving, TWasteMovingElement &line, std::ve
         const bool made = !card;
         if (made) {
             // Numbered now, stored in the shipment's write when there is one.
-            card = booked ? NumberedKeoCardForDepartment(line.wastecode, moving.department
-                                                                             ? moving.department
-                                                                             : WorkingContext().CurrentDepartment)
-                          : NewKeoCard(line.wastecode);
+            card = booked
+                       ? NumberedKeoCardForDepartment(
+                             line.wastecode, moving.department ? moving.department : WorkingContext().CurrentDepartment)
+                       : NewKeoCard(line.wastecode);
         }
         if (booked)
             booked->push_back({line.keo_element, entry.keo, made ? card : nullptr});

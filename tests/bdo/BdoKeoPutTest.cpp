@@ -226,18 +226,32 @@ TEST_F(KeoPut, SendingAnEntryKeepsTheColumnsItDoesNotSend)
     Keo().StoreKeoElement(entry);
     // Each column with a value the insert did not give it.
     const std::pair<const char *, const char *> kept[] = {
-        {"purpose", "3"},       {"pgo", "-1"},           {"commune_type", "2"},    {"commune_kind", "1"},
-        {"communal_stored", "-1"}, {"include_in_ook", "-1"}, {"bio", "-1"},          {"collected_from", "4"},
-        {"received_card", "'KPO/9'"}, {"parts_mass", "1.5"}, {"monthly", "-1"},      {"month", "'03'"},
-        {"part", "'II'"},       {"own_processing", "-1"}, {"car_battery", "-1"},   {"battery_from_owner", "-1"},
-        {"method_type", "2"},   {"dry_community_mass", "0.25"},
+        {"purpose", "3"},
+        {"pgo", "-1"},
+        {"commune_type", "2"},
+        {"commune_kind", "1"},
+        {"communal_stored", "-1"},
+        {"include_in_ook", "-1"},
+        {"bio", "-1"},
+        {"collected_from", "4"},
+        {"received_card", "'KPO/9'"},
+        {"parts_mass", "1.5"},
+        {"monthly", "-1"},
+        {"month", "'03'"},
+        {"part", "'II'"},
+        {"own_processing", "-1"},
+        {"car_battery", "-1"},
+        {"battery_from_owner", "-1"},
+        {"method_type", "2"},
+        {"dry_community_mass", "0.25"},
     };
     QStringList sets, values;
     for (const auto &[column, value] : kept) {
         sets << QStringLiteral("\"%1\"=%2").arg(QLatin1StringView(column), QLatin1StringView(value));
         values << QStringLiteral("COALESCE(CAST(\"%1\" AS VARCHAR(20)), 'NULL')").arg(QLatin1StringView(column));
     }
-    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET %1 WHERE \"id\"=%2").arg(sets.join(QStringLiteral(", ")))
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET %1 WHERE \"id\"=%2")
+                   .arg(sets.join(QStringLiteral(", ")))
                    .arg(entry->Id));
     const auto stored = [&] {
         return db.ScalarText(QStringLiteral("SELECT %1 FROM \"keo_element\" WHERE \"id\"=%2")

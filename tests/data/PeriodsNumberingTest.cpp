@@ -204,8 +204,8 @@ TEST_F(PeriodsAndNumbering, ANumberACardCarriesIsPassedOver)
                    .arg(period)
                    .arg(deleted));
     };
-    const int otherYear = int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"period\" WHERE \"id\"<>%1")
-                                            .arg(Period().Id)));
+    const int otherYear =
+        int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"period\" WHERE \"id\"<>%1").arg(Period().Id)));
     card("keo", QStringLiteral("1/150102/2024"), Period().Id, 0);
     card("keo", QStringLiteral("2/150102/2024"), Period().Id, 0);
     // Neither a deleted card nor one of another year holds a number.

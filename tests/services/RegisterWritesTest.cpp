@@ -9,34 +9,21 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BeansUtils.h"
 #include "CardOpeningsUnit.h"
 #include "ContextServicesUnit.h"
-#include "DataUtils.h"
-#include "FbQuery.h"
 #include "KeoBFUnit.h"
 #include "KeoServicesUnit.h"
+#include "StoredRows.h"
 #include "TestText.h"
 #include "WarehouseBFUnit.h"
-
-#include <QMap>
-#include <QSet>
-#include <QVariant>
 
 namespace {
 
 constexpr int kPaperCode = 3722; // "15 01 01"
 
-using TRow = QMap<QString, QVariant>;
-
-// The columns a write stamps with its own time and user.
-const QSet<QString> &AuditColumns()
-{
-    static const QSet<QString> columns{S("modified_at"), S("modified_by")};
-    return columns;
-}
-
-// How the test fills the rows: every column but the kept ones takes a value
-// other than its default, or NULL where it may.
+// Rows filled with every column but the kept ones set (FillRowSql), or NULL
+// where it may be.
 class RegisterWrites : public BasicsTest
 {
 protected:
@@ -52,117 +39,15 @@ protected:
     }
     ~RegisterWrites() override { UninstallKeoServices(); }
 
-    struct TColumn
-    {
-        QString name;
-        int type = 0;
-        int scale = 0;
-        int length = 0;
-        bool nullable = true;
-    };
-
-    std::vector<TColumn> ColumnsOf(const char *table)
-    {
-        std::vector<TColumn> columns;
-        TPooledQuery q;
-        q->SetSQL(S("SELECT TRIM(rf.RDB$FIELD_NAME) AS n, f.RDB$FIELD_TYPE AS t, COALESCE(f.RDB$FIELD_SCALE, 0) AS s, "
-                    "COALESCE(f.RDB$CHARACTER_LENGTH, 0) AS l, COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) AS nn "
-                    "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE "
-                    "WHERE rf.RDB$RELATION_NAME=:t"));
-        q->ParamByName("t").SetString(QString::fromLatin1(table));
-        q->Open();
-        for (; !q->Eof(); q->Next())
-            columns.push_back({q->FieldByName("n").AsString(), q->FieldByName("t").AsInteger(),
-                               q->FieldByName("s").AsInteger(), q->FieldByName("l").AsInteger(),
-                               q->FieldByName("nn").AsInteger() == 0});
-        return columns;
-    }
-
-    // The columns a foreign key holds to rows of other tables.
-    QSet<QString> ForeignKeysOf(const char *table)
-    {
-        QSet<QString> columns;
-        TPooledQuery q;
-        q->SetSQL(S("SELECT TRIM(s.RDB$FIELD_NAME) AS n FROM RDB$RELATION_CONSTRAINTS rc JOIN RDB$INDEX_SEGMENTS s "
-                    "ON s.RDB$INDEX_NAME=rc.RDB$INDEX_NAME WHERE rc.RDB$RELATION_NAME=:t AND "
-                    "rc.RDB$CONSTRAINT_TYPE='FOREIGN KEY'"));
-        q->ParamByName("t").SetString(QString::fromLatin1(table));
-        q->Open();
-        for (; !q->Eof(); q->Next())
-            columns.insert(q->FieldByName("n").AsString());
-        return columns;
-    }
-
-    // A value of the column's type that no insert gives by default.
-    static QString Sample(const TColumn &column)
-    {
-        switch (column.type) {
-        case 7: // SMALLINT: the flags' "yes"
-            return column.scale < 0 ? S("1.5") : S("-1");
-        case 8:
-        case 16:
-            return column.scale < 0 ? S("1.2345") : S("7");
-        case 10:
-        case 27:
-            return S("1.2345");
-        case 12:
-            return S("'2024-03-07'");
-        case 13:
-            return S("'10:11:12'");
-        case 35:
-            return S("'2024-03-07 10:11:12'");
-        case 23:
-            return S("TRUE");
-        default: // texts and text blobs
-            return S("'%1'").arg(S("żółw 1").left(column.length > 0 ? column.length : 6));
-        }
-    }
-
-    // Every column of the row but the kept ones, the key and the references
-    // (named "..._id" or held by a foreign key; set by the case) takes its
-    // sample value; with `nulls` every nullable one of them is NULL instead.
     void Fill(const char *table, int id, const QSet<QString> &kept, bool nulls)
     {
-        QStringList sets;
-        const QSet<QString> foreign = ForeignKeysOf(table);
-        for (const TColumn &column : ColumnsOf(table)) {
-            if (kept.contains(column.name) || column.name == S("id") || column.name == S("deleted"))
-                continue;
-            if (nulls) {
-                if (column.nullable)
-                    sets << S(R"("%1"=NULL)").arg(column.name);
-            } else if (!column.name.endsWith(S("_id")) && !foreign.contains(column.name)) {
-                sets << S(R"("%1"=%2)").arg(column.name, Sample(column));
-            }
-        }
-        db.Execute(S(R"(UPDATE "%1" SET %2 WHERE "id"=%3)")
-                       .arg(QLatin1StringView(table), sets.join(S(", ")))
-                       .arg(id));
+        db.Execute(FillRowSql(S(table), S("id"), id, kept, nulls));
     }
-
-    TRow RowOf(const char *table, int id)
+    static TStoredRow RowOf(const char *table, int id) { return StoredRow(S(table), S("id"), id); }
+    // The columns that differ, those a write stamps with its time and user left out.
+    static QStringList Changed(const TStoredRow &before, const TStoredRow &after)
     {
-        TRow row;
-        TPooledQuery q;
-        q->SetSQL(S(R"(SELECT * FROM "%1" WHERE "id"=:id)").arg(QLatin1StringView(table)));
-        q->ParamByName("id").SetInteger(id);
-        q->Open();
-        EXPECT_FALSE(q->Eof());
-        if (q->Eof())
-            return row;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            row.insert(q->Fields(i).Name().trimmed(), q->Fields(i).AsVariant());
-        return row;
-    }
-
-    // The columns that differ, audit columns left out.
-    static QStringList Changed(const TRow &before, const TRow &after)
-    {
-        QStringList changed;
-        for (auto it = before.begin(); it != before.end(); ++it)
-            if (!AuditColumns().contains(it.key()) && after.value(it.key()) != it.value())
-                changed << S("%1: %2 -> %3").arg(it.key(), it.value().toString(), after.value(it.key()).toString());
-        return changed;
+        return ChangedColumns(before, after, {S("modified_at"), S("modified_by")});
     }
 
     int Card()
@@ -219,16 +104,17 @@ TEST_F(RegisterWrites, AnEntryReadAndStoredAgainKeepsEveryColumn)
     for (const TEntryPath &path : EntryPaths)
         for (int type : {7, 14}) // a transfer, and a move carrying battery flags
             for (const bool nulls : {false, true}) {
-                SCOPED_TRACE(S("%1, kind %2%3").arg(S(path.name)).arg(type).arg(nulls ? S(", NULLs") : QString()).toStdString());
+                SCOPED_TRACE(
+                    S("%1, kind %2%3").arg(S(path.name)).arg(type).arg(nulls ? S(", NULLs") : QString()).toStdString());
                 const int id = Entry(Card(), type);
                 Fill("keo_element", id, kept, nulls);
-                const TRow before = RowOf("keo_element", id);
+                const TStoredRow before = RowOf("keo_element", id);
                 path.store(id, [](double &) {});
                 EXPECT_EQ(Changed(before, RowOf("keo_element", id)), QStringList());
 
                 // One field changed: that column only.
                 path.store(id, [](double &mass) { mass = 4.5; });
-                TRow expected = before;
+                TStoredRow expected = before;
                 expected.insert(S("given_mass"), 4.5);
                 EXPECT_EQ(Changed(expected, RowOf("keo_element", id)), QStringList());
             }
@@ -242,12 +128,12 @@ TEST_F(RegisterWrites, AnOpeningChangesTheOpeningOnly)
         SCOPED_TRACE(nulls);
         const int card = Card();
         Fill("keo", card,
-             {S("number"), S("department_id"), S("period_id"), S("wastecode_id"), S("communal"),
-              S("communal_keo_type"), S("is_ex"), S("initial_mass")},
+             {S("number"), S("department_id"), S("period_id"), S("wastecode_id"), S("communal"), S("communal_keo_type"),
+              S("is_ex"), S("initial_mass")},
              nulls);
         if (!nulls)
             db.Execute(S(R"(UPDATE "keo" SET "commune_id"=%1, "initial_mass"=2 WHERE "id"=%2)").arg(commune).arg(card));
-        const TRow before = RowOf("keo", card);
+        const TStoredRow before = RowOf("keo", card);
         TKeoList cards;
         for (const TKeoPtr &listed : CollectOpeningCards(*CachedWasteCode(kPaperCode)))
             if (listed->Id == card)
@@ -258,10 +144,60 @@ TEST_F(RegisterWrites, AnOpeningChangesTheOpeningOnly)
         EXPECT_EQ(Changed(before, RowOf("keo", card)), QStringList());
 
         EXPECT_TRUE(StoreCardOpenings({{cards[0], 3.5}}).empty());
-        TRow expected = before;
+        TStoredRow expected = before;
         expected.insert(S("initial_mass"), 3.5);
         EXPECT_EQ(Changed(expected, RowOf("keo", card)), QStringList());
     }
+}
+
+// A card of the lists stored again by its editor (with or without the
+// activity flags) is the row it was, a commune without settings that year
+// included; a change of its description changes that column only. A copy
+// into another year carries the header.
+TEST_F(RegisterWrites, ACardReadAndStoredAgainKeepsEveryColumn)
+{
+    const QSet<QString> kept{S("number"),       S("department_id"), S("period_id"),
+                             S("wastecode_id"), S("communal"),      S("communal_keo_type")};
+    const auto listed = [](int id) {
+        ReloadCachedList(clkKeoCards);
+        return BeanWithId(CachedList<TKeo>(clkKeoCards), id);
+    };
+    for (const bool flags : {true, false})
+        for (const bool nulls : {false, true}) {
+            SCOPED_TRACE(S("flags %1, NULLs %2").arg(flags).arg(nulls).toStdString());
+            const int card = Card();
+            Fill("keo", card, kept, nulls);
+            if (!nulls)
+                db.Execute(S(R"(UPDATE "keo" SET "commune_id"=%1 WHERE "id"=%2)").arg(commune).arg(card));
+            const TStoredRow before = RowOf("keo", card);
+            TKeoPtr bean = listed(card);
+            ASSERT_TRUE(bean);
+            KeoBFInstance()->StoreKeo(bean, flags);
+            EXPECT_EQ(Changed(before, RowOf("keo", card)), QStringList());
+
+            bean = listed(card);
+            bean->ex_description = S("opis");
+            KeoBFInstance()->StoreKeo(bean, flags);
+            TStoredRow expected = before;
+            expected.insert(S("ex_description"), S("opis"));
+            EXPECT_EQ(Changed(expected, RowOf("keo", card)), QStringList());
+        }
+
+    const int source = Card();
+    Fill("keo", source, kept, false);
+    db.Execute(S(R"(UPDATE "keo" SET "commune_id"=%1, "is_ex"=-1 WHERE "id"=%2)").arg(commune).arg(source));
+    const TKeoPtr copy = KeoBFInstance()->CopyKeoHeader(*listed(source));
+    copy->number = S("K/kopia");
+    ASSERT_TRUE(KeoBFInstance()->StoreCopiedKeo(copy));
+    const TStoredRow original = RowOf("keo", source), copied = RowOf("keo", copy->Id);
+    for (const char *column : {"wastecode_id", "produce", "collect", "recycle", "dispose", "community", "commune_id",
+                               "communal", "communal_keo_type", "is_ex", "ex_description"})
+        EXPECT_EQ(copied.value(S(column)), original.value(S(column))) << column;
+    // A second copy of the number is no card.
+    const TKeoPtr again = KeoBFInstance()->CopyKeoHeader(*listed(source));
+    again->number = S("K/kopia");
+    EXPECT_FALSE(KeoBFInstance()->StoreCopiedKeo(again));
+    EXPECT_EQ(again->Id, 0);
 }
 
 } // namespace

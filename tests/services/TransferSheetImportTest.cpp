@@ -219,7 +219,10 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
          0,
          {{3, With(good, {{"E", Text("1.234,5")}})}},
          "Niepoprawny format masy, wiersz: 3; kolumna 5"},
-        {"an endless mass", 0, {{3, With(good, {{"E", Text("inf")}})}}, "Niepoprawny format masy, wiersz: 3; kolumna 5"},
+        {"an endless mass",
+         0,
+         {{3, With(good, {{"E", Text("inf")}})}},
+         "Niepoprawny format masy, wiersz: 3; kolumna 5"},
         {"a mass that is no number at all",
          0,
          {{3, With(good, {{"D", Text("NaN")}})}},
@@ -420,9 +423,9 @@ TEST_F(TransferSheetImport, ASheetIsStoredWholeAndNoNumberTwice)
 
     // The same sheet again, with a new card and one repeated in it.
     TBdoKpoList again;
-    ASSERT_EQ(ImportKpo(0, {{3, KpoRow("KPO/2")}, {4, KpoRow("KPO/3")}, {5, KpoRow("KPO/3")}, {6, KpoRow("KPO/1")}},
-                        &again),
-              S("4"));
+    ASSERT_EQ(
+        ImportKpo(0, {{3, KpoRow("KPO/2")}, {4, KpoRow("KPO/3")}, {5, KpoRow("KPO/3")}, {6, KpoRow("KPO/1")}}, &again),
+        S("4"));
     EXPECT_EQ(kpo.DuplicateImportedKpoNumbers(again), (QStringList{S("KPO/2"), S("KPO/3"), S("KPO/1")}));
     EXPECT_EQ(ErrorOf([&] { kpo.StoreImportedKpoCards(again, false); }),
               S("Błąd zapisu danych: Arkusz nie został zapisany: karty o numerach <sel>KPO/2</sel>, <sel>KPO/3</sel>, "
