@@ -322,8 +322,8 @@ template <typename Bean, const TBeanTable<Bean> &(*Table)()> TMappedTable Mapped
                 auto bean = std::make_shared<Bean>();
                 {
                     TPooledQuery q;
-                    q->SetSQL(table.SelectSql() +
-                              QStringLiteral(" WHERE \"%1\"=:key").arg(static_cast<const TBeanTableBase &>(table).Key().name));
+                    q->SetSQL(table.SelectSql() + QStringLiteral(" WHERE \"%1\"=:key")
+                                                      .arg(static_cast<const TBeanTableBase &>(table).Key().name));
                     q->ParamByName("key").SetInteger(key);
                     q->Open();
                     ASSERT_FALSE(q->Eof());
@@ -331,7 +331,8 @@ template <typename Bean, const TBeanTable<Bean> &(*Table)()> TMappedTable Mapped
                 }
                 RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *bean); });
             },
-            std::move(days), [] {
+            std::move(days),
+            [] {
                 QMap<QString, QString> flags;
                 const Bean bean{};
                 for (const TBeanColumn &column : Table().Columns()) {

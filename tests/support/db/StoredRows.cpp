@@ -41,7 +41,7 @@ QString SampleValue(const TTableColumn &column)
     switch (column.type) {
     case 7: // SMALLINT
         return column.scale < 0 ? QStringLiteral("1.5") : QStringLiteral("-1");
-    case 8: // INTEGER
+    case 8:  // INTEGER
     case 16: // BIGINT
         return column.scale < 0 ? QStringLiteral("1.2345") : QStringLiteral("7");
     case 10: // FLOAT
@@ -101,7 +101,8 @@ QStringList ChangedColumns(const TStoredRow &before, const TStoredRow &after, co
     QStringList changed;
     for (auto it = before.begin(); it != before.end(); ++it)
         if (!ignored.contains(it.key()) && after.value(it.key()) != it.value())
-            changed << QStringLiteral("%1: %2 -> %3").arg(it.key(), it.value().toString(), after.value(it.key()).toString());
+            changed << QStringLiteral("%1: %2 -> %3")
+                           .arg(it.key(), it.value().toString(), after.value(it.key()).toString());
     if (before.isEmpty() != after.isEmpty())
         changed << QStringLiteral("the row");
     return changed;
