@@ -446,6 +446,24 @@ TEST_F(TransferSheetImport, ASheetIsStoredWholeAndNoNumberTwice)
     EXPECT_EQ(failing[0]->Id, 0) << "the key given back";
 }
 
+TEST_F(TransferSheetImport, AKpokSheetIsStoredWholeAndNoNumberTwice)
+{
+    TBdoKpokBF &kpok = *ServiceInstance<TBdoKpokBF>();
+    const auto stored = [&](const char *number) {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpok" WHERE "number"='%1' AND "deleted"=0)").arg(S(number)));
+    };
+    TBdoKpokList first, again;
+    ASSERT_EQ(ImportKpok(0, 1, {{2, KpokRow("KPOK/1")}}, &first), S("1"));
+    EXPECT_EQ(kpok.StoreImportedKpokCards(first, false), QStringList());
+    ASSERT_EQ(ImportKpok(0, 1, {{2, KpokRow("KPOK/1")}, {3, KpokRow("KPOK/2")}}, &again), S("2"));
+    EXPECT_EQ(kpok.DuplicateImportedKpokNumbers(again), QStringList{S("KPOK/1")});
+    EXPECT_FALSE(ErrorOf([&] { kpok.StoreImportedKpokCards(again, false); }).isEmpty());
+    EXPECT_EQ(stored("KPOK/2"), 0);
+    EXPECT_EQ(kpok.StoreImportedKpokCards(again, true), QStringList{S("KPOK/1")});
+    EXPECT_EQ(stored("KPOK/1"), 1);
+    EXPECT_EQ(stored("KPOK/2"), 1);
+}
+
 TEST_F(TransferSheetImport, OwnDepartmentsAndTheReceiversParties)
 {
     TBdoKpoList cards;
