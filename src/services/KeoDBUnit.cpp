@@ -16,6 +16,7 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
@@ -242,6 +243,11 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 }
 
 } // namespace
+
+TMappedTables KeoMappedTables()
+{
+    return {MappedTable(NewKeoElementTable())};
+}
 
 // ================================================================ cards
 

@@ -1,12 +1,9 @@
 #include "BeanTable.h"
 #include "BasicsFixture.h"
-#include "BeanTables.h"
-#include "BeansUnit.h"
 #include "DataUtils.h"
 #include "KeoElementRow.h"
-#include "StoredRows.h"
+#include "MappedTables.h"
 
-#include <QMap>
 #include <QSet>
 
 namespace {
@@ -300,118 +297,15 @@ TEST_F(WideRowTest, RowsKeptByFetchAllReadAsTheStreamedOnes)
         }
 }
 
-// Every table the data layer maps: a row with every column set (but its
-// references), and one with every nullable column NULL, read into its bean
-// and stored again unchanged, is the row it was.
-struct TMappedTable
-{
-    const TBeanTableBase &(*table)();
-    // Reads the row of the key into a new bean and stores the bean again.
-    void (*storeAgain)(int key);
-    // TIMESTAMP columns the bean holds as a day: they get a day's start.
-    QSet<QString> days;
-    // "-1" for the columns the bean holds as flags, whatever their type.
-    QMap<QString, QString> (*flags)();
-};
-
-template <typename Bean, const TBeanTable<Bean> &(*Table)()> TMappedTable Mapped(QSet<QString> days = {})
-{
-    return {[]() -> const TBeanTableBase & { return Table(); },
-            [](int key) {
-                const TBeanTable<Bean> &table = Table();
-                auto bean = std::make_shared<Bean>();
-                {
-                    TPooledQuery q;
-                    q->SetSQL(table.SelectSql() + QStringLiteral(" WHERE \"%1\"=:key")
-                                                      .arg(static_cast<const TBeanTableBase &>(table).Key().name));
-                    q->ParamByName("key").SetInteger(key);
-                    q->Open();
-                    ASSERT_FALSE(q->Eof());
-                    table.Read(*q, *bean);
-                }
-                RunInWriteTransaction([&] { UpdateBean(table, *UpdateQuery(), *bean); });
-            },
-            std::move(days),
-            [] {
-                QMap<QString, QString> flags;
-                const Bean bean{};
-                for (const TBeanColumn &column : Table().Columns()) {
-                    TFbParam param;
-                    column.bind(param, &bean);
-                    if (std::holds_alternative<bool>(param.Value()))
-                        flags.insert(QString(column.name), QStringLiteral("-1"));
-                }
-                return flags;
-            }};
-}
-
 class MappedTables : public BasicsTest
 {
 };
 
 TEST_F(MappedTables, EveryMappedTableStoresARowReadAsItWas)
 {
-    const TMappedTable tables[] = {
-        Mapped<TPeriod, PeriodTable>({QStringLiteral("date_from"), QStringLiteral("date_to")}),
-        Mapped<TVoivodship, VoivodshipTable>(),
-        Mapped<TPoviat, PoviatTable>(),
-        Mapped<TCommune, CommuneTable>(),
-        // The postal codes ("adm_pna") have no key and are never written.
-        Mapped<TSoil, SoilTable>(),
-        Mapped<TSoilProbe, SoilProbeTable>(),
-        Mapped<TSoilUsage, SoilUsageTable>(),
-        Mapped<TWasteCode, WasteCodeTable>(),
-        Mapped<TProcessingMethod, RecyclingMethodTable>(),
-        Mapped<TProcessingMethod, DisposalMethodTable>(),
-        Mapped<TZseie, ZseieTable>(),
-        Mapped<TReportPerson, ReportPersonTable>(),
-        Mapped<TCarPerson, CarPersonTable>(),
-        Mapped<TPartNr, PartNrTable>(),
-        Mapped<TPlantType, PlantTypeTable>(),
-        Mapped<TPlantProcessingType, PlantProcessingTypeTable>(),
-        Mapped<TPlant, PlantTable>(),
-        Mapped<TProcessingScheme, ProcessingSchemeTable>(),
-        Mapped<TProcessingSchemeElement, ProcessingSchemeElementTable>(),
-        Mapped<TProduct, ProductTable>(),
-        Mapped<TKeoElement, KeoElementTable>(),
-        Mapped<TKeo, KeoTable>(),
-        Mapped<TKpo, KpoTable>(),
-        Mapped<TKpoElement, KpoElementTable>(),
-        Mapped<TCommunalElement, CommunalElementTable>(),
-        Mapped<TCommunalSorting, CommunalSortingTable>(),
-        Mapped<TZseieElement, ZseieElementTable>(),
-        Mapped<TKezseie, KezseieTable>(),
-        Mapped<TCar, CarTable>(),
-        Mapped<TKeoElementRow, KeoElementRowTable>(),
-    };
-    for (const TMappedTable &mapped : tables) {
-        const TBeanTableBase &table = mapped.table();
-        const QString name = table.Table();
-        const QString key = table.Key().name;
-        // A row of the columns that must be given.
-        QStringList names{QStringLiteral("\"%1\"").arg(key)}, values{QStringLiteral("{id}")};
-        for (const TTableColumn &column : TableColumns(name))
-            if (column.name != key && !column.nullable && !column.hasDefault) {
-                names << QStringLiteral("\"%1\"").arg(column.name);
-                values << SampleValue(column);
-            }
-        for (const bool nulls : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("%1%2").arg(name, nulls ? QStringLiteral(", NULLs") : QString()).toStdString());
-            const int id = Insert(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                      .arg(name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
-            const QString fill = FillRowSql(name, key, id, mapped.days, nulls, mapped.flags());
-            if (!fill.isEmpty())
-                db.Execute(fill);
-            for (const QString &day : mapped.days)
-                db.Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\"=%3 WHERE \"%4\"=%5")
-                               .arg(name, day, nulls ? QStringLiteral("NULL") : QStringLiteral("'2024-03-07'"), key)
-                               .arg(id));
-            const TStoredRow before = StoredRow(name, key, id);
-            ASSERT_FALSE(before.isEmpty());
-            mapped.storeAgain(id);
-            EXPECT_EQ(ChangedColumns(before, StoredRow(name, key, id)), QStringList());
-        }
-    }
+    TMappedTables tables = DataMappedTables();
+    tables.push_back(MappedTable(KeoElementRowTable()));
+    ExpectMappedRowsKept(tables);
 }
 
 } // namespace
