@@ -125,9 +125,8 @@ void BasicsTest::ExpectMappedRowsKept(const std::vector<TMappedTable> &tables)
                 // A description keyed by another column still gives the row its own key.
                 names << QStringLiteral("\"%1\"").arg(column.name);
                 given << (column.name == QStringLiteral("id") ? QStringLiteral("{id}")
-                          : references.contains(column.name)
-                              ? ReferencedRow(name, column.name)
-                              : values.value(column.name, SampleValue(column)));
+                          : references.contains(column.name)  ? ReferencedRow(name, column.name)
+                                                              : values.value(column.name, SampleValue(column)));
             }
         int ids[2] = {};
         TStoredRow rows[2];
