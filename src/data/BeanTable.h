@@ -174,8 +174,10 @@ public:
     // column read, `stamp` takes their digest and, when the statement read
     // it, the row's record version.
     void ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp = nullptr) const;
-    // Binds every parameter named like a column to its member.
-    void BindRow(TFbQuery &query, const void *bean) const;
+    // Binds every parameter named like a column to its member. A column the
+    // stamp saw NULL whose member still holds what NULL reads as (0, the
+    // empty text, false) stays NULL.
+    void BindRow(TFbQuery &query, const void *bean, const TRowStamp *stamp = nullptr) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
     // The first of `count` keys the generator gives at once.
@@ -256,7 +258,7 @@ public:
     template <auto Member> static TBeanColumn Key(const char *name) { return Column<Member>(name, bcfKey); }
 
     void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean, StampOf(bean)); }
-    void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean); }
+    void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean, StampOf(bean)); }
     // Every row of the opened query, each into a new bean.
     void ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const;
 

@@ -13,6 +13,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 
 #include <algorithm>
 
@@ -220,6 +221,16 @@ void StoreReportLine(const TBeanTable<Bean> &table, TFbQuery &q, const std::shar
 }
 
 } // namespace
+
+TMappedTables CommunalReportMappedTables()
+{
+    return {MappedTable(CommunalReportTable()),
+            MappedTable(CommunalReportEvidenceTable()),
+            MappedTable(CommunalReportEvidenceElementTable()),
+            MappedTable(CommunalReportElementTable()),
+            MappedTable(CommunalReportSortingTable()),
+            MappedTable(CommunalReportSortingRestTable())};
+}
 
 // ================================================================ list, load
 

@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "ProgramUtils.h"
 
 namespace {
@@ -149,6 +150,11 @@ int CommuneIdOf(const TCommuneInfo &info)
 }
 
 } // namespace
+
+TMappedTables CommuneInfoMappedTables()
+{
+    return {MappedTable(CommuneInfoTable())};
+}
 
 // ================================================================ reads
 

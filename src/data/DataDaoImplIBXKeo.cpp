@@ -84,7 +84,14 @@ QString KeoElementUpdateSql(bool withCard)
         if (!first)
             sql += QStringLiteral(", ");
         first = false;
-        sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
+        // The battery flags belong to a move (kind 14); another kind reads
+        // them as no battery and keeps what its row holds.
+        if (column.name == QLatin1StringView("car_battery") || column.name == QLatin1StringView("battery_from_owner"))
+            sql += QLatin1Char('"') + column.name +
+                   QStringLiteral("\"=CASE WHEN CAST(:type AS INTEGER)=14 THEN CAST(:") + column.name +
+                   QStringLiteral(" AS SMALLINT) ELSE \"") + column.name + QStringLiteral("\" END");
+        else
+            sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
     }
     return sql + QStringLiteral(", \"modified_at\"=current_timestamp, \"modified_by\"=:modified_by WHERE \"id\"=:id");
 }

@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "WarehouseElementLines.h"
 
 #include <QFile>
@@ -179,6 +180,11 @@ const TBeanTable<TKezseieManaged> &ManagedTable()
 }
 
 } // namespace
+
+TMappedTables ZseieMappedTables()
+{
+    return {MappedTable(CollectedTable()), MappedTable(ManagedTable())};
+}
 
 // ================================================================ cards
 

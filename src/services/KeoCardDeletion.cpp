@@ -39,6 +39,10 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
         TDataDao &dao = ConnectedDao();
         dao.DeleteKeoElement(entry.Id);
         removed.push_back(entry.Id);
+        // Whatever its kind, as the card's deletion does: a transfer card left
+        // live would still be listed without its entry.
+        if (CarriesTransferCard(entry))
+            dao.DeleteKpo(entry.kpo->Id);
         switch (entry.type) {
         case 3:
         case 4:
@@ -49,14 +53,6 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
             if (entry.part_nr && entry.part_nr->Id > 0)
                 dao.DeleteWarehouseElementsOfPartNr(entry.part_nr->Id);
             dao.ClearCfsgProcessingLinks(entry.Id);
-            break;
-        case 7:
-        case 8:
-        case 9:
-        case 12:
-        case 13:
-            if (CarriesTransferCard(entry))
-                dao.DeleteKpo(entry.kpo->Id);
             break;
         case 14:
             DeleteMoveCounterpart(dao, entry, removed);

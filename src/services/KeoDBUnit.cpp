@@ -16,6 +16,7 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
@@ -170,8 +171,8 @@ const TBeanTable<TNewKeoElement> &NewKeoElementTable()
     return table;
 }
 
-// Columns that these screens do not edit and write with fixed values; an
-// update writes them again, "moved_to_zseie" only at the insert.
+// Columns that these screens do not edit: a new entry gets these values, an
+// update leaves what the row holds (the register screens' own values).
 struct TFixedColumn
 {
     const char *name;
@@ -222,11 +223,11 @@ QString NewKeoElementUpdateSql()
     for (const TBeanColumn &column : NewKeoElementTable().Columns())
         if (!(column.flags & (bcfKey | bcfInsertOnly)))
             sets << QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
-    sets << QStringLiteral("\"has_warehouse_document_element\"=:has_warehouse_document_element")
+    // An unset flag stays as the row holds it (NULL from older programs).
+    sets << QStringLiteral("\"has_warehouse_document_element\"=CASE WHEN \"has_warehouse_document_element\" IS NULL "
+                           "AND CAST(:has_warehouse_document_element AS SMALLINT)=0 THEN NULL ELSE "
+                           "CAST(:has_warehouse_document_element AS SMALLINT) END")
          << QStringLiteral("\"modified_at\"=CURRENT_TIMESTAMP") << QStringLiteral("\"modified_by\"=:modified_by");
-    for (const TFixedColumn &column : FixedColumns)
-        sets << QLatin1Char('"') + QLatin1StringView(column.name) + QStringLiteral("\"=") +
-                    QLatin1StringView(column.value);
     return QStringLiteral("UPDATE \"keo_element\" SET ") + sets.join(QStringLiteral(", ")) +
            QStringLiteral(" WHERE \"id\"=:id");
 }
@@ -242,6 +243,11 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 }
 
 } // namespace
+
+TMappedTables KeoMappedTables()
+{
+    return {MappedTable(NewKeoElementTable())};
+}
 
 // ================================================================ cards
 
@@ -270,6 +276,30 @@ void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
     static const TCheckedUpdateSql withoutFlags = update(false);
     ExecCheckedUpdate(KeoTable(), q, withActivityFlags ? withFlags : withoutFlags, *card,
                       [&](TFbQuery &query) { KeoTable().Bind(query, *card); });
+}
+
+void TKeoDB::StoreKeoOpening(const TKeo &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"initial_mass\"=:initial_mass WHERE \"id\"=:id"));
+    q.ParamByName("initial_mass").SetDouble(card.initial_mass);
+    q.ParamByName("id").SetInteger(card.Id);
+    ExecSQLExpectingRow(q);
+}
+
+bool TKeoDB::KeoNumberInUse(const TKeo &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"keo\" WHERE \"department_id\"=:department_id AND "
+                            "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0 AND \"id\"<>:id"));
+    q.ParamByName("department_id").SetInteger(CurrentId(card.department));
+    q.ParamByName("period_id").SetInteger(CurrentId(card.period));
+    q.ParamByName("number").SetString(card.number);
+    q.ParamByName("id").SetInteger(card.Id);
+    q.Open();
+    const bool inUse = q.FieldByName("n").AsInteger() > 0;
+    q.Close();
+    return inUse;
 }
 
 void TKeoDB::MoveKeoToPeriod(const TKeo &card)

@@ -11,6 +11,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 
 namespace {
@@ -232,6 +233,11 @@ template <typename Entry> void StoreStampedEntry(const TBeanTable<Entry> &table,
 }
 
 } // namespace
+
+TMappedTables KezMappedTables()
+{
+    return {MappedTable(CollectedEntryTable()), MappedTable(ManagedEntryTable())};
+}
 
 // ================================================================ writes
 
