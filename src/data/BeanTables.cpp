@@ -713,7 +713,7 @@ TMappedTables DataMappedTables()
                          MappedTable(ZseieElementTable()),
                          MappedTable(CarTable())};
     AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
-                             DocumentMappedTables, DpuMappedTables, KekosMappedTables, KepMappedTables,
+                             DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
                              MovementMappedTables, WeightMappedTables, ZseieMappedTables});
     return tables;
 }

@@ -2,6 +2,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
+#include "MappedTables.h"
 
 const TBeanTable<TMobileData> &MobileDataTable()
 {
@@ -213,4 +214,14 @@ const TBeanTable<TFeeDecision> &FeeDecisionTable()
                                              T::Column<&TFeeDecision::kind>("kind"),
                                          });
     return table;
+}
+
+TMappedTables FeeMappedTables()
+{
+    return {MappedTable(MobileDataTable()),       MappedTable(CauldronDataTable()),
+            MappedTable(FuelHandlingDataTable()), MappedTable(MobileFuelUsedTable()),
+            MappedTable(CauldronFuelUsedTable()), MappedTable(FuelHandlingUsedTable()),
+            MappedTable(FeePlantTable()),         MappedTable(FeePlantSourceTable()),
+            MappedTable(FeePlantDeviceTable()),   MappedTable(EmittedSubstanceTable()),
+            MappedTable(FeePlantUseTable()),      MappedTable(FeeDecisionTable())};
 }

@@ -43,6 +43,7 @@ TMappedTables CommuneInfoMappedTables();
 TMappedTables ContractMappedTables();
 TMappedTables DocumentMappedTables();
 TMappedTables DpuMappedTables();
+TMappedTables FeeMappedTables();
 TMappedTables KekosMappedTables();
 TMappedTables KepMappedTables();
 TMappedTables MovementMappedTables();
