@@ -7,6 +7,7 @@
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ void TBdoKeoDB::LoadBdoKeoElementAbroad(TBdoKeoElementAbroad &abroad)
 
 QStringList TBdoKeoDB::ListSyncedEntryBdoIds(const TKeo &card, int group)
 {
+    SLOWDOWN_PROBE("ListSyncedEntryBdoIds");
     return ReadTexts(SyncedKeoEntryIdsSql(group), [&](TFbQuery &q) { q.ParamByName("keo_id").SetInteger(card.Id); });
 }
 

@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -419,6 +420,7 @@ TTransferSheetConversion KpoSheetConversion(int role)
 
 void TBdoKpoBF::ImportKpoSheet(int role, const QString &fileName, TBdoKpoList &cards, QString &error)
 {
+    SLOWDOWN_PROBE("ImportKpoSheet");
     ImportTransferSheet<TRawBdoKpoData>(KpoSheetConversion(role), fileName, cards, error);
 }
 

@@ -3,6 +3,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
+#include "SlowdownProbe.h"
 #include "WarehouseDBUnit.h"
 
 #include "BeanTables.h"
@@ -666,6 +667,7 @@ TWasteCodeList TWarehouseDB::ListDepartmentWasteCodes(const TDepartmentPtr &depa
 
 TWastecodeStockList TWarehouseDB::ListWasteCodeStocks(const TDepartmentPtr &department, const QDate &date)
 {
+    SLOWDOWN_PROBE("ListWasteCodeStocks");
     TWastecodeStockList list;
     for (const TWasteCodePtr &code : ListDepartmentWasteCodes(department)) {
         auto row = std::make_shared<TWastecodeStock>();
