@@ -1,20 +1,27 @@
 // The KEO card screen (panel 89) opening a card as the card list opens it:
-// the card's content read, the screen reset (its cached lists of
-// contractors, products and installations read again, the grid filled, the
-// balance and the stock read) and painted, with 20 000 contractors of the
-// company cached. By the wall clock, the screen's side and the reference in
-// turns, the median of the rounds' figures; each check exits with 1 when it
-// misses its bound:
-// - a card of 20 000 entries opens in at most twice the time of its content
-//   and balance read alone (the data layer's part);
+// the card's content read, the screen reset (its cached lists of products
+// and installations read again, the grid filled, the balance and the stock
+// read) and painted, with 20 000 contractors of the company cached. The
+// reference is the bare client running the statements of the read (the
+// entries, their references, the balance) with Qt's values, and a bare
+// QTableView filled with the entry rows and painted (BareGrid.h): nothing of
+// the program's read or screen. By the wall clock, the screen's side and the
+// reference in turns, the median of the rounds' figures; each check exits
+// with 1 when it misses its bound:
+// - a card of 20 000 entries opens in at most 1.8 times the reference
+//   (measured 1.50 at a load of 18);
 // - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
-//   most 1.5 times the growth of the read (which is linear; measured 1.06,
-//   and the bound was 2, which an opening that took twice its time passed);
+//   most 1.9 times the growth of the reference (measured 1.54; the bare grid
+//   costs the same for any number of rows, so the reference grows by its
+//   read alone);
+// - a card of 1 000 entries opens within 100 ms of the reference: the
+//   screen's fixed cost, which the user meets on every card;
 // - ticking a kind in the type filter of the big card takes at most 1.5
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
 //   (what the user waits for before the list answers a click).
 
+#include "BareGrid.h"
 #include "BeanGridUnit.h"
 #include "BeanTables.h"
 #include "BeansCompanies.h"
@@ -27,12 +34,14 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataDao.h"
+#include "DataDaoImplIBX.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
+#include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
@@ -51,14 +60,19 @@ namespace {
 
 constexpr int kSmallCard = 900101;
 constexpr int kBigCard = 900102;
+constexpr int kLeastCard = 900103;
 constexpr int kSmallEntries = 2000;
 constexpr int kBigEntries = 20000;
+constexpr int kLeastEntries = 1000;
 constexpr int kContrahents = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 2.0;
-constexpr double kGrowthBound = 1.5;
+constexpr double kOpenBound = 1.8;
+constexpr double kGrowthBound = 1.9;
+constexpr double kFixedCostMs = 100;
+// The card's grid shows 17 columns (KeoUnit.h), the bare grid as many.
+constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.5;
 constexpr double kFilterLimitMs = 100;
 
@@ -111,7 +125,7 @@ void AddCard(int card, int entries)
 // built once per build tree.
 TDatabaseTemplate FilledDatabase()
 {
-    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-%1").arg(kBigEntries), [] {
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-2-%1").arg(kBigEntries), [] {
         RunInWriteTransaction([] {
             TFbQuery &q = *UpdateQuery();
             q.SetSQL(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"longname\", \"code\", "
@@ -127,6 +141,7 @@ TDatabaseTemplate FilledDatabase()
             }
             AddCard(kSmallCard, kSmallEntries);
             AddCard(kBigCard, kBigEntries);
+            AddCard(kLeastCard, kLeastEntries);
         });
     });
 }
@@ -137,6 +152,8 @@ struct TScreen
     TTestDb db{TDbMode::Embedded, FilledDatabase()};
     TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
     std::unique_ptr<TKeoFrame> frame;
+    // The reference's grid, as large as the card's.
+    TBareGrid bare{QSize(1060, 500)};
 
     TScreen()
     {
@@ -181,39 +198,58 @@ TRunTimes OpenCard(const TKeoPtr &card)
     return times;
 }
 
-// The data layer's part alone: the content and the balance.
-TRunTimes ReadCard(const TKeoPtr &card)
+// The statement with the card's id and the year's dates written in.
+QByteArray CardStatement(const char *sql, int card)
 {
+    return QString::fromLatin1(sql)
+        .replace(QStringLiteral(":keo_id"), QString::number(card))
+        .replace(QStringLiteral(":date_from"), QStringLiteral("'2019-01-01'"))
+        .replace(QStringLiteral(":date_after"), QStringLiteral("'2020-01-01'"))
+        .toUtf8();
+}
+
+// The bare client's read of the card's statements and a bare grid of its
+// entry rows, painted.
+TRunTimes BareOpenCard(int card)
+{
+    TScreen &screen = Screen();
+    TDbConnection &connection = screen.db.Connection();
     return TimeRun([&] {
-        DataDao()->LoadKeoCardContent(card, true);
-        TKeoBilansData balance;
-        DataDao()->GetKeoBilansData(*card, QDate(2019, 1, 1), QDate(2019, 12, 31), balance);
-        benchmark::DoNotOptimize(balance.received_mass);
+        std::vector<std::vector<QVariant>> rows =
+            FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql(), card));
+        benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql(), card)));
+        benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql(), card)));
+        benchmark::DoNotOptimize(screen.bare.Fill(std::move(rows), kShownColumns));
     });
 }
 
-// Both cards opened against both read, in turns; the growth of a round is
-// what the 18 000 more entries cost the opening against what they cost the
-// read.
+// Three cards opened against the reference, in turns; the growth of a round
+// is what the 18 000 more entries cost the opening against what they cost
+// the reference, the fixed cost what the smallest card's opening takes over
+// the reference.
 void BM_OpenCard(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr big = screen.Card(kBigCard), small = screen.Card(kSmallCard);
+    const TKeoPtr big = screen.Card(kBigCard), small = screen.Card(kSmallCard), least = screen.Card(kLeastCard);
     const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
-        state, {"20 000", "2 000"},
+        state, {"20 000", "2 000", "1 000"},
         [&] {
-            return TPartTimes{OpenCard(big), OpenCard(small)};
+            return TPartTimes{OpenCard(big), OpenCard(small), OpenCard(least)};
         },
         [&] {
-            return TPartTimes{ReadCard(big), ReadCard(small)};
+            return TPartTimes{BareOpenCard(kBigCard), BareOpenCard(kSmallCard), BareOpenCard(kLeastCard)};
         });
-    if (int(big->entries.size()) != kBigEntries || int(small->entries.size()) != kSmallEntries)
+    if (int(big->entries.size()) != kBigEntries || int(small->entries.size()) != kSmallEntries ||
+        int(least->entries.size()) != kLeastEntries)
         state.SkipWithError("the card's entries were not all read");
-    std::vector<double> growth;
-    for (const TPairedRound &round : rounds)
+    std::vector<double> growth, fixed;
+    for (const TPairedRound &round : rounds) {
         growth.push_back((round.measured[0].wall - round.measured[1].wall) /
                          (round.reference[0].wall - round.reference[1].wall));
+        fixed.push_back(round.measured[2].wall - round.reference[2].wall);
+    }
     state.counters["growth"] = Median(growth);
+    state.counters["fixed_ms"] = Median(fixed);
 }
 
 // "Przyjęty" ticked on the big card (filter, totals, sum row painted),
@@ -269,10 +305,12 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
 
-    bounds.CheckRatio("card of 20 000 entries opened, against its content and balance [ratio]", "BM_OpenCard",
+    bounds.CheckRatio("card of 20 000 entries opened, against the bare read and grid [ratio]", "BM_OpenCard",
                       kOpenBound, "20 000");
-    bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the read's [ratio]",
+    bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the reference's [ratio]",
                        bounds.Counter("BM_OpenCard", "growth"), kGrowthBound);
+    bounds.CheckAtMost("  card of 1 000 entries, time over the reference's [ms]",
+                       bounds.Counter("BM_OpenCard", "fixed_ms"), kFixedCostMs);
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
