@@ -19,7 +19,13 @@
 // - ticking a kind in the type filter of the big card takes at most 1.5
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
-//   (what the user waits for before the list answers a click).
+//   (what the user waits for before the list answers a click);
+// - a card of 100 000 entries exported to a workbook by its button takes at
+//   most 1.35 times libxlsxwriter alone writing the same cells with the same
+//   formats, widths and merged captions, typed beforehand (measured 1.09 at a
+//   load of 8-9, files of the same size; 30 % slower, the export measured
+//   1.43). Most cells of a card are empty and bordered like the rest of the
+//   table: both write them.
 
 #include "BareGrid.h"
 #include "BeanGridUnit.h"
@@ -41,6 +47,8 @@
 #include "DbConnection.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
+#include "ExcelExportUnit.h"
+#include "MainServicesUnit.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
@@ -49,12 +57,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -64,6 +76,7 @@ constexpr int kLeastCard = 900103;
 constexpr int kSmallEntries = 2000;
 constexpr int kBigEntries = 20000;
 constexpr int kLeastEntries = 1000;
+constexpr int kExportEntries = 100000;
 constexpr int kContrahents = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
@@ -75,6 +88,7 @@ constexpr double kFixedCostMs = 100;
 constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.5;
 constexpr double kFilterLimitMs = 100;
+constexpr double kExportBound = 1.35;
 
 void Execute(const QString &sql)
 {
@@ -289,9 +303,155 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
+// The big card's entries five times over (copies, each its own id): a card
+// of 100 000 entries, shown on the screen untimed.
+TKeoPtr HundredThousandCard(TScreen &screen)
+{
+    const TKeoPtr big = screen.Card(kBigCard);
+    DataDao()->LoadKeoCardContent(big, true);
+    TKeoPtr card = screen.Card(kBigCard);
+    *card = *big;
+    card->entries.clear();
+    int id = 5000000;
+    for (int copy = 0; copy < kExportEntries / kBigEntries; ++copy)
+        for (const auto &entry : big->entries) {
+            auto copied = std::make_shared<TKeoElement>(*entry);
+            copied->Id = ++id;
+            card->entries.push_back(copied);
+        }
+    return card;
+}
+
+// A cell as the plain writer takes it: typed beforehand, its format's index.
+struct TPlainCell
+{
+    TSheetCellKind kind = TSheetCellKind::Empty;
+    double number = 0;
+    std::string text;
+    int format = -1;
+};
+
+struct TPlainSheet
+{
+    std::vector<TCellFormat> formats;
+    std::vector<std::vector<TPlainCell>> rows;
+    std::vector<TCellRange> merges;
+    std::vector<double> widths;
+};
+
+// The cells the export writes, taken once from the workbook it builds (untimed).
+TPlainSheet PlainSheetOf(const TWorkbookModel &model)
+{
+    TPlainSheet plain;
+    plain.formats = model.Formats();
+    const TSheetModel &sheet = model.sheets.front();
+    for (int c = 1; c <= sheet.WidthCount(); ++c)
+        plain.widths.push_back(sheet.ColumnWidth(c));
+    plain.merges = sheet.Merges();
+    for (int r = 1; r <= sheet.RowCount(); ++r) {
+        std::vector<TPlainCell> &row = plain.rows.emplace_back();
+        for (const TModelCell &cell : sheet.Row(r))
+            row.push_back({cell.kind, cell.number, cell.text.toStdString(), cell.format});
+    }
+    return plain;
+}
+
+// libxlsxwriter alone writing those cells with those formats, widths and
+// merged captions.
+bool PlainWriter(const TPlainSheet &plain, const QByteArray &fileName)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
+    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, "Keo");
+    std::vector<lxw_format *> formats;
+    for (const TCellFormat &own : plain.formats) {
+        lxw_format *format = formats.emplace_back(workbook_add_format(workbook));
+        if (own.bold)
+            format_set_bold(format);
+        static const uint8_t aligns[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
+        format_set_align(format, aligns[int(own.align)]);
+        if (own.verticalCenter)
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        if (own.wrap)
+            format_set_text_wrap(format);
+        if (own.border)
+            format_set_border(format, LXW_BORDER_THIN);
+        if (own.shaded) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, 0xE7E6E6);
+        }
+        if (!own.numberFormat.isEmpty())
+            format_set_num_format(format, own.numberFormat.toUtf8().constData());
+    }
+    for (lxw_col_t c = 0; c < plain.widths.size(); ++c)
+        if (plain.widths[c] >= 0)
+            worksheet_set_column(worksheet, c, c, plain.widths[c], nullptr);
+    for (lxw_row_t r = 0; r < plain.rows.size(); ++r) {
+        lxw_col_t c = 0;
+        for (const TPlainCell &cell : plain.rows[r]) {
+            lxw_format *format = cell.format >= 0 ? formats[std::size_t(cell.format)] : nullptr;
+            if (cell.kind == TSheetCellKind::Text)
+                worksheet_write_string(worksheet, r, c, cell.text.c_str(), format);
+            else if (cell.kind == TSheetCellKind::Number || cell.kind == TSheetCellKind::Date)
+                worksheet_write_number(worksheet, r, c, cell.number, format);
+            else if (format)
+                worksheet_write_blank(worksheet, r, c, format);
+            ++c;
+        }
+        // A merged caption once its last row is out: the workbook keeps one row.
+        for (const TCellRange &range : plain.merges) {
+            if (lxw_row_t(range.lastRow - 1) != r)
+                continue;
+            const TPlainCell &anchor = plain.rows[std::size_t(range.firstRow - 1)][std::size_t(range.firstColumn - 1)];
+            worksheet_merge_range(worksheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
+                                  lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
+                                  anchor.text.c_str(), anchor.format >= 0 ? formats[std::size_t(anchor.format)] : nullptr);
+        }
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+// The export of a card of 100 000 entries as its button does it (the file
+// chosen, the overwrite answered), against the plain writer of the same
+// cells.
+void BM_ExportCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = HundredThousandCard(screen);
+    EditedKeoCard() = card;
+    screen.frame->ResetFrame();
+    MainServices().AskYesNo = [](const QString &) { return 6; };
+    MainServices().ShowToast = [](const QString &) {};
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("karta.xlsx"));
+    const QByteArray plainFile = QFile::encodeName(folder.filePath(QStringLiteral("zwykly.xlsx")));
+    KeoExportFileChooser() = [&] { return file; };
+    TPlainSheet plain;
+    const TKeoGridExporter exporter = KeoGridExport();
+    KeoGridExport() = [&](const TExcelExportParametersList &sheets, const QString &, const QString &templateName,
+                          bool) { plain = PlainSheetOf(BuildExportWorkbook(sheets, templateName)); };
+    screen.frame->ExportButtonClick();
+    KeoGridExport() = exporter;
+    if (int(plain.rows.size()) < kExportEntries)
+        state.SkipWithError("the export did not hold the card's rows");
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { screen.frame->ExportButtonClick(); }); },
+        [&] {
+            bool written = false;
+            const TRunTimes times = TimeRun([&] { written = PlainWriter(plain, plainFile); });
+            if (!written)
+                state.SkipWithError("libxlsxwriter failed");
+            return times;
+        });
+    state.counters["file_ratio"] = double(QFileInfo(file).size()) / double(QFileInfo(QFile::decodeName(plainFile)).size());
+    EditedKeoCard() = nullptr;
+}
+
 // Eleven rounds: the growth is a difference of times, whose rounds swing more.
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 
@@ -314,5 +474,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
+    bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]",
+                      "BM_ExportCard", kExportBound);
     return bounds.ExitCode();
 }
