@@ -45,9 +45,9 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
+#include "ExcelExportUnit.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
-#include "ExcelExportUnit.h"
 #include "MainServicesUnit.h"
 #include "RawClient.h"
 #include "RegisterScreenContext.h"
@@ -405,8 +405,8 @@ bool PlainWriter(const TPlainSheet &plain, const QByteArray &fileName)
                 continue;
             const TPlainCell &anchor = plain.rows[std::size_t(range.firstRow - 1)][std::size_t(range.firstColumn - 1)];
             worksheet_merge_range(worksheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
-                                  lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1),
-                                  anchor.text.c_str(), anchor.format >= 0 ? formats[std::size_t(anchor.format)] : nullptr);
+                                  lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1), anchor.text.c_str(),
+                                  anchor.format >= 0 ? formats[std::size_t(anchor.format)] : nullptr);
         }
     }
     return workbook_close(workbook) == LXW_NO_ERROR;
@@ -444,7 +444,8 @@ void BM_ExportCard(benchmark::State &state)
                 state.SkipWithError("libxlsxwriter failed");
             return times;
         });
-    state.counters["file_ratio"] = double(QFileInfo(file).size()) / double(QFileInfo(QFile::decodeName(plainFile)).size());
+    state.counters["file_ratio"] =
+        double(QFileInfo(file).size()) / double(QFileInfo(QFile::decodeName(plainFile)).size());
     EditedKeoCard() = nullptr;
 }
 
@@ -474,7 +475,7 @@ int main(int argc, char **argv)
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
-    bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]",
-                      "BM_ExportCard", kExportBound);
+    bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",
+                      kExportBound);
     return bounds.ExitCode();
 }
