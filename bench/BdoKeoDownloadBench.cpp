@@ -65,7 +65,7 @@ const QString kBigCardId = QStringLiteral("00000000-0000-4000-8000-0000000c2000"
 // as the wall time, the run's in `runMs`.
 TRunTimes DownloadCard(TBdoSandbox &sandbox, const QString &cardId, int count, benchmark::State &state, double &runMs)
 {
-    TBenchSession session(TDatabaseTemplate::Upgraded());
+    TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
     const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
     CachedPeriodList().push_back(period);

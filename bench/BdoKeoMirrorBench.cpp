@@ -89,7 +89,7 @@ void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int 
 
 void BM_StoreEntries(benchmark::State &state)
 {
-    StoreEntries(state, TDatabaseTemplate::Upgraded(), kStored);
+    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored);
 }
 
 void BM_StoreEntriesShipped(benchmark::State &state)

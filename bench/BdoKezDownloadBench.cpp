@@ -136,7 +136,7 @@ TZseieList EquipmentGroups()
 // as the wall time, the run's in `runMs`.
 TRunTimes DownloadCard(TBdoSandbox &sandbox, benchmark::State &state, double &runMs)
 {
-    TBenchSession session(TDatabaseTemplate::Upgraded());
+    TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
     const auto [company, department, period, wasteCode] = EnterDemoBenchPlace();
     CachedPeriodList().push_back(period);

@@ -61,7 +61,7 @@ struct TBareSession
 inline TDatabaseTemplate UpgradedDatabaseWith(const QString &key, std::function<void()> fill)
 {
     return TDatabaseTemplate(key, [fill](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+        QFile::copy(TDatabaseTemplate::UpgradedAsBuilt().CachedFile(), file);
         QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         TDbConnection connection;
         connection.ApplySettings(QString(), QStringLiteral("3050"), file, QString(), QString());

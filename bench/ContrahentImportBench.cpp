@@ -82,7 +82,7 @@ QString WriteSheet(const QString &folder, int count)
 TRunTimes ImportOnce(benchmark::State &state, const QString &file, int count)
 {
     ClearCachedLists();
-    TTestDb db(TDbMode::Embedded);
+    TTestDb db(TDbMode::Embedded, TDatabaseTemplate::UpgradedAsBuilt());
     auto company = std::make_shared<TCompany>();
     company->Id = kCompany;
     WorkingContext() = TWorkingContext{company, nullptr, nullptr, 0};

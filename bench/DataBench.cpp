@@ -280,7 +280,7 @@ TKeoElementList SampleEntries()
 // Each side inserts into a fresh copy of the upgraded database.
 void BM_Insert(benchmark::State &state)
 {
-    const TDatabaseTemplate empty = TDatabaseTemplate::Upgraded();
+    const TDatabaseTemplate empty = TDatabaseTemplate::UpgradedAsBuilt();
     const TKeoElementList entries = SampleEntries();
     TPlainEntries plain;
     plain.reserve(entries.size());

@@ -53,7 +53,7 @@ inline std::vector<double> ReportedElapsedSeconds(const QString &output)
 // it (the builder of a TDatabaseTemplate).
 inline void FillUpgradedCopy(const QString &file, const QString &fillScript)
 {
-    QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+    QFile::copy(TDatabaseTemplate::UpgradedAsBuilt().CachedFile(), file);
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QTemporaryDir folder;
     const QString script = folder.path() + QStringLiteral("/fill.sql");

@@ -4,7 +4,8 @@
 // - a card of 100 000 entries: its content (activity flags and the entry list
 //   with its transfer cards, communes and contractors) and its balance of the
 //   year, against the bare client running the same statements and fetching
-//   every row they give into plain values: at most 1.5 times;
+//   every row they give into plain values: at most 1.35 times (measured
+//   1.09-1.17; the former 1.5 let a read 35 % slower through);
 // - 10 000 new entries stored one by one, each in a transaction of its own
 //   as the entry editor saves them, against the bare client inserting the
 //   same columns each in a transaction of its own, in rounds of a fifteenth:
@@ -58,7 +59,7 @@ constexpr int kStoredShipped = 300;
 constexpr int kStoreRounds = 15;
 constexpr int kCardId = 900001;
 constexpr int kDepartmentId = 199999;
-constexpr double kContentBound = 1.5;
+constexpr double kContentBound = 1.35;
 constexpr double kStoreBound = 1.5;
 constexpr double kStoreShippedBound = 1.3;
 
@@ -390,7 +391,7 @@ void StoreEntries(benchmark::State &state, const TDatabaseTemplate &source, int 
 
 void BM_StoreEntries(benchmark::State &state)
 {
-    StoreEntries(state, TDatabaseTemplate::Upgraded(), kStored / kStoreRounds);
+    StoreEntries(state, TDatabaseTemplate::UpgradedAsBuilt(), kStored / kStoreRounds);
 }
 
 void BM_StoreEntriesShipped(benchmark::State &state)

@@ -1,20 +1,33 @@
 // The KEO card screen (panel 89) opening a card as the card list opens it:
-// the card's content read, the screen reset (its cached lists of
-// contractors, products and installations read again, the grid filled, the
-// balance and the stock read) and painted, with 20 000 contractors of the
-// company cached. By the wall clock, the screen's side and the reference in
-// turns, the median of the rounds' figures; each check exits with 1 when it
-// misses its bound:
-// - a card of 20 000 entries opens in at most twice the time of its content
-//   and balance read alone (the data layer's part);
+// the card's content read, the screen reset (its cached lists of products
+// and installations read again, the grid filled, the balance and the stock
+// read) and painted, with 20 000 contractors of the company cached. The
+// reference is the bare client running the statements of the read (the
+// entries, their references, the balance) with Qt's values, and a bare
+// QTableView filled with the entry rows and painted (BareGrid.h): nothing of
+// the program's read or screen. By the wall clock, the screen's side and the
+// reference in turns, the median of the rounds' figures; each check exits
+// with 1 when it misses its bound:
+// - a card of 20 000 entries opens in at most 1.8 times the reference
+//   (measured 1.50 at a load of 18);
 // - the opening grows linearly from 2 000 to 20 000 entries: its growth is at
-//   most 1.5 times the growth of the read (which is linear; measured 1.06,
-//   and the bound was 2, which an opening that took twice its time passed);
+//   most 1.9 times the growth of the reference (measured 1.54; the bare grid
+//   costs the same for any number of rows, so the reference grows by its
+//   read alone);
+// - a card of 1 000 entries opens within 100 ms of the reference: the
+//   screen's fixed cost, which the user meets on every card;
 // - ticking a kind in the type filter of the big card takes at most 1.5
 //   times the grid's own filter of the same kinds (the frame's work around
 //   it: the menu's text, the highlight, the selected row), and at most 100 ms
-//   (what the user waits for before the list answers a click).
+//   (what the user waits for before the list answers a click);
+// - a card of 100 000 entries exported to a workbook by its button takes at
+//   most 1.35 times libxlsxwriter alone writing the same cells with the same
+//   formats, widths and merged captions, typed beforehand (measured 1.09 at a
+//   load of 8-9, files of the same size; 30 % slower, the export measured
+//   1.43). Most cells of a card are empty and bordered like the rest of the
+//   table: both write them.
 
+#include "BareGrid.h"
 #include "BeanGridUnit.h"
 #include "BeanTables.h"
 #include "BeansCompanies.h"
@@ -27,12 +40,16 @@
 #include "CompanyServicesUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataDao.h"
+#include "DataDaoImplIBX.h"
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DbConnection.h"
+#include "ExcelExportUnit.h"
 #include "KeoUnit.h"
 #include "LocalTimeZone.h"
+#include "MainServicesUnit.h"
+#include "RawClient.h"
 #include "RegisterScreenContext.h"
 #include "TestDatabase.h"
 #include "TestDb.h"
@@ -40,27 +57,38 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
 constexpr int kSmallCard = 900101;
 constexpr int kBigCard = 900102;
+constexpr int kLeastCard = 900103;
 constexpr int kSmallEntries = 2000;
 constexpr int kBigEntries = 20000;
+constexpr int kLeastEntries = 1000;
+constexpr int kExportEntries = 100000;
 constexpr int kContrahents = 20000;
 constexpr int kDepartmentId = 199999;
 constexpr int kCompanyId = 199998;
 constexpr int kWasteCodeId = 3722; // 15 01 01
-constexpr double kOpenBound = 2.0;
-constexpr double kGrowthBound = 1.5;
+constexpr double kOpenBound = 1.8;
+constexpr double kGrowthBound = 1.9;
+constexpr double kFixedCostMs = 100;
+// The card's grid shows 17 columns (KeoUnit.h), the bare grid as many.
+constexpr int kShownColumns = 17;
 constexpr double kFilterBound = 1.5;
 constexpr double kFilterLimitMs = 100;
+constexpr double kExportBound = 1.35;
 
 void Execute(const QString &sql)
 {
@@ -111,7 +139,7 @@ void AddCard(int card, int entries)
 // built once per build tree.
 TDatabaseTemplate FilledDatabase()
 {
-    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-%1").arg(kBigEntries), [] {
+    return UpgradedDatabaseWith(QStringLiteral("bench-keo-screen-2-%1").arg(kBigEntries), [] {
         RunInWriteTransaction([] {
             TFbQuery &q = *UpdateQuery();
             q.SetSQL(QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"short_name\", \"longname\", \"code\", "
@@ -127,6 +155,7 @@ TDatabaseTemplate FilledDatabase()
             }
             AddCard(kSmallCard, kSmallEntries);
             AddCard(kBigCard, kBigEntries);
+            AddCard(kLeastCard, kLeastEntries);
         });
     });
 }
@@ -137,6 +166,8 @@ struct TScreen
     TTestDb db{TDbMode::Embedded, FilledDatabase()};
     TRegisterScreenContext context{kCompanyId, kDepartmentId, QStringLiteral("2019")};
     std::unique_ptr<TKeoFrame> frame;
+    // The reference's grid, as large as the card's.
+    TBareGrid bare{QSize(1060, 500)};
 
     TScreen()
     {
@@ -181,39 +212,58 @@ TRunTimes OpenCard(const TKeoPtr &card)
     return times;
 }
 
-// The data layer's part alone: the content and the balance.
-TRunTimes ReadCard(const TKeoPtr &card)
+// The statement with the card's id and the year's dates written in.
+QByteArray CardStatement(const char *sql, int card)
 {
+    return QString::fromLatin1(sql)
+        .replace(QStringLiteral(":keo_id"), QString::number(card))
+        .replace(QStringLiteral(":date_from"), QStringLiteral("'2019-01-01'"))
+        .replace(QStringLiteral(":date_after"), QStringLiteral("'2020-01-01'"))
+        .toUtf8();
+}
+
+// The bare client's read of the card's statements and a bare grid of its
+// entry rows, painted.
+TRunTimes BareOpenCard(int card)
+{
+    TScreen &screen = Screen();
+    TDbConnection &connection = screen.db.Connection();
     return TimeRun([&] {
-        DataDao()->LoadKeoCardContent(card, true);
-        TKeoBilansData balance;
-        DataDao()->GetKeoBilansData(*card, QDate(2019, 1, 1), QDate(2019, 12, 31), balance);
-        benchmark::DoNotOptimize(balance.received_mass);
+        std::vector<std::vector<QVariant>> rows =
+            FetchDecodedValues(connection, CardStatement(KeoCardEntryListSql(), card));
+        benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardEntryReferencesSql(), card)));
+        benchmark::DoNotOptimize(FetchDecodedRows(connection, CardStatement(KeoCardBalanceSql(), card)));
+        benchmark::DoNotOptimize(screen.bare.Fill(std::move(rows), kShownColumns));
     });
 }
 
-// Both cards opened against both read, in turns; the growth of a round is
-// what the 18 000 more entries cost the opening against what they cost the
-// read.
+// Three cards opened against the reference, in turns; the growth of a round
+// is what the 18 000 more entries cost the opening against what they cost
+// the reference, the fixed cost what the smallest card's opening takes over
+// the reference.
 void BM_OpenCard(benchmark::State &state)
 {
     TScreen &screen = Screen();
-    const TKeoPtr big = screen.Card(kBigCard), small = screen.Card(kSmallCard);
+    const TKeoPtr big = screen.Card(kBigCard), small = screen.Card(kSmallCard), least = screen.Card(kLeastCard);
     const std::vector<TPairedRound> rounds = RunPairedRoundsOfParts(
-        state, {"20 000", "2 000"},
+        state, {"20 000", "2 000", "1 000"},
         [&] {
-            return TPartTimes{OpenCard(big), OpenCard(small)};
+            return TPartTimes{OpenCard(big), OpenCard(small), OpenCard(least)};
         },
         [&] {
-            return TPartTimes{ReadCard(big), ReadCard(small)};
+            return TPartTimes{BareOpenCard(kBigCard), BareOpenCard(kSmallCard), BareOpenCard(kLeastCard)};
         });
-    if (int(big->entries.size()) != kBigEntries || int(small->entries.size()) != kSmallEntries)
+    if (int(big->entries.size()) != kBigEntries || int(small->entries.size()) != kSmallEntries ||
+        int(least->entries.size()) != kLeastEntries)
         state.SkipWithError("the card's entries were not all read");
-    std::vector<double> growth;
-    for (const TPairedRound &round : rounds)
+    std::vector<double> growth, fixed;
+    for (const TPairedRound &round : rounds) {
         growth.push_back((round.measured[0].wall - round.measured[1].wall) /
                          (round.reference[0].wall - round.reference[1].wall));
+        fixed.push_back(round.measured[2].wall - round.reference[2].wall);
+    }
     state.counters["growth"] = Median(growth);
+    state.counters["fixed_ms"] = Median(fixed);
 }
 
 // "Przyjęty" ticked on the big card (filter, totals, sum row painted),
@@ -253,9 +303,156 @@ void BM_TypeFilter(benchmark::State &state)
     EditedKeoCard() = nullptr;
 }
 
+// The big card's entries five times over (copies, each its own id): a card
+// of 100 000 entries, shown on the screen untimed.
+TKeoPtr HundredThousandCard(TScreen &screen)
+{
+    const TKeoPtr big = screen.Card(kBigCard);
+    DataDao()->LoadKeoCardContent(big, true);
+    TKeoPtr card = screen.Card(kBigCard);
+    *card = *big;
+    card->entries.clear();
+    int id = 5000000;
+    for (int copy = 0; copy < kExportEntries / kBigEntries; ++copy)
+        for (const auto &entry : big->entries) {
+            auto copied = std::make_shared<TKeoElement>(*entry);
+            copied->Id = ++id;
+            card->entries.push_back(copied);
+        }
+    return card;
+}
+
+// A cell as the plain writer takes it: typed beforehand, its format's index.
+struct TPlainCell
+{
+    TSheetCellKind kind = TSheetCellKind::Empty;
+    double number = 0;
+    std::string text;
+    int format = -1;
+};
+
+struct TPlainSheet
+{
+    std::vector<TCellFormat> formats;
+    std::vector<std::vector<TPlainCell>> rows;
+    std::vector<TCellRange> merges;
+    std::vector<double> widths;
+};
+
+// The cells the export writes, taken once from the workbook it builds (untimed).
+TPlainSheet PlainSheetOf(const TWorkbookModel &model)
+{
+    TPlainSheet plain;
+    plain.formats = model.Formats();
+    const TSheetModel &sheet = model.sheets.front();
+    for (int c = 1; c <= sheet.WidthCount(); ++c)
+        plain.widths.push_back(sheet.ColumnWidth(c));
+    plain.merges = sheet.Merges();
+    for (int r = 1; r <= sheet.RowCount(); ++r) {
+        std::vector<TPlainCell> &row = plain.rows.emplace_back();
+        for (const TModelCell &cell : sheet.Row(r))
+            row.push_back({cell.kind, cell.number, cell.text.toStdString(), cell.format});
+    }
+    return plain;
+}
+
+// libxlsxwriter alone writing those cells with those formats, widths and
+// merged captions.
+bool PlainWriter(const TPlainSheet &plain, const QByteArray &fileName)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(fileName.constData(), &options);
+    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, "Keo");
+    std::vector<lxw_format *> formats;
+    for (const TCellFormat &own : plain.formats) {
+        lxw_format *format = formats.emplace_back(workbook_add_format(workbook));
+        if (own.bold)
+            format_set_bold(format);
+        static const uint8_t aligns[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
+        format_set_align(format, aligns[int(own.align)]);
+        if (own.verticalCenter)
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        if (own.wrap)
+            format_set_text_wrap(format);
+        if (own.border)
+            format_set_border(format, LXW_BORDER_THIN);
+        if (own.shaded) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, 0xE7E6E6);
+        }
+        if (!own.numberFormat.isEmpty())
+            format_set_num_format(format, own.numberFormat.toUtf8().constData());
+    }
+    for (lxw_col_t c = 0; c < plain.widths.size(); ++c)
+        if (plain.widths[c] >= 0)
+            worksheet_set_column(worksheet, c, c, plain.widths[c], nullptr);
+    for (lxw_row_t r = 0; r < plain.rows.size(); ++r) {
+        lxw_col_t c = 0;
+        for (const TPlainCell &cell : plain.rows[r]) {
+            lxw_format *format = cell.format >= 0 ? formats[std::size_t(cell.format)] : nullptr;
+            if (cell.kind == TSheetCellKind::Text)
+                worksheet_write_string(worksheet, r, c, cell.text.c_str(), format);
+            else if (cell.kind == TSheetCellKind::Number || cell.kind == TSheetCellKind::Date)
+                worksheet_write_number(worksheet, r, c, cell.number, format);
+            else if (format)
+                worksheet_write_blank(worksheet, r, c, format);
+            ++c;
+        }
+        // A merged caption once its last row is out: the workbook keeps one row.
+        for (const TCellRange &range : plain.merges) {
+            if (lxw_row_t(range.lastRow - 1) != r)
+                continue;
+            const TPlainCell &anchor = plain.rows[std::size_t(range.firstRow - 1)][std::size_t(range.firstColumn - 1)];
+            worksheet_merge_range(worksheet, lxw_row_t(range.firstRow - 1), lxw_col_t(range.firstColumn - 1),
+                                  lxw_row_t(range.lastRow - 1), lxw_col_t(range.lastColumn - 1), anchor.text.c_str(),
+                                  anchor.format >= 0 ? formats[std::size_t(anchor.format)] : nullptr);
+        }
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+// The export of a card of 100 000 entries as its button does it (the file
+// chosen, the overwrite answered), against the plain writer of the same
+// cells.
+void BM_ExportCard(benchmark::State &state)
+{
+    TScreen &screen = Screen();
+    const TKeoPtr card = HundredThousandCard(screen);
+    EditedKeoCard() = card;
+    screen.frame->ResetFrame();
+    MainServices().AskYesNo = [](const QString &) { return 6; };
+    MainServices().ShowToast = [](const QString &) {};
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("karta.xlsx"));
+    const QByteArray plainFile = QFile::encodeName(folder.filePath(QStringLiteral("zwykly.xlsx")));
+    KeoExportFileChooser() = [&] { return file; };
+    TPlainSheet plain;
+    const TKeoGridExporter exporter = KeoGridExport();
+    KeoGridExport() = [&](const TExcelExportParametersList &sheets, const QString &, const QString &templateName,
+                          bool) { plain = PlainSheetOf(BuildExportWorkbook(sheets, templateName)); };
+    screen.frame->ExportButtonClick();
+    KeoGridExport() = exporter;
+    if (int(plain.rows.size()) < kExportEntries)
+        state.SkipWithError("the export did not hold the card's rows");
+    RunPairedRounds(
+        state, [&] { return TimeRun([&] { screen.frame->ExportButtonClick(); }); },
+        [&] {
+            bool written = false;
+            const TRunTimes times = TimeRun([&] { written = PlainWriter(plain, plainFile); });
+            if (!written)
+                state.SkipWithError("libxlsxwriter failed");
+            return times;
+        });
+    state.counters["file_ratio"] =
+        double(QFileInfo(file).size()) / double(QFileInfo(QFile::decodeName(plainFile)).size());
+    EditedKeoCard() = nullptr;
+}
+
 // Eleven rounds: the growth is a difference of times, whose rounds swing more.
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ExportCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 
@@ -269,12 +466,16 @@ int main(int argc, char **argv)
     RunBenchmarks(argc, argv, bounds);
     g_screen.reset();
 
-    bounds.CheckRatio("card of 20 000 entries opened, against its content and balance [ratio]", "BM_OpenCard",
+    bounds.CheckRatio("card of 20 000 entries opened, against the bare read and grid [ratio]", "BM_OpenCard",
                       kOpenBound, "20 000");
-    bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the read's [ratio]",
+    bounds.CheckAtMost("  growth from 2 000 to 20 000 entries, against the reference's [ratio]",
                        bounds.Counter("BM_OpenCard", "growth"), kGrowthBound);
+    bounds.CheckAtMost("  card of 1 000 entries, time over the reference's [ms]",
+                       bounds.Counter("BM_OpenCard", "fixed_ms"), kFixedCostMs);
     bounds.CheckRatio("a kind ticked in the type filter of that card, against the grid's filter [ratio]",
                       "BM_TypeFilter", kFilterBound);
     bounds.CheckAtMost("  the same [ms]", bounds.Counter("BM_TypeFilter", "ms"), kFilterLimitMs);
+    bounds.CheckRatio("card of 100 000 entries exported, against a plain libxlsxwriter writer [ratio]", "BM_ExportCard",
+                      kExportBound);
     return bounds.ExitCode();
 }

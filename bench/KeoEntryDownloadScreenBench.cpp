@@ -110,7 +110,7 @@ void CheckStored(benchmark::State &state)
 // token at hand, the download timed and checked.
 TRunTimes TimedRun(benchmark::State &state, const std::function<void(const TKeoList &)> &download)
 {
-    TBenchSession session(TDatabaseTemplate::Upgraded());
+    TBenchSession session(TDatabaseTemplate::UpgradedAsBuilt());
     ClearCachedLists();
     const TKeoList cards = LinkedCards();
     BdoAuthBFInstance().ForgetUser();

@@ -2,16 +2,15 @@
 // main connection by the print routine, the card data set filled, the pages
 // prepared and the PDF written (PrintKeoReport with a PDF file name). Checks,
 // after the runs (the program exits with 1 when one misses its bound):
-// - a card of 20,000 entries printed to PDF costs at most 1.2 times the
-//   engine's sample report over 20,000 entries prepared and written to PDF:
-//   the card's SQL, its data set and its wider lines may cost a fifth more
-//   than the engine's own work for as many rows (measured 0.63-0.82);
+// - a card of 20,000 entries printed to PDF costs at most as much as the
+//   engine's sample report over 20,000 entries prepared and written to PDF
+//   (measured 0.63-0.82; a bound of 1.2 let the printout 30 % slower pass);
 // - the time per page stays flat: a card of about 1,000 pages costs per page
 //   at most as much as a card of about 10 pages (whose fixed costs, the
 //   template and the statements, weigh more per page; measured 0.56-0.77).
 // Both by the wall clock, the two sides in turns, the median of the rounds'
-// ratios; the bounds were 1.5 and 1.2, which a card printed in twice its
-// time could pass.
+// ratios; the bounds were once 1.5 and 1.2, which a card printed in twice
+// its time could pass.
 //
 //   scripts/bench keo_print_bench
 
@@ -49,7 +48,7 @@ constexpr int kEntries1000Pages = 36000;
 constexpr int kCard20000 = 900001;
 constexpr int kCard10Pages = 900002;
 constexpr int kCard1000Pages = 900003;
-constexpr double kSampleBound = 1.2;
+constexpr double kSampleBound = 1.0;
 constexpr double kFlatBound = 1.0;
 
 // A year's entries of the kinds a card holds most, every tenth on a

@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     PrepareTestEngine();
     TBench &bench = Bench();
-    bench.session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+    bench.session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
     EnterSampleDepartment();
     StoreCards();
     bench.list = std::make_unique<TBdoKpoTransportedListFrame>();

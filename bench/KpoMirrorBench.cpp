@@ -84,7 +84,7 @@ void StoreCards(benchmark::State &state, const TDatabaseTemplate &source, int co
 
 void BM_StoreCards(benchmark::State &state)
 {
-    StoreCards(state, TDatabaseTemplate::Upgraded(), kCards);
+    StoreCards(state, TDatabaseTemplate::UpgradedAsBuilt(), kCards);
 }
 
 void BM_StoreCardsShipped(benchmark::State &state)

@@ -100,7 +100,7 @@ public:
     // sandbox's) as the wall time, and the whole run's wall time.
     TRunTimes Run(double &runMs)
     {
-        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
         ClearCachedLists();
         EnterDemoBenchPlace();
 

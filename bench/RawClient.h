@@ -47,9 +47,8 @@ inline void CommitTransaction(Firebird::ITransaction *&transaction)
 }
 
 // Fetches every row of the statement (no parameters) on the connection's
-// read transaction, each column decoded into a value as a program would;
-// answers the number of rows.
-inline std::size_t FetchDecodedRows(TDbConnection &connection, const QByteArray &sql)
+// read transaction, each column decoded into a value as a program would.
+inline std::vector<std::vector<QVariant>> FetchDecodedValues(TDbConnection &connection, const QByteArray &sql)
 {
     using namespace Firebird;
     TFbStatus status;
@@ -106,5 +105,11 @@ inline std::size_t FetchDecodedRows(TDbConnection &connection, const QByteArray 
     cursor->close(&status);
     out->release();
     statement->release();
-    return rows.size();
+    return rows;
+}
+
+// The same, answering the number of rows.
+inline std::size_t FetchDecodedRows(TDbConnection &connection, const QByteArray &sql)
+{
+    return FetchDecodedValues(connection, sql).size();
 }

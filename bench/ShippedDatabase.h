@@ -15,7 +15,7 @@
 inline TDatabaseTemplate UpgradedDatabaseAsShipped()
 {
     return TDatabaseTemplate(QStringLiteral("bench-upgraded-forced-writes"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+        QFile::copy(TDatabaseTemplate::UpgradedAsBuilt().CachedFile(), file);
         QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         if (QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("sync"),
                                                        QStringLiteral("-user"), QStringLiteral("SYSDBA"), file}) != 0)

@@ -108,11 +108,11 @@ void StoreBothWays(benchmark::State &state, const TBeanTable<Bean> &table, const
 
 void BM_EntryStores(benchmark::State &state)
 {
-    StoreBothWays(state, KeoElementRowTable(), TDatabaseTemplate::Upgraded(), kStores);
+    StoreBothWays(state, KeoElementRowTable(), TDatabaseTemplate::UpgradedAsBuilt(), kStores);
 }
 void BM_BatchStores(benchmark::State &state)
 {
-    StoreBothWays(state, PartNrTable(), TDatabaseTemplate::Upgraded(), kStores);
+    StoreBothWays(state, PartNrTable(), TDatabaseTemplate::UpgradedAsBuilt(), kStores);
 }
 void BM_EntryStoresShipped(benchmark::State &state)
 {

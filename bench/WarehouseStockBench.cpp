@@ -110,7 +110,7 @@ void RunIsql(const QString &script, const QString &file)
 const TDatabaseTemplate &Filled()
 {
     static const TDatabaseTemplate source(QStringLiteral("bench-warehouse-stock"), [](const QString &file) {
-        QFile::copy(TDatabaseTemplate::Upgraded().CachedFile(), file);
+        QFile::copy(TDatabaseTemplate::UpgradedAsBuilt().CachedFile(), file);
         QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QTemporaryDir folder;
         const QString script = folder.path() + QStringLiteral("/fill.sql");

@@ -117,7 +117,7 @@ void BM_WasteReportDownload(benchmark::State &state)
     // One download into a fresh copy: the client's own time as the wall time,
     // the run's in `runMs`.
     const auto download = [&](double &runMs) {
-        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::Upgraded());
+        auto session = std::make_unique<TBenchSession>(TDatabaseTemplate::UpgradedAsBuilt());
         ClearCachedLists();
         auto company = std::make_shared<TCompany>();
         company->Id = 199998;

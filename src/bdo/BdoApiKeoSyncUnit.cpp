@@ -22,6 +22,7 @@
 #include "KeoBFUnit.h"
 #include "KeoDBUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ KeoKind(TBdoRestKeo &rest, TKeoElementSearchParam &param, int group, bool enable
 
 void TBdoApiKeoBF::SyncKeoEntriesWithBdo(TKeoElementSearchParam &param, TBdoKeoElementList &list)
 {
+    SLOWDOWN_PROBE("SyncKeoEntriesWithBdo");
     list.clear();
     if (param.BdoCardId.isEmpty() && param.Card)
         param.BdoCardId = param.Card->bdo_id;

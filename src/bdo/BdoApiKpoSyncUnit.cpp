@@ -18,6 +18,7 @@
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 #include <QSet>
 
@@ -101,6 +102,7 @@ struct TKpoSyncBatch
 
 TKpoSearchResult TBdoApiKpoBF::SyncKpoCardsWithBdo(TKpoSearchParam &param)
 {
+    SLOWDOWN_PROBE("SyncKpoCardsWithBdo");
     TKpoSearchResult result;
     // One patience with BDO's rate limit for the whole run, its token too.
     const TBdoRateLimitRun rateLimit;

@@ -12,6 +12,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <array>
@@ -542,6 +543,7 @@ void ApplyEntryReferences(TListedEntry &row, const TEntryReferences &r)
 
 void TDataDaoImplIBX::LoadKeoCardContent(const TKeoPtr &card, bool withEntries)
 {
+    SLOWDOWN_PROBE("LoadKeoCardContent");
     // From 2020 on the card's own columns, whatever the setting.
     const TPeriodPtr &current = WorkingContext().CurrentPeriod;
     const int mode = current && current->date_from.year() > 2019 ? 3 : GetKeoActivityMode();

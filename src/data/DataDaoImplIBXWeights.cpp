@@ -12,6 +12,7 @@
 #include "DataUtils.h"
 #include "FbClient.h"
 #include "MappedTables.h"
+#include "SlowdownProbe.h"
 #include "WarehouseDao.h"
 
 #include <QHash>
@@ -325,6 +326,7 @@ void TDataDaoImplIBX::SaveWeight(const TWeightPtr &weight)
 
 void TDataDaoImplIBX::ImportExternalWeights(const TWeightList &weights, const std::vector<int> &unfinishedIds)
 {
+    SLOWDOWN_PROBE("ImportExternalWeights");
     // References first: the lookups may reload cached lists. The contractor
     // list is reloaded once for the whole import, not once per weighing of a
     // customer that has no contractor yet.

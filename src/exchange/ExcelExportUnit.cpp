@@ -3,6 +3,7 @@
 #include "FileErrors.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "XlsxFileWriter.h"
 
 #include <QFileInfo>
@@ -191,6 +192,7 @@ TWorkbookModel BuildExportWorkbook(const TExcelExportParametersList &sheets, con
 void ExportGridsToSpreadsheet(const TExcelExportParametersList &sheets, const QString &fileName,
                               const QString &templateName, bool openAfterExport)
 {
+    SLOWDOWN_PROBE("ExportGridsToSpreadsheet");
     TMainServices &services = MainServices();
     // A folder cannot be overwritten: no question whose "Tak" can only fail.
     if (QFileInfo(fileName).isDir()) {

@@ -12,6 +12,7 @@
 #include "ProgramUtils.h"
 #include "ReportFrameworkUnit.h"
 #include "ReportHostUnit.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 #include <array>
@@ -763,6 +764,7 @@ std::shared_ptr<TMemoryDataSet> KeoLinesDataSet2014(const TKeo &card, const TKeo
 
 void PrintKeoReport(TKeoReportParameter &parameter, IReportHost &host)
 {
+    SLOWDOWN_PROBE("PrintKeoReport");
     const TWorkingContext &context = WorkingContext();
     if (!context.CurrentCompany || !context.CurrentDepartment || !context.CurrentPeriod)
         throw EAppError(QStringLiteral("Nie wybrano firmy, oddziału lub okresu."));

@@ -6,6 +6,7 @@
 #include "FbClient.h"
 #include "FbQuery.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "UpdateBlocks.h"
 #include "UpdateDao.h"
 
@@ -68,6 +69,7 @@ void UpgradeDatabaseSchema()
 
 void UpgradeDatabaseSchema(const std::vector<TUpdateBlockFactory> &blocks)
 {
+    SLOWDOWN_PROBE("UpgradeDatabaseSchema");
     InitSchemaResources();
     g_currentVersion = Dao().ReadDbVersion();
     if (g_currentVersion < kFirstSchemaVersion)

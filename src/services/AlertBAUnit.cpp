@@ -10,6 +10,7 @@
 #include "ContextServicesUnit.h"
 #include "DataUnit.h"
 #include "MainServicesUnit.h"
+#include "SlowdownProbe.h"
 #include "WarehouseBFUnit.h"
 
 #include <QLocale>
@@ -342,6 +343,7 @@ void TAlertBA::Refresh(std::initializer_list<TAlertKind> kinds)
 
 void TAlertBA::RefreshAllAlerts()
 {
+    SLOWDOWN_PROBE("RefreshAllAlerts");
     const TWorkingContext &context = WorkingContext();
     if (context.CurrentDepartment && context.CurrentPeriod) {
         ReloadCachedList(clkDecisions);

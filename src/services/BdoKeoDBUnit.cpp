@@ -8,6 +8,7 @@
 #include "BusinessServices.h"
 #include "DataUnit.h"
 #include "MappedServiceTables.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void TBdoKeoDB::LoadBdoKeoElementAbroad(TBdoKeoElementAbroad &abroad)
 
 QStringList TBdoKeoDB::ListSyncedEntryBdoIds(const TKeo &card, int group)
 {
+    SLOWDOWN_PROBE("ListSyncedEntryBdoIds");
     return ReadTexts(SyncedKeoEntryIdsSql(group), [&](TFbQuery &q) { q.ParamByName("keo_id").SetInteger(card.Id); });
 }
 

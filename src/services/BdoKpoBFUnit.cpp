@@ -12,6 +12,7 @@
 #include "DataUtils.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 
 namespace {
 
@@ -420,6 +421,7 @@ TTransferSheetConversion KpoSheetConversion(int role)
 
 void TBdoKpoBF::ImportKpoSheet(int role, const QString &fileName, TBdoKpoList &cards, QString &error)
 {
+    SLOWDOWN_PROBE("ImportKpoSheet");
     ImportTransferSheet<TRawBdoKpoData>(KpoSheetConversion(role), fileName, cards, error);
 }
 

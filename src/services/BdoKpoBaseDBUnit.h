@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,21 @@ private:
     TCommuneList m_communes;
     std::vector<std::pair<int, TCommuneSeat>> m_seats;
 };
+
+// Orders a list of cards of one status as its read asks for: by transport
+// date for a status above 1, else by planned date; cards without the date
+// first, cards of one date in the order read. The engine's sort of the cards'
+// wide rows takes longer than their whole read, this one next to nothing.
+template <typename Card> void SortCardsByListDate(std::vector<std::shared_ptr<Card>> &cards, int status)
+{
+    const auto date = [status](const Card &card) -> const QDateTime & {
+        return status > 1 ? card.transport_date : card.planned_date;
+    };
+    std::stable_sort(cards.begin(), cards.end(), [&](const auto &a, const auto &b) {
+        const QDateTime &x = date(*a), &y = date(*b);
+        return !y.isNull() && (x.isNull() || x < y);
+    });
+}
 
 // What the mirror is searched by when it is compared with BDO: the role (and
 // the KPOK mode), the dates of the search, the department (none: the current

@@ -177,7 +177,6 @@ TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
         QStringLiteral(R"( AND "period_id"=:period_id AND "deleted"=0 AND "role"=:role AND "status"=:status)");
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
-    sql += QStringLiteral(" ORDER BY ") + order;
     TBdoKpoList cards = ReadCards([&](TFbQuery &q) {
         q.SetSQL(sql);
         q.ParamByName("owner").SetInteger(companyWide ? CurrentCompanyId() : CurrentDepartmentId());
@@ -187,6 +186,7 @@ TBdoKpoList TBdoKpoDB::ListBdoKpo(int role, int status, int month)
         if (month > 0)
             q.ParamByName("month").SetInteger(month);
     });
+    SortCardsByListDate(cards, status);
     for (const TBdoKpoPtr &card : cards)
         card->department = companyWide ? nullptr : WorkingContext().CurrentDepartment;
     AppendLogLine(QStringLiteral("End loading BDO KPO"));

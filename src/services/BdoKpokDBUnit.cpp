@@ -112,7 +112,6 @@ TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
                                  R"( AND "status"=:status)");
     if (month > 0)
         sql += QStringLiteral(" AND EXTRACT(MONTH FROM %1)=:month").arg(order);
-    sql += QStringLiteral(" ORDER BY ") + order;
     TBdoKpokList cards = ReadListedKpok([&](TFbQuery &q) {
         q.SetSQL(sql);
         q.ParamByName("owner").SetInteger(companyWide ? IdOf(WorkingContext().CurrentCompany)
@@ -124,6 +123,7 @@ TBdoKpokList TBdoKpokDB::ListBdoKpok(int role, int mode, int status, int month)
         if (month > 0)
             q.ParamByName("month").SetInteger(month);
     });
+    SortCardsByListDate(cards, status);
     AppendLogLine(QStringLiteral("End loading BDO KPOK"));
     return cards;
 }

@@ -3,6 +3,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
+#include "SlowdownProbe.h"
 #include "WarehouseDBUnit.h"
 
 #include "BeanTables.h"
@@ -23,7 +24,11 @@ const QDate ZseieRestartDate(2019, 12, 31);
 
 // Movements of a waste code in a department: every kind of card, each branch
 // over the live cards and entries of the live department. Entries dated from
-// :date_from (the day after the start) up to :date_to count.
+// :date_from (the day after the start) up to :date_to count. The register's
+// entries are reached through their card alone: "+ 0" keeps the engine from
+// also reading the date and deletion indexes, whose ranges hold every
+// department's entries, for each card; a card's transfer card is read only
+// for the one kind of entry its origin decides.
 const QString StockSql = QStringLiteral(R"SQL(SELECT
  COALESCE((SELECT SUM(CASE
      WHEN e."type" = 1 THEN e."produced_mass"
@@ -31,11 +36,12 @@ const QString StockSql = QStringLiteral(R"SQL(SELECT
        OR (e."type" IN (2, 9) AND COALESCE(e."monthly", 0) = 0) THEN e."received_mass"
      WHEN e."type" = 10 AND EXTRACT(YEAR FROM e."date") < 2020 THEN e."community_mass"
      WHEN e."type" IN (13, 14, 18, 19, 22)
-       OR (e."type" IN (7, 8) AND (COALESCE(e."monthly", 0) = 0 OR p."kpo_origin" = 6)) THEN -e."given_mass"
+       OR (e."type" IN (7, 8) AND (COALESCE(e."monthly", 0) = 0
+           OR EXISTS (SELECT 1 FROM "kpo" p WHERE p."id" = e."kpo_id" AND p."kpo_origin" = 6))) THEN -e."given_mass"
      WHEN e."type" IN (3, 4) THEN -e."manage_mass" END)
-   FROM "keo" k JOIN "keo_element" e ON e."keo_id" = k."id" LEFT JOIN "kpo" p ON p."id" = e."kpo_id"
+   FROM "keo" k JOIN "keo_element" e ON e."keo_id" = k."id"
    WHERE k."department_id" = d."id" AND k."wastecode_id" = :wastecode_id AND k."deleted" = 0
-     AND e."deleted" = 0 AND e."date" >= :date_from AND e."date" <= :date_to), 0)
+     AND e."deleted" + 0 = 0 AND e."date" + 0 >= :date_from AND e."date" + 0 <= :date_to), 0)
  + COALESCE((SELECT SUM(CASE WHEN e."type" IN (2, 9) THEN t."mass" ELSE -t."mass" END)
    FROM "keo" k JOIN "keo_element" e ON e."keo_id" = k."id" JOIN "kpo" p ON p."id" = e."kpo_id"
      JOIN "kpo_element" t ON t."kpo_id" = p."id"
@@ -726,6 +732,7 @@ TWasteCodeList TWarehouseDB::ListDepartmentWasteCodes(const TDepartmentPtr &depa
 
 TWastecodeStockList TWarehouseDB::ListWasteCodeStocks(const TDepartmentPtr &department, const QDate &date)
 {
+    SLOWDOWN_PROBE("ListWasteCodeStocks");
     TWastecodeStockList list;
     for (const TWasteCodePtr &code : ListDepartmentWasteCodes(department)) {
         auto row = std::make_shared<TWastecodeStock>();

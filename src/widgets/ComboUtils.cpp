@@ -3,6 +3,7 @@
 #include "AppErrors.h"
 #include "DataUnit.h"
 #include "ProgramUtils.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QComboBox>
@@ -764,6 +765,7 @@ void BuildWasteCodeTree(QTreeWidget &tree)
 
 void BuildWasteCodeTree(QTreeWidget &tree, int year)
 {
+    SLOWDOWN_PROBE("BuildWasteCodeTree");
     tree.clear();
     tree.setWordWrap(true);
     QTreeWidgetItem *chapter = nullptr;

@@ -179,6 +179,8 @@ TEST_F(KpoMirror, ListsTakeRoleStatusAndMonth)
     Stored(NewCard(1, 7, At(3, 1), At(3, 2)));          // KPO-7 carried here
     const TBdoKpoPtr deleted = Stored(NewCard(0, 7, At(3, 1), At(3, 1))); // KPO-8
     BF().DeleteBdoKpo(*deleted);
+    Stored(NewCard(0, 4, At(3, 1), At(3, 2))); // KPO-9
+    Stored(NewCard(0, 4, At(3, 1)));           // KPO-10 without a transport date yet
 
     struct Case
     {
@@ -191,6 +193,8 @@ TEST_F(KpoMirror, ListsTakeRoleStatusAndMonth)
         {0, 7, 4, {"KPO-4"}},
         {0, 7, 0, {"KPO-3", "KPO-4"}},
         {0, 1, 2, {}},
+        // A card without the date comes first.
+        {0, 4, 0, {"KPO-10", "KPO-9"}},
         // The carrier sees the cards of every department of the company.
         {1, 7, 3, {"KPO-7", "KPO-6"}},
     };

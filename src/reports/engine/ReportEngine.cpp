@@ -7,6 +7,7 @@
 #include "ReportPreview.h"
 #include "ReportResources.h"
 #include "ReportTextLayout.h"
+#include "SlowdownProbe.h"
 
 #include <QFile>
 #include <QSet>
@@ -837,6 +838,7 @@ void TReport::SetQueryRunner(IReportQueryRunner *runner)
 
 void TReport::PrepareReport(bool clearLastReport)
 {
+    SLOWDOWN_PROBE("PrepareReport");
     if (!m_loaded)
         throw EReportError(QStringLiteral("Raport nie ma szablonu"));
     int totalPages = 0;

@@ -16,6 +16,7 @@
 #include "KeoGridExport.h"
 #include "MainServicesUnit.h"
 #include "PrintKeoUnit.h"
+#include "SlowdownProbe.h"
 #include "ThemeUtils.h"
 
 #include <QCheckBox>
@@ -170,6 +171,7 @@ void TKeoFrame::InitFrame()
 
 void TKeoFrame::ResetFrame()
 {
+    SLOWDOWN_PROBE("TKeoFrame::ResetFrame");
     TBeanEditFrame::ResetFrame();
     // The entry editors name products, installations and contractors: read
     // afresh for this card, the long contractor list once an editor opens.

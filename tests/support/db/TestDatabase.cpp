@@ -109,17 +109,24 @@ TDatabaseTemplate TDatabaseTemplate::FromDdl(const QStringList &statements)
 
 namespace {
 
-// One request to the engine's service manager on a file of the cache.
-void RunTemplateService(const QStringList &request)
+// One run of one of the engine's tools on a file of the cache.
+void RunTemplateTool(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.setProcessEnvironment(TestEngineEnvironment());
     tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(QStringLiteral("fbsvcmgr"),
-               QStringList{QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA")} + request);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(300000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        throw std::runtime_error("fbsvcmgr " + request.join(u' ').toStdString() +
-                                 " failed: " + tool.readAll().toStdString());
+        throw std::runtime_error(program.toStdString() + " " + arguments.join(u' ').toStdString() + " failed (exit " +
+                                 std::to_string(tool.exitCode()) + "): " + tool.readAll().toStdString());
+}
+
+// One request to the engine's service manager on a file of the cache.
+void RunTemplateService(const QStringList &request)
+{
+    RunTemplateTool(QStringLiteral("fbsvcmgr"),
+                    QStringList{QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA")} +
+                        request);
 }
 
 // A database file the build makes: a rebuild of it makes a new cache entry.
@@ -146,9 +153,45 @@ TDatabaseTemplate FromBuildFile(const QString &keyPrefix, const QString &path, c
     });
 }
 
+// The same file with 4 KB pages instead of its 16 KB, restored from a backup
+// of it (which also leaves the old record versions behind). Its 248 tables,
+// almost all empty in a new database, take a pointer page, an index root
+// page and a page per index each whatever their size: 50 MB in 16 KB pages,
+// 18 MB in 4 KB ones. Every test copies the file and the engine maps a page
+// cache of so many pages, so smaller pages make a test's database cheaper
+// to make and to open. The rows, the metadata and the generators stay.
+TDatabaseTemplate WithSmallPages(const TDatabaseTemplate &source, const QString &keyPrefix)
+{
+    const QString key = keyPrefix + QFileInfo(source.CachedFile()).completeBaseName();
+    return TDatabaseTemplate(key, [source](const QString &file) {
+        const QString backup = file + QStringLiteral(".fbk");
+        QFile::remove(backup);
+        try {
+            const QStringList user{QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+            RunTemplateTool(QStringLiteral("gbak"),
+                            user + QStringList{QStringLiteral("-b"), source.CachedFile(), backup});
+            RunTemplateTool(QStringLiteral("gbak"),
+                            user + QStringList{QStringLiteral("-c"), QStringLiteral("-page_size"),
+                                               QStringLiteral("4096"), backup, file});
+        } catch (...) {
+            QFile::remove(backup);
+            throw;
+        }
+        QFile::remove(backup);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        RunTemplateService({QStringLiteral("action_properties"), QStringLiteral("dbname"), file,
+                            QStringLiteral("prp_write_mode"), QStringLiteral("prp_wm_async")});
+    });
+}
+
 } // namespace
 
 TDatabaseTemplate TDatabaseTemplate::Upgraded()
+{
+    return WithSmallPages(UpgradedAsBuilt(), QStringLiteral("small1-"));
+}
+
+TDatabaseTemplate TDatabaseTemplate::UpgradedAsBuilt()
 {
     // The build upgrades the supplied database once.
     return FromBuildFile(QStringLiteral("upgraded-"), QStringLiteral(TAVORIN_UPGRADED_DATABASE),

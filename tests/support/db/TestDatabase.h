@@ -19,8 +19,12 @@ public:
     // each committed before the next.
     static TDatabaseTemplate FromDdl(const QStringList &statements);
     // The database the program works on after its schema update: the
-    // supplied database brought to the program's schema version by the build.
+    // supplied database brought to the program's schema version by the build,
+    // in 4 KB pages (a third of the file to copy; TestDatabase.cpp).
     static TDatabaseTemplate Upgraded();
+    // The same in the build's own 16 KB pages, as the user's file has them:
+    // for the benchmarks, whose disk writes are pages.
+    static TDatabaseTemplate UpgradedAsBuilt();
     // The supplied database as it is installed, at schema version 6.00.
     static TDatabaseTemplate Supplied();
     // Any other recipe; the key names the cached file.
