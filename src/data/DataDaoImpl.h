@@ -6,6 +6,7 @@
 #include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "FbClient.h"
+#include "PaymentsDao.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
 #include "ZseieDao.h"
@@ -410,6 +411,17 @@ public:
                     department)
     TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProduct, (int id), id)
     TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProductByExternalId, (int externalId), externalId)
+
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoices,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, TInvoiceList &result),
+                    company, period, invoiceKind, result)
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoicesSoldInMonth,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
+                     TInvoiceList &result),
+                    company, period, invoiceKind, month, result)
+    TAVORIN_FORWARD(PaymentsDao, void, LoadInvoice, (const TInvoicePtr &invoice), invoice)
+    TAVORIN_FORWARD(PaymentsDao, void, StoreInvoice, (const TInvoicePtr &invoice), invoice)
+    TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoice, (int invoiceId), invoiceId)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }
