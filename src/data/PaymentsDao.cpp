@@ -112,16 +112,33 @@ void StoreOwnedRows(const TBeanTable<Row> &table, TFbQuery &q, const TInvoicePtr
     }
 }
 
-// The header's references: the contractors and the payment type of the caches.
-void ResolveHeader(TInvoice &invoice, TDataDaoImplIBX &general)
+// The header's references: the contractors and the payment type of the
+// caches, each id looked up once for a whole list (a contractor no longer
+// cached would reload the cache at every invoice).
+class THeaderReferences
 {
-    const auto contractor = [&](int id) { return general.LookupContrahent(id); };
-    invoice.contrahent = ResolvedReference(invoice.contrahent, contractor);
-    invoice.receiver = ResolvedReference(invoice.receiver, contractor);
-    invoice.payment_type = ResolvedReference(invoice.payment_type, [](int id) {
-        return BeanWithId(CachedList<TInvoicePaymentType>(clkPaymentTypes), id);
-    });
-}
+public:
+    explicit THeaderReferences(TDataDaoImplIBX &general) : m_general(general) {}
+
+    void Resolve(TInvoice &invoice)
+    {
+        const auto contractor = [this](int id) {
+            const auto found = m_contractors.constFind(id);
+            if (found != m_contractors.constEnd())
+                return found.value();
+            return m_contractors.insert(id, m_general.LookupContrahent(id)).value();
+        };
+        invoice.contrahent = ResolvedReference(invoice.contrahent, contractor);
+        invoice.receiver = ResolvedReference(invoice.receiver, contractor);
+        invoice.payment_type = ResolvedReference(invoice.payment_type, [](int id) {
+            return BeanWithId(CachedList<TInvoicePaymentType>(clkPaymentTypes), id);
+        });
+    }
+
+private:
+    TDataDaoImplIBX &m_general;
+    QHash<int, TContrahentPtr> m_contractors;
+};
 
 // The rows of a read of lines or summary rows, each with the id of its invoice.
 template <typename Row>
@@ -165,10 +182,11 @@ void TPaymentsDao::ListInvoices(const TCompanyPtr &company, const TPeriodPtr &pe
         q->Open();
         InvoiceTable().ReadAll(*q, result);
     }
+    THeaderReferences references(*General());
     for (const TInvoicePtr &invoice : result) {
         invoice->company = company;
         invoice->period = period;
-        ResolveHeader(*invoice, *General());
+        references.Resolve(*invoice);
     }
 }
 
@@ -263,7 +281,7 @@ void TPaymentsDao::LoadInvoice(const TInvoicePtr &invoice)
         q->Open();
         InvoiceSummaryTable().ReadAll(*q, rows);
     }
-    ResolveHeader(*invoice, *General());
+    THeaderReferences(*General()).Resolve(*invoice);
     TInvoiceRates rates;
     const TVatGtuList &gtuCodes = ListGtuCodes();
     for (const TInvoiceElementPtr &line : lines) {

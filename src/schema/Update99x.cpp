@@ -825,6 +825,15 @@ void StepB55()
     Execute(R"(ALTER TABLE "kezseie_managed" ADD "produced_dry_mass" DOUBLE PRECISION;)");
 }
 
+// ---------------------------------------------------------------- B.56
+
+// The tax office a company's JPK_V7M file goes to: each company has its own,
+// and no file is written without it.
+void StepB56()
+{
+    Execute(R"(ALTER TABLE "company" ADD "tax_office_code" VARCHAR(4);)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1000,6 +1009,7 @@ const TStepEntry kSteps[] = {
     {"B.49", "B.50", 3, StepB50},
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
+    {"B.55", "B.56", 3, StepB56},
 };
 // clang-format on
 

@@ -22,6 +22,8 @@ protected:
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
     void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
+    // The column of the step to B.56.
+    void DropTaxOfficeCode() { Execute(QStringLiteral(R"(ALTER TABLE "company" DROP "tax_office_code")")); }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -361,12 +363,14 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     // A database at B.46 has no vehicle-number table yet (the step to B.48
     // makes it), nor the index of the postal codes (B.49), nor the carriers'
     // means of transport (B.50), nor the KPO priority column of the BDO KEO
-    // cards (B.51), nor the dry mass of KEZSEiE produced waste (B.55).
+    // cards (B.51), nor the dry mass of KEZSEiE produced waste (B.55), nor the
+    // companies' tax office (B.56).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropTaxOfficeCode();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -431,6 +435,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     // Nor has it the KPO priority column of the BDO KEO cards (B.51).
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropTaxOfficeCode();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -473,6 +478,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropTaxOfficeCode();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -500,6 +506,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     // The database before the step.
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
+    DropTaxOfficeCode();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -523,6 +530,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropProducedDryMass();
+    DropTaxOfficeCode();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -538,6 +546,24 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT CAST("produced_dry_mass" * 10 AS INTEGER) FROM "kezseie_managed" )"
                                     R"(WHERE "id"=7551)")),
               5);
+}
+
+// The step to B.56 gives each company the code of its tax office, empty
+// for the companies stored before.
+TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeCode)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropTaxOfficeCode();
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("tax_office_code", 'NULL') FROM "company" WHERE "id"=199998)")),
+              QStringLiteral("NULL"));
+    Execute(QStringLiteral(R"(UPDATE "company" SET "tax_office_code"='1471' WHERE "id"=199998)"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "tax_office_code" FROM "company" WHERE "id"=199998)")),
+              QStringLiteral("1471"));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
