@@ -83,8 +83,9 @@ TEST(InvoiceAmounts, TheSummaryTakesEachRatesVatOnceFromItsSum)
     const auto r23 = Rate(23, "23%");
     const auto r8 = Rate(8, "8%");
     // Three lines of 0.10 have VAT 0.02 each; their rate's VAT is 0.07.
-    TInvoice net = InvoiceOf(iptNet, idtPercent,
-                             {Line(0.10, 1, 0, r23), Line(0.10, 1, 0, r23), Line(0.10, 1, 0, r23), Line(50.5, 1, 0, r8)});
+    TInvoice net =
+        InvoiceOf(iptNet, idtPercent,
+                  {Line(0.10, 1, 0, r23), Line(0.10, 1, 0, r23), Line(0.10, 1, 0, r23), Line(50.5, 1, 0, r8)});
     ASSERT_EQ(net.Summaries.size(), 2u);
     EXPECT_EQ(net.Summaries[0]->vat_rate.text(), QStringLiteral("23%"));
     EXPECT_DOUBLE_EQ(net.Summaries[0]->price_netto, 0.30);
