@@ -92,14 +92,12 @@ std::size_t RawFetch(TDbConnection &connection, int period)
                                                         .arg(kCompany)
                                                         .arg(period)
                                                         .toUtf8());
-    rows += FetchDecodedRows(connection,
-                             (QStringLiteral(R"(SELECT * FROM "invoice_element" WHERE "deleted"=0 AND )") + month +
-                              QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
-                                 .toUtf8());
-    rows += FetchDecodedRows(connection,
-                             (QStringLiteral(R"(SELECT * FROM "invoice_summary" WHERE "deleted"=0 AND )") + month +
-                              QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
-                                 .toUtf8());
+    rows += FetchDecodedRows(connection, (QStringLiteral(R"(SELECT * FROM "invoice_element" WHERE "deleted"=0 AND )") +
+                                          month + QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
+                                             .toUtf8());
+    rows += FetchDecodedRows(connection, (QStringLiteral(R"(SELECT * FROM "invoice_summary" WHERE "deleted"=0 AND )") +
+                                          month + QStringLiteral(R"( ORDER BY "invoice_id", "id")"))
+                                             .toUtf8());
     return rows;
 }
 
@@ -131,8 +129,7 @@ void BM_JpkOfAMonth(benchmark::State &state)
             const TRunTimes times = TimeRun([&] { InvoiceBFInstance().WriteJpkV7m(file, 3); });
             QFile written(file);
             if (!written.open(QIODevice::ReadOnly) ||
-                !written.readAll().contains(QByteArray("<tns:LiczbaWierszySprzedazy>") +
-                                            QByteArray::number(kInvoices)))
+                !written.readAll().contains(QByteArray("<tns:LiczbaWierszySprzedazy>") + QByteArray::number(kInvoices)))
                 state.SkipWithError("the file does not hold every invoice");
             return times;
         },

@@ -12,10 +12,10 @@
 #include "ProgramUtils.h"
 
 #include <QRegularExpression>
-#include <map>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -168,10 +168,12 @@ TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TI
 {
     TJpkFile file;
     TJpkLines out(invoices.size());
-    out.Add(QStringLiteral("<tns:JPK xmlns:etd=\"%1\" xmlns:tns=\"%2\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
+    out.Add(QStringLiteral(
+                "<tns:JPK xmlns:etd=\"%1\" xmlns:tns=\"%2\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
                 .arg(QLatin1String(kJpkTypesNamespace), QLatin1String(kJpkFormNamespace)));
     out.Add(QStringLiteral("  <tns:Naglowek>"));
-    out.Add(QStringLiteral("    <tns:KodFormularza kodSystemowy=\"JPK_V7M (3)\" wersjaSchemy=\"1-0E\">JPK_VAT</tns:KodFormularza>"));
+    out.Add(QStringLiteral(
+        "    <tns:KodFormularza kodSystemowy=\"JPK_V7M (3)\" wersjaSchemy=\"1-0E\">JPK_VAT</tns:KodFormularza>"));
     out.Element(4, "WariantFormularza", QStringLiteral("3"));
     // The time of making in UTC, so the "Z" is true.
     out.Element(4, "DataWytworzeniaJPK", createdUtc.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));

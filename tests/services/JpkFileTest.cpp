@@ -31,8 +31,9 @@ QString SchemaErrors(const QString &path)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XML_CATALOG_FILES"), kFixtures + QStringLiteral("/schema/catalog.xml"));
     xmllint.setProcessEnvironment(environment);
-    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                              kFixtures + QStringLiteral("/schema/JPK_V7M_3/schemat.xsd"), path});
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                   kFixtures + QStringLiteral("/schema/JPK_V7M_3/schemat.xsd"), path});
     if (!xmllint.waitForFinished(60000))
         return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
     return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAllStandardError());
@@ -122,8 +123,15 @@ TEST(JpkFile, TaxNumbersAndAmountsAsTheFormWantsThem)
         double value;
         const char *text;
     } amounts[] = {
-        {1234.5, "1234.50"},   {100, "100.00"},   {0, "0.00"}, {0.000001, "0.00"}, {-4.04, "-4.04"}, {0.125, "0.13"},
-        {123456789.01, "123456789.01"}, {98765432109.99, "98765432109.99"}, {1e-7, "0.00"},
+        {1234.5, "1234.50"},
+        {100, "100.00"},
+        {0, "0.00"},
+        {0.000001, "0.00"},
+        {-4.04, "-4.04"},
+        {0.125, "0.13"},
+        {123456789.01, "123456789.01"},
+        {98765432109.99, "98765432109.99"},
+        {1e-7, "0.00"},
     };
     for (const auto &c : amounts)
         EXPECT_EQ(FormatJpkAmount(c.value), QString::fromUtf8(c.text)) << c.value;
@@ -263,8 +271,8 @@ TEST_F(JpkOfStoredInvoices, NoFileWithoutWhatTheFormRequires)
     for (const auto &c : cases) {
         Context().CurrentCompany->tax_office_code = QString::fromUtf8(c.office);
         Context().CurrentCompany->email = QString::fromUtf8(c.email);
-        EXPECT_TRUE(ErrorOf([&] { InvoiceBFInstance().WriteJpkV7m(path, c.month); })
-                        .contains(QString::fromUtf8(c.message)))
+        EXPECT_TRUE(
+            ErrorOf([&] { InvoiceBFInstance().WriteJpkV7m(path, c.month); }).contains(QString::fromUtf8(c.message)))
             << c.what;
         EXPECT_FALSE(QFile::exists(path)) << c.what;
     }
