@@ -77,10 +77,22 @@ public:
 };
 TAVORIN_BEAN_TYPES(TInvoiceSummary)
 
+// An invoice article ("usługa", table "invoice_type"): a ready-made line of
+// one company and period.
 class TInvoiceType : public TBean
 {
 public:
     TFixedText<50> name;
+    TFixedText<250> article_name;
+    TFixedText<20> pkwiu;
+    TFixedText<20> unit_name;
+    double unit_price = 0;
+    int price_type = 0; // 0 net, 1 gross
+    TVatRatePtr vat_rate;
+    TVatExPtr vat_ex;
+    TVatGtuPtr gtu;
+    TCompanyPtr company; // company and period are written by the insert only
+    TPeriodPtr period;
 
     QString GetLookupText() const override { return name; }
 };

@@ -751,3 +751,23 @@ const TBeanTable<TInvoiceSummary> &InvoiceSummaryTable()
                                             });
     return table;
 }
+
+const TBeanTable<TInvoiceType> &InvoiceArticleTable()
+{
+    using T = TBeanTable<TInvoiceType>;
+    static const T table("invoice_type", {
+                                             T::Key<&TInvoiceType::Id>("id"),
+                                             T::Column<&TInvoiceType::company>("company_id", bcfInsertOnly),
+                                             T::Column<&TInvoiceType::period>("period_id", bcfInsertOnly),
+                                             T::Column<&TInvoiceType::name>("name"),
+                                             T::Column<&TInvoiceType::article_name>("article_name"),
+                                             T::Column<&TInvoiceType::pkwiu>("pkwiu"),
+                                             T::Column<&TInvoiceType::unit_name>("unit_name"),
+                                             T::Column<&TInvoiceType::unit_price>("unit_price"),
+                                             T::Column<&TInvoiceType::price_type>("price_type"),
+                                             T::Column<&TInvoiceType::vat_rate>("vat_rate_id"),
+                                             T::Column<&TInvoiceType::vat_ex>("vat_ex_id"),
+                                             T::Column<&TInvoiceType::gtu>("gtu_id"),
+                                         });
+    return table;
+}

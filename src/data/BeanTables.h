@@ -104,3 +104,6 @@ const TBeanTable<TInvoice> &InvoiceTable();
 // The invoice is fixed at the insert; the legacy "vat_rate" is never written.
 const TBeanTable<TInvoiceElement> &InvoiceElementTable();
 const TBeanTable<TInvoiceSummary> &InvoiceSummaryTable();
+class TInvoiceType;
+// Company and period are fixed at the insert.
+const TBeanTable<TInvoiceType> &InvoiceArticleTable();

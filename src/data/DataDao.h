@@ -555,6 +555,11 @@ public:
     // The summary and totals made from the lines, then everything in one write.
     virtual void StoreInvoice(const TInvoicePtr &invoice) = 0;
     virtual void DeleteInvoice(int invoiceId) = 0;
+    // The live articles of the company and period; rates up to 2010 read as their counterparts.
+    virtual void ListInvoiceArticles(const TCompanyPtr &company, const TPeriodPtr &period,
+                                     TInvoiceTypeList &result) = 0;
+    virtual void StoreInvoiceArticle(const TInvoiceTypePtr &article) = 0;
+    virtual void DeleteInvoiceArticle(int articleId) = 0;
 
     // ------------------------------------------------ repair
 

@@ -422,6 +422,11 @@ public:
     TAVORIN_FORWARD(PaymentsDao, void, LoadInvoice, (const TInvoicePtr &invoice), invoice)
     TAVORIN_FORWARD(PaymentsDao, void, StoreInvoice, (const TInvoicePtr &invoice), invoice)
     TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoice, (int invoiceId), invoiceId)
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoiceArticles,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, TInvoiceTypeList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(PaymentsDao, void, StoreInvoiceArticle, (const TInvoiceTypePtr &article), article)
+    TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoiceArticle, (int articleId), articleId)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }

@@ -322,6 +322,71 @@ void TPaymentsDao::DeleteInvoice(int invoiceId)
     });
 }
 
+// The rates of the set up to 2010 and the shift to their counterparts from 2011.
+constexpr int kFirstOldRate = 9000;
+constexpr int kLastOldRate = 9004;
+constexpr int kOldRateShift = 5;
+
+void TPaymentsDao::ListInvoiceArticles(const TCompanyPtr &company, const TPeriodPtr &period, TInvoiceTypeList &result)
+{
+    TInvoiceTypeList read;
+    {
+        TPooledQuery q;
+        q->SetSQL(InvoiceArticleTable().SelectSql() + QStringLiteral(" WHERE \"company_id\"=:company_id AND "
+                                                                     "\"period_id\"=:period_id AND \"deleted\"=0 "
+                                                                     "ORDER BY \"id\""));
+        q->ParamByName("company_id").SetInteger(company ? company->Id : 0);
+        q->ParamByName("period_id").SetInteger(period ? period->Id : 0);
+        q->Open();
+        InvoiceArticleTable().ReadAll(*q, read);
+    }
+    const TInvoiceTypeList &cached = CachedList<TInvoiceType>(clkInvoiceArticles);
+    const TVatGtuList &gtuCodes = ListGtuCodes();
+    result.clear();
+    for (const TInvoiceTypePtr &row : read) {
+        TInvoiceTypePtr article = BeanWithId(cached, row->Id);
+        if (article)
+            *article = *row;
+        else
+            article = row;
+        article->company = company;
+        article->period = period;
+        const int rateId = row->vat_rate ? row->vat_rate->Id : 0;
+        TVatRatePtr rate = LookupCachedBean<TVatRate>(clkVatRates, rateId);
+        if (!rate && rateId >= kFirstOldRate && rateId <= kLastOldRate)
+            rate = LookupCachedBean<TVatRate>(clkVatRates, rateId + kOldRateShift);
+        article->vat_rate = rate ? rate : row->vat_rate;
+        const int reasonId = row->vat_ex ? row->vat_ex->Id : 0;
+        article->vat_ex = reasonId > 0 && rate ? BeanWithId(rate->Exemptions, reasonId) : nullptr;
+        if (!article->vat_ex && reasonId > 0)
+            article->vat_ex = row->vat_ex;
+        if (article->gtu)
+            article->gtu = CachedOrPlaceholder(gtuCodes, article->gtu->Id);
+        result.push_back(article);
+    }
+}
+
+void TPaymentsDao::StoreInvoiceArticle(const TInvoiceTypePtr &article)
+{
+    RunInRunningOrOwnWrite([&] {
+        if (article->Id <= 0)
+            InsertBean(InvoiceArticleTable(), *UpdateQuery(), article);
+        else
+            UpdateBean(InvoiceArticleTable(), *UpdateQuery(), *article);
+    });
+    article->Modified = false;
+}
+
+void TPaymentsDao::DeleteInvoiceArticle(int articleId)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral("UPDATE \"invoice_type\" SET \"deleted\"=-1 WHERE \"id\"=:id"));
+        q.ParamByName("id").SetInteger(articleId);
+        ExecSQLExpectingRow(q);
+    });
+}
+
 const TVatGtuList &TPaymentsDao::ListGtuCodes()
 {
     TVatGtuList &codes = CachedVatGtuList();

@@ -27,6 +27,15 @@ public:
     void StoreInvoice(const TInvoicePtr &invoice);
     // The invoice flagged deleted; its lines and summary rows stay.
     void DeleteInvoice(int invoiceId);
+    // The live articles of the company and period by id, the cached beans
+    // (kind 47) kept for their ids. A rate that is not in the current set and
+    // is one of the rates up to 2010 (9000-9004) is read as its counterpart
+    // from 2011 (9005-9009).
+    void ListInvoiceArticles(const TCompanyPtr &company, const TPeriodPtr &period, TInvoiceTypeList &result);
+    // Id 0 or below: inserted; else updated.
+    void StoreInvoiceArticle(const TInvoiceTypePtr &article);
+    // Flagged deleted: invoice lines keep their own copies of its values.
+    void DeleteInvoiceArticle(int articleId);
     // The GTU codes by id, read into the cached dictionary when it is empty.
     const TVatGtuList &ListGtuCodes();
 };

@@ -225,3 +225,64 @@ TEST_F(InvoicesData, ListsKeepTheKindsApartAndADeletedInvoiceKeepsItsLines)
     EXPECT_EQ(Count(QStringLiteral("invoice"), QStringLiteral("\"id\"=%1 AND \"deleted\"=-1").arg(vat->Id)), 1);
     EXPECT_EQ(Count(QStringLiteral("invoice_element"), QStringLiteral("\"invoice_id\"=%1").arg(vat->Id)), 1);
 }
+
+TEST_F(InvoicesData, ArticlesAreStoredAndListedWithTheRateOfTheCurrentSet)
+{
+    // The period's rate set as the cache holds it: 23 % with its one reason, 8 %.
+    const auto r23 = Rate(Rate23, 23, "23%");
+    auto reason = std::make_shared<TVatEx>();
+    reason->Id = 10006;
+    reason->short_name = QStringLiteral("p.p.");
+    reason->vat_rate = r23;
+    r23->Exemptions = {reason};
+    const auto r8 = Rate(Rate8, 8, "8%");
+    const auto r5 = Rate(9007, 5, "5%");
+    TTestLoader<TVatRate> rates(clkVatRates, [&] { return TVatRateList{r23, r8, r5}; });
+    ReloadCachedList(clkVatRates);
+
+    auto article = std::make_shared<TInvoiceType>();
+    article->company = Context().CurrentCompany;
+    article->period = Context().CurrentPeriod;
+    article->name = QStringLiteral("Odbiór");
+    article->article_name = QStringLiteral("Odbiór i zagospodarowanie odpadów komunalnych");
+    article->pkwiu = QStringLiteral("38.11.21");
+    article->unit_name = QStringLiteral("Mg");
+    article->unit_price = 412.5;
+    article->price_type = 1;
+    article->vat_rate = r23;
+    article->vat_ex = reason;
+    article->gtu = std::make_shared<TVatGtu>();
+    article->gtu->Id = 2;
+    Dao().StoreInvoiceArticle(article);
+    ASSERT_GT(article->Id, 0);
+    // An article of a set up to 2010 (rate 9002, 5 % then) in this period.
+    const int old = Insert(QStringLiteral("INSERT INTO \"invoice_type\" (\"id\", \"company_id\", \"period_id\", "
+                                          "\"name\", \"article_name\", \"vat_rate_id\", \"deleted\") VALUES ({id}, "
+                                          "%1, %2, 'Stare', 'Stara usługa', 9002, 0)")
+                               .arg(CompanyId)
+                               .arg(Context().CurrentPeriod->Id));
+
+    TInvoiceTypeList list;
+    Dao().ListInvoiceArticles(Context().CurrentCompany, Context().CurrentPeriod, list);
+    ASSERT_EQ(list.size(), 2u);
+    // By id: the fixture's row has the lower one.
+    EXPECT_EQ(list[0]->Id, old);
+    const TInvoiceType &stored = *list[1];
+    EXPECT_EQ(stored.article_name.text(), QStringLiteral("Odbiór i zagospodarowanie odpadów komunalnych"));
+    EXPECT_EQ(stored.pkwiu.text(), QStringLiteral("38.11.21"));
+    EXPECT_DOUBLE_EQ(stored.unit_price, 412.5);
+    EXPECT_EQ(stored.price_type, 1);
+    EXPECT_EQ(stored.vat_rate, r23);
+    EXPECT_EQ(stored.vat_ex, reason);
+    EXPECT_EQ(stored.gtu->name, QStringLiteral("GTU 02"));
+    ASSERT_NE(list[0]->vat_rate, nullptr);
+    EXPECT_EQ(list[0]->vat_rate->Id, 9007);
+
+    list[1]->unit_price = 450;
+    Dao().StoreInvoiceArticle(list[1]);
+    Dao().DeleteInvoiceArticle(old);
+    Dao().ListInvoiceArticles(Context().CurrentCompany, Context().CurrentPeriod, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_DOUBLE_EQ(list[0]->unit_price, 450);
+    EXPECT_EQ(Count(QStringLiteral("invoice_type"), QStringLiteral("\"id\"=%1 AND \"deleted\"=-1").arg(old)), 1);
+}
