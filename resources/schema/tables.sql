@@ -1240,10 +1240,6 @@ CREATE TABLE "invoice_payment_type" (
 CREATE TABLE "invoice_summary" (
   "id" INTEGER NOT NULL PRIMARY KEY,
   "invoice_id" INTEGER,
-  "vat_rate" VARCHAR(10),
-  "price_netto" DOUBLE PRECISION,
-  "price_vat" DOUBLE PRECISION,
-  "price_brutto" DOUBLE PRECISION,
   "deleted" SMALLINT DEFAULT 0 NOT NULL
 );
 

@@ -1,7 +1,9 @@
 #include "FramesUtils.h"
 
 #include "FrameNumbers.h"
+#include "MainServicesUnit.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <memory>
 #include <utility>
@@ -81,22 +83,29 @@ TFrameCreator RegisteredFrameCreator(int number)
     return it == Creators().end() ? TFrameCreator() : it->second;
 }
 
-TUnavailableFrame::TUnavailableFrame(int number, const QString &className, QWidget *parent)
-    : TBaseFrame(parent), Number(number)
+TUnavailableFrame::TUnavailableFrame(int number, QWidget *parent) : TBaseFrame(parent), Number(number)
 {
     resize(600, 160);
-    auto *label = new QLabel(Text(number, className), MainPanel);
+    auto *label = new QLabel(Text(number), MainPanel);
     label->setObjectName(QStringLiteral("UnavailableLabel"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(20, 20, 560, 120);
 }
 
-QString TUnavailableFrame::Text(int number, const QString &className)
+void TUnavailableFrame::keyPressEvent(QKeyEvent *event)
 {
-    return QStringLiteral("Ekran nr %1 (%2) nie jest jeszcze dostępny w tej wersji programu.")
-        .arg(number)
-        .arg(className);
+    if (event->key() == Qt::Key_Escape && PlacementMode == PlacementChild) {
+        event->accept();
+        MainServices().CloseChildFrame();
+        return;
+    }
+    TBaseFrame::keyPressEvent(event);
+}
+
+QString TUnavailableFrame::Text(int number)
+{
+    return QStringLiteral("Ekran nr %1 nie jest jeszcze dostępny w tej wersji programu.").arg(number);
 }
 
 TFrameFactory::TFrameFactory(QWidget *host) : m_host(host) {}
@@ -116,7 +125,7 @@ TBaseFrame *TFrameFactory::NewFrameOfKind(int number)
     const auto own = m_creators.find(number);
     TFrameCreator creator = own != m_creators.end() ? own->second : RegisteredFrameCreator(number);
     if (!creator)
-        return new TUnavailableFrame(number, className);
+        return new TUnavailableFrame(number);
     return creator();
 }
 

@@ -33,10 +33,15 @@ class TUnavailableFrame : public TBaseFrame
     Q_OBJECT
 
 public:
-    TUnavailableFrame(int number, const QString &className, QWidget *parent = nullptr);
-    static QString Text(int number, const QString &className);
+    explicit TUnavailableFrame(int number, QWidget *parent = nullptr);
+    // The user's text: the screen's number, never the program's inner names.
+    static QString Text(int number);
 
     const int Number;
+
+protected:
+    // Escape closes the panel where it stands as a child.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The two frame caches, one for main panels and one for child panels: a

@@ -33,6 +33,7 @@
 #include "ThemeUtils.h"
 #include "TopMenuUnit.h"
 #include "TutorialPanel.h"
+#include "TypedEntryUnit.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
 #include "UpdateGuard.h"
@@ -42,6 +43,7 @@
 #include "WelcomeUnit.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -101,6 +103,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     StartLogFile();
     BuildWindow();
+    // Date and masked boxes of every screen take typing as a user expects.
+    qApp->installEventFilter(NewTypedEntryFilter(this));
     m_splash = std::make_unique<TSplashUtil>(new TSplashScreen);
     m_splash->ShowSplash();
     struct TSplashEnd
@@ -395,6 +399,22 @@ void TMainForm::RunStartup()
 
     if (!m_databaseUnusable) {
         AddSplashStatus(QStringLiteral("Aktualizacja bazy danych..."));
+        // Each step of the update on the splash: a first start on an old database takes a while.
+        SetUpdateProgress([this](const QString &fromVersion) {
+            if (m_splash)
+                m_splash->SetProgress(
+                    QStringLiteral("Aktualizacja struktury z wersji %1 do %2...").arg(fromVersion, kLastSchemaVersion));
+        });
+        struct TProgressEnd
+        {
+            TMainForm &form;
+            ~TProgressEnd()
+            {
+                SetUpdateProgress({});
+                if (form.m_splash)
+                    form.m_splash->SetProgress({});
+            }
+        } progressEnd{*this};
         try {
             UpgradeConnectedDatabase(*m_connection,
                                      [this](const QString &question) { return AskYesNo(question) == mrYes; });

@@ -40,10 +40,10 @@ TBdoApiKeoBF &BdoApiKeoBFInstance()
 
 // ================================================================ the year's cards
 
-bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText)
+bool TBdoApiKeoBF::SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText, int year)
 {
     TKeoSearchParam param;
-    param.Year = CurrentRegisterYear();
+    param.Year = year > 0 ? year : CurrentRegisterYear();
     return SearchAllRegisterCards<TKeoSearchDTO>(
         [&](int index) {
             param.PageIndex = index;
@@ -142,11 +142,32 @@ TBdoKeoPtr TBdoApiKeoBF::BdoKeoFromKeo(const TKeo &card)
 
 bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
 {
-    const TBdoKeoPtr mirror = BdoKeoFromKeo(*card);
-    // Sent once: a lost reply must not make a second card in BDO.
-    const TBdoResponse response = SendWithContextToken(
-        card->department, [&](const QString &token) { return m_rest->CreateCard(*mirror, token); });
-    if (response.Status != bsDone)
+    TBdoKeoPtr mirror = BdoKeoFromKeo(*card);
+    const QString token = RegisterDepartmentToken(mirror->department);
+    if (token.isEmpty())
+        return false;
+    TRegisterCardCreate<TBdoKeo, TBdoKeoSearchDTO> kind;
+    kind.year = QDate::currentDate().year();
+    kind.search = [&](TKeoCardItems &items, QString &errorText) {
+        return SearchAllKeoCards(token, items, errorText, kind.year);
+    };
+    kind.mark = QStringLiteral("/KEO");
+    kind.idOf = [](const TBdoKeoSearchDTO &item) { return item.keoId; };
+    kind.findStored = [&](const QString &bdoId) {
+        return ServiceInstance<TBdoKeoBF>()->FindBdoKeoByBdoId(bdoId, mirror->department);
+    };
+    kind.download = [&](const TBdoKeoSearchDTO &item) { return DownloadKeoCard(item.keoId, token); };
+    // Of the code and the "ex" data.
+    kind.matches = [&](const TBdoKeo &held) {
+        return SameBdoWasteCode(held.wastecode, mirror->wastecode) && held.is_ex == mirror->is_ex &&
+               held.ex_description.trimmed() == mirror->ex_description.trimmed();
+    };
+    kind.create = [&](TBdoKeo &made) {
+        return SendWithContextToken(card->department,
+                                    [&](const QString &sent) { return m_rest->CreateCard(made, sent); });
+    };
+    bool created = false;
+    if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEO ") + card->EffectiveNumber(), kind, created))
         return false;
     mirror->keo_connected = true;
     LinkCreatedRegisterCard(

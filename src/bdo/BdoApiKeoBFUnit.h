@@ -10,6 +10,7 @@
 #include <vector>
 
 class TBdoRestKeo;
+struct TBdoEntryLookup;
 struct TBdoKeoSearchDTO;
 struct TKeoElementSearchParam;
 
@@ -55,9 +56,10 @@ public:
     // BDO entries are counted and removed first.
     TKeoVerifyPtr VerifyKeoCard(const TKeoPtr &card);
 
-    // The card search of the current year, every page (each read again up to
-    // 5 more times); false with the text when a page cannot be read.
-    bool SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText);
+    // The card search of the current year (or the year given), every page
+    // (each read again up to 5 more times); false with the text when a page
+    // cannot be read.
+    bool SearchAllKeoCards(const QString &token, TKeoCardItems &items, QString &errorText, int year = 0);
     // The items' cards in order (each read again up to 5 more times),
     // converted into mirrors of the current period; false with the text at
     // the first that cannot be had, the cards before it kept.
@@ -184,6 +186,9 @@ public:
     // generated, 1 forwarded, 2 treated, 3 collected).
     static bool MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKeoElement &downloaded, int group);
     static bool SameTransferCards(const TBdoKeoElement &candidate, const TBdoKeoElement &downloaded);
+    // The entry BDO made of the entry's create whose answer was lost, among
+    // the card's entries of its kind no local entry links to.
+    TBdoEntryLookup FindEntryOfUnansweredCreate(const TNewKeoElement &entry);
 
 private:
     std::unique_ptr<TBdoRestKeo> m_rest;

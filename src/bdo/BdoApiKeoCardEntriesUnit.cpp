@@ -29,20 +29,20 @@ QString EntryDayText(const TNewKeoElement &entry)
 
 TActionResult TBdoApiKeoBF::SendCardEntries(const TKeo &card)
 {
-    TActionResult result;
-    int failures = 0;
+    TBdoEntrySendTally tally;
+    const QString name = QStringLiteral("KEO ") + card.EffectiveNumber();
     for (const TNewKeoElementPtr &entry : ServiceInstance<TKeoBF>()->ListCardEntries(card)) {
         if (!BdoEntrySendable(entry->entry_status))
             continue;
-        if (failures >= kCardSendFailureLimit) {
-            result.Message = QStringLiteral("Wysyłanie przerwane z powodu zbyt dużej ilości błędów.");
+        if (tally.Failed() >= kCardSendFailureLimit) {
+            TActionResult result = tally.Result(name);
+            result.Message += QStringLiteral("\nWysyłanie przerwane z powodu zbyt dużej ilości błędów.");
             return result;
         }
-        if (!SendEntry(entry).Success)
-            ++failures;
+        const TActionResult sent = SendEntry(entry);
+        tally.Add(entry->date.date(), entry->entry_status, sent);
     }
-    result.Success = true;
-    return result;
+    return tally.Result(name);
 }
 
 TActionResult TBdoApiKeoBF::ResendEntryDeletedInBdo(const TNewKeoElementPtr &entry)

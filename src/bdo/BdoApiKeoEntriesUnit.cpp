@@ -314,6 +314,8 @@ TActionResult TBdoApiKeoBF::SaveAndSendEntry(const TNewKeoElementPtr &entry, con
     steps.hasBdoId = !copy->bdo_id.isEmpty();
     steps.create = [&] { return CreateEntryInBdo(*copy, department); };
     steps.update = [&] { return UpdateEntryInBdo(*copy); };
+    steps.find = [&] { return FindEntryOfUnansweredCreate(*entry); };
+    steps.link = [&](const QString &bdoId) { copy->bdo_id = entry->bdo_ids = bdoId; };
     steps.storeBoth = [&] { StoreEntryWithCopy(entry); };
     steps.storeEntry = [&] { ServiceInstance<TKeoBF>()->StoreKeoElement(entry); };
     TActionResult result = SaveAndSendBdoEntry({entry->entry_status, entry->bdo_synchronized}, steps, {3, true});
@@ -456,7 +458,7 @@ void StoreAndCreateTransferEntry(TBdoApiKeoBF &facade, const TNewKeoElementPtr &
     TBdoKeoElement &copy = *entry->bdo_keo_element;
     const TBdoResponse response =
         transfer.role == 2 ? facade.CreateCollectedEntryInBdo(copy) : facade.CreateForwardedEntryInBdo(copy);
-    ApplyBdoCreateOutcome(response.Status, {entry->entry_status, entry->bdo_synchronized});
+    ApplyBdoCreateOutcome(response, {entry->entry_status, entry->bdo_synchronized});
     if (response.Status == bsDone) {
         entry->bdo_ids = copy.bdo_id;
         StoreEntryWithCopy(entry);

@@ -52,7 +52,7 @@ void StoreCopyAndEntry(const TBdoKeoElementPtr &copy, const TNewKeoElementPtr &e
 bool IsPairingCandidate(const TNewKeoElement &entry, int group)
 {
     const int type = entry.type;
-    const bool addError = entry.entry_status == besAddError;
+    const bool addError = entry.entry_status == besAddError || entry.entry_status == besAddUnknown;
     const bool unsent = entry.entry_status == besToSend;
     switch (group) {
     case kgGenerated:
@@ -239,6 +239,49 @@ void TBdoApiKeoBF::SyncKeoEntriesWithBdo(TKeoElementSearchParam &param, TBdoKeoE
                      [&](QString &token) { RunBdoEntryStep(param, token, treated); },
                      [&](QString &token) { RunBdoEntryStep(param, token, collected); }});
     param.CardEntries.clear();
+}
+
+// ================================================================ an unanswered create
+
+TBdoEntryLookup TBdoApiKeoBF::FindEntryOfUnansweredCreate(const TNewKeoElement &entry)
+{
+    TKeoElementSearchParam param;
+    param.Card = entry.keo;
+    param.BdoCardId = entry.bdo_keo_element->keo_id;
+    if (param.BdoCardId.isEmpty() && param.Card)
+        param.BdoCardId = param.Card->bdo_id;
+    const int group = entry.bdo_keo_element->element_type;
+    const auto find = [&](auto kind) {
+        kind.syncedIds = [&param, group] {
+            return param.Card ? ServiceInstance<TBdoKeoBF>()->ListSyncedEntryBdoIds(*param.Card, group) : QStringList();
+        };
+        return FindBdoEntryOfUnansweredCreate(
+            param, kind, std::function<bool(const TBdoKeoElement &)>([&](const TBdoKeoElement &downloaded) {
+                return MatchesBdoEntry(entry, downloaded, group);
+            }));
+    };
+    TBdoRestKeo &rest = *m_rest;
+    switch (group) {
+    case kgGenerated:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchGeneratedEntries,
+                                         &TBdoRestKeo::GetGeneratedEntry, BdoKeoProducedEntryFromDto, group));
+    case kgForwarded:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchForwardedEntries,
+                                         &TBdoRestKeo::GetForwardedEntry, BdoKeoGivenEntryFromDto, group));
+    case kgTreated:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchTreatedEntries, &TBdoRestKeo::GetTreatedEntry,
+                                         BdoKeoProcessingEntryFromDto, group));
+    case kgCollected: {
+        auto kind = BdoEntryKindRequests(rest, param, &TBdoRestKeo::SearchCollectedEntries,
+                                         &TBdoRestKeo::GetCollectedEntry, BdoKeoCollectedEntryFromDto, group);
+        kind.carry = [](const TBdoKeoElementCollectedSearchDTO &item, TBdoKeoElementCollectedDTO &detail) {
+            detail.kpoCardNumber = item.kpoCardNumber;
+        };
+        return find(kind);
+    }
+    default:
+        return {};
+    }
 }
 
 // ================================================================ comparing and copying

@@ -44,10 +44,10 @@ constexpr int kKeokNumberReads = 3;
 
 // ================================================================ the year's cards
 
-bool TBdoApiKeokBF::SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText)
+bool TBdoApiKeokBF::SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText, int year)
 {
     TKeokSearchParam param;
-    param.Year = CurrentRegisterYear();
+    param.Year = year > 0 ? year : CurrentRegisterYear();
     return SearchAllRegisterCards<TKeokSearchDTO>(
         [&](int index) {
             param.PageIndex = index;
@@ -148,24 +148,48 @@ TBdoKeokPtr TBdoApiKeokBF::BdoKeokFromKeo(const TKeo &card)
 
 bool TBdoApiKeokBF::CreateKeokInBdo(const TKeoPtr &card)
 {
-    const TBdoKeokPtr mirror = BdoKeokFromKeo(*card);
-    // Sent once: a lost reply must not make a second card in BDO.
-    QString token;
-    const TBdoResponse response = SendWithContextToken(mirror->department, [&](const QString &sent) {
-        token = sent;
-        return m_rest->CreateCard(*mirror, sent);
-    });
-    if (response.Status != bsDone)
+    TBdoKeokPtr mirror = BdoKeokFromKeo(*card);
+    QString token = RegisterDepartmentToken(mirror->department);
+    if (token.isEmpty())
+        return false;
+    TRegisterCardCreate<TBdoKeok, TBdoKeokSearchDTO> kind;
+    // BDO makes a card in the year of the day.
+    kind.year = QDate::currentDate().year();
+    kind.search = [&](TKeokCardItems &items, QString &errorText) {
+        return SearchAllKeokCards(token, items, errorText, kind.year);
+    };
+    kind.mark = QStringLiteral("/KEOK");
+    kind.idOf = [](const TBdoKeokSearchDTO &item) { return item.keokId; };
+    kind.findStored = [&](const QString &bdoId) {
+        return ServiceInstance<TBdoKeokBF>()->FindBdoKeokByBdoId(bdoId, mirror->department);
+    };
+    kind.download = [&](const TBdoKeokSearchDTO &item) { return DownloadKeokCard(item.keokId, token); };
+    // Of the code and the commune.
+    kind.matches = [&](const TBdoKeok &held) {
+        return SameBdoWasteCode(held.wastecode, mirror->wastecode) &&
+               (held.commune ? held.commune->teryt.text() : QString()) ==
+                   (mirror->commune ? mirror->commune->teryt.text() : QString());
+    };
+    kind.create = [&](TBdoKeok &made) {
+        return SendWithContextToken(mirror->department, [&](const QString &sent) {
+            token = sent;
+            return m_rest->CreateCard(made, sent);
+        });
+    };
+    bool created = false;
+    if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEOK ") + card->EffectiveNumber(), kind, created))
         return false;
     mirror->keo_connected = true;
-    // BDO's create answers the card's id; its number is read back.
-    std::shared_ptr<TBdoKeokDTO> created;
-    for (int read = 0; read < kKeokNumberReads && !created; ++read)
-        created = m_rest->GetCard(TKeokParam{mirror->bdo_id}, token);
-    if (created)
-        mirror->number = created->cardNumber.left(100);
-    else
-        AppendBdoLogLine(QStringLiteral("KEOK NUMBER NOT READ ") + mirror->bdo_id);
+    if (created) {
+        // BDO's create answers the card's id; its number is read back.
+        std::shared_ptr<TBdoKeokDTO> read;
+        for (int again = 0; again < kKeokNumberReads && !read; ++again)
+            read = m_rest->GetCard(TKeokParam{mirror->bdo_id}, token);
+        if (read)
+            mirror->number = read->cardNumber.left(100);
+        else
+            AppendBdoLogLine(QStringLiteral("KEOK NUMBER NOT READ ") + mirror->bdo_id);
+    }
     LinkCreatedRegisterCard(
         card, &TKeo::bdo_keok, mirror, [&] { TBdoKeokDB().StoreBdoKeok(mirror); },
         [&] { KeoDBInstance()->StoreKeo(card); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TBdoRestKeok;
+struct TBdoEntryLookup;
 struct TBdoKeokSearchDTO;
 struct TKeoElementSearchParam;
 
@@ -55,9 +56,10 @@ public:
     // sends nothing and gets the program's side only.
     TKeoVerifyPtr VerifyKeokCard(const TKeoPtr &card);
 
-    // The card search of the current year, every page read again up to 5
-    // more times; false with the text when a page cannot be read.
-    bool SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText);
+    // The card search of the current year (or the year given), every page
+    // read again up to 5 more times; false with the text when a page cannot
+    // be read.
+    bool SearchAllKeokCards(const QString &token, TKeokCardItems &items, QString &errorText, int year = 0);
     // The items' cards in order (each read again up to 5 more times), as
     // mirrors of the current period; false with the text at the first that
     // cannot be had, the cards before it kept.
@@ -153,6 +155,9 @@ public:
     // A local entry never sent pairs with a downloaded copy of its kind (the
     // element type); processed entries never pair.
     static bool MatchesBdoEntry(const TNewKeoElement &candidate, const TBdoKeokElement &downloaded);
+    // The entry BDO made of the entry's create whose answer was lost, among
+    // the card's entries of its kind no local entry links to.
+    TBdoEntryLookup FindEntryOfUnansweredCreate(const TNewKeoElement &entry);
 
 private:
     std::unique_ptr<TBdoRestKeok> m_rest;

@@ -238,6 +238,8 @@ TActionResult TBdoApiKeokBF::SaveAndSendEntry(const TNewKeoElementPtr &entry)
     steps.hasBdoId = !copy->bdo_id.isEmpty();
     steps.create = [&] { return CreateEntryInBdo(*copy); };
     steps.update = [&] { return UpdateEntryInBdo(*copy); };
+    steps.find = [&] { return FindEntryOfUnansweredCreate(*entry); };
+    steps.link = [&](const QString &bdoId) { copy->bdo_id = entry->bdo_ids = bdoId; };
     steps.storeBoth = [&] { StoreKeokEntryWithCopy(entry); };
     steps.storeEntry = [&] { ServiceInstance<TKeoBF>()->StoreKeoElement(entry); };
     // Sent once each; the entry's state tells what failed.
@@ -352,7 +354,7 @@ void TBdoApiKeokBF::PutKpoksOnKeokAndSend(const TBdoKpokList &kpoks, const QStri
         // Sent once: a lost reply must not make a second entry in BDO.
         TBdoKeokElement &copy = *entry->bdo_keok_element;
         const TBdoResponse response = CreateEntryInBdo(copy);
-        ApplyBdoCreateOutcome(response.Status, {entry->entry_status, entry->bdo_synchronized});
+        ApplyBdoCreateOutcome(response, {entry->entry_status, entry->bdo_synchronized});
         if (response.Status == bsDone) {
             entry->bdo_ids = copy.bdo_id;
             StoreKeokEntryWithCopy(entry);

@@ -35,7 +35,7 @@ enum TKeokKind { kkOwnerCollected = 0, kkTransferred = 1, kkProcessed = 2, kkRec
 bool IsKeokPairingCandidate(const TNewKeoElement &entry, int kind)
 {
     const int type = entry.type;
-    const bool addError = entry.entry_status == besAddError;
+    const bool addError = entry.entry_status == besAddError || entry.entry_status == besAddUnknown;
     const bool unsent = entry.entry_status == besToSend;
     switch (kind) {
     case kkOwnerCollected:
@@ -235,6 +235,47 @@ void TBdoApiKeokBF::SyncKeokEntriesWithBdo(TKeoElementSearchParam &param)
                      [&](QString &token) { RunBdoEntryStep(param, token, processed); },
                      [&](QString &token) { RunBdoEntryStep(param, token, received); }});
     param.CardEntries.clear();
+}
+
+// ================================================================ an unanswered create
+
+TBdoEntryLookup TBdoApiKeokBF::FindEntryOfUnansweredCreate(const TNewKeoElement &entry)
+{
+    TKeoElementSearchParam param;
+    param.Card = entry.keo;
+    param.BdoCardId = entry.bdo_keok_element->keok_id;
+    if (param.BdoCardId.isEmpty() && param.Card)
+        param.BdoCardId = param.Card->bdo_id;
+    const TBdoKeokElement &copy = *entry.bdo_keok_element;
+    const int kind = copy.element_type;
+    const auto find = [&](auto sync) {
+        sync.syncedIds = [&param, kind] {
+            return param.Card ? ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind) : QStringList();
+        };
+        // A processed entry, which the download never pairs, is told by its day and mass.
+        return FindBdoEntryOfUnansweredCreate(
+            param, sync, std::function<bool(const TBdoKeokElement &)>([&](const TBdoKeokElement &downloaded) {
+                return kind == kkProcessed ? copy.date == downloaded.date && SameBdoMass(copy.mass, downloaded.mass)
+                                           : MatchesBdoEntry(entry, downloaded);
+            }));
+    };
+    TBdoRestKeok &rest = *m_rest;
+    switch (kind) {
+    case kkOwnerCollected:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeok::SearchOwnerCollectedEntries,
+                                         &TBdoRestKeok::GetOwnerCollectedEntry, BdoKeokReceivedEntryFromDto, kind));
+    case kkTransferred:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeok::SearchTransferredEntries,
+                                         &TBdoRestKeok::GetTransferredEntry, BdoKeokGivenEntryFromDto, kind));
+    case kkProcessed:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeok::SearchProcessedEntries,
+                                         &TBdoRestKeok::GetProcessedEntry, BdoKeokProcessingEntryFromDto, kind));
+    case kkReceived:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKeok::SearchReceivedEntries,
+                                         &TBdoRestKeok::GetReceivedEntry, BdoKeokCollectedEntryFromDto, kind));
+    default:
+        return {};
+    }
 }
 
 // ================================================================ comparing and copying

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TBdoRestKez;
+struct TBdoEntryLookup;
 struct TBdoKezSearchDTO;
 struct TKezElementSearchParam;
 
@@ -125,6 +126,10 @@ public:
     static bool MatchesBdoEquipmentEntry(const TNewKezZseieElement &candidate, const TBdoKezZseieElement &downloaded,
                                          int kind);
     static bool MatchesBdoWasteEntry(const TNewKezManagedElement &candidate, const TBdoKezManagedElement &downloaded);
+    // The entry BDO made of the entry's create whose answer was lost, among
+    // the group card's entries of its kind no local entry links to.
+    TBdoEntryLookup FindEquipmentEntryOfUnansweredCreate(const TNewKezZseieElement &entry);
+    TBdoEntryLookup FindWasteEntryOfUnansweredCreate(const TNewKezManagedElement &entry);
     // The BDO copy a local equipment entry without one stands for.
     static TBdoKezZseieElementPtr BdoEquipmentEntryFromLocal(const TNewKezZseieElement &entry);
 

@@ -138,6 +138,8 @@ TActionResult TBdoApiKezBF::SaveAndSendEquipmentEntry(const TNewKezZseieElementP
     steps.hasBdoId = !copy->bdo_id.isEmpty();
     steps.create = [&] { return CreateEquipmentEntryInBdo(*copy); };
     steps.update = [&] { return UpdateEquipmentEntryInBdo(*copy); };
+    steps.find = [&] { return FindEquipmentEntryOfUnansweredCreate(*entry); };
+    steps.link = [&](const QString &bdoId) { copy->bdo_id = entry->bdo_id_ke = bdoId; };
     steps.storeBoth = [&] {
         RunInWriteTransaction([&] {
             TBdoKezDB().StoreBdoKezZseieElement(copy);
@@ -161,6 +163,8 @@ TActionResult TBdoApiKezBF::SaveAndSendWasteEntry(const TNewKezManagedElementPtr
     steps.hasBdoId = !copy->bdo_id.isEmpty();
     steps.create = [&] { return CreateWasteEntryInBdo(*copy); };
     steps.update = [&] { return UpdateWasteEntryInBdo(*copy); };
+    steps.find = [&] { return FindWasteEntryOfUnansweredCreate(*entry); };
+    steps.link = [&](const QString &bdoId) { copy->bdo_id = entry->bdo_id_ke = bdoId; };
     steps.storeBoth = [&] {
         RunInWriteTransaction([&] {
             TBdoKezDB().StoreBdoKezManagedElement(copy);

@@ -92,11 +92,11 @@ public:
         const int state = entry.entry_status;
         switch (m_kind) {
         case kekCollected:
-            return (entry.type == 1 || entry.type == 2) && OfKezStates(state, {0, 1, 3});
+            return (entry.type == 1 || entry.type == 2) && OfKezStates(state, {0, 1, 3, 10});
         case kekHandedOver:
-            return entry.type == 3 && OfKezStates(state, {0, 3});
+            return entry.type == 3 && OfKezStates(state, {0, 3, 10});
         case kekOwn:
-            return entry.type == 4 && OfKezStates(state, {0, 1, 3});
+            return entry.type == 4 && OfKezStates(state, {0, 1, 3, 10});
         default:
             return false;
         }
@@ -410,6 +410,70 @@ void TBdoApiKezBF::SyncKezEntriesWithBdo(TKezElementSearchParam &param, TBdoKezZ
         [&param] { return BdoEntrySyncCancelled(param); }, steps);
     param.CardEntries.clear();
     param.CardWasteEntries.clear();
+}
+
+// ================================================================ an unanswered create
+
+TBdoEntryLookup TBdoApiKezBF::FindEquipmentEntryOfUnansweredCreate(const TNewKezZseieElement &entry)
+{
+    TKezElementSearchParam param;
+    param.Card = entry.kezseie;
+    param.BdoGroupCardId = entry.bdo_kez_zseie_element->kez_zseie_group_id;
+    const int elementType = entry.bdo_kez_zseie_element->element_type;
+    const int kind = elementType == 0 ? kekCollected : elementType == 1 ? kekHandedOver : kekOwn;
+    const auto find = [&](auto sync) {
+        sync.syncedIds = [&param, kind] {
+            return param.Card ? ServiceInstance<TBdoKezBF>()->ListSyncedZseieEntryBdoIds(*param.Card,
+                                                                                         param.BdoGroupCardId, kind)
+                              : QStringList();
+        };
+        return FindBdoEntryOfUnansweredCreate(
+            param, sync, std::function<bool(const TBdoKezZseieElement &)>([&](const TBdoKezZseieElement &downloaded) {
+                return downloaded.element_type == elementType && MatchesBdoEquipmentEntry(entry, downloaded, kind);
+            }));
+    };
+    TBdoRestKez &rest = *m_rest;
+    switch (kind) {
+    case kekCollected:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListCollectingEntries,
+                                         &TBdoRestKez::GetCollectingEntry, BdoKezCollectedEntryFromDto, 0));
+    case kekHandedOver:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListForwardedManagementEntries,
+                                         &TBdoRestKez::GetManagementEntry, BdoKezManagedEntryFromDto, 1));
+    default:
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListOwnManagementEntries,
+                                         &TBdoRestKez::GetManagementEntry, BdoKezManagedEntryFromDto, 1));
+    }
+}
+
+TBdoEntryLookup TBdoApiKezBF::FindWasteEntryOfUnansweredCreate(const TNewKezManagedElement &entry)
+{
+    TKezElementSearchParam param;
+    param.Card = entry.kezseie;
+    const TBdoKezManagedElement &copy = *entry.bdo_kez_managed_element;
+    param.BdoGroupCardId = copy.kez_zseie_group_id;
+    const int kind = copy.element_type == 0 ? kwkGenerated : kwkHandedOver;
+    const auto find = [&](auto sync) {
+        sync.syncedIds = [&param, kind] {
+            return param.Card ? ServiceInstance<TBdoKezBF>()->ListSyncedManagedEntryBdoIds(*param.Card,
+                                                                                           param.BdoGroupCardId, kind)
+                              : QStringList();
+        };
+        // The copy sent is stored: it is compared itself, by code, day and mass.
+        return FindBdoEntryOfUnansweredCreate(
+            param, sync,
+            std::function<bool(const TBdoKezManagedElement &)>([&](const TBdoKezManagedElement &downloaded) {
+                return IdOf(copy.wastecode) == IdOf(downloaded.wastecode) && copy.date == downloaded.date &&
+                       SameBdoMass(copy.mass, downloaded.mass) &&
+                       (kind == kwkGenerated || copy.kpo_id == downloaded.kpo_id);
+            }));
+    };
+    TBdoRestKez &rest = *m_rest;
+    if (kind == kwkGenerated)
+        return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListWasteGenerationEntries,
+                                         &TBdoRestKez::GetWasteGenerationEntry, BdoKezProducedEntryFromDto, 2));
+    return find(BdoEntryKindRequests(rest, param, &TBdoRestKez::ListHandedOverEntries, &TBdoRestKez::GetHandedOverEntry,
+                                     BdoKezGivenEntryFromDto, 3));
 }
 
 // ================================================================ comparing and copying

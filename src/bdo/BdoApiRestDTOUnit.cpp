@@ -529,6 +529,16 @@ void ReadBdoPaging(const TBdoJsonNode &source, IPageDTO &page)
     page.hasNextPage = text("hasNextPage");
 }
 
+void SetBdoWholeListPaging(IPageDTO &page, int count)
+{
+    page.pageSize = count;
+    page.pageNumber = 1;
+    page.totalPagesNumber = 1;
+    page.totalResultNumber = count;
+    page.hasPreviousPage = QStringLiteral("false");
+    page.hasNextPage = QStringLiteral("false");
+}
+
 void ReadBdoPaging(const QJsonObject &reply, IPageDTO &page, const QString &container)
 {
     const QJsonObject source = container.isEmpty() ? reply : reply.value(container).toObject();

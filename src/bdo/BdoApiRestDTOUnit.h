@@ -11,8 +11,11 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // ================================================================ values written for BDO
@@ -110,6 +113,36 @@ void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMem
     }
 }
 
+// The same for BDO's published models, which carry many members only at
+// times: a member left out keeps its default (empty, as a null one), except
+// those the program cannot store a record without (`required`: its id, mass,
+// the date it keys on).
+template <typename T, std::size_t N>
+void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMember<T> (&members)[N],
+                        std::initializer_list<std::string_view> required)
+{
+    bool found = false;
+    for (const TBdoJsonMember<T> &m : members) {
+        const QString text = object.MemberText(QLatin1StringView(m.key), found);
+        if (!found) {
+            if (std::find(required.begin(), required.end(), std::string_view(m.key)) != required.end())
+                ThrowMissingBdoMember(m.key);
+            continue;
+        }
+        target.*m.field = m.lf ? LfToCrLf(text) : text;
+    }
+}
+
+// A new record of the reply's members, only the `required` ones needed.
+template <typename T, std::size_t N>
+std::shared_ptr<T> BdoRecordFromJson(const TBdoJsonNode &object, const TBdoJsonMember<T> (&members)[N],
+                                     std::initializer_list<std::string_view> required)
+{
+    auto record = std::make_shared<T>();
+    ReadBdoJsonMembers(object, *record, members, required);
+    return record;
+}
+
 // A whole number of a reply's member `key`; throws EConvertError.
 int BdoWholeNumber(const QString &text, const char *key);
 // A mass of a reply's member `key`: in the Polish form (a JSON number read as
@@ -185,22 +218,32 @@ void ReadBdoPage(const QJsonObject &reply, TBdoPageDTO<TItem> &page,
         page.Sums << BdoJsonText(sums, key);
 }
 
+// The paging of a list sent whole: one page of all its items.
+void SetBdoWholeListPaging(IPageDTO &page, int count);
+
 // The same from a reply read by TBdoJsonNode.
 template <typename TItem>
 void ReadBdoPage(const TBdoJsonNode &reply, TBdoPageDTO<TItem> &page,
                  std::shared_ptr<TItem> (*readItem)(const TBdoJsonNode &), const QString &container = {},
                  const QStringList &sumKeys = {}, const QString &sumsContainer = {})
 {
-    const TBdoJsonNode source = container.isEmpty() ? reply : reply.Member(QStringView(container));
-    const std::vector<TBdoJsonNode> items = source.Member(QLatin1StringView("items")).Elements();
+    // BDO sends a list as a page object, or as the bare list of its items
+    // (the whole list, on one page, without sums).
+    const TBdoJsonNode source = container.isEmpty() || reply.IsArray() ? reply : reply.Member(QStringView(container));
+    const bool bare = source.IsArray();
+    const std::vector<TBdoJsonNode> items =
+        bare ? source.Elements() : source.Member(QLatin1StringView("items")).Elements();
     page.Items.reserve(items.size());
     for (const TBdoJsonNode &item : items)
         page.Items.push_back(readItem(item));
-    ReadBdoPaging(source, page);
+    if (bare)
+        SetBdoWholeListPaging(page, int(items.size()));
+    else
+        ReadBdoPaging(source, page);
     const TBdoJsonNode sums = sumsContainer.isEmpty() ? reply : reply.Member(QStringView(sumsContainer));
     for (const QString &key : sumKeys) {
-        const TBdoJsonNode sum = sums.Member(QStringView(key));
-        if (sum.IsUndefined())
+        const TBdoJsonNode sum = reply.IsArray() ? TBdoJsonNode() : sums.Member(QStringView(key));
+        if (sum.IsUndefined() && !reply.IsArray())
             ThrowMissingBdoMember(key.toLatin1().constData());
         page.Sums << sum.Text();
     }

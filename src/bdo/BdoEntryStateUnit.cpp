@@ -1,5 +1,7 @@
 #include "BdoEntryStateUnit.h"
 
+#include "ProgramUtils.h"
+
 bool BdoEntrySendable(int state)
 {
     switch (state) {
@@ -8,6 +10,7 @@ bool BdoEntrySendable(int state)
     case besAddError:
     case besUpdateError:
     case besToUpdate:
+    case besAddUnknown:
         return true;
     default:
         return false;
@@ -38,14 +41,23 @@ int BdoLocalSaveState(bool synchronized)
     return synchronized ? besToUpdate : besToSend;
 }
 
-void ApplyBdoCreateOutcome(quint8 status, const TBdoEntryStanding &standing)
+void ApplyBdoCreateOutcome(const TBdoResponse &response, const TBdoEntryStanding &standing)
 {
-    if (status == bsDone) {
+    if (response.Status == bsDone) {
         standing.state = besInBdo;
         standing.synchronized = true;
     } else {
-        standing.state = besAddError;
+        standing.state = response.Unanswered ? besAddUnknown : besAddError;
     }
+}
+
+QString BdoEntryLookupFailure(const QString &reason)
+{
+    QString text = QStringLiteral("Nie udało się sprawdzić, czy BDO dodało wpis wysłany wcześniej bez odpowiedzi; "
+                                  "wpis nie został wysłany ponownie.");
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    return text;
 }
 
 void ApplyBdoUpdateOutcome(quint8 status, const TBdoEntryStanding &standing)
@@ -82,9 +94,26 @@ TActionResult SaveAndSendBdoEntry(const TBdoEntryStanding &standing, const TBdoE
 {
     steps.storeBoth();
     TActionResult result;
-    if (!steps.hasBdoId) {
+    bool hasBdoId = steps.hasBdoId;
+    // An earlier create went unanswered: BDO is asked before anything is
+    // created again, so that a lost reply never makes a second entry.
+    if (!hasBdoId && standing.state == besAddUnknown && steps.find) {
+        const TBdoEntryLookup lookup = steps.find();
+        if (lookup.failed) {
+            result.Message = lookup.message;
+            return result;
+        }
+        if (!lookup.bdoId.isEmpty()) {
+            steps.link(lookup.bdoId);
+            standing.state = besInBdo;
+            standing.synchronized = true;
+            steps.storeBoth();
+            hasBdoId = true;
+        }
+    }
+    if (!hasBdoId) {
         const TBdoResponse response = steps.create();
-        ApplyBdoCreateOutcome(response.Status, standing);
+        ApplyBdoCreateOutcome(response, standing);
         result.Success = response.Status == bsDone;
         // Done: the copy now holds BDO's id, and both are stored with it.
         if (result.Success)
@@ -110,7 +139,8 @@ TActionResult RemoveBdoEntry(const TBdoEntryStanding &standing, const TBdoEntryR
     if (!BdoEntryRemovable(standing.state))
         return result;
     const TBdoResponse response = steps.remove();
-    bool gone = response.Status == bsDone;
+    // "Not found" answers what the delete asked for: BDO holds no such entry.
+    bool gone = response.Status == bsDone || response.Status == bsNotFound;
     // A delete that failed may only mean that BDO deleted the entry before:
     // an update of it answered "not found" says so. Nothing else does (a
     // time-out or a server error proves nothing).
@@ -123,5 +153,30 @@ TActionResult RemoveBdoEntry(const TBdoEntryStanding &standing, const TBdoEntryR
     }
     standing.state = besDeleteError;
     steps.storeEntry();
+    return result;
+}
+
+void TBdoEntrySendTally::Add(const QDate &day, int state, const TActionResult &result)
+{
+    if (result.Success) {
+        ++m_sent;
+        return;
+    }
+    const QString reason = result.Message.isEmpty() ? EntryStatusCaption(state) : result.Message;
+    QString line = QStringLiteral("Nie wysłano wpisu z dnia ") + day.toString(QStringLiteral("dd.MM.yyyy"));
+    if (!reason.isEmpty())
+        line += QStringLiteral(": ") + reason;
+    m_failures << line;
+}
+
+TActionResult TBdoEntrySendTally::Result(const QString &card) const
+{
+    TActionResult result;
+    result.Success = m_failures.isEmpty();
+    const QString prefix = card + QStringLiteral(": ");
+    result.Info = prefix + QStringLiteral("wysłano wpisów: %1").arg(m_sent);
+    if (!result.Success)
+        result.Message = prefix + QStringLiteral("wysłano wpisów: %1, nie wysłano: %2").arg(m_sent).arg(Failed()) +
+                         QLatin1Char('\n') + m_failures.join(QLatin1Char('\n'));
     return result;
 }

@@ -11,7 +11,9 @@
 #include "BdoEntryState.h"
 #include "BdoRestBaseUnit.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The two values of an entry that say where it stands: its state and
@@ -22,8 +24,9 @@ struct TBdoEntryStanding
     bool &synchronized;
 };
 
-// A send of a card or a card list takes the entries in 1, 2, 3, 4 and 8
-// (those in 2 again, as updates).
+// A send of a card or a card list takes the entries in 1, 2, 3, 4, 8 and 10
+// (those in 2 again, as updates; those in 10 after BDO was asked whether it
+// holds them).
 bool BdoEntrySendable(int state);
 // BDO is asked to delete an entry only in 2, 4, 5, 6 and 8.
 bool BdoEntryRemovable(int state);
@@ -35,8 +38,9 @@ QString BdoLocalSaveRefusal(bool synchronized);
 int BdoLocalSaveState(bool synchronized);
 
 // A create is sent once: a lost reply must not make a second entry in BDO.
-// Done: 2, held by BDO; anything else (no token too): 3.
-void ApplyBdoCreateOutcome(quint8 status, const TBdoEntryStanding &standing);
+// Done: 2, held by BDO; sent but unanswered (a time-out, the connection
+// lost): 10, BDO may hold it; anything else (no token too): 3.
+void ApplyBdoCreateOutcome(const TBdoResponse &response, const TBdoEntryStanding &standing);
 // Done: 2; not found (HTTP 404): 9, no longer held by BDO; anything else: 4.
 void ApplyBdoUpdateOutcome(quint8 status, const TBdoEntryStanding &standing);
 // The update sent again after a time-out, up to `resends` more times.
@@ -56,11 +60,30 @@ struct TBdoEntrySendRule
     bool withBdoText = true;
 };
 
+// What BDO holds of an entry whose create went unanswered.
+struct TBdoEntryLookup
+{
+    // BDO could not be asked, or its list could not be read whole: nothing
+    // may be created. Message says why.
+    bool failed = false;
+    QString message;
+    // The BDO id of the entry found; empty when BDO holds none.
+    QString bdoId;
+};
+
+// The text of a lookup that could not decide, with BDO's text when there is one.
+QString BdoEntryLookupFailure(const QString &reason);
+
 // What a facade gives for one entry.
 struct TBdoEntrySendSteps
 {
     // The BDO copy has its BDO id: an update, else a create.
     bool hasBdoId = false;
+    // Asked before a create of an entry in state 10: the entry BDO made of
+    // the unanswered create, found among the card's entries no local entry
+    // links to; and the found id written into the BDO copy.
+    std::function<TBdoEntryLookup()> find;
+    std::function<void(const QString &bdoId)> link;
     // The requests with the token; a done create writes BDO's id into the copy.
     std::function<TBdoResponse()> create;
     std::function<TBdoResponse()> update;
@@ -71,8 +94,11 @@ struct TBdoEntrySendSteps
 
 // The save in BDO: the BDO copy and the entry are stored, then created or
 // updated in BDO, and the entry is stored again with the outcome (after a
-// done create with its BDO copy, which now holds BDO's id). The result's
-// message is BDO's text of a failure (with the rule's withBdoText).
+// done create with its BDO copy, which now holds BDO's id). An entry in 10
+// is first looked for in BDO: found, it is linked and updated; not found,
+// created; a lookup that cannot decide sends nothing and leaves it in 10.
+// The result's message is BDO's text of a failure (with the rule's
+// withBdoText; a lookup's failure is always told).
 TActionResult SaveAndSendBdoEntry(const TBdoEntryStanding &standing, const TBdoEntrySendSteps &steps,
                                   const TBdoEntrySendRule &rule);
 
@@ -88,7 +114,25 @@ struct TBdoEntryRemoveSteps
 };
 
 // Removes an entry from BDO and then locally, only in the states BDO is
-// asked in; any other state fails and changes nothing. Done, or a failed
-// delete whose probe finds the entry gone from BDO: deleted locally. Any
-// other outcome: state 5, stored, the entry stays. The result has no text.
+// asked in; any other state fails and changes nothing. Done, a delete BDO
+// answers "not found", or a failed delete whose probe finds the entry gone
+// from BDO: deleted locally. Any other outcome: state 5, stored, the entry
+// stays. The result has no text.
 TActionResult RemoveBdoEntry(const TBdoEntryStanding &standing, const TBdoEntryRemoveSteps &steps);
+
+// The entries of a card sent one by one, counted: the run fails when any
+// failed, and names each failed entry by its day with BDO's text (or, where
+// the kind keeps no text, the state the entry was left in).
+class TBdoEntrySendTally
+{
+public:
+    void Add(const QDate &day, int state, const TActionResult &result);
+    int Failed() const { return int(m_failures.size()); }
+    // "KEO 1/2024/KEO: wysłano wpisów: N" as Info; on failure the Message
+    // "...: wysłano wpisów: N, nie wysłano: M" and a line per failed entry.
+    TActionResult Result(const QString &card) const;
+
+private:
+    int m_sent = 0;
+    QStringList m_failures;
+};

@@ -23,6 +23,11 @@ QString FreshBdoEntryToken(const QString &token)
     return BdoAuthBFInstance().FreshToken(token);
 }
 
+QString BdoEntryContextToken()
+{
+    return BdoAuthBFInstance().GetContextToken();
+}
+
 QString RenewBdoEntryToken(const QString &rejected)
 {
     return BdoAuthBFInstance().RenewToken(rejected);

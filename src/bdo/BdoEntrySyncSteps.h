@@ -11,6 +11,7 @@
 // requests, readers and stores as the callables of TBdoEntryKindSync and
 // TBdoEntryStoreSteps.
 
+#include "BdoEntryStateUnit.h"
 #include "BdoRestCardUnit.h"
 #include "BeansPlain.h"
 
@@ -408,6 +409,58 @@ void RunBdoEntryStep(Param &param, QString &token, const TBdoEntryKindSync<Item,
     for (const QString &id : synced)
         if (!found.contains(BdoEntryIdKey(id)))
             kind.gone(id);
+}
+
+// ================================================================ an unanswered create
+
+// The context's token for a lookup (empty without access to BDO).
+QString BdoEntryContextToken();
+
+// The entry BDO may have made of a create whose answer was lost: the kind's
+// search of the card, read whole, then the details of the items no local
+// entry links to, until one `matches` the entry sent. A search that fails,
+// stays short of its total or a detail that cannot be had decides nothing.
+template <typename Param, typename Item, typename Detail, typename Mirror>
+TBdoEntryLookup FindBdoEntryOfUnansweredCreate(Param &param, const TBdoEntryKindSync<Item, Detail, Mirror> &kind,
+                                               const std::function<bool(const Mirror &)> &matches)
+{
+    TBdoEntryLookup lookup;
+    const auto fail = [&](const QString &reason) {
+        lookup.failed = true;
+        lookup.message = BdoEntryLookupFailure(reason);
+        return lookup;
+    };
+    QString token = BdoEntryContextToken();
+    if (token.isEmpty())
+        return fail({});
+    param.OrderColumn = 0;
+    TBdoEntrySearch<Item> search = SearchAllBdoEntries(param, token, kind.readPage);
+    if (search.failed || int(search.items.size()) < search.total)
+        return fail({});
+    QSet<QString> linked;
+    for (const QString &id : kind.syncedIds())
+        linked.insert(BdoEntryIdKey(id));
+    for (const std::shared_ptr<Item> &item : search.items) {
+        const QString id = item->BdoEntryId();
+        if (linked.contains(BdoEntryIdKey(id)))
+            continue;
+        std::shared_ptr<Detail> detail = kind.readDetail(*item, token);
+        for (int again = 0; again < kEntryReadResends && !detail; ++again)
+            detail = kind.readDetail(*item, token);
+        if (!detail)
+            return fail(BdoEntryDetailInfoText(id));
+        if (kind.carry)
+            kind.carry(*item, *detail);
+        try {
+            if (matches(*kind.convert(*detail))) {
+                lookup.bdoId = id;
+                return lookup;
+            }
+        } catch (const EConvertError &) {
+            // Details that cannot be converted are no entry this program sent.
+        }
+    }
+    return lookup;
 }
 
 // ================================================================ the store

@@ -28,6 +28,33 @@ constexpr int kConnectionAbortedError = 12030;
 // How often a read whose connection was closed without an answer is sent again.
 constexpr int kLostConnectionResends = 2;
 
+// A request body the network layer can read only once. After the connection
+// closed before the answer, the layer sends a request again by itself; BDO
+// may have made the record by then, so the request fails instead (the body
+// cannot be read a second time) and its outcome stays open for the caller.
+class TOneTimeBody : public QIODevice
+{
+public:
+    explicit TOneTimeBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_at + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 size = std::min<qint64>(maxSize, m_data.size() - m_at);
+        std::copy_n(m_data.constData() + m_at, size, data);
+        m_at += size;
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+};
+
 QString CertificateErrorText(const QStringList &errors, const QString &fallback)
 {
     return errors.isEmpty() ? fallback : errors.join(QLatin1Char(' '));
@@ -365,16 +392,23 @@ std::unique_ptr<TBdoHttpClient::TPendingReply> TBdoHttpClient::StartReply(const 
     pending->request = request;
     const QByteArray body = request.body.toUtf8();
     QNetworkReply *reply = nullptr;
-    if (request.verb == "GET")
+    if (request.verb == "GET") {
         reply = m_manager->get(netRequest);
-    else if (request.verb == "POST")
-        reply = m_manager->post(netRequest, body);
-    else if (request.verb == "PUT")
+    } else if (request.verb == "POST") {
+        // A POST may make a record: read as it goes, never kept for a second
+        // send. PUT and DELETE may go twice (BDO takes the same twice alike).
+        netRequest.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        netRequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *upload = new TOneTimeBody(body);
+        reply = m_manager->post(netRequest, upload);
+        upload->setParent(reply);
+    } else if (request.verb == "PUT") {
         reply = m_manager->put(netRequest, body);
-    else if (request.verb == "DELETE" && body.isEmpty())
+    } else if (request.verb == "DELETE" && body.isEmpty()) {
         reply = m_manager->deleteResource(netRequest);
-    else
+    } else {
         reply = m_manager->sendCustomRequest(netRequest, request.verb, body);
+    }
     pending->reply.reset(reply);
 
     TPendingReply *state = pending.get();
@@ -451,6 +485,7 @@ TBdoHttpClient::TRawReply TBdoHttpClient::AwaitReply(TPendingReply &pending)
     case QNetworkReply::ConnectionRefusedError:
         throw EBdoConnectionError::Lost(kCannotConnectError);
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
         throw EBdoConnectionError::Lost(kConnectionAbortedError);
     case QNetworkReply::SslHandshakeFailedError:
         throw EAppError(CertificateErrorText(pending.certificateErrors, reply->errorString()));

@@ -85,6 +85,11 @@ TBdoJsonWriter &TBdoJsonWriter::Null(QStringView key)
     return Raw(key, QStringLiteral("null"));
 }
 
+TBdoJsonWriter &TBdoJsonWriter::IdOrNull(QStringView key, const QString &id)
+{
+    return id.isEmpty() ? Null(key) : Text(key, id);
+}
+
 TBdoJsonWriter &TBdoJsonWriter::DateTimeOrNull(QStringView key, const QDateTime &value)
 {
     return Raw(key, BdoUtcDateTimeOrNull(value));

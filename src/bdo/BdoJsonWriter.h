@@ -25,6 +25,8 @@ public:
     TBdoJsonWriter &Integer(QStringView key, qint64 value);
     TBdoJsonWriter &Boolean(QStringView key, bool value);
     TBdoJsonWriter &Null(QStringView key);
+    // An id that may be absent: its text, or null (never an empty text).
+    TBdoJsonWriter &IdOrNull(QStringView key, const QString &id);
     // The UTC form in quotes, or null for no date.
     TBdoJsonWriter &DateTimeOrNull(QStringView key, const QDateTime &value);
     // A value already in JSON form (from the writing functions of the DTO unit).

@@ -122,7 +122,7 @@ std::shared_ptr<TBdoKeoElementCollectedSearchDTO> KeoCollectedSearchItemFromJson
         {"kpoCardNumber", &D::kpoCardNumber},       {"kpokCardNumber", &D::kpokCardNumber},
         {"collectedMass", &D::collectedMass},       {"installationName", &D::installationName, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoCollectedId"});
 }
 
 std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const TBdoJsonNode &object)
@@ -138,7 +138,7 @@ std::shared_ptr<TBdoKeoElementGivenSearchDTO> KeoGivenSearchItemFromJson(const T
         {"cardNumberKpok", &D::cardNumberKpok},
         {"wasteMass", &D::wasteMass},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoForwardedId"});
 }
 
 std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(const TBdoJsonNode &object)
@@ -153,7 +153,7 @@ std::shared_ptr<TBdoKeoElementProducedSearchDTO> KeoProducedSearchItemFromJson(c
         {"createdByUser", &D::createdByUser},
         {"manufactureDate", &D::manufactureDate},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoGeneratedId"});
 }
 
 std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJson(const TBdoJsonNode &object)
@@ -178,7 +178,7 @@ std::shared_ptr<TBdoKeoElementProcessingSearchDTO> KeoProcessingSearchItemFromJs
         {"massInTonnes", &D::massInTonnes},
         {"type", &D::type, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoTreatedId"});
 }
 
 std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson(const TBdoJsonNode &object)
@@ -191,7 +191,7 @@ std::shared_ptr<TBdoKeokElementReceivedSearchDTO> KeokReceivedSearchItemFromJson
         {"collectedWasteMass", &D::collectedWasteMass},
         {"createdByUser", &D::createdByUser},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokCollectedFromRealEstateOwnerId"});
 }
 
 std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const TBdoJsonNode &object)
@@ -205,7 +205,7 @@ std::shared_ptr<TBdoKeokElementGivenSearchDTO> KeokGivenSearchItemFromJson(const
         {"wasteMass", &D::wasteMass},
         {"createdByUser", &D::createdByUser},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokTransferredId"});
 }
 
 std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJson(const TBdoJsonNode &object)
@@ -217,7 +217,7 @@ std::shared_ptr<TBdoKeokElementCollectedSearchDTO> KeokCollectedSearchItemFromJs
         {"receivedWasteMass", &D::receivedWasteMass}, {"collectionWay", &D::collectionWay},
         {"createdByUser", &D::createdByUser},         {"installationName", &D::installationName},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokReceivedId"});
 }
 
 std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFromJson(const TBdoJsonNode &object)
@@ -242,7 +242,7 @@ std::shared_ptr<TBdoKeokElementProcessingSearchDTO> KeokProcessingSearchItemFrom
         {"massInTonnes", &D::massInTonnes},
         {"type", &D::type, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokProcessedId"});
 }
 
 // ---------------------------------------------------------------- entry details
@@ -260,7 +260,7 @@ std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const TBd
         {"communeId", &D::communeId},
         {"manufactureDate", &D::manufactureDate, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoGeneratedId", "manufactureDate"});
 }
 
 std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonNode &object)
@@ -294,7 +294,7 @@ std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonN
         {"isRecycle", &D::isRecycle},
         {"additionalInfo", &D::additionalInfo, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoForwardedId", "wasteMass"});
 }
 
 std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const TBdoJsonNode &object)
@@ -319,7 +319,7 @@ std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const
         {"massInTonnes", &D::massInTonnes},
         {"type", &D::type, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoTreatedId", "treatedWasteMass"});
 }
 
 std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -343,7 +343,7 @@ std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const T
         {"installationName", &D::installationName, true},
         {"kpokCardNumber", &D::kpokCardNumber},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keoCollectedId", "collectedDate", "collectedMass"});
 }
 
 std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -359,7 +359,8 @@ std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const T
         {"collectedWasteMass", &D::collectedWasteMass},
         {"receiveDate", &D::receiveDate, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members,
+                             {"keokCollectedFromRealEstateOwnerId", "collectedWasteMass", "receiveDate"});
 }
 
 std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJsonNode &object)
@@ -397,7 +398,7 @@ std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJso
         {"transferToNaturalPersons", &D::transferToNaturalPersons},
         {"ownerExemptFromRecords", &D::ownerExemptFromRecords},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokTransferredId", "transferredWasteMass"});
 }
 
 std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -416,7 +417,7 @@ std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const
         {"installationName", &D::installationName, true},
         {"collectionWay", &D::collectionWay},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokReceivedId", "receivedWasteMass", "receiveDate"});
 }
 
 std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(const TBdoJsonNode &object)
@@ -439,7 +440,7 @@ std::shared_ptr<TBdoKeokElementProcessingDTO> KeokProcessingEntryDtoFromJson(con
         {"massInTonnes", &D::massInTonnes},
         {"type", &D::type, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members, {"keokProcessedId", "processedWasteMass"});
 }
 
 // ================================================================ shared readings
@@ -467,6 +468,11 @@ int BdoTransportType(bool road, bool railway, bool maritime, bool air, bool inla
 void SetBdoProcess(const QString &processId, int &processingType, TRecyclingMethodPtr &recycling,
                    TDisposalMethodPtr &disposal)
 {
+    // A reply without the process names none.
+    if (processId.trimmed().isEmpty()) {
+        processingType = -1;
+        return;
+    }
     const int process = BdoWholeNumber(processId, "wasteProcessId");
     // BDO numbers the recovery processes up to 3811 and the disposal ones from 3812.
     if (process < 3812) {

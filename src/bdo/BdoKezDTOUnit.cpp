@@ -95,7 +95,7 @@ std::shared_ptr<TBdoKezElementCollectedSearchDTO> KezCollectedSearchItemFromJson
         {"receivedEquipmentMass", &D::receivedEquipmentMass},
         {"cardNumber", &D::cardNumber},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsEquipmentCollectingEntryId"});
 }
 
 std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJson(const TBdoJsonNode &object)
@@ -108,7 +108,7 @@ std::shared_ptr<TBdoKezElementGivenZseieSearchDTO> KezGivenZseieSearchItemFromJs
         {"handedOverEquipmentMass", &D::handedOverEquipmentMass},
         {"cardNumber", &D::cardNumber},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJson(const TBdoJsonNode &object)
@@ -122,7 +122,7 @@ std::shared_ptr<TBdoKezElementProcessingSearchDTO> KezProcessingSearchItemFromJs
         {"usedEquipmentMass", &D::usedEquipmentMass},
         {"installationName", &D::installationName},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(const TBdoJsonNode &object)
@@ -135,7 +135,7 @@ std::shared_ptr<TBdoKezElementProducedSearchDTO> KezProducedSearchItemFromJson(c
         {"wasteMass", &D::wasteMass},
         {"installationName", &D::installationName},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsUsedEquipmentWasteGenerationId"});
 }
 
 std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const TBdoJsonNode &object)
@@ -151,7 +151,7 @@ std::shared_ptr<TBdoKezElementGivenSearchDTO> KezGivenSearchItemFromJson(const T
         {"kpoHandoverDate", &D::kpoHandoverDate, true},
         {"wasteMass", &D::wasteMass},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsWasteManagementHandedOverId"});
 }
 
 std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -181,7 +181,8 @@ std::shared_ptr<TBdoKezElementCollectedDTO> KezCollectedEntryDtoFromJson(const T
         {"kpoCardNumber", &D::kpoCardNumber},
         {"kpokCardNumber", &D::kpokCardNumber},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members,
+                             {"kezsEquipmentCollectingEntryId", "receivedDate", "receivedEquipmentMass"});
 }
 
 std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -215,7 +216,7 @@ std::shared_ptr<TBdoKezElementManagedDTO> KezManagedEntryDtoFromJson(const TBdoJ
         {"isRecycledParts", &D::isRecycledParts},
         {"recycledPartsEquipmentMass", &D::recycledPartsEquipmentMass},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members, {"kezsEquipmentManagementId"});
 }
 
 std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -234,7 +235,8 @@ std::shared_ptr<TBdoKezElementProducedDTO> KezProducedEntryDtoFromJson(const TBd
         {"wasteMass", &D::wasteMass},
         {"additionalInformation", &D::additionalInformation, true},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members,
+                             {"kezsUsedEquipmentWasteGenerationId", "wasteCodeId", "wasteGenerationDate", "wasteMass"});
 }
 
 std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonNode &object)
@@ -249,7 +251,8 @@ std::shared_ptr<TBdoKezElementGivenDTO> KezGivenEntryDtoFromJson(const TBdoJsonN
         {"wasteMass", &D::wasteMass},
         {"additionalInformation", &D::additionalInformation, true},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members,
+                             {"kezsWasteManagementHandedOverId", "wasteCodeId", "kpoHandoverDate", "wasteMass"});
 }
 
 // ================================================================ converters

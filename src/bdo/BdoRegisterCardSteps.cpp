@@ -5,6 +5,7 @@
 #include "BdoCardActions.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoBFUnit.h"
+#include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
@@ -17,6 +18,21 @@ int CurrentRegisterYear()
 {
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     return period ? PeriodYear(*period) : 0;
+}
+
+bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Id == b->Id || (a->bdo_id != 0 && a->bdo_id == b->bdo_id);
+}
+
+void LogRegisterCardLookupFailure(const QString &name, const QString &reason)
+{
+    QString line = QStringLiteral("Nie udało się sprawdzić, czy BDO ma już ") + name;
+    if (!reason.isEmpty())
+        line += QStringLiteral(": ") + reason;
+    AppendLogLine(line);
 }
 
 QString RegisterDepartmentToken(const TDepartmentPtr &department)

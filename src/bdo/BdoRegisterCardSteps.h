@@ -118,13 +118,13 @@ StoreDownloadedRegisterCards(const std::vector<std::shared_ptr<Card>> &cards, co
 // `unchanged` when neither.
 QString RegisterCardSyncSummary(const TRegisterCardCounts &counts, const QString &word, const QString &unchanged);
 
-// The items numbered in the current year: "YYYY" and the mark ("/KEO" ...)
-// in the card number.
+// The items numbered in the current year (or the year given): "YYYY" and the
+// mark ("/KEO" ...) in the card number.
 template <typename Item>
 std::vector<std::shared_ptr<Item>> RegisterCardsOfTheYear(const std::vector<std::shared_ptr<Item>> &items,
-                                                          const QString &mark)
+                                                          const QString &mark, int year = 0)
 {
-    const QString yearMark = QString::number(CurrentRegisterYear()) + mark;
+    const QString yearMark = QString::number(year > 0 ? year : CurrentRegisterYear()) + mark;
     std::vector<std::shared_ptr<Item>> kept;
     for (const auto &item : items)
         if (item->cardNumber.contains(yearMark))
@@ -272,6 +272,69 @@ void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<
         card->bdo_synchronized = true;
         storeCard();
     });
+}
+
+// What a card's create in BDO takes of its kind. An earlier create whose
+// answer was lost may have made the card: BDO is asked first, and a card of
+// the year that no local card is linked to and that `matches` the card to be
+// made is linked instead of making a second one.
+template <typename Mirror, typename Item> struct TRegisterCardCreate
+{
+    // The card search of the year; false with the text when it cannot be read.
+    std::function<bool(std::vector<std::shared_ptr<Item>> &, QString &)> search;
+    // The number's mark of the kind ("/KEO" ...) and the year of the day,
+    // in which BDO makes a card.
+    QString mark;
+    int year = 0;
+    std::function<QString(const Item &)> idOf;
+    // The stored mirror of a BDO id (nil for none).
+    std::function<std::shared_ptr<Mirror>(const QString &)> findStored;
+    std::function<std::shared_ptr<Mirror>(const Item &)> download;
+    std::function<bool(const Mirror &)> matches;
+    // The create, sent once.
+    std::function<TBdoResponse(Mirror &)> create;
+};
+
+// The same waste code as BDO names it: by its BDO number.
+bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
+// The program log's line of a card whose create BDO could not be asked about.
+void LogRegisterCardLookupFailure(const QString &name, const QString &reason);
+
+// The card BDO holds already linked (`mirror` becomes its stored mirror when
+// there is one, with BDO's id and number) or the card created; false when
+// neither was done: BDO could not be asked (logged with `name`) or refused.
+// `created` tells which.
+template <typename Mirror, typename Item>
+bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &name,
+                              const TRegisterCardCreate<Mirror, Item> &kind, bool &created)
+{
+    created = false;
+    std::vector<std::shared_ptr<Item>> items;
+    QString errorText;
+    if (!kind.search(items, errorText)) {
+        LogRegisterCardLookupFailure(name, errorText);
+        return false;
+    }
+    for (const auto &item : RegisterCardsOfTheYear(items, kind.mark, kind.year)) {
+        const std::shared_ptr<Mirror> known = kind.findStored(kind.idOf(*item));
+        if (known && known->keo_connected)
+            continue;
+        const std::shared_ptr<Mirror> held = kind.download(*item);
+        if (!held) {
+            LogRegisterCardLookupFailure(name, {});
+            return false;
+        }
+        if (!kind.matches(*held))
+            continue;
+        // A mirror stored before (by a list synchronisation) is linked, not made twice.
+        if (known)
+            mirror = known;
+        mirror->bdo_id = held->bdo_id;
+        mirror->number = held->number.text();
+        return true;
+    }
+    created = true;
+    return kind.create(*mirror).Status == bsDone;
 }
 
 // A card's update with the current department's token, sent again after a

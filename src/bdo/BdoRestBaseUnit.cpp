@@ -97,6 +97,8 @@ TBdoJsonNode BdoReplyNode(const TBdoReply &reply, TBdoReplyKind kind)
             return node;
         throw EBdoReplyError(QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych"));
     }
+    if (kind == TBdoReplyKind::Page && (node.IsArray() || node.IsObject()))
+        return node;
     if (kind == TBdoReplyKind::List ? !node.IsArray() : !node.IsObject())
         throw EBdoReplyError(kind == TBdoReplyKind::List
                                  ? QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano listy.")
@@ -184,9 +186,13 @@ void TBdoRestBase::HandleConnectionError(TBdoResponse &response, const EBdoConne
     if (error.IsLost(12002)) {
         response.Status = bsTimeOut;
         response.Message = QStringLiteral("Przekroczono czas oczekiwania na odpowiedź BDO.");
+        response.Unanswered = true;
     } else {
         response.Status = bsFailed;
         response.Message = text;
+        // A connection closed after the request went out (not one that
+        // could not be made) leaves the request's outcome open.
+        response.Unanswered = error.IsLost(12030);
     }
     AppendBdoLogLine(QStringLiteral("Error:") + text);
 }

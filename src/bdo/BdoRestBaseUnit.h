@@ -36,6 +36,9 @@ public:
     QString Value;
     // The error text of a failed call.
     QString Message;
+    // Sent, but no answer came (a time-out, the connection lost meanwhile):
+    // BDO may have carried out a write or not.
+    bool Unanswered = false;
 };
 
 // A failed BDO request where the caller gets a record, not a response: the
@@ -149,6 +152,8 @@ enum class TBdoReplyKind : quint8 {
     Record,
     // A JSON list.
     List,
+    // A list's page: an object holding the page, or the bare list of items.
+    Page,
 };
 
 // The body of a reply whose status is one of success (2xx); throws

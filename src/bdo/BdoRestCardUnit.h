@@ -231,7 +231,7 @@ private:
         LogBody(logPath, body);
         ReadRecordReply(page->Response, verb, path, verb == "GET" ? QString() : body, token,
                         [&](const TBdoReply &reply) {
-                            ReadBdoPage<Item>(BdoReplyNode(reply, TBdoReplyKind::Object), *page, readItem,
+                            ReadBdoPage<Item>(BdoReplyNode(reply, TBdoReplyKind::Page), *page, readItem,
                                               kind.pageContainer, kind.sumKeys, kind.sumsContainer);
                         });
         page->Error = page->Response.Status == bsDone ? 0 : 1;

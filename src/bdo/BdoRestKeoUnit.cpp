@@ -129,8 +129,8 @@ QString TBdoRestKeo::CollectedEntryBody(const TBdoKeoElement &entry, bool update
 {
     TBdoJsonWriter body;
     WriteEntryHead(body, entry, kCollected.record, update);
-    body.Text(u"kpoId", entry.kpo_id)
-        .Text(u"kpokId", entry.kpok_id)
+    body.IdOrNull(u"kpoId", entry.kpo_id)
+        .IdOrNull(u"kpokId", entry.kpok_id)
         .Text(u"collectedDate", FormatBdoUtcDate(entry.date))
         .Text(u"collectedMass", FormatBdoNumber(entry.mass))
         .Text(u"collectionWay", KeoCollectedWayToBdoCode(entry.collected_type));
@@ -150,8 +150,8 @@ QString TBdoRestKeo::ForwardedEntryBody(const TBdoKeoElement &entry, bool update
 {
     TBdoJsonWriter body;
     WriteEntryHead(body, entry, kForwarded.record, update);
-    body.Text(u"kpoId", entry.kpo_id)
-        .Text(u"kpokId", entry.kpok_id)
+    body.IdOrNull(u"kpoId", entry.kpo_id)
+        .IdOrNull(u"kpokId", entry.kpok_id)
         .Text(u"wasteMass", FormatBdoNumber(entry.mass))
         .Text(u"transferWay", KeoGivenWayToBdoCode(entry.given_type));
     if (entry.bdo_keo_element_abroad) {

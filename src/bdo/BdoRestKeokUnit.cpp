@@ -89,7 +89,7 @@ QString TBdoRestKeok::CardBody(const TBdoKeok &card, bool update)
     if (update)
         body.Text(u"keokId", card.bdo_id);
     WriteBdoWasteCode(body, card.wastecode);
-    body.Text(u"wasteOriginTerytId", card.commune ? card.commune->teryt.text() : QString())
+    body.IdOrNull(u"wasteOriginTerytId", card.commune ? card.commune->teryt.text() : QString())
         .Boolean(u"isWasteReceive", card.community)
         .Boolean(u"isWasteCollecting", card.collect)
         .Boolean(u"isSalvage", card.recycle)
@@ -110,7 +110,7 @@ QString TBdoRestKeok::CardSearchBody(const TKeokSearchParam &param)
     WriteRegisterPaging(body, param.PageIndex);
     body.Text(u"wasteCode", QString())
         .Text(u"cardNumber", QString())
-        .Text(u"wasteOriginTerytId", QString())
+        .Null(u"wasteOriginTerytId")
         .Integer(u"year", param.Year)
         .End();
     return body.Json();
@@ -120,7 +120,7 @@ QString TBdoRestKeok::OwnerCollectedEntryBody(const TBdoKeokElement &entry, bool
 {
     TBdoJsonWriter body;
     WriteKeokEntryHead(body, entry, kOwnerCollected.record.deleteMember, update);
-    body.Text(u"kpokId", entry.kpok_id)
+    body.IdOrNull(u"kpokId", entry.kpok_id)
         .Text(u"additionalInfo", entry.additional_info)
         .Text(u"collectedWasteMass", FormatBdoNumber(entry.mass))
         .End();
@@ -131,8 +131,8 @@ QString TBdoRestKeok::TransferredEntryBody(const TBdoKeokElement &entry, bool up
 {
     TBdoJsonWriter body;
     WriteKeokEntryHead(body, entry, kTransferred.record.idMember, update);
-    body.Text(u"kpokId", entry.kpok_id)
-        .Text(u"kpoId", entry.kpo_id)
+    body.IdOrNull(u"kpokId", entry.kpok_id)
+        .IdOrNull(u"kpoId", entry.kpo_id)
         .Text(u"receivedWasteMass", FormatBdoNumber(entry.mass))
         .Text(u"additionalInfo", entry.additional_info)
         .End();
@@ -143,8 +143,8 @@ QString TBdoRestKeok::ReceivedEntryBody(const TBdoKeokElement &entry, bool updat
 {
     TBdoJsonWriter body;
     WriteKeokEntryHead(body, entry, kReceived.record.idMember, update);
-    body.Text(u"kpokId", entry.kpok_id)
-        .Text(u"kpoId", entry.kpo_id)
+    body.IdOrNull(u"kpokId", entry.kpok_id)
+        .IdOrNull(u"kpoId", entry.kpo_id)
         .Text(u"receiveDate", FormatBdoUtcDate(entry.date))
         .Text(u"receivedWasteMass", FormatBdoNumber(entry.mass))
         .Text(u"collectionWay", KeokCollectedWayToBdoCode(entry.collected_type))

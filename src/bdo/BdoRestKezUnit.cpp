@@ -157,8 +157,8 @@ QString TBdoRestKez::CollectingEntryBody(const TBdoKezZseieElement &entry, bool 
     WriteKezEntryHead(body, u"kezsEquipmentGroupCardId", u"kezsEquipmentCollectingEntryId", entry.kez_zseie_group_id,
                       entry.bdo_id, update);
     body.Text(u"additionalInformation", entry.additional_info)
-        .Text(u"kpoId", entry.kpo_id)
-        .Text(u"kpokId", entry.kpok_id);
+        .IdOrNull(u"kpoId", entry.kpo_id)
+        .IdOrNull(u"kpokId", entry.kpok_id);
     // The basis: a KPO card (1), a KPOK card (3) or a holder exempt from
     // records (2); another type names none.
     const int basis = entry.collected_type;
@@ -184,7 +184,7 @@ QString TBdoRestKez::ManagementEntryBody(const TBdoKezZseieElement &entry, bool 
     body.Text(u"additionalInfo", entry.additional_info);
     switch (type) {
     case 1:
-        body.Text(u"kpoId", entry.kpo_id).Text(u"kpokId", entry.kpok_id);
+        body.IdOrNull(u"kpoId", entry.kpo_id).IdOrNull(u"kpokId", entry.kpok_id);
         WriteHandOverBasis(body, entry.given_type);
         WriteManagementKind(body, type);
         body.Text(u"kpoHandoverDate", FormatBdoUtcDate(entry.date)).Number(u"handedOverEquipmentMass", entry.mass);
@@ -238,8 +238,8 @@ QString TBdoRestKez::HandedOverEntryBody(const TBdoKezManagedElement &entry, boo
                       entry.bdo_id, update);
     WriteBdoWasteCode(body, entry.wastecode);
     // Handed over on a KPO card, always; the capitals are BDO's.
-    body.Text(u"kpoId", entry.kpo_id)
-        .Text(u"kpokId", QString())
+    body.IdOrNull(u"kpoId", entry.kpo_id)
+        .Null(u"kpokId")
         .Text(u"wasteMass", FormatBdoNumber(entry.mass))
         .Boolean(u"IsEntryBasedOnKpo", true)
         .Boolean(u"IsEntryBasedOnKpok", false)

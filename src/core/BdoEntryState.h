@@ -17,5 +17,6 @@ enum TBdoEntryState : int {
     besToModify = 7,     // DM: to be modified before it can go to BDO
     besToUpdate = 8,     // DA: changed locally while in BDO
     besDeletedInBdo = 9, // BDO no longer holds it (no coded caption)
+    besAddUnknown = 10,  // BO: a create sent, its answer lost; BDO may hold it
     besNew = 255,        // open in an editor, not stored yet (no coded caption)
 };

@@ -17,19 +17,49 @@ public:
 };
 TAVORIN_BEAN_TYPES(TFeeRzgw)
 
-TAVORIN_PLAIN_BEAN(TMobile)
-TAVORIN_PLAIN_BEAN(TMobileData)
+// A fuel of vehicles and machines, with its litres-to-megagrams factor.
+class TMobileFuel : public TBean
+{
+public:
+    QString description;
+    double conversion = 0;
+
+    QString GetDisplayName() const override { return description; }
+};
+TAVORIN_BEAN_TYPES(TMobileFuel)
+
 // An engine class of vehicles: the headings (level 0) and the classes beneath.
 class TMobileEngine : public TBean
 {
 public:
-    QString name;
+    QString name; // the column "description"
     int level = 0;
+    int parent_id = 0;
+    bool selectable = false;
+    QString long_desc;
+    QString number;
+    QString annotation;
+    TMobileFuelList fuels; // the fuels the class may burn
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TMobileEngine)
-TAVORIN_PLAIN_BEAN(TMobileFuel)
+
+// A vehicle or machine of a company.
+class TMobile : public TBean
+{
+public:
+    TFixedText<30> name;
+    TFixedText<9> registration_number;
+    TMobileEnginePtr engine;
+    TMobileFuelList fuels; // the fuels it burns with its engine class
+    TCompanyPtr company;
+    QDate start_date;
+    QDate end_date; // invalid: open
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TMobile)
 
 // The fee rate of a fuel burnt in an engine class in a period.
 class TMobileFuelFee : public TBean
@@ -37,56 +67,285 @@ class TMobileFuelFee : public TBean
 public:
     TMobileEnginePtr engine;
     TMobileFuelPtr fuel;
+    TPeriodPtr period;
     double fee = 0;
 };
 TAVORIN_BEAN_TYPES(TMobileFuelFee)
 
-TAVORIN_PLAIN_BEAN(TMobileFuelUsed)
-TAVORIN_PLAIN_BEAN(TCauldron)
-TAVORIN_PLAIN_BEAN(TCauldronData)
-TAVORIN_PLAIN_BEAN(TCauldronKind)
+// What a vehicle burnt of one fuel in a period or half-year, and its fee.
+class TMobileData : public TBean
+{
+public:
+    TPeriodPtr period;
+    int semester = 0;
+    TMobilePtr mobile;
+    TMobileEnginePtr engine;
+    TMobileFuelPtr fuel;
+    double expend = 0;    // litres
+    double converted = 0; // megagrams
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TMobileData)
+
+// A dated fuel intake of a vehicle.
+class TMobileFuelUsed : public TBean
+{
+public:
+    TMobilePtr mobile;
+    bool deleted = false;
+    TPeriodPtr period;
+    TMobileFuelPtr fuel;
+    QDateTime date;
+    double expend = 0;
+    double cf_price = 0;
+    TFixedText<255> comment;
+};
+TAVORIN_BEAN_TYPES(TMobileFuelUsed)
+
+// A boiler kind: fuel, boiler and power range, in a tree.
+class TCauldronKind : public TBean
+{
+public:
+    int parent_id = 0;
+    int level = 0;
+    bool selectable = false;
+    QString description;
+    QString short_desc;
+    bool mg = false; // fuel in megagrams, else in cubic metres
+
+    QString GetDisplayName() const override { return description; }
+};
+TAVORIN_BEAN_TYPES(TCauldronKind)
+
+// A boiler (or several identical ones) of a company.
+class TCauldron : public TBean
+{
+public:
+    QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TCauldronKindList kinds;
+    QDate start_date;
+    QDate end_date; // invalid: open
+    int quantity = 1;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TCauldron)
 
 // The fee rate of a boiler kind in a period.
 class TCauldronKindFee : public TBean
 {
 public:
     TCauldronKindPtr kind;
+    TPeriodPtr period;
     double fee = 0;
 };
 TAVORIN_BEAN_TYPES(TCauldronKindFee)
 
-TAVORIN_PLAIN_BEAN(TCauldronFuelUsed)
+class TCauldronData : public TBean
+{
+public:
+    TPeriodPtr period;
+    int semester = 0;
+    TCauldronPtr cauldron;
+    TCauldronKindPtr kind;
+    double expend = 0;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TCauldronData)
+
+class TCauldronFuelUsed : public TBean
+{
+public:
+    TCauldronPtr cauldron;
+    bool deleted = false;
+    TPeriodPtr period;
+    TCauldronKindPtr kind;
+    QDate date; // the column is a day
+    double expend = 0;
+    TFixedText<255> comment;
+};
+TAVORIN_BEAN_TYPES(TCauldronFuelUsed)
+
+// A device that lowers a source's emission.
+class TFeePlantDevice : public TBean
+{
+public:
+    std::weak_ptr<TFeePlantSource> source;
+    TFixedText<255> name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeePlantDevice)
+
+// A substance line of an emission source or of a substance group.
+class TFeeEmittedSubstance : public TBean
+{
+public:
+    TFeeSubstancePtr substance;
+    TFeePlantDevicePtr device;
+    std::weak_ptr<TFeePlantSource> source;
+    TFeeSubstanceGroupPtr group;
+    double rate = 0;
+    TFixedText<255> rate_description;
+    double efficacy = 0;
+    bool ash = false;
+    bool sulfur = false;
+    bool calorific = false;
+    double calorific_rate = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeEmittedSubstance)
+
+// A dated quantity used by an installation as a whole or by one source.
+class TFeePlantUse : public TBean
+{
+public:
+    double mass = 0;
+    QDate date; // the column is a day
+    int decision = 0;
+    TFeePlantSourcePtr source;
+    TFeePlantPtr plant;
+    TFixedText<100> comment;
+};
+TAVORIN_BEAN_TYPES(TFeePlantUse)
+
 // An emission source of a fee installation.
 class TFeePlantSource : public TBean
 {
 public:
-    QString name;
+    std::weak_ptr<TFeePlant> plant;
+    TFixedText<255> name;
+    TFixedText<10> entity;
+    double mass = 0;
+    double mass_no_decision = 0;
+    TFixedText<100> comment;
+    bool combustion = false;
+    TFeeEmittedSubstanceList substances;
+    TFeePlantDeviceList devices;
+    double ash = 0;
+    double sulfur = 0;
+    int fuel_type = 0;
+    double calorific_value = 0;
+    double density = 0;
+    double flammable = 0;
+    TFeeSubstanceGroupPtr group;
+    TFeePlantUseList uses;
 
     QString GetDisplayName() const override { return name; }
 };
-TAVORIN_BEAN_TYPES(TFeePlantSource)
 
 // An installation of the air fees, of kind 0, 1 or 2.
 class TFeePlant : public TBean
 {
 public:
-    QString name;
+    TFixedText<255> name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    bool decision_required = false;
+    int semester = 0;
+    TPeriodPtr period;
+    TFixedText<10> entity;
+    double mass = 0;
+    double mass_no_decision = 0;
+    bool large_plant = false; // fuels are burnt in it
+    double power = 0;
+    TFixedText<100> comment;
+    int use_type = 0; // 0: uses of the whole installation, 1: per source
     int kind = 0;
+    bool cf_merge_sources = false;
+    QString cf_merged_source_name;
+    TFeeDecisionList decisions;
+    TFeePlantUseList uses;
     TFeePlantSourceList sources;
 
     QString GetDisplayName() const override { return name; }
 };
-TAVORIN_BEAN_TYPES(TFeePlant)
-TAVORIN_PLAIN_BEAN(TFeePlantUse)
-TAVORIN_PLAIN_BEAN(TFeePlantDevice)
-TAVORIN_PLAIN_BEAN(TFeeTechPlantStats)
-TAVORIN_PLAIN_BEAN(TFeeEmittedSubstance)
-TAVORIN_PLAIN_BEAN(TTechFee)
-TAVORIN_PLAIN_BEAN(TFeeFuelHandlingKind)
-TAVORIN_PLAIN_BEAN(TFeeFuelHandlingPlace)
-TAVORIN_PLAIN_BEAN(TFeeFuelHandlingFees)
-TAVORIN_PLAIN_BEAN(TFeeFuelHandlingUsed)
-TAVORIN_PLAIN_BEAN(TFeeFuelHandlingData)
+
+// One row of an installation's fee statistics.
+class TFeeTechPlantStats : public TBean
+{
+public:
+    int plant_id = 0; // the installation
+    double massAll = 0;
+    double fee = 0;
+    double feeAll = 0;
+    TFeeSubstancePtr substance;
+    bool mg = false;
+    double rate = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeTechPlantStats)
+
+// The rate of an air substance in a period.
+class TTechFee : public TBean
+{
+public:
+    TFeeSubstancePtr substance;
+    TPeriodPtr period;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TTechFee)
+
+class TFeeFuelHandlingKind : public TBean
+{
+public:
+    TFixedText<255> description;
+    TFixedText<255> short_desc;
+
+    QString GetDisplayName() const override { return description; }
+};
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingKind)
+
+// A petrol tank of a company.
+class TFeeFuelHandlingPlace : public TBean
+{
+public:
+    QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TFeeFuelHandlingKindList kinds;
+    QDate start_date;
+    QDate end_date; // invalid: open
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingPlace)
+
+class TFeeFuelHandlingFees : public TBean
+{
+public:
+    TFeeFuelHandlingKindPtr kind;
+    TPeriodPtr period;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingFees)
+
+class TFeeFuelHandlingUsed : public TBean
+{
+public:
+    TFeeFuelHandlingPlacePtr place;
+    TFeeFuelHandlingKindPtr kind;
+    TPeriodPtr period;
+    QDate date;        // the column is a day
+    double expend = 0; // megagrams
+    double litre = 0;
+    TFixedText<255> comment;
+};
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingUsed)
+
+class TFeeFuelHandlingData : public TBean
+{
+public:
+    TPeriodPtr period;
+    int semester = 0;
+    TFeeFuelHandlingPlacePtr place;
+    TFeeFuelHandlingKindPtr kind;
+    double litre = 0;
+    double expend = 0;
+    double efficacy = 0;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeFuelHandlingData)
 TAVORIN_PLAIN_BEAN(TPoultry)
 TAVORIN_PLAIN_BEAN(TPoultryData)
 TAVORIN_PLAIN_BEAN(TPoultryKind)
@@ -95,7 +354,13 @@ TAVORIN_PLAIN_BEAN(TPoultryKindFee)
 class TFeeDecision : public TBean
 {
 public:
+    TCompanyPtr company;
     QString sign;
+    QString organization;
+    QDateTime create_date;
+    QDateTime from_date;
+    QDateTime expire_date; // invalid: does not expire
+    int kind = 0;          // 0 integrated, 1 air emission, 2 water law
 
     QString GetDisplayName() const override { return sign; }
 };
@@ -133,8 +398,14 @@ class TFeeSubstance : public TBean
 {
 public:
     TFixedText<5> code;
-    QString description;
+    TFixedText<255> description;
     int parent_id = 0;
+    int level = 0;
+    bool air_condition = false;
+    bool combustion = false;
+    bool mg = false; // the rate is per megagram, the emission in kilograms
+    int sludge_group = 0;
+    TFeeSubstancePtr parent; // set by the own-substance editor
 
     QString GetDescription() const override { return description; }
     QString GetDisplayName() const override;
@@ -146,8 +417,15 @@ TAVORIN_BEAN_TYPES(TFeeSubstance)
 class TFeeSubstanceGroup : public TBean
 {
 public:
-    QString name;
+    int parent_id = 0;
+    int level = 0;
     QString description;
+    TFixedText<250> name;
+    int defined_by = 0; // 1 built in, 2 the user's
+    QString entity;
+    int fuel_type = 0;
+    bool combustion = false;
+    TFeeEmittedSubstanceList substances;
 
     QString GetDescription() const override { return description; }
     QString GetDisplayName() const override { return name; }

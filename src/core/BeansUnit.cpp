@@ -138,6 +138,8 @@ QString EntryStatusCodeCaption(int status)
                                            "DU - pobrany z BDO, dane do uzupełnienia",
                                            "DM - wpis lokalny do modyfikacji",
                                            "DA - do aktualizacji w BDO (zmiana lokalna)"};
+    if (status == 10)
+        return S("BO - brak odpowiedzi BDO na dodanie (do sprawdzenia)");
     if (status < 0 || status > 8)
         return {};
     return S(captions[status]);

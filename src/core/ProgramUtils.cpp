@@ -903,6 +903,8 @@ QString EntryStatusCaption(int status)
         return QStringLiteral("Do aktualizacji w BDO (zmiana lokalna)");
     case 9:
         return QStringLiteral("Usunięty w BDO");
+    case 10:
+        return QStringLiteral("Brak odpowiedzi BDO na dodanie (do sprawdzenia)");
     case 255:
         return QStringLiteral("Nowy wpis");
     default:

@@ -1,8 +1,179 @@
 #pragma once
 
 #include "AreaDao.h"
+#include "BeanBase.h"
 
-// Environmental fees: emission sources, boilers, vehicles, water, sewage.
+#include <QDate>
+#include <QString>
+
+class TFbQuery;
+struct TFeeObjectArea;
+
+// Environmental fees: vehicles, boilers, fuel handling, emission
+// installations with their sources, substances and permits. Every save of a
+// record with its rows (links, sources, devices, substance lines, the
+// recalculations a permit change brings) is one write: joined to a running
+// one, else its own.
 class TChargesDao : public TAreaDao
 {
+public:
+    // ---------------------------------------------------------------- vehicles
+    void GetMobileFuelList(TMobileFuelList &result);
+    // Needs the fuels read first: the classes name their allowed fuels.
+    void GetMobileEngineList(TMobileEngineList &result);
+    // The company's live vehicles; the cached beans (kind 12) are refreshed in place.
+    void GetMobileList(const TCompany &company, TMobileList &result);
+    TMobilePtr GetMobileFuelToMobileList(const TMobilePtr &mobile);
+    // Stores the vehicle with its fuels; an update re-rates its period
+    // records by their own periods' rates. Answers what could not be rated
+    // (a period without a rate for the class and fuel: its fee is 0), empty
+    // when everything was.
+    QString SaveMobile(const TMobilePtr &mobile);
+    void DeleteMobile(const TMobilePtr &mobile);
+    bool CountMobileUses(const TMobile &mobile);
+    bool CountMobileFuelUses(const TMobile &mobile, const TMobileFuel &fuel);
+    bool CountMobileEntriesOutsideDates(const TMobile &mobile, const QDate &start, const QDate &end);
+    void GetMobileFuelFeeList(const TPeriodPtr &period, TMobileFuelFeeList &result);
+    void GetMobileDataList(const TCompany &company, const TPeriodPtr &period, int semester, TMobileDataList &result);
+    void SaveMobileData(const TMobileDataPtr &data);
+    void DeleteMobileData(const TMobileDataPtr &data);
+    void GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period, TMobileFuelUsedList &result);
+    void SaveMobileFuelUsed(const TMobileFuelUsedPtr &entry);
+    void DeleteMobileFuelUsed(const TMobileFuelUsedPtr &entry);
+    void SumMobileFuelUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                      TMobileDataList &result);
+    void SumMobileFuelUsedForYear(const TCompany &company, const TPeriodPtr &period, TMobileDataList &result);
+
+    // ---------------------------------------------------------------- boilers
+    void GetCauldronKindList(TCauldronKindList &result);
+    // Also becomes the cached boiler list.
+    void GetCauldronList(const TCompany &company, TCauldronList &result);
+    TCauldronPtr GetCauldronKindToCauldronList(const TCauldronPtr &cauldron);
+    void SaveCauldron(const TCauldronPtr &cauldron);
+    void DeleteCauldron(const TCauldronPtr &cauldron);
+    bool CountCauldronUses(const TCauldron &cauldron);
+    bool CountCauldronKindUses(const TCauldron &cauldron, const TCauldronKind &kind);
+    bool CountCauldronEntriesOutsideDates(const TCauldron &cauldron, const QDate &start, const QDate &end);
+    void GetCauldronKindFeeList(const TPeriodPtr &period, TCauldronKindFeeList &result);
+    void GetCauldronDataList(const TCompany &company, const TPeriodPtr &period, int semester,
+                             TCauldronDataList &result);
+    void SaveCauldronData(const TCauldronDataPtr &data);
+    void DeleteCauldronData(const TCauldronDataPtr &data);
+    void GetCauldronFuelUsedList(const TCompany &company, const TPeriodPtr &period, TCauldronFuelUsedList &result);
+    void SaveCauldronFuelUsed(const TCauldronFuelUsedPtr &entry);
+    void DeleteCauldronFuelUsed(const TCauldronFuelUsedPtr &entry);
+    void SumCauldronFuelUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                        TCauldronDataList &result);
+    void SumCauldronFuelUsedForYear(const TCompany &company, const TPeriodPtr &period, TCauldronDataList &result);
+
+    // ---------------------------------------------------------------- fuel handling
+    // Also becomes the cached kind list.
+    void GetFeeFuelHandlingKindList(TFeeFuelHandlingKindList &result);
+    // Also becomes the cached rate list.
+    void GetFeeFuelHandlingFeesList(const TPeriodPtr &period, TFeeFuelHandlingFeesList &result);
+    TFeeFuelHandlingKindPtr LookupFeeFuelHandlingKind(int kindId) const;
+    // The cached rate of the kind in the period of that id.
+    TFeeFuelHandlingFeesPtr LookupFeeFuelHandlingData(int kindId, const TPeriod &period) const;
+    // Also becomes the cached place list.
+    void GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFuelHandlingPlaceList &result);
+    void GetFeeFuelHandlingKindToPlaceList(const TFeeFuelHandlingPlacePtr &place);
+    void SaveFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place);
+    void DeleteFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place);
+    bool CountFeeFuelHandlingPlaceUses(const TFeeFuelHandlingPlace &place);
+    bool CountFuelHandlingUses(const TFeeFuelHandlingPlace &place);
+    bool CountFeeFuelHandlingKindUses(const TFeeFuelHandlingPlace &place, const TFeeFuelHandlingKind &kind);
+    bool CountFeeFuelHandlingEntriesOutsideDates(const TFeeFuelHandlingPlace &place, const QDate &start,
+                                                 const QDate &end);
+    void GetFeeFuelHandlingDataList(const TCompany &company, const TPeriodPtr &period, int semester,
+                                    TFeeFuelHandlingDataList &result);
+    void SaveFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data);
+    void DeleteFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data);
+    void GetFeeFuelHandlingUsedList(const TCompany &company, const TPeriodPtr &period,
+                                    TFeeFuelHandlingUsedList &result);
+    void SaveFeeFuelHandlingUsed(const TFeeFuelHandlingUsedPtr &entry);
+    void DeleteFeeFuelHandlingUsed(const TFeeFuelHandlingUsedPtr &entry);
+    void SumFeeFuelHandlingUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                           TFeeFuelHandlingDataList &result);
+    void SumFeeFuelHandlingUsedForYear(const TCompany &company, const TPeriodPtr &period,
+                                       TFeeFuelHandlingDataList &result);
+
+    // ---------------------------------------------------------------- installations
+    // Kind 0 merges with its cached list (kind 14).
+    void GetFeePlantList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                         TFeePlantList &result);
+    // Permits, uses of the whole installation, sources with their uses, devices and substance lines.
+    void LoadFeePlantDecisionsAndUses(const TFeePlantPtr &plant);
+    // The installation, its permits, sources, devices and substance lines in
+    // one write: new elements (id 0 or a temporary id below 0) get their
+    // ids, removed ones are deleted by flag.
+    void SaveFeePlant(const TFeePlantPtr &plant);
+    void DeleteFeePlant(const TFeePlantPtr &plant);
+    void GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                            TFeePlantUseList &result);
+    // The use and the masses of its installation, in one write.
+    void SaveFeePlantUse(const TFeePlantUsePtr &use);
+    void DeleteFeePlantUse(const TFeePlantUsePtr &use);
+    // The installations of one period copied to another, all or none.
+    void CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
+                                const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind);
+    TFeePlantPtr LookupFeePlant(int id, int kind);
+
+    // ---------------------------------------------------------------- masses and statistics
+    static bool IsUseCoveredByDecision(const TFeePlant &plant, const TFeePlantUse &use);
+    void RecalcTechPlantMass(const TFeePlantPtr &plant);
+    void RecalcTechSourceMass(const TFeePlantSourcePtr &source);
+    void GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsList &result);
+    // The statistics of every installation of the company, period, half-year
+    // and kind in one read, ordered by installation (`plant_id`).
+    void GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
+                                   TFeeTechPlantStatsList &result);
+
+    // ---------------------------------------------------------------- substances and groups
+    void GetAirSubstances(TFeeSubstanceList &result);
+    void GetSludgeSubstances(TFeeSubstanceList &result);
+    void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result);
+    double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period);
+    void GetSubstanceGroups(TFeeSubstanceGroupList &result);
+    TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group);
+    bool DeleteSubstanceGroup(const TFeeSubstanceGroupPtr &group);
+    TFeeSubstancePtr SaveSubstance(const TFeeSubstancePtr &substance);
+    bool DeleteSubstance(const TFeeSubstancePtr &substance);
+    // Empty when the substance may be deleted, else the refusal.
+    QString CheckSubstanceUsed(const TFeeSubstance &substance);
+    TFeeSubstancePtr LookupFeeSubstance(int id) const;
+    TFeeSubstanceGroupPtr LookupSubstanceGroup(int id);
+
+    // ---------------------------------------------------------------- permits
+    void GetFeeDecisions(const TCompanyPtr &company, TFeeDecisionList &result);
+    void GetAllFeeDecisions(TFeeDecisionList &result);
+    // An update recalculates the objects linked to the permit in the same write.
+    TFeeDecisionPtr SaveFeeDecision(const TFeeDecisionPtr &decision);
+    // The permit deleted, detached from every object and those recalculated: one write.
+    bool DeleteFeeDecision(const TFeeDecisionPtr &decision);
+    void RecalcDecisionObjects(const TFeeDecision &decision);
+    void GetFeeVoivodshipIds(const TCompany &company, TVoivodshipList &result);
+    TFeeDecisionPtr LookupFeeDecision(int id);
+    TDepartmentPtr LookupDepartment(int id);
+
+private:
+    // The shared shapes of vehicles, boilers and petrol tanks.
+    bool CountObjectUses(const TFeeObjectArea &area, int objectId, int itemId = 0);
+    bool CountEntriesOutsideDates(const TFeeObjectArea &area, int objectId, const QDate &start, const QDate &end);
+    void RewriteLinks(const TFeeObjectArea &area, int objectId, const std::vector<int> &itemIds, int engineId = 0);
+    void SetObjectDeleted(const TFeeObjectArea &area, int objectId);
+
+    void LoadFeePlantSources(const TFeePlantPtr &plant);
+    void LoadFeePlantSourceDetails(const TFeePlantSourcePtr &source);
+    void StoreFeePlant(const TFeePlantPtr &plant);
+    void StoreFeePlantSource(const TFeePlantPtr &plant, const TFeePlantSourcePtr &source);
+    void StoreEmittedSubstance(const TFeeEmittedSubstancePtr &line);
+    void RecalcPlantIds(const std::vector<int> &plantIds);
+    void LoadSubstanceGroupElements(TFeeSubstanceGroup &group);
+    void CopyParentSubstanceFees(const TFeeSubstance &substance);
+
+    // The lists the fuel-handling reads replace, and the wastewater substances.
+    TFeeFuelHandlingKindList m_fuelHandlingKinds;
+    TFeeFuelHandlingFeesList m_fuelHandlingFees;
+    TFeeFuelHandlingPlaceList m_fuelHandlingPlaces;
+    TFeeSubstanceList m_sludgeSubstances;
 };

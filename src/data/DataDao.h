@@ -560,6 +560,155 @@ public:
                                      TInvoiceTypeList &result) = 0;
     virtual void StoreInvoiceArticle(const TInvoiceTypePtr &article) = 0;
     virtual void DeleteInvoiceArticle(int articleId) = 0;
+    // ------------------------------------------------ fees: vehicles
+
+    virtual void GetMobileFuelList(TMobileFuelList &result) = 0;
+    // Needs the fuels read first: the classes name their allowed fuels.
+    virtual void GetMobileEngineList(TMobileEngineList &result) = 0;
+    // The company's live vehicles; the cached beans (kind 12) are refreshed in place.
+    virtual void GetMobileList(const TCompany &company, TMobileList &result) = 0;
+    virtual TMobilePtr GetMobileFuelToMobileList(const TMobilePtr &mobile) = 0;
+    // Stores the vehicle with its fuels; an update re-rates its period
+    // records by their own periods' rates. Answers what could not be rated
+    // (a period without a rate for the class and fuel: its fee is 0), empty
+    // when everything was.
+    virtual QString SaveMobile(const TMobilePtr &mobile) = 0;
+    virtual void DeleteMobile(const TMobilePtr &mobile) = 0;
+    virtual bool CountMobileUses(const TMobile &mobile) = 0;
+    virtual bool CountMobileFuelUses(const TMobile &mobile, const TMobileFuel &fuel) = 0;
+    virtual bool CountMobileEntriesOutsideDates(const TMobile &mobile, const QDate &start, const QDate &end) = 0;
+    virtual void GetMobileFuelFeeList(const TPeriodPtr &period, TMobileFuelFeeList &result) = 0;
+    virtual void GetMobileDataList(const TCompany &company, const TPeriodPtr &period, int semester,
+                                   TMobileDataList &result) = 0;
+    virtual void SaveMobileData(const TMobileDataPtr &data) = 0;
+    virtual void DeleteMobileData(const TMobileDataPtr &data) = 0;
+    virtual void GetMobileFuelUsedList(const TCompany &company, const TPeriodPtr &period,
+                                       TMobileFuelUsedList &result) = 0;
+    virtual void SaveMobileFuelUsed(const TMobileFuelUsedPtr &entry) = 0;
+    virtual void DeleteMobileFuelUsed(const TMobileFuelUsedPtr &entry) = 0;
+    virtual void SumMobileFuelUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                              TMobileDataList &result) = 0;
+    virtual void SumMobileFuelUsedForYear(const TCompany &company, const TPeriodPtr &period,
+                                          TMobileDataList &result) = 0;
+
+    // ------------------------------------------------ fees: boilers
+
+    virtual void GetCauldronKindList(TCauldronKindList &result) = 0;
+    // Also becomes the cached boiler list.
+    virtual void GetCauldronList(const TCompany &company, TCauldronList &result) = 0;
+    virtual TCauldronPtr GetCauldronKindToCauldronList(const TCauldronPtr &cauldron) = 0;
+    virtual void SaveCauldron(const TCauldronPtr &cauldron) = 0;
+    virtual void DeleteCauldron(const TCauldronPtr &cauldron) = 0;
+    virtual bool CountCauldronUses(const TCauldron &cauldron) = 0;
+    virtual bool CountCauldronKindUses(const TCauldron &cauldron, const TCauldronKind &kind) = 0;
+    virtual bool CountCauldronEntriesOutsideDates(const TCauldron &cauldron, const QDate &start, const QDate &end) = 0;
+    virtual void GetCauldronKindFeeList(const TPeriodPtr &period, TCauldronKindFeeList &result) = 0;
+    virtual void GetCauldronDataList(const TCompany &company, const TPeriodPtr &period, int semester,
+                                     TCauldronDataList &result) = 0;
+    virtual void SaveCauldronData(const TCauldronDataPtr &data) = 0;
+    virtual void DeleteCauldronData(const TCauldronDataPtr &data) = 0;
+    virtual void GetCauldronFuelUsedList(const TCompany &company, const TPeriodPtr &period,
+                                         TCauldronFuelUsedList &result) = 0;
+    virtual void SaveCauldronFuelUsed(const TCauldronFuelUsedPtr &entry) = 0;
+    virtual void DeleteCauldronFuelUsed(const TCauldronFuelUsedPtr &entry) = 0;
+    virtual void SumCauldronFuelUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                                TCauldronDataList &result) = 0;
+    virtual void SumCauldronFuelUsedForYear(const TCompany &company, const TPeriodPtr &period,
+                                            TCauldronDataList &result) = 0;
+
+    // ------------------------------------------------ fees: fuel handling
+
+    // Also becomes the cached kind list.
+    virtual void GetFeeFuelHandlingKindList(TFeeFuelHandlingKindList &result) = 0;
+    // Also becomes the cached rate list.
+    virtual void GetFeeFuelHandlingFeesList(const TPeriodPtr &period, TFeeFuelHandlingFeesList &result) = 0;
+    virtual TFeeFuelHandlingKindPtr LookupFeeFuelHandlingKind(int kindId) = 0;
+    // The cached rate of the kind in the period of that id.
+    virtual TFeeFuelHandlingFeesPtr LookupFeeFuelHandlingData(int kindId, const TPeriod &period) = 0;
+    // Also becomes the cached place list.
+    virtual void GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFuelHandlingPlaceList &result) = 0;
+    virtual void GetFeeFuelHandlingKindToPlaceList(const TFeeFuelHandlingPlacePtr &place) = 0;
+    virtual void SaveFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place) = 0;
+    virtual void DeleteFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place) = 0;
+    virtual bool CountFeeFuelHandlingPlaceUses(const TFeeFuelHandlingPlace &place) = 0;
+    virtual bool CountFuelHandlingUses(const TFeeFuelHandlingPlace &place) = 0;
+    virtual bool CountFeeFuelHandlingKindUses(const TFeeFuelHandlingPlace &place, const TFeeFuelHandlingKind &kind) = 0;
+    virtual bool CountFeeFuelHandlingEntriesOutsideDates(const TFeeFuelHandlingPlace &place, const QDate &start,
+                                                         const QDate &end) = 0;
+    virtual void GetFeeFuelHandlingDataList(const TCompany &company, const TPeriodPtr &period, int semester,
+                                            TFeeFuelHandlingDataList &result) = 0;
+    virtual void SaveFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data) = 0;
+    virtual void DeleteFeeFuelHandlingData(const TFeeFuelHandlingDataPtr &data) = 0;
+    virtual void GetFeeFuelHandlingUsedList(const TCompany &company, const TPeriodPtr &period,
+                                            TFeeFuelHandlingUsedList &result) = 0;
+    virtual void SaveFeeFuelHandlingUsed(const TFeeFuelHandlingUsedPtr &entry) = 0;
+    virtual void DeleteFeeFuelHandlingUsed(const TFeeFuelHandlingUsedPtr &entry) = 0;
+    virtual void SumFeeFuelHandlingUsedForSemester(const TCompany &company, const TPeriodPtr &period, int semester,
+                                                   TFeeFuelHandlingDataList &result) = 0;
+    virtual void SumFeeFuelHandlingUsedForYear(const TCompany &company, const TPeriodPtr &period,
+                                               TFeeFuelHandlingDataList &result) = 0;
+
+    // ------------------------------------------------ fees: installations
+
+    // Kind 0 merges with its cached list (kind 14).
+    virtual void GetFeePlantList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                                 TFeePlantList &result) = 0;
+    // Permits, uses of the whole installation, sources with their uses, devices and substance lines.
+    virtual void LoadFeePlantDecisionsAndUses(const TFeePlantPtr &plant) = 0;
+    // The installation, its permits, sources, devices and substance lines in
+    // one write: new elements (id 0 or a temporary id below 0) get their
+    // ids, removed ones are deleted by flag.
+    virtual void SaveFeePlant(const TFeePlantPtr &plant) = 0;
+    virtual void DeleteFeePlant(const TFeePlantPtr &plant) = 0;
+    virtual void GetFeePlantUseList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                                    TFeePlantUseList &result) = 0;
+    // The use and the masses of its installation, in one write.
+    virtual void SaveFeePlantUse(const TFeePlantUsePtr &use) = 0;
+    virtual void DeleteFeePlantUse(const TFeePlantUsePtr &use) = 0;
+    // The installations of one period copied to another, all or none.
+    virtual void CopyTechPlantsToPeriod(const TCompanyPtr &company, int fromSemester, int toSemester,
+                                        const TPeriodPtr &fromPeriod, const TPeriodPtr &toPeriod, int kind) = 0;
+    virtual TFeePlantPtr LookupFeePlant(int id, int kind) = 0;
+
+    // ------------------------------------------------ fees: masses and statistics
+
+    virtual bool IsUseCoveredByDecision(const TFeePlant &plant, const TFeePlantUse &use) = 0;
+    virtual void RecalcTechPlantMass(const TFeePlantPtr &plant) = 0;
+    virtual void RecalcTechSourceMass(const TFeePlantSourcePtr &source) = 0;
+    virtual void GetTechPlantStats(const TFeePlant &plant, TFeeTechPlantStatsList &result) = 0;
+    // The statistics of every installation of the company, period, half-year
+    // and kind in one read, ordered by installation (`plant_id`).
+    virtual void GetTechPlantStatsOfPeriod(const TCompany &company, const TPeriod &period, int semester, int kind,
+                                           TFeeTechPlantStatsList &result) = 0;
+
+    // ------------------------------------------------ fees: substances and groups
+
+    virtual void GetAirSubstances(TFeeSubstanceList &result) = 0;
+    virtual void GetSludgeSubstances(TFeeSubstanceList &result) = 0;
+    virtual void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result) = 0;
+    virtual double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period) = 0;
+    virtual void GetSubstanceGroups(TFeeSubstanceGroupList &result) = 0;
+    virtual TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group) = 0;
+    virtual bool DeleteSubstanceGroup(const TFeeSubstanceGroupPtr &group) = 0;
+    virtual TFeeSubstancePtr SaveSubstance(const TFeeSubstancePtr &substance) = 0;
+    virtual bool DeleteSubstance(const TFeeSubstancePtr &substance) = 0;
+    // Empty when the substance may be deleted, else the refusal.
+    virtual QString CheckSubstanceUsed(const TFeeSubstance &substance) = 0;
+    virtual TFeeSubstancePtr LookupFeeSubstance(int id) = 0;
+    virtual TFeeSubstanceGroupPtr LookupSubstanceGroup(int id) = 0;
+
+    // ------------------------------------------------ fees: permits
+
+    virtual void GetFeeDecisions(const TCompanyPtr &company, TFeeDecisionList &result) = 0;
+    virtual void GetAllFeeDecisions(TFeeDecisionList &result) = 0;
+    // An update recalculates the objects linked to the permit in the same write.
+    virtual TFeeDecisionPtr SaveFeeDecision(const TFeeDecisionPtr &decision) = 0;
+    // The permit deleted, detached from every object and those recalculated: one write.
+    virtual bool DeleteFeeDecision(const TFeeDecisionPtr &decision) = 0;
+    virtual void RecalcDecisionObjects(const TFeeDecision &decision) = 0;
+    virtual void GetFeeVoivodshipIds(const TCompany &company, TVoivodshipList &result) = 0;
+    virtual TFeeDecisionPtr LookupFeeDecision(int id) = 0;
+    virtual TDepartmentPtr LookupDepartment(int id) = 0;
 
     // ------------------------------------------------ repair
 

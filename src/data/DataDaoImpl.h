@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargesDao.h"
 #include "CleanerDaoUnit.h"
 #include "CompanyDao.h"
 #include "ContrahentDao.h"
@@ -13,7 +14,6 @@
 
 #include <memory>
 
-class TChargesDao;
 class TImportDao;
 class TPackDao;
 class TPaymentsDao;
@@ -427,6 +427,148 @@ public:
                     result)
     TAVORIN_FORWARD(PaymentsDao, void, StoreInvoiceArticle, (const TInvoiceTypePtr &article), article)
     TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoiceArticle, (int articleId), articleId)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileFuelList, (TMobileFuelList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileEngineList, (TMobileEngineList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileList, (const TCompany &company, TMobileList &result), company, result)
+    TAVORIN_FORWARD(ChargesDao, TMobilePtr, GetMobileFuelToMobileList, (const TMobilePtr &mobile), mobile)
+    TAVORIN_FORWARD(ChargesDao, QString, SaveMobile, (const TMobilePtr &mobile), mobile)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteMobile, (const TMobilePtr &mobile), mobile)
+    TAVORIN_FORWARD(ChargesDao, bool, CountMobileUses, (const TMobile &mobile), mobile)
+    TAVORIN_FORWARD(ChargesDao, bool, CountMobileFuelUses, (const TMobile &mobile, const TMobileFuel &fuel), mobile,
+                    fuel)
+    TAVORIN_FORWARD(ChargesDao, bool, CountMobileEntriesOutsideDates,
+                    (const TMobile &mobile, const QDate &start, const QDate &end), mobile, start, end)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileFuelFeeList, (const TPeriodPtr &period, TMobileFuelFeeList &result),
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileDataList,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TMobileDataList &result), company,
+                    period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveMobileData, (const TMobileDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteMobileData, (const TMobileDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, GetMobileFuelUsedList,
+                    (const TCompany &company, const TPeriodPtr &period, TMobileFuelUsedList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveMobileFuelUsed, (const TMobileFuelUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteMobileFuelUsed, (const TMobileFuelUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, SumMobileFuelUsedForSemester,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TMobileDataList &result), company,
+                    period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SumMobileFuelUsedForYear,
+                    (const TCompany &company, const TPeriodPtr &period, TMobileDataList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, GetCauldronKindList, (TCauldronKindList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetCauldronList, (const TCompany &company, TCauldronList &result), company,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, TCauldronPtr, GetCauldronKindToCauldronList, (const TCauldronPtr &cauldron), cauldron)
+    TAVORIN_FORWARD(ChargesDao, void, SaveCauldron, (const TCauldronPtr &cauldron), cauldron)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteCauldron, (const TCauldronPtr &cauldron), cauldron)
+    TAVORIN_FORWARD(ChargesDao, bool, CountCauldronUses, (const TCauldron &cauldron), cauldron)
+    TAVORIN_FORWARD(ChargesDao, bool, CountCauldronKindUses, (const TCauldron &cauldron, const TCauldronKind &kind),
+                    cauldron, kind)
+    TAVORIN_FORWARD(ChargesDao, bool, CountCauldronEntriesOutsideDates,
+                    (const TCauldron &cauldron, const QDate &start, const QDate &end), cauldron, start, end)
+    TAVORIN_FORWARD(ChargesDao, void, GetCauldronKindFeeList, (const TPeriodPtr &period, TCauldronKindFeeList &result),
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetCauldronDataList,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TCauldronDataList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveCauldronData, (const TCauldronDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteCauldronData, (const TCauldronDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, GetCauldronFuelUsedList,
+                    (const TCompany &company, const TPeriodPtr &period, TCauldronFuelUsedList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveCauldronFuelUsed, (const TCauldronFuelUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteCauldronFuelUsed, (const TCauldronFuelUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, SumCauldronFuelUsedForSemester,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TCauldronDataList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SumCauldronFuelUsedForYear,
+                    (const TCompany &company, const TPeriodPtr &period, TCauldronDataList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingKindList, (TFeeFuelHandlingKindList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingFeesList,
+                    (const TPeriodPtr &period, TFeeFuelHandlingFeesList &result), period, result)
+    TAVORIN_FORWARD(ChargesDao, TFeeFuelHandlingKindPtr, LookupFeeFuelHandlingKind, (int kindId), kindId)
+    TAVORIN_FORWARD(ChargesDao, TFeeFuelHandlingFeesPtr, LookupFeeFuelHandlingData, (int kindId, const TPeriod &period),
+                    kindId, period)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingPlaceList,
+                    (const TCompanyPtr &company, TFeeFuelHandlingPlaceList &result), company, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingKindToPlaceList, (const TFeeFuelHandlingPlacePtr &place), place)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeFuelHandlingPlace, (const TFeeFuelHandlingPlacePtr &place), place)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeeFuelHandlingPlace, (const TFeeFuelHandlingPlacePtr &place), place)
+    TAVORIN_FORWARD(ChargesDao, bool, CountFeeFuelHandlingPlaceUses, (const TFeeFuelHandlingPlace &place), place)
+    TAVORIN_FORWARD(ChargesDao, bool, CountFuelHandlingUses, (const TFeeFuelHandlingPlace &place), place)
+    TAVORIN_FORWARD(ChargesDao, bool, CountFeeFuelHandlingKindUses,
+                    (const TFeeFuelHandlingPlace &place, const TFeeFuelHandlingKind &kind), place, kind)
+    TAVORIN_FORWARD(ChargesDao, bool, CountFeeFuelHandlingEntriesOutsideDates,
+                    (const TFeeFuelHandlingPlace &place, const QDate &start, const QDate &end), place, start, end)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingDataList,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TFeeFuelHandlingDataList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeFuelHandlingData, (const TFeeFuelHandlingDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeeFuelHandlingData, (const TFeeFuelHandlingDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeFuelHandlingUsedList,
+                    (const TCompany &company, const TPeriodPtr &period, TFeeFuelHandlingUsedList &result), company,
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeFuelHandlingUsed, (const TFeeFuelHandlingUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeeFuelHandlingUsed, (const TFeeFuelHandlingUsedPtr &entry), entry)
+    TAVORIN_FORWARD(ChargesDao, void, SumFeeFuelHandlingUsedForSemester,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TFeeFuelHandlingDataList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SumFeeFuelHandlingUsedForYear,
+                    (const TCompany &company, const TPeriodPtr &period, TFeeFuelHandlingDataList &result), company,
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeePlantList,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                     TFeePlantList &result),
+                    company, period, semester, kind, result)
+    TAVORIN_FORWARD(ChargesDao, void, LoadFeePlantDecisionsAndUses, (const TFeePlantPtr &plant), plant)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeePlant, (const TFeePlantPtr &plant), plant)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeePlant, (const TFeePlantPtr &plant), plant)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeePlantUseList,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int semester, int kind,
+                     TFeePlantUseList &result),
+                    company, period, semester, kind, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeePlantUse, (const TFeePlantUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeePlantUse, (const TFeePlantUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, void, CopyTechPlantsToPeriod,
+                    (const TCompanyPtr &company, int fromSemester, int toSemester, const TPeriodPtr &fromPeriod,
+                     const TPeriodPtr &toPeriod, int kind),
+                    company, fromSemester, toSemester, fromPeriod, toPeriod, kind)
+    TAVORIN_FORWARD(ChargesDao, TFeePlantPtr, LookupFeePlant, (int id, int kind), id, kind)
+    TAVORIN_FORWARD(ChargesDao, bool, IsUseCoveredByDecision, (const TFeePlant &plant, const TFeePlantUse &use), plant,
+                    use)
+    TAVORIN_FORWARD(ChargesDao, void, RecalcTechPlantMass, (const TFeePlantPtr &plant), plant)
+    TAVORIN_FORWARD(ChargesDao, void, RecalcTechSourceMass, (const TFeePlantSourcePtr &source), source)
+    TAVORIN_FORWARD(ChargesDao, void, GetTechPlantStats, (const TFeePlant &plant, TFeeTechPlantStatsList &result),
+                    plant, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetTechPlantStatsOfPeriod,
+                    (const TCompany &company, const TPeriod &period, int semester, int kind,
+                     TFeeTechPlantStatsList &result),
+                    company, period, semester, kind, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetAirSubstances, (TFeeSubstanceList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetSludgeSubstances, (TFeeSubstanceList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetTechFeeList, (const TPeriodPtr &period, TTechFeeList &result), period, result)
+    TAVORIN_FORWARD(ChargesDao, double, GetSubstanceFee, (const TFeeSubstance &substance, const TPeriod &period),
+                    substance, period)
+    TAVORIN_FORWARD(ChargesDao, void, GetSubstanceGroups, (TFeeSubstanceGroupList & result), result)
+    TAVORIN_FORWARD(ChargesDao, TFeeSubstanceGroupPtr, SaveSubstanceGroup, (const TFeeSubstanceGroupPtr &group), group)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteSubstanceGroup, (const TFeeSubstanceGroupPtr &group), group)
+    TAVORIN_FORWARD(ChargesDao, TFeeSubstancePtr, SaveSubstance, (const TFeeSubstancePtr &substance), substance)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteSubstance, (const TFeeSubstancePtr &substance), substance)
+    TAVORIN_FORWARD(ChargesDao, QString, CheckSubstanceUsed, (const TFeeSubstance &substance), substance)
+    TAVORIN_FORWARD(ChargesDao, TFeeSubstancePtr, LookupFeeSubstance, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, TFeeSubstanceGroupPtr, LookupSubstanceGroup, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeDecisions, (const TCompanyPtr &company, TFeeDecisionList &result), company,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, GetAllFeeDecisions, (TFeeDecisionList & result), result)
+    TAVORIN_FORWARD(ChargesDao, TFeeDecisionPtr, SaveFeeDecision, (const TFeeDecisionPtr &decision), decision)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteFeeDecision, (const TFeeDecisionPtr &decision), decision)
+    TAVORIN_FORWARD(ChargesDao, void, RecalcDecisionObjects, (const TFeeDecision &decision), decision)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeVoivodshipIds, (const TCompany &company, TVoivodshipList &result), company,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, TFeeDecisionPtr, LookupFeeDecision, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, TDepartmentPtr, LookupDepartment, (int id), id)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }

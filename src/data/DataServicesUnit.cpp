@@ -10,6 +10,7 @@
 #include "DbNumberingStore.h"
 #include "DbSettingsStore.h"
 #include "DocumentServicesUnit.h"
+#include "FeeServicesUnit.h"
 #include "WeighingServicesUnit.h"
 
 #include <memory>
@@ -53,6 +54,7 @@ void AttachDataServices(TDataDao &dao)
     AttachDocumentListLoaders(dao);
     AttachCommunalServices(dao);
     AttachWeighingServices(dao);
+    AttachFeeServices(dao);
 }
 
 void DetachDataServices()
@@ -61,6 +63,7 @@ void DetachDataServices()
     DetachCatalogueServices();
     DetachCommunalServices();
     DetachWeighingServices();
+    DetachFeeServices();
     RegisterCachedListLoader<TSoil>(clkSoils, nullptr);
     RegisterCachedListLoader<TDecree>(clkDecrees, nullptr);
     RegisterCachedListLoader<TKezseie>(clkKezseieCards, nullptr);

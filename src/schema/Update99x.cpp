@@ -827,11 +827,39 @@ void StepB55()
 
 // ---------------------------------------------------------------- B.56
 
-// The tax office a company's JPK_V7M file goes to: each company has its own,
-// and no file is written without it.
+// The protective devices of the emission sources, three columns of an
+// installation's dated uses (the value stored with a use, its note and its
+// deletion flag) and the deletion flags of the fee permits and of the air
+// substances, which the supplied database lacks: the installation editor
+// keeps devices and notes, and a permit or an own substance the user removes
+// is deleted by flag. What was stored before is live.
 void StepB56()
 {
+    ExecuteUpdateSql(QStringLiteral(R"(CREATE TABLE "fee_emission_tech_device" (
+  "id" INTEGER NOT NULL PRIMARY KEY,
+  "fee_emission_tech_source_id" INTEGER,
+  "name" VARCHAR(255),
+  "deleted" SMALLINT DEFAULT 0 NOT NULL
+);)"));
+    ExecuteUpdateSql(QStringLiteral(
+        R"(CREATE INDEX IDX_FEE_TECH_DEVICE_SOURCE ON "fee_emission_tech_device" ("fee_emission_tech_source_id");)"));
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_plant_use" ADD "decision" INTEGER, )"
+                                    R"(ADD "comment" VARCHAR(255), ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_decision" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+    ExecuteUpdateSql(
+        QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
+}
+
+// ---------------------------------------------------------------- B.57
+
+// The tax office a company's JPK_V7M file goes to (each company has its own,
+// and no file is written without it), and the rate and amounts of an
+// invoice's VAT summary rows, which the supplied database lacks.
+void StepB57()
+{
     Execute(R"(ALTER TABLE "company" ADD "tax_office_code" VARCHAR(4);)");
+    Execute(R"(ALTER TABLE "invoice_summary" ADD "vat_rate" VARCHAR(10), ADD "price_netto" DOUBLE PRECISION, )"
+            R"(ADD "price_vat" DOUBLE PRECISION, ADD "price_brutto" DOUBLE PRECISION;)");
 }
 
 using TStep = void (*)();
@@ -1010,6 +1038,7 @@ const TStepEntry kSteps[] = {
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
     {"B.55", "B.56", 3, StepB56},
+    {"B.56", "B.57", 3, StepB57},
 };
 // clang-format on
 

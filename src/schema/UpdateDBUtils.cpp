@@ -21,6 +21,7 @@ namespace {
 
 QString g_currentVersion;
 std::function<void(const QString &)> g_stepHook;
+std::function<void(const QString &)> g_progress;
 QString g_resourceOverride;
 
 TUpdateDao &Dao()
@@ -117,6 +118,8 @@ void RunUpdateStepInTransaction(const QString &fromVersion, const QString &toVer
     if (g_currentVersion != fromVersion)
         return;
     AppendLogLine(QStringLiteral("Start aktualizacji ") + fromVersion);
+    if (g_progress)
+        g_progress(fromVersion);
     TUpdateDao &dao = Dao();
     RunInUpdateTransaction([&] {
         if (g_stepHook)
@@ -216,6 +219,11 @@ void LoadRateTableResource(const QString &periodName, const QString &insertPrefi
 void SetUpdateStepHook(std::function<void(const QString &fromVersion)> hook)
 {
     g_stepHook = std::move(hook);
+}
+
+void SetUpdateProgress(std::function<void(const QString &fromVersion)> progress)
+{
+    g_progress = std::move(progress);
 }
 
 void SetSchemaResourceOverride(const QString &prefix)

@@ -12,11 +12,11 @@ class TFbQuery;
 
 // The last schema version this program knows; every start brings the
 // database up to it.
-inline const QString kLastSchemaVersion = QStringLiteral("B.56");
+inline const QString kLastSchemaVersion = QStringLiteral("B.57");
 // The version of the supplied database; anything older is refused.
 inline const QString kFirstSchemaVersion = QStringLiteral("6.00");
 
-// Versions compare as texts: "9.99" < "A.00" < "B.56".
+// Versions compare as texts: "9.99" < "A.00" < "B.57".
 inline bool IsSchemaNewerThanProgram(const QString &version)
 {
     return version > kLastSchemaVersion;
@@ -104,6 +104,10 @@ int ReadPeriodId(const QString &periodName);
 // the value list of one row, inserted with insertPrefix and the year's period
 // id as ":period_id".
 void LoadRateTableResource(const QString &periodName, const QString &insertPrefix, const QString &resourceName);
+
+// Told before every step that runs, with the version it updates from (the start-up's splash
+// shows it); empty: nobody is told.
+void SetUpdateProgress(std::function<void(const QString &fromVersion)> progress);
 
 // Tests only. The hook runs inside every attempt's transaction before the
 // step (to add data at a version, or to stop a run inside a step); resources

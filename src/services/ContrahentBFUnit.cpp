@@ -312,6 +312,35 @@ QString TContrahentBF::ImportContrahents(const TContrahentList &imported, const 
 
 // ================================================================ BDO and places
 
+namespace {
+
+// An address BDO sends without its labels ("ul. Zielona") is the street; the town is then the one
+// its postal code names, when it names exactly one.
+void TakeUnlabelledAddress(const TBdoCompany &company, TContrahent &contrahent)
+{
+    const QString address = company.address.trimmed();
+    if (address.isEmpty() || address.contains(QLatin1Char(':')))
+        return;
+    if (contrahent.street.text().trimmed().isEmpty()) {
+        QString street = address;
+        if (street.startsWith(QStringLiteral("ul."), Qt::CaseInsensitive))
+            street = street.mid(3).trimmed();
+        contrahent.street = street;
+    }
+    if (!contrahent.city.text().trimmed().isEmpty() || !AdministrativeLoaders().postalCode)
+        return;
+    TPnaList rows;
+    AdministrativeLoaders().postalCode(company.postal_code.trimmed(), rows);
+    QStringList towns;
+    for (const TPnaPtr &row : rows)
+        if (!towns.contains(row->city))
+            towns << row->city;
+    if (towns.size() == 1)
+        contrahent.city = towns.front();
+}
+
+} // namespace
+
 TContrahentPtr NewContrahentFromBdoCompany(const TBdoCompanyPtr &company)
 {
     auto contrahent = std::make_shared<TContrahent>();
@@ -324,6 +353,7 @@ TContrahentPtr NewContrahentFromBdoCompany(const TBdoCompanyPtr &company)
     contrahent->postal_code = company->postal_code;
     contrahent->city = company->AddressCity();
     contrahent->street = company->AddressStreet();
+    TakeUnlabelledAddress(*company, *contrahent);
     if (const TCompanyPtr &current = WorkingContext().CurrentCompany)
         contrahent->code = ConnectedDao().GetNextContrahentCode(*current);
     if ((contrahent->voivodship = MatchVoivodshipName(company->AddressVoivodship()))) {

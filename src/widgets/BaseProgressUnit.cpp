@@ -78,6 +78,7 @@ void TBaseProgressFrame::Prepare()
     if (m_running)
         throw EAppError(TMainThreadPump::BusyText());
     FLog->clear();
+    m_stepName = nullptr;
     m_afterCloseHandler = nullptr;
     m_closeOverride = nullptr;
     SaveBeanBtn->setEnabled(true);
@@ -131,7 +132,8 @@ bool TBaseProgressFrame::RunSteps(const TBeanList &beans, const TStepRoutine &st
     for (const TBeanPtr &bean : beans) {
         ++n;
         if (!step(bean)) {
-            Log(QStringLiteral("Krok ") + QString::number(n) + QStringLiteral(": wystąpił błąd"));
+            const QString name = m_stepName ? QStringLiteral(" (") + m_stepName(*bean) + QLatin1Char(')') : QString();
+            Log(QStringLiteral("Krok ") + QString::number(n) + name + QStringLiteral(": wystąpił błąd"));
             if (!m_continueOnError) {
                 Log(QStringLiteral("Zadanie zostało przerwane"));
                 return true;
@@ -155,7 +157,10 @@ bool TBaseProgressFrame::RunResultSteps(const TBeanList &beans, const TResultSte
         ++processed;
         if (!result.Success) {
             ++failures;
-            if (!result.Message.isEmpty())
+            if (m_stepName)
+                Log(m_stepName(*bean) + QStringLiteral(": ") +
+                    (result.Message.isEmpty() ? QStringLiteral("wystąpił błąd") : result.Message));
+            else if (!result.Message.isEmpty())
                 Log(result.Message);
             if (!m_continueOnError || failures > 10) {
                 Log(QStringLiteral("Zadanie zostało przerwane"));

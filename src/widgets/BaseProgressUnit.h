@@ -49,6 +49,13 @@ public:
         PrepareResultTask([step](const TBeanPtr &bean) { return step(std::static_pointer_cast<T>(bean)); });
     }
     void SetContinueOnError(bool value) { m_continueOnError = value; }
+    // Names the bean of a failed step in the log ("Krok 2 (name): ...", and
+    // "name: " before a failed result's text); without it a step is named by
+    // its number alone.
+    template <typename T> void SetStepNameOf(std::function<QString(const T &)> name)
+    {
+        m_stepName = [name](const TBean &bean) { return name(static_cast<const T &>(bean)); };
+    }
     // Called after the panel was closed (lists reload there).
     void SetAfterCloseHandler(std::function<void()> handler) { m_afterCloseHandler = std::move(handler); }
     // Takes the place of the standard closing.
@@ -86,6 +93,7 @@ private:
     TResultStepRoutine m_resultStepRoutine;
     TBeanList m_taskBeans;
     bool m_continueOnError = false;
+    std::function<QString(const TBean &)> m_stepName;
     std::function<void()> m_afterCloseHandler;
     TCloseOverride m_closeOverride;
 

@@ -398,9 +398,17 @@ void TBeanGrid::SetColumns(TColumnConfigArray columns)
 {
     Model->SetColumns(std::move(columns));
     const TColumnConfigArray &config = Model->Columns();
+    // A column is never narrower than its one-line caption: the header's row holds one line.
+    QFont font = Header->font();
+    font.setBold(GridColors().HeaderBold);
+    const QFontMetrics metrics(font);
     for (int column = 0; column < int(config.size()); ++column) {
         View->setColumnHidden(column, false);
-        View->setColumnWidth(column, config[std::size_t(column)].Hidden ? 0 : config[std::size_t(column)].Width);
+        int width = config[std::size_t(column)].Hidden ? 0 : config[std::size_t(column)].Width;
+        const QString caption = Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (width > 0 && Header->Rows == 1 && !caption.contains(QLatin1Char('\n')) && !Qt::mightBeRichText(caption))
+            width = std::max(width, metrics.horizontalAdvance(caption) + 8);
+        View->setColumnWidth(column, width);
     }
     View->setColumnHidden(Model->IdColumn(), true);
     FilterRow->Texts.resize(Model->IdColumn() + 1);

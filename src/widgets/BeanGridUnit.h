@@ -55,6 +55,12 @@ public:
     QSize sizeHint() const override;
     // The cell drawn over a column in the last header row.
     THeaderCell CellOfColumn(int column) const;
+    // Where the cell is drawn (empty for hidden columns).
+    QRect CellRect(const THeaderCell &cell) const
+    {
+        return ColumnsRect(cell.Column, cell.Column + cell.ColumnSpan - 1, cell.Row * RowHeight,
+                           cell.RowSpan * RowHeight);
+    }
     QList<THeaderCell> VisibleCells() const;
 
 Q_SIGNALS:

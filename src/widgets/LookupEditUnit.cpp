@@ -2,8 +2,10 @@
 
 #include "BeanEditUnit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QStringListModel>
 
 TLookupEdit::TLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdit(parent)
@@ -16,16 +18,27 @@ TLookupEdit::TLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdi
     completer->setFilterMode(Qt::MatchContains);
     completer->setMaxVisibleItems(15);
     setCompleter(completer);
-    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
-            [this, completer](const QModelIndex &index) {
-                const auto *proxy = qobject_cast<const QAbstractProxyModel *>(completer->completionModel());
-                Take(proxy ? proxy->mapToSource(index).row() : index.row());
-            });
+    // The completer is the connections' context: a line edit losing the focus drops every
+    // connection from its completer to itself, and the box would take nothing after its first leave.
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), completer,
+            [this](const QModelIndex &index) { Take(SourceRow(index)); });
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::highlighted), completer,
+            [this](const QModelIndex &index) { m_marked = SourceRow(index); });
+    connect(this, &QLineEdit::textEdited, this, [this] { m_marked = -1; });
+}
+
+int TLookupEdit::SourceRow(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(completer()->completionModel());
+    return proxy ? proxy->mapToSource(index).row() : index.row();
 }
 
 void TLookupEdit::SetBeans(const TBeanList &beans)
 {
     m_beans = beans;
+    m_marked = -1;
     QStringList texts;
     texts.reserve(qsizetype(beans.size()));
     for (const TBeanPtr &bean : beans)
@@ -38,6 +51,7 @@ void TLookupEdit::SetBeans(const TBeanList &beans)
 void TLookupEdit::ShareBeansOf(const TLookupEdit &other)
 {
     m_beans = other.m_beans;
+    m_marked = -1;
     completer()->setModel(other.m_texts);
 }
 
@@ -51,15 +65,57 @@ bool TLookupEdit::ChooseFirstMatch(const QString &text)
     return false;
 }
 
+void TLookupEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !completer()->popup()->isVisible() && TakeShownEntry()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TLookupEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The list keeps the focus in the box while it is open; a real leave takes what the box shows.
+    if (!completer()->popup()->isVisible())
+        TakeShownEntry();
+}
+
+bool TLookupEdit::TakeShownEntry()
+{
+    const QString shown = text();
+    if (m_clearPending || shown.isEmpty())
+        return false;
+    if (m_marked >= 0 && m_marked < int(m_beans.size()) && m_beans[std::size_t(m_marked)]->GetLookupText() == shown) {
+        Take(m_marked);
+        return true;
+    }
+    for (int i = 0; i < int(m_beans.size()); ++i)
+        if (m_beans[std::size_t(i)]->GetLookupText() == shown) {
+            Take(i);
+            return true;
+        }
+    return false;
+}
+
 void TLookupEdit::Take(int position)
 {
     if (position < 0 || position >= int(m_beans.size()))
         return;
     const TBeanPtr bean = m_beans[std::size_t(position)];
+    m_marked = -1;
     // The completer writes the entry's text into the box after this: the box
     // is emptied once it has.
+    m_clearPending = true;
     QMetaObject::invokeMethod(
-        this, [this] { clear(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_clearPending = false;
+            clear();
+        },
+        Qt::QueuedConnection);
     if (Chosen)
         RunButtonHandler([this, &bean] { Chosen(bean); });
 }

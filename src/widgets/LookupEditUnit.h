@@ -2,7 +2,10 @@
 
 // A search box over a list of beans: the completer offers their look-up
 // texts (any part of them, case ignored); the entry taken runs Chosen with
-// its bean and the box is emptied for the next search.
+// its bean and the box is emptied for the next search. Every way of choosing
+// takes the entry the same way: a click in the list, Return on the entry
+// marked with the arrow keys, and Return or leaving the box while it shows an
+// entry's whole text (the list writes the marked entry into the box).
 
 #include "BeanBase.h"
 
@@ -26,8 +29,19 @@ public:
     // the completer's list does; false when none does.
     bool ChooseFirstMatch(const QString &text);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    // The entry whose whole text the box shows, taken; false when it shows none.
+    bool TakeShownEntry();
+    int SourceRow(const QModelIndex &index) const;
     void Take(int position);
     TBeanList m_beans;
     QStringListModel *m_texts = nullptr;
+    // The entry the list marked last (-1 none).
+    int m_marked = -1;
+    // A taken entry's text stays in the box until the queued clearing.
+    bool m_clearPending = false;
 };

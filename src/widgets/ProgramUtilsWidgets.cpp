@@ -25,6 +25,7 @@ void ShowEntryStatusInEdit(int status, QLineEdit *edit)
     case 4:
     case 5:
     case 9:
+    case 10:
         colour = QColor(0xFF, 0x80, 0x80);
         break;
     default:

@@ -3,6 +3,7 @@
 #include "ProgramUtils.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -32,6 +33,10 @@ TSplashScreen::TSplashScreen(QWidget *parent) : QWidget(parent, Qt::SplashScreen
     column->addWidget(ProgramNameLabel);
     column->addWidget(VersionLabel);
     column->addWidget(StatusList, 1);
+    ProgressLabel = new QLabel(this);
+    ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+    ProgressLabel->hide();
+    column->addWidget(ProgressLabel);
 }
 
 TSplashUtil::TSplashUtil(TSplashScreen *splash) : m_splash(splash)
@@ -55,6 +60,26 @@ void TSplashUtil::ShowSplash()
         m_splash->move(screen->availableGeometry().center() - m_splash->rect().center());
     m_splash->show();
     m_splash->raise();
+    Paint();
+}
+
+void TSplashUtil::SetProgress(const QString &text)
+{
+    m_splash->ProgressLabel->setText(text);
+    m_splash->ProgressLabel->setVisible(!text.isEmpty());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastPaint >= 200)
+        Paint();
+}
+
+void TSplashUtil::Paint()
+{
+    if (!m_splash->isVisible())
+        return;
+    m_lastPaint = QDateTime::currentMSecsSinceEpoch();
+    // Only what shows the splash: the user's input waits for the window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_splash->repaint();
 }
 
 void TSplashUtil::AddStatus(const QString &text)
@@ -65,8 +90,7 @@ void TSplashUtil::AddStatus(const QString &text)
     m_splash->StatusList->setItemWidget(item, label);
     item->setData(Qt::UserRole, text);
     m_splash->StatusList->scrollToBottom();
-    if (m_splash->isVisible())
-        m_splash->repaint();
+    Paint();
 }
 
 void TSplashUtil::HideSplash()

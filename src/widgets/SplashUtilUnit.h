@@ -18,6 +18,8 @@ public:
     QLabel *ProgramNameLabel = nullptr;
     QLabel *VersionLabel = nullptr;
     QListWidget *StatusList = nullptr;
+    // The progress of a long step (the database update), under the steps.
+    QLabel *ProgressLabel = nullptr;
 };
 
 // Drives the splash: owns it from its creation and frees it with itself.
@@ -33,6 +35,9 @@ public:
     void ShowSplash();
     // Appends a status line (rich text) and repaints the splash.
     void AddStatus(const QString &text);
+    // Shows the progress of the step under way (empty hides it); the splash is painted at most a
+    // few times a second, so a long step is not a blank window.
+    void SetProgress(const QString &text);
     void HideSplash();
 
     TSplashScreen *Splash() const { return m_splash; }
@@ -43,5 +48,8 @@ public:
     static QString TwoLineProgramName(const QString &name);
 
 private:
+    // Lets the window system show and paint the splash while the start-up holds the main thread.
+    void Paint();
     TSplashScreen *m_splash;
+    qint64 m_lastPaint = 0;
 };

@@ -545,9 +545,14 @@ void ApplyThemeToComponents(TFrameComponents &c)
         ApplyComboItemFont(font);
         combo->setFont(font);
         SetColor(combo, QPalette::Text, t.FontSizeFirst(440).color);
-        QString sheet = QStringLiteral("QComboBox { background: %1; border: 1px solid %2; min-height: 22px; }"
-                                       "QComboBox QAbstractItemView { selection-background-color: %3; }")
-                            .arg(SheetColor(t.Color(428)), SheetColor(t.Color(432)), SheetColor(t.Color(436)));
+        // The marked row of the list in black or white, whichever reads on the theme's colour.
+        const QColor marked = t.Color(436);
+        const QColor markedText = qGray(marked.rgb()) > 150 ? QColor(Qt::black) : QColor(Qt::white);
+        QString sheet =
+            QStringLiteral("QComboBox { background: %1; border: 1px solid %2; min-height: 22px; }"
+                           "QComboBox QAbstractItemView { selection-background-color: %3; "
+                           "selection-color: %4; }")
+                .arg(SheetColor(t.Color(428)), SheetColor(t.Color(432)), SheetColor(marked), SheetColor(markedText));
         // 9. The hot parts of combos with tag 1.
         if (Tag(combo) == 1)
             sheet += QStringLiteral("QComboBox:hover { background: %1; border-color: %2; }")

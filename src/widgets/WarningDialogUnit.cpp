@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 TWarningDialogFrame::TWarningDialogFrame(QWidget *parent) : TBaseFrame(parent)
 {
@@ -33,12 +35,15 @@ TWarningDialogFrame::TWarningDialogFrame(QWidget *parent) : TBaseFrame(parent)
 
 void TWarningDialogFrame::SetWarningText(const QString &text)
 {
+    m_text = text;
     SizeLabel->setText(MessageMeasureText(text));
     SizeLabel->resize(SizeLabel->sizeHint());
     MessageLabel->setText(MessageDisplayText(text));
     MessageLabel->resize(MessageLabel->sizeHint());
 
-    const int frameWidth = SizeLabel->width() + 40;
+    // The tick's text in the font the theme gave it, whole, and the frame around both.
+    FHideMessage->resize(FHideMessage->sizeHint());
+    const int frameWidth = std::max(SizeLabel->width(), FHideMessage->width()) + 40;
     const int measuredHeight = SizeLabel->height();
     FHideMessage->move(FHideMessage->x(), MessageLabel->y() + measuredHeight + 5);
     Back->move(qRound((frameWidth - Back->width()) / 2.0), MessageLabel->y() + measuredHeight + 40);
@@ -50,6 +55,25 @@ void TWarningDialogFrame::BackClick()
     StoreHideChoice();
     MainServices().CloseChildFrame();
     MainServices().OpenMainPanel(TargetPanel);
+}
+
+void TWarningDialogFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Back->click();
+        return;
+    }
+    TBaseFrame::keyPressEvent(event);
+}
+
+void TWarningDialogFrame::showEvent(QShowEvent *event)
+{
+    TBaseFrame::showEvent(event);
+    // The theme may have changed the fonts since the text was set.
+    if (!SizeLabel->text().isEmpty())
+        SetWarningText(m_text);
+    Back->setFocus();
 }
 
 void TWarningDialogFrame::StoreHideChoice()

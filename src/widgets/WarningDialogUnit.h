@@ -32,4 +32,12 @@ public:
     QString MessageKey;
     std::function<void(const QString &key)> OnHideMessage;
     int TargetPanel = 0;
+
+protected:
+    // Escape presses "OK", as on any notice.
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_text;
 };

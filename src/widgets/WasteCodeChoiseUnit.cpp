@@ -87,7 +87,10 @@ void ShowNode(QTreeWidget &tree, QTreeWidgetItem &item, const TWasteCodeSearchFi
     if (!filter.Code.isEmpty() && (code == filter.Code || code == filter.Code + QLatin1Char('*'))) {
         tree.setCurrentItem(&item);
         tree.scrollToItem(&item);
-        tree.setFocus();
+        // Only a whole code hands the focus on (Return then chooses it): a chapter or group
+        // typed is where the user goes on typing.
+        if (level == 2)
+            tree.setFocus();
     }
 }
 

@@ -119,8 +119,8 @@ TEST(FrameFactory, ScreensNotBuiltYetSaySo)
     EXPECT_EQ(frame->Number, 148);
     const auto *label = frame->findChild<QLabel *>(QStringLiteral("UnavailableLabel"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 148 (TSoilFrame) nie jest jeszcze dostępny w "
-                                            "tej wersji programu."));
+    EXPECT_EQ(label->text(), QStringLiteral("Ekran nr 148 nie jest jeszcze dostępny w tej wersji programu."))
+        << "no inner class name";
 
     EXPECT_TRUE(dynamic_cast<TWelcomeFrame *>(factory.MainFrame(0)));
     EXPECT_TRUE(dynamic_cast<TWarningDialogFrame *>(factory.ChildFrame(108)));

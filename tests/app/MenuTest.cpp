@@ -1,9 +1,13 @@
 #include "IniFile.h"
+#include "MainPeriphery.h"
 #include "ShellFixture.h"
 #include "TopMenuUnit.h"
+#include "TutorialPanel.h"
 #include "WarningDialogUnit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -330,7 +334,7 @@ TEST_F(ShellTest, NoticeComesBeforeItsPanelUntilTheUserHidesIt)
     ApplyContext();
     const auto warning = [this] { return dynamic_cast<TWarningDialogFrame *>(Nav().TopFrame()); };
 
-    // Without the tick: the notice every time.
+    // Without the tick: the notice every time; "OK" or Escape leave it.
     for (int round = 0; round < 2; ++round) {
         form->SwitchMainPanel(6);
         ClickLeft(1, QStringLiteral("Karty przekazania odpadów"));
@@ -338,7 +342,14 @@ TEST_F(ShellTest, NoticeComesBeforeItsPanelUntilTheUserHidesIt)
         ASSERT_TRUE(warning()) << round;
         EXPECT_TRUE(warning()->MessageLabel->text().startsWith(
             QStringLiteral("Karty przekazania odpadów należy wystawiać w zakładce KPO-BDO.<br>")));
-        warning()->Back->click();
+        if (round == 0) {
+            warning()->Back->click();
+        } else {
+            form->Periphery()->Tutorial->hide(); // the first steps take Escape first
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QWidget *focused = QApplication::focusWidget();
+            QApplication::sendEvent(focused && warning()->isAncestorOf(focused) ? focused : warning(), &escape);
+        }
         EXPECT_EQ(Nav().CurrentMainPanel(), 10);
         EXPECT_EQ(Nav().FrameStack().size(), 1);
     }

@@ -1,4 +1,6 @@
+#include "MainPeriphery.h"
 #include "ShellFixture.h"
+#include "TutorialPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -189,11 +191,16 @@ TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
     EXPECT_FALSE(first->isVisible());
     Nav().ReplaceChildFrame(113); // already on top
     EXPECT_EQ(Nav().FrameStack().size(), 2);
+    // Escape closes the panel of a screen not available.
+    form->Periphery()->Tutorial->hide(); // the first steps take Escape first
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Nav().TopFrame(), &escape);
+    EXPECT_EQ(Nav().FrameStack().size(), 1);
 
     // A new main panel closes the child panels first.
     form->SwitchMainPanel(7);
     EXPECT_EQ(Nav().FrameStack().size(), 1);
-    EXPECT_EQ(NavigationHistory(), QStringLiteral("55,92,112,H,112,A,92,R,R,7,A"));
+    EXPECT_EQ(NavigationHistory(), QStringLiteral("55,92,112,H,112,A,92,R,R,H,7"));
 }
 
 TEST_F(ShellTest, ServicesOfTheMainWindowReachTheStack)

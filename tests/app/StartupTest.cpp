@@ -12,6 +12,7 @@
 #include "MenuUtils.h"
 #include "NavigationUnit.h"
 #include "ProgramChild.h"
+#include "SplashUtilUnit.h"
 #include "TestServer.h"
 #include "TopMenuUnit.h"
 #include "TutorialPanel.h"
@@ -81,6 +82,26 @@ TEST_F(StartupTest, FirstStartUpgradesTheSuppliedDatabaseAndShowsTheWelcomePanel
     Stop();
     EXPECT_EQ(Text(kVersionSql), kLastSchemaVersion);
     EXPECT_EQ(Text(kProgramVersionSql), "5.9.6");
+}
+
+// A first start on an old database shows the splash with the update's progress while the steps run.
+TEST_F(StartupTest, AFirstStartOnAnOldDatabaseShowsTheUpdatesProgressOnTheSplash)
+{
+    InstallDatabase(TDatabaseTemplate::Supplied());
+    QStringList seen;
+    SetUpdateStepHook([&seen](const QString &fromVersion) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *splash = dynamic_cast<TSplashScreen *>(window)) {
+                if (splash->isVisible() && splash->ProgressLabel->isVisible())
+                    seen << fromVersion + QLatin1Char('|') + splash->ProgressLabel->text();
+            }
+    });
+    Start();
+    SetUpdateStepHook({});
+    ASSERT_GT(seen.size(), 1) << "every step is shown";
+    EXPECT_EQ(seen.first(), QStringLiteral("6.00|Aktualizacja struktury z wersji 6.00 do ") + kLastSchemaVersion +
+                                QStringLiteral("..."));
+    EXPECT_TRUE(form->DatabaseReady());
 }
 
 TEST_F(StartupTest, AFailedSchemaUpdateIsLoggedAndTellsTheUserWhatToDo)

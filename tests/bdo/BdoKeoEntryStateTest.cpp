@@ -80,13 +80,13 @@ TEST_F(KeoEntryState, TransitionsAgainstBdosAnswers)
          true,
          1,
          0},
-        {"create timed out, never sent again",
+        {"create timed out: not sent again, its outcome unknown",
          TAction::Create,
          {{"create", Delay, 1}},
          true,
          false,
          kTimeOut,
-         besAddError,
+         besAddUnknown,
          false,
          false,
          true,
@@ -131,6 +131,18 @@ TEST_F(KeoEntryState, TransitionsAgainstBdosAnswers)
          1,
          0},
         {"delete done", TAction::Delete, {}, true, true, {}, besInBdo, true, true, false, 1, 0},
+        {"delete not found (404): BDO holds it no longer",
+         TAction::Delete,
+         {{"delete", Http404, 1}},
+         true,
+         true,
+         {},
+         besInBdo,
+         true,
+         true,
+         false,
+         1,
+         0},
         {"delete failed (7), update not found",
          TAction::Delete,
          {{"delete", Http500, 1}, {"update", Http404, 1}},
@@ -280,4 +292,26 @@ TEST(BdoEntryRules, WhatACardSendsAndRemovesAndALocalSave)
     EXPECT_TRUE(BdoLocalSaveRefusal(false).isEmpty());
     EXPECT_EQ(BdoLocalSaveState(false), besToSend);
     EXPECT_EQ(BdoLocalSaveState(true), besToUpdate);
+}
+
+TEST_F(KeoEntryState, ACardsSendWithEveryEntryRefusedFailsNamingEach)
+{
+    // Two entries of the card stored locally, as the card's send takes them.
+    for (const QDate &day : {QDate(2024, 3, 4), QDate(2024, 3, 9)}) {
+        TNewKeoElementPtr entry = GeneratedEntry(1.5, day);
+        entry->bdo_keo_element = nullptr;
+        entry->entry_status = besToSend;
+        Keo().StoreKeoElement(entry);
+    }
+    sandbox.Fault(KeoEntryEndpoint("KeoGenerated", "create"), TSandboxFault::Http400, -1);
+
+    const TActionResult sent = facade.SendCardEntries(*card);
+
+    EXPECT_FALSE(sent.Success);
+    const QStringList lines = sent.Message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << sent.Message.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("KEO 1/2024/KEO: wysłano wpisów: 0, nie wysłano: 2"));
+    EXPECT_EQ(lines[1], QStringLiteral("Nie wysłano wpisu z dnia 04.03.2024: 400 Bad request"));
+    EXPECT_EQ(lines[2], QStringLiteral("Nie wysłano wpisu z dnia 09.03.2024: 400 Bad request"));
+    EXPECT_EQ(Count(QStringLiteral("keo_element"), QStringLiteral("\"entry_status\"=%1").arg(besAddError)), 2);
 }

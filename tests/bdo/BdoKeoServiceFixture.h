@@ -7,6 +7,7 @@
 // (its mirror stored, paired).
 
 #include "BdoDemoKpoFixture.h"
+#include "BdoRequestChecks.h"
 
 #include "BdoApiKeoBFUnit.h"
 #include "BdoEntryState.h"
@@ -58,6 +59,7 @@ protected:
     }
     ~TBdoKeoServiceTest() override
     {
+        EXPECT_EQ(EmptyIdMembers(sandbox.Requests()), QStringList()) << "an absent id goes as null";
         CachedVoivodshipList().clear();
         UninstallKeoServices();
     }

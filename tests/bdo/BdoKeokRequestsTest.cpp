@@ -111,8 +111,8 @@ TEST_F(BdoKeokRequestsTest, CardRequestsGoToTheCardsOnePathByTheirVerbs)
     EXPECT_EQ(sent.method, "PUT");
     EXPECT_EQ(sent.endpoint, kKeokPath);
     EXPECT_EQ(TopLevelKeys(sent.body), Keys({"keokId"}) + cardKeys);
-    // A card without its commune sends the empty code.
-    EXPECT_EQ(sent.Json().value("wasteOriginTerytId"), QJsonValue(QString()));
+    // A card without its commune names none (null, never an empty code).
+    EXPECT_EQ(sent.Json().value("wasteOriginTerytId"), QJsonValue(QJsonValue::Null));
 
     TKeokSearchParam param;
     param.Year = QDate::currentDate().year();

@@ -240,7 +240,7 @@ TEST_F(BdoKezRequestsTest, WasteEntriesWithTheirMassesAndConstants)
     const QJsonObject body = LastRequest().Json();
     // The handed-over mass quoted; always on a KPO card, never on a KPOK one.
     EXPECT_EQ(body.value("wasteMass"), QJsonValue(QStringLiteral("1.5")));
-    EXPECT_EQ(body.value("kpokId"), QJsonValue(QString()));
+    EXPECT_EQ(body.value("kpokId"), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(body.value("IsEntryBasedOnKpo"), QJsonValue(true));
     for (const char *falseFlag :
          {"IsEntryBasedOnKpok", "IsExportFromRp", "IsEquipmentOwnerExemptFromRecord", "IsHandedOver", "isRecycling",

@@ -328,39 +328,74 @@ protected:
 
 // ================================================================ missing members
 
-TEST_F(BdoRegisterDTOTest, EveryMemberOfEveryObjectIsRequiredAndNamedWhenMissing)
+TEST_F(BdoRegisterDTOTest, OnlyTheMembersARecordNeedsAreRequiredAndNamedWhenMissing)
 {
-    // Each parser with an object holding all its members: each one left out
-    // in turn fails with its name, and nothing is made.
+    // Each parser with an object holding all its members. A card needs every
+    // member; an entry only its id, its mass and the date it keys on: each
+    // of those left out fails with its name and nothing is made, any other
+    // left out is made with its default, and the entry of only what it needs
+    // converts into its BDO copy.
+    const auto keep = [](const QJsonObject &object, const QStringList &keys) {
+        QJsonObject kept;
+        for (const QString &key : keys)
+            kept.insert(key, object.value(key));
+        return kept;
+    };
     const struct
     {
         const char *name;
         QJsonObject object;
         std::function<bool(const QJsonObject &)> parse;
+        // Empty: every member.
+        QStringList needed;
     } parsers[] = {
-        {"KEO card", KeoCard(), [](const QJsonObject &o) { return bool(KeoCardDtoFromJson(Json(o))); }},
-        {"KEOK card", KeokCard(), [](const QJsonObject &o) { return bool(KeokCardDtoFromJson(Json(o))); }},
-        {"KEZSEiE card", KezCard(QJsonValue::Undefined),
-         [](const QJsonObject &o) { return bool(KezCardDtoFromJson(Json(o))); }},
-        {"KEO forwarded", KeoGiven(), [](const QJsonObject &o) { return bool(KeoGivenEntryDtoFromJson(Json(o))); }},
-        {"KEO treated", KeoTreated(),
-         [](const QJsonObject &o) { return bool(KeoProcessingEntryDtoFromJson(Json(o))); }},
-        {"KEO collected", KeoCollected(),
-         [](const QJsonObject &o) { return bool(KeoCollectedEntryDtoFromJson(Json(o))); }},
-        {"KEO generated", KeoProduced(),
-         [](const QJsonObject &o) { return bool(KeoProducedEntryDtoFromJson(Json(o))); }},
-        {"KEOK transferred", KeokGiven(),
-         [](const QJsonObject &o) { return bool(KeokGivenEntryDtoFromJson(Json(o))); }},
-        {"KEOK processed", KeokProcessed(),
-         [](const QJsonObject &o) { return bool(KeokProcessingEntryDtoFromJson(Json(o))); }},
-        {"KEZSEiE management", KezManaged(),
-         [](const QJsonObject &o) { return bool(KezManagedEntryDtoFromJson(Json(o))); }},
-        {"KEZSEiE collecting", KezCollected(),
-         [](const QJsonObject &o) { return bool(KezCollectedEntryDtoFromJson(Json(o))); }},
+        {"KEO card", KeoCard(), [](const QJsonObject &o) { return bool(KeoCardDtoFromJson(Json(o))); }, {}},
+        {"KEOK card", KeokCard(), [](const QJsonObject &o) { return bool(KeokCardDtoFromJson(Json(o))); }, {}},
+        {"KEZSEiE card",
+         KezCard(QJsonValue::Undefined),
+         [](const QJsonObject &o) { return bool(KezCardDtoFromJson(Json(o))); },
+         {}},
+        {"KEO forwarded",
+         KeoGiven(),
+         [](const QJsonObject &o) { return bool(BdoKeoGivenEntryFromDto(*KeoGivenEntryDtoFromJson(Json(o)))); },
+         {"keoForwardedId", "wasteMass"}},
+        {"KEO treated",
+         KeoTreated(),
+         [](const QJsonObject &o) {
+             return bool(BdoKeoProcessingEntryFromDto(*KeoProcessingEntryDtoFromJson(Json(o))));
+         },
+         {"keoTreatedId", "treatedWasteMass"}},
+        {"KEO collected",
+         KeoCollected(),
+         [](const QJsonObject &o) { return bool(BdoKeoCollectedEntryFromDto(*KeoCollectedEntryDtoFromJson(Json(o)))); },
+         {"keoCollectedId", "collectedDate", "collectedMass"}},
+        {"KEO generated",
+         KeoProduced(),
+         [](const QJsonObject &o) { return bool(BdoKeoProducedEntryFromDto(*KeoProducedEntryDtoFromJson(Json(o)))); },
+         {"keoGeneratedId", "manufactureDate"}},
+        {"KEOK transferred",
+         KeokGiven(),
+         [](const QJsonObject &o) { return bool(BdoKeokGivenEntryFromDto(*KeokGivenEntryDtoFromJson(Json(o)))); },
+         {"keokTransferredId", "transferredWasteMass"}},
+        {"KEOK processed",
+         KeokProcessed(),
+         [](const QJsonObject &o) {
+             return bool(BdoKeokProcessingEntryFromDto(*KeokProcessingEntryDtoFromJson(Json(o))));
+         },
+         {"keokProcessedId", "processedWasteMass"}},
+        {"KEZSEiE management",
+         KezManaged(),
+         [](const QJsonObject &o) { return bool(BdoKezManagedEntryFromDto(*KezManagedEntryDtoFromJson(Json(o)))); },
+         {"kezsEquipmentManagementId"}},
+        {"KEZSEiE collecting",
+         KezCollected(),
+         [](const QJsonObject &o) { return bool(BdoKezCollectedEntryFromDto(*KezCollectedEntryDtoFromJson(Json(o)))); },
+         {"kezsEquipmentCollectingEntryId", "receivedDate", "receivedEquipmentMass"}},
     };
     for (const auto &p : parsers) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(p.parse(p.object));
+        const QStringList needed = p.needed.isEmpty() ? p.object.keys() : p.needed;
         for (const QString &key : p.object.keys()) {
             // The KEO collected entry's KPO card number is no member BDO sends.
             if (key == QLatin1String("kpoCardNumber") && QLatin1String(p.name) == QLatin1String("KEO collected"))
@@ -374,8 +409,10 @@ TEST_F(BdoRegisterDTOTest, EveryMemberOfEveryObjectIsRequiredAndNamedWhenMissing
                 EXPECT_EQ(error.Message(), QStringLiteral("Nieprawidłowa odpowiedź BDO: brak pola \"%1\".").arg(key));
                 made = false;
             }
-            EXPECT_FALSE(made) << key.toStdString();
+            EXPECT_EQ(made, !needed.contains(key)) << key.toStdString();
         }
+        if (!p.needed.isEmpty())
+            EXPECT_TRUE(p.parse(keep(p.object, p.needed))) << "only the members needed";
     }
 }
 

@@ -359,13 +359,21 @@ TEST_F(BdoRegisterFailuresTest, TheSandboxRefusesABodyBdoWouldRefuse)
         const char *text; // the start of it
         QString as;
     } cases[] = {
-        {"as the program writes it", "POST", kKeoPath + "KeoCollected/create", collected, 201, "{", {}},
-        {"a mass sent bare where BDO takes a text",
+        {"as the program writes it", "POST", kKeoPath + "KeoCollected/create", collected, 200, "{", {}},
+        // BDO's description gives the masses as numbers; a text holding one is taken too.
+        {"a mass sent as a number",
          "POST",
          kKeoPath + "KeoCollected/create",
          with(collected, "collectedMass", 2),
+         200,
+         "{",
+         {}},
+        {"an absent id sent as an empty text",
+         "POST",
+         kKeoPath + "KeoCollected/create",
+         with(collected, "kpoId", ""),
          400,
-         "Nieprawidłowe dane: pole collectedMass",
+         "Nieprawidłowe dane: pole kpoId",
          {}},
         {"a mass with five decimals",
          "POST",
@@ -448,4 +456,6 @@ TEST_F(BdoRegisterFailuresTest, TheSandboxRefusesABodyBdoWouldRefuse)
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
     }
+    // Written by hand, not by the program: the check of its bodies leaves them out.
+    sandbox.ClearRequests();
 }

@@ -5,6 +5,7 @@
 // catalogues the entries name and the demo tokens of both places.
 
 #include "BdoJsonKeys.h"
+#include "BdoRequestChecks.h"
 #include "BdoSandboxFixture.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -55,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(EmptyIdMembers(sandbox.Requests()), QStringList()) << "an absent id goes as null";
         WorkingContext() = TWorkingContext();
         CachedWasteCodeList().clear();
         CachedRecyclingMethodList().clear();

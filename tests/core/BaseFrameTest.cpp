@@ -178,7 +178,17 @@ TEST(WarningDialog, SizedToItsText)
     EXPECT_EQ(frame.SizeLabel->text(), QStringLiteral("Pierwszy wiersz\ndrugi wiersz kg."));
     EXPECT_TRUE(frame.MessageLabel->text().contains(QStringLiteral("<FONT color=\"#0468c8\">kg</FONT>")));
     const int measured = frame.SizeLabel->height();
-    EXPECT_EQ(frame.width(), frame.SizeLabel->width() + 40);
+    EXPECT_EQ(frame.width(), std::max(frame.SizeLabel->width(), frame.FHideMessage->width()) + 40);
+    // The tick's text is whole in the font it has now, and inside the frame.
+    EXPECT_GE(frame.FHideMessage->width(), frame.FHideMessage->sizeHint().width());
+    QFont bigger = frame.FHideMessage->font();
+    bigger.setPointSize(bigger.pointSize() + 4);
+    bigger.setBold(true);
+    frame.FHideMessage->setFont(bigger);
+    frame.SetWarningText(QStringLiteral("Krótko."));
+    EXPECT_GE(frame.FHideMessage->width(), frame.FHideMessage->sizeHint().width());
+    EXPECT_LE(frame.FHideMessage->x() + frame.FHideMessage->width(), frame.width());
+    frame.SetWarningText(QStringLiteral("Pierwszy wiersz<br>drugi wiersz <sel>kg</sel>."));
     EXPECT_EQ(frame.FHideMessage->y(), 20 + measured + 5);
     EXPECT_EQ(frame.Back->y(), 20 + measured + 40);
     EXPECT_EQ(frame.Back->x(), qRound((frame.width() - 80) / 2.0));

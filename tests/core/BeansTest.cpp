@@ -785,5 +785,7 @@ TEST(Entities, StatusCaptions)
     EXPECT_EQ(EntryStatusCodeCaption(1), S("DW - do wysłania do BDO (nowy wpis)"));
     EXPECT_EQ(EntryStatusCodeCaption(8), S("DA - do aktualizacji w BDO (zmiana lokalna)"));
     EXPECT_EQ(EntryStatusCodeCaption(9), "");
+    // A create BDO never answered: its own state, told apart from a refusal.
+    EXPECT_EQ(EntryStatusCodeCaption(10), S("BO - brak odpowiedzi BDO na dodanie (do sprawdzenia)"));
     EXPECT_EQ(EntryStatusCodeCaption(-1), "");
 }

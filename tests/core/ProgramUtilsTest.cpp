@@ -336,8 +336,9 @@ TEST(Captions, EntryStatus)
         {7, "Wpis lokalny do modyfikacji"},
         {8, "Do aktualizacji w BDO (zmiana lokalna)"},
         {9, "Usunięty w BDO"},
+        {10, "Brak odpowiedzi BDO na dodanie (do sprawdzenia)"},
         {255, "Nowy wpis"},
-        {10, ""},
+        {11, ""},
         {-1, ""},
     };
     for (const auto &[status, caption] : cases)

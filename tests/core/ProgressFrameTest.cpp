@@ -179,3 +179,24 @@ TEST_F(ProgressFrameTest, NoOtherScreenTakesThePanelOverDuringARun)
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(frame.LogLines(), QStringList({"Zadanie zostało zakończone"}));
 }
+
+TEST_F(ProgressFrameTest, ANamedStepTellsWhichItemFailed)
+{
+    const auto name = [](const TBean &bean) { return QStringLiteral("pozycja %1").arg(bean.Id); };
+    frame.SetTaskBeans(NewBeans(3));
+    frame.PrepareTask([](const TBeanPtr &bean) { return bean->Id != 2; });
+    frame.SetStepNameOf<TBean>(name);
+    frame.SetContinueOnError(true);
+    frame.SaveBeanBtnClick();
+    EXPECT_EQ(frame.LogLines(), QStringList({"Krok 2 (pozycja 2): wystąpił błąd", "Zadanie zostało zakończone"}));
+
+    // A failed result names its item before its text, or says that it failed.
+    frame.PrepareResultTask([](const TBeanPtr &bean) {
+        return TActionResult{bean->Id == 1, bean->Id == 2 ? QStringLiteral("400 Bad request") : QString(), {}};
+    });
+    frame.SetStepNameOf<TBean>(name);
+    frame.SetContinueOnError(true);
+    frame.SaveBeanBtnClick();
+    EXPECT_EQ(frame.LogLines(),
+              QStringList({"pozycja 2: 400 Bad request", "pozycja 3: wystąpił błąd", "Zadanie zostało zakończone"}));
+}

@@ -5,12 +5,15 @@
 #include "ThemeUtils.h"
 #include "ZseieChoiseUnit.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,8 +216,10 @@ public:
         SetTag(Panel, 2);
         Pager = new QTabWidget(MainPanel);
         SetTag(Pager, 1);
+        Combo = new QComboBox(MainPanel);
     }
     QLabel *Emphasis;
+    QComboBox *Combo;
     QPushButton *Button;
     QFrame *Panel;
     QTabWidget *Pager;
@@ -247,6 +252,32 @@ TEST_F(ThemeFileTest, SwitchingTheThemeRestylesStylersAndGridsAtOnce)
     EXPECT_EQ(GridColors().OddRowBack, raspberry.Color(675));
     EXPECT_EQ(GridColors().SelectionBack, raspberry.Color(641));
     EXPECT_EQ(frame.Emphasis->palette().color(QPalette::WindowText), ocean.Color(475));
+    FrameThemeHooks() = TFrameThemeHooks();
+}
+
+// The marked (hovered) row of a combo's list reads in every theme: its text contrasts with its
+// background (a contrast ratio of at least 4.5, as for body text).
+TEST_F(ThemeFileTest, TheMarkedRowOfAComboListReadsInEveryTheme)
+{
+    InstallFrameThemeHooks();
+    const auto luminance = [](const QColor &c) {
+        const auto part = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * part(c.redF()) + 0.7152 * part(c.greenF()) + 0.0722 * part(c.blueF());
+    };
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        SCOPED_TRACE(theme);
+        ASSERT_EQ(LoadTheme(theme), QString());
+        TStyledFrame frame;
+        SetupFrame(frame);
+        const QString sheet = frame.Combo->styleSheet();
+        const QRegularExpressionMatch back =
+            QRegularExpression(QStringLiteral("selection-background-color: *([^;]+);")).match(sheet);
+        const QRegularExpressionMatch text =
+            QRegularExpression(QStringLiteral("[^-]selection-color: *([^;]+);")).match(sheet);
+        ASSERT_TRUE(back.hasMatch() && text.hasMatch()) << sheet.toStdString();
+        const double a = luminance(QColor(back.captured(1))), b = luminance(QColor(text.captured(1)));
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << sheet.toStdString();
+    }
     FrameThemeHooks() = TFrameThemeHooks();
 }
 

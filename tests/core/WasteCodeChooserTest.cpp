@@ -7,6 +7,7 @@
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -333,3 +334,29 @@ TEST(DecreeMarks, PutTheRecoveryListInOrder)
 }
 
 } // namespace
+
+// The "Kod" box takes the whole code: a chapter or group typed keeps the focus in the box, and
+// only the whole code hands it to the tree, where Return chooses it.
+TEST_F(WasteCodeTreeFilter, TheCodeBoxKeepsTheFocusUntilTheWholeCodeIsTyped)
+{
+    TWasteCodeChoiseFrame chooser;
+    chooser.InitFrame();
+    chooser.ResetFrame();
+    chooser.show();
+    QApplication::setActiveWindow(&chooser);
+    chooser.WasteCodeFilter->setFocus();
+    chooser.WasteCodeFilter->setCursorPosition(0);
+    const auto type = [&chooser](const QString &digits) {
+        for (const QChar c : digits) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+        }
+    };
+    type(QStringLiteral("01"));
+    EXPECT_TRUE(chooser.WasteCodeFilter->hasFocus()) << "after the chapter";
+    type(QStringLiteral("03"));
+    EXPECT_TRUE(chooser.WasteCodeFilter->hasFocus()) << "after the group";
+    type(QStringLiteral("04"));
+    EXPECT_EQ(chooser.WasteCodeFilter->text(), QStringLiteral("01 03 04"));
+    EXPECT_TRUE(chooser.WasteCodeTree->hasFocus()) << "the whole code";
+}

@@ -22,8 +22,22 @@ protected:
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
     void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
-    // The column of the step to B.56.
-    void DropTaxOfficeCode() { Execute(QStringLiteral(R"(ALTER TABLE "company" DROP "tax_office_code")")); }
+    // The devices and the use columns of the step to B.56.
+    void DropFeeDevices()
+    {
+        Execute(QStringLiteral(R"(DROP TABLE "fee_emission_tech_device")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_plant_use" DROP "decision", DROP "comment", )"
+                               R"(DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_decision" DROP "deleted")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" DROP "deleted")"));
+    }
+    // The columns of the step to B.57.
+    void DropInvoiceColumns()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "company" DROP "tax_office_code")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "invoice_summary" DROP "vat_rate", DROP "price_netto", )"
+                               R"(DROP "price_vat", DROP "price_brutto")"));
+    }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -370,7 +384,8 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -435,7 +450,8 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     // Nor has it the KPO priority column of the BDO KEO cards (B.51).
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -478,7 +494,8 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -506,7 +523,8 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     // The database before the step.
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -530,7 +548,8 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropProducedDryMass();
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -548,13 +567,42 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
               5);
 }
 
-// The step to B.56 gives each company the code of its tax office, empty
-// for the companies stored before.
-TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeCode)
+// The step to B.56 adds the sources' protective devices, the note, value
+// and deletion flag of an installation's uses and the deletion flags of the
+// permits and substances; what was stored before is live.
+TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
-    DropTaxOfficeCode();
+    DropFeeDevices();
+    DropInvoiceColumns();
+    Execute(QStringLiteral(
+        R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "mass") VALUES (7561, 7560, 2))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "deleted" || ':' || COALESCE("comment", 'NULL') || ':' || )"
+                                  R"(COALESCE("decision", -9) FROM "fee_emission_tech_plant_use" WHERE "id"=7561)")),
+              QStringLiteral("0:NULL:-9"));
+    Execute(QStringLiteral(R"(INSERT INTO "fee_emission_tech_device" ("id", "fee_emission_tech_source_id", "name") )"
+                           R"(VALUES (7562, 7563, 'Cyklon'))"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "name" || ':' || "deleted" FROM "fee_emission_tech_device")")),
+              QStringLiteral("Cyklon:0"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" WHERE "deleted"<>0)")), 0);
+    Execute(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "sign") VALUES (7564, 'PZ'))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "fee_decision" WHERE "id"=7564)")), 0);
+}
+
+// The step to B.57 gives each company the code of its tax office and the
+// invoices' VAT summary rows their rate and amounts, empty for what was
+// stored before.
+TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeAndSummaryRowsTheirAmounts)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropInvoiceColumns();
+    Execute(QStringLiteral(R"(INSERT INTO "invoice_summary" ("id", "invoice_id") VALUES (7571, 7570))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.56')"));
 
     UpgradeDatabaseSchema();
     EXPECT_EQ(Version(), kLastSchemaVersion);
@@ -564,6 +612,15 @@ TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeCode)
     Execute(QStringLiteral(R"(UPDATE "company" SET "tax_office_code"='1471' WHERE "id"=199998)"));
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "tax_office_code" FROM "company" WHERE "id"=199998)")),
               QStringLiteral("1471"));
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT COALESCE("vat_rate", 'NULL') || ':' || COALESCE(CAST("price_brutto" AS INTEGER), -9) )"
+                  R"(FROM "invoice_summary" WHERE "id"=7571)")),
+              QStringLiteral("NULL:-9"));
+    Execute(QStringLiteral(R"(UPDATE "invoice_summary" SET "vat_rate"='23', "price_netto"=100.01, )"
+                           R"("price_vat"=23.0, "price_brutto"=123.01 WHERE "id"=7571)"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "vat_rate" || ':' || CAST("price_netto" AS NUMERIC(18, 2)) || ':' || )"
+                                  R"(CAST("price_brutto" AS NUMERIC(18, 2)) FROM "invoice_summary" WHERE "id"=7571)")),
+              QStringLiteral("23:100.01:123.01"));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

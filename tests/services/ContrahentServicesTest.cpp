@@ -418,6 +418,45 @@ TEST_F(ContrahentServices, ABdoCompanyBecomesAnUnstoredContractorOfItsKind)
     }
 }
 
+// BDO may send a firm's address without its labels: it is the street, and the town is the one
+// the postal code names.
+TEST_F(ContrahentServices, ABdoCompanyWithAnUnlabelledAddressKeepsItsStreetAndTown)
+{
+    // The register of postal codes as the data layer reads it: one town of 62-030, two of 62-031.
+    const auto register_ = AdministrativeLoaders().postalCode;
+    AdministrativeLoaders().postalCode = [](const QString &code, TPnaList &rows) {
+        const QStringList towns = code == QStringLiteral("62-030") ? QStringList{QStringLiteral("Luboń")}
+                                  : code == QStringLiteral("62-031")
+                                      ? QStringList{QStringLiteral("Luboń"), QStringLiteral("Żabikowo")}
+                                      : QStringList{};
+        for (const QString &town : towns) {
+            auto row = std::make_shared<TPna>();
+            row->city = town;
+            rows.push_back(row);
+        }
+    };
+    const struct
+    {
+        const char *postalCode, *town;
+    } cases[] = {{"62-030", "Luboń"}, {"62-031", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.postalCode);
+        auto company = std::make_shared<TBdoCompany>();
+        company->company_id = QStringLiteral("a7f3c2e1-0000-4000-8000-000000000009");
+        company->registration_number = QStringLiteral("000123459");
+        company->name = QStringLiteral("Przykładowa Firma Odpadowa Sp. z o.o.");
+        company->nip = QStringLiteral("7781234567");
+        company->address = QStringLiteral("ul. Zielona");
+        company->building_number = QStringLiteral("7");
+        company->postal_code = QString::fromUtf8(c.postalCode);
+        const TContrahentPtr contrahent = NewContrahentFromBdoCompany(company);
+        EXPECT_EQ(contrahent->street.text(), QStringLiteral("Zielona"));
+        EXPECT_EQ(contrahent->house_nr.text(), QStringLiteral("7"));
+        EXPECT_EQ(contrahent->city.text(), QString::fromUtf8(c.town)) << "a town only where the code names one";
+    }
+    AdministrativeLoaders().postalCode = register_;
+}
+
 // ================================================================ spreadsheet import
 
 // A workbook of the contractor layout: rows of sheet 1 from row 3, rows of

@@ -667,6 +667,10 @@ TSandboxReply TBdoSandbox::FaultReply(TSandboxFault fault, int delayMs)
     case TSandboxFault::Drop:
         reply.drop = true;
         break;
+    case TSandboxFault::LostAfterWrite:
+        reply.normal = true;
+        reply.drop = true;
+        break;
     }
     reply.delayMs = delayMs;
     return reply;
@@ -687,6 +691,7 @@ bool TBdoSandbox::FaultFromName(const QString &name, TSandboxFault &fault)
         {QStringLiteral("truncated"), TSandboxFault::Truncated},
         {QStringLiteral("empty"), TSandboxFault::Empty},
         {QStringLiteral("drop"), TSandboxFault::Drop},
+        {QStringLiteral("lostafterwrite"), TSandboxFault::LostAfterWrite},
     };
     const auto it = kNames.constFind(name.toLower());
     if (it == kNames.constEnd())
@@ -758,9 +763,11 @@ TSandboxReply TBdoSandbox::Answer(const TSandboxRequest &request)
         script->removeFirst();
     if (reply.normal) {
         const bool truncate = reply.truncate;
+        const bool drop = reply.drop;
         const int delay = reply.delayMs;
         reply = NormalAnswer(request);
         reply.delayMs = delay;
+        reply.drop = drop;
         if (truncate)
             reply.body.truncate(reply.body.size() / 2);
     }

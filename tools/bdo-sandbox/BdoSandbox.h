@@ -78,6 +78,9 @@ enum class TSandboxFault {
     Truncated,    // the normal answer cut in half
     Empty,        // HTTP 200 with no body
     Drop,         // the connection closed without an answer
+    // The request carried out as normal, then the connection closed without
+    // the answer: BDO did the write, the client never heard of it.
+    LostAfterWrite,
 };
 
 // A local stand-in of the BDO API on 127.0.0.1 over plain HTTP: the
@@ -152,6 +155,8 @@ public:
     // the next one of its kind and year.
     void AddRegisterCard(const QString &kind, const QJsonObject &card);
     QJsonObject RegisterCard(const QString &cardId) const;
+    // The cards of a kind ("keo" ...) held, in no order.
+    QList<QJsonObject> RegisterCards(const QString &kind) const;
     // An entry of a kind ("KeoGenerated", "KeoCollected", "KeoForwarded",
     // "KeoTreated", "KeokOwnerCollected", "KeokTransferred", "KeokReceived",
     // "KeokProcessed", "KezsCollecting", "KezsManagement",

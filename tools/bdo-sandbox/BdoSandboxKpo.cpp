@@ -188,6 +188,10 @@ std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initiali
         case 's':
             ok = v.isString();
             break;
+        case 'g':
+            // BDO's ids are GUIDs: an absent one is null, never an empty text.
+            ok = (v.isString() && !v.toString().isEmpty()) || v.isNull();
+            break;
         case 'n':
             ok = v.isDouble();
             break;
@@ -214,7 +218,8 @@ std::optional<TSandboxReply> CheckMembers(const QJsonObject &body, std::initiali
             break;
         case 'M':
         case 'm': {
-            bool number = m.type == 'M' && v.isDouble();
+            // BDO's description gives the masses as numbers; a text holding one is taken too.
+            bool number = v.isDouble();
             if (m.type == 'm' && v.isString())
                 v.toString().toDouble(&number);
             if (!number)

@@ -124,7 +124,7 @@ TRefusal CheckKeoCollected(const QJsonObject &body, bool)
                                      QStringLiteral("BASED_ON_KPOK_CARD")};
     const bool import = body.value(QStringLiteral("collectionWay")).toString() == QLatin1String("IMPORT");
     TMembers members{
-        {"kpoId", 's'}, {"kpokId", 's'}, {"collectedDate", 'd'}, {"collectedMass", 'm'}, {"collectionWay", 's'}};
+        {"kpoId", 'g'}, {"kpokId", 'g'}, {"collectedDate", 'd'}, {"collectedMass", 'm'}, {"collectionWay", 's'}};
     // An import names its country; the others the date of the collection.
     members.append(import ? TSandboxMember{"countryId", 'I'} : TSandboxMember{"wasteCollectionDate", 'd'});
     members += kEmptyAddress;
@@ -145,7 +145,7 @@ TRefusal CheckKeoForwarded(const QJsonObject &body, bool)
                                      QStringLiteral("TO_PHISICAL_PERSONS"),
                                      QStringLiteral("BASED_ON_KPOK_CARD")};
     const bool exported = body.value(QStringLiteral("transferWay")).toString() == QLatin1String("EXPORT");
-    TMembers members{{"kpoId", 's'}, {"kpokId", 's'}, {"wasteMass", 'm'}, {"transferWay", 's'}};
+    TMembers members{{"kpoId", 'g'}, {"kpokId", 'g'}, {"wasteMass", 'm'}, {"transferWay", 's'}};
     if (exported) {
         members += TMembers{{"transportDate", 'd'}, {"countryId", 'I'}};
         members += kEmptyAddress;
@@ -196,20 +196,20 @@ TRefusal CheckKeoTreated(const QJsonObject &body, bool)
 
 TRefusal CheckKeokOwnerCollected(const QJsonObject &body, bool)
 {
-    return CheckExactly(body, {{"kpokId", 's'}, {"additionalInfo", 's'}, {"collectedWasteMass", 'm'}});
+    return CheckExactly(body, {{"kpokId", 'g'}, {"additionalInfo", 's'}, {"collectedWasteMass", 'm'}});
 }
 
 TRefusal CheckKeokTransferred(const QJsonObject &body, bool)
 {
-    return CheckExactly(body, {{"kpokId", 's'}, {"kpoId", 's'}, {"receivedWasteMass", 'm'}, {"additionalInfo", 's'}});
+    return CheckExactly(body, {{"kpokId", 'g'}, {"kpoId", 'g'}, {"receivedWasteMass", 'm'}, {"additionalInfo", 's'}});
 }
 
 TRefusal CheckKeokReceived(const QJsonObject &body, bool)
 {
     static const QStringList ways = {QString(), QStringLiteral("BASED_ON_KPOK_CARD"),
                                      QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"), QStringLiteral("BASED_ON_KPO_CARD")};
-    if (auto refusal = CheckExactly(body, {{"kpokId", 's'},
-                                           {"kpoId", 's'},
+    if (auto refusal = CheckExactly(body, {{"kpokId", 'g'},
+                                           {"kpoId", 'g'},
                                            {"receiveDate", 'd'},
                                            {"receivedWasteMass", 'm'},
                                            {"collectionWay", 's'},
@@ -230,7 +230,7 @@ TRefusal CheckKeokProcessed(const QJsonObject &body, bool update)
 
 TRefusal CheckKezsCollecting(const QJsonObject &body, bool)
 {
-    TMembers members{{"additionalInformation", 's'}, {"kpoId", 's'}, {"kpokId", 's'}};
+    TMembers members{{"additionalInformation", 's'}, {"kpoId", 'g'}, {"kpokId", 'g'}};
     // The basis is named whole or not at all.
     if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
         members += TMembers{{"isEntryBasedOnKpo", 'b'},
@@ -254,7 +254,7 @@ TRefusal CheckKezsManagement(const QJsonObject &body, bool)
     members += kinds;
     if (Flag(body, "isHandedOver")) {
         members +=
-            TMembers{{"kpoId", 's'}, {"kpokId", 's'}, {"kpoHandoverDate", 'd'}, {"handedOverEquipmentMass", 'M'}};
+            TMembers{{"kpoId", 'g'}, {"kpokId", 'g'}, {"kpoHandoverDate", 'd'}, {"handedOverEquipmentMass", 'M'}};
         if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
             members += TMembers{{"isEntryBasedOnKpo", 'b'}, {"isEntryBasedOnKpok", 'b'}};
     } else if (Flag(body, "isUsed")) {
@@ -291,8 +291,8 @@ TRefusal CheckKezsWasteGeneration(const QJsonObject &body, bool)
 TRefusal CheckKezsHandedOver(const QJsonObject &body, bool)
 {
     return CheckExactly(body, {{"wasteCodeId", 'I'},
-                               {"kpoId", 's'},
-                               {"kpokId", 's'},
+                               {"kpoId", 'g'},
+                               {"kpokId", 'g'},
                                {"wasteMass", 'm'},
                                {"IsEntryBasedOnKpo", 'b'},
                                {"IsEntryBasedOnKpok", 'b'},
@@ -970,6 +970,16 @@ QJsonObject TBdoSandbox::RegisterCard(const QString &cardId) const
     return Public(m_registerCards.value(cardId));
 }
 
+QList<QJsonObject> TBdoSandbox::RegisterCards(const QString &kind) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QJsonObject> cards;
+    for (const QJsonObject &card : m_registerCards)
+        if (card.value(QStringLiteral("__kind")).toString() == kind)
+            cards << Public(card);
+    return cards;
+}
+
 QString TBdoSandbox::AddRegisterEntry(const QString &kind, const QJsonObject &entry)
 {
     QMutexLocker lock(&m_mutex);
@@ -1147,7 +1157,7 @@ TMembers CardMembers(const QString &kind)
                 {"installationName", 's'}};
     if (kind == QLatin1String("keok"))
         return {{"wasteCodeId", 'I'},
-                {"wasteOriginTerytId", 's'},
+                {"wasteOriginTerytId", 'g'},
                 {"isWasteReceive", 'b'},
                 {"isWasteCollecting", 'b'},
                 {"isSalvage", 'b'},
@@ -1232,7 +1242,7 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
                 ? TMembers{{"paginationParameters", 'o'},
                            {"wasteCode", 's'},
                            {"cardNumber", 's'},
-                           {"wasteOriginTerytId", 's'},
+                           {"wasteOriginTerytId", 'g'},
                            {"year", 'I'}}
                 : TMembers{{"paginationParameters", 'o'}, {"wasteCode", 's'}, {"cardNumber", 's'}, {"year", 'I'}};
         if (auto refusal = CheckExactly(body, members))
@@ -1300,7 +1310,7 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
     if (kind != QLatin1String("kezs"))
         card[QStringLiteral("year")] = QDate::currentDate().year();
     // BDO answers with the card it made, its number and group cards among it.
-    return SandboxJsonReply(QJsonDocument(Public(HoldRegisterCard(kind, card))), 201);
+    return SandboxJsonReply(QJsonDocument(Public(HoldRegisterCard(kind, card))));
 }
 
 namespace {
@@ -1411,7 +1421,7 @@ TSandboxReply TBdoSandbox::RegisterEntryAnswer(const TSandboxRequest &request, i
     if (update)
         return SandboxNoContent();
     // BDO answers with the entry it made.
-    return SandboxJsonReply(QJsonDocument(Shown(m_registerEntries.value(id), kind.detailKeys)), 201);
+    return SandboxJsonReply(QJsonDocument(Shown(m_registerEntries.value(id), kind.detailKeys)));
 }
 
 TSandboxReply TBdoSandbox::RegisterListAnswer(const TSandboxRequest &request, int listIndex,

@@ -23,12 +23,13 @@ TSandboxReply SandboxPage(const QList<QJsonObject> &rows, int index, int size,
 
 // ---- what the transfer cards of both kinds share (BdoSandboxKpo.cpp)
 
-// A member a request must carry, of one JSON type: 's' text, 'n' number,
+// A member a request must carry, of one JSON type: 's' text, 'g' an id (a
+// text that is not empty, or null), 'n' number,
 // 'N' number or null, 'b' Boolean, 'd' date-time text, 'i' a whole number
 // as a JSON number or as a text (BDO takes a waste code id either way), 'I'
 // a whole JSON number only, 'a' a list, 'o' an object; masses by BDO's rule (above 0, at
 // most 9 digits before the point and 4 after it): 'M' a JSON number, 'm' a
-// text holding one.
+// JSON number or a text holding one.
 struct TSandboxMember
 {
     const char *key;

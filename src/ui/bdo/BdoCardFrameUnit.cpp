@@ -77,6 +77,11 @@ TActionResult GuardedBulkStep(const std::function<TActionResult()> &step)
     }
 }
 
+QString BdoEntryStepName(const TNewKeoElement &entry)
+{
+    return QStringLiteral("wpis z dnia ") + entry.date.date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 bool GuardedBulkFlagStep(const std::function<bool()> &step)
 {
     return GuardedBulkStep([&step] {
@@ -1260,6 +1265,7 @@ void TBdoCardFrame::RunEntryFlagSteps(const QString &header, const TNewKeoElemen
         return;
     progress->PrepareTaskOf<TNewKeoElement>(
         [step](const TNewKeoElementPtr &entry) { return GuardedBulkFlagStep([&] { return step(entry); }); });
+    progress->SetStepNameOf<TNewKeoElement>(BdoEntryStepName);
     progress->SetContinueOnError(true);
     progress->SetAfterCloseHandler([this] { ReloadEntries(); });
 }
@@ -1272,6 +1278,7 @@ void TBdoCardFrame::RunEntryResultSteps(TBaseProgressFrame *progress,
         return;
     progress->PrepareResultTaskOf<TNewKeoElement>(
         [step](const TNewKeoElementPtr &entry) { return GuardedBulkStep([&] { return step(entry); }); });
+    progress->SetStepNameOf<TNewKeoElement>(BdoEntryStepName);
     progress->SetContinueOnError(true);
     progress->SetAfterCloseHandler(afterClose ? std::move(afterClose) : [this] { ReloadEntries(); });
 }

@@ -39,6 +39,8 @@ class TBeanGrid;
 // the run goes on. A step that answers only whether it succeeded the same.
 TActionResult GuardedBulkStep(const std::function<TActionResult()> &step);
 bool GuardedBulkFlagStep(const std::function<bool()> &step);
+// How a failed step of a run over ticked entries names its entry.
+QString BdoEntryStepName(const TNewKeoElement &entry);
 
 // The recovery or disposal method the entry's processing batch holds.
 QString BdoKeoEntryMethod(const TNewKeoElement &entry);

@@ -253,13 +253,13 @@ TActionResult TBdoKeokListFrame::SendCardEntries(const TKeo &card)
     if (BdoAuthBFInstance().GetContextToken().isEmpty())
         return KeoCardFailure(QStringLiteral("Brak dostępu do BDO dla KEOK ") + card.EffectiveNumber());
     TKeoBF &keo = *ServiceInstance<TKeoBF>();
-    int sent = 0;
-    int failed = 0;
+    TBdoEntrySendTally tally;
     for (const TNewKeoElementPtr &entry : keo.ListCardEntries(card)) {
-        // Changed while in BDO (8, or a refused update 4): sent as an update.
+        // Changed while in BDO (8, or a refused update 4): sent as an update;
+        // a create left unanswered (10) is looked for in BDO first.
         if (entry->entry_status != besNotHandled && entry->entry_status != besToSend &&
-            entry->entry_status != besAddError && entry->entry_status != besToUpdate &&
-            entry->entry_status != besUpdateError)
+            entry->entry_status != besAddError && entry->entry_status != besAddUnknown &&
+            entry->entry_status != besToUpdate && entry->entry_status != besUpdateError)
             continue;
         keo.LoadKeoElement(*entry);
         const TBdoKeokElementPtr record = entry->bdo_keok_element;
@@ -272,17 +272,10 @@ TActionResult TBdoKeokListFrame::SendCardEntries(const TKeo &card)
             continue;
         record->keok_id = card.bdo_id;
         // A record BDO gave its id to is updated, never created a second time.
-        if (BdoApiKeokBFInstance().SaveAndSendEntry(entry).Success)
-            ++sent;
-        else
-            ++failed;
+        const TActionResult sent = BdoApiKeokBFInstance().SaveAndSendEntry(entry);
+        tally.Add(entry->date.date(), entry->entry_status, sent);
     }
-    TActionResult result;
-    result.Success = failed == 0;
-    const QString prefix = QStringLiteral("KEOK ") + card.EffectiveNumber() + QStringLiteral(": ");
-    result.Info = prefix + QStringLiteral("wysłano wpisów: %1").arg(sent);
-    result.Message = prefix + QStringLiteral("wysłano wpisów: %1, nie wysłano: %2").arg(sent).arg(failed);
-    return result;
+    return tally.Result(QStringLiteral("KEOK ") + card.EffectiveNumber());
 }
 
 void TBdoKeokListFrame::SendKeoElementsToBdoClick()

@@ -315,6 +315,11 @@ void TBdoKpoEvidenceListFrame::PlaceButtons()
                        DeleteBeanBtn, ExcellExportBtn});
 }
 
+namespace {
+// The register lists' button column: "Przesuń ZSEiE z KEO na KEZ" on one line.
+constexpr int kRegisterButtonWidth = 180;
+} // namespace
+
 // ================================================================ what both register lists share
 
 template <typename Base> int TBdoRegisterListFrameOf<Base>::FilterEditorType(int column)
@@ -331,7 +336,8 @@ template <typename Base> int TBdoRegisterListFrameOf<Base>::GridWidth()
 {
     const int natural = Base::GridWidth();
     QWidget *parent = this->parentWidget();
-    return parent ? std::min(natural, parent->width() - 160) : natural;
+    // Room for the button column right of the grid (its gap, its width and a margin).
+    return parent ? std::min(natural, parent->width() - kRegisterButtonWidth - 60) : natural;
 }
 
 template <typename Base> void TBdoRegisterListFrameOf<Base>::DeleteBeanBtnClick()
@@ -358,7 +364,7 @@ void TBdoRegisterListFrameOf<Base>::PlaceButtonColumn(std::initializer_list<QPus
     for (QPushButton *b : buttons) {
         if (b->isHidden())
             continue;
-        b->setGeometry(this->ButtonsLeft(), top, 130, 30);
+        b->setGeometry(this->ButtonsLeft(), top, kRegisterButtonWidth, 30);
         top += 40;
     }
     for (QPushButton *b : {this->EditBeanBtn, this->DeleteBeanBtn})

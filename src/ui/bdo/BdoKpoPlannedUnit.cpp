@@ -262,6 +262,19 @@ bool TBdoKpoPlannedFrame::HasChanges()
     return std::abs(FMass->value() - card.mass) >= 0.00005;
 }
 
+namespace {
+
+TPeriodPtr PeriodOfYear(int year)
+{
+    TPeriodPtr found;
+    for (const TPeriodPtr &period : CachedPeriodList())
+        if (PeriodYear(*period) == year)
+            found = period;
+    return found;
+}
+
+} // namespace
+
 bool TBdoKpoPlannedFrame::ValidateCard()
 {
     if (!CheckWasteCode() || !CheckExDescription())
@@ -271,10 +284,11 @@ bool TBdoKpoPlannedFrame::ValidateCard()
     if (!CheckPlannedDateNotPast())
         return false;
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    if (period && FPlannedDate->date() > period->date_to && !PeriodOfNextYear())
+    const QDate date = FPlannedDate->date();
+    if (period && (date > period->date_to || date < period->date_from) && !PeriodOfYear(date.year()))
         return Refuse(FPlannedDate, QStringLiteral("Planowanie KPO na rok %1 nie jest jeszcze dostępne: w programie "
                                                    "nie ma okresu tego roku.")
-                                        .arg(PeriodYear(*period) + 1));
+                                        .arg(date.year()));
     // The receiver and the carrier are the sender's to choose.
     if (m_card->role == 0 && !CheckParties(true))
         return false;
@@ -305,11 +319,13 @@ void TBdoKpoPlannedFrame::CopyControlsToCard(TBdoKpoBase &base)
 
 void TBdoKpoPlannedFrame::BeforePlan(TBdoKpoBase &card)
 {
-    // A transport planned into the next year belongs to that year's period.
+    // A transport planned into another year (working in a past year, a plan runs from today)
+    // belongs to that year's period.
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
-    if (period && card.planned_date.date() > period->date_to)
-        if (TPeriodPtr next = PeriodOfNextYear())
-            card.period = next;
+    const QDate date = card.planned_date.date();
+    if (period && (date > period->date_to || date < period->date_from))
+        if (TPeriodPtr other = PeriodOfYear(date.year()))
+            card.period = other;
 }
 
 // ---------------------------------------------------------------- "Nowa karta"
@@ -326,9 +342,7 @@ TBdoKpoPtr NewPlannedKpo(int role)
     card->receiver_type = 0;
     card->transport_type = 0;
     card->sender_type = 255;
-    card->planned_date = context.CurrentPeriod
-                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
-                             : QDateTime::currentDateTime();
+    card->planned_date = NewPlannedTransportDate();
     return card;
 }
 

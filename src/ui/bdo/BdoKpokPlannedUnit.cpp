@@ -217,9 +217,7 @@ TBdoKpokPtr NewPlannedKpok(int role, int mode)
     card->status = 1;
     card->receiver_type = 0;
     card->sender_type = 255;
-    card->planned_date = context.CurrentPeriod
-                             ? DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester))
-                             : QDateTime::currentDateTime();
+    card->planned_date = NewPlannedTransportDate();
     return card;
 }
 

@@ -15,6 +15,7 @@
 #include "ContrahentDepartmentListUnit.h"
 #include "ContrahentListUnit.h"
 #include "DataUnit.h"
+#include "DepartmentListUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
@@ -189,6 +190,19 @@ QString BdoActionDateText(const QDateTime &date)
     if (!date.isValid() || date.date().year() < 1900)
         return QStringLiteral("-");
     return QLocale(QLocale::Polish).toString(date, QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+QDateTime NewPlannedTransportDate(const QDateTime &now)
+{
+    const TWorkingContext &context = WorkingContext();
+    if (context.CurrentPeriod) {
+        const QDateTime inPeriod =
+            DefaultEntryDateToMinute(PeriodSpanOf(*context.CurrentPeriod, context.CurrentSemester), now);
+        if (inPeriod >= now)
+            return inPeriod;
+    }
+    const QDateTime hour(now.date(), QTime(now.time().hour(), 0));
+    return hour.addSecs(3600);
 }
 
 TWasteCodeInputs AddWasteCodeInputs(QGroupBox *group, const QString &placeholder)
@@ -370,7 +384,8 @@ void TBdoPlannedCardFrame::BuildReceiverGroup()
     ReceiverDepartmentPnl = NewPartyPanel(ReceiverGB, form);
     AddOwnCompanyRows(form, ReceiverDepartmentPnl);
     FSearchDestinationDepartment =
-        AddSearchRow(form, ReceiverDepartmentPnl, QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"), nullptr);
+        AddSearchRow(form, ReceiverDepartmentPnl, QStringLiteral("szukaj MPD po nazwie, adresie lub nr BDO"),
+                     &ChooseDestinationDepartmentBtn);
     FDestinationDepartment = AddValueRow(form, ReceiverDepartmentPnl, QStringLiteral("Oddział:"));
     FDestinationAddress = AddValueRow(form, ReceiverDepartmentPnl, QStringLiteral("Adres:"));
     layout->addWidget(ReceiverDepartmentPnl);
@@ -391,6 +406,8 @@ void TBdoPlannedCardFrame::BuildReceiverGroup()
             [this] { RunAction(&TBdoPlannedCardFrame::ChooseReceiverBtnClick); });
     connect(ChooseReceiverMpdBtn, &QPushButton::clicked, this,
             [this] { RunAction(&TBdoPlannedCardFrame::ChooseReceiverMpdBtnClick); });
+    connect(ChooseDestinationDepartmentBtn, &QPushButton::clicked, this,
+            [this] { RunAction(&TBdoPlannedCardFrame::ChooseDestinationDepartmentBtnClick); });
 }
 
 void TBdoPlannedCardFrame::BuildTransportGroup()
@@ -552,6 +569,10 @@ void TBdoPlannedCardFrame::ResetFrame()
     FSearchDestinationDepartment->SetBeans(TBeanList(departments.begin(), departments.end()));
     FSearchWastecode->SetBeans(CardWasteCodes());
     LimitPickerToBdoRange(FPlannedDate);
+    // Working in a past year, a plan still runs from today.
+    const QDate nextYearEnd(QDate::currentDate().year() + 1, 12, 31);
+    if (FPlannedDate->maximumDate() < nextYearEnd)
+        FPlannedDate->setMaximumDate(nextYearEnd);
 }
 
 void TBdoPlannedCardFrame::ShowBean(const TBeanPtr &bean)
@@ -572,6 +593,9 @@ void TBdoPlannedCardFrame::ShowBean(const TBeanPtr &bean)
     ChosenContrahent.reset();
     ChosenPlace.reset();
     ChosenCarrier.reset();
+    // What a card left unfinished typed into the search boxes is no part of the next one.
+    for (QLineEdit *search : findChildren<TBdoLookupEdit *>())
+        search->clear();
     ListStatus = Card().status;
     ShowCard();
     Modified = Card().Id == 0;
@@ -613,7 +637,7 @@ void TBdoPlannedCardFrame::ShowCard()
 
     QDateTime date = ShownDate(card);
     if (!date.isValid() || date.date().year() < 1900)
-        date = DefaultEntryDateNow();
+        date = NewPlannedTransportDate();
     FPlannedDate->setDate(date.date());
     FPlannedTime->setTime(QTime(date.time().hour(), date.time().minute()));
     FWithdrawnDate->setText(card.status == ksWithdrawn ? BdoActionDateText(card.withdrowal_date) : QString());
@@ -845,6 +869,19 @@ void TBdoPlannedCardFrame::ChooseReceiverMpdBtnClick()
         Changed();
     });
     places->SetContrahent(ChosenContrahent);
+}
+
+void TBdoPlannedCardFrame::ChooseDestinationDepartmentBtnClick()
+{
+    MainServices().OpenChildFrame(fnDepartmentChooseListFrame);
+    auto *departments = dynamic_cast<TDepartmentChooseListFrame *>(MainServices().TopFrame());
+    if (!departments)
+        return;
+    departments->SetOnChoose([this](const TDepartmentPtr &department) {
+        MainServices().CloseChildFrame();
+        SetReceiverDepartment(department);
+        Changed();
+    });
 }
 
 void TBdoPlannedCardFrame::ChooseWasteCodeBtnClick()

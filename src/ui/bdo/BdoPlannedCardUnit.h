@@ -45,6 +45,9 @@ std::function<bool(const QString &file)> &BdoDocumentOpener();
 std::function<int()> &BdoEditorScreenHeight();
 
 inline const QString kPastDateMessage = QStringLiteral("Wprowadzono przeszłą datę");
+// The transport date a new planned card starts with: the working period's default entry date,
+// or the next full hour when that one has passed (a plan is never made for the past).
+QDateTime NewPlannedTransportDate(const QDateTime &now = QDateTime::currentDateTime());
 
 // The inputs of "Kod i rodzaj odpadu" in a group box: the look-up with
 // "Wybierz...", the code chosen, "Kod ex" and the kind of the ex code.
@@ -104,6 +107,7 @@ public:
     QLabel *FReceiverMpdAddress = nullptr;
     QWidget *ReceiverDepartmentPnl = nullptr;
     TBdoLookupEdit *FSearchDestinationDepartment = nullptr;
+    QPushButton *ChooseDestinationDepartmentBtn = nullptr;
     QLabel *FDestinationDepartment = nullptr;
     QLabel *FDestinationAddress = nullptr;
     // "Transport": 0 "Własny", 1 "Odbiorcy", 2 "Zewnętrzny".
@@ -203,6 +207,7 @@ public:
     void SetWasteCode(const TWasteCodePtr &code);
     void ChooseReceiverBtnClick();
     void ChooseReceiverMpdBtnClick();
+    void ChooseDestinationDepartmentBtnClick();
     void ChooseTransportBtnClick();
     void ChooseWasteCodeBtnClick();
 

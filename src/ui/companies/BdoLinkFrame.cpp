@@ -3,6 +3,8 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BeansCompanies.h"
+#include "DataUnit.h"
+#include "MainServicesUnit.h"
 #include "ThemeUtils.h"
 
 QString MemoNameText(const QPlainTextEdit *memo)
@@ -86,10 +88,56 @@ void TBdoPlacePicker::ShowLinked(bool linked, bool mayLink, const QString &bdoNu
     FSearchQuery->setText(linked ? bdoNumber : QString());
 }
 
-void TBdoPlacePicker::Search(bool linked, const QString &eupId, const QString &companyBdoId)
+namespace {
+
+// A token for the searches: the general one, else one for the first place of the user's key of
+// the company (linked with BDO before any of its departments is); empty after telling
+// the user why.
+QString SearchToken(int keyCompanyId)
 {
-    const QString token = BdoAuthBFInstance().GetGeneralToken();
+    TBdoAuthBF &auth = BdoAuthBFInstance();
+    const QString general = auth.GetGeneralToken();
+    if (!general.isEmpty())
+        return general;
+    const TCompanyPtr &current = WorkingContext().CurrentCompany;
+    const int companyId = keyCompanyId > 0 ? keyCompanyId : current ? current->Id : 0;
+    const auto key = companyId > 0 ? auth.FindUserCredentials(companyId) : std::nullopt;
+    if (!key) {
+        MainServices().ShowInfo(QStringLiteral("Brak danych dostępowych do BDO: należy najpierw powiązać firmę z BDO, "
+                                               "podając jej klucz API."));
+        return {};
+    }
+    QString failure;
+    try {
+        std::vector<std::shared_ptr<TBdoDepartment>> places;
+        auth.GetAccountEups(key->client_id, key->client_secret, places);
+        if (places.empty()) {
+            MainServices().ShowInfo(QStringLiteral("Klucz API firmy nie daje dostępu do żadnego miejsca prowadzenia "
+                                                   "działalności w BDO."));
+            return {};
+        }
+        const QString token =
+            auth.RequestEupToken(places.front()->eup_id, key->client_id, key->client_secret, &failure);
+        if (!token.isEmpty())
+            return token;
+    } catch (const EBdoRequestError &error) {
+        MainServices().ShowInfo(error.Message());
+        return {};
+    }
+    MainServices().ShowInfo(QStringLiteral("Błąd pobierania danych z BDO:") + failure);
+    return {};
+}
+
+} // namespace
+
+void TBdoPlacePicker::Search(bool linked, const QString &eupId, const QString &companyBdoId, int keyCompanyId)
+{
+    const QString token = SearchToken(keyCompanyId);
     FoundPlaces.clear();
+    if (token.isEmpty()) {
+        PopulateBeanCombo(FDepartment, FoundPlaces);
+        return;
+    }
     if (linked) {
         if (const TBdoDepartmentPtr place = BdoApiSearchBFInstance().FetchEup(eupId, token)) {
             FoundPlaces.push_back(place);

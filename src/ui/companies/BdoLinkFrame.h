@@ -65,7 +65,8 @@ public:
     // A linked record shows its number in the read-only query and offers no link.
     void ShowLinked(bool linked, bool mayLink, const QString &bdoNumber);
     // A linked record: its place fetched by id; otherwise the company's places matching the query.
-    void Search(bool linked, const QString &eupId, const QString &companyBdoId);
+    // `keyCompanyId`: the company whose user key gives a token when no general one can be had.
+    void Search(bool linked, const QString &eupId, const QString &companyBdoId, int keyCompanyId = 0);
     // The place chosen in the combo.
     void Choose();
     void ShowPlace(const TBdoDepartment *place);

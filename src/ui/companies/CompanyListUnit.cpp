@@ -78,7 +78,7 @@ void TCompanyListFrame::InitColumns()
     SetColumns({RowNumberColumn(),
                 Text(QStringLiteral("Firma"), 180, [](const TCompany &c) { return c.shortname.text(); }),
                 Text(QStringLiteral("NIP"), 99, [](const TCompany &c) { return c.nip.text(); }),
-                Text(QStringLiteral("Nr BDO"), 75, [](const TCompany &c) { return c.bdo_number.text(); }),
+                Text(QStringLiteral("Nr BDO"), 90, [](const TCompany &c) { return c.bdo_number.text(); }),
                 Text(QStringLiteral("Województwo"), 130, [](const TCompany &c) { return VoivodshipName(c); })
                     .Filter(edCustom, [] { return FilterEditLinks().CheckList; }),
                 Text(QStringLiteral("Miejscowość"), 130, [](const TCompany &c) { return c.city.text(); }),

@@ -1,5 +1,6 @@
 #include "ContrahentDepartmentListUnit.h"
 
+#include "AmountInWordsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiSearchBFUnit.h"
 #include "BeanEditUnit.h"
@@ -192,7 +193,7 @@ void TContrahentDepartmentListFrame::GetMpdFromBdo()
     if (!m_contrahent || m_contrahent->Id <= 0 || !Synchronized())
         return;
     if (MainServices().AskYesNo(QStringLiteral("Przed dodaniem oddziałów z BDO należy zsynchronizować istniejące "
-                                               "oddział ręcznie.<br> Czy kontynuować?")) != mrYes)
+                                               "oddziały ręcznie.<br> Czy kontynuować?")) != mrYes)
         return;
     // A failed request raises its error: an outage is never "nothing to add".
     std::vector<TBdoDepartmentPtr> places;
@@ -217,5 +218,8 @@ void TContrahentDepartmentListFrame::GetMpdFromBdo()
     OrderBeansById(cache);
     FetchBeans();
     FillGrid();
-    MainServices().ShowInfo(QStringLiteral("Dodano %1 oddziałów").arg(added));
+    MainServices().ShowInfo(QStringLiteral("Dodano %1 %2")
+                                .arg(added)
+                                .arg(PluralForm(QStringLiteral("oddział"), QStringLiteral("oddziały"),
+                                                QStringLiteral("oddziałów"), added)));
 }

@@ -147,7 +147,8 @@ void TDecisionListFrame::BeforeAdd()
     const QDate today = QDate::currentDate();
     decision->create_date = today;
     decision->from_date = today;
-    decision->expire_date = today;
+    // Open without an end until the user gives one: an end equal to the start is refused at the save.
+    decision->expire_date = QDate();
     SelectedBean = decision;
 }
 

@@ -1,5 +1,6 @@
 #include "DepartmentListUnit.h"
 
+#include "AmountInWordsUnit.h"
 #include "ApplicationSettingsUnit.h"
 #include "BdoApiAuthBFUnit.h"
 #include "BeanEditUnit.h"
@@ -272,7 +273,7 @@ void TDepartmentListFrame::GetMpdFromBdoClick()
     if (!company)
         return;
     if (MainServices().AskYesNo(QStringLiteral("Przed dodaniem oddziałów z BDO należy zsynchronizować istniejące "
-                                               "oddział ręcznie.<br> Czy kontynuować?")) != mrYes)
+                                               "oddziały ręcznie.<br> Czy kontynuować?")) != mrYes)
         return;
     TBdoAuthBF &auth = BdoAuthBFInstance();
     const auto key = auth.FindUserCredentials(company->Id);
@@ -313,7 +314,10 @@ void TDepartmentListFrame::GetMpdFromBdoClick()
     FetchBeans();
     FillGrid();
     MainServices().RefreshDepartmentComboBox(true);
-    MainServices().ShowInfo(QStringLiteral("Dodano %1 oddziałów").arg(added));
+    MainServices().ShowInfo(QStringLiteral("Dodano %1 %2")
+                                .arg(added)
+                                .arg(PluralForm(QStringLiteral("oddział"), QStringLiteral("oddziały"),
+                                                QStringLiteral("oddziałów"), added)));
 }
 
 // ================================================================ chooser
@@ -353,6 +357,12 @@ void TDepartmentChooseListFrame::PlaceButtons()
     SelectDepartmentButton->setGeometry(ButtonsLeft() + 90, top, 80, 30);
 }
 
+void TDepartmentChooseListFrame::hideEvent(QHideEvent *event)
+{
+    m_onChoose = nullptr;
+    TDepartmentListFrame::hideEvent(event);
+}
+
 void TDepartmentChooseListFrame::BeanGridDblClickCell(int row, int column)
 {
     BeanGridClickCell(row, column);
@@ -372,6 +382,11 @@ void TDepartmentChooseListFrame::SelectDepartmentButtonClick()
 
 void TDepartmentChooseListFrame::ChooseDepartment(const TDepartmentPtr &department)
 {
+    if (m_onChoose) {
+        const auto choose = m_onChoose;
+        choose(department);
+        return;
+    }
     WorkingContext().CurrentDepartment = department;
     MainServices().ChangeDepartment(department);
     MainServices().RefreshDepartmentComboBox(true);

@@ -57,6 +57,15 @@ public:
     void BeanGridDblClickCell(int row, int column) override;
     void SelectDepartmentButtonClick();
     void ChooseDepartment(const TDepartmentPtr &department);
+    // Another screen's choice of a department (a card's receiver): "Wybierz" hands the department
+    // to `choose` instead of making it the current one; it holds while the list stays shown.
+    void SetOnChoose(std::function<void(const TDepartmentPtr &)> choose) { m_onChoose = std::move(choose); }
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    std::function<void(const TDepartmentPtr &)> m_onChoose;
 };
 
 // The file of a department sheet import (save false) or export (save true);

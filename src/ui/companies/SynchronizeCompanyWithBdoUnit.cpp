@@ -58,6 +58,7 @@ void TSynchronizeCompanyWithBdoFrame::ShowBean(const TBeanPtr &bean)
     FClientSecret->Edit->setText(Credentials->client_secret);
     FoundCompany.reset();
     BdoCompany->Show(nullptr);
+    ColourCredentialFields({FNip, BdoCompany->FBdoNip}, TCredentialColour::Neutral);
     TBdoLinkFrameOf<TCompany>::ShowBean(bean);
     CheckApiBtn->setEnabled(MayEditMasterData());
 }
@@ -83,9 +84,33 @@ void TSynchronizeCompanyWithBdoFrame::CheckApiBtnClick()
     SaveCredentials();
 }
 
+namespace {
+
+// The digits of a NIP as the program and BDO may write it ("PL", hyphens, blanks).
+QString NipDigits(const QString &nip)
+{
+    QString digits;
+    for (const QChar c : nip)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+} // namespace
+
 void TSynchronizeCompanyWithBdoFrame::SaveCredentials()
 {
-    if (MainServices().AskYesNo(QStringLiteral("Czy zapisać dane dostępowe do BDO?")) != mrYes)
+    // A NIP that differs from BDO's is shown on both sides and named in the question.
+    const QString ownNip = FNip ? FNip->text().trimmed() : QString();
+    const bool nipDiffers = FoundCompany && NipDigits(ownNip) != NipDigits(FoundCompany->nip);
+    const std::initializer_list<QWidget *> nipFields{FNip, BdoCompany->FBdoNip};
+    ColourCredentialFields(nipFields, nipDiffers ? TCredentialColour::Failed : TCredentialColour::Neutral);
+    const QString question = nipDiffers
+                                 ? QStringLiteral("NIP firmy w programie (%1) różni się od NIP firmy w BDO (%2).<br>")
+                                           .arg(ownNip.isEmpty() ? QStringLiteral("brak") : ownNip, FoundCompany->nip) +
+                                       QStringLiteral("Czy zapisać dane dostępowe do BDO?")
+                                 : QStringLiteral("Czy zapisać dane dostępowe do BDO?");
+    if (MainServices().AskYesNo(question) != mrYes)
         return;
     // A company already linked keeps its link; the link and the key are one write.
     std::shared_ptr<TCompany> linked;

@@ -38,7 +38,8 @@ QString TSynchronizeDepartmentWithBdoFrame::CompanyBdoId() const
 void TSynchronizeDepartmentWithBdoFrame::SearchDepartmentBtnClick()
 {
     if (Bean())
-        Places->Search(Bean()->bdo_synchronized, Bean()->bdo_id, CompanyBdoId());
+        Places->Search(Bean()->bdo_synchronized, Bean()->bdo_id, CompanyBdoId(),
+                       Bean()->company ? Bean()->company->Id : 0);
 }
 
 bool TSynchronizeDepartmentWithBdoFrame::IsPlaceFree()

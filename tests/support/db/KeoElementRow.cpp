@@ -187,6 +187,8 @@ TFbParam::TValue StoredValueLike(const TFbField &field, const TFbParam::TValue &
                 return field.AsBoolean();
             else if constexpr (std::is_same_v<V, QDateTime>)
                 return field.AsDateTime();
+            else if constexpr (std::is_same_v<V, QDate>)
+                return field.AsDate();
             else
                 return field.AsString();
         },

@@ -72,7 +72,7 @@ TEST_F(BdoKeoEntryActions, DeletingTheTickedEntriesInBdoAndLocally)
     ASSERT_NE(Progress(), nullptr);
     EXPECT_EQ(Progress()->LCaption->text(), S("Usuń wpisy w programie i w BDO"));
     const QStringList log = RunProgress();
-    EXPECT_EQ(log, (QStringList{S("Krok 3: wystąpił błąd"), S("Zadanie zostało zakończone")}));
+    EXPECT_EQ(log, (QStringList{S("Krok 3 (wpis z dnia 12.04.2026): wystąpił błąd"), S("Zadanie zostało zakończone")}));
     EXPECT_EQ(EntryColumn(720101, "deleted"), S("-1"));
     EXPECT_FALSE(HeldInBdo(101));
     EXPECT_EQ(EntryColumn(720109, "deleted"), S("-1"));
@@ -84,7 +84,7 @@ TEST_F(BdoKeoEntryActions, DeletingTheTickedEntriesInBdoAndLocally)
     sandbox.Fault(EntryEndpoint("KeoTreated", "delete"), TSandboxFault::Http400);
     TickEntries(*card, {720105});
     card->DeleteKeoElementMenu->trigger();
-    EXPECT_EQ(RunProgress().first(), S("Krok 1: wystąpił błąd"));
+    EXPECT_EQ(RunProgress().first(), S("Krok 1 (wpis z dnia 10.02.2026): wystąpił błąd"));
     EXPECT_EQ(EntryColumn(720105, "deleted"), S("0"));
     EXPECT_EQ(EntryColumn(720105, "entry_status"), QString::number(besDeleteError));
     EXPECT_TRUE(HeldInBdo(105));

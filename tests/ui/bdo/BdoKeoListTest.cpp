@@ -10,6 +10,8 @@
 #include "SynchronizeKeoWithBdoUnit.h"
 #include "WasteCodeChoiseUnit.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using BdoKeoRows::EntryEndpoint;
@@ -201,7 +203,12 @@ TEST_F(BdoKeoList, SendingACardsEntriesStopsAfterSixteenFailures)
     EXPECT_EQ(Progress()->LCaption->text(), S("Wyślij dane z KEO do BDO"));
     sandbox.Fault(EntryEndpoint("KeoGenerated", "create"), TSandboxFault::Http400, -1);
     const QStringList log = RunProgress();
-    EXPECT_EQ(log.first(), S("Wysyłanie przerwane z powodu zbyt dużej ilości błędów."));
+    // Counted, each refused entry named with BDO's text, and the stop told.
+    EXPECT_EQ(log.first(), S("KEO 3/2026/KEO: wysłano wpisów: 0, nie wysłano: 16"));
+    EXPECT_EQ(
+        log.filter(QRegularExpression(S(R"(^Nie wysłano wpisu z dnia \d\d\.\d\d\.2026: 400 Bad request$)"))).size(),
+        16);
+    EXPECT_TRUE(log.contains(S("Wysyłanie przerwane z powodu zbyt dużej ilości błędów.")));
     EXPECT_EQ(Sent(EntryEndpoint("KeoGenerated", "create")), 16);
     EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=720030 AND "entry_status"=3)")), 16);
     EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=720030 AND "entry_status"=1)")), 4);
@@ -209,7 +216,7 @@ TEST_F(BdoKeoList, SendingACardsEntriesStopsAfterSixteenFailures)
     // Taken by BDO, the rest goes (the card is still ticked).
     sandbox.ClearScripts();
     list->SendKeoElementsMenu->trigger();
-    EXPECT_EQ(RunProgress(), (QStringList{S("Zadanie zostało zakończone")}));
+    EXPECT_EQ(RunProgress(), (QStringList{S("KEO 3/2026/KEO: wysłano wpisów: 20"), S("Zadanie zostało zakończone")}));
     EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "keo_element" WHERE "keo_id"=720030 AND "entry_status"=2)")), 20);
 }
 

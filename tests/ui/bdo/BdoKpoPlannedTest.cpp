@@ -3,7 +3,9 @@
 #include "BdoKpoPlannedUnit.h"
 #include "BdoKpoReviseUnit.h"
 #include "BdoKpoWithdrawnUnit.h"
+#include "DepartmentListUnit.h"
 #include "DialogCodes.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -386,6 +388,93 @@ TEST_F(KpoPlanned, ALookUpTakesTheEntryChosenInItsListAndEmptiesItself)
     EXPECT_TRUE(search->text().isEmpty()) << "ready for the next search";
     EXPECT_TRUE(editor->ChooseReceiverMpdBtn->isEnabled());
     EXPECT_EQ(editor->FSearchReceiverMpd->Beans().size(), 2u) << "its two places";
+}
+
+// As an officer plans: typing into the search boxes and choosing from their lists with the
+// mouse or with Down and Return, working in a past year and in the current one.
+TEST_F(KpoPlanned, AKpoToAnOwnPlaceOrAContractorIsPlannedThroughTheSearchBoxesInAPastAndTheCurrentYear)
+{
+    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
+    const int thisYear = QDate::currentDate().year();
+    struct Case
+    {
+        int year;
+        bool ownPlace;
+        TListChoice how;
+    };
+    const Case cases[] = {{2024, true, TListChoice::Mouse},
+                          {2024, false, TListChoice::DownReturn},
+                          {thisYear, true, TListChoice::DownReturn},
+                          {thisYear, false, TListChoice::Mouse}};
+    StartAsAdmin();
+    TContextComboBox *periods = form->Selectors()->PeriodComboBox;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << (c.ownPlace ? " own place" : " contractor")
+                                        << (c.how == TListChoice::Mouse ? " mouse" : " keys"));
+        if (periods->currentText() != QString::number(c.year))
+            periods->Pick(periods->findText(QString::number(c.year)));
+        TBdoKpoPlannedFrame *editor = NewCard();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->PlannedDateTime(), QDateTime::currentDateTime().addSecs(-60)) << "no default in the past";
+        EXPECT_TRUE(editor->FSearchWastecode->text().isEmpty());
+        ChooseInLookup(editor->FSearchWastecode, S("150101"), S("150101"), c.how);
+        EXPECT_TRUE(editor->FWastecodeL->text().startsWith(S("15 01 01"))) << editor->FWastecodeL->text().toStdString();
+        EXPECT_TRUE(editor->FSearchWastecode->text().isEmpty()) << "ready for the next search";
+        TypeNumber(editor->FMass, S("1,5"));
+        QString place;
+        if (c.ownPlace) {
+            ClickRadio(editor->FReceiverType, 1);
+            ChooseInLookup(editor->FSearchDestinationDepartment, S("swarz"), S("Sortownia Swarzędz"), c.how);
+            EXPECT_EQ(editor->FDestinationDepartment->text(), S("Sortownia Swarzędz"));
+            EXPECT_FALSE(editor->FDestinationAddress->text().isEmpty());
+            place = BdoCardRows::SwarzedzEup;
+        } else {
+            ClickRadio(editor->FReceiverType, 0);
+            ChooseInLookup(editor->FSearchContrahentReceiver, S("MPO"), S("MPO"), c.how);
+            ChooseInLookup(editor->FSearchReceiverMpd, S("gaj"), QString(), c.how);
+            EXPECT_FALSE(editor->FReceiverMpdAddress->text().isEmpty());
+            place = BdoCardRows::MpoEup;
+        }
+        ClickRadio(editor->FTransportType, 0);
+        QTest::mouseClick(editor->FOwnCarNumber->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(editor->FOwnCarNumber->lineEdit(), S("PO 7788M"));
+        messages.clear();
+        editor->SaveBeanBtn->click();
+        const TBdoKpoPtr card = editor->Bean();
+        ASSERT_GT(card->Id, 0) << Shown().join('\n').toStdString();
+        const QJsonObject bdo = BdoKpo(card->bdo_id);
+        EXPECT_EQ(BdoStatus(bdo), 1);
+        EXPECT_EQ(bdo.value(S("receiverEupId")).toString(), place);
+        EXPECT_EQ(Text(S(R"(SELECT p."period_name" FROM "bdo_kpo" k JOIN "period" p ON p."id"=k."period_id" )"
+                         R"(WHERE k."id"=%1)")
+                           .arg(card->Id)),
+                  QString::number(card->planned_date.date().year()))
+            << "the plan belongs to its transport's year";
+    }
+}
+
+TEST_F(KpoPlanned, TheOwnPlaceIsChosenFromTheDepartmentListAndADiscardedCardLeavesNoSearchText)
+{
+    Execute({S(R"(UPDATE "department" SET "bdo_synchronized"=-1 WHERE "id"=200003)")});
+    StartAsAdmin();
+    TBdoKpoPlannedFrame *editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->FSearchWastecode, S("1501"));
+    ClickRadio(editor->FReceiverType, 1);
+    editor->ChooseDestinationDepartmentBtn->click();
+    auto *departments = TopFrameAs<TDepartmentChooseListFrame>();
+    ASSERT_NE(departments, nullptr);
+    Select(*departments, 200003);
+    departments->SelectDepartmentButton->click();
+    EXPECT_EQ(TopFrameAs<TBdoKpoPlannedFrame>(), editor) << "the list closed";
+    ASSERT_NE(editor->ChosenDepartment, nullptr);
+    EXPECT_EQ(editor->ChosenDepartment->Id, 200003);
+    EXPECT_EQ(WorkingContext().CurrentDepartment->Id, 199999) << "the current department stays";
+
+    editor = NewCard();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->FSearchWastecode->text().isEmpty()) << "the discarded card's search text";
+    EXPECT_EQ(editor->FWastecodeL->text(), S("-"));
 }
 
 TEST_F(KpoPlanned, AFutureTransportIsPlannedIntoItsYearsPeriodOrRefusedWithoutOne)

@@ -151,6 +151,36 @@ TEST_F(BdoLinkTest, AValidKeyLinksTheCompanyAndIsStoredOnlyWhenTheUserAgrees)
     EXPECT_EQ(Number(kOwnFirmRows), 1);
 }
 
+// A NIP in the program that is not BDO's is shown on both sides before the key is stored.
+TEST_F(BdoLinkTest, ANipThatDiffersFromBdosIsShownBeforeTheLink)
+{
+    const struct
+    {
+        const char *name;
+        QString nip; // the program's, "" as stored by the sample rows
+        bool differs;
+    } cases[] = {{"as BDO has it", {}, false}, {"another NIP", QStringLiteral("111-111-11-11"), true}};
+    StartAsAdmin();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *frame = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+        if (!c.nip.isEmpty())
+            Retype(frame->FNip, c.nip);
+        Retype(frame->FClientId, BdoRows::ClientId);
+        Retype(frame->FClientSecret->Edit, BdoRows::ClientSecret);
+        messages.clear();
+        answers << mrNo;
+        frame->CheckApiBtn->click();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last().contains(QStringLiteral("różni się od NIP firmy w BDO")), c.differs)
+            << messages.last().toStdString();
+        const TCredentialColour colour = c.differs ? TCredentialColour::Failed : TCredentialColour::Neutral;
+        EXPECT_EQ(Base(frame->FNip), CredentialColour(colour));
+        EXPECT_EQ(Base(frame->BdoCompany->FBdoNip), CredentialColour(colour));
+    }
+    EXPECT_EQ(Text(kLinkOfFirm), QStringLiteral("|0")) << "the user answered no";
+}
+
 // The program as it starts for a user: the main block reads the settings
 // file after the BDO services were made (InstallProgramLayers), and the
 // address in the file is the one their requests go to. "Sprawdź" of the
@@ -314,6 +344,60 @@ TEST_F(BdoLinkTest, ADepartmentIsLinkedToAFreePlaceOfItsCompanyOnly)
     EXPECT_FALSE(frame->Places->ConnectBtn->isEnabled());
     frame->Places->SearchDepartmentBtn->click();
     EXPECT_EQ(frame->Places->FBdoName->toPlainText(), QStringLiteral("Zakład przetwarzania Kalisz"));
+}
+
+const QString kNoDepartmentLinked = QStringLiteral(R"(UPDATE "department" SET "bdo_id"=NULL, "bdo_synchronized"=0)");
+
+// An installation as it is delivered: no account of the settings stands in for the user's key.
+void WithoutFallbackAccount()
+{
+    Settings().BdoFallbackEupId.clear();
+    Settings().BdoFallbackClientId.clear();
+    Settings().BdoFallbackClientSecret.clear();
+    BdoAuthBFInstance().GeneralToken = {};
+}
+
+// The first department is linked right after its company: no department of the user is linked
+// yet, so the search's token comes from the company's key.
+TEST_F(BdoLinkTest, TheFirstDepartmentIsLinkedFromItsEditorRightAfterTheCompany)
+{
+    Execute({kNoDepartmentLinked});
+    StartAsAdmin();
+    WithoutFallbackAccount();
+    auto *company = OpenWithBean<TSynchronizeCompanyWithBdoFrame>(fnSynchronizeCompanyWithBdoFrame, Company(240001));
+    Retype(company->FClientId, BdoRows::ClientId);
+    Retype(company->FClientSecret->Edit, BdoRows::ClientSecret);
+    answers << mrYes;
+    company->CheckApiBtn->click();
+    ASSERT_EQ(Text(kLinkOfFirm), BdoRows::RecyklPolId + QStringLiteral("|-1"));
+
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    messages.clear();
+    frame->Places->SearchDepartmentBtn->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(frame->Places->FDepartment->count(), 2);
+    ChooseInCombo(frame->Places->FDepartment, QStringLiteral("Zakład przetwarzania Kalisz"));
+    frame->Places->ConnectBtn->click();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "bdo_id" FROM "department" WHERE "id"=240002)")), BdoRows::KaliszEup);
+}
+
+// Without a key of the company nothing is asked of BDO, and the user is told once why.
+TEST_F(BdoLinkTest, ASearchWithoutAKeyTellsTheUserOnceAndAsksBdoNothing)
+{
+    Execute({kNoDepartmentLinked,
+             QStringLiteral(R"(UPDATE "company" SET "bdo_id"='%1', "bdo_synchronized"=-1 WHERE "id"=240001)")
+                 .arg(BdoRows::RecyklPolId)});
+    StartAsAdmin();
+    WithoutFallbackAccount();
+    auto *frame =
+        OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
+    messages.clear();
+    const int searches = int(sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searcheupsbycompanyid")).size());
+    frame->Places->SearchDepartmentBtn->click();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Brak danych dostępowych do BDO"))) << messages[0].toStdString();
+    EXPECT_EQ(int(sandbox.Requests(QStringLiteral("WasteRegister/v1/Search/searcheupsbycompanyid")).size()), searches);
 }
 
 TEST_F(BdoLinkTest, TheDepartmentsNameIsWrittenBackUnchangedWhenNotEdited)

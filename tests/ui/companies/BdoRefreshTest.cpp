@@ -154,7 +154,7 @@ TEST_F(ContrahentPlacesFromBdo, ThePlacesNoDepartmentHoldsAreAddedOnce)
     const qint64 before = Departments(240011);
     answers = {mrYes};
     list->GetMpdFromBdoBtn->click();
-    EXPECT_EQ(messages.value(1), S("4: Dodano 1 oddziałów")) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.value(1), S("4: Dodano 1 oddział")) << messages.join('\n').toStdString();
     EXPECT_EQ(Departments(240011), before + 1);
     EXPECT_EQ(Text(S(R"(SELECT "name" || '|' || "city" || '|' || "bdo_synchronized" FROM "contrah_dep" )"
                      R"(WHERE "bdo_id"='%1')")

@@ -228,7 +228,9 @@ TEST_F(DepartmentsFromBdo, ThePlacesOfTheAccountAreAddedOnce)
     const qint64 before = Departments();
     answers = {mrYes};
     list->GetMpdFromBdoBtn->click();
-    EXPECT_EQ(messages.value(1), S("4: Dodano 2 oddziałów")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.value(0).contains(S("należy zsynchronizować istniejące oddziały ręcznie")))
+        << messages.value(0).toStdString();
+    EXPECT_EQ(messages.value(1), S("4: Dodano 2 oddziały")) << messages.join('\n').toStdString();
     EXPECT_EQ(Departments(), before + 2);
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "department" WHERE "bdo_id"='%1' AND )"
                                     R"("bdo_synchronized"<>0 AND "company_id"=199998 AND "voivodship_id"=3)")

@@ -138,6 +138,24 @@ TEST_F(PermitScreens, APermitIsDeletedFromTheListAfterTheQuestion)
     EXPECT_EQ(Number(QStringLiteral(R"(SELECT "deleted" FROM "decision" WHERE "id"=205020)")), -1);
 }
 
+// The dates a new permit starts with never stop its first save.
+TEST_F(PermitScreens, ANewPermitIsSavedWithTheDatesItStartsWith)
+{
+    AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    TDecisionFrame *editor = OpenNewPermit();
+    ASSERT_NE(editor, nullptr);
+    SetTextEditText(editor->SignEdit, QStringLiteral("OŚ-IV.6233.9.2026"));
+    messages.clear();
+    editor->SaveBeanBtn->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_GT(editor->Bean()->Id, 0);
+    EXPECT_EQ(Number(QStringLiteral(R"(SELECT COUNT(*) FROM "decision" WHERE "sign"='OŚ-IV.6233.9.2026' AND )"
+                                    R"("from_date"='%1')")
+                         .arg(QDate::currentDate().toString(Qt::ISODate))),
+              1);
+}
+
 TEST_F(PermitScreens, APermitIsAddedFromTheListAndStoredWithItsStorageLimit)
 {
     AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);

@@ -1,0 +1,44 @@
+#pragma once
+
+// Input as the window system delivers it (through the window, with focus,
+// popups and key routing as a user meets them), for the screen tests.
+#include "LookupEditUnit.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// How an entry of a search box's list is chosen.
+enum class TListChoice { Mouse, DownReturn };
+
+// Clicks into the box, types `typed` and chooses the entry of the list that
+// starts with `entry` (the first entry when `entry` is empty).
+inline void ChooseInLookup(TLookupEdit *box, const QString &typed, const QString &entry, TListChoice how)
+{
+    box->clear();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, typed);
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = box->completer()->popup();
+    ASSERT_TRUE(list->isVisible()) << "no list for " << typed.toStdString();
+    int row = -1;
+    for (int i = 0; i < list->model()->rowCount() && row < 0; ++i)
+        if (list->model()->index(i, 0).data().toString().startsWith(entry))
+            row = i;
+    ASSERT_GE(row, 0) << "no entry " << entry.toStdString() << " for " << typed.toStdString();
+    if (how == TListChoice::Mouse) {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        for (int i = 0; i <= row; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,162 @@
+// Every finished screen, opened through its menu in the running program on the sample database,
+// fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BeanGridUnit.h"
+#include "FramesUtils.h"
+#include "ScreenFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+
+namespace {
+
+// The path of a widget for the message: its object names, or its class.
+QString WidgetName(const QWidget *widget)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        name += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
+    else if (const auto *label = qobject_cast<const QLabel *>(widget))
+        name += QStringLiteral(" \"") + label->text().left(40) + QLatin1Char('"');
+    return name;
+}
+
+bool InsideScrolledArea(const QWidget *widget, const QWidget *top)
+{
+    for (const QWidget *w = widget->parentWidget(); w && w != top; w = w->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(w->parentWidget()) || w->inherits("QScrollArea"))
+            return true;
+    return false;
+}
+
+// What is cut on the frame shown: controls outside the window, button and label texts wider
+// than their control, grid header captions that do not fit their cells.
+QStringList CutControls(QWidget &window, QWidget &frame)
+{
+    QStringList faults;
+    const QRect inside = window.rect();
+    for (QWidget *widget : frame.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window) || widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (InsideScrolledArea(widget, &frame))
+            continue;
+        const QRect at(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        if (!inside.contains(at) && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget))) {
+            faults << QStringLiteral("outside the window: %1 at %2,%3 %4x%5")
+                          .arg(WidgetName(widget))
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height());
+            continue;
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            // A check box or radio button needs its mark beside the text; a push button its text.
+            const bool marked = qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget);
+            const int needed = marked
+                                   ? button->sizeHint().width()
+                                   : button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
+                                         (button->icon().isNull() ? 2 : button->iconSize().width() + 6);
+            if (!button->text().isEmpty() && !button->text().contains(QLatin1Char('\n')) &&
+                button->width() + 1 < needed)
+                faults
+                    << QStringLiteral("cut: %1 (%2 of %3 px)").arg(WidgetName(widget)).arg(button->width()).arg(needed);
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (!label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull() &&
+                label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()) &&
+                label->width() + 2 < label->sizeHint().width())
+                faults << QStringLiteral("cut: %1 (%2 of %3 px)")
+                              .arg(WidgetName(widget))
+                              .arg(label->width())
+                              .arg(label->sizeHint().width());
+        } else if (auto *header = dynamic_cast<TGridHeader *>(widget)) {
+            QFont font = header->font();
+            font.setBold(GridColors().HeaderBold);
+            const QFontMetrics metrics(font);
+            for (const THeaderCell &cell : header->VisibleCells()) {
+                if (cell.Text.isEmpty() || Qt::mightBeRichText(cell.Text))
+                    continue;
+                const QRect area = header->CellRect(cell).adjusted(3, 1, -3, -1);
+                if (area.width() <= 0)
+                    continue;
+                const QRect needed = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, cell.Text);
+                if (needed.width() > area.width() || needed.height() > area.height())
+                    faults << QStringLiteral("header cut: \"%1\" (%2x%3 of %4x%5 px)")
+                                  .arg(QString(cell.Text).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+                                  .arg(needed.width())
+                                  .arg(needed.height())
+                                  .arg(area.width())
+                                  .arg(area.height());
+            }
+        }
+    }
+    return faults;
+}
+
+class ScreensFit : public ScreenTest
+{
+};
+
+} // namespace
+
+TEST_F(ScreensFit, EveryFinishedScreenFitsA1366By768Window)
+{
+    AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    int screens = 0;
+    QSet<const QWidget *> seen;
+    for (int section : TopMenuOrder()) {
+        QPushButton *top = form->TopMenu()->SectionButton(section);
+        if (!top || !top->isVisible() || !top->isEnabled())
+            continue;
+        const QString sectionName = top->text();
+        top->click();
+        const QList<QPushButton *> buttons = form->Menus().Menu(section)->Buttons;
+        for (QPushButton *left : buttons) {
+            if (!left->isVisible() || !left->isEnabled())
+                continue;
+            form->CloseAllChildFrames();
+            top->click();
+            left->click();
+            QApplication::processEvents();
+            TBaseFrame *frame = form->Navigator().TopFrame();
+            if (!frame || dynamic_cast<TUnavailableFrame *>(frame) || seen.contains(frame))
+                continue;
+            seen.insert(frame);
+            ++screens;
+            const QString where = sectionName + QStringLiteral(" › ") + left->text();
+            const auto check = [&] {
+                for (const QString &fault : CutControls(*form, *frame))
+                    if (!faults.contains(where + QStringLiteral(": ") + fault))
+                        faults << where + QStringLiteral(": ") + fault;
+            };
+            check();
+            // Every page of the screen's pagers, as the user turns them.
+            for (QTabWidget *pager : frame->findChildren<QTabWidget *>()) {
+                if (!pager->isVisibleTo(form.get()))
+                    continue;
+                const int shown = pager->currentIndex();
+                for (int page = 0; page < pager->count(); ++page)
+                    if (page != shown && pager->isTabVisible(page) && pager->isTabEnabled(page)) {
+                        pager->setCurrentIndex(page);
+                        QApplication::processEvents();
+                        check();
+                    }
+                pager->setCurrentIndex(shown);
+            }
+        }
+    }
+    form->CloseAllChildFrames();
+    EXPECT_GT(screens, 10);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
