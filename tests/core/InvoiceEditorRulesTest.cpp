@@ -1,5 +1,5 @@
-#include "BeansInvoices.h"
 #include "InvoiceEditorRules.h"
+#include "BeansInvoices.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,9 @@ TEST(InvoiceEditorRules, TheAmountPaidMayReachTheGrossTotalToTheCent)
         double gross;
         bool refused;
     } cases[] = {
-        {123.45, 123.45, false},
-        {123.46, 123.45, true},
-        {0, 0, false},
+        {123.45, 123.45, false},      {123.46, 123.45, true}, {0, 0, false},
         {0.1 + 0.2, 0.3, false}, // held as 0.30000000000000004
-        {1230.0, 1229.999999, false},
-        {100.01, 100.0, true},
+        {1230.0, 1229.999999, false}, {100.01, 100.0, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AmountPaidRefusal(c.paid, c.gross), c.refused ? refusal : QString()) << c.paid << " of " << c.gross;

@@ -2,10 +2,10 @@
 
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
-#include "BooleanEditLinkUnit.h"
-#include "CheckListEditLinkUnit.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BooleanEditLinkUnit.h"
+#include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
@@ -71,31 +71,32 @@ void TInvoiceVatListFrame::InitColumns()
     };
     TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 50);
     number.Alignment = Qt::AlignCenter;
-    SetColumns(
-        {number,
-         Text(QStringLiteral("Numer"), 100, [](const TInvoice &invoice) { return invoice.number.text(); })
-             .Order(&CardNumberOrder),
-         Text(QStringLiteral("Kontrahent"), 110,
-              [](const TInvoice &invoice) {
-                  return invoice.contrahent ? invoice.contrahent->short_name.text() : QString();
-              }),
-         Date(QStringLiteral("Data wystaw."), 72, [](const TInvoice &invoice) { return invoice.make_out_date; })
-             .Filter(edCustom, dates)
-             .Hide(),
-         Date(QStringLiteral("Data sprzedaży"), 72, [](const TInvoice &invoice) { return invoice.sell_date; })
-             .Filter(edCustom, dates),
-         Date(QStringLiteral("Data płatności"), 72, [](const TInvoice &invoice) { return invoice.payment_date; })
-             .Filter(edCustom, dates),
-         money(QStringLiteral("Netto"), &TInvoice::price_netto), money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide(),
-         money(QStringLiteral("Brutto"), &TInvoice::price_brutto),
-         Text(QStringLiteral("Waluta"), 55,
-              [](const TInvoice &invoice) {
-                  return invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN");
-              })
-             .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); })
-             .Common(),
-         Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) { return invoice.invoice_paid != 0; })
-             .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); })});
+    SetColumns({number,
+                Text(QStringLiteral("Numer"), 100, [](const TInvoice &invoice) { return invoice.number.text(); })
+                    .Order(&CardNumberOrder),
+                Text(QStringLiteral("Kontrahent"), 110,
+                     [](const TInvoice &invoice) {
+                         return invoice.contrahent ? invoice.contrahent->short_name.text() : QString();
+                     }),
+                Date(QStringLiteral("Data wystaw."), 72, [](const TInvoice &invoice) { return invoice.make_out_date; })
+                    .Filter(edCustom, dates)
+                    .Hide(),
+                Date(QStringLiteral("Data sprzedaży"), 72, [](const TInvoice &invoice) { return invoice.sell_date; })
+                    .Filter(edCustom, dates),
+                Date(QStringLiteral("Data płatności"), 72, [](const TInvoice &invoice) { return invoice.payment_date; })
+                    .Filter(edCustom, dates),
+                money(QStringLiteral("Netto"), &TInvoice::price_netto),
+                money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide(),
+                money(QStringLiteral("Brutto"), &TInvoice::price_brutto),
+                Text(QStringLiteral("Waluta"), 55,
+                     [](const TInvoice &invoice) {
+                         return invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN");
+                     })
+                    .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); })
+                    .Common(),
+                Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) {
+                    return invoice.invoice_paid != 0;
+                }).Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); })});
 }
 
 int TInvoiceVatListFrame::ChosenMonth() const
@@ -142,8 +143,8 @@ QString TInvoiceVatListFrame::GetListMessage(int kind)
     case 0:
         return QStringLiteral("Należy zaznaczyć fakturę na liście");
     case 1:
-        return QStringLiteral("Czy na pewno usunąć fakturę <sel>") + (Selected() ? Selected()->number.text() : QString()) +
-               QStringLiteral("</sel>?");
+        return QStringLiteral("Czy na pewno usunąć fakturę <sel>") +
+               (Selected() ? Selected()->number.text() : QString()) + QStringLiteral("</sel>?");
     default:
         return QStringLiteral("Faktura została usunięta");
     }

@@ -83,8 +83,7 @@ TEST_F(InvoiceList, TheMonthByIssueDateWithItsSumRowKeptUnderTheSortedRows)
     PickMonth(*list, S("Gru"));
     const TBeanGridModel &model = *list->BeanGrid->Model;
     EXPECT_EQ(model.CellText(GridRowOfId(*list->BeanGrid, 310004) - 1, TInvoiceVatListFrame::ColCurrency), S("EUR"));
-    EXPECT_EQ(model.CellText(GridRowOfId(*list->BeanGrid, 310002) - 1, TInvoiceVatListFrame::ColBuyer),
-              S("EKO-SORT"));
+    EXPECT_EQ(model.CellText(GridRowOfId(*list->BeanGrid, 310002) - 1, TInvoiceVatListFrame::ColBuyer), S("EKO-SORT"));
     EXPECT_EQ(Sum(*list, TInvoiceVatListFrame::ColNetto), S("5350,50"));
     EXPECT_EQ(Sum(*list, TInvoiceVatListFrame::ColVat), S("630,62"));
     // Numbers sort by their leading number (each click turns the order), amounts as numbers; the sum

@@ -10,11 +10,12 @@ namespace InvoiceRows {
 // and NIP, net, VAT and gross totals, currency, paid flag, buyer and deletion flag.
 inline QString Insert(const char *values, const char *year)
 {
-    return QStringLiteral(R"(INSERT INTO "invoice" ("id", "number", "sell_date", "make_out_date", "payment_date", )"
-                          R"("con_name", "con_nip", "price_netto", "price_vat", "price_brutto", "currency", )"
-                          R"("invoice_paid", "contrahent_id", "deleted", "price_type", "discount_type", "invoice_kind", )"
-                          R"("company_id", "period_id") SELECT %1, 0, 0, 0, 199998, "id" FROM "period" )"
-                          R"(WHERE "period_name"='%2')")
+    return QStringLiteral(
+               R"(INSERT INTO "invoice" ("id", "number", "sell_date", "make_out_date", "payment_date", )"
+               R"("con_name", "con_nip", "price_netto", "price_vat", "price_brutto", "currency", )"
+               R"("invoice_paid", "contrahent_id", "deleted", "price_type", "discount_type", "invoice_kind", )"
+               R"("company_id", "period_id") SELECT %1, 0, 0, 0, 199998, "id" FROM "period" )"
+               R"(WHERE "period_name"='%2')")
         .arg(QString::fromUtf8(values), QString::fromUtf8(year));
 }
 
