@@ -5,6 +5,7 @@
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
+#include "InvoiceFrames.h"
 #include "LoginUnit.h"
 #include "NewsListUnit.h"
 #include "PackagingFrames.h"
@@ -47,6 +48,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // Transboundary shipments and the entries of waste sent or brought from abroad.
     for (const TAreaFrame &frame : ShipmentFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // Invoices.
+    for (const TAreaFrame &frame : InvoiceFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

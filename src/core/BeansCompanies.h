@@ -33,6 +33,7 @@ public:
     TFixedText<40> account_number;
     TFixedText<200> bank_name;
     TFixedText<20> swift_code;
+    TFixedText<4> tax_office_code; // the tax office the JPK_V7M file goes to
     bool bdo_synchronized = false;
     bool pack_producer = false;
     bool pack_importer = false;

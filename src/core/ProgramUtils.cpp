@@ -569,6 +569,24 @@ double RoundHalfUp(int digits, double value)
     return std::round(ScaledDecimal(value, scale)) / scale;
 }
 
+double RoundBinaryHalfUp(int digits, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, digits);
+    const double magnitude = std::fabs(value);
+    // product + error is the exact product, so a half is told from a value
+    // a hair below or above it without wider arithmetic.
+    const double product = magnitude * scale;
+    const double error = std::fma(magnitude, scale, -product);
+    double whole = std::floor(product);
+    const double fraction = product - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && error >= 0))
+        whole += 1;
+    const double result = whole / scale;
+    return value < 0 ? -result : result;
+}
+
 double RoundHalfEven(int digits, double value)
 {
     if (!std::isfinite(value))

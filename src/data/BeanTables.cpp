@@ -680,6 +680,106 @@ const TBeanTable<TCar> &CarTable()
     return table;
 }
 
+const TBeanTable<TInvoice> &InvoiceTable()
+{
+    using T = TBeanTable<TInvoice>;
+    static const T table("invoice", {
+                                        T::Key<&TInvoice::Id>("id"),
+                                        T::Column<&TInvoice::number>("number"),
+                                        T::Column<&TInvoice::make_out_place>("make_out_place"),
+                                        T::Column<&TInvoice::make_out_person>("make_out_person"),
+                                        T::Column<&TInvoice::company>("company_id", bcfInsertOnly),
+                                        T::Column<&TInvoice::period>("period_id", bcfInsertOnly),
+                                        T::Column<&TInvoice::sell_date>("sell_date"),
+                                        T::Column<&TInvoice::make_out_date>("make_out_date"),
+                                        T::Column<&TInvoice::payment_date>("payment_date"),
+                                        T::Column<&TInvoice::payment_type>("payment_type_id"),
+                                        T::Column<&TInvoice::account_number>("account_number"),
+                                        T::Column<&TInvoice::bank_name>("bank_name"),
+                                        T::Column<&TInvoice::swift_code>("swift_code"),
+                                        T::Column<&TInvoice::amount_words>("amount_words"),
+                                        T::Column<&TInvoice::price_brutto>("price_brutto"),
+                                        T::Column<&TInvoice::price_netto>("price_netto"),
+                                        T::Column<&TInvoice::price_vat>("price_vat"),
+                                        T::Column<&TInvoice::contrahent>("contrahent_id"),
+                                        T::Column<&TInvoice::com_name>("com_name"),
+                                        T::Column<&TInvoice::com_address>("com_address"),
+                                        T::Column<&TInvoice::com_nip>("com_nip"),
+                                        T::Column<&TInvoice::com_bdo>("com_bdo"),
+                                        T::Column<&TInvoice::con_name>("con_name"),
+                                        T::Column<&TInvoice::con_address>("con_address"),
+                                        T::Column<&TInvoice::con_nip>("con_nip"),
+                                        T::Column<&TInvoice::comment>("comment"),
+                                        T::Column<&TInvoice::amount_left>("amount_left"),
+                                        T::Column<&TInvoice::amount_paid>("amount_paid"),
+                                        T::Column<&TInvoice::currency>("currency"),
+                                        T::Column<&TInvoice::price_type>("price_type"),
+                                        T::Column<&TInvoice::invoice_paid>("invoice_paid"),
+                                        T::Column<&TInvoice::discount_type>("discount_type"),
+                                        T::Column<&TInvoice::invoice_kind>("invoice_kind", bcfInsertOnly),
+                                        T::Column<&TInvoice::receiver>("receiver_id"),
+                                        T::Column<&TInvoice::rec_name>("rec_name"),
+                                        T::Column<&TInvoice::rec_address>("rec_address"),
+                                    });
+    return table;
+}
+
+const TBeanTable<TInvoiceElement> &InvoiceElementTable()
+{
+    using T = TBeanTable<TInvoiceElement>;
+    static const T table("invoice_element", {
+                                                T::Key<&TInvoiceElement::Id>("id"),
+                                                T::Column<&TInvoiceElement::article_name>("article_name"),
+                                                T::Column<&TInvoiceElement::pkwiu>("pkwiu"),
+                                                T::Column<&TInvoiceElement::unit_name>("unit_name"),
+                                                T::Column<&TInvoiceElement::count>("count"),
+                                                T::Column<&TInvoiceElement::unit_price>("unit_price"),
+                                                T::Column<&TInvoiceElement::price_brutto>("price_brutto"),
+                                                T::Column<&TInvoiceElement::price_netto>("price_netto"),
+                                                T::Column<&TInvoiceElement::price_vat>("price_vat"),
+                                                T::Column<&TInvoiceElement::invoice>("invoice_id", bcfInsertOnly),
+                                                T::Column<&TInvoiceElement::vat_rate>("vat_rate_id"),
+                                                T::Column<&TInvoiceElement::gtu>("gtu_id"),
+                                                T::Column<&TInvoiceElement::vat_ex>("vat_ex_id"),
+                                                T::Column<&TInvoiceElement::discount>("discount"),
+                                            });
+    return table;
+}
+
+const TBeanTable<TInvoiceSummary> &InvoiceSummaryTable()
+{
+    using T = TBeanTable<TInvoiceSummary>;
+    static const T table("invoice_summary", {
+                                                T::Key<&TInvoiceSummary::Id>("id"),
+                                                T::Column<&TInvoiceSummary::vat_rate>("vat_rate"),
+                                                T::Column<&TInvoiceSummary::price_brutto>("price_brutto"),
+                                                T::Column<&TInvoiceSummary::price_netto>("price_netto"),
+                                                T::Column<&TInvoiceSummary::price_vat>("price_vat"),
+                                                T::Column<&TInvoiceSummary::invoice>("invoice_id", bcfInsertOnly),
+                                            });
+    return table;
+}
+
+const TBeanTable<TInvoiceType> &InvoiceArticleTable()
+{
+    using T = TBeanTable<TInvoiceType>;
+    static const T table("invoice_type", {
+                                             T::Key<&TInvoiceType::Id>("id"),
+                                             T::Column<&TInvoiceType::company>("company_id", bcfInsertOnly),
+                                             T::Column<&TInvoiceType::period>("period_id", bcfInsertOnly),
+                                             T::Column<&TInvoiceType::name>("name"),
+                                             T::Column<&TInvoiceType::article_name>("article_name"),
+                                             T::Column<&TInvoiceType::pkwiu>("pkwiu"),
+                                             T::Column<&TInvoiceType::unit_name>("unit_name"),
+                                             T::Column<&TInvoiceType::unit_price>("unit_price"),
+                                             T::Column<&TInvoiceType::price_type>("price_type"),
+                                             T::Column<&TInvoiceType::vat_rate>("vat_rate_id"),
+                                             T::Column<&TInvoiceType::vat_ex>("vat_ex_id"),
+                                             T::Column<&TInvoiceType::gtu>("gtu_id"),
+                                         });
+    return table;
+}
+
 TMappedTables DataMappedTables()
 {
     TMappedTables tables{MappedTable(PeriodTable()),
@@ -711,7 +811,11 @@ TMappedTables DataMappedTables()
                          MappedTable(CommunalSortingTable()),
                          MappedTable(KezseieTable()),
                          MappedTable(ZseieElementTable()),
-                         MappedTable(CarTable())};
+                         MappedTable(CarTable()),
+                         MappedTable(InvoiceTable()),
+                         MappedTable(InvoiceElementTable()),
+                         MappedTable(InvoiceSummaryTable()),
+                         MappedTable(InvoiceArticleTable())};
     AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
                              DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
                              MovementMappedTables, WeightMappedTables, ZseieMappedTables});

@@ -95,3 +95,18 @@ const TRowCheck &KezseieHeaderCheck();
 // Department, period and parts_only are fixed at the insert; persons_as_contrahent
 // changes with the persons, which are stored by the same flag.
 const TBeanTable<TCar> &CarTable();
+
+// ---------------------------------------------------------------- invoices
+
+class TInvoice;
+class TInvoiceElement;
+class TInvoiceSummary;
+
+// Company, period and kind are fixed at the insert; "person_id" is never written.
+const TBeanTable<TInvoice> &InvoiceTable();
+// The invoice is fixed at the insert; the legacy "vat_rate" is never written.
+const TBeanTable<TInvoiceElement> &InvoiceElementTable();
+const TBeanTable<TInvoiceSummary> &InvoiceSummaryTable();
+class TInvoiceType;
+// Company and period are fixed at the insert.
+const TBeanTable<TInvoiceType> &InvoiceArticleTable();

@@ -548,6 +548,23 @@ public:
     // (the list reloaded once); nil when absent.
     virtual TProductPtr LookupProductByExternalId(int externalId) = 0;
 
+    // ------------------------------------------------ invoices
+
+    // The live invoices of the kind (0 VAT, 1 margin) of the company and period, headers only.
+    virtual void ListInvoices(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                              TInvoiceList &result) = 0;
+    // The same of the invoices sold in the month (1-12), with their lines and summary rows.
+    virtual void ListInvoicesSoldInMonth(const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind,
+                                         int month, TInvoiceList &result) = 0;
+    virtual void LoadInvoice(const TInvoicePtr &invoice) = 0;
+    // The summary and totals made from the lines, then everything in one write.
+    virtual void StoreInvoice(const TInvoicePtr &invoice) = 0;
+    virtual void DeleteInvoice(int invoiceId) = 0;
+    // The live articles of the company and period; rates up to 2010 read as their counterparts.
+    virtual void ListInvoiceArticles(const TCompanyPtr &company, const TPeriodPtr &period,
+                                     TInvoiceTypeList &result) = 0;
+    virtual void StoreInvoiceArticle(const TInvoiceTypePtr &article) = 0;
+    virtual void DeleteInvoiceArticle(int articleId) = 0;
     // ------------------------------------------------ fees: vehicles
 
     virtual void GetMobileFuelList(TMobileFuelList &result) = 0;

@@ -7,6 +7,7 @@
 #include "DataDao.h"
 #include "DataDaoImplIBX.h"
 #include "FbClient.h"
+#include "PaymentsDao.h"
 #include "UpdateDao.h"
 #include "WarehouseDao.h"
 #include "ZseieDao.h"
@@ -413,6 +414,21 @@ public:
     TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProduct, (int id), id)
     TAVORIN_FORWARD(WarehouseDao, TProductPtr, LookupProductByExternalId, (int externalId), externalId)
 
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoices,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, TInvoiceList &result),
+                    company, period, invoiceKind, result)
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoicesSoldInMonth,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int invoiceKind, int month,
+                     TInvoiceList &result),
+                    company, period, invoiceKind, month, result)
+    TAVORIN_FORWARD(PaymentsDao, void, LoadInvoice, (const TInvoicePtr &invoice), invoice)
+    TAVORIN_FORWARD(PaymentsDao, void, StoreInvoice, (const TInvoicePtr &invoice), invoice)
+    TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoice, (int invoiceId), invoiceId)
+    TAVORIN_FORWARD(PaymentsDao, void, ListInvoiceArticles,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, TInvoiceTypeList &result), company, period,
+                    result)
+    TAVORIN_FORWARD(PaymentsDao, void, StoreInvoiceArticle, (const TInvoiceTypePtr &article), article)
+    TAVORIN_FORWARD(PaymentsDao, void, DeleteInvoiceArticle, (int articleId), articleId)
     TAVORIN_FORWARD(ChargesDao, void, GetMobileFuelList, (TMobileFuelList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetMobileEngineList, (TMobileEngineList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetMobileList, (const TCompany &company, TMobileList &result), company, result)

@@ -868,6 +868,18 @@ void StepB57()
     Execute(R"(ALTER TABLE "communal_report_sorting_rest" ADD "landfill" VARCHAR(500);)");
 }
 
+// ---------------------------------------------------------------- B.58
+
+// The tax office a company's JPK_V7M file goes to (each company has its own,
+// and no file is written without it), and the rate and amounts of an
+// invoice's VAT summary rows, which the supplied database lacks.
+void StepB58()
+{
+    Execute(R"(ALTER TABLE "company" ADD "tax_office_code" VARCHAR(4);)");
+    Execute(R"(ALTER TABLE "invoice_summary" ADD "vat_rate" VARCHAR(10), ADD "price_netto" DOUBLE PRECISION, )"
+            R"(ADD "price_vat" DOUBLE PRECISION, ADD "price_brutto" DOUBLE PRECISION;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1045,6 +1057,7 @@ const TStepEntry kSteps[] = {
     {"B.51", "B.55", 3, StepB55},
     {"B.55", "B.56", 3, StepB56},
     {"B.56", "B.57", 3, StepB57},
+    {"B.57", "B.58", 3, StepB58},
 };
 // clang-format on
 

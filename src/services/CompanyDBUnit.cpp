@@ -42,6 +42,7 @@ const TBeanTable<TCompany> &CompanyTable()
                                         T::Column<&TCompany::account_number>("account_number"),
                                         T::Column<&TCompany::bank_name>("bank_name"),
                                         T::Column<&TCompany::swift_code>("swift_code"),
+                                        T::Column<&TCompany::tax_office_code>("tax_office_code"),
                                         T::Column<&TCompany::bdo_number>("bdo_number"),
                                         T::Column<&TCompany::bdo_id>("bdo_id"),
                                         T::Column<&TCompany::bdo_synchronized>("bdo_synchronized"),

@@ -695,6 +695,15 @@ QString TBeanGridModel::SumText(int column) const
     if (column >= IdColumn())
         return QStringLiteral("-1");
     const TColumnConfig &config = m_columns[column];
+    if (config.SumCommonText) {
+        if (m_shown.empty())
+            return {};
+        const QString first = TextOf(m_shown.front(), column);
+        for (int index : m_shown)
+            if (TextOf(index, column) != first)
+                return QStringLiteral("-----");
+        return first;
+    }
     if (!config.Summed)
         return {};
     if (!m_totalsValid) {

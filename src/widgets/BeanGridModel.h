@@ -55,6 +55,8 @@ struct TColumnConfig
     bool Summed = false;
     // The sum row shows only a total above 0 (the register cards).
     bool SumPositiveOnly = false;
+    // The sum row shows the text the rows shown share, "-----" when they differ.
+    bool SumCommonText = false;
     // The check-list filter's order of values: 0 alphabetical, 1 by
     // recovery/disposal code, 2 by month name.
     int CheckListOrder = 0;
@@ -74,6 +76,11 @@ struct TColumnConfig
     TColumnConfig &Sum()
     {
         Summed = true;
+        return *this;
+    }
+    TColumnConfig &Common()
+    {
+        SumCommonText = true;
         return *this;
     }
     TColumnConfig &Filter(int editorType, std::function<TGridEditLink *()> link = {})

@@ -149,6 +149,27 @@ TEST(TextTools, RoundHalfUpRoundsTheDecimalValueAwayFromZero)
         EXPECT_DOUBLE_EQ(RoundHalfUp(c.digits, c.value), c.expected) << c.value << " to " << c.digits;
 }
 
+TEST(TextTools, RoundBinaryHalfUpRoundsTheHeldValueSymmetricallyAroundZero)
+{
+    const struct
+    {
+        int digits;
+        double value;
+        double expected;
+    } cases[] = {
+        // 1.005 and 2.675 are held a hair below the half, 0.115 and 1.235 above it.
+        {2, 1.005, 1.00},   {2, 2.675, 2.67},
+        {2, 0.115, 0.12},   {2, 1.235, 1.24},
+        {2, -1.235, -1.24}, {2, -1.236, -1.24},
+        {2, -1.005, -1.00}, {2, 0.125, 0.13},
+        {2, -0.125, -0.13}, {0, 0.5, 1.0},
+        {0, -0.5, -1.0},    {2, 0.0, 0.0},
+        {2, 0.069, 0.07},   {2, 123456789.005, 123456789.00},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(RoundBinaryHalfUp(c.digits, c.value), c.expected) << c.value << " to " << c.digits;
+}
+
 TEST(TextTools, RoundHalfEvenSendsAnExactHalfToTheEvenNeighbour)
 {
     const struct

@@ -42,6 +42,13 @@ protected:
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
         Execute(QStringLiteral(R"(DROP TABLE "communal_report_kpok")"));
     }
+    // The columns of the step to B.58.
+    void DropInvoiceColumns()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "company" DROP "tax_office_code")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "invoice_summary" DROP "vat_rate", DROP "price_netto", )"
+                               R"(DROP "price_vat", DROP "price_brutto")"));
+    }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -381,13 +388,15 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     // A database at B.46 has no vehicle-number table yet (the step to B.48
     // makes it), nor the index of the postal codes (B.49), nor the carriers'
     // means of transport (B.50), nor the KPO priority column of the BDO KEO
-    // cards (B.51), nor the dry mass of KEZSEiE produced waste (B.55).
+    // cards (B.51), nor the dry mass of KEZSEiE produced waste (B.55), nor the
+    // companies' tax office (B.56).
     Execute(QStringLiteral(R"(DROP TABLE "car_number")"));
     Execute(QStringLiteral("DROP INDEX IDX_ADM_PNA_POSTAL_CODE"));
     DropCarrierMeans();
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
     DropFeeDevices();
+    DropInvoiceColumns();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -453,6 +462,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
     DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -496,6 +506,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
     DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -524,6 +535,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     Execute(QStringLiteral(R"(ALTER TABLE "bdo_keo" DROP "kpo_priority")"));
     DropProducedDryMass();
     DropFeeDevices();
+    DropInvoiceColumns();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -548,6 +560,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropProducedDryMass();
     DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -572,6 +585,7 @@ TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropFeeDevices();
+    DropInvoiceColumns();
     Execute(QStringLiteral(
         R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "mass") VALUES (7561, 7560, 2))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
@@ -597,6 +611,7 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropCommunalReportMarks();
+    DropInvoiceColumns();
     Execute(QStringLiteral(R"(INSERT INTO "communal_report_element" ("id", "mass", "deleted") VALUES (7561, 2, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.56')"));
 
@@ -616,6 +631,35 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
     Execute(QStringLiteral(R"(INSERT INTO "communal_report_kpok" ("id", "communal_report_id", "bdo_kpok_id", "kind") )"
                            R"(VALUES (7563, 7564, 7565, 1))"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "communal_report_kpok" WHERE "id"=7563)")), 0);
+}
+
+// The step to B.58 gives each company the code of its tax office and the
+// invoices' VAT summary rows their rate and amounts, empty for what was
+// stored before.
+TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeAndSummaryRowsTheirAmounts)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropInvoiceColumns();
+    Execute(QStringLiteral(R"(INSERT INTO "invoice_summary" ("id", "invoice_id") VALUES (7571, 7570))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.57')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("tax_office_code", 'NULL') FROM "company" WHERE "id"=199998)")),
+              QStringLiteral("NULL"));
+    Execute(QStringLiteral(R"(UPDATE "company" SET "tax_office_code"='1471' WHERE "id"=199998)"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "tax_office_code" FROM "company" WHERE "id"=199998)")),
+              QStringLiteral("1471"));
+    EXPECT_EQ(Text(QStringLiteral(
+                  R"(SELECT COALESCE("vat_rate", 'NULL') || ':' || COALESCE(CAST("price_brutto" AS INTEGER), -9) )"
+                  R"(FROM "invoice_summary" WHERE "id"=7571)")),
+              QStringLiteral("NULL:-9"));
+    Execute(QStringLiteral(R"(UPDATE "invoice_summary" SET "vat_rate"='23', "price_netto"=100.01, )"
+                           R"("price_vat"=23.0, "price_brutto"=123.01 WHERE "id"=7571)"));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "vat_rate" || ':' || CAST("price_netto" AS NUMERIC(18, 2)) || ':' || )"
+                                  R"(CAST("price_brutto" AS NUMERIC(18, 2)) FROM "invoice_summary" WHERE "id"=7571)")),
+              QStringLiteral("23:100.01:123.01"));
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -95,6 +95,9 @@ TCompanyFrame::TCompanyFrame()
         [this](TBean &bean) { Of(bean).account_number = ComposeAccount(); },
         [this](const TBean &bean) { return ComposeAccount() != QString(Of(bean).account_number); });
     FSwiftCode = AddTextField(QStringLiteral("Kod BIC (SWIFT)"), &TCompany::swift_code);
+    FTaxOfficeCode = AddTextField(QStringLiteral("Kod urzędu skarbowego"), &TCompany::tax_office_code);
+    FTaxOfficeCode->setToolTip(
+        QStringLiteral("Czterocyfrowy kod urzędu skarbowego jest przenoszony do pliku JPK_V7M."));
     FStartDate = AddDateField(QStringLiteral("Rozpoczęcie działalności"), &TCompany::start_date);
     FEndDate = AddDateField(QStringLiteral("Zakończenie działalności"), &TCompany::end_date);
     const QString datesHint = QStringLiteral(

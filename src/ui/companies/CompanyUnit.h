@@ -32,6 +32,7 @@ public:
     QLineEdit *FAccountPrefix = nullptr;
     QLineEdit *FAccountNumber = nullptr;
     QLineEdit *FSwiftCode = nullptr;
+    QLineEdit *FTaxOfficeCode = nullptr;
     QLineEdit *FZseieNumber = nullptr;
     QDateEdit *FStartDate = nullptr;
     QDateEdit *FEndDate = nullptr;

@@ -63,6 +63,7 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     editor->FAccountPrefix->setText(S("PL"));
     editor->FAccountNumber->setText(S("61 1090 1014 0000 0712 1981 2874"));
     editor->FSwiftCode->setText(S("WBKPPLPP"));
+    editor->FTaxOfficeCode->setText(S("3021"));
 
     // A contact person through the person editor (frame 265).
     editor->PersonGrid->AddBtn->click();
@@ -80,10 +81,10 @@ TEST_F(CompanyEditorTest, ANewCompanyIsStoredWithItsMainDepartmentPersonAndAreaA
     EXPECT_EQ(
         Text(S(R"(SELECT "longname" || '|' || "postal_code" || '|' || "city" || '|' || "voivodship_id" || '|' || )"
                R"("poviat_id" || '|' || "commune_id" || '|' || "account_number" || '|' || "swift_code" )"
-               R"(FROM "company" WHERE "id"=)") +
+               R"(|| '|' || "tax_office_code" FROM "company" WHERE "id"=)") +
              company),
         S("Zielony Punkt\rRecykling Sp. z o.o.|61-001|Poznań|7|455|2860|PL 61 1090 1014 0000 0712 1981 2874|"
-          "WBKPPLPP"));
+          "WBKPPLPP|3021"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("name", ',') FROM "department" WHERE "company_id"=)") + company),
               S("Siedziba główna"));
     EXPECT_EQ(Text(S(R"(SELECT LIST("surname", ',') FROM "person" WHERE "deleted"=0 AND "company_id"=)") + company),

@@ -1,0 +1,45 @@
+#pragma once
+
+// The arithmetic of invoice amounts: a line's amounts, a unit price moved
+// between net and gross, the switches of price and discount modes, the VAT
+// summary by rate and the invoice's totals. Amounts are rounded to grosze
+// half away from zero on the value as it is held (RoundBinaryHalfUp).
+
+#include "BeanBase.h"
+
+enum TInvoicePriceType : int {
+    iptNet = 0,
+    iptGross = 1,
+};
+
+enum TInvoiceDiscountType : int {
+    idtPercent = 0,
+    idtAmount = 1,
+};
+
+// The rate as a fraction (23 % gives 0.23); 0 without a rate.
+double VatRateFraction(const TVatRatePtr &rate);
+// The unit price less the discount (percent or amount per unit).
+double UnitPriceAfterDiscount(const TInvoiceElement &line, int discountType);
+// Net, VAT and gross of the line in the invoice's modes.
+void ComputeElementAmounts(TInvoiceElement &line, int priceType, int discountType);
+// A unit price of an article or product given in `fromType`, as the invoice
+// of `toType` takes it (unchanged when the two agree).
+double UnitPriceInMode(double price, int fromType, int toType, const TVatRatePtr &rate);
+
+// The lines keep their prices, read in the new mode; their amounts, the
+// summary and the totals follow. While an editor still fills its controls
+// (`filling`) only the summary and the totals are computed again.
+void SwitchInvoicePriceType(TInvoice &invoice, int priceType, bool filling);
+// The discounts above 0 converted with each line's own unit price (not while
+// filling); the lines' amounts stay, the summary and the totals follow.
+void SwitchInvoiceDiscountType(TInvoice &invoice, int discountType, bool filling);
+
+// One row per rate description of the live lines, each rate's VAT computed
+// once from its summed net (or gross); rows no live line uses stay flagged
+// deleted with zero amounts. Then the totals.
+void RecomputeVatSummary(TInvoice &invoice);
+// Net, VAT and gross of the live summary rows; with the payment type
+// "kompensata" the amount paid is the gross total; the amount left; the gross
+// total in words.
+void RecomputeInvoiceTotals(TInvoice &invoice);

@@ -1,0 +1,299 @@
+#include "InvoiceBFUnit.h"
+
+#include "AppErrors.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansInvoices.h"
+#include "DataDao.h"
+#include "DataUnit.h"
+#include "FbClient.h"
+#include "FileErrors.h"
+#include "MainServicesUnit.h"
+#include "ProgramUtils.h"
+
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// The namespaces of JPK_V7M(3) as its published schema declares them.
+constexpr const char *kJpkTypesNamespace = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/09/13/eD/DefinicjeTypy/";
+constexpr const char *kJpkFormNamespace = "http://crd.gov.pl/wzor/2025/12/19/14090/";
+
+// The rate descriptions the file has a pair of fields for, in the order the form
+// puts them: net, then tax.
+struct TJpkRateFields
+{
+    const char *description;
+    const char *net;
+    const char *tax;
+};
+constexpr std::array<TJpkRateFields, 3> kRateFields = {{
+    {"5%", "K_15", "K_16"},
+    {"8%", "K_17", "K_18"},
+    {"23%", "K_19", "K_20"},
+}};
+
+qint64 Cents(double value)
+{
+    return std::llround(RoundBinaryHalfUp(2, value) * 100.0);
+}
+
+QString CentsText(qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    QString text = QString::number(magnitude / 100);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + magnitude % 100 / 10));
+    text += QLatin1Char(char('0' + magnitude % 10));
+    return cents < 0 ? QLatin1Char('-') + text : text;
+}
+
+// The value in UTF-8 with the XML special characters as character references.
+void AppendEscaped(QByteArray &out, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (const char c : bytes) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+}
+
+// yyyy-MM-dd.
+QString IsoDate(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+// A printed name or number on one line: its line breaks and runs of blanks as one blank.
+QString OneLine(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            blank = !result.isEmpty();
+            continue;
+        }
+        if (blank)
+            result += QLatin1Char(' ');
+        blank = false;
+        result += c;
+    }
+    return result;
+}
+
+// The file's lines in UTF-8, each ended by CR LF.
+class TJpkLines
+{
+public:
+    explicit TJpkLines(std::size_t invoices) { m_text.reserve(qsizetype(2000 + invoices * 1000)); }
+    void Add(const QString &line)
+    {
+        m_text += line.toUtf8();
+        m_text += "\r\n";
+    }
+    void Element(int indent, const char *name, const QString &value)
+    {
+        m_text.append("        ", indent);
+        m_text += "<tns:";
+        m_text += name;
+        m_text += '>';
+        AppendEscaped(m_text, value);
+        m_text += "</tns:";
+        m_text += name;
+        m_text += ">\r\n";
+    }
+    const QByteArray &Bytes() const { return m_text; }
+
+private:
+    QByteArray m_text;
+};
+
+// The GTU element names of the invoice's lines, by the code's id, each once.
+QStringList GtuNames(const TInvoice &invoice)
+{
+    std::map<int, QString> names;
+    for (const TInvoiceElementPtr &line : invoice.Elements) {
+        if (line->Deleted || !line->gtu)
+            continue;
+        QString name = line->gtu->name;
+        if (name.isEmpty())
+            name = QStringLiteral("GTU %1").arg(line->gtu->Id, 2, 10, QLatin1Char('0'));
+        names[line->gtu->Id] = name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    QStringList result;
+    for (const auto &entry : names)
+        result << entry.second;
+    return result;
+}
+
+} // namespace
+
+bool JpkV7mFormCovers(int year, int month)
+{
+    return year > 2026 || (year == 2026 && month >= 2);
+}
+
+QString CleanTaxNumber(const QString &text)
+{
+    QString result = text;
+    result.remove(QLatin1Char(' '));
+    result.remove(QLatin1Char('-'));
+    result.remove(QStringLiteral("PL"));
+    return result;
+}
+
+QString FormatJpkAmount(double value)
+{
+    return CentsText(Cents(value));
+}
+
+TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TInvoiceList &invoices,
+                     const QDateTime &createdUtc)
+{
+    TJpkFile file;
+    TJpkLines out(invoices.size());
+    out.Add(QStringLiteral(
+                "<tns:JPK xmlns:etd=\"%1\" xmlns:tns=\"%2\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">")
+                .arg(QLatin1String(kJpkTypesNamespace), QLatin1String(kJpkFormNamespace)));
+    out.Add(QStringLiteral("  <tns:Naglowek>"));
+    out.Add(QStringLiteral(
+        "    <tns:KodFormularza kodSystemowy=\"JPK_V7M (3)\" wersjaSchemy=\"1-0E\">JPK_VAT</tns:KodFormularza>"));
+    out.Element(4, "WariantFormularza", QStringLiteral("3"));
+    // The time of making in UTC, so the "Z" is true.
+    out.Element(4, "DataWytworzeniaJPK", createdUtc.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+    out.Add(QStringLiteral("    <tns:CelZlozenia poz=\"P_7\">1</tns:CelZlozenia>"));
+    out.Element(4, "KodUrzedu", taxpayer.taxOfficeCode);
+    out.Element(4, "Rok", QString::number(year));
+    out.Element(4, "Miesiac", QString::number(month));
+    out.Add(QStringLiteral("  </tns:Naglowek>"));
+    out.Add(QStringLiteral("  <tns:Podmiot1 rola=\"Podatnik\">"));
+    out.Add(QStringLiteral("    <tns:OsobaNiefizyczna>"));
+    out.Element(6, "NIP", CleanTaxNumber(taxpayer.nip));
+    out.Element(6, "PelnaNazwa", OneLine(taxpayer.fullName));
+    out.Element(6, "Email", taxpayer.email.trimmed());
+    out.Add(QStringLiteral("    </tns:OsobaNiefizyczna>"));
+    out.Add(QStringLiteral("  </tns:Podmiot1>"));
+    out.Add(QStringLiteral("  <tns:Ewidencja>"));
+    qint64 taxCents = 0;
+    int row = 0;
+    for (const TInvoicePtr &invoice : invoices) {
+        out.Add(QStringLiteral("    <tns:SprzedazWiersz>"));
+        out.Element(6, "LpSprzedazy", QString::number(++row));
+        // A buyer without a tax number is "BRAK", as the form's notes say.
+        const QString buyerNumber = CleanTaxNumber(invoice->con_nip);
+        out.Element(6, "NrKontrahenta", buyerNumber.isEmpty() ? QStringLiteral("BRAK") : buyerNumber);
+        // The name printed on the invoice, not the contractor's name of today.
+        QString buyerName = OneLine(invoice->con_name);
+        if (buyerName.isEmpty() && invoice->contrahent)
+            buyerName = OneLine(invoice->contrahent->longname);
+        out.Element(6, "NazwaKontrahenta", buyerName.isEmpty() ? QStringLiteral("BRAK") : buyerName);
+        out.Element(6, "DowodSprzedazy", OneLine(invoice->number));
+        const QString issued = IsoDate(invoice->make_out_date);
+        const QString sold = IsoDate(invoice->sell_date);
+        out.Element(6, "DataWystawienia", issued);
+        if (sold != issued)
+            out.Element(6, "DataSprzedazy", sold);
+        // The program's invoices are paper or PDF invoices, not invoices of KSeF.
+        out.Element(6, "BFK", QStringLiteral("1"));
+        for (const QString &gtu : GtuNames(*invoice))
+            out.Element(6, gtu.toLatin1().constData(), QStringLiteral("1"));
+        std::array<TInvoiceSummaryPtr, kRateFields.size()> byField{};
+        for (const TInvoiceSummaryPtr &summary : invoice->Summaries) {
+            if (summary->Deleted)
+                continue;
+            taxCents += Cents(summary->price_vat);
+            bool known = false;
+            for (std::size_t i = 0; i < kRateFields.size(); ++i) {
+                if (summary->vat_rate.text() == QLatin1String(kRateFields[i].description)) {
+                    byField[i] = summary;
+                    known = true;
+                }
+            }
+            if (!known)
+                file.otherRates = true;
+        }
+        for (std::size_t i = 0; i < kRateFields.size(); ++i) {
+            if (!byField[i])
+                continue;
+            out.Element(6, kRateFields[i].net, FormatJpkAmount(byField[i]->price_netto));
+            out.Element(6, kRateFields[i].tax, FormatJpkAmount(byField[i]->price_vat));
+        }
+        out.Add(QStringLiteral("    </tns:SprzedazWiersz>"));
+    }
+    out.Add(QStringLiteral("    <tns:SprzedazCtrl>"));
+    out.Element(6, "LiczbaWierszySprzedazy", QString::number(row));
+    out.Element(6, "PodatekNalezny", CentsText(taxCents));
+    out.Add(QStringLiteral("    </tns:SprzedazCtrl>"));
+    out.Add(QStringLiteral("    <tns:ZakupCtrl>"));
+    out.Element(6, "LiczbaWierszyZakupow", QStringLiteral("0"));
+    out.Element(6, "PodatekNaliczony", CentsText(0));
+    out.Add(QStringLiteral("    </tns:ZakupCtrl>"));
+    out.Add(QStringLiteral("  </tns:Ewidencja>"));
+    out.Add(QStringLiteral("</tns:JPK>"));
+    file.text = out.Bytes();
+    return file;
+}
+
+bool TInvoiceBF::WriteJpkV7m(const QString &fileName, int month)
+{
+    const TWorkingContext &context = WorkingContext();
+    const TCompanyPtr company = context.CurrentCompany;
+    const TPeriodPtr period = context.CurrentPeriod;
+    if (!company || !period)
+        throw EAppError(QStringLiteral("Nie wybrano firmy lub okresu rozliczeniowego."));
+    const int year = period->period_name.text().toInt();
+    if (!JpkV7mFormCovers(year, month))
+        throw EAppError(QStringLiteral("Program tworzy plik JPK_V7M w wersji JPK_V7M(3), obowiązującej od rozliczenia "
+                                       "za luty 2026 r. Pliku za %1.%2 nie można utworzyć.")
+                            .arg(month, 2, 10, QLatin1Char('0'))
+                            .arg(year));
+    TJpkTaxpayer taxpayer;
+    taxpayer.nip = company->nip;
+    taxpayer.fullName = company->longname;
+    taxpayer.email = company->email;
+    taxpayer.taxOfficeCode = company->tax_office_code.text().trimmed();
+    static const QRegularExpression officeCode(QStringLiteral("^\\d{4}$"));
+    if (!officeCode.match(taxpayer.taxOfficeCode).hasMatch())
+        throw EAppError(QStringLiteral("W danych firmy należy podać czterocyfrowy kod urzędu skarbowego "
+                                       "(\"Kod urzędu skarbowego\"), do którego trafia plik JPK_V7M."));
+    static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+    if (!tenDigits.match(CleanTaxNumber(taxpayer.nip)).hasMatch())
+        throw EAppError(QStringLiteral("W danych firmy należy podać NIP (10 cyfr)."));
+    if (!taxpayer.email.contains(QLatin1Char('@')))
+        throw EAppError(QStringLiteral("W danych firmy należy podać adres e-mail: plik JPK_V7M go wymaga."));
+    if (!DataDao())
+        ThrowNotConnected();
+    TInvoiceList invoices;
+    DataDao()->ListInvoicesSoldInMonth(company, period, 0, month, invoices);
+    const TJpkFile file = BuildJpkV7m(taxpayer, year, month, invoices, QDateTime::currentDateTimeUtc());
+    const QString failure = WriteWholeFile(fileName, file.text);
+    if (!failure.isEmpty())
+        throw EAppError(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(fileName, failure));
+    if (file.otherRates)
+        MainServices().ShowInfo(QStringLiteral("W fakturach użyto stawki VAT 0% lub jednego ze zwolnień.<br>Ze względu "
+                                               "na możliwość edycji zwolnień, ostateczna kwalifikacja informacji "
+                                               "podatkowej należy do księgowości"));
+    return true;
+}
+
+TInvoiceBF &InvoiceBFInstance()
+{
+    static TInvoiceBF instance;
+    return instance;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The sales records of the monthly VAT file JPK_V7M, written from the VAT
+// invoices of one month of the current company and period.
+
+#include "BeanBase.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// What the file says of the taxpayer.
+struct TJpkTaxpayer
+{
+    QString nip;
+    QString fullName;
+    QString email;
+    QString taxOfficeCode; // the four digits of the tax office
+};
+
+struct TJpkFile
+{
+    QByteArray text;
+    // A summary row of a rate the file has no field for (exempt, 0 %, ...).
+    bool otherRates = false;
+};
+
+// The form the program writes, JPK_V7M(3), is in force for the months from
+// February 2026.
+bool JpkV7mFormCovers(int year, int month);
+// Blanks, "-" and the capitals "PL" removed.
+QString CleanTaxNumber(const QString &text);
+// Fixed point with two decimals and ".", rounded to grosze; never an exponent.
+QString FormatJpkAmount(double value);
+// The file of the month's invoices (with their lines and summary rows, in
+// that order), made at `createdUtc`.
+TJpkFile BuildJpkV7m(const TJpkTaxpayer &taxpayer, int year, int month, const TInvoiceList &invoices,
+                     const QDateTime &createdUtc);
+
+class TInvoiceBF
+{
+public:
+    // Writes the file of the month (1-12) of the current period for the
+    // current company and answers true once it is on the disk; a month the
+    // form does not cover, a company without its tax office, NIP or e-mail
+    // and a file that cannot be written are refused with the reason. A rate
+    // the file has no field for is named in a message afterwards.
+    bool WriteJpkV7m(const QString &fileName, int month);
+};
+
+TInvoiceBF &InvoiceBFInstance();

@@ -1,0 +1,168 @@
+#include "InvoiceVatListUnit.h"
+
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BooleanEditLinkUnit.h"
+#include "CheckListEditLinkUnit.h"
+#include "ComboUtils.h"
+#include "DataUnit.h"
+#include "DateFromToEditLinkUnit.h"
+#include "FrameNumbers.h"
+#include "GridUtils.h"
+#include "InvoiceBFUnit.h"
+#include "MainServicesUnit.h"
+#include "NumberFromToEditLinkUnit.h"
+#include "ProgramUtils.h"
+#include "ServicesDao.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+std::function<QString()> &JpkFileChooser()
+{
+    static std::function<QString()> chooser = [] {
+        QString file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Zapisz plik JPK"), {},
+                                                    QStringLiteral("Plik XML (*.xml)"));
+        if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+            file += QStringLiteral(".xml");
+        return file;
+    };
+    return chooser;
+}
+
+TInvoiceVatListFrame::TInvoiceVatListFrame()
+{
+    SetEditorPanel(fnInvoiceVatFrame);
+    LMonth = new QLabel(QStringLiteral("Miesiąc"), MainPanel);
+    SetTag(LMonth, 1);
+    LMonth->setGeometry(21, 72, 60, 24);
+    FMonth = new QComboBox(MainPanel);
+    FMonth->setObjectName(QStringLiteral("FMonth"));
+    FMonth->setGeometry(84, 70, 160, 28);
+    PopulateMonthCombo(FMonth);
+    connect(FMonth, &QComboBox::activated, this, [this] { RunButtonHandler([this] { ResetFrame(); }); });
+    JpkBtn = new QPushButton(QStringLiteral("JPK..."), MainPanel);
+    SetTag(JpkBtn, 1);
+    JpkBtn->resize(80, 30);
+    connect(JpkBtn, &QPushButton::clicked, this, [this] { RunButtonHandler([this] { JpkBtnClick(); }); });
+    Delete = [this](TInvoice &invoice) {
+        ConnectedDao().DeleteInvoice(invoice.Id);
+        RemoveListBean(SelectedBean);
+    };
+}
+
+void TInvoiceVatListFrame::InitColumns()
+{
+    SetCaption(QStringLiteral("Lista faktur VAT"));
+    SetTopExtraHeight(50);
+    SetRowRange(5, 20);
+    const auto dates = [] { return static_cast<TGridEditLink *>(FilterEditLinks().DateFromTo); };
+    const auto numbers = [] { return static_cast<TGridEditLink *>(FilterEditLinks().NumberFromTo); };
+    const auto money = [&](const QString &caption, double TInvoice::*field) {
+        return Number(caption, 75, 2, [field](const TInvoice &invoice) { return invoice.*field; })
+            .Sum()
+            .Filter(edCustom, numbers);
+    };
+    TColumnConfig number = RowNumberColumn(QStringLiteral("Lp."), 50);
+    number.Alignment = Qt::AlignCenter;
+    SetColumns({number,
+                Text(QStringLiteral("Numer"), 100, [](const TInvoice &invoice) { return invoice.number.text(); })
+                    .Order(&CardNumberOrder),
+                Text(QStringLiteral("Kontrahent"), 110,
+                     [](const TInvoice &invoice) {
+                         return invoice.contrahent ? invoice.contrahent->short_name.text() : QString();
+                     }),
+                Date(QStringLiteral("Data wystaw."), 72, [](const TInvoice &invoice) { return invoice.make_out_date; })
+                    .Filter(edCustom, dates)
+                    .Hide(),
+                Date(QStringLiteral("Data sprzedaży"), 72, [](const TInvoice &invoice) { return invoice.sell_date; })
+                    .Filter(edCustom, dates),
+                Date(QStringLiteral("Data płatności"), 72, [](const TInvoice &invoice) { return invoice.payment_date; })
+                    .Filter(edCustom, dates),
+                money(QStringLiteral("Netto"), &TInvoice::price_netto),
+                money(QStringLiteral("VAT"), &TInvoice::price_vat).Hide(),
+                money(QStringLiteral("Brutto"), &TInvoice::price_brutto),
+                Text(QStringLiteral("Waluta"), 55,
+                     [](const TInvoice &invoice) {
+                         return invoice.currency == 1 ? QStringLiteral("EUR") : QStringLiteral("PLN");
+                     })
+                    .Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().CheckList); })
+                    .Common(),
+                Flag(QStringLiteral("Zapła- cona"), 45, [](const TInvoice &invoice) {
+                    return invoice.invoice_paid != 0;
+                }).Filter(edCustom, [] { return static_cast<TGridEditLink *>(FilterEditLinks().Boolean); })});
+}
+
+int TInvoiceVatListFrame::ChosenMonth() const
+{
+    return std::max(0, FMonth->currentIndex());
+}
+
+void TInvoiceVatListFrame::FetchBeans()
+{
+    const TWorkingContext &context = WorkingContext();
+    TInvoiceList invoices;
+    if (context.CurrentCompany && context.CurrentPeriod)
+        ConnectedDao().ListInvoices(context.CurrentCompany, context.CurrentPeriod, 0, invoices);
+    const int month = ChosenMonth();
+    Beans.clear();
+    for (const TInvoicePtr &invoice : invoices)
+        if (month == 0 || (invoice->make_out_date.isValid() && invoice->make_out_date.month() == month))
+            Beans.push_back(invoice);
+}
+
+void TInvoiceVatListFrame::ResetFrame()
+{
+    // The month of today is chosen when the list is first shown; another one stays while it lives.
+    if (!m_monthChosen) {
+        FMonth->setCurrentIndex(QDate::currentDate().month());
+        m_monthChosen = true;
+    }
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    JpkBtn->setVisible(period && period->period_name.text().toInt() >= 2020);
+    TBeanListFrameOf<TInvoice>::ResetFrame();
+    PlaceButtons();
+}
+
+void TInvoiceVatListFrame::PlaceButtons()
+{
+    TBeanListFrameOf<TInvoice>::PlaceButtons();
+    if (JpkBtn)
+        JpkBtn->move(ButtonsLeft(), 220);
+}
+
+QString TInvoiceVatListFrame::GetListMessage(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("Należy zaznaczyć fakturę na liście");
+    case 1:
+        return QStringLiteral("Czy na pewno usunąć fakturę <sel>") +
+               (Selected() ? Selected()->number.text() : QString()) + QStringLiteral("</sel>?");
+    default:
+        return QStringLiteral("Faktura została usunięta");
+    }
+}
+
+void TInvoiceVatListFrame::JpkBtnClick()
+{
+    const int month = ChosenMonth();
+    if (month == 0) {
+        MainServices().ShowInfo(QStringLiteral("Należy wybrać miesiąc nad tabelą"));
+        return;
+    }
+    const QString file = JpkFileChooser()();
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) && MainServices().AskYesNo(QStringLiteral("Plik <sel>") + file +
+                                                           QStringLiteral("</sel> już istnieje, nadpisać?")) != mrYes)
+        return;
+    if (InvoiceBFInstance().WriteJpkV7m(file, month))
+        MainServices().ShowInfo(QStringLiteral("Plik został zapisany"));
+}

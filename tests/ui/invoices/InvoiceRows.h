@@ -1,0 +1,46 @@
+#pragma once
+
+// VAT invoices of "EKO-TRANS" for the invoice list's tests and pictures.
+#include <QString>
+#include <QStringList>
+
+namespace InvoiceRows {
+
+// An invoice of the sample firm in the period of that year: number, sale, issue and payment dates, buyer's name
+// and NIP, net, VAT and gross totals, currency, paid flag, buyer and deletion flag.
+inline QString Insert(const char *values, const char *year)
+{
+    return QStringLiteral(
+               R"(INSERT INTO "invoice" ("id", "number", "sell_date", "make_out_date", "payment_date", )"
+               R"("con_name", "con_nip", "price_netto", "price_vat", "price_brutto", "currency", )"
+               R"("invoice_paid", "contrahent_id", "deleted", "price_type", "discount_type", "invoice_kind", )"
+               R"("company_id", "period_id") SELECT %1, 0, 0, 0, 199998, "id" FROM "period" )"
+               R"(WHERE "period_name"='%2')")
+        .arg(QString::fromUtf8(values), QString::fromUtf8(year));
+}
+
+// Of 2025: four issued in December (three in PLN, the first paid, one in EUR), one issued on 28 November and
+// sold in December, one deleted.
+inline QStringList Invoices2025()
+{
+    const char *const values[] = {
+        "310001, '12/12/2025', '2025-12-01', '2025-12-01', '2025-12-15', 'MPO Poznań', '7820011223', "
+        "1000.00, 230.00, 1230.00, 0, -1, 300010, 0",
+        "310002, '2/12/2025', '2025-12-03', '2025-12-04', '2025-12-18', 'EKO-SORT', '7772345612', "
+        "250.50, 57.62, 308.12, 0, 0, 300011, 0",
+        "310003, '3/12/2025', '2025-12-10', '2025-12-10', '2025-12-24', 'TRANS-POL', '9721122334', "
+        "4000.00, 320.00, 4320.00, 0, 0, 300012, 0",
+        "310004, '4/12/2025', '2025-12-12', '2025-12-12', '2025-12-26', 'EKO-SORT', '7772345612', "
+        "100.00, 23.00, 123.00, 1, 0, 300011, 0",
+        "310005, '1/11/2025', '2025-12-02', '2025-11-28', '2025-12-12', 'MPO Poznań', '7820011223', "
+        "80.00, 18.40, 98.40, 0, 0, 300010, 0",
+        "310006, '5/12/2025', '2025-12-20', '2025-12-20', '2026-01-03', 'MPO Poznań', '7820011223', "
+        "10.00, 2.30, 12.30, 0, 0, 300010, -1",
+    };
+    QStringList rows;
+    for (const char *row : values)
+        rows << Insert(row, "2025");
+    return rows;
+}
+
+} // namespace InvoiceRows
