@@ -155,6 +155,28 @@ public:
     TFeeDecisionPtr LookupFeeDecision(int id);
     TDepartmentPtr LookupDepartment(int id);
 
+    // ---------------------------------------------------------------- water points
+    // Spreads the intake of the purpose without a rate of its own (the last
+    // of the kind of water) over the priced ones, in proportion to them.
+    static void SpreadUnpricedIntake(int sourceType, double (&amounts)[12]);
+    // The point's totals from its live uses, by the cover of its permits; one write.
+    void RecalcWatersourceMass(const TFeeWatersourcePtr &point);
+    TFeeWaterStatsPtr GetFeeWaterStats(const TFeeWatersource &point);
+
+    // ---------------------------------------------------------------- wastewater records
+    void RecalcSludgeMass(const TFeeSludgePtr &record);
+    // One line per payable substance of the record's live rows; the first
+    // line carries the record's fee (max_c).
+    void GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result);
+
+    // ---------------------------------------------------------------- receivers and rainwater areas
+    // False, and nothing written, while a live area or wastewater record uses it.
+    bool DeleteFeeReceiver(const TFeeReceiverPtr &receiver);
+    // The day-count rows of the company's live areas in the period, rebuilt in one write.
+    void RebuildFeeRainwaterToPeriod(const TCompany &company, const TPeriod &period);
+    void GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TPeriod &period, int semester, double &rate,
+                                double &fee);
+
 private:
     // The shared shapes of vehicles, boilers and petrol tanks.
     bool CountObjectUses(const TFeeObjectArea &area, int objectId, int itemId = 0);
@@ -168,6 +190,8 @@ private:
     void StoreFeePlantSource(const TFeePlantPtr &plant, const TFeePlantSourcePtr &source);
     void StoreEmittedSubstance(const TFeeEmittedSubstancePtr &line);
     void RecalcPlantIds(const std::vector<int> &plantIds);
+    // The water points and wastewater records of those ids, recalculated.
+    void RecalcWaterIds(const std::vector<int> &pointIds, const std::vector<int> &recordIds);
     void LoadSubstanceGroupElements(TFeeSubstanceGroup &group);
     void CopyParentSubstanceFees(const TFeeSubstance &substance);
 

@@ -850,6 +850,23 @@ void StepB56()
         QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
 }
 
+// ---------------------------------------------------------------- B.57
+
+// The deletion flags of the water points, wastewater records, receivers,
+// rainwater areas, poultry farms and their data rows, and the water points'
+// intake totals of purposes 1 and 2, which the supplied database lacks: the
+// recalculation stores a total for every purpose, and a removed record is
+// deleted by flag. What was stored before is live.
+void StepB57()
+{
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_watersource" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL, )"
+                                    R"(ADD "mass2" DOUBLE PRECISION, ADD "mass3" DOUBLE PRECISION, )"
+                                    R"(ADD "mass_nd2" DOUBLE PRECISION, ADD "mass_nd3" DOUBLE PRECISION;)"));
+    for (const char *table : {"fee_sludge", "fee_receiver", "fee_rainwater_area", "fee_poultry", "fee_poultry_data"})
+        ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)")
+                             .arg(QLatin1StringView(table)));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1026,6 +1043,7 @@ const TStepEntry kSteps[] = {
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
     {"B.55", "B.56", 3, StepB56},
+    {"B.56", "B.57", 3, StepB57},
 };
 // clang-format on
 
