@@ -346,7 +346,20 @@ public:
     double fee = 0;
 };
 TAVORIN_BEAN_TYPES(TFeeFuelHandlingData)
-TAVORIN_PLAIN_BEAN(TPoultry)
+// A poultry farm, master data of a company.
+class TPoultry : public TBean
+{
+public:
+    QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TFeeDecisionPtr decision; // nil: none
+    bool decision_required = false;
+    bool no_decision = false;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TPoultry)
 TAVORIN_PLAIN_BEAN(TPoultryData)
 TAVORIN_PLAIN_BEAN(TPoultryKind)
 TAVORIN_PLAIN_BEAN(TPoultryKindFee)

@@ -177,6 +177,16 @@ public:
     void GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TPeriod &period, int semester, double &rate,
                                 double &fee);
 
+    // ---------------------------------------------------------------- poultry farms
+    // The company's live farms by id; also becomes the cached farm list.
+    void GetPoultryList(const TCompany &company, TPoultryList &result);
+    // The company's farms in its live departments of an administrative unit
+    // (a department without farms, or no department there, gives a farm of
+    // id 0), for the fee report: the cached farm list the screens hold stays.
+    void GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result);
+    // A farm of the cached list, nil when absent.
+    TPoultryPtr LookupPoultry(int id) const;
+
 private:
     // The shared shapes of vehicles, boilers and petrol tanks.
     bool CountObjectUses(const TFeeObjectArea &area, int objectId, int itemId = 0);
@@ -200,4 +210,5 @@ private:
     TFeeFuelHandlingFeesList m_fuelHandlingFees;
     TFeeFuelHandlingPlaceList m_fuelHandlingPlaces;
     TFeeSubstanceList m_sludgeSubstances;
+    TPoultryList m_poultry;
 };

@@ -47,8 +47,8 @@ int Availability(double covered, double uncovered)
 
 void BindMasses(TFbQuery &q, const TFeeWatersource &point)
 {
-    static const char *const names[12] = {"mass1",    "mass2",    "mass3",     "mass4",
-                                          "mass_nd1", "mass_nd2", "mass_nd3",  "mass_nd4",
+    static const char *const names[12] = {"mass1",     "mass2",    "mass3",          "mass4",
+                                          "mass_nd1",  "mass_nd2", "mass_nd3",       "mass_nd4",
                                           "sell_mass", "buy_mass", "sludge_mass_nd", "sludge_mass"};
     for (int i = 0; i < 12; ++i)
         q.ParamByName(QLatin1StringView(names[i])).SetDouble(point.amounts[i]);
@@ -208,8 +208,8 @@ TFeeWaterStatsPtr TChargesDao::GetFeeWaterStats(const TFeeWatersource &point)
         fee = q->Fields(rate).AsDouble();
         all = fee * treatment * regional;
         allNd = fee * treatment * 6;
-        charge = RoundFee((q->Fields(covered).AsDouble() + 6 * q->Fields(uncovered).AsDouble()) * treatment *
-                                  regional * fee);
+        charge = RoundFee((q->Fields(covered).AsDouble() + 6 * q->Fields(uncovered).AsDouble()) * treatment * regional *
+                          fee);
     };
     figures(2, 5, 8, stats->feeA, stats->feeA_all, stats->feeA_all_nd, stats->chargeA);
     figures(3, 6, 9, stats->feeB, stats->feeB_all, stats->feeB_all_nd, stats->chargeB);
@@ -238,8 +238,8 @@ void TChargesDao::RecalcSludgeMass(const TFeeSludgePtr &record)
         double uncovered = 0;
         {
             TFeeReadQuery q;
-            q->SetSQL(QStringLiteral(
-                R"(SELECT "mass", "date" FROM "fee_sludge_use" WHERE "sludge_id"=:id AND "deleted"=0)"));
+            q->SetSQL(
+                QStringLiteral(R"(SELECT "mass", "date" FROM "fee_sludge_use" WHERE "sludge_id"=:id AND "deleted"=0)"));
             q->ParamByName("id").SetInteger(r.Id);
             for (q->Open(); !q->Eof(); q->Next())
                 (!r.decision_required || Covered(permits, q->Fields(1).AsDate()) ? covered : uncovered) +=
@@ -518,9 +518,70 @@ void TChargesDao::GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TP
                            name == QLatin1String("2011") || name == QLatin1String("2012");
     // The rate is yearly: a half-year's days count against the whole year.
     fee = q->Fields(0).AsDouble() * rate * q->Fields(2).AsInteger() /
-                 ((halfYears ? 2.0 : 1.0) * q->Fields(3).AsInteger());
+          ((halfYears ? 2.0 : 1.0) * q->Fields(3).AsInteger());
     if (q->Fields(5).AsInteger() == -1 && q->Fields(6).AsInteger() == -1)
         fee *= 6;
     if (!q->Fields(7).IsNull() && q->Fields(7).AsInteger() == 1)
         fee *= 2;
+}
+
+// ================================================================ poultry farms
+
+namespace {
+
+// A farm of a row of "id", "name", "department_id", "fee_decision_id".
+TPoultryPtr FarmOfRow(TChargesDao &dao, TFbQuery &q)
+{
+    auto farm = std::make_shared<TPoultry>();
+    farm->Id = q.Fields(0).AsInteger();
+    farm->name = q.Fields(1).AsString();
+    farm->department = dao.LookupDepartment(q.Fields(2).AsInteger());
+    farm->decision = q.Fields(3).IsNull() ? nullptr : dao.LookupFeeDecision(q.Fields(3).AsInteger());
+    return farm;
+}
+
+} // namespace
+
+void TChargesDao::GetPoultryList(const TCompany &company, TPoultryList &result)
+{
+    TPoultryList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "fee_decision_id", "decision_required", )"
+                                 R"("no_decision" FROM "fee_poultry" WHERE "company_id"=:company AND "deleted"=0 )"
+                                 R"(ORDER BY "id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            TPoultryPtr farm = FarmOfRow(*this, *q);
+            farm->decision_required = q->Fields(4).AsBoolean();
+            farm->no_decision = q->Fields(5).AsBoolean();
+            list.push_back(farm);
+        }
+    }
+    m_poultry = list;
+    result = std::move(list);
+}
+
+void TChargesDao::GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result)
+{
+    TPoultryList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT COALESCE(f."id", 0), COALESCE(f."name", ''), f."department_id", f."fee_decision_id" FROM )"
+            R"("company" c LEFT JOIN "department" d ON d."company_id"=c."id" AND d."deleted"=0 AND )"
+            R"((d."voivodship_id"=:unit OR d."poviat_id"=:unit OR d."commune_id"=:unit) LEFT JOIN "fee_poultry" f ON )"
+            R"(f."department_id"=d."id" AND f."deleted"=0 WHERE c."id"=:company ORDER BY f."id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        q->ParamByName("unit").SetInteger(unitId);
+        for (q->Open(); !q->Eof(); q->Next())
+            list.push_back(FarmOfRow(*this, *q));
+    }
+    // The report's own list: the farms the screens look up stay those of the whole company.
+    result = std::move(list);
+}
+
+TPoultryPtr TChargesDao::LookupPoultry(int id) const
+{
+    return BeanWithId(m_poultry, id);
 }

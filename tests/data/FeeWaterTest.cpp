@@ -37,14 +37,15 @@ protected:
     }
     int Point(int period, int sourceType, bool permitRequired, int permit = 0)
     {
-        const int id = Insert(QStringLiteral(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", )"
-                                             R"("period_id", "semester", "name", "source_type", "treatment_factor", )"
-                                             R"("decision_required") VALUES ({id}, %1, %2, %3, 0, 'Studnia', %4, 1, %5))")
-                                  .arg(CompanyId)
-                                  .arg(DepartmentId)
-                                  .arg(period)
-                                  .arg(sourceType)
-                                  .arg(permitRequired ? -1 : 0));
+        const int id =
+            Insert(QStringLiteral(R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", )"
+                                  R"("period_id", "semester", "name", "source_type", "treatment_factor", )"
+                                  R"("decision_required") VALUES ({id}, %1, %2, %3, 0, 'Studnia', %4, 1, %5))")
+                       .arg(CompanyId)
+                       .arg(DepartmentId)
+                       .arg(period)
+                       .arg(sourceType)
+                       .arg(permitRequired ? -1 : 0));
         if (permit)
             Insert(QStringLiteral(R"(INSERT INTO "fee_watersource_to_dec" ("id", "watersource_id", "decision_id") )"
                                   R"(VALUES ({id}, %1, %2))")
@@ -73,9 +74,8 @@ protected:
         static const QRegularExpression column(QStringLiteral(R"x("([a-z_0-9]+)")x"));
         sql.replace(column, QStringLiteral(R"(' || TRIM(TRAILING '.' FROM TRIM(TRAILING '0' FROM CAST(CAST("\1" AS )"
                                            R"(DECIMAL(18,2)) AS VARCHAR(30)))) || ')"));
-        return db.ScalarText(QStringLiteral(R"(SELECT '%1' FROM "%2" WHERE "id"=%3)")
-                                 .arg(sql, QLatin1StringView(table))
-                                 .arg(id));
+        return db.ScalarText(
+            QStringLiteral(R"(SELECT '%1' FROM "%2" WHERE "id"=%3)").arg(sql, QLatin1StringView(table)).arg(id));
     }
     QString PointMasses(int point)
     {
@@ -128,9 +128,10 @@ protected:
     // The department under a regional water authority of that "other" flag.
     void Authority(const char *other, double factor = 0)
     {
-        const int rzgw = Insert(QStringLiteral(R"(INSERT INTO "fee_rzgw" ("id", "name", "other") VALUES ({id}, 'RZGW', )"
-                                               R"('%1'))")
-                                    .arg(QLatin1StringView(other)));
+        const int rzgw =
+            Insert(QStringLiteral(R"(INSERT INTO "fee_rzgw" ("id", "name", "other") VALUES ({id}, 'RZGW', )"
+                                  R"('%1'))")
+                       .arg(QLatin1StringView(other)));
         db.Execute(QStringLiteral(R"(UPDATE "department" SET "rzgw_id"=%1 WHERE "id"=%2)").arg(rzgw).arg(DepartmentId));
         if (factor > 0)
             Insert(QStringLiteral(R"(INSERT INTO "fee_watersource_factor" ("id", "rzgw_id", "factor") )"
@@ -230,7 +231,7 @@ TEST_F(FeeWater, GroundwaterAndSurfaceWaterFigures)
 {
     const int year = Year(2024)->Id;
     db.Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_fees" WHERE "period_id"=%1)").arg(year));
-    const std::map<std::pair<int, int>, double> rates = {{{0, 0}, 0.1}, {{0, 1}, 0.2}, {{0, 2}, 0.3},
+    const std::map<std::pair<int, int>, double> rates = {{{0, 0}, 0.1},  {{0, 1}, 0.2},  {{0, 2}, 0.3},
                                                          {{1, 0}, 0.05}, {{1, 1}, 0.08}, {{1, 2}, 0.5}};
     for (const auto &[key, fee] : rates)
         Insert(QStringLiteral(R"(INSERT INTO "fee_watersource_fees" ("id", "period_id", "source_type", "use_type", )"
@@ -285,9 +286,9 @@ TEST_F(FeeWater, OnlyTheDearestMainIndicatorIsPaidWithTheGroupSubstances)
     db.Execute(QStringLiteral(R"(DELETE FROM "fee_sludge_dif_factor" WHERE "sludge_type"=0)"));
     Authority("0");
     // Rates per kg; the chlorides' variant of the other authorities would cost 1000.
-    const std::vector<std::tuple<int, double, int>> fees = {{OxygenDemand5, 120, 0},     {ChemicalOxygenDemand, 90, 0},
-                                                            {SuspendedSolids, 30, 0},    {ChloridesSulphates, 10, 0},
-                                                            {ChloridesSulphates, 1000, -1}, {Phenols, 5, 0}};
+    const std::vector<std::tuple<int, double, int>> fees = {
+        {OxygenDemand5, 120, 0},     {ChemicalOxygenDemand, 90, 0},  {SuspendedSolids, 30, 0},
+        {ChloridesSulphates, 10, 0}, {ChloridesSulphates, 1000, -1}, {Phenols, 5, 0}};
     for (const auto &[substance, fee, other] : fees)
         Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_fees" ("id", "fee_substance_id", "period_id", "fee", )"
                               R"("other") VALUES ({id}, %1, %2, %3, %4))")
@@ -317,8 +318,10 @@ TEST_F(FeeWater, OnlyTheDearestMainIndicatorIsPaidWithTheGroupSubstances)
                .arg(removedPoint));
 
     const TFeeSludgeStatsList lines = Lines(record);
-    const std::vector<std::pair<int, double>> expected = {{OxygenDemand5, 120},   {ChemicalOxygenDemand, 90},
-                                                          {SuspendedSolids, 30},  {ChloridesSulphates, 10},
+    const std::vector<std::pair<int, double>> expected = {{OxygenDemand5, 120},
+                                                          {ChemicalOxygenDemand, 90},
+                                                          {SuspendedSolids, 30},
+                                                          {ChloridesSulphates, 10},
                                                           {Phenols, 5}};
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -484,29 +487,43 @@ TEST_F(FeeWater, RainwaterDayCountsOfThePeriodAndTheirFee)
     };
     const TCase cases[] = {
         {"a few weeks", 2015, "2015-03-15", "2015-04-10", 0, false, "0:27/365", {1000 * 0.29 * 27 / 365, 0}},
-        {"open end from July of a half-year period", 2012, "2012-07-01", "2091-08-25", 0, false, "1:184/184",
+        {"open end from July of a half-year period",
+         2012,
+         "2012-07-01",
+         "2091-08-25",
+         0,
+         false,
+         "1:184/184",
          {0, 1000 * 0.29 * 184 / 368}},
-        {"the whole year, permit missing, into a lake", 2015, "2015-01-01", "2091-08-25", 1, true, "0:365/365",
+        {"the whole year, permit missing, into a lake",
+         2015,
+         "2015-01-01",
+         "2091-08-25",
+         1,
+         true,
+         "0:365/365",
          {3480, 0}},
         {"ended before the period", 2015, "1899-12-31", "2014-12-31", 0, false, "", {0, 0}},
         {"no dates at all", 2015, "1899-12-31", "2091-08-25", 0, false, "", {0, 0}},
     };
     for (const TCase &c : cases) {
-        const int area = Insert(
-            QStringLiteral(R"(INSERT INTO "fee_rainwater_area" ("id", "company_id", "department_id", "name", "kind_id", )"
-                           R"("fee_receiver_id", "area", "decision_required", "no_decision", "start_date", "end_date") )"
-                           R"(VALUES ({id}, %1, %2, 'Plac', %3, %4, 1000, %5, %5, '%6', '%7'))")
-                .arg(CompanyId)
-                .arg(DepartmentId)
-                .arg(kind)
-                .arg(Receiver(c.receiverKind))
-                .arg(c.permitMissing ? -1 : 0)
-                .arg(QLatin1StringView(c.start), QLatin1StringView(c.end)));
+        const int area =
+            Insert(QStringLiteral(
+                       R"(INSERT INTO "fee_rainwater_area" ("id", "company_id", "department_id", "name", "kind_id", )"
+                       R"("fee_receiver_id", "area", "decision_required", "no_decision", "start_date", "end_date") )"
+                       R"(VALUES ({id}, %1, %2, 'Plac', %3, %4, 1000, %5, %5, '%6', '%7'))")
+                       .arg(CompanyId)
+                       .arg(DepartmentId)
+                       .arg(kind)
+                       .arg(Receiver(c.receiverKind))
+                       .arg(c.permitMissing ? -1 : 0)
+                       .arg(QLatin1StringView(c.start), QLatin1StringView(c.end)));
         const TPeriodPtr period = Year(c.year);
-        const QString rowsSql = QStringLiteral(
-            R"(SELECT LIST("semester" || ':' || "days" || '/' || "period_days", ' ') FROM (SELECT * FROM )"
-            R"("fee_rainwater_to_period" WHERE "area_id"=%1 ORDER BY "semester"))")
-                                    .arg(area);
+        const QString rowsSql =
+            QStringLiteral(
+                R"(SELECT LIST("semester" || ':' || "days" || '/' || "period_days", ' ') FROM (SELECT * FROM )"
+                R"("fee_rainwater_to_period" WHERE "area_id"=%1 ORDER BY "semester"))")
+                .arg(area);
         Fees().RebuildFeeRainwaterToPeriod(*company, *period);
         const QString first = db.ScalarText(rowsSql);
         Fees().RebuildFeeRainwaterToPeriod(*company, *period);
@@ -520,5 +537,55 @@ TEST_F(FeeWater, RainwaterDayCountsOfThePeriodAndTheirFee)
             Fees().GetFeeRainwaterAreaFee(bean, *period, semester, rate, fee);
             EXPECT_NEAR(fee, c.fees[semester], 1e-9) << c.what << ", half-year " << semester;
         }
+    }
+}
+
+// ================================================================ poultry farms
+
+TEST_F(FeeWater, FeeReportsFarmsOfAnAreaLeaveTheScreensFarmList)
+{
+    const int commune = 10101;
+    const int inArea = Insert(QStringLiteral(R"(INSERT INTO "department" ("id", "company_id", "name", "commune_id", )"
+                                             R"("deleted") VALUES ({id}, %1, 'Ferma Zalesie', %2, 0))")
+                                  .arg(CompanyId)
+                                  .arg(commune));
+    const auto farm = [&](int department, int deleted) {
+        return Insert(
+            QStringLiteral(R"(INSERT INTO "fee_poultry" ("id", "company_id", "department_id", "name", )"
+                           R"("decision_required", "no_decision", "deleted") VALUES ({id}, %1, %2, 'Kurnik', )"
+                           R"(-1, 0, %3))")
+                .arg(CompanyId)
+                .arg(department)
+                .arg(deleted));
+    };
+    const int elsewhere = farm(DepartmentId, 0);
+    const int here = farm(inArea, 0);
+    farm(inArea, -1);
+
+    TPoultryList screens;
+    Fees().GetPoultryList(*company, screens);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_TRUE(screens[0]->decision_required);
+
+    struct TCase
+    {
+        const char *what;
+        int unit;
+        std::vector<int> ids; // 0: the placeholder of no farm
+    };
+    const TCase cases[] = {
+        {"the commune of one department", commune, {here}},
+        {"a commune without a department of the company", 10199, {0}},
+    };
+    for (const TCase &c : cases) {
+        TPoultryList area;
+        Fees().GetPoultryInArea(*company, c.unit, area);
+        std::vector<int> ids;
+        for (const auto &f : area)
+            ids.push_back(f->Id);
+        EXPECT_EQ(ids, c.ids) << c.what;
+        // What the poultry data screen resolves its rows by is still the whole company.
+        EXPECT_EQ(Fees().LookupPoultry(elsewhere), screens[0]) << c.what;
+        EXPECT_EQ(Fees().LookupPoultry(here), screens[1]) << c.what;
     }
 }
