@@ -162,9 +162,19 @@ public:
     // The point's totals from its live uses, by the cover of its permits; one write.
     void RecalcWatersourceMass(const TFeeWatersourcePtr &point);
     TFeeWaterStatsPtr GetFeeWaterStats(const TFeeWatersource &point);
+    // The live points with their permits and live substance rows, without
+    // uses and totals, as new points of the target: all or none.
+    void CopyWatersourcesToPeriod(const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                                  const TPeriod &toPeriod);
 
     // ---------------------------------------------------------------- wastewater records
     void RecalcSludgeMass(const TFeeSludgePtr &record);
+    // The live records as new records of the target, with their permits and
+    // live substance rows, without uses and volumes: all or none. A linked
+    // point is matched by name among the target's points, else copied there
+    // once for every record that names it.
+    void CopySludgesToPeriod(const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                             const TPeriod &toPeriod);
     // One line per payable substance of the record's live rows; the first
     // line carries the record's fee (max_c).
     void GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result);

@@ -585,3 +585,149 @@ TPoultryPtr TChargesDao::LookupPoultry(int id) const
 {
     return BeanWithId(m_poultry, id);
 }
+
+// ================================================================ copies to another period
+
+namespace {
+
+// The (first column, second column) rows of a statement with the parameter :id.
+std::vector<std::pair<int, QString>> RowsOf(const QString &sql, int id)
+{
+    std::vector<std::pair<int, QString>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("id").SetInteger(id);
+    for (q->Open(); !q->Eof(); q->Next())
+        rows.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsString());
+    return rows;
+}
+
+// Runs an INSERT ... SELECT of one row under a new id (:new) from the row :id,
+// with the target period and half-year where it names them; answers the new id.
+int CopyRow(const QString &sql, int id, int periodId = 0, int semester = 0)
+{
+    const int newId = NewId(); // draws on the write query: before the statement is set
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(sql);
+    q.ParamByName("new").SetInteger(newId);
+    q.ParamByName("id").SetInteger(id);
+    if (periodId) {
+        q.ParamByName("period").SetInteger(periodId);
+        q.ParamByName("semester").SetInteger(semester);
+    }
+    ExecSQLExpectingRow(q);
+    return newId;
+}
+
+void InsertLink(const char *table, const char *ownerColumn, const char *otherColumn, int owner, int other)
+{
+    const int id = NewId();
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(INSERT INTO "%1" ("id", "%2", "%3") VALUES (:id, :owner, :other))")
+                 .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn), QLatin1StringView(otherColumn)));
+    q.ParamByName("id").SetInteger(id);
+    q.ParamByName("owner").SetInteger(owner);
+    q.ParamByName("other").SetInteger(other);
+    q.ExecSQL();
+}
+
+// The live substance rows of one owner copied under another.
+void CopySubstanceRows(const char *table, const char *ownerColumn, int from, int to)
+{
+    const auto rows = RowsOf(QStringLiteral(R"(SELECT "id", '' FROM "%1" WHERE "%2"=:id AND "deleted"=0 ORDER BY "id")")
+                                 .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn)),
+                             from);
+    for (const auto &row : rows)
+        CopyRow(QStringLiteral(R"(INSERT INTO "%1" ("id", "deleted", "%2", "substance_id", "rate") SELECT :new, 0, )"
+                               R"(%3, "substance_id", "rate" FROM "%1" WHERE "id"=:id)")
+                    .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn))
+                    .arg(to),
+                row.first);
+}
+
+// A water point copied into a period and half-year: its permits and live
+// substance rows, without uses and totals; answers the copy's id.
+int CopyWatersource(int id, int periodId, int semester)
+{
+    const int copy =
+        CopyRow(QStringLiteral(
+                    R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", )"
+                    R"("name", "source_type", "treatment_type", "treatment_factor", "decision_required", )"
+                    R"("decision_availability", "street", "house_nr", "flat_nr", "postal_code", "city", "deleted") )"
+                    R"(SELECT :new, "company_id", "department_id", :period, :semester, "name", "source_type", )"
+                    R"("treatment_type", "treatment_factor", "decision_required", "decision_availability", )"
+                    R"("street", "house_nr", "flat_nr", "postal_code", "city", 0 FROM "fee_watersource" )"
+                    R"(WHERE "id"=:id)"),
+                id, periodId, semester);
+    for (const auto &permit :
+         RowsOf(QStringLiteral(R"(SELECT "decision_id", '' FROM "fee_watersource_to_dec" WHERE "watersource_id"=:id )"
+                               R"(ORDER BY "id")"),
+                id))
+        InsertLink("fee_watersource_to_dec", "watersource_id", "decision_id", copy, permit.first);
+    CopySubstanceRows("fee_emission_tech_sub_to_water", "fee_watersource_id", id, copy);
+    return copy;
+}
+
+// The live rows of a company's table in a period and half-year: id and name.
+std::vector<std::pair<int, QString>> LiveRowsOfPeriod(const char *table, const TCompany &company, const TPeriod &period,
+                                                      int semester)
+{
+    std::vector<std::pair<int, QString>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "id", "name" FROM "%1" WHERE "company_id"=:company AND "period_id"=:period )"
+                             R"(AND "semester"=:semester AND "deleted"=0 ORDER BY "id")")
+                  .arg(QLatin1StringView(table)));
+    q->ParamByName("company").SetInteger(company.Id);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("semester").SetInteger(semester);
+    for (q->Open(); !q->Eof(); q->Next())
+        rows.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsString());
+    return rows;
+}
+
+} // namespace
+
+void TChargesDao::CopyWatersourcesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                           const TPeriod &fromPeriod, const TPeriod &toPeriod)
+{
+    RunInRunningOrOwnWrite([&] {
+        for (const auto &point : LiveRowsOfPeriod("fee_watersource", company, fromPeriod, fromSemester))
+            CopyWatersource(point.first, toPeriod.Id, toSemester);
+    });
+}
+
+void TChargesDao::CopySludgesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                      const TPeriod &fromPeriod, const TPeriod &toPeriod)
+{
+    RunInRunningOrOwnWrite([&] {
+        // The target's points by name (exact); a point copied for one record serves the next.
+        std::map<QString, int> targetPoints;
+        for (const auto &point : LiveRowsOfPeriod("fee_watersource", company, toPeriod, toSemester))
+            targetPoints.emplace(point.second, point.first);
+        for (const auto &record : LiveRowsOfPeriod("fee_sludge", company, fromPeriod, fromSemester)) {
+            const int copy = CopyRow(
+                QStringLiteral(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", )"
+                               R"("semester", "name", "fee_receiver_id", "sludge_type", "decision_required", )"
+                               R"("decision_availability", "deleted") SELECT :new, "company_id", "department_id", )"
+                               R"(:period, :semester, "name", "fee_receiver_id", "sludge_type", "decision_required", )"
+                               R"("decision_availability", 0 FROM "fee_sludge" WHERE "id"=:id)"),
+                record.first, toPeriod.Id, toSemester);
+            for (const auto &permit : RowsOf(QStringLiteral(R"(SELECT "decision_id", '' FROM "fee_sludge_to_dec" )"
+                                                            R"(WHERE "sludge_id"=:id ORDER BY "id")"),
+                                             record.first))
+                InsertLink("fee_sludge_to_dec", "sludge_id", "decision_id", copy, permit.first);
+            for (const auto &point :
+                 RowsOf(QStringLiteral(R"(SELECT w."id", w."name" FROM "fee_sludge_to_watersource" l JOIN )"
+                                       R"("fee_watersource" w ON w."id"=l."watersource_id" AND w."deleted"=0 WHERE )"
+                                       R"(l."sludge_id"=:id ORDER BY l."id")"),
+                        record.first)) {
+                auto found = targetPoints.find(point.second);
+                if (found == targetPoints.end())
+                    found =
+                        targetPoints.emplace(point.second, CopyWatersource(point.first, toPeriod.Id, toSemester)).first;
+                InsertLink("fee_sludge_to_watersource", "sludge_id", "watersource_id", copy, found->second);
+            }
+            CopySubstanceRows("fee_emission_tech_sub_to_sludge", "fee_sludge_id", record.first, copy);
+        }
+    });
+}

@@ -589,3 +589,96 @@ TEST_F(FeeWater, FeeReportsFarmsOfAnAreaLeaveTheScreensFarmList)
         EXPECT_EQ(Fees().LookupPoultry(here), screens[1]) << c.what;
     }
 }
+
+// ================================================================ copies to another period
+
+TEST_F(FeeWater, CopiedRecordsShareTheCopyOfTheirCommonWaterPoint)
+{
+    const int from = Year(2023)->Id;
+    const int to = Year(2024)->Id;
+    const int permit = Permit(QStringLiteral("2023-01-01"), {});
+    const auto named = [&](int period, const char *name) {
+        const int point = Point(period, 0, true, permit);
+        db.Execute(QStringLiteral(R"(UPDATE "fee_watersource" SET "name"='%1', "mass1"=50 WHERE "id"=%2)")
+                       .arg(QLatin1StringView(name))
+                       .arg(point));
+        return point;
+    };
+    const auto link = [&](int record, int point) {
+        Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_to_watersource" ("id", "sludge_id", "watersource_id") )"
+                              R"(VALUES ({id}, %1, %2))")
+                   .arg(record)
+                   .arg(point));
+    };
+    const int well = named(from, "Studnia");
+    Line("fee_emission_tech_sub_to_water", "fee_watersource_id", well, SuspendedSolids, 3);
+    Line("fee_emission_tech_sub_to_water", "fee_watersource_id", well, OxygenDemand5, 9, -1);
+    Intake(well, 10, QStringLiteral("2023-02-01"), 0);
+    const int river = named(from, "Rzeka");
+    const int riverThere = named(to, "Rzeka");
+    const int first = Record(from, Receiver(0), 100);
+    const int second = Record(from, Receiver(0), 200);
+    Record(from, Receiver(0), 300, 0, -1);
+    link(first, well);
+    link(second, well);
+    link(second, river);
+    RecordLine(first, SuspendedSolids, 7);
+    RecordLine(first, OxygenDemand5, 8, -1);
+
+    Fees().CopySludgesToPeriod(*company, 0, 0, *Year(2023), *Year(2024));
+
+    const auto ids = [&](const QString &sql) {
+        std::vector<qint64> list;
+        for (const QString &id : db.ScalarText(sql).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            list.push_back(id.toLongLong());
+        return list;
+    };
+    const std::vector<qint64> records =
+        ids(QStringLiteral(
+                R"(SELECT LIST("id", ' ') FROM (SELECT "id" FROM "fee_sludge" WHERE "period_id"=%1 ORDER BY "id"))")
+                .arg(to));
+    ASSERT_EQ(records.size(), 2u) << "the removed record stays behind";
+    const std::vector<qint64> wells =
+        ids(QStringLiteral(R"(SELECT LIST("id", ' ') FROM "fee_watersource" WHERE "period_id"=%1 AND "name"='Studnia')")
+                .arg(to));
+    ASSERT_EQ(wells.size(), 1u) << "the common point is copied once";
+    const auto linked = [&](qint64 record) {
+        return ids(QStringLiteral(R"(SELECT LIST("watersource_id", ' ') FROM (SELECT "watersource_id" FROM )"
+                                  R"("fee_sludge_to_watersource" WHERE "sludge_id"=%1 ORDER BY "id"))")
+                       .arg(record));
+    };
+    EXPECT_EQ(linked(records[0]), std::vector<qint64>({wells[0]}));
+    EXPECT_EQ(linked(records[1]), std::vector<qint64>({wells[0], riverThere}));
+    // The copy keeps its permit and live substance rows, and starts without uses or totals.
+    EXPECT_EQ(Figures("fee_watersource", int(wells[0]), QStringLiteral(R"("period_id" "decision_required")")),
+              QStringLiteral("%1 -1").arg(to));
+    EXPECT_EQ(db.Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_watersource" WHERE "id"=%1 AND "mass1" IS NULL)")
+                            .arg(wells[0])),
+              1);
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT LIST("decision_id") FROM "fee_watersource_to_dec" WHERE )"
+                                           R"("watersource_id"=%1)")
+                                .arg(wells[0])),
+              QString::number(permit));
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT LIST("substance_id" || ':' || "rate") FROM )"
+                                           R"("fee_emission_tech_sub_to_water" WHERE "fee_watersource_id"=%1)")
+                                .arg(wells[0])),
+              QStringLiteral("%1:3.000000000000000").arg(SuspendedSolids));
+    EXPECT_EQ(
+        db.Scalar(
+            QStringLiteral(R"(SELECT COUNT(*) FROM "fee_watersource_use" WHERE "watersource_id"=%1)").arg(wells[0])),
+        0);
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT LIST("substance_id") FROM "fee_emission_tech_sub_to_sludge" )"
+                                           R"(WHERE "fee_sludge_id"=%1)")
+                                .arg(records[0])),
+              QString::number(SuspendedSolids));
+    EXPECT_EQ(
+        db.Scalar(
+            QStringLiteral(R"(SELECT COUNT(*) FROM "fee_sludge" WHERE "id"=%1 AND "mass" IS NULL)").arg(records[0])),
+        1);
+    EXPECT_EQ(db.Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_sludge_to_watersource" WHERE "sludge_id" IN )"
+                                       R"((%1, %2))")
+                            .arg(first)
+                            .arg(second)),
+              3)
+        << "the source records keep their links";
+}
