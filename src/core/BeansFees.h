@@ -346,7 +346,20 @@ public:
     double fee = 0;
 };
 TAVORIN_BEAN_TYPES(TFeeFuelHandlingData)
-TAVORIN_PLAIN_BEAN(TPoultry)
+// A poultry farm, master data of a company.
+class TPoultry : public TBean
+{
+public:
+    QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TFeeDecisionPtr decision; // nil: none
+    bool decision_required = false;
+    bool no_decision = false;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TPoultry)
 TAVORIN_PLAIN_BEAN(TPoultryData)
 TAVORIN_PLAIN_BEAN(TPoultryKind)
 TAVORIN_PLAIN_BEAN(TPoultryKindFee)
@@ -371,12 +384,31 @@ class TFeeWatersource : public TBean
 {
 public:
     QString name;
+    int source_type = 0; // 0 groundwater, 1 flowing and 2 standing surface water, 3 sea water
+    double treatment_factor = 0;
+    bool decision_required = false;
+    int decision_availability = 0; // 0 all covered, 1 partly, 2 nothing
+    double mass = 0;               // intake with permit cover
+    double mass_no_decision = 0;
+    // "mass1".."mass4", "mass_nd1".."mass_nd4", "sell_mass", "buy_mass",
+    // "sludge_mass_nd", "sludge_mass": an intake of purpose p adds to p when
+    // covered, to p + 4 when not.
+    double amounts[12] = {};
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TFeeWatersource)
 TAVORIN_PLAIN_BEAN(TFeeWaterSubstance)
-TAVORIN_PLAIN_BEAN(TFeeWaterStats)
+// The fee figures of one point, of purposes 0 (A), 1 (B) and 2 (C).
+class TFeeWaterStats : public TBean
+{
+public:
+    double feeA = 0, feeB = 0, feeC = 0;
+    double feeA_all = 0, feeB_all = 0, feeC_all = 0;
+    double feeA_all_nd = 0, feeB_all_nd = 0, feeC_all_nd = 0;
+    double chargeA = 0, chargeB = 0, chargeC = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeWaterStats)
 TAVORIN_PLAIN_BEAN(TFeeRainwaterKind)
 TAVORIN_PLAIN_BEAN(TRainwaterKindFee)
 TAVORIN_PLAIN_BEAN(TFeeRainwaterArea)
@@ -386,13 +418,28 @@ class TFeeSludge : public TBean
 {
 public:
     QString name;
+    bool decision_required = false;
+    int decision_availability = 0;
+    double mass = 0; // discharged with permit cover
+    double mass_no_decision = 0;
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TFeeSludge)
 TAVORIN_PLAIN_BEAN(TFeeSludgeUse)
 TAVORIN_PLAIN_BEAN(TFeeSludgeSubstance)
-TAVORIN_PLAIN_BEAN(TFeeSludgeStats)
+// One fee line of one substance of a wastewater record (not stored).
+class TFeeSludgeStats : public TBean
+{
+public:
+    TFeeSubstancePtr substance;
+    int substance_id = 0;
+    double rate = 0; // concentration in the wastewater
+    double brutto = 0, netto = 0, brutto_nd = 0, netto_nd = 0;
+    double fee = 0, factor = 0, fee_all = 0, fee_all_nd = 0, charge = 0;
+    double max_c = 0; // the record's payable fee, on the first line only
+};
+TAVORIN_BEAN_TYPES(TFeeSludgeStats)
 
 class TFeeSubstance : public TBean
 {

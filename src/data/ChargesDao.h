@@ -155,6 +155,48 @@ public:
     TFeeDecisionPtr LookupFeeDecision(int id);
     TDepartmentPtr LookupDepartment(int id);
 
+    // ---------------------------------------------------------------- water points
+    // Spreads the intake of the purpose without a rate of its own (the last
+    // of the kind of water) over the priced ones, in proportion to them.
+    static void SpreadUnpricedIntake(int sourceType, double (&amounts)[12]);
+    // The point's totals from its live uses, by the cover of its permits; one write.
+    void RecalcWatersourceMass(const TFeeWatersourcePtr &point);
+    TFeeWaterStatsPtr GetFeeWaterStats(const TFeeWatersource &point);
+    // The live points with their permits and live substance rows, without
+    // uses and totals, as new points of the target: all or none.
+    void CopyWatersourcesToPeriod(const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                                  const TPeriod &toPeriod);
+
+    // ---------------------------------------------------------------- wastewater records
+    void RecalcSludgeMass(const TFeeSludgePtr &record);
+    // The live records as new records of the target, with their permits and
+    // live substance rows, without uses and volumes: all or none. A linked
+    // point is matched by name among the target's points, else copied there
+    // once for every record that names it.
+    void CopySludgesToPeriod(const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                             const TPeriod &toPeriod);
+    // One line per payable substance of the record's live rows; the first
+    // line carries the record's fee (max_c).
+    void GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result);
+
+    // ---------------------------------------------------------------- receivers and rainwater areas
+    // False, and nothing written, while a live area or wastewater record uses it.
+    bool DeleteFeeReceiver(const TFeeReceiverPtr &receiver);
+    // The day-count rows of the company's live areas in the period, rebuilt in one write.
+    void RebuildFeeRainwaterToPeriod(const TCompany &company, const TPeriod &period);
+    void GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TPeriod &period, int semester, double &rate,
+                                double &fee);
+
+    // ---------------------------------------------------------------- poultry farms
+    // The company's live farms by id; also becomes the cached farm list.
+    void GetPoultryList(const TCompany &company, TPoultryList &result);
+    // The company's farms in its live departments of an administrative unit
+    // (a department without farms, or no department there, gives a farm of
+    // id 0), for the fee report: the cached farm list the screens hold stays.
+    void GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result);
+    // A farm of the cached list, nil when absent.
+    TPoultryPtr LookupPoultry(int id) const;
+
 private:
     // The shared shapes of vehicles, boilers and petrol tanks.
     bool CountObjectUses(const TFeeObjectArea &area, int objectId, int itemId = 0);
@@ -168,6 +210,8 @@ private:
     void StoreFeePlantSource(const TFeePlantPtr &plant, const TFeePlantSourcePtr &source);
     void StoreEmittedSubstance(const TFeeEmittedSubstancePtr &line);
     void RecalcPlantIds(const std::vector<int> &plantIds);
+    // The water points and wastewater records of those ids, recalculated.
+    void RecalcWaterIds(const std::vector<int> &pointIds, const std::vector<int> &recordIds);
     void LoadSubstanceGroupElements(TFeeSubstanceGroup &group);
     void CopyParentSubstanceFees(const TFeeSubstance &substance);
 
@@ -176,4 +220,5 @@ private:
     TFeeFuelHandlingFeesList m_fuelHandlingFees;
     TFeeFuelHandlingPlaceList m_fuelHandlingPlaces;
     TFeeSubstanceList m_sludgeSubstances;
+    TPoultryList m_poultry;
 };

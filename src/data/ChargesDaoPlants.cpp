@@ -47,37 +47,6 @@ void CopyPlantColumns(TFeePlant &to, const TFeePlant &from)
     to.cf_merged_source_name = from.cf_merged_source_name;
 }
 
-// Deletes a row of the table by flag (inside the running write).
-void FlagRowDeleted(QLatin1StringView table, int id)
-{
-    TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral(R"(UPDATE ")") + table + QStringLiteral(R"(" SET "deleted"=-1 WHERE "id"=:id)"));
-    q.ParamByName("id").SetInteger(id);
-    ExecSQLExpectingRow(q);
-}
-
-// Marks a bean removed, and back when the write is rolled back.
-void MarkRemoved(const std::shared_ptr<TBean> &bean)
-{
-    bean->Removed = true;
-    OnWriteRollback([weak = std::weak_ptr<TBean>(bean)] {
-        if (const auto held = weak.lock())
-            held->Removed = false;
-    });
-}
-
-// The ids the first column of a statement with the parameter :id answers.
-std::vector<int> IdsOf(const QString &sql, int id)
-{
-    std::vector<int> ids;
-    TFeeReadQuery q;
-    q->SetSQL(sql);
-    q->ParamByName("id").SetInteger(id);
-    for (q->Open(); !q->Eof(); q->Next())
-        ids.push_back(q->Fields(0).AsInteger());
-    return ids;
-}
-
 // A copy of a source for another period: no id, no masses, no uses, its
 // live devices and lines copied, each line naming its device's copy.
 TFeePlantSourcePtr SourceCopy(const TFeePlantSource &source)
@@ -766,6 +735,11 @@ bool TChargesDao::DeleteFeeDecision(const TFeeDecisionPtr &decision)
         const std::vector<int> plants =
             IdsOf(QStringLiteral(R"(SELECT "plant_id" FROM "fee_emission_tech_plant_to_dec" WHERE "decision_id"=:id)"),
                   decision->Id);
+        const std::vector<int> points =
+            IdsOf(QStringLiteral(R"(SELECT "watersource_id" FROM "fee_watersource_to_dec" WHERE "decision_id"=:id)"),
+                  decision->Id);
+        const std::vector<int> records = IdsOf(
+            QStringLiteral(R"(SELECT "sludge_id" FROM "fee_sludge_to_dec" WHERE "decision_id"=:id)"), decision->Id);
         for (const char *sql : {R"(DELETE FROM "fee_emission_tech_plant_to_dec" WHERE "decision_id"=:id)",
                                 R"(DELETE FROM "fee_sludge_to_dec" WHERE "decision_id"=:id)",
                                 R"(DELETE FROM "fee_watersource_to_dec" WHERE "decision_id"=:id)"}) {
@@ -775,6 +749,7 @@ bool TChargesDao::DeleteFeeDecision(const TFeeDecisionPtr &decision)
         }
         // The uses it covered now count as not covered, unless another permit covers them.
         RecalcPlantIds(plants);
+        RecalcWaterIds(points, records);
         MarkRemoved(decision);
     });
     auto &cached = CachedList<TFeeDecision>(clkFeeDecisions);
@@ -788,7 +763,27 @@ void TChargesDao::RecalcDecisionObjects(const TFeeDecision &decision)
         RecalcPlantIds(
             IdsOf(QStringLiteral(R"(SELECT "plant_id" FROM "fee_emission_tech_plant_to_dec" WHERE "decision_id"=:id)"),
                   decision.Id));
+        RecalcWaterIds(
+            IdsOf(QStringLiteral(R"(SELECT "watersource_id" FROM "fee_watersource_to_dec" WHERE "decision_id"=:id)"),
+                  decision.Id),
+            IdsOf(QStringLiteral(R"(SELECT "sludge_id" FROM "fee_sludge_to_dec" WHERE "decision_id"=:id)"),
+                  decision.Id));
     });
+}
+
+void TChargesDao::RecalcWaterIds(const std::vector<int> &pointIds, const std::vector<int> &recordIds)
+{
+    // Points first: a record's fee lines read the intake their recalculation stores.
+    for (int id : pointIds) {
+        auto point = std::make_shared<TFeeWatersource>();
+        point->Id = id;
+        RecalcWatersourceMass(point);
+    }
+    for (int id : recordIds) {
+        auto record = std::make_shared<TFeeSludge>();
+        record->Id = id;
+        RecalcSludgeMass(record);
+    }
 }
 
 void TChargesDao::GetFeeVoivodshipIds(const TCompany &company, TVoivodshipList &result)

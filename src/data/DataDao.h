@@ -715,6 +715,29 @@ public:
     virtual TFeeDecisionPtr LookupFeeDecision(int id) = 0;
     virtual TDepartmentPtr LookupDepartment(int id) = 0;
 
+    // ------------------------------------------------ water, wastewater, rainwater, poultry
+    // The point's totals from its live uses, by the cover of its permits; one write.
+    virtual void RecalcWatersourceMass(const TFeeWatersourcePtr &point) = 0;
+    virtual TFeeWaterStatsPtr GetFeeWaterStats(const TFeeWatersource &point) = 0;
+    virtual void CopyWatersourcesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                          const TPeriod &fromPeriod, const TPeriod &toPeriod) = 0;
+    virtual void RecalcSludgeMass(const TFeeSludgePtr &record) = 0;
+    // One line per payable substance of the record's live rows; the first carries the record's fee.
+    virtual void GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result) = 0;
+    // A point the records share is copied once; all or none.
+    virtual void CopySludgesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                     const TPeriod &fromPeriod, const TPeriod &toPeriod) = 0;
+    // False, and nothing written, while a live area or wastewater record uses it.
+    virtual bool DeleteFeeReceiver(const TFeeReceiverPtr &receiver) = 0;
+    virtual void RebuildFeeRainwaterToPeriod(const TCompany &company, const TPeriod &period) = 0;
+    virtual void GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TPeriod &period, int semester,
+                                        double &rate, double &fee) = 0;
+    // Also becomes the cached farm list.
+    virtual void GetPoultryList(const TCompany &company, TPoultryList &result) = 0;
+    // The fee report's own list: the cached farm list stays.
+    virtual void GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result) = 0;
+    virtual TPoultryPtr LookupPoultry(int id) = 0;
+
     // ------------------------------------------------ repair
 
     // Fills the columns the schema update may have left empty and re-links

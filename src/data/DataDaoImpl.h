@@ -571,6 +571,29 @@ public:
                     result)
     TAVORIN_FORWARD(ChargesDao, TFeeDecisionPtr, LookupFeeDecision, (int id), id)
     TAVORIN_FORWARD(ChargesDao, TDepartmentPtr, LookupDepartment, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, RecalcWatersourceMass, (const TFeeWatersourcePtr &point), point)
+    TAVORIN_FORWARD(ChargesDao, TFeeWaterStatsPtr, GetFeeWaterStats, (const TFeeWatersource &point), point)
+    TAVORIN_FORWARD(ChargesDao, void, CopyWatersourcesToPeriod,
+                    (const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                     const TPeriod &toPeriod),
+                    company, fromSemester, toSemester, fromPeriod, toPeriod)
+    TAVORIN_FORWARD(ChargesDao, void, RecalcSludgeMass, (const TFeeSludgePtr &record), record)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeSludgeStatsList, (const TFeeSludge &record, TFeeSludgeStatsList &result),
+                    record, result)
+    TAVORIN_FORWARD(ChargesDao, void, CopySludgesToPeriod,
+                    (const TCompany &company, int fromSemester, int toSemester, const TPeriod &fromPeriod,
+                     const TPeriod &toPeriod),
+                    company, fromSemester, toSemester, fromPeriod, toPeriod)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteFeeReceiver, (const TFeeReceiverPtr &receiver), receiver)
+    TAVORIN_FORWARD(ChargesDao, void, RebuildFeeRainwaterToPeriod, (const TCompany &company, const TPeriod &period),
+                    company, period)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeRainwaterAreaFee,
+                    (const TFeeRainwaterArea &area, const TPeriod &period, int semester, double &rate, double &fee),
+                    area, period, semester, rate, fee)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryList, (const TCompany &company, TPoultryList &result), company, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryInArea, (const TCompany &company, int unitId, TPoultryList &result),
+                    company, unitId, result)
+    TAVORIN_FORWARD(ChargesDao, TPoultryPtr, LookupPoultry, (int id), id)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }

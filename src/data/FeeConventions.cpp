@@ -1,8 +1,14 @@
 #include "FeeConventions.h"
 #include "BeansDictionaries.h"
+#include "FeeReadQuery.h"
 
 #include "FbQuery.h"
 #include "ProgramUtils.h"
+
+QDate NoStartDate()
+{
+    return QDate(1899, 12, 31);
+}
 
 QDate NoEndDate()
 {
@@ -69,4 +75,35 @@ double RoundFeeHalfEven(double value)
 QString FeeRoundSql(const QString &expression)
 {
     return QStringLiteral("ROUND(0.000001 + (") + expression + QStringLiteral("), 2)");
+}
+
+// Deletes a row of the table by flag (inside the running write).
+void FlagRowDeleted(QLatin1StringView table, int id)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(UPDATE ")") + table + QStringLiteral(R"(" SET "deleted"=-1 WHERE "id"=:id)"));
+    q.ParamByName("id").SetInteger(id);
+    ExecSQLExpectingRow(q);
+}
+
+// Marks a bean removed, and back when the write is rolled back.
+void MarkRemoved(const std::shared_ptr<TBean> &bean)
+{
+    bean->Removed = true;
+    OnWriteRollback([weak = std::weak_ptr<TBean>(bean)] {
+        if (const auto held = weak.lock())
+            held->Removed = false;
+    });
+}
+
+// The ids the first column of a statement with the parameter :id answers.
+std::vector<int> IdsOf(const QString &sql, int id)
+{
+    std::vector<int> ids;
+    TFeeReadQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("id").SetInteger(id);
+    for (q->Open(); !q->Eof(); q->Next())
+        ids.push_back(q->Fields(0).AsInteger());
+    return ids;
 }

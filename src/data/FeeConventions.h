@@ -12,6 +12,8 @@ class TPeriod;
 // The end date stored for an object without one (day 70000 of the old
 // program's calendar); readers turn it back into no date.
 QDate NoEndDate();
+// The start date stored for an object without one (31 December 1899).
+QDate NoStartDate();
 // The stored end date as the object holds it: NoEndDate (and NULL) read as none.
 QDate EndDateFromColumn(const QDate &stored);
 // The end date to store: none is NoEndDate.

@@ -2,8 +2,13 @@
 
 #include "DataUtils.h"
 
+#include <QLatin1StringView>
+#include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class TBean;
 
 // A read of the fee data: on a pooled query (the read transaction), or,
 // inside a running write, on a query of the write's own transaction, so that
@@ -39,3 +44,10 @@ private:
     std::unique_ptr<TFbQuery> m_own;
     TFbQuery *m_query = nullptr;
 };
+
+// Deletes a row of the table by flag (inside the running write).
+void FlagRowDeleted(QLatin1StringView table, int id);
+// Marks a bean removed, and back when the write is rolled back.
+void MarkRemoved(const std::shared_ptr<TBean> &bean);
+// The ids the first column of a statement with the parameter :id answers.
+std::vector<int> IdsOf(const QString &sql, int id);

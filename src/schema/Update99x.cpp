@@ -880,6 +880,23 @@ void StepB58()
             R"(ADD "price_vat" DOUBLE PRECISION, ADD "price_brutto" DOUBLE PRECISION;)");
 }
 
+// ---------------------------------------------------------------- B.59
+
+// The deletion flags of the water points, wastewater records, receivers,
+// rainwater areas, poultry farms and their data rows, and the water points'
+// intake totals of purposes 1 and 2, which the supplied database lacks: the
+// recalculation stores a total for every purpose, and a removed record is
+// deleted by flag. What was stored before is live.
+void StepB59()
+{
+    ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "fee_watersource" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL, )"
+                                    R"(ADD "mass2" DOUBLE PRECISION, ADD "mass3" DOUBLE PRECISION, )"
+                                    R"(ADD "mass_nd2" DOUBLE PRECISION, ADD "mass_nd3" DOUBLE PRECISION;)"));
+    for (const char *table : {"fee_sludge", "fee_receiver", "fee_rainwater_area", "fee_poultry", "fee_poultry_data"})
+        ExecuteUpdateSql(QStringLiteral(R"(ALTER TABLE "%1" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)")
+                             .arg(QLatin1StringView(table)));
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1058,6 +1075,7 @@ const TStepEntry kSteps[] = {
     {"B.55", "B.56", 3, StepB56},
     {"B.56", "B.57", 3, StepB57},
     {"B.57", "B.58", 3, StepB58},
+    {"B.58", "B.59", 3, StepB59},
 };
 // clang-format on
 

@@ -49,6 +49,15 @@ protected:
         Execute(QStringLiteral(R"(ALTER TABLE "invoice_summary" DROP "vat_rate", DROP "price_netto", )"
                                R"(DROP "price_vat", DROP "price_brutto")"));
     }
+    // The deletion flags and intake totals of the step to B.59.
+    void DropWaterFlags()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "fee_watersource" DROP "deleted", DROP "mass2", DROP "mass3", )"
+                               R"(DROP "mass_nd2", DROP "mass_nd3")"));
+        for (const char *table :
+             {"fee_sludge", "fee_receiver", "fee_rainwater_area", "fee_poultry", "fee_poultry_data"})
+            Execute(QStringLiteral(R"(ALTER TABLE "%1" DROP "deleted")").arg(QLatin1StringView(table)));
+    }
     void DropCarrierMeans()
     {
         Execute(QStringLiteral(R"(ALTER TABLE "waste_moving_to_contrahent" DROP "road", DROP "rail", DROP "sea", )"
@@ -397,6 +406,7 @@ TEST_F(UpdateLateStepsTest, DoubledNumberingRowsAreMergedAndKeptUnique)
     DropProducedDryMass();
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     const qint64 year = PeriodId(2024);
     const qint64 before = PeriodId(2023);
     const QString counter = QStringLiteral(
@@ -463,6 +473,7 @@ TEST_F(UpdateLateStepsTest, ThePostalCodeRegisterIsWrittenAnewWithTheDatabasesCo
     DropProducedDryMass();
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.48')"));
 
     UpgradeDatabaseSchema();
@@ -507,6 +518,7 @@ TEST_F(UpdateLateStepsTest, ShipmentCarriersGetTheirMeansOfTransport)
     DropProducedDryMass();
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(R"(INSERT INTO "waste_moving_to_contrahent" ("id", "waste_moving_id", "contrahent_id", )"
                            R"("contrahent_number", "deleted") VALUES (700101, 700100, 700102, '0', 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.49')"));
@@ -536,6 +548,7 @@ TEST_F(UpdateLateStepsTest, KpoPriorityOfBdoKeoCardsGetsAColumnOfItsOwn)
     DropProducedDryMass();
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     for (const char *row : {"7201, -1", "7202, 0", "7203, 1"})
         Execute(QStringLiteral(R"(INSERT INTO "bdo_keo" ("id", "hazard_waste_reclass") VALUES (%1))")
                     .arg(QLatin1StringView(row)));
@@ -561,6 +574,7 @@ TEST_F(UpdateLateStepsTest, KezseieProducedWasteGetsItsDryMass)
     DropProducedDryMass();
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(R"(INSERT INTO "kezseie_managed" ("id", "type", "produced_mass", "percent", )"
                            R"("dry_percent", "deleted") VALUES (7551, 5, 2, 60, 25, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.51')"));
@@ -586,6 +600,7 @@ TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropFeeDevices();
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(
         R"(INSERT INTO "fee_emission_tech_plant_use" ("id", "plant_id", "mass") VALUES (7561, 7560, 2))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.55')"));
@@ -612,6 +627,7 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropCommunalReportMarks();
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(R"(INSERT INTO "communal_report_element" ("id", "mass", "deleted") VALUES (7561, 2, 0))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.56')"));
 
@@ -640,6 +656,7 @@ TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeAndSummaryRowsTheirAmounts
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropInvoiceColumns();
+    DropWaterFlags();
     Execute(QStringLiteral(R"(INSERT INTO "invoice_summary" ("id", "invoice_id") VALUES (7571, 7570))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.57')"));
 
@@ -820,4 +837,27 @@ TEST_F(DatabaseRepairTest, FailingRoutineUndoesTheWholeRepair)
               "NULL");
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("pszok_collect_id", 'NULL') FROM "keo_element" WHERE "id"=501)")),
               "NULL");
+}
+
+// The step to B.59 adds the deletion flags of the water and wastewater fee
+// records, receivers, rainwater areas and poultry farms, and the intake
+// totals of purposes 1 and 2; what was stored before is live.
+TEST_F(UpdateLateStepsTest, WaterAndPoultryFeeRowsGetTheirFlags)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropWaterFlags();
+    Execute(QStringLiteral(R"(INSERT INTO "fee_watersource" ("id", "mass1") VALUES (7571, 5))"));
+    Execute(QStringLiteral(R"(INSERT INTO "fee_receiver" ("id", "name") VALUES (7572, 'Odra'))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.58')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "deleted" || ':' || COALESCE("mass2", 'NULL') || ':' || )"
+                                  R"(COALESCE("mass_nd3", 'NULL') FROM "fee_watersource" WHERE "id"=7571)")),
+              QStringLiteral("0:NULL:NULL"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "fee_receiver" WHERE "id"=7572)")), 0);
+    for (const char *table : {"fee_sludge", "fee_rainwater_area", "fee_poultry", "fee_poultry_data"})
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT("deleted") FROM "%1")").arg(QLatin1StringView(table))), 0)
+            << table;
 }

@@ -1,0 +1,733 @@
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansFees.h"
+#include "BeansUtils.h"
+#include "ChargesDao.h"
+#include "FeeConventions.h"
+#include "FeeReadQuery.h"
+#include "ProgramUtils.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The validity of the live permits linked to an object, by the link table,
+// its object column and the object's id.
+std::vector<std::pair<QDate, QDate>> PermitWindows(const char *linkTable, const char *objectColumn, int id)
+{
+    std::vector<std::pair<QDate, QDate>> windows;
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT d."from_date", d."expire_date" FROM "%1" l JOIN "fee_decision" d ON )"
+                             R"(d."id"=l."decision_id" AND d."deleted"=0 WHERE l."%2"=:id)")
+                  .arg(QLatin1StringView(linkTable), QLatin1StringView(objectColumn)));
+    q->ParamByName("id").SetInteger(id);
+    for (q->Open(); !q->Eof(); q->Next())
+        windows.emplace_back(q->Fields(0).AsDate(), q->Fields(1).IsNull() ? QDate() : q->Fields(1).AsDate());
+    return windows;
+}
+
+// A day is covered by a permit valid from that day or before and expiring
+// on that day or after, or not at all.
+bool Covered(const std::vector<std::pair<QDate, QDate>> &permits, const QDate &day)
+{
+    return std::any_of(permits.begin(), permits.end(), [&day](const auto &permit) {
+        return permit.first.isValid() && permit.first <= day && (!permit.second.isValid() || permit.second >= day);
+    });
+}
+
+int Availability(double covered, double uncovered)
+{
+    if (uncovered == 0)
+        return 0;
+    return covered == 0 ? 2 : 1;
+}
+
+void BindMasses(TFbQuery &q, const TFeeWatersource &point)
+{
+    static const char *const names[12] = {"mass1",     "mass2",    "mass3",          "mass4",
+                                          "mass_nd1",  "mass_nd2", "mass_nd3",       "mass_nd4",
+                                          "sell_mass", "buy_mass", "sludge_mass_nd", "sludge_mass"};
+    for (int i = 0; i < 12; ++i)
+        q.ParamByName(QLatin1StringView(names[i])).SetDouble(point.amounts[i]);
+}
+
+// The wastewater substances charged by their own rate, in the order of the
+// fee lines: the oxygen demands, the suspended solids, the chlorides and
+// sulphates; then those charged by their group.
+constexpr int OxygenDemand5 = 93850;
+constexpr int ChemicalOxygenDemand = 93851;
+constexpr int SuspendedSolids = 93852;
+constexpr int ChloridesSulphates = 93853;
+
+int LineGroup(int substanceId, int sludgeGroup)
+{
+    switch (substanceId) {
+    case OxygenDemand5:
+    case ChemicalOxygenDemand:
+        return 0;
+    case SuspendedSolids:
+        return 1;
+    case ChloridesSulphates:
+        return 2;
+    default:
+        return sludgeGroup == 2 || sludgeGroup == 4 || sludgeGroup == 6 ? 3 : -1;
+    }
+}
+
+} // namespace
+
+// ================================================================ water points
+
+void TChargesDao::SpreadUnpricedIntake(int sourceType, double (&amounts)[12])
+{
+    // The purpose without a rate of its own: the last of the kind.
+    int last = 0;
+    if (sourceType == 0)
+        last = 3;
+    else if (sourceType == 1 || sourceType == 2)
+        last = 2;
+    else
+        return;
+    const double spread = amounts[last] + amounts[last + 4];
+    double base = 0;
+    for (int p = 0; p < last; ++p)
+        base += amounts[p] + amounts[p + 4];
+    if (base <= 0)
+        return;
+    // The priced amounts, covered first; the last share is what the others leave.
+    std::vector<int> priced;
+    for (int p = 0; p < last; ++p)
+        priced.push_back(p);
+    for (int p = 0; p < last; ++p)
+        priced.push_back(p + 4);
+    std::vector<double> shares;
+    double taken = 0;
+    for (std::size_t i = 0; i + 1 < priced.size(); ++i) {
+        shares.push_back(RoundHalfEven(6, amounts[priced[i]] / base));
+        taken += shares.back();
+    }
+    shares.push_back(RoundHalfEven(6, 1 - taken));
+    for (std::size_t i = 0; i < priced.size(); ++i)
+        amounts[priced[i]] += RoundHalfEven(2, shares[i] * spread);
+}
+
+void TChargesDao::RecalcWatersourceMass(const TFeeWatersourcePtr &point)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFeeWatersource &p = *point;
+        {
+            TFeeReadQuery q;
+            q->SetSQL(QStringLiteral(R"(SELECT "source_type", "decision_required" FROM "fee_watersource" )"
+                                     R"(WHERE "id"=:id)"));
+            q->ParamByName("id").SetInteger(p.Id);
+            q->Open();
+            if (q->Eof())
+                return;
+            p.source_type = q->Fields(0).AsInteger();
+            p.decision_required = q->Fields(1).AsInteger() != 0;
+        }
+        const auto permits = PermitWindows("fee_watersource_to_dec", "watersource_id", p.Id);
+        std::fill(std::begin(p.amounts), std::end(p.amounts), 0.0);
+        {
+            TFeeReadQuery q;
+            q->SetSQL(QStringLiteral(R"(SELECT "mass", "date", "use_type", "action", "is_sludge" FROM )"
+                                     R"("fee_watersource_use" WHERE "watersource_id"=:id AND "deleted"=0)"));
+            q->ParamByName("id").SetInteger(p.Id);
+            for (q->Open(); !q->Eof(); q->Next()) {
+                const double mass = q->Fields(0).AsDouble();
+                const int purpose = q->Fields(2).AsInteger();
+                switch (q->Fields(3).AsInteger()) {
+                case 0: {
+                    if (purpose < 0 || purpose > 3)
+                        break;
+                    const bool covered = !p.decision_required || Covered(permits, q->Fields(1).AsDate());
+                    p.amounts[covered ? purpose : purpose + 4] += mass;
+                    if (q->Fields(4).AsInteger() != 0)
+                        p.amounts[covered ? 11 : 10] += mass;
+                    break;
+                }
+                case 1:
+                    p.amounts[9] += mass;
+                    break;
+                case 2:
+                    p.amounts[8] += mass;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        p.mass = p.amounts[0] + p.amounts[1] + p.amounts[2] + p.amounts[3];
+        p.mass_no_decision = p.amounts[4] + p.amounts[5] + p.amounts[6] + p.amounts[7];
+        SpreadUnpricedIntake(p.source_type, p.amounts);
+        p.decision_availability = Availability(p.mass, p.mass_no_decision);
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral(
+            R"(UPDATE "fee_watersource" SET "mass"=:mass, "mass1"=:mass1, "mass2"=:mass2, "mass3"=:mass3, )"
+            R"("mass4"=:mass4, "mass_no_decision"=:uncovered, "mass_nd1"=:mass_nd1, "mass_nd2"=:mass_nd2, )"
+            R"("mass_nd3"=:mass_nd3, "mass_nd4"=:mass_nd4, "sell_mass"=:sell_mass, "buy_mass"=:buy_mass, )"
+            R"("sludge_mass_nd"=:sludge_mass_nd, "sludge_mass"=:sludge_mass, )"
+            R"("decision_availability"=:availability WHERE "id"=:id)"));
+        q.ParamByName("mass").SetDouble(p.mass);
+        q.ParamByName("uncovered").SetDouble(p.mass_no_decision);
+        BindMasses(q, p);
+        q.ParamByName("availability").SetInteger(p.decision_availability);
+        q.ParamByName("id").SetInteger(p.Id);
+        ExecSQLExpectingRow(q);
+    });
+}
+
+TFeeWaterStatsPtr TChargesDao::GetFeeWaterStats(const TFeeWatersource &point)
+{
+    auto stats = std::make_shared<TFeeWaterStats>();
+    TFeeReadQuery q;
+    // The regional factor applies to surface water only; a department of no
+    // regional authority has none (the figures are then empty, read as 0).
+    q->SetSQL(QStringLiteral(
+        R"(SELECT w."source_type", w."treatment_factor", w."mass1", w."mass2", w."mass3", w."mass_nd1", )"
+        R"(w."mass_nd2", w."mass_nd3", a."fee", b."fee", c."fee", )"
+        R"((SELECT FIRST 1 f."factor" FROM "fee_watersource_factor" f WHERE f."rzgw_id"=d."rzgw_id" AND )"
+        R"((f."voivodship_id"=d."voivodship_id" OR f."voivodship_id" IS NULL) ORDER BY f."voivodship_id" NULLS LAST) )"
+        R"(FROM "fee_watersource" w LEFT JOIN "department" d ON d."id"=w."department_id" )"
+        R"(LEFT JOIN "fee_watersource_fees" a ON a."period_id"=w."period_id" AND a."source_type"=w."source_type" )"
+        R"(AND a."use_type"=0 LEFT JOIN "fee_watersource_fees" b ON b."period_id"=w."period_id" AND )"
+        R"(b."source_type"=w."source_type" AND b."use_type"=1 LEFT JOIN "fee_watersource_fees" c ON )"
+        R"(c."period_id"=w."period_id" AND c."source_type"=w."source_type" AND c."use_type"=2 WHERE w."id"=:id)"));
+    q->ParamByName("id").SetInteger(point.Id);
+    q->Open();
+    if (q->Eof())
+        return stats;
+    const bool ground = q->Fields(0).AsInteger() == 0;
+    const double treatment = q->Fields(1).AsDouble();
+    const double regional = ground ? 1 : q->Fields(11).AsDouble();
+    const auto figures = [&](int covered, int uncovered, int rate, double &fee, double &all, double &allNd,
+                             double &charge) {
+        fee = q->Fields(rate).AsDouble();
+        all = fee * treatment * regional;
+        allNd = fee * treatment * 6;
+        charge = RoundFee((q->Fields(covered).AsDouble() + 6 * q->Fields(uncovered).AsDouble()) * treatment * regional *
+                          fee);
+    };
+    figures(2, 5, 8, stats->feeA, stats->feeA_all, stats->feeA_all_nd, stats->chargeA);
+    figures(3, 6, 9, stats->feeB, stats->feeB_all, stats->feeB_all_nd, stats->chargeB);
+    if (ground)
+        figures(4, 7, 10, stats->feeC, stats->feeC_all, stats->feeC_all_nd, stats->chargeC);
+    return stats;
+}
+
+// ================================================================ wastewater records
+
+void TChargesDao::RecalcSludgeMass(const TFeeSludgePtr &record)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFeeSludge &r = *record;
+        {
+            TFeeReadQuery q;
+            q->SetSQL(QStringLiteral(R"(SELECT "decision_required" FROM "fee_sludge" WHERE "id"=:id)"));
+            q->ParamByName("id").SetInteger(r.Id);
+            q->Open();
+            if (q->Eof())
+                return;
+            r.decision_required = q->Fields(0).AsInteger() != 0;
+        }
+        const auto permits = PermitWindows("fee_sludge_to_dec", "sludge_id", r.Id);
+        double covered = 0;
+        double uncovered = 0;
+        {
+            TFeeReadQuery q;
+            q->SetSQL(
+                QStringLiteral(R"(SELECT "mass", "date" FROM "fee_sludge_use" WHERE "sludge_id"=:id AND "deleted"=0)"));
+            q->ParamByName("id").SetInteger(r.Id);
+            for (q->Open(); !q->Eof(); q->Next())
+                (!r.decision_required || Covered(permits, q->Fields(1).AsDate()) ? covered : uncovered) +=
+                    q->Fields(0).AsDouble();
+        }
+        r.mass = covered;
+        r.mass_no_decision = uncovered;
+        r.decision_availability = Availability(covered, uncovered);
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral(R"(UPDATE "fee_sludge" SET "decision_availability"=:availability, "mass"=:mass, )"
+                                R"("mass_no_decision"=:uncovered WHERE "id"=:id)"));
+        q.ParamByName("availability").SetInteger(r.decision_availability);
+        q.ParamByName("mass").SetDouble(covered);
+        q.ParamByName("uncovered").SetDouble(uncovered);
+        q.ParamByName("id").SetInteger(r.Id);
+        ExecSQLExpectingRow(q);
+    });
+}
+
+void TChargesDao::GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result)
+{
+    TFeeSludgeStatsList list;
+    double covered = 0;
+    double uncovered = 0;
+    int sludgeType = 0;
+    int periodId = 0;
+    int other = -2; // the regional authority's variant of the chlorides' rate; none: no rate
+    double receiver = 1;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT s."mass", s."mass_no_decision", s."sludge_type", s."period_id", CASE WHEN r."id" IS NULL THEN )"
+            R"(NULL ELSE COALESCE(r."other", '0') END, )"
+            R"(v."kind" FROM "fee_sludge" s LEFT JOIN "department" d ON d."id"=s."department_id" LEFT JOIN )"
+            R"("fee_rzgw" r ON r."id"=d."rzgw_id" LEFT JOIN "fee_receiver" v ON v."id"=s."fee_receiver_id" AND v."deleted"=0 )"
+            R"(WHERE s."id"=:id)"));
+        q->ParamByName("id").SetInteger(record.Id);
+        q->Open();
+        if (q->Eof()) {
+            result = std::move(list);
+            return;
+        }
+        covered = q->Fields(0).AsDouble();
+        uncovered = q->Fields(1).AsDouble();
+        sludgeType = q->Fields(2).AsInteger();
+        periodId = q->Fields(3).AsInteger();
+        if (!q->Fields(4).IsNull()) {
+            // A text column: "-1" and "1" set the flag.
+            const QString flag = q->Fields(4).AsString().trimmed();
+            other = flag == QLatin1String("-1") || flag == QLatin1String("1") ? 1 : 0;
+        }
+        if (!q->Fields(5).IsNull() && q->Fields(5).AsInteger() == 1)
+            receiver = 2; // a lake
+    }
+    // Live substance rows only: a row the user removed is not charged.
+    struct TLine
+    {
+        int group = 0;
+        int substance = 0;
+        double concentration = 0;
+        double intake = 0, intakeNd = 0, intakeRates = 0;
+    };
+    std::vector<TLine> lines;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT r."substance_id", MAX(r."rate"), MAX(s."sludge_group") FROM "fee_emission_tech_sub_to_sludge" r )"
+            R"(LEFT JOIN "fee_emission_tech_sub" s ON s."id"=r."substance_id" WHERE r."fee_sludge_id"=:id AND )"
+            R"(r."deleted"=0 GROUP BY r."substance_id")"));
+        q->ParamByName("id").SetInteger(record.Id);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            const int group = LineGroup(q->Fields(0).AsInteger(), q->Fields(2).AsInteger());
+            if (group >= 0)
+                lines.push_back({group, q->Fields(0).AsInteger(), q->Fields(1).AsDouble()});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const TLine &a, const TLine &b) {
+        return std::pair(a.group, a.substance) < std::pair(b.group, b.substance);
+    });
+    {
+        // The load the intake water brought, of the live points linked, by their live rows.
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT t."substance_id", t."rate", w."sludge_mass", w."sludge_mass_nd" FROM "fee_sludge_to_watersource" )"
+            R"(l JOIN "fee_watersource" w ON w."id"=l."watersource_id" AND w."deleted"=0 JOIN )"
+            R"("fee_emission_tech_sub_to_water" t ON t."fee_watersource_id"=w."id" AND t."deleted"=0 )"
+            R"(WHERE l."sludge_id"=:id)"));
+        q->ParamByName("id").SetInteger(record.Id);
+        for (q->Open(); !q->Eof(); q->Next())
+            for (TLine &line : lines)
+                if (line.substance == q->Fields(0).AsInteger()) {
+                    const double w = q->Fields(1).AsDouble();
+                    line.intakeRates += w;
+                    line.intake += w * q->Fields(2).AsDouble();
+                    line.intakeNd += w * q->Fields(3).AsDouble();
+                }
+    }
+    std::map<std::pair<int, int>, double> rates; // substance and "other" flag
+    std::map<int, double> factors;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "fee_substance_id", COALESCE("other", 0), "fee" FROM "fee_sludge_fees" )"
+                                 R"(WHERE "period_id"=:period ORDER BY "id")"));
+        q->ParamByName("period").SetInteger(periodId);
+        for (q->Open(); !q->Eof(); q->Next())
+            rates.emplace(std::pair(q->Fields(0).AsInteger(), q->Fields(1).AsInteger() != 0 ? 1 : 0),
+                          q->Fields(2).AsDouble());
+        q->Close();
+        q->SetSQL(QStringLiteral(
+            R"(SELECT "fee_substance_id", "factor" FROM "fee_sludge_dif_factor" WHERE "sludge_type"=:kind)"));
+        q->ParamByName("kind").SetInteger(sludgeType);
+        for (q->Open(); !q->Eof(); q->Next())
+            factors.emplace(q->Fields(0).AsInteger(), q->Fields(1).AsDouble());
+    }
+    const auto rateOf = [&rates](int substance, int variant) -> std::optional<double> {
+        if (auto it = rates.find({substance, variant}); it != rates.end())
+            return it->second;
+        if (variant == 0)
+            for (const auto &[key, fee] : rates)
+                if (key.first == substance)
+                    return fee;
+        return std::nullopt;
+    };
+    double dearest = 0;
+    double grouped = 0;
+    for (const TLine &line : lines) {
+        auto stats = std::make_shared<TFeeSludgeStats>();
+        stats->substance_id = line.substance;
+        stats->substance = LookupFeeSubstance(line.substance);
+        stats->rate = line.concentration;
+        stats->brutto = line.concentration * covered / 1000;
+        stats->brutto_nd = line.concentration * uncovered / 1000;
+        const auto net = [&line](double volume, double intake) {
+            if (line.intakeRates <= 0)
+                return line.concentration * volume / 1000;
+            const double load = line.concentration * volume;
+            return load > intake ? (load - intake) / 1000 : 0.0;
+        };
+        stats->netto = net(covered, line.intake);
+        stats->netto_nd = net(uncovered, line.intakeNd);
+        std::optional<double> fee;
+        double factor = 1;
+        if (line.group == 2)
+            fee = other < 0 ? std::nullopt : rateOf(line.substance, other);
+        else
+            fee = rateOf(line.substance, 0);
+        bool priced = fee.has_value();
+        if (line.group == 0) {
+            const auto found = factors.find(line.substance);
+            priced = priced && found != factors.end();
+            factor = found != factors.end() ? found->second : 0;
+            stats->factor = factor;
+        }
+        if (priced) {
+            stats->fee = *fee;
+            stats->fee_all = *fee * factor * receiver;
+            stats->fee_all_nd = *fee * factor * 6 * receiver;
+            stats->charge = stats->netto * stats->fee_all + stats->netto_nd * stats->fee_all_nd;
+        } else {
+            stats->fee = fee.value_or(0);
+        }
+        if (line.group == 3)
+            grouped += stats->charge;
+        else
+            dearest = std::max(dearest, stats->charge);
+        list.push_back(stats);
+    }
+    // Of the four main indicators only the dearest is paid.
+    if (!list.empty())
+        list.front()->max_c = dearest + grouped;
+    result = std::move(list);
+}
+
+// ================================================================ receivers and rainwater areas
+
+bool TChargesDao::DeleteFeeReceiver(const TFeeReceiverPtr &receiver)
+{
+    bool deleted = false;
+    RunInRunningOrOwnWrite([&] {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT (SELECT COUNT(*) FROM "fee_rainwater_area" WHERE "fee_receiver_id"=:id AND "deleted"=0) + )"
+            R"((SELECT COUNT(*) FROM "fee_sludge" WHERE "fee_receiver_id"=:id AND "deleted"=0) FROM RDB$DATABASE)"));
+        q->ParamByName("id").SetInteger(receiver->Id);
+        q->Open();
+        if (q->Fields(0).AsInteger() > 0)
+            return;
+        q->Close();
+        FlagRowDeleted(QLatin1StringView("fee_receiver"), receiver->Id);
+        MarkRemoved(receiver);
+        deleted = true;
+    });
+    return deleted;
+}
+
+void TChargesDao::RebuildFeeRainwaterToPeriod(const TCompany &company, const TPeriod &period)
+{
+    struct TArea
+    {
+        int id;
+        QDate start;
+        QDate end;
+    };
+    std::vector<TArea> areas;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "start_date", "end_date" FROM "fee_rainwater_area" WHERE )"
+                                 R"("company_id"=:company AND "deleted"=0 ORDER BY "id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        for (q->Open(); !q->Eof(); q->Next())
+            areas.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsDate(), q->Fields(2).AsDate()});
+    }
+    const int year = period.date_from.year();
+    std::vector<std::pair<TFeeWindow, int>> windows;
+    if (year >= 2009 && year <= 2012) {
+        windows.push_back({{period.date_from, QDate(year, 6, 30)}, 0});
+        windows.push_back({{QDate(year, 7, 1), period.date_to}, 1});
+    } else {
+        windows.push_back({{period.date_from, period.date_to}, 0});
+    }
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *UpdateQuery();
+        for (const TArea &area : areas) {
+            q.SetSQL(QStringLiteral(
+                R"(DELETE FROM "fee_rainwater_to_period" WHERE "area_id"=:area AND "period_id"=:period)"));
+            q.ParamByName("area").SetInteger(area.id);
+            q.ParamByName("period").SetInteger(period.Id);
+            q.ExecSQL();
+            const bool noStart = !area.start.isValid() || area.start == NoStartDate();
+            const bool noEnd = !area.end.isValid() || area.end == NoEndDate();
+            if (noStart && noEnd)
+                continue;
+            for (const auto &[window, semester] : windows) {
+                const QDate from = noStart ? window.first : std::max(area.start, window.first);
+                const QDate to = noEnd ? window.last : std::min(area.end, window.last);
+                const qint64 days = from > to ? 0 : from.daysTo(to) + 1;
+                if (days <= 0)
+                    continue;
+                const int id = NewId(); // draws on the write query: before the statement is set
+                q.SetSQL(QStringLiteral(
+                    R"(INSERT INTO "fee_rainwater_to_period" ("id", "period_id", "area_id", "semester", "days", )"
+                    R"("period_days") VALUES (:id, :period, :area, :semester, :days, :whole))"));
+                q.ParamByName("id").SetInteger(id);
+                q.ParamByName("period").SetInteger(period.Id);
+                q.ParamByName("area").SetInteger(area.id);
+                q.ParamByName("semester").SetInteger(semester);
+                q.ParamByName("days").SetInteger(static_cast<int>(days));
+                q.ParamByName("whole").SetInteger(static_cast<int>(window.first.daysTo(window.last) + 1));
+                q.ExecSQL();
+            }
+        }
+    });
+}
+
+void TChargesDao::GetFeeRainwaterAreaFee(const TFeeRainwaterArea &area, const TPeriod &period, int semester,
+                                         double &rate, double &fee)
+{
+    rate = 0;
+    fee = 0;
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(
+        R"(SELECT a."area", f."fee", t."days", t."period_days", p."period_name", a."decision_required", a."no_decision", )"
+        R"(r."kind" FROM "fee_rainwater_area" a JOIN "fee_rainwater_to_period" t ON t."area_id"=a."id" AND )"
+        R"(t."period_id"=:period AND t."semester"=:semester JOIN "period" p ON p."id"=t."period_id" )"
+        R"(LEFT JOIN "fee_rainwater_fees" f ON f."kind_id"=a."kind_id" AND f."period_id"=t."period_id" )"
+        R"(LEFT JOIN "fee_receiver" r ON r."id"=a."fee_receiver_id" WHERE a."id"=:id)"));
+    q->ParamByName("id").SetInteger(area.Id);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("semester").SetInteger(semester);
+    q->Open();
+    if (q->Eof() || q->Fields(1).IsNull() || q->Fields(3).AsInteger() == 0)
+        return;
+    rate = q->Fields(1).AsDouble();
+    const QString name = q->Fields(4).AsString();
+    const bool halfYears = name == QLatin1String("2009") || name == QLatin1String("2010") ||
+                           name == QLatin1String("2011") || name == QLatin1String("2012");
+    // The rate is yearly: a half-year's days count against the whole year.
+    fee = q->Fields(0).AsDouble() * rate * q->Fields(2).AsInteger() /
+          ((halfYears ? 2.0 : 1.0) * q->Fields(3).AsInteger());
+    if (q->Fields(5).AsInteger() == -1 && q->Fields(6).AsInteger() == -1)
+        fee *= 6;
+    if (!q->Fields(7).IsNull() && q->Fields(7).AsInteger() == 1)
+        fee *= 2;
+}
+
+// ================================================================ poultry farms
+
+namespace {
+
+// A farm of a row of "id", "name", "department_id", "fee_decision_id".
+TPoultryPtr FarmOfRow(TChargesDao &dao, TFbQuery &q)
+{
+    auto farm = std::make_shared<TPoultry>();
+    farm->Id = q.Fields(0).AsInteger();
+    farm->name = q.Fields(1).AsString();
+    farm->department = dao.LookupDepartment(q.Fields(2).AsInteger());
+    farm->decision = q.Fields(3).IsNull() ? nullptr : dao.LookupFeeDecision(q.Fields(3).AsInteger());
+    return farm;
+}
+
+} // namespace
+
+void TChargesDao::GetPoultryList(const TCompany &company, TPoultryList &result)
+{
+    TPoultryList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "fee_decision_id", "decision_required", )"
+                                 R"("no_decision" FROM "fee_poultry" WHERE "company_id"=:company AND "deleted"=0 )"
+                                 R"(ORDER BY "id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            TPoultryPtr farm = FarmOfRow(*this, *q);
+            farm->decision_required = q->Fields(4).AsBoolean();
+            farm->no_decision = q->Fields(5).AsBoolean();
+            list.push_back(farm);
+        }
+    }
+    m_poultry = list;
+    result = std::move(list);
+}
+
+void TChargesDao::GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result)
+{
+    TPoultryList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(
+            R"(SELECT COALESCE(f."id", 0), COALESCE(f."name", ''), f."department_id", f."fee_decision_id" FROM )"
+            R"("company" c LEFT JOIN "department" d ON d."company_id"=c."id" AND d."deleted"=0 AND )"
+            R"((d."voivodship_id"=:unit OR d."poviat_id"=:unit OR d."commune_id"=:unit) LEFT JOIN "fee_poultry" f ON )"
+            R"(f."department_id"=d."id" AND f."deleted"=0 WHERE c."id"=:company ORDER BY f."id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        q->ParamByName("unit").SetInteger(unitId);
+        for (q->Open(); !q->Eof(); q->Next())
+            list.push_back(FarmOfRow(*this, *q));
+    }
+    // The report's own list: the farms the screens look up stay those of the whole company.
+    result = std::move(list);
+}
+
+TPoultryPtr TChargesDao::LookupPoultry(int id) const
+{
+    return BeanWithId(m_poultry, id);
+}
+
+// ================================================================ copies to another period
+
+namespace {
+
+// The (first column, second column) rows of a statement with the parameter :id.
+std::vector<std::pair<int, QString>> RowsOf(const QString &sql, int id)
+{
+    std::vector<std::pair<int, QString>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("id").SetInteger(id);
+    for (q->Open(); !q->Eof(); q->Next())
+        rows.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsString());
+    return rows;
+}
+
+// Runs an INSERT ... SELECT of one row under a new id (:new) from the row :id,
+// with the target period and half-year where it names them; answers the new id.
+int CopyRow(const QString &sql, int id, int periodId = 0, int semester = 0)
+{
+    const int newId = NewId(); // draws on the write query: before the statement is set
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(sql);
+    q.ParamByName("new").SetInteger(newId);
+    q.ParamByName("id").SetInteger(id);
+    if (periodId) {
+        q.ParamByName("period").SetInteger(periodId);
+        q.ParamByName("semester").SetInteger(semester);
+    }
+    ExecSQLExpectingRow(q);
+    return newId;
+}
+
+void InsertLink(const char *table, const char *ownerColumn, const char *otherColumn, int owner, int other)
+{
+    const int id = NewId();
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(INSERT INTO "%1" ("id", "%2", "%3") VALUES (:id, :owner, :other))")
+                 .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn), QLatin1StringView(otherColumn)));
+    q.ParamByName("id").SetInteger(id);
+    q.ParamByName("owner").SetInteger(owner);
+    q.ParamByName("other").SetInteger(other);
+    q.ExecSQL();
+}
+
+// The live substance rows of one owner copied under another.
+void CopySubstanceRows(const char *table, const char *ownerColumn, int from, int to)
+{
+    const auto rows = RowsOf(QStringLiteral(R"(SELECT "id", '' FROM "%1" WHERE "%2"=:id AND "deleted"=0 ORDER BY "id")")
+                                 .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn)),
+                             from);
+    for (const auto &row : rows)
+        CopyRow(QStringLiteral(R"(INSERT INTO "%1" ("id", "deleted", "%2", "substance_id", "rate") SELECT :new, 0, )"
+                               R"(%3, "substance_id", "rate" FROM "%1" WHERE "id"=:id)")
+                    .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn))
+                    .arg(to),
+                row.first);
+}
+
+// A water point copied into a period and half-year: its permits and live
+// substance rows, without uses and totals; answers the copy's id.
+int CopyWatersource(int id, int periodId, int semester)
+{
+    const int copy =
+        CopyRow(QStringLiteral(
+                    R"(INSERT INTO "fee_watersource" ("id", "company_id", "department_id", "period_id", "semester", )"
+                    R"("name", "source_type", "treatment_type", "treatment_factor", "decision_required", )"
+                    R"("decision_availability", "street", "house_nr", "flat_nr", "postal_code", "city", "deleted") )"
+                    R"(SELECT :new, "company_id", "department_id", :period, :semester, "name", "source_type", )"
+                    R"("treatment_type", "treatment_factor", "decision_required", "decision_availability", )"
+                    R"("street", "house_nr", "flat_nr", "postal_code", "city", 0 FROM "fee_watersource" )"
+                    R"(WHERE "id"=:id)"),
+                id, periodId, semester);
+    for (const auto &permit :
+         RowsOf(QStringLiteral(R"(SELECT "decision_id", '' FROM "fee_watersource_to_dec" WHERE "watersource_id"=:id )"
+                               R"(ORDER BY "id")"),
+                id))
+        InsertLink("fee_watersource_to_dec", "watersource_id", "decision_id", copy, permit.first);
+    CopySubstanceRows("fee_emission_tech_sub_to_water", "fee_watersource_id", id, copy);
+    return copy;
+}
+
+// The live rows of a company's table in a period and half-year: id and name.
+std::vector<std::pair<int, QString>> LiveRowsOfPeriod(const char *table, const TCompany &company, const TPeriod &period,
+                                                      int semester)
+{
+    std::vector<std::pair<int, QString>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT "id", "name" FROM "%1" WHERE "company_id"=:company AND "period_id"=:period )"
+                             R"(AND "semester"=:semester AND "deleted"=0 ORDER BY "id")")
+                  .arg(QLatin1StringView(table)));
+    q->ParamByName("company").SetInteger(company.Id);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("semester").SetInteger(semester);
+    for (q->Open(); !q->Eof(); q->Next())
+        rows.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsString());
+    return rows;
+}
+
+} // namespace
+
+void TChargesDao::CopyWatersourcesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                           const TPeriod &fromPeriod, const TPeriod &toPeriod)
+{
+    RunInRunningOrOwnWrite([&] {
+        for (const auto &point : LiveRowsOfPeriod("fee_watersource", company, fromPeriod, fromSemester))
+            CopyWatersource(point.first, toPeriod.Id, toSemester);
+    });
+}
+
+void TChargesDao::CopySludgesToPeriod(const TCompany &company, int fromSemester, int toSemester,
+                                      const TPeriod &fromPeriod, const TPeriod &toPeriod)
+{
+    RunInRunningOrOwnWrite([&] {
+        // The target's points by name (exact); a point copied for one record serves the next.
+        std::map<QString, int> targetPoints;
+        for (const auto &point : LiveRowsOfPeriod("fee_watersource", company, toPeriod, toSemester))
+            targetPoints.emplace(point.second, point.first);
+        for (const auto &record : LiveRowsOfPeriod("fee_sludge", company, fromPeriod, fromSemester)) {
+            const int copy = CopyRow(
+                QStringLiteral(R"(INSERT INTO "fee_sludge" ("id", "company_id", "department_id", "period_id", )"
+                               R"("semester", "name", "fee_receiver_id", "sludge_type", "decision_required", )"
+                               R"("decision_availability", "deleted") SELECT :new, "company_id", "department_id", )"
+                               R"(:period, :semester, "name", "fee_receiver_id", "sludge_type", "decision_required", )"
+                               R"("decision_availability", 0 FROM "fee_sludge" WHERE "id"=:id)"),
+                record.first, toPeriod.Id, toSemester);
+            for (const auto &permit : RowsOf(QStringLiteral(R"(SELECT "decision_id", '' FROM "fee_sludge_to_dec" )"
+                                                            R"(WHERE "sludge_id"=:id ORDER BY "id")"),
+                                             record.first))
+                InsertLink("fee_sludge_to_dec", "sludge_id", "decision_id", copy, permit.first);
+            for (const auto &point :
+                 RowsOf(QStringLiteral(R"(SELECT w."id", w."name" FROM "fee_sludge_to_watersource" l JOIN )"
+                                       R"("fee_watersource" w ON w."id"=l."watersource_id" AND w."deleted"=0 WHERE )"
+                                       R"(l."sludge_id"=:id ORDER BY l."id")"),
+                        record.first)) {
+                auto found = targetPoints.find(point.second);
+                if (found == targetPoints.end())
+                    found =
+                        targetPoints.emplace(point.second, CopyWatersource(point.first, toPeriod.Id, toSemester)).first;
+                InsertLink("fee_sludge_to_watersource", "sludge_id", "watersource_id", copy, found->second);
+            }
+            CopySubstanceRows("fee_emission_tech_sub_to_sludge", "fee_sludge_id", record.first, copy);
+        }
+    });
+}
