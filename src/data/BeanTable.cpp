@@ -111,6 +111,7 @@ QString RecordKind(QLatin1StringView table)
         {"kekos_probe", "badanie osadów ściekowych"},
         {"kezseie", "karta ewidencji zużytego sprzętu"},
         {"warehouse", "magazyn"},
+        {"warehouse_document_element", "ruch magazynowy"},
         {"balance", "bilans otwarcia"},
         {"product_balance", "bilans otwarcia produktu"},
         {"zseie_balance", "bilans otwarcia grupy sprzętu"},

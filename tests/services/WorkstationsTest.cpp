@@ -39,6 +39,7 @@ public:
         ClearCachedLists();
         InstallCompanyServices();
         InstallContrahentServices();
+        AttachWarehouseServices();
         At(first);
         TPeriodList periods;
         first.Dao().LoadPeriods(periods);
@@ -279,6 +280,51 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9,2)) || '|' || "date" FROM "balance" )"
                         R"(WHERE "id"=%1)"),
          QStringLiteral("rekord (bilans otwarcia, id %1)")},
+        {"warehouse document line",
+         [](TwoWorkstations &test) {
+             const int entry = test.EntryRow();
+             const int product =
+                 test.Insert(QStringLiteral("INSERT INTO \"product\" (\"id\", \"company_id\", \"name\", "
+                                            "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Złom', 0, 0)")
+                                 .arg(TwoWorkstations::CompanyId));
+             const int warehouse =
+                 test.Insert(QStringLiteral("INSERT INTO \"warehouse\" (\"id\", \"department_id\", \"name\", "
+                                            "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Plac', 0, 0)")
+                                 .arg(TwoWorkstations::DepartmentId));
+             return test.Insert(QStringLiteral("INSERT INTO \"warehouse_document_element\" (\"id\", "
+                                               "\"keo_element_id\", \"product_id\", \"warehouse_id\", \"origin\", "
+                                               "\"date\", \"unit_count\", \"unit_mass\", \"mass\", \"deleted\") "
+                                               "VALUES ({id}, %1, %2, %3, 2, '2024-05-10', 1, 3, 3, 0)")
+                                    .arg(entry)
+                                    .arg(product)
+                                    .arg(warehouse));
+         },
+         // The entry's lines, as its editor reads them on a workstation
+         // that has the new product and warehouse in its lists.
+         [](int id) {
+             ReloadCachedList(clkProducts);
+             ReloadCachedList(clkWarehouses);
+             TPooledQuery q;
+             q->SetSQL(
+                 QStringLiteral("SELECT \"keo_element_id\" FROM \"warehouse_document_element\" WHERE \"id\" = :id"));
+             q->ParamByName("id").SetInteger(id);
+             q->Open();
+             const int entry = q->Fields(0).AsInteger();
+             q->Close();
+             return FromList(DataDao()->ReadWarehouseElementsOfKeoElement(entry), id);
+         },
+         [](TBean &bean) { static_cast<TWarehouseDocumentElement &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TWarehouseDocumentElement &>(bean).unit_count = 2; },
+         [](const TBeanPtr &bean) {
+             DataDao()->SaveWarehouseDocumentElement(std::static_pointer_cast<TWarehouseDocumentElement>(bean));
+         },
+         [](const TBeanPtr &bean) {
+             bean->Deleted = true;
+             DataDao()->SaveWarehouseDocumentElement(std::static_pointer_cast<TWarehouseDocumentElement>(bean));
+         },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("unit_count" AS NUMERIC(9,1)) )"
+                        R"(FROM "warehouse_document_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (ruch magazynowy, id %1)")},
         {"decision",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
