@@ -96,6 +96,7 @@ QString RecordKind(QLatin1StringView table)
         {"kpo_element", "część karty przekazania odpadów"},
         {"car", "pojazd"},
         {"waste_moving", "przemieszczenie odpadów"},
+        {"waste_moving_element", "pozycja przemieszczenia odpadów"},
         {"dpu", "dokument DPU"},
         {"dpu_element", "pozycja dokumentu DPU"},
         {"contract", "umowa"},

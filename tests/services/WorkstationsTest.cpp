@@ -2,6 +2,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BeansTransfers.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
 #include "CompanyServicesUnit.h"
@@ -325,6 +326,43 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("unit_count" AS NUMERIC(9,1)) )"
                         R"(FROM "warehouse_document_element" WHERE "id"=%1)"),
          QStringLiteral("rekord (ruch magazynowy, id %1)")},
+        {"shipment line",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             const int shipment =
+                 test.Insert(QStringLiteral("INSERT INTO \"waste_moving\" (\"id\", \"department_id\", "
+                                            "\"period_id\", \"number\", \"date\", \"element_type\", \"deleted\") "
+                                            "VALUES ({id}, %1, %2, 'P/{id}', '2024-05-10', 0, 0)")
+                                 .arg(TwoWorkstations::DepartmentId)
+                                 .arg(WorkingContext().CurrentPeriod->Id));
+             return test.Insert(QStringLiteral("INSERT INTO \"waste_moving_element\" (\"id\", \"waste_moving_id\", "
+                                               "\"wastecode_id\", \"mass\", \"volume\", \"element_type\", "
+                                               "\"deleted\") VALUES ({id}, %1, %2, 3, 1, 0, 0)")
+                                    .arg(shipment)
+                                    .arg(wastecode));
+         },
+         // The shipment as its editor reads it; its save writes the line.
+         [](int id) {
+             TPooledQuery q;
+             q->SetSQL(QStringLiteral("SELECT \"waste_moving_id\" FROM \"waste_moving_element\" WHERE \"id\" = :id"));
+             q->ParamByName("id").SetInteger(id);
+             q->Open();
+             auto shipment = std::make_shared<TWasteMoving>();
+             shipment->Id = q->Fields(0).AsInteger();
+             q->Close();
+             DataDao()->GetWasteMoving(shipment);
+             return TBeanPtr(shipment);
+         },
+         [](TBean &bean) { static_cast<TWasteMoving &>(bean).elements.at(0)->mass = 4.5; },
+         [](TBean &bean) { static_cast<TWasteMoving &>(bean).elements.at(0)->volume = 2; },
+         [](const TBeanPtr &bean) { DataDao()->SaveWasteMoving(std::static_pointer_cast<TWasteMoving>(bean)); },
+         [](const TBeanPtr &bean) {
+             static_cast<TWasteMoving &>(*bean).elements.at(0)->Deleted = true;
+             DataDao()->SaveWasteMoving(std::static_pointer_cast<TWasteMoving>(bean));
+         },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("volume" AS NUMERIC(9,1)) )"
+                        R"(FROM "waste_moving_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (pozycja przemieszczenia odpadów, id %1)")},
         {"decision",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
