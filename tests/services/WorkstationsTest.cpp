@@ -93,6 +93,19 @@ public:
                           .arg(card));
     }
 
+    // A KEZSEiE card of the department in 2024.
+    int KezseieCard()
+    {
+        const qint64 wastecode = first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+        return Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
+                                     "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", \"recycle\", "
+                                     "\"dispose\", \"bdo_synchronized\", \"deleted\") VALUES ({id}, 'Z/{id}', %1, %2, "
+                                     "%3, 0, 0, 0, 0, 0, 0)")
+                          .arg(DepartmentId)
+                          .arg(WorkingContext().CurrentPeriod->Id)
+                          .arg(wastecode));
+    }
+
     TTestDb first{TDbMode::Server};
     TTestDb second{TDbMode::Server, TExistingDatabase{first.FilePath()}};
 
@@ -218,17 +231,7 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || )"
                         R"("ex_description" FROM "keo" WHERE "id"=%1)"),
          QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
-        {"KEZSEiE card header",
-         [](TwoWorkstations &test) {
-             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
-             return test.Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
-                                               "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", "
-                                               "\"recycle\", \"dispose\", \"bdo_synchronized\", \"deleted\") VALUES "
-                                               "({id}, 'Z/{id}', %1, %2, %3, 0, 0, 0, 0, 0, 0)")
-                                    .arg(TwoWorkstations::DepartmentId)
-                                    .arg(WorkingContext().CurrentPeriod->Id)
-                                    .arg(wastecode));
-         },
+        {"KEZSEiE card header", [](TwoWorkstations &test) { return test.KezseieCard(); },
          [](int id) {
              TKezseieList cards;
              DataDao()->GetKezseieCards(TheDepartment(), WorkingContext().CurrentPeriod, cards);
@@ -363,6 +366,46 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("volume" AS NUMERIC(9,1)) )"
                         R"(FROM "waste_moving_element" WHERE "id"=%1)"),
          QStringLiteral("rekord (pozycja przemieszczenia odpadów, id %1)")},
+        {"KEZSEiE equipment entry of the card screens",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", "
+                                               "\"date\", \"mass\", \"type\", \"deleted\") VALUES ({id}, %1, "
+                                               "'2024-05-10', 3, 1, 0)")
+                                    .arg(test.KezseieCard()));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKezseieElement>();
+             entry->Id = id;
+             DataDao()->LoadKezseieCollected(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKezseieElement &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TKezseieElement &>(bean).date = QDateTime(QDate(2024, 6, 1), QTime(0, 0)); },
+         [](const TBeanPtr &bean) { DataDao()->SaveKezseieCollected(std::static_pointer_cast<TKezseieElement>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseieCollected(static_cast<TKezseieElement &>(*bean)); },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || "date" FROM "kezseie_collected" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis karty ewidencji zużytego sprzętu, id %1)")},
+        {"KEZSEiE waste entry of the card screens",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", "
+                                               "\"date\", \"managed_mass\", \"type\", \"deleted\") VALUES ({id}, "
+                                               "%1, '2024-05-10', 3, 5, 0)")
+                                    .arg(test.KezseieCard()));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKezseieManaged>();
+             entry->Id = id;
+             DataDao()->LoadKezseieManaged(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKezseieManaged &>(bean).managed_mass = 4.5; },
+         [](TBean &bean) { static_cast<TKezseieManaged &>(bean).date = QDate(2024, 6, 1); },
+         [](const TBeanPtr &bean) { DataDao()->SaveKezseieManaged(std::static_pointer_cast<TKezseieManaged>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseieManaged(static_cast<TKezseieManaged &>(*bean)); },
+         QStringLiteral(R"(SELECT CAST("managed_mass" AS NUMERIC(9,1)) || '|' || "date" FROM "kezseie_managed" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis odpadów karty ewidencji zużytego sprzętu, id %1)")},
         {"decision",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
