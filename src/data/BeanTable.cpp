@@ -110,6 +110,7 @@ QString RecordKind(QLatin1StringView table)
         {"commune_info", "dane gminy"},
         {"kep", "karta ewidencji pojazdów"},
         {"kep_managed", "wpis karty ewidencji pojazdów"},
+        {"kep_collected", "wpis przyjętych pojazdów karty ewidencji pojazdów"},
         {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
         {"kekos_probe", "badanie osadów ściekowych"},
         {"kezseie", "karta ewidencji zużytego sprzętu"},

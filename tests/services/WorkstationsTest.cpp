@@ -406,6 +406,34 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT CAST("managed_mass" AS NUMERIC(9,1)) || '|' || "date" FROM "kezseie_managed" )"
                         R"(WHERE "id"=%1)"),
          QStringLiteral("rekord (wpis odpadów karty ewidencji zużytego sprzętu, id %1)")},
+        {"vehicle card collection",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             const int card = test.Insert(QStringLiteral("INSERT INTO \"kep\" (\"id\", \"number\", "
+                                                         "\"department_id\", \"period_id\", \"wastecode_id\", "
+                                                         "\"type\", \"deleted\") VALUES ({id}, 'P/{id}', %1, %2, %3, "
+                                                         "0, 0)")
+                                              .arg(TwoWorkstations::DepartmentId)
+                                              .arg(WorkingContext().CurrentPeriod->Id)
+                                              .arg(wastecode));
+             return test.Insert(QStringLiteral("INSERT INTO \"kep_collected\" (\"id\", \"kep_id\", \"date\", "
+                                               "\"mass\", \"car_count\", \"kpo_number\", \"type\", \"deleted\") "
+                                               "VALUES ({id}, %1, '2024-05-10', 3, 1, '', 0, 0)")
+                                    .arg(card));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKepCollected>();
+             entry->Id = id;
+             DataDao()->LoadKepCollected(entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKepCollected &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TKepCollected &>(bean).car_count = 2; },
+         [](const TBeanPtr &bean) { DataDao()->SaveKepCollected(std::static_pointer_cast<TKepCollected>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKepCollected(bean->Id); },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("car_count" AS NUMERIC(9,1)) )"
+                        R"(FROM "kep_collected" WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis przyjętych pojazdów karty ewidencji pojazdów, id %1)")},
         {"decision",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
