@@ -195,16 +195,25 @@ template <typename Bean> TBeanPtr FromList(const std::vector<std::shared_ptr<Bea
 //   the weighings freed by a deletion, the "commited" flags of transfer
 //   cards, the default company, department and period, the repair's fills;
 // - one-row tables of the database itself ("settings", "version_info") and
-//   the numbering's counters, taken by the server in turn (DbNumberingStore);
-// - the card's move to another period ("keo"."period_id"), written alone.
+//   the numbering's counters ("card_number"), taken by the server in turn
+//   (DbNumberingStore);
+// - the card's move to another period ("keo"."period_id"), written alone;
+// - flags and texts the save derives, not read from the row: an owner's
+//   "has_warehouse_document_element" set by its warehouse line, the
+//   contractor's unused method columns cleared after its checked save;
+// - the opening balance of the data layer (no screen stores through it; the
+//   warehouse screens' balances are checked above).
 // Not yet checked (read by hand and written back without the row's version):
-// the KEZSEiE card's collected entries' ZSEiE group, the BDO
-// KEO mirror's period, the BDO company's name, the contractor's department
-// house numbers and methods, dictionary texts, installation types, shipment
-// lines, warehouse document lines, card counters and templates, payment
-// types and VAT exemptions, property addresses, agglomerations, vehicle-card
-// collections, KEZSEiE entries of the card screens, the entry's batch and
-// abroad rows, user passwords and permissions, weighings.
+// the ZSEiE group of a KEZSEiE card's collected entry ("kezseie_collected"
+// "zseie_id"), the BDO KEO mirror's period ("bdo_keo"), the BDO company's
+// name ("bdo_company"), the contractor department's house numbers
+// ("contrah_dep"), dictionary texts ("dictionary_element", two saves),
+// installation types ("plant_type"), card templates ("card_template"),
+// payment types ("invoice_payment_type") and VAT exemptions ("vat_ex"),
+// property addresses ("address"), agglomerations
+// ("commune_agglomeration"), the entry's batch ("part_nr", two saves) and
+// abroad row ("keo_element_abroad"), user passwords and permissions
+// ("user", "user_permission"), weighings ("weights").
 std::vector<TRecordKind> HandWrittenKinds()
 {
     return {
