@@ -4,6 +4,8 @@
 #include "BeanBase.h"
 #include "DataUtils.h"
 
+#include <algorithm>
+
 // Each member type reads with one getter of the field and binds with one
 // setter of the parameter.
 #define TAVORIN_VALUE_KIND(Type, Get, Set)                                                                             \
@@ -122,6 +124,7 @@ QString RecordKind(QLatin1StringView table)
         {"kpo_element", "część karty przekazania odpadów"},
         {"car", "pojazd"},
         {"waste_moving", "przemieszczenie odpadów"},
+        {"waste_moving_element", "pozycja przemieszczenia odpadów"},
         {"dpu", "dokument DPU"},
         {"dpu_element", "pozycja dokumentu DPU"},
         {"contract", "umowa"},
@@ -133,10 +136,14 @@ QString RecordKind(QLatin1StringView table)
         {"commune_info", "dane gminy"},
         {"kep", "karta ewidencji pojazdów"},
         {"kep_managed", "wpis karty ewidencji pojazdów"},
+        {"kep_collected", "wpis przyjętych pojazdów karty ewidencji pojazdów"},
         {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
         {"kekos_probe", "badanie osadów ściekowych"},
         {"kezseie", "karta ewidencji zużytego sprzętu"},
+        {"kezseie_collected", "wpis karty ewidencji zużytego sprzętu"},
+        {"kezseie_managed", "wpis odpadów karty ewidencji zużytego sprzętu"},
         {"warehouse", "magazyn"},
+        {"warehouse_document_element", "ruch magazynowy"},
         {"balance", "bilans otwarcia"},
         {"product_balance", "bilans otwarcia produktu"},
         {"zseie_balance", "bilans otwarcia grupy sprzętu"},
@@ -336,12 +343,8 @@ void GiveNewKeys(const TBeanTableBase &table, const std::vector<std::shared_ptr<
 
 bool TBeanTableBase::HasDeletedFlag(TFbQuery &query) const
 {
-    if (m_deletedFlag < 0) {
-        // A flag the update writes is compared with the other written columns.
-        for (const std::size_t i : m_written)
-            if (m_columns[i].name == QLatin1StringView("deleted"))
-                m_deletedFlag = 0;
-    }
+    // A flag the update writes is compared with the other written columns
+    // and read once more, so that a row deleted since is told as such.
     if (m_deletedFlag < 0) {
         query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM RDB$RELATION_FIELDS WHERE "
                                     "RDB$RELATION_NAME=:table AND RDB$FIELD_NAME='deleted'"));
@@ -446,9 +449,14 @@ void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, 
     const bool asRead =
         (stamp->digest != 0 && found == stamp->digest) || (stamp->write != 0 && stamp->write != RunningWriteNumber() &&
                                                            WriteRolledBack(stamp->write) && found == stamp->before);
+    const bool deleted = query.FieldCount() > 1 + written && query.Fields(1 + written).AsInteger() != 0;
     if (!asRead)
-        throw ERecordChanged(ChangedRecordText(m_table, *bean, false));
-    if (query.FieldCount() > 1 + written && query.Fields(1 + written).AsInteger() != 0)
+        throw ERecordChanged(ChangedRecordText(m_table, *bean, deleted));
+    // A row read deleted and written with its flag is the caller's to restore.
+    const bool flagWritten = std::any_of(m_written.begin(), m_written.end(), [this](std::size_t i) {
+        return m_columns[i].name == QLatin1StringView("deleted");
+    });
+    if (deleted && !flagWritten)
         throw ERecordChanged(ChangedRecordText(m_table, *bean, true));
     StampWritten(stamp, query, found, true);
 }

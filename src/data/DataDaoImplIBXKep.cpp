@@ -313,9 +313,10 @@ void TDataDaoImplIBX::SaveKepCollected(const TKepCollectedPtr &entry)
                                          "\"kpo_number\"=:kpo_number, \"car_count\"=:car_count");
             if (entry->kep)
                 sql += QStringLiteral(", \"kep_id\"=:kep_id");
-            q.SetSQL(sql + QStringLiteral(" WHERE \"id\"=:id"));
-            KepCollectedTable().Bind(q, *entry);
-            ExecSQLExpectingRow(q);
+            // Checked against the entry's read.
+            const TBeanTable<TKepCollected> &table = KepCollectedTable();
+            table.ExecChecked(q, table.CheckedUpdate(q, sql + QStringLiteral(" WHERE \"id\"=:id")), entry.get(),
+                              [&](TFbQuery &query) { table.Bind(query, *entry); });
         }
         for (const auto &car : entry->cars) {
             if (car->Deleted) {
@@ -358,6 +359,7 @@ void TDataDaoImplIBX::LoadKepCollected(const TKepCollectedPtr &entry)
     entry->mass = row.mass;
     entry->car_count = row.car_count;
     entry->kpo_number = row.kpo_number;
+    entry->RowStamp = row.RowStamp;
     entry->Loaded = true;
     TCarList cars;
     for (int id : carIds) {

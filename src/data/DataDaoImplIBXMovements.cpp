@@ -424,11 +424,8 @@ void TDataDaoImplIBX::WriteWasteMovingElement(const TWasteMovingElementPtr &elem
     if (element->Id <= 0) {
         InsertBean(WasteMovingElementTable(), q, element);
     } else {
-        q.SetSQL(QStringLiteral("UPDATE \"waste_moving_element\" SET \"wastecode_id\" = :wastecode_id, \"mass\" "
-                                "= :mass, \"volume\" = :volume, \"keo_element_id\" = :keo_element_id WHERE "
-                                "\"id\" = :id"));
-        WasteMovingElementTable().Bind(q, *element);
-        ExecSQLExpectingRow(q);
+        // Checked against the shipment's read like its header.
+        UpdateBean(WasteMovingElementTable(), q, *element);
     }
 }
 

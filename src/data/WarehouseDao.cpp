@@ -5,6 +5,7 @@
 #include "BeansUtils.h"
 
 #include "AppErrors.h"
+#include "BeanTable.h"
 #include "DataDaoImplIBX.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -154,10 +155,21 @@ constexpr const char *kElementColumns =
     "e.\"zseie_element_id\", e.\"communal_element_id\", e.\"kep_managed_id\", e.\"kezseie_managed_id\", "
     "e.\"kezseie_collected_id\", e.\"car_id\", w.\"name\" AS w_name, w.\"department_id\" AS w_dep_id";
 
+// What a line's save writes, checked against the entry's read.
+const TRowCheck &ElementCheck()
+{
+    static const TRowCheck check("warehouse_document_element",
+                                 {"date", "product_id", "unit_count", "unit_mass", "mass", "origin", "keo_element_id",
+                                  "kpo_id", "kpo_element_id", "zseie_element_id", "communal_element_id",
+                                  "kep_managed_id", "kezseie_managed_id", "kezseie_collected_id", "car_id",
+                                  "part_nr_id", "warehouse_id"});
+    return check;
+}
+
 QString ElementSelect(const char *from, const char *where)
 {
-    return QStringLiteral("SELECT ") + QLatin1StringView(kElementColumns) + QStringLiteral(" FROM ") +
-           QLatin1StringView(from) +
+    return QStringLiteral("SELECT ") + QLatin1StringView(kElementColumns) + QStringLiteral(", ") +
+           TRowCheck::VersionColumn(QLatin1StringView("e")) + QStringLiteral(" FROM ") + QLatin1StringView(from) +
            QStringLiteral(" LEFT JOIN \"warehouse\" w ON w.\"id\" = e.\"warehouse_id\" WHERE e.\"deleted\" = 0 AND ") +
            QLatin1StringView(where);
 }
@@ -185,10 +197,10 @@ void TWarehouseDao::GetWarehouseDocumentElement(TWarehouseDocumentElement &eleme
     QString warehouseName;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT e.\"product_id\", e.\"unit_count\", e.\"unit_mass\", e.\"mass\", "
-                                 "e.\"origin\", e.\"date\", e.\"warehouse_id\", e.\"part_nr_id\", w.\"name\" AS "
-                                 "w_name, w.\"department_id\" AS w_dep_id FROM \"warehouse_document_element\" e "
-                                 "LEFT JOIN \"warehouse\" w ON w.\"id\" = e.\"warehouse_id\" WHERE e.\"id\" = :id"));
+        q->SetSQL(QStringLiteral("SELECT ") + QLatin1StringView(kElementColumns) + QStringLiteral(", ") +
+                  TRowCheck::VersionColumn(QLatin1StringView("e")) +
+                  QStringLiteral(" FROM \"warehouse_document_element\" e LEFT JOIN \"warehouse\" w ON w.\"id\" = "
+                                 "e.\"warehouse_id\" WHERE e.\"id\" = :id"));
         q->ParamByName("id").SetInteger(element.Id);
         q->Open();
         if (q->Eof())
@@ -203,6 +215,7 @@ void TWarehouseDao::GetWarehouseDocumentElement(TWarehouseDocumentElement &eleme
         partNr = q->FieldByName("part_nr_id").AsInteger();
         warehouseName = q->FieldByName("w_name").AsString();
         warehouseDepartment = q->FieldByName("w_dep_id").AsInteger();
+        ElementCheck().Stamp(*q, element);
     }
     // Lookups after the query is given back: they may reload their lists.
     ResolveElement(element, productId, warehouseId, partNr, warehouseName, warehouseDepartment);
@@ -240,6 +253,7 @@ TWarehouseDocumentElementList TWarehouseDao::ReadElements(const QString &sql, in
             e.kezseie_managed_id = q->FieldByName("kezseie_managed_id").AsInteger();
             e.kezseie_collected_id = q->FieldByName("kezseie_collected_id").AsInteger();
             e.car_id = q->FieldByName("car_id").AsInteger();
+            ElementCheck().Stamp(*q, e);
             row.product = q->FieldByName("product_id").AsInteger();
             row.warehouse = q->FieldByName("warehouse_id").AsInteger();
             row.partNr = q->FieldByName("part_nr_id").AsInteger();
@@ -293,28 +307,7 @@ void TWarehouseDao::SaveWarehouseDocumentElement(const TWarehouseDocumentElement
     }
     if (!element->product || !element->warehouse)
         throw EAppError(QStringLiteral("Błąd zapisu danych: ruch magazynowy musi mieć wybrany magazyn i towar."));
-    RunInRunningOrOwnWrite([&] {
-        TFbQuery &q = *UpdateQuery();
-        if (element->Id > 0) {
-            q.SetSQL(QStringLiteral(
-                "UPDATE \"warehouse_document_element\" SET \"date\" = :date, \"product_id\" = :product_id, "
-                "\"unit_count\" = :unit_count, \"unit_mass\" = :unit_mass, \"mass\" = :mass, \"origin\" = :origin, "
-                "\"keo_element_id\" = :keo_element_id, \"kpo_id\" = :kpo_id, \"kpo_element_id\" = :kpo_element_id, "
-                "\"zseie_element_id\" = :zseie_element_id, \"communal_element_id\" = :communal_element_id, "
-                "\"kep_managed_id\" = :kep_managed_id, \"kezseie_managed_id\" = :kezseie_managed_id, "
-                "\"kezseie_collected_id\" = :kezseie_collected_id, \"car_id\" = :car_id, \"part_nr_id\" = "
-                ":part_nr_id, \"warehouse_id\" = :warehouse_id WHERE \"id\" = :id"));
-        } else {
-            AssignNewId(element);
-            q.SetSQL(QStringLiteral(
-                "INSERT INTO \"warehouse_document_element\" (\"id\", \"date\", \"product_id\", \"unit_count\", "
-                "\"unit_mass\", \"mass\", \"origin\", \"keo_element_id\", \"kpo_id\", \"kpo_element_id\", "
-                "\"zseie_element_id\", \"communal_element_id\", \"kep_managed_id\", \"kezseie_managed_id\", "
-                "\"kezseie_collected_id\", \"car_id\", \"part_nr_id\", \"warehouse_id\", \"deleted\") VALUES (:id, "
-                ":date, :product_id, :unit_count, :unit_mass, :mass, :origin, :keo_element_id, :kpo_id, "
-                ":kpo_element_id, :zseie_element_id, :communal_element_id, :kep_managed_id, :kezseie_managed_id, "
-                ":kezseie_collected_id, :car_id, :part_nr_id, :warehouse_id, 0)"));
-        }
+    const auto bind = [&](TFbQuery &q) {
         q.ParamByName("id").SetInteger(element->Id);
         if (element->date.isValid())
             q.ParamByName("date").SetDate(element->date);
@@ -336,6 +329,33 @@ void TWarehouseDao::SaveWarehouseDocumentElement(const TWarehouseDocumentElement
         BindOwner(q, "car_id", element->car_id);
         BindOwner(q, "part_nr_id", element->part_nr ? element->part_nr->Id : 0);
         q.ParamByName("warehouse_id").SetInteger(element->warehouse->Id);
+    };
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *UpdateQuery();
+        if (element->Id > 0) {
+            ElementCheck().Update(
+                q,
+                QStringLiteral(
+                    "UPDATE \"warehouse_document_element\" SET \"date\" = :date, \"product_id\" = :product_id, "
+                    "\"unit_count\" = :unit_count, \"unit_mass\" = :unit_mass, \"mass\" = :mass, \"origin\" = "
+                    ":origin, \"keo_element_id\" = :keo_element_id, \"kpo_id\" = :kpo_id, \"kpo_element_id\" = "
+                    ":kpo_element_id, \"zseie_element_id\" = :zseie_element_id, \"communal_element_id\" = "
+                    ":communal_element_id, \"kep_managed_id\" = :kep_managed_id, \"kezseie_managed_id\" = "
+                    ":kezseie_managed_id, \"kezseie_collected_id\" = :kezseie_collected_id, \"car_id\" = :car_id, "
+                    "\"part_nr_id\" = :part_nr_id, \"warehouse_id\" = :warehouse_id WHERE \"id\" = :id"),
+                *element, bind);
+            return;
+        }
+        AssignNewId(element);
+        q.SetSQL(QStringLiteral(
+            "INSERT INTO \"warehouse_document_element\" (\"id\", \"date\", \"product_id\", \"unit_count\", "
+            "\"unit_mass\", \"mass\", \"origin\", \"keo_element_id\", \"kpo_id\", \"kpo_element_id\", "
+            "\"zseie_element_id\", \"communal_element_id\", \"kep_managed_id\", \"kezseie_managed_id\", "
+            "\"kezseie_collected_id\", \"car_id\", \"part_nr_id\", \"warehouse_id\", \"deleted\") VALUES (:id, "
+            ":date, :product_id, :unit_count, :unit_mass, :mass, :origin, :keo_element_id, :kpo_id, "
+            ":kpo_element_id, :zseie_element_id, :communal_element_id, :kep_managed_id, :kezseie_managed_id, "
+            ":kezseie_collected_id, :car_id, :part_nr_id, :warehouse_id, 0)"));
+        bind(q);
         ExecSQLExpectingRow(q);
     });
 }

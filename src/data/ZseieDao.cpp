@@ -611,16 +611,19 @@ void TZseieDao::UpdateKezseieCollected(const TKezseieElementPtr &entry)
     if (entry->part_nr)
         WritePartNr(entry->part_nr);
     TFbQuery &q = *m_updateQuery;
-    q.SetSQL(QStringLiteral(
+    // Checked against the entry's read: every column but the other department
+    // is the description's, which the read stamped.
+    const QString update = QStringLiteral(
         "UPDATE \"kezseie_collected\" SET \"kezseie_id\"=:kezseie_id, \"kpo_id\"=:kpo_id, \"date\"=:date, "
         "\"mass\"=:mass, \"type\"=:type, \"monthly\"=:monthly, \"month\"=:month, \"purpose\"=:purpose, "
         "\"recycling_method_id\"=:recycling_method_id, \"plant_id\"=:plant_id, \"method_type\"=:method_type, "
         "\"part_nr_id\"=:part_nr_id, \"scheme_id\"=:scheme_id, \"decree_id\"=:decree_id, "
         "\"received_card\"=:received_card, \"zseie_type\"=:zseie_type, \"part\"=:part, \"bdo_id\"=:bdo_id, "
-        "\"has_warehouse_document_element\"=:has_warehouse_document_element, \"deleted\"=:deleted WHERE \"id\"=:id"));
-    BindCollected(q, *entry);
-    BindReferenceId(q.ParamByName("bdo_id"), entry->bdo_id);
-    ExecSQLExpectingRow(q);
+        "\"has_warehouse_document_element\"=:has_warehouse_document_element, \"deleted\"=:deleted WHERE \"id\"=:id");
+    CollectedTable().ExecChecked(q, CollectedTable().CheckedUpdate(q, update), entry.get(), [&](TFbQuery &query) {
+        BindCollected(query, *entry);
+        BindReferenceId(query.ParamByName("bdo_id"), entry->bdo_id);
+    });
 }
 
 void TZseieDao::WriteZseieLine(const TZseieElementPtr &line, int collectedId)
@@ -865,7 +868,8 @@ void TZseieDao::UpdateKezseieManaged(const TKezseieManagedPtr &entry)
     if (entry->kpo)
         General()->SaveKpo(entry->kpo);
     TFbQuery &q = *m_updateQuery;
-    q.SetSQL(QStringLiteral(
+    // Checked against the entry's read like the equipment entries.
+    const QString update = QStringLiteral(
         "UPDATE \"kezseie_managed\" SET \"kezseie_id\"=:kezseie_id, \"kpo_id\"=:kpo_id, \"plant_id\"=:plant_id, "
         "\"recycling_method_id\"=:recycling_method_id, \"disposal_method_id\"=:disposal_method_id, "
         "\"wastecode_id\"=:wastecode_id, \"date\"=:date, \"type\"=:type, \"managed_mass\"=:managed_mass, "
@@ -873,9 +877,9 @@ void TZseieDao::UpdateKezseieManaged(const TKezseieManagedPtr &entry)
         "\"deleted\"=:deleted, \"decree_id\"=:decree_id, \"method_type\"=:method_type, \"percent\"=:percent, "
         "\"dry_percent\"=:dry_percent, \"scheme_id\"=:scheme_id, \"given_mass\"=:given_mass, "
         "\"produced_type\"=:produced_type, \"has_warehouse_document_element\"=:has_warehouse_document_element "
-        "WHERE \"id\"=:id"));
-    BindManaged(q, *entry);
-    ExecSQLExpectingRow(q);
+        "WHERE \"id\"=:id");
+    ManagedTable().ExecChecked(q, ManagedTable().CheckedUpdate(q, update), entry.get(),
+                               [&](TFbQuery &query) { BindManaged(query, *entry); });
     WriteKeoEntriesOfManaged(entry);
 }
 

@@ -2,6 +2,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansRegisters.h"
+#include "BeansTransfers.h"
 #include "BusinessServices.h"
 #include "CompanyBFUnit.h"
 #include "CompanyServicesUnit.h"
@@ -39,6 +40,7 @@ public:
         ClearCachedLists();
         InstallCompanyServices();
         InstallContrahentServices();
+        AttachWarehouseServices();
         At(first);
         TPeriodList periods;
         first.Dao().LoadPeriods(periods);
@@ -89,6 +91,19 @@ public:
                                      "\"connected_type\", \"given_mass\", \"comment\", \"deleted\") "
                                      "VALUES ({id}, %1, 7, '2024-05-10', 0, 3, 'przekazano', 0)")
                           .arg(card));
+    }
+
+    // A KEZSEiE card of the department in 2024.
+    int KezseieCard()
+    {
+        const qint64 wastecode = first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+        return Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
+                                     "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", \"recycle\", "
+                                     "\"dispose\", \"bdo_synchronized\", \"deleted\") VALUES ({id}, 'Z/{id}', %1, %2, "
+                                     "%3, 0, 0, 0, 0, 0, 0)")
+                          .arg(DepartmentId)
+                          .arg(WorkingContext().CurrentPeriod->Id)
+                          .arg(wastecode));
     }
 
     TTestDb first{TDbMode::Server};
@@ -180,16 +195,25 @@ template <typename Bean> TBeanPtr FromList(const std::vector<std::shared_ptr<Bea
 //   the weighings freed by a deletion, the "commited" flags of transfer
 //   cards, the default company, department and period, the repair's fills;
 // - one-row tables of the database itself ("settings", "version_info") and
-//   the numbering's counters, taken by the server in turn (DbNumberingStore);
-// - the card's move to another period ("keo"."period_id"), written alone.
+//   the numbering's counters ("card_number"), taken by the server in turn
+//   (DbNumberingStore);
+// - the card's move to another period ("keo"."period_id"), written alone;
+// - flags and texts the save derives, not read from the row: an owner's
+//   "has_warehouse_document_element" set by its warehouse line, the
+//   contractor's unused method columns cleared after its checked save;
+// - the opening balance of the data layer (no screen stores through it; the
+//   warehouse screens' balances are checked above).
 // Not yet checked (read by hand and written back without the row's version):
-// the KEZSEiE card's collected entries' ZSEiE group, the BDO
-// KEO mirror's period, the BDO company's name, the contractor's department
-// house numbers and methods, dictionary texts, installation types, shipment
-// lines, warehouse document lines, card counters and templates, payment
-// types and VAT exemptions, property addresses, agglomerations, vehicle-card
-// collections, KEZSEiE entries of the card screens, the entry's batch and
-// abroad rows, user passwords and permissions, weighings.
+// the ZSEiE group of a KEZSEiE card's collected entry ("kezseie_collected"
+// "zseie_id"), the BDO KEO mirror's period ("bdo_keo"), the BDO company's
+// name ("bdo_company"), the contractor department's house numbers
+// ("contrah_dep"), dictionary texts ("dictionary_element", two saves),
+// installation types ("plant_type"), card templates ("card_template"),
+// payment types ("invoice_payment_type") and VAT exemptions ("vat_ex"),
+// property addresses ("address"), agglomerations
+// ("commune_agglomeration"), the entry's batch ("part_nr", two saves) and
+// abroad row ("keo_element_abroad"), user passwords and permissions
+// ("user", "user_permission"), weighings ("weights").
 std::vector<TRecordKind> HandWrittenKinds()
 {
     return {
@@ -216,17 +240,7 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || )"
                         R"("ex_description" FROM "keo" WHERE "id"=%1)"),
          QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
-        {"KEZSEiE card header",
-         [](TwoWorkstations &test) {
-             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
-             return test.Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
-                                               "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", "
-                                               "\"recycle\", \"dispose\", \"bdo_synchronized\", \"deleted\") VALUES "
-                                               "({id}, 'Z/{id}', %1, %2, %3, 0, 0, 0, 0, 0, 0)")
-                                    .arg(TwoWorkstations::DepartmentId)
-                                    .arg(WorkingContext().CurrentPeriod->Id)
-                                    .arg(wastecode));
-         },
+        {"KEZSEiE card header", [](TwoWorkstations &test) { return test.KezseieCard(); },
          [](int id) {
              TKezseieList cards;
              DataDao()->GetKezseieCards(TheDepartment(), WorkingContext().CurrentPeriod, cards);
@@ -279,6 +293,156 @@ std::vector<TRecordKind> HandWrittenKinds()
          QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9,2)) || '|' || "date" FROM "balance" )"
                         R"(WHERE "id"=%1)"),
          QStringLiteral("rekord (bilans otwarcia, id %1)")},
+        {"warehouse document line",
+         [](TwoWorkstations &test) {
+             const int entry = test.EntryRow();
+             const int product =
+                 test.Insert(QStringLiteral("INSERT INTO \"product\" (\"id\", \"company_id\", \"name\", "
+                                            "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Złom', 0, 0)")
+                                 .arg(TwoWorkstations::CompanyId));
+             const int warehouse =
+                 test.Insert(QStringLiteral("INSERT INTO \"warehouse\" (\"id\", \"department_id\", \"name\", "
+                                            "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Plac', 0, 0)")
+                                 .arg(TwoWorkstations::DepartmentId));
+             return test.Insert(QStringLiteral("INSERT INTO \"warehouse_document_element\" (\"id\", "
+                                               "\"keo_element_id\", \"product_id\", \"warehouse_id\", \"origin\", "
+                                               "\"date\", \"unit_count\", \"unit_mass\", \"mass\", \"deleted\") "
+                                               "VALUES ({id}, %1, %2, %3, 2, '2024-05-10', 1, 3, 3, 0)")
+                                    .arg(entry)
+                                    .arg(product)
+                                    .arg(warehouse));
+         },
+         // The entry's lines, as its editor reads them on a workstation
+         // that has the new product and warehouse in its lists.
+         [](int id) {
+             ReloadCachedList(clkProducts);
+             ReloadCachedList(clkWarehouses);
+             TPooledQuery q;
+             q->SetSQL(
+                 QStringLiteral("SELECT \"keo_element_id\" FROM \"warehouse_document_element\" WHERE \"id\" = :id"));
+             q->ParamByName("id").SetInteger(id);
+             q->Open();
+             const int entry = q->Fields(0).AsInteger();
+             q->Close();
+             return FromList(DataDao()->ReadWarehouseElementsOfKeoElement(entry), id);
+         },
+         [](TBean &bean) { static_cast<TWarehouseDocumentElement &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TWarehouseDocumentElement &>(bean).unit_count = 2; },
+         [](const TBeanPtr &bean) {
+             DataDao()->SaveWarehouseDocumentElement(std::static_pointer_cast<TWarehouseDocumentElement>(bean));
+         },
+         [](const TBeanPtr &bean) {
+             bean->Deleted = true;
+             DataDao()->SaveWarehouseDocumentElement(std::static_pointer_cast<TWarehouseDocumentElement>(bean));
+         },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("unit_count" AS NUMERIC(9,1)) )"
+                        R"(FROM "warehouse_document_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (ruch magazynowy, id %1)")},
+        {"shipment line",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             const int shipment =
+                 test.Insert(QStringLiteral("INSERT INTO \"waste_moving\" (\"id\", \"department_id\", "
+                                            "\"period_id\", \"number\", \"date\", \"element_type\", \"deleted\") "
+                                            "VALUES ({id}, %1, %2, 'P/{id}', '2024-05-10', 0, 0)")
+                                 .arg(TwoWorkstations::DepartmentId)
+                                 .arg(WorkingContext().CurrentPeriod->Id));
+             return test.Insert(QStringLiteral("INSERT INTO \"waste_moving_element\" (\"id\", \"waste_moving_id\", "
+                                               "\"wastecode_id\", \"mass\", \"volume\", \"element_type\", "
+                                               "\"deleted\") VALUES ({id}, %1, %2, 3, 1, 0, 0)")
+                                    .arg(shipment)
+                                    .arg(wastecode));
+         },
+         // The shipment as its editor reads it; its save writes the line.
+         [](int id) {
+             TPooledQuery q;
+             q->SetSQL(QStringLiteral("SELECT \"waste_moving_id\" FROM \"waste_moving_element\" WHERE \"id\" = :id"));
+             q->ParamByName("id").SetInteger(id);
+             q->Open();
+             auto shipment = std::make_shared<TWasteMoving>();
+             shipment->Id = q->Fields(0).AsInteger();
+             q->Close();
+             DataDao()->GetWasteMoving(shipment);
+             return TBeanPtr(shipment);
+         },
+         [](TBean &bean) { static_cast<TWasteMoving &>(bean).elements.at(0)->mass = 4.5; },
+         [](TBean &bean) { static_cast<TWasteMoving &>(bean).elements.at(0)->volume = 2; },
+         [](const TBeanPtr &bean) { DataDao()->SaveWasteMoving(std::static_pointer_cast<TWasteMoving>(bean)); },
+         [](const TBeanPtr &bean) {
+             static_cast<TWasteMoving &>(*bean).elements.at(0)->Deleted = true;
+             DataDao()->SaveWasteMoving(std::static_pointer_cast<TWasteMoving>(bean));
+         },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("volume" AS NUMERIC(9,1)) )"
+                        R"(FROM "waste_moving_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (pozycja przemieszczenia odpadów, id %1)")},
+        {"KEZSEiE equipment entry of the card screens",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie_collected\" (\"id\", \"kezseie_id\", "
+                                               "\"date\", \"mass\", \"type\", \"deleted\") VALUES ({id}, %1, "
+                                               "'2024-05-10', 3, 1, 0)")
+                                    .arg(test.KezseieCard()));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKezseieElement>();
+             entry->Id = id;
+             DataDao()->LoadKezseieCollected(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKezseieElement &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TKezseieElement &>(bean).date = QDateTime(QDate(2024, 6, 1), QTime(0, 0)); },
+         [](const TBeanPtr &bean) { DataDao()->SaveKezseieCollected(std::static_pointer_cast<TKezseieElement>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseieCollected(static_cast<TKezseieElement &>(*bean)); },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || "date" FROM "kezseie_collected" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis karty ewidencji zużytego sprzętu, id %1)")},
+        {"KEZSEiE waste entry of the card screens",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie_managed\" (\"id\", \"kezseie_id\", "
+                                               "\"date\", \"managed_mass\", \"type\", \"deleted\") VALUES ({id}, "
+                                               "%1, '2024-05-10', 3, 5, 0)")
+                                    .arg(test.KezseieCard()));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKezseieManaged>();
+             entry->Id = id;
+             DataDao()->LoadKezseieManaged(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKezseieManaged &>(bean).managed_mass = 4.5; },
+         [](TBean &bean) { static_cast<TKezseieManaged &>(bean).date = QDate(2024, 6, 1); },
+         [](const TBeanPtr &bean) { DataDao()->SaveKezseieManaged(std::static_pointer_cast<TKezseieManaged>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseieManaged(static_cast<TKezseieManaged &>(*bean)); },
+         QStringLiteral(R"(SELECT CAST("managed_mass" AS NUMERIC(9,1)) || '|' || "date" FROM "kezseie_managed" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis odpadów karty ewidencji zużytego sprzętu, id %1)")},
+        {"vehicle card collection",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             const int card = test.Insert(QStringLiteral("INSERT INTO \"kep\" (\"id\", \"number\", "
+                                                         "\"department_id\", \"period_id\", \"wastecode_id\", "
+                                                         "\"type\", \"deleted\") VALUES ({id}, 'P/{id}', %1, %2, %3, "
+                                                         "0, 0)")
+                                              .arg(TwoWorkstations::DepartmentId)
+                                              .arg(WorkingContext().CurrentPeriod->Id)
+                                              .arg(wastecode));
+             return test.Insert(QStringLiteral("INSERT INTO \"kep_collected\" (\"id\", \"kep_id\", \"date\", "
+                                               "\"mass\", \"car_count\", \"kpo_number\", \"type\", \"deleted\") "
+                                               "VALUES ({id}, %1, '2024-05-10', 3, 1, '', 0, 0)")
+                                    .arg(card));
+         },
+         [](int id) {
+             auto entry = std::make_shared<TKepCollected>();
+             entry->Id = id;
+             DataDao()->LoadKepCollected(entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TKepCollected &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TKepCollected &>(bean).car_count = 2; },
+         [](const TBeanPtr &bean) { DataDao()->SaveKepCollected(std::static_pointer_cast<TKepCollected>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKepCollected(bean->Id); },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || CAST("car_count" AS NUMERIC(9,1)) )"
+                        R"(FROM "kep_collected" WHERE "id"=%1)"),
+         QStringLiteral("rekord (wpis przyjętych pojazdów karty ewidencji pojazdów, id %1)")},
         {"decision",
          [](TwoWorkstations &test) {
              return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
