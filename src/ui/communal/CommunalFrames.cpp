@@ -1,6 +1,7 @@
 #include "CommunalFrames.h"
 
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "CommunalReportUnit.h"
@@ -21,6 +22,7 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
+        {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
         {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},

@@ -6,6 +6,7 @@
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -96,6 +97,16 @@ int CurrentRowOf(const QTableWidget *grid)
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
+// The chosen row of a grid of `count` rows; -1 after the notice when none is.
+int ChosenRow(const QTableWidget *grid, std::size_t count)
+{
+    const int row = CurrentRowOf(grid);
+    if (row >= 0 && row < int(count))
+        return row;
+    MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    return -1;
+}
+
 } // namespace
 
 TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
@@ -156,6 +167,8 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
                 [this, type] { RunButtonHandler([this, type] { AddToReport(type); }); });
         connect(RemoveFromReportBtn[i], &QPushButton::clicked, this,
                 [this, type] { RunButtonHandler([this, type] { RemoveFromReport(type); }); });
+        connect(ReportElementGrid[i], &QTableWidget::cellDoubleClicked, this,
+                [this, type] { RunButtonHandler([this, type] { EditReportElement(type); }); });
         AddCustomField(
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     }
@@ -444,11 +457,9 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
     for (const auto &evidence : Bean()->evidences)
         if (!evidence->Deleted)
             shown.push_back(evidence);
-    const int row = CurrentRowOf(EvidenceGrid);
-    if (row < 0 || row >= int(shown.size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(EvidenceGrid, shown.size());
+    if (row < 0)
         return;
-    }
     MainServices().OpenChildFrame(fnCommunalReportEvidenceFrame);
     auto *editor = dynamic_cast<TCommunalReportEvidenceFrame *>(MainServices().TopFrame());
     if (!editor)
@@ -464,25 +475,52 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
 void TCommunalReportEditFrame::AddToReport(int type)
 {
     const int i = type - 1;
-    const int row = CurrentRowOf(EvidenceElementGrid[i]);
-    if (row < 0 || row >= int(m_open[i].size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(EvidenceElementGrid[i], m_open[i].size());
+    if (row < 0)
         return;
-    }
     const TOpenLine open = m_open[i][std::size_t(row)];
-    AddManagementLine(Bean(), NewManagementLine(*Bean(), open.evidence, open.line, type));
-    Refresh();
-    CheckModified();
+    const TCommunalReportElementPtr element = NewManagementLine(*Bean(), open.evidence, open.line, type);
+    OpenElementEditor(element, element->mass, [this, element] { AddManagementLine(Bean(), element); });
+}
+
+void TCommunalReportEditFrame::EditReportElement(int type)
+{
+    const int i = type - 1;
+    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    if (row < 0)
+        return;
+    const TCommunalReportElementPtr element = m_managed[i][std::size_t(row)];
+    // The line may take what its processing line still leaves uncovered.
+    double rest = 0;
+    for (const auto &evidence : Bean()->evidences)
+        for (const auto &line : evidence->elements)
+            if (!evidence->Deleted && !line->Deleted &&
+                ManagementLineCovers(*Bean(), *evidence, *line, *element, type, TManagementMatch::Page))
+                rest = UnmanagedMass(*Bean(), *evidence, *line, type, TManagementMatch::Page);
+    OpenElementEditor(element, element->mass + rest, [] {});
+}
+
+void TCommunalReportEditFrame::OpenElementEditor(const TCommunalReportElementPtr &element, double maxMass,
+                                                 std::function<void()> confirmed)
+{
+    MainServices().OpenChildFrame(fnCommunalReportElementFrame);
+    auto *editor = dynamic_cast<TCommunalReportElementFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, confirmed = std::move(confirmed)] {
+        confirmed();
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), element, maxMass);
 }
 
 void TCommunalReportEditFrame::RemoveFromReport(int type)
 {
     const int i = type - 1;
-    const int row = CurrentRowOf(ReportElementGrid[i]);
-    if (row < 0 || row >= int(m_managed[i].size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    if (row < 0)
         return;
-    }
     if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
         return;
     DropManagementLine(*Bean(), m_managed[i][std::size_t(row)]);

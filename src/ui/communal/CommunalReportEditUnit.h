@@ -33,6 +33,8 @@ public:
     // "»" and "«" of the management pages (type 1 or 2).
     void AddToReport(int type);
     void RemoveFromReport(int type);
+    // A double click on a management line: its editor (294).
+    void EditReportElement(int type);
     // "Generuj" and "Załącznik".
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
@@ -70,6 +72,7 @@ private:
     bool m_pszok = false;
     void Refresh();
     void ShowVisibility();
+    void OpenElementEditor(const TCommunalReportElementPtr &element, double maxMass, std::function<void()> confirmed);
     std::vector<std::shared_ptr<class TPerson>> m_persons;
     TCommunalReportList m_firstHalves;
     // The rows of the management pages' left grids.

@@ -4,9 +4,12 @@
 // the report is stored whole, once per line.
 #include "CommunalScreenFixture.h"
 
+#include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "DataUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
 
@@ -16,10 +19,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -70,12 +75,25 @@ protected:
     {
         return grid->item(row, column) ? grid->item(row, column)->text() : QString();
     }
-    static void Retype(QSpinBox *spin, const QString &text)
+    template <class Spin> static void Retype(Spin *spin, const QString &text)
     {
         spin->setFocus();
         spin->selectAll();
         TypeInto(spin, text);
         spin->interpretText();
+    }
+    // The management line's editor confirmed with the way it was handed over
+    // (and, for waste from storage, the half-year and year it was received).
+    void ConfirmLine(const QString &way, const QString &semester = {}, const QString &year = {})
+    {
+        auto *line = TopFrameAs<TCommunalReportElementFrame>();
+        ASSERT_NE(line, nullptr);
+        ChooseInCombo(line->FManageType, way);
+        if (!semester.isEmpty()) {
+            ChooseInCombo(line->FStoredSemester, semester);
+            ChooseInCombo(line->FStoredPeriod, year);
+        }
+        line->SaveBeanBtn->click();
     }
 
     QList<int> printed;
@@ -101,6 +119,8 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
     editor->EvidenceElementGrid[0]->selectRow(0);
     editor->AddToReportBtn[0]->click();
+    ConfirmLine(S("zbierającemu"));
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
     EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
     ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
     EXPECT_EQ(Cell(editor->ReportElementGrid[0], 0, 5), S("6,0000"));
@@ -110,6 +130,7 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
     editor->EvidenceElementGrid[1]->selectRow(0);
     editor->AddToReportBtn[1]->click();
+    ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
     editor->PrintReportBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy wybrać osobę sporządzającą sprawozdanie"));
 
@@ -132,10 +153,10 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     const QString lines = S(R"(SELECT LIST("type" || ':' || CAST("mass" AS INTEGER) || ':' || "manage_type", ' ') )"
                             R"(FROM (SELECT * FROM "communal_report_element" WHERE "communal_report_id"=950302 AND )"
                             R"("deleted"=0 ORDER BY "type"))");
-    EXPECT_EQ(CommittedText(lines), S("1:6:1 2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("1:6:0 2:4:0"));
     // Saved again: nothing is written twice.
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(lines), S("1:6:1 2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("1:6:0 2:4:0"));
 
     editor->PrintReportBtn->click();
     EXPECT_EQ(printed, QList<int>{950302});
@@ -147,7 +168,7 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     editor->RemoveFromReportBtn[0]->click();
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("6,0000"));
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(lines), S("2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("2:4:0"));
 }
 
 // Less taken from storage: the management line of the stored part no longer
@@ -161,6 +182,7 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
     editor->EvidenceElementGrid[1]->selectRow(0);
     editor->AddToReportBtn[1]->click();
+    ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
     ASSERT_EQ(editor->ReportElementGrid[1]->rowCount(), 1);
 
     editor->Pager->setCurrentIndex(0);
@@ -194,6 +216,105 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
               S("3"));
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_element" WHERE "communal_report_id"=950302)")),
               S("0"));
+}
+
+// The management line's editor: the mass kept within what the processing line
+// leaves, its checks in order, the installation and method stored with the
+// report, and a lowered line giving its rest back to the left grid.
+TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
+{
+    AddReport();
+    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+               R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
+    StartIn(2017);
+    TCommunalReportEditFrame *editor = OpenReport();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+    editor->EvidenceElementGrid[0]->selectRow(0);
+    editor->AddToReportBtn[0]->click();
+    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FMass->text(), S("6,0000"));
+    // A contractor's line that is no natural person: collector or installation.
+    const auto *ways = line->FManageType->model();
+    EXPECT_TRUE(ways->flags(ways->index(0, 0)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(ways->flags(ways->index(1, 0)) & Qt::ItemIsEnabled);
+    Retype(line->FMass, S("7"));
+    EXPECT_DOUBLE_EQ(line->FMass->value(), 6);
+
+    ChooseInCombo(line->FManageType, S("do przetwarzania w instalacji"));
+    EXPECT_FALSE(line->FContrahentPlant->isHidden());
+    const struct
+    {
+        const char *typedMass;
+        const char *message;
+    } checks[] = {
+        {"0", "Masa nie może być równa zero"},
+        {"6", "Należy wybrać metodę odzysku"},
+    };
+    for (const auto &check : checks) {
+        Retype(line->FMass, S(check.typedMass));
+        line->SaveBeanBtn->click();
+        EXPECT_EQ(LastMessage(), S(check.message)) << check.typedMass;
+    }
+    line->FRecyclingMethod->setFocus();
+    QTest::keyClick(line->FRecyclingMethod, Qt::Key_Down);
+    ASSERT_EQ(line->FRecyclingMethod->currentIndex(), 0);
+    const QString method = CachedRecyclingMethodList().front()->symbol;
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację"));
+    ChooseInCombo(line->FContrahentPlant, S("Sortownia Koziegłowy"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
+    EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
+
+    // Edited by a double click: up to the line's own 6 Mg; lowered to 5 Mg,
+    // 1 Mg is to be managed again.
+    QTableWidget *managed = editor->ReportElementGrid[0];
+    const QRect cell = managed->visualItemRect(managed->item(0, 1));
+    QTest::mouseClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
+    line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FManageType->currentText(), S("do przetwarzania w instalacji"));
+    EXPECT_EQ(line->FContrahentPlant->currentText(), S("Sortownia Koziegłowy"));
+    Retype(line->FMass, S("9"));
+    EXPECT_DOUBLE_EQ(line->FMass->value(), 6);
+    Retype(line->FMass, S("5"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("1,0000"));
+    EXPECT_EQ(Cell(editor->ReportElementGrid[0], 0, 5), S("5,0000"));
+
+    // From storage: when it was received; the report's own year only for its
+    // first half-year.
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
+    editor->EvidenceElementGrid[1]->selectRow(0);
+    editor->AddToReportBtn[1]->click();
+    line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInCombo(line->FManageType, S("zbierającemu"));
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać półrocze"));
+    ChooseInCombo(line->FStoredSemester, S("II półrocze"));
+    EXPECT_LT(line->FStoredPeriod->findText(S("2017")), 0);
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rok"));
+    ChooseInCombo(line->FStoredSemester, S("I półrocze"));
+    ChooseInCombo(line->FStoredPeriod, S("2017"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT LIST(E."type" || ':' || CAST(E."mass" AS INTEGER) || ':' || )"
+                        R"(E."manage_type" || ':' || COALESCE(E."contrahent_plant_id", 0) || ':' || )"
+                        R"(COALESCE(R."symbol", '-') || ':' || COALESCE(P."period_name", '-') || ':' || )"
+                        R"(E."stored_semester", ' ') FROM (SELECT * FROM "communal_report_element" )"
+                        R"(WHERE "communal_report_id"=950302 ORDER BY "type") E LEFT JOIN "recycling_method" R )"
+                        R"(ON R."id"=E."recycling_method_id" LEFT JOIN "period" P ON P."id"=E."stored_period_id")")),
+        S("1:5:1:950305:") + method + S(":-:0 2:4:0:0:-:2017:0"));
 }
 
 } // namespace

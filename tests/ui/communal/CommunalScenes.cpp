@@ -106,6 +106,22 @@ TAddScene reportStorage{QStringLiteral("communal-report-2016-storage"), [](TMain
                             }
                         }};
 
+// A management line of page 2 in its editor: a new one for what is still
+// to be managed, else the first one kept.
+TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
+                            OpenReportPage(form, 1);
+                            auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+                            if (!editor)
+                                return;
+                            if (editor->EvidenceElementGrid[0]->rowCount() > 0) {
+                                editor->EvidenceElementGrid[0]->selectRow(0);
+                                editor->AddToReportBtn[0]->click();
+                            } else {
+                                editor->ReportElementGrid[0]->selectRow(0);
+                                editor->EditReportElement(1);
+                            }
+                        }};
+
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
 TAddScene reportManaged{QStringLiteral("communal-report-2016-managed"),
