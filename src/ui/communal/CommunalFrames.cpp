@@ -4,6 +4,7 @@
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "CommunalReportUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
@@ -23,6 +24,8 @@ QList<TAreaFrame> CommunalFrames()
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
         {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
+        {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
+        {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
         {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},

@@ -7,6 +7,8 @@
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "CommunalReportElementUnit.h"
+#include "CommunalReportSortingUnit.h"
+#include "ContextServicesUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -14,6 +16,7 @@
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -173,6 +176,43 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     }
 
+    // 4. and 5. The sorting rests and the sorting lines.
+    const QString sortingCaptions[2] = {QStringLiteral("4. Pozostałości\nz sortowania"),
+                                        QStringLiteral("5. Powstałe\nz 20 03 01")};
+    const QStringList sortingColumns[2] = {{QStringLiteral("Lp."), QStringLiteral("Instalacja"),
+                                            QStringLiteral("Masa z selekt. [Mg]"),
+                                            QStringLiteral("Masa ze zmiesz. [Mg]"), QStringLiteral("Składowisko")},
+                                           {QStringLiteral("Lp."), QStringLiteral("Kod odpadu"),
+                                            QStringLiteral("Recykling [Mg]"), QStringLiteral("Biodegradowalne [Mg]")}};
+    for (int i = 0; i < 2; ++i) {
+        AddPage(sortingCaptions[i]);
+        auto *box = new QWidget(FieldsPanel);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        SortingGrid[i] = NewGrid(box, sortingColumns[i]);
+        SortingGrid[i]->horizontalHeader()->setDefaultSectionSize(i == 0 ? 140 : 120);
+        SortingGrid[i]->horizontalHeader()->resizeSection(0, 30);
+        column->addWidget(SortingGrid[i]);
+        auto *buttons = new QHBoxLayout;
+        AddSortingBtn[i] = new QPushButton(QStringLiteral("Dodaj"), box);
+        EditSortingBtn[i] = new QPushButton(QStringLiteral("Edytuj"), box);
+        DeleteSortingBtn[i] = new QPushButton(QStringLiteral("Usuń"), box);
+        for (QPushButton *b : {AddSortingBtn[i], EditSortingBtn[i], DeleteSortingBtn[i]})
+            buttons->addWidget(b);
+        buttons->addStretch();
+        column->addLayout(buttons);
+        connect(AddSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { i == 0 ? AddSortingRest() : AddSorting(); }); });
+        connect(EditSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
+        connect(SortingGrid[i], &QTableWidget::cellDoubleClicked, this,
+                [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
+        connect(DeleteSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { DeleteSortingLine(i); }); });
+        AddCustomField(
+            QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    }
+
     // 6. The parameters.
     AddPage(QStringLiteral("6. Parametry\nraportu"));
     FReportPerson = new QComboBox(FieldsPanel);
@@ -326,11 +366,13 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
         QStringLiteral("    Nieruchomości: ") +
         (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
         QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
-    for (int page = 0; page < 4; ++page)
+    // A zero report has its parameters only.
+    const int parameters = Pager->count() - 1;
+    for (int page = 0; page < parameters; ++page)
         Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(3, report->zero_report ? QStringLiteral("Parametry\nraportu")
-                                             : QStringLiteral("6. Parametry\nraportu"));
-    Pager->setCurrentIndex(report->zero_report ? 3 : 0);
+    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu")
+                                                      : QStringLiteral("6. Parametry\nraportu"));
+    Pager->setCurrentIndex(report->zero_report ? parameters : 0);
     ShowVisibility();
     Refresh();
     PrintReportBtn->setEnabled(true);
@@ -439,6 +481,147 @@ void TCommunalReportEditFrame::Refresh()
                        QStringList{code, method, Mass(element.mass)});
         }
     }
+    RefreshSortings();
+}
+
+void TCommunalReportEditFrame::RefreshSortings()
+{
+    const TCommunalReportPtr report = Bean();
+    m_rests.clear();
+    for (const auto &rest : report->sorting_rests)
+        if (!rest->Deleted)
+            m_rests.push_back(rest);
+    SortingGrid[0]->setRowCount(int(m_rests.size()));
+    for (int row = 0; row < int(m_rests.size()); ++row) {
+        const TCommunalReportSortingRest &rest = *m_rests[std::size_t(row)];
+        const QString plant = rest.contrahent_plant ? QString(rest.contrahent_plant->name)
+                              : rest.plant          ? rest.plant->GetDisplayName()
+                                                    : QString();
+        SetRow(SortingGrid[0], row,
+               {QString::number(row + 1), plant, Mass(rest.selective_mass), Mass(rest.mixed_mass), rest.landfill});
+    }
+    SortingGrid[0]->setColumnHidden(3, report->report_type == 1);
+    m_sortings.clear();
+    for (const auto &sorting : report->sortings)
+        if (!sorting->Deleted)
+            m_sortings.push_back(sorting);
+    SortingGrid[1]->setRowCount(int(m_sortings.size()));
+    for (int row = 0; row < int(m_sortings.size()); ++row) {
+        const TCommunalReportSorting &sorting = *m_sortings[std::size_t(row)];
+        SetRow(SortingGrid[1], row,
+               {QString::number(row + 1), sorting.wastecode ? QString(sorting.wastecode->code) : QString(),
+                Mass(sorting.mass), Mass(sorting.bio_mass)});
+        if (sorting.wastecode)
+            SortingGrid[1]->item(row, 1)->setToolTip(sorting.wastecode->DescriptionForPeriod());
+    }
+}
+
+void TCommunalReportEditFrame::AddSorting()
+{
+    const TCommunalReportPtr report = Bean();
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [this, report] {
+        const TWasteCodePtr code = ChosenWasteCode();
+        // A chapter or a group chooses nothing.
+        if (!code || code->level < 2)
+            return;
+        const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
+        if (!code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
+            MainServices().ShowInfo(
+                biomassAllowed
+                    ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
+                                     "oraz kody do obliczania poziomów składowania biomasy: 19 12 01, "
+                                     "19 12 07, 19 12 08")
+                    : QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu."));
+            return;
+        }
+        if (code->rd_decrees_2.empty() && code->list_decrees.empty())
+            ContextServices().LoadWasteCodeDecrees(*code);
+        auto line = std::make_shared<TCommunalReportSorting>();
+        line->report = report;
+        const TWasteCodePtr sub = code->CommunalPackage2016SubCode();
+        line->wastecode = sub ? sub : code;
+        MainServices().CloseChildFrame();
+        OpenSortingEditor(line);
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
+void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr &line)
+{
+    MainServices().OpenChildFrame(fnCommunalReportSortingFrame);
+    auto *editor = dynamic_cast<TCommunalReportSortingFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, line] {
+        if (line->Id == 0) {
+            line->Id = NextTempBeanId(Bean()->sortings);
+            line->Modified = true;
+            Bean()->sortings.push_back(line);
+        }
+        RefreshSortings();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), line);
+}
+
+void TCommunalReportEditFrame::AddSortingRest()
+{
+    auto line = std::make_shared<TCommunalReportSortingRest>();
+    line->report = Bean();
+    line->rate_small = 0.59;
+    line->rate_big = 0.40;
+    OpenSortingRestEditor(line);
+}
+
+void TCommunalReportEditFrame::OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line)
+{
+    MainServices().OpenChildFrame(fnCommunalReportSortingRestFrame);
+    auto *editor = dynamic_cast<TCommunalReportSortingRestFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, line] {
+        if (line->Id == 0) {
+            line->Id = NextTempBeanId(Bean()->sorting_rests);
+            line->Modified = true;
+            Bean()->sorting_rests.push_back(line);
+        }
+        RefreshSortings();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), line);
+}
+
+void TCommunalReportEditFrame::EditSortingLine(int page)
+{
+    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    if (row < 0)
+        return;
+    if (page == 0)
+        OpenSortingRestEditor(m_rests[std::size_t(row)]);
+    else
+        OpenSortingEditor(m_sortings[std::size_t(row)]);
+}
+
+void TCommunalReportEditFrame::DeleteSortingLine(int page)
+{
+    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    if (row < 0)
+        return;
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    const auto drop = [](auto &list, const auto &line) {
+        if (line->Id > 0)
+            line->Deleted = true;
+        else
+            list.erase(std::remove(list.begin(), list.end(), line), list.end());
+    };
+    if (page == 0)
+        drop(Bean()->sorting_rests, m_rests[std::size_t(row)]);
+    else
+        drop(Bean()->sortings, m_sortings[std::size_t(row)]);
+    RefreshSortings();
+    CheckModified();
 }
 
 void TCommunalReportEditFrame::RecountFromEvidence()

@@ -50,6 +50,15 @@ public:
     QTableWidget *ReportElementGrid[2] = {};
     QPushButton *AddToReportBtn[2] = {};
     QPushButton *RemoveFromReportBtn[2] = {};
+    // Page 4 (index 0): the sorting rests; page 5 (index 1): the sorting lines.
+    QTableWidget *SortingGrid[2] = {};
+    QPushButton *AddSortingBtn[2] = {};
+    QPushButton *EditSortingBtn[2] = {};
+    QPushButton *DeleteSortingBtn[2] = {};
+    void AddSorting();
+    void AddSortingRest();
+    void EditSortingLine(int page);
+    void DeleteSortingLine(int page);
     QComboBox *FReportPerson = nullptr;
     QDateEdit *FDate = nullptr;
     QSpinBox *FPropertyNr = nullptr;
@@ -72,6 +81,11 @@ private:
     bool m_pszok = false;
     void Refresh();
     void ShowVisibility();
+    void RefreshSortings();
+    void OpenSortingEditor(const TCommunalReportSortingPtr &line);
+    void OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line);
+    TCommunalReportSortingList m_sortings;
+    TCommunalReportSortingRestList m_rests;
     void OpenElementEditor(const TCommunalReportElementPtr &element, double maxMass, std::function<void()> confirmed);
     std::vector<std::shared_ptr<class TPerson>> m_persons;
     TCommunalReportList m_firstHalves;

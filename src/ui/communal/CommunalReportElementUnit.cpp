@@ -44,6 +44,14 @@ template <typename M> void ChooseMethod(QComboBox *combo, const std::vector<std:
     combo->setCurrentIndex(method ? ComboIndexOfListPosition(combo, int(IndexOfBeanId(list, method->Id))) : -1);
 }
 
+// The bean of the chosen item of a combo filled by FillReferenceCombo without a first item.
+template <typename T>
+std::shared_ptr<T> ContrahentPlantChosen(const QComboBox *combo, const std::vector<std::shared_ptr<T>> &list)
+{
+    const int position = ReferenceComboPosition(combo, TFirstItem::None);
+    return position >= 0 && position < int(list.size()) ? list[std::size_t(position)] : nullptr;
+}
+
 } // namespace
 
 TCommunalReportElementFrame::TCommunalReportElementFrame()
@@ -139,13 +147,11 @@ TCommunalReportElementFrame::TCommunalReportElementFrame()
         QStringLiteral("Należy wybrać metodę odzysku"));
     AddRule(
         FDisposalMethod,
-        [this, visible] {
-            return !visible(FDisposalMethod) || ComboBean(FDisposalMethod, CachedDisposalMethodList());
-        },
+        [this, visible] { return !visible(FDisposalMethod) || ComboBean(FDisposalMethod, CachedDisposalMethodList()); },
         QStringLiteral("Należy wybrać metodę unieszkodliwiania"));
     AddRule(
         FContrahentPlant,
-        [this, visible] { return !visible(FContrahentPlant) || ComboBean(FContrahentPlant, m_plants); },
+        [this, visible] { return !visible(FContrahentPlant) || ContrahentPlantChosen(FContrahentPlant, m_plants); },
         QStringLiteral("Należy wybrać instalację"));
     AddRule(
         FStoredSemester, [this, visible] { return !visible(FStoredSemester) || FStoredSemester->currentIndex() >= 0; },
@@ -239,7 +245,8 @@ void TCommunalReportElementFrame::FillStoredYears()
     const QString chosen = FStoredPeriod->currentText();
     const int year = m_report ? CommunalReportYear(*m_report) : 0;
     // The report's own year only for the first half of a second-half report.
-    const bool ownYear = m_report && m_report->report_type == 0 && m_report->semester == 1 && FStoredSemester->currentIndex() == 0;
+    const bool ownYear =
+        m_report && m_report->report_type == 0 && m_report->semester == 1 && FStoredSemester->currentIndex() == 0;
     const QSignalBlocker block(FStoredPeriod);
     FStoredPeriod->clear();
     for (const auto &period : CachedPeriodList()) {
@@ -287,7 +294,7 @@ void TCommunalReportElementFrame::ShowVisibility()
     const bool construction = code && CountsAs(code->construction_waste_2016, FConstructionEx);
     SetFieldVisible(FManageMass, processingShown && processing == 0 && (package || construction));
     m_manageMassLabel->setText(package ? QStringLiteral("Masa - ponowne użycie\ni recykling [Mg]")
-                                           : QStringLiteral("Masa - ponowne użycie,\nrecykling i inny odzysk [Mg]"));
+                                       : QStringLiteral("Masa - ponowne użycie,\nrecykling i inny odzysk [Mg]"));
     SetFieldVisible(FStoredPeriod, line->type == 2);
     SetFieldVisible(FStoredSemester, line->type == 2 && m_report && m_report->report_type == 0);
 }
@@ -327,15 +334,15 @@ bool TCommunalReportElementFrame::HasChanges()
     const auto shown = [](const QWidget *control) { return !control->isHidden(); };
     const bool processingShown = shown(RadioGroupBox(FProcessingType));
     const int processing = RadioGroupValue(FProcessingType);
-    const int method = processing == 0 ? IdOf(ChosenRecycling())
-                                        : IdOf(ComboBean(FDisposalMethod, CachedDisposalMethodList()));
+    const int method =
+        processing == 0 ? IdOf(ChosenRecycling()) : IdOf(ComboBean(FDisposalMethod, CachedDisposalMethodList()));
     const int held = processing == 0 ? IdOf(line->recycling_method) : IdOf(line->disposal_method);
     const TWasteCodePtr codes[3] = {line->bio_wastecode, line->package_wastecode, line->construction_wastecode};
     const QCheckBox *boxes[3] = {FBioEx, FPackageEx, FConstructionEx};
     for (int i = 0; i < 3; ++i)
         if (shown(boxes[i]) && boxes[i]->isChecked() != (codes[i] != nullptr))
             return true;
-    return IdOf(ComboBean(FContrahentPlant, m_plants)) != IdOf(line->contrahent_plant) ||
+    return IdOf(ContrahentPlantChosen(FContrahentPlant, m_plants)) != IdOf(line->contrahent_plant) ||
            FManageType->currentIndex() != line->manage_type ||
            FlagEditValue(FHasProcessingInfo) != line->has_processing_info ||
            (processingShown && processing != line->processing_type) ||
@@ -357,12 +364,11 @@ void TCommunalReportElementFrame::SaveBean()
 void TCommunalReportElementFrame::StoreLine(TCommunalReportElement &line)
 {
     const auto shown = [](const QWidget *control) { return !control->isHidden(); };
-    line.contrahent_plant = shown(FContrahentPlant) ? ComboBean(FContrahentPlant, m_plants) : nullptr;
+    line.contrahent_plant = shown(FContrahentPlant) ? ContrahentPlantChosen(FContrahentPlant, m_plants) : nullptr;
     line.manage_type = FManageType->currentIndex();
     line.processing_type = RadioGroupValue(FProcessingType);
     line.recycling_method = line.processing_type == 0 ? ChosenRecycling() : nullptr;
-    line.disposal_method =
-        line.processing_type == 1 ? ComboBean(FDisposalMethod, CachedDisposalMethodList()) : nullptr;
+    line.disposal_method = line.processing_type == 1 ? ComboBean(FDisposalMethod, CachedDisposalMethodList()) : nullptr;
     line.has_processing_info = shown(FHasProcessingInfo) && FlagEditValue(FHasProcessingInfo);
     line.plant_info = MemoEditText(FPlantInfo).left(kPlantInfoLength);
     // Each mark: the flag when the code carries it and the box is hidden or

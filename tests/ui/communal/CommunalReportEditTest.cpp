@@ -9,9 +9,12 @@
 #include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "DataUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -70,6 +74,15 @@ protected:
             return nullptr;
         list->EditBeanBtn->click();
         return TopFrameAs<TCommunalReportEditFrame>();
+    }
+    // The report of 2017 opened, its contractor with a second installation.
+    TCommunalReportEditFrame *OpenReportOfPlant()
+    {
+        AddReport();
+        Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+                   R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
+        StartIn(2017);
+        return OpenReport();
     }
     static QString Cell(QTableWidget *grid, int row, int column)
     {
@@ -223,11 +236,7 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
 // report, and a lowered line giving its rest back to the left grid.
 TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
 {
-    AddReport();
-    Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
-               R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
-    StartIn(2017);
-    TCommunalReportEditFrame *editor = OpenReport();
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
     ASSERT_NE(editor, nullptr);
     editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
     editor->EvidenceElementGrid[0]->selectRow(0);
@@ -315,6 +324,98 @@ TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
                         R"(WHERE "communal_report_id"=950302 ORDER BY "type") E LEFT JOIN "recycling_method" R )"
                         R"(ON R."id"=E."recycling_method_id" LEFT JOIN "period" P ON P."id"=E."stored_period_id")")),
         S("1:5:1:950305:") + method + S(":-:0 2:4:0:0:-:2017:0"));
+}
+
+// Pages 4 and 5 of a 2017 report: a sorting line only of a code the form
+// counts, the biomass code with its biodegradable mass alone; a sorting rest
+// of a contractor's installation whose totals follow the fractions, stored
+// with the report, its landfill in one line.
+TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("5. Powstałe\nz 20 03 01")));
+    const struct
+    {
+        const char *code;
+        const char *refusal; // empty: the line's editor opens
+    } codes[] = {
+        {"20 01 08", "Można wybierać tylko kody dostępne do obliczania poziomów recyklingu oraz kody do obliczania "
+                     "poziomów składowania biomasy: 19 12 01, 19 12 07, 19 12 08"},
+        {"19 12 01", ""},
+    };
+    for (const auto &code : codes) {
+        editor->AddSortingBtn[1]->click();
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->setText(S(code.code));
+        chooser->SelectWasteCodeButton->click();
+        if (*code.refusal) {
+            EXPECT_EQ(LastMessage(), S(code.refusal)) << code.code;
+            EXPECT_EQ(TopFrameAs<TWasteCodeChoiseFrame>(), chooser) << code.code;
+            chooser->BackButton->click();
+        }
+    }
+    auto *sorting = TopFrameAs<TCommunalReportSortingFrame>();
+    ASSERT_NE(sorting, nullptr);
+    EXPECT_TRUE(sorting->FMass->isHidden());
+    EXPECT_FALSE(sorting->FBioMass->isHidden());
+    Retype(sorting->FBioMass, S("2,5"));
+    sorting->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->SortingGrid[1]->rowCount(), 1);
+    EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 1), S("19 12 01"));
+    EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 3), S("2,5000"));
+
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("4. Pozostałości\nz sortowania")));
+    editor->AddSortingBtn[0]->click();
+    auto *rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->FRateBig->text(), S("0,40"));
+    EXPECT_EQ(rest->FRateSmall->text(), S("0,59"));
+    rest->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rodzaj instalacji"));
+    rest->PlantKind->button(1)->click();
+    rest->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację"));
+    ChooseInLookup(rest->FSearchContrahent, S("MPO Pozn"), S("MPO Poznań"), TListChoice::DownReturn);
+    EXPECT_EQ(rest->FContrahentName->text(), S("MPO Poznań"));
+    ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
+    EXPECT_FALSE(rest->FSelectiveMass->isEnabled());
+    Retype(rest->FSelectiveBig, S("10"));
+    Retype(rest->FSelectiveSmall, S("5"));
+    Retype(rest->FMixedBig, S("1"));
+    Retype(rest->FRateBig, S("1,5"));
+    EXPECT_EQ(rest->FSelectiveMass->text(), S("15,0000"));
+    EXPECT_EQ(rest->FMixedMass->text(), S("1,0000"));
+    EXPECT_EQ(rest->FRateBig->text(), S("1,00"));
+    rest->FLandfill->setFocus();
+    TypeInto(rest->FLandfill, S("Składowisko\nw Suchym Lesie\nul. Polna 1"));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->SortingGrid[0]->rowCount(), 1);
+    EXPECT_EQ(Cell(editor->SortingGrid[0], 0, 1), S("Sortownia Koziegłowy"));
+
+    editor->SaveBeanBtn->click();
+    const QString rests = S(R"(SELECT LIST(COALESCE("contrahent_plant_id", 0) || ':' || CAST("selective_mass" AS )"
+                            R"(INTEGER) || ':' || CAST("mixed_mass" AS INTEGER) || ':' || CAST("rate_big" * 100 AS )"
+                            R"(INTEGER) || ':' || "landfill" || ':' || "deleted", ' ') FROM )"
+                            R"("communal_report_sorting_rest" WHERE "communal_report_id"=950302)");
+    EXPECT_EQ(CommittedText(rests), S("950305:15:1:100:Składowiskow Suchym Lesieul. Polna 1:0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(W."code" || ':' || CAST(S."bio_mass" * 10 AS INTEGER), ' ') FROM )"
+                              R"("communal_report_sorting" S JOIN "wastecode" W ON W."id"=S."wastecode_id" WHERE )"
+                              R"(S."communal_report_id"=950302)")),
+              S("19 12 01:25"));
+
+    // Deleted after the question: flagged with the next save.
+    editor->SortingGrid[0]->selectRow(0);
+    answers << mrYes;
+    editor->DeleteSortingBtn[0]->click();
+    EXPECT_EQ(editor->SortingGrid[0]->rowCount(), 0);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_sorting_rest" WHERE )"
+                              R"("communal_report_id"=950302 AND "deleted"=0)")),
+              S("0"));
 }
 
 } // namespace

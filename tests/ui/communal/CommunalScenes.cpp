@@ -5,6 +5,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
@@ -13,6 +14,8 @@
 #include "NavigationUnit.h"
 #include "Scenes.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,8 +130,20 @@ TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
 TAddScene reportManaged{QStringLiteral("communal-report-2016-managed"),
                         [](TMainForm &form) { OpenReportPage(form, 1); }};
 TAddScene reportStored{QStringLiteral("communal-report-2016-stored"), [](TMainForm &form) { OpenReportPage(form, 2); }};
+TAddScene reportRests{QStringLiteral("communal-report-2016-rests"), [](TMainForm &form) { OpenReportPage(form, 3); }};
+TAddScene reportSortings{QStringLiteral("communal-report-2016-sortings"),
+                         [](TMainForm &form) { OpenReportPage(form, 4); }};
+// A new sorting rest of a 2017 report of a contractor's installation: the
+// fractions above and below 80 mm.
+TAddScene reportRest{QStringLiteral("communal-report-2016-rest"), [](TMainForm &form) {
+                         OpenReportPage(form, 3);
+                         if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame()))
+                             editor->AddSortingBtn[0]->click();
+                         if (auto *rest = dynamic_cast<TCommunalReportSortingRestFrame *>(form.Navigator().TopFrame()))
+                             rest->PlantKind->button(1)->click();
+                     }};
 TAddScene reportParameters{QStringLiteral("communal-report-2016-parameters"),
-                           [](TMainForm &form) { OpenReportPage(form, 3); }};
+                           [](TMainForm &form) { OpenReportPage(form, 5); }};
 
 TAddScene pszokReports{QStringLiteral("communal-pszok-report-list"), [](TMainForm &form) {
                            TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2017"));
