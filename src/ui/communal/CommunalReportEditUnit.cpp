@@ -110,6 +110,19 @@ int ChosenRow(const QTableWidget *grid, std::size_t count)
     return -1;
 }
 
+// Opens the waste-code chooser; a chosen code (not a chapter or group) goes
+// to `take`, which closes the chooser when it takes the code.
+void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
+{
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [take = std::move(take)] {
+        const TWasteCodePtr code = ChosenWasteCode();
+        if (code && code->level >= 2)
+            take(code);
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
 } // namespace
 
 TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
@@ -135,6 +148,10 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
     evidenceLayout->setContentsMargins(0, 0, 0, 0);
     evidenceLayout->addWidget(EvidenceGrid);
     auto *evidenceButtons = new QHBoxLayout;
+    AddEvidenceBtn = new QPushButton(QStringLiteral("Dodaj kod spoza listy"), evidencePage);
+    connect(AddEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { AddEvidenceBtnClick(); }); });
+    evidenceButtons->addWidget(AddEvidenceBtn);
     evidenceButtons->addWidget(EditEvidenceBtn);
     evidenceButtons->addStretch();
     evidenceButtons->addWidget(RecountFromEvidenceBtn);
@@ -519,12 +536,7 @@ void TCommunalReportEditFrame::RefreshSortings()
 void TCommunalReportEditFrame::AddSorting()
 {
     const TCommunalReportPtr report = Bean();
-    ExcludedWasteCodes().clear();
-    OnWasteCodeChosen() = [this, report] {
-        const TWasteCodePtr code = ChosenWasteCode();
-        // A chapter or a group chooses nothing.
-        if (!code || code->level < 2)
-            return;
+    ChooseWasteCode([this, report](const TWasteCodePtr &code) {
         const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
         if (!code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
             MainServices().ShowInfo(
@@ -543,8 +555,7 @@ void TCommunalReportEditFrame::AddSorting()
         line->wastecode = sub ? sub : code;
         MainServices().CloseChildFrame();
         OpenSortingEditor(line);
-    };
-    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+    });
 }
 
 void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr &line)
@@ -563,6 +574,27 @@ void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr
         CheckModified();
     };
     editor->ShowLine(Bean(), line);
+}
+
+void TCommunalReportEditFrame::AddEvidenceBtnClick()
+{
+    const TCommunalReportPtr report = Bean();
+    ChooseWasteCode([this, report](const TWasteCodePtr &code) {
+        auto evidence = std::make_shared<TCommunalReportEvidence>();
+        evidence->report = report;
+        evidence->wastecode = code;
+        MainServices().CloseChildFrame();
+        MainServices().OpenChildFrame(fnCommunalReportEvidenceAddFrame);
+        auto *editor = dynamic_cast<TCommunalReportEvidenceAddFrame *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        editor->OnSaved = [this, evidence] {
+            AddEvidence(Bean(), evidence);
+            Refresh();
+            CheckModified();
+        };
+        editor->ShowLine(evidence);
+    });
 }
 
 void TCommunalReportEditFrame::AddSortingRest()

@@ -43,6 +43,9 @@ public:
     QPushButton *RecountFromEvidenceBtn = nullptr;
     // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
     QPushButton *EditEvidenceBtn = nullptr;
+    // "Dodaj kod spoza listy": a code the register does not hold (391).
+    QPushButton *AddEvidenceBtn = nullptr;
+    void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
     // Per management page (type 1 at index 0, type 2 at index 1): the
     // processing lines still to be managed and the management lines.

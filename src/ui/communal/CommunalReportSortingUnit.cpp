@@ -12,10 +12,10 @@
 #include "ServicesDao.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,7 +23,8 @@
 namespace {
 
 // The bean of the chosen item of a combo filled by FillReferenceCombo without a first item.
-template <typename T> std::shared_ptr<T> PlantChosenIn(const QComboBox *combo, const std::vector<std::shared_ptr<T>> &list)
+template <typename T>
+std::shared_ptr<T> PlantChosenIn(const QComboBox *combo, const std::vector<std::shared_ptr<T>> &list)
 {
     const int position = ReferenceComboPosition(combo, TFirstItem::None);
     return position >= 0 && position < int(list.size()) ? list[std::size_t(position)] : nullptr;
@@ -240,4 +241,140 @@ void TCommunalReportSortingRestFrame::StoreLine(TCommunalReportSortingRest &line
     line.contrahent = kind == 1 ? m_contrahent : nullptr;
     line.landfill = LandfillText();
     line.Modified = true;
+}
+
+// ================================================================ a code outside the register
+
+TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    FMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FMass->setRange(0, 999999);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    BeginGroup(QStringLiteral("Przejmujący"));
+    FReceiverType = NewRadioGroup(FieldsPanel, {QStringLiteral("Kontrahent"), QStringLiteral("Oddział firmy")}, [this] {
+        ShowReceiverType();
+        CheckModified();
+    });
+    if (auto *row = qobject_cast<QBoxLayout *>(RadioGroupBox(FReceiverType)->layout()))
+        row->setDirection(QBoxLayout::LeftToRight);
+    AddFieldRow(QString(), RadioGroupBox(FReceiverType), false);
+    m_groups[0] = BeginGroup(QStringLiteral("Kontrahent"));
+    FContrahentName = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Nazwa"), FContrahentName, false);
+    FSearchContrahentReceiver = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    FSearchContrahentReceiver->Chosen = [this](const TBeanPtr &bean) {
+        TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
+    };
+    AddFieldRow(QString(), FSearchContrahentReceiver, false);
+    FReceiverContrahentDepartment = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Oddział kontrahenta"), FReceiverContrahentDepartment, false);
+    EndGroup();
+    m_groups[1] = BeginGroup(QStringLiteral("Oddział firmy"));
+    FDepartment = new QComboBox(FieldsPanel);
+    connect(FDepartment, &QComboBox::currentIndexChanged, this, [this] {
+        ShowDepartmentPlants();
+        CheckModified();
+    });
+    AddFieldRow(QStringLiteral("Oddział firmy"), FDepartment, false);
+    FPlant = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
+    EndGroup();
+    EndGroup();
+    AddRule(
+        FSearchContrahentReceiver, [this] { return RadioGroupValue(FReceiverType) != 0 || m_contrahent; },
+        QStringLiteral("Należy wybrać kontrahenta"));
+    AddRule(
+        FDepartment,
+        [this] { return RadioGroupValue(FReceiverType) != 1 || PlantChosenIn(FDepartment, m_departments); },
+        QStringLiteral("Należy wybrać oddział"));
+    AddRule(
+        FMass, [this] { return FMass->value() != 0; }, QStringLiteral("Należy podać masę"));
+    resize(600, 460);
+}
+
+void TCommunalReportEvidenceAddFrame::ShowLine(const TCommunalReportEvidencePtr &evidence)
+{
+    ShowBean(evidence);
+    TitleLabel->setText(evidence->wastecode ? QString(evidence->wastecode->code) : QString());
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahentReceiver->SetBeans(contrahents);
+    m_departments.clear();
+    for (const TDepartmentPtr &department : CachedList<TDepartment>(clkDepartments))
+        if (!department->Deleted)
+            m_departments.push_back(department);
+    FillReferenceCombo(FDepartment, TFirstItem::None, TBeanList(m_departments.begin(), m_departments.end()), 0);
+    ShowDepartmentPlants();
+    TakeContrahent(nullptr);
+    SetRadioGroupValue(FReceiverType, 0);
+    ShowReceiverType();
+    CheckModified();
+}
+
+void TCommunalReportEvidenceAddFrame::TakeContrahent(const TContrahentPtr &contrahent)
+{
+    if (contrahent && contrahent != m_contrahent)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    m_contrahent = contrahent;
+    SetLabelText(FContrahentName, contrahent ? QString(contrahent->short_name) : QStringLiteral("-"));
+    FContrahentName->setToolTip(contrahent ? contrahent->GetDescription() : QString());
+    m_contrahentDeps.clear();
+    if (contrahent)
+        for (const auto &department : contrahent->departments)
+            if (!department->Deleted)
+                m_contrahentDeps.push_back(department);
+    FillReferenceCombo(FReceiverContrahentDepartment, TFirstItem::None,
+                       TBeanList(m_contrahentDeps.begin(), m_contrahentDeps.end()), 0);
+    // An empty first item: no department of the contractor.
+    FReceiverContrahentDepartment->insertItem(0, QString());
+    FReceiverContrahentDepartment->setCurrentIndex(0);
+    CheckModified();
+}
+
+void TCommunalReportEvidenceAddFrame::ShowDepartmentPlants()
+{
+    const TDepartmentPtr department = PlantChosenIn(FDepartment, m_departments);
+    m_plants.clear();
+    if (department)
+        for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
+            if (!plant->Deleted && plant->kind == 0 && IdOf(plant->department) == department->Id)
+                m_plants.push_back(plant);
+    FillReferenceCombo(FPlant, TFirstItem::Brak, TBeanList(m_plants.begin(), m_plants.end()), 0);
+}
+
+void TCommunalReportEvidenceAddFrame::ShowReceiverType()
+{
+    const int type = RadioGroupValue(FReceiverType);
+    m_groups[0]->setVisible(type == 0);
+    m_groups[1]->setVisible(type == 1);
+}
+
+bool TCommunalReportEvidenceAddFrame::HasChanges()
+{
+    return Bean() && (FMass->value() != 0 || m_contrahent || RadioGroupValue(FReceiverType) == 1);
+}
+
+void TCommunalReportEvidenceAddFrame::SaveBean()
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::SaveBean();
+    auto line = std::make_shared<TCommunalReportEvidenceElement>();
+    if (RadioGroupValue(FReceiverType) == 0) {
+        line->contrahent = m_contrahent;
+        const int position = FReceiverContrahentDepartment->currentIndex() - 1;
+        line->contrahent_dep = position >= 0 && position < int(m_contrahentDeps.size())
+                                   ? m_contrahentDeps[std::size_t(position)]
+                                   : nullptr;
+    } else {
+        line->department = PlantChosenIn(FDepartment, m_departments);
+        const int position = ReferenceComboPosition(FPlant, TFirstItem::Brak);
+        line->plant = position >= 0 && position < int(m_plants.size()) ? m_plants[std::size_t(position)] : nullptr;
+    }
+    line->mass = FMass->value();
+    line->max_mass = line->mass;
+    line->evidence = ListBean;
+    if (ListBean)
+        ListBean->elements = {line};
 }

@@ -63,3 +63,32 @@ private:
     QWidget *m_contrahentGroup = nullptr;
     QWidget *m_fractions[2] = {};
 };
+
+// Frame 391: a waste code the register does not hold, handed over to a
+// contractor or to a department of the company; confirmed into the report.
+class TCommunalReportEvidenceAddFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
+{
+public:
+    TCommunalReportEvidenceAddFrame();
+    void ShowLine(const TCommunalReportEvidencePtr &evidence);
+    bool HasChanges() override;
+    void SaveBean() override;
+
+    QDoubleSpinBox *FMass = nullptr;
+    QButtonGroup *FReceiverType = nullptr;
+    QLabel *FContrahentName = nullptr;
+    TLookupEdit *FSearchContrahentReceiver = nullptr;
+    QComboBox *FReceiverContrahentDepartment = nullptr;
+    QComboBox *FDepartment = nullptr;
+    QComboBox *FPlant = nullptr;
+
+private:
+    void TakeContrahent(const TContrahentPtr &contrahent);
+    void ShowDepartmentPlants();
+    void ShowReceiverType();
+    TContrahentPtr m_contrahent;
+    TContrahentDepList m_contrahentDeps;
+    TDepartmentList m_departments;
+    TPlantList m_plants;
+    QWidget *m_groups[2] = {};
+};

@@ -418,4 +418,43 @@ TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
               S("0"));
 }
 
+// A code the register does not hold, handed over to an own department: its
+// checks in order, then a line with nothing received and the whole mass
+// handed over, stored with the report.
+TEST_F(CommunalReportEdit, ACodeOutsideTheRegisterIsAddedWithItsRecipient)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    editor->AddEvidenceBtn->click();
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setText(S("15 01 01"));
+    chooser->SelectWasteCodeButton->click();
+    auto *added = TopFrameAs<TCommunalReportEvidenceAddFrame>();
+    ASSERT_NE(added, nullptr);
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta"));
+    added->FReceiverType->button(1)->click();
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział"));
+    ChooseInCombo(added->FDepartment, S("Sortownia Swarzędz"));
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy podać masę"));
+    Retype(added->FMass, S("3"));
+    added->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->EvidenceGrid->rowCount(), 2);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 1), S("15 01 01"));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 2), S("0,0000"));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 4), S("3,0000"));
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(W."code" || ':' || CAST(E."collected_mass" AS INTEGER) || ':' || )"
+                              R"(CAST(L."mass" AS INTEGER) || ':' || COALESCE(L."department_id", 0), ' ') FROM )"
+                              R"("communal_report_evidence" E JOIN "wastecode" W ON W."id"=E."wastecode_id" JOIN )"
+                              R"("communal_report_evidence_elem" L ON L."communal_report_ev_id"=E."id" WHERE )"
+                              R"(E."communal_report_id"=950302 AND W."code"='15 01 01')")),
+              S("15 01 01:0:3:200003"));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "Scenes.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -124,6 +125,22 @@ TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMain
                                 editor->EditReportElement(1);
                             }
                         }};
+
+// A code outside the register, handed over to a department of the company.
+TAddScene reportAddedCode{QStringLiteral("communal-report-2016-added-code"), [](TMainForm &form) {
+                              OpenReportPage(form, 0);
+                              auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+                              if (!editor)
+                                  return;
+                              editor->AddEvidenceBtn->click();
+                              if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                  chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+                                  chooser->SelectWasteCodeButton->click();
+                              }
+                              if (auto *added =
+                                      dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+                                  added->FReceiverType->button(1)->click();
+                          }};
 
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
