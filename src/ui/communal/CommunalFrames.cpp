@@ -1,8 +1,10 @@
 #include "CommunalFrames.h"
 
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "CommunalReportUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
@@ -21,6 +23,10 @@ QList<TAreaFrame> CommunalFrames()
         {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
         {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
         {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
+        {fnCommunalReportElementFrame, [] { return new TCommunalReportElementFrame; }},
+        {fnCommunalReportSortingFrame, [] { return new TCommunalReportSortingFrame; }},
+        {fnCommunalReportSortingRestFrame, [] { return new TCommunalReportSortingRestFrame; }},
+        {fnCommunalReportEvidenceAddFrame, [] { return new TCommunalReportEvidenceAddFrame; }},
         {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
         {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},

@@ -6,6 +6,9 @@
 #include "BeansDictionaries.h"
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportElementUnit.h"
+#include "CommunalReportSortingUnit.h"
+#include "ContextServicesUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
@@ -13,6 +16,7 @@
 #include "ProgramUtils.h"
 #include "ReportParameterUnit.h"
 #include "ServicesDao.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -96,6 +100,29 @@ int CurrentRowOf(const QTableWidget *grid)
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
+// The chosen row of a grid of `count` rows; -1 after the notice when none is.
+int ChosenRow(const QTableWidget *grid, std::size_t count)
+{
+    const int row = CurrentRowOf(grid);
+    if (row >= 0 && row < int(count))
+        return row;
+    MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    return -1;
+}
+
+// Opens the waste-code chooser; a chosen code (not a chapter or group) goes
+// to `take`, which closes the chooser when it takes the code.
+void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
+{
+    ExcludedWasteCodes().clear();
+    OnWasteCodeChosen() = [take = std::move(take)] {
+        const TWasteCodePtr code = ChosenWasteCode();
+        if (code && code->level >= 2)
+            take(code);
+    };
+    MainServices().OpenChildFrame(fnWasteCodeChoiseFrame);
+}
+
 } // namespace
 
 TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
@@ -121,6 +148,10 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
     evidenceLayout->setContentsMargins(0, 0, 0, 0);
     evidenceLayout->addWidget(EvidenceGrid);
     auto *evidenceButtons = new QHBoxLayout;
+    AddEvidenceBtn = new QPushButton(QStringLiteral("Dodaj kod spoza listy"), evidencePage);
+    connect(AddEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { AddEvidenceBtnClick(); }); });
+    evidenceButtons->addWidget(AddEvidenceBtn);
     evidenceButtons->addWidget(EditEvidenceBtn);
     evidenceButtons->addStretch();
     evidenceButtons->addWidget(RecountFromEvidenceBtn);
@@ -156,6 +187,45 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
                 [this, type] { RunButtonHandler([this, type] { AddToReport(type); }); });
         connect(RemoveFromReportBtn[i], &QPushButton::clicked, this,
                 [this, type] { RunButtonHandler([this, type] { RemoveFromReport(type); }); });
+        connect(ReportElementGrid[i], &QTableWidget::cellDoubleClicked, this,
+                [this, type] { RunButtonHandler([this, type] { EditReportElement(type); }); });
+        AddCustomField(
+            QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    }
+
+    // 4. and 5. The sorting rests and the sorting lines.
+    const QString sortingCaptions[2] = {QStringLiteral("4. Pozostałości\nz sortowania"),
+                                        QStringLiteral("5. Powstałe\nz 20 03 01")};
+    const QStringList sortingColumns[2] = {{QStringLiteral("Lp."), QStringLiteral("Instalacja"),
+                                            QStringLiteral("Masa z selekt. [Mg]"),
+                                            QStringLiteral("Masa ze zmiesz. [Mg]"), QStringLiteral("Składowisko")},
+                                           {QStringLiteral("Lp."), QStringLiteral("Kod odpadu"),
+                                            QStringLiteral("Recykling [Mg]"), QStringLiteral("Biodegradowalne [Mg]")}};
+    for (int i = 0; i < 2; ++i) {
+        AddPage(sortingCaptions[i]);
+        auto *box = new QWidget(FieldsPanel);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        SortingGrid[i] = NewGrid(box, sortingColumns[i]);
+        SortingGrid[i]->horizontalHeader()->setDefaultSectionSize(i == 0 ? 140 : 120);
+        SortingGrid[i]->horizontalHeader()->resizeSection(0, 30);
+        column->addWidget(SortingGrid[i]);
+        auto *buttons = new QHBoxLayout;
+        AddSortingBtn[i] = new QPushButton(QStringLiteral("Dodaj"), box);
+        EditSortingBtn[i] = new QPushButton(QStringLiteral("Edytuj"), box);
+        DeleteSortingBtn[i] = new QPushButton(QStringLiteral("Usuń"), box);
+        for (QPushButton *b : {AddSortingBtn[i], EditSortingBtn[i], DeleteSortingBtn[i]})
+            buttons->addWidget(b);
+        buttons->addStretch();
+        column->addLayout(buttons);
+        connect(AddSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { i == 0 ? AddSortingRest() : AddSorting(); }); });
+        connect(EditSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
+        connect(SortingGrid[i], &QTableWidget::cellDoubleClicked, this,
+                [this, i] { RunButtonHandler([this, i] { EditSortingLine(i); }); });
+        connect(DeleteSortingBtn[i], &QPushButton::clicked, this,
+                [this, i] { RunButtonHandler([this, i] { DeleteSortingLine(i); }); });
         AddCustomField(
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     }
@@ -313,11 +383,13 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
         QStringLiteral("    Nieruchomości: ") +
         (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
         QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
-    for (int page = 0; page < 4; ++page)
+    // A zero report has its parameters only.
+    const int parameters = Pager->count() - 1;
+    for (int page = 0; page < parameters; ++page)
         Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(3, report->zero_report ? QStringLiteral("Parametry\nraportu")
-                                             : QStringLiteral("6. Parametry\nraportu"));
-    Pager->setCurrentIndex(report->zero_report ? 3 : 0);
+    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu")
+                                                      : QStringLiteral("6. Parametry\nraportu"));
+    Pager->setCurrentIndex(report->zero_report ? parameters : 0);
     ShowVisibility();
     Refresh();
     PrintReportBtn->setEnabled(true);
@@ -426,6 +498,162 @@ void TCommunalReportEditFrame::Refresh()
                        QStringList{code, method, Mass(element.mass)});
         }
     }
+    RefreshSortings();
+}
+
+void TCommunalReportEditFrame::RefreshSortings()
+{
+    const TCommunalReportPtr report = Bean();
+    m_rests.clear();
+    for (const auto &rest : report->sorting_rests)
+        if (!rest->Deleted)
+            m_rests.push_back(rest);
+    SortingGrid[0]->setRowCount(int(m_rests.size()));
+    for (int row = 0; row < int(m_rests.size()); ++row) {
+        const TCommunalReportSortingRest &rest = *m_rests[std::size_t(row)];
+        const QString plant = rest.contrahent_plant ? QString(rest.contrahent_plant->name)
+                              : rest.plant          ? rest.plant->GetDisplayName()
+                                                    : QString();
+        SetRow(SortingGrid[0], row,
+               {QString::number(row + 1), plant, Mass(rest.selective_mass), Mass(rest.mixed_mass), rest.landfill});
+    }
+    SortingGrid[0]->setColumnHidden(3, report->report_type == 1);
+    m_sortings.clear();
+    for (const auto &sorting : report->sortings)
+        if (!sorting->Deleted)
+            m_sortings.push_back(sorting);
+    SortingGrid[1]->setRowCount(int(m_sortings.size()));
+    for (int row = 0; row < int(m_sortings.size()); ++row) {
+        const TCommunalReportSorting &sorting = *m_sortings[std::size_t(row)];
+        SetRow(SortingGrid[1], row,
+               {QString::number(row + 1), sorting.wastecode ? QString(sorting.wastecode->code) : QString(),
+                Mass(sorting.mass), Mass(sorting.bio_mass)});
+        if (sorting.wastecode)
+            SortingGrid[1]->item(row, 1)->setToolTip(sorting.wastecode->DescriptionForPeriod());
+    }
+}
+
+void TCommunalReportEditFrame::AddSorting()
+{
+    const TCommunalReportPtr report = Bean();
+    ChooseWasteCode([this, report](const TWasteCodePtr &code) {
+        const bool biomassAllowed = report->report_type == 0 && CommunalReportYear(*report) > 2016;
+        if (!code->package_waste_2016 && !(biomassAllowed && IsSortedBiomassCode(*code))) {
+            MainServices().ShowInfo(
+                biomassAllowed
+                    ? QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu "
+                                     "oraz kody do obliczania poziomów składowania biomasy: 19 12 01, "
+                                     "19 12 07, 19 12 08")
+                    : QStringLiteral("Można wybierać tylko kody dostępne do obliczania poziomów recyklingu."));
+            return;
+        }
+        if (code->rd_decrees_2.empty() && code->list_decrees.empty())
+            ContextServices().LoadWasteCodeDecrees(*code);
+        auto line = std::make_shared<TCommunalReportSorting>();
+        line->report = report;
+        const TWasteCodePtr sub = code->CommunalPackage2016SubCode();
+        line->wastecode = sub ? sub : code;
+        MainServices().CloseChildFrame();
+        OpenSortingEditor(line);
+    });
+}
+
+void TCommunalReportEditFrame::OpenSortingEditor(const TCommunalReportSortingPtr &line)
+{
+    MainServices().OpenChildFrame(fnCommunalReportSortingFrame);
+    auto *editor = dynamic_cast<TCommunalReportSortingFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, line] {
+        if (line->Id == 0) {
+            line->Id = NextTempBeanId(Bean()->sortings);
+            line->Modified = true;
+            Bean()->sortings.push_back(line);
+        }
+        RefreshSortings();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), line);
+}
+
+void TCommunalReportEditFrame::AddEvidenceBtnClick()
+{
+    const TCommunalReportPtr report = Bean();
+    ChooseWasteCode([this, report](const TWasteCodePtr &code) {
+        auto evidence = std::make_shared<TCommunalReportEvidence>();
+        evidence->report = report;
+        evidence->wastecode = code;
+        MainServices().CloseChildFrame();
+        MainServices().OpenChildFrame(fnCommunalReportEvidenceAddFrame);
+        auto *editor = dynamic_cast<TCommunalReportEvidenceAddFrame *>(MainServices().TopFrame());
+        if (!editor)
+            return;
+        editor->OnSaved = [this, evidence] {
+            AddEvidence(Bean(), evidence);
+            Refresh();
+            CheckModified();
+        };
+        editor->ShowLine(evidence);
+    });
+}
+
+void TCommunalReportEditFrame::AddSortingRest()
+{
+    auto line = std::make_shared<TCommunalReportSortingRest>();
+    line->report = Bean();
+    line->rate_small = 0.59;
+    line->rate_big = 0.40;
+    OpenSortingRestEditor(line);
+}
+
+void TCommunalReportEditFrame::OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line)
+{
+    MainServices().OpenChildFrame(fnCommunalReportSortingRestFrame);
+    auto *editor = dynamic_cast<TCommunalReportSortingRestFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, line] {
+        if (line->Id == 0) {
+            line->Id = NextTempBeanId(Bean()->sorting_rests);
+            line->Modified = true;
+            Bean()->sorting_rests.push_back(line);
+        }
+        RefreshSortings();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), line);
+}
+
+void TCommunalReportEditFrame::EditSortingLine(int page)
+{
+    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    if (row < 0)
+        return;
+    if (page == 0)
+        OpenSortingRestEditor(m_rests[std::size_t(row)]);
+    else
+        OpenSortingEditor(m_sortings[std::size_t(row)]);
+}
+
+void TCommunalReportEditFrame::DeleteSortingLine(int page)
+{
+    const int row = ChosenRow(SortingGrid[page], page == 0 ? m_rests.size() : m_sortings.size());
+    if (row < 0)
+        return;
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    const auto drop = [](auto &list, const auto &line) {
+        if (line->Id > 0)
+            line->Deleted = true;
+        else
+            list.erase(std::remove(list.begin(), list.end(), line), list.end());
+    };
+    if (page == 0)
+        drop(Bean()->sorting_rests, m_rests[std::size_t(row)]);
+    else
+        drop(Bean()->sortings, m_sortings[std::size_t(row)]);
+    RefreshSortings();
+    CheckModified();
 }
 
 void TCommunalReportEditFrame::RecountFromEvidence()
@@ -444,11 +672,9 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
     for (const auto &evidence : Bean()->evidences)
         if (!evidence->Deleted)
             shown.push_back(evidence);
-    const int row = CurrentRowOf(EvidenceGrid);
-    if (row < 0 || row >= int(shown.size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(EvidenceGrid, shown.size());
+    if (row < 0)
         return;
-    }
     MainServices().OpenChildFrame(fnCommunalReportEvidenceFrame);
     auto *editor = dynamic_cast<TCommunalReportEvidenceFrame *>(MainServices().TopFrame());
     if (!editor)
@@ -464,25 +690,52 @@ void TCommunalReportEditFrame::EditEvidenceBtnClick()
 void TCommunalReportEditFrame::AddToReport(int type)
 {
     const int i = type - 1;
-    const int row = CurrentRowOf(EvidenceElementGrid[i]);
-    if (row < 0 || row >= int(m_open[i].size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(EvidenceElementGrid[i], m_open[i].size());
+    if (row < 0)
         return;
-    }
     const TOpenLine open = m_open[i][std::size_t(row)];
-    AddManagementLine(Bean(), NewManagementLine(*Bean(), open.evidence, open.line, type));
-    Refresh();
-    CheckModified();
+    const TCommunalReportElementPtr element = NewManagementLine(*Bean(), open.evidence, open.line, type);
+    OpenElementEditor(element, element->mass, [this, element] { AddManagementLine(Bean(), element); });
+}
+
+void TCommunalReportEditFrame::EditReportElement(int type)
+{
+    const int i = type - 1;
+    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    if (row < 0)
+        return;
+    const TCommunalReportElementPtr element = m_managed[i][std::size_t(row)];
+    // The line may take what its processing line still leaves uncovered.
+    double rest = 0;
+    for (const auto &evidence : Bean()->evidences)
+        for (const auto &line : evidence->elements)
+            if (!evidence->Deleted && !line->Deleted &&
+                ManagementLineCovers(*Bean(), *evidence, *line, *element, type, TManagementMatch::Page))
+                rest = UnmanagedMass(*Bean(), *evidence, *line, type, TManagementMatch::Page);
+    OpenElementEditor(element, element->mass + rest, [] {});
+}
+
+void TCommunalReportEditFrame::OpenElementEditor(const TCommunalReportElementPtr &element, double maxMass,
+                                                 std::function<void()> confirmed)
+{
+    MainServices().OpenChildFrame(fnCommunalReportElementFrame);
+    auto *editor = dynamic_cast<TCommunalReportElementFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->OnSaved = [this, confirmed = std::move(confirmed)] {
+        confirmed();
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowLine(Bean(), element, maxMass);
 }
 
 void TCommunalReportEditFrame::RemoveFromReport(int type)
 {
     const int i = type - 1;
-    const int row = CurrentRowOf(ReportElementGrid[i]);
-    if (row < 0 || row >= int(m_managed[i].size())) {
-        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+    const int row = ChosenRow(ReportElementGrid[i], m_managed[i].size());
+    if (row < 0)
         return;
-    }
     if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
         return;
     DropManagementLine(*Bean(), m_managed[i][std::size_t(row)]);

@@ -33,6 +33,8 @@ public:
     // "»" and "«" of the management pages (type 1 or 2).
     void AddToReport(int type);
     void RemoveFromReport(int type);
+    // A double click on a management line: its editor (294).
+    void EditReportElement(int type);
     // "Generuj" and "Załącznik".
     void PrintReportBtnClick();
     void PrintOOKZButtonClick();
@@ -41,6 +43,9 @@ public:
     QPushButton *RecountFromEvidenceBtn = nullptr;
     // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
     QPushButton *EditEvidenceBtn = nullptr;
+    // "Dodaj kod spoza listy": a code the register does not hold (391).
+    QPushButton *AddEvidenceBtn = nullptr;
+    void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
     // Per management page (type 1 at index 0, type 2 at index 1): the
     // processing lines still to be managed and the management lines.
@@ -48,6 +53,15 @@ public:
     QTableWidget *ReportElementGrid[2] = {};
     QPushButton *AddToReportBtn[2] = {};
     QPushButton *RemoveFromReportBtn[2] = {};
+    // Page 4 (index 0): the sorting rests; page 5 (index 1): the sorting lines.
+    QTableWidget *SortingGrid[2] = {};
+    QPushButton *AddSortingBtn[2] = {};
+    QPushButton *EditSortingBtn[2] = {};
+    QPushButton *DeleteSortingBtn[2] = {};
+    void AddSorting();
+    void AddSortingRest();
+    void EditSortingLine(int page);
+    void DeleteSortingLine(int page);
     QComboBox *FReportPerson = nullptr;
     QDateEdit *FDate = nullptr;
     QSpinBox *FPropertyNr = nullptr;
@@ -70,6 +84,12 @@ private:
     bool m_pszok = false;
     void Refresh();
     void ShowVisibility();
+    void RefreshSortings();
+    void OpenSortingEditor(const TCommunalReportSortingPtr &line);
+    void OpenSortingRestEditor(const TCommunalReportSortingRestPtr &line);
+    TCommunalReportSortingList m_sortings;
+    TCommunalReportSortingRestList m_rests;
+    void OpenElementEditor(const TCommunalReportElementPtr &element, double maxMass, std::function<void()> confirmed);
     std::vector<std::shared_ptr<class TPerson>> m_persons;
     TCommunalReportList m_firstHalves;
     // The rows of the management pages' left grids.

@@ -4,11 +4,17 @@
 // the report is stored whole, once per line.
 #include "CommunalScreenFixture.h"
 
+#include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
+#include "CommunalReportElementUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
+#include "DataUnit.h"
 #include "PrintReportUnit.h"
 #include "ReportParameterUnit.h"
+#include "UserInput.h"
+#include "WasteCodeChoiseUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,10 +22,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -66,16 +75,38 @@ protected:
         list->EditBeanBtn->click();
         return TopFrameAs<TCommunalReportEditFrame>();
     }
+    // The report of 2017 opened, its contractor with a second installation.
+    TCommunalReportEditFrame *OpenReportOfPlant()
+    {
+        AddReport();
+        Execute({S(R"(INSERT INTO "contrahent_plant" ("id", "contrahent_id", "name", "deleted") )"
+                   R"(VALUES (950305, 300010, 'Sortownia Koziegłowy', 0))")});
+        StartIn(2017);
+        return OpenReport();
+    }
     static QString Cell(QTableWidget *grid, int row, int column)
     {
         return grid->item(row, column) ? grid->item(row, column)->text() : QString();
     }
-    static void Retype(QSpinBox *spin, const QString &text)
+    template <class Spin> static void Retype(Spin *spin, const QString &text)
     {
         spin->setFocus();
         spin->selectAll();
         TypeInto(spin, text);
         spin->interpretText();
+    }
+    // The management line's editor confirmed with the way it was handed over
+    // (and, for waste from storage, the half-year and year it was received).
+    void ConfirmLine(const QString &way, const QString &semester = {}, const QString &year = {})
+    {
+        auto *line = TopFrameAs<TCommunalReportElementFrame>();
+        ASSERT_NE(line, nullptr);
+        ChooseInCombo(line->FManageType, way);
+        if (!semester.isEmpty()) {
+            ChooseInCombo(line->FStoredSemester, semester);
+            ChooseInCombo(line->FStoredPeriod, year);
+        }
+        line->SaveBeanBtn->click();
     }
 
     QList<int> printed;
@@ -101,6 +132,8 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     EXPECT_EQ(LastMessage(), S("Należy zaznaczyć pozycję na liście"));
     editor->EvidenceElementGrid[0]->selectRow(0);
     editor->AddToReportBtn[0]->click();
+    ConfirmLine(S("zbierającemu"));
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
     EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
     ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
     EXPECT_EQ(Cell(editor->ReportElementGrid[0], 0, 5), S("6,0000"));
@@ -110,6 +143,7 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
     editor->EvidenceElementGrid[1]->selectRow(0);
     editor->AddToReportBtn[1]->click();
+    ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
     editor->PrintReportBtn->click();
     EXPECT_EQ(LastMessage(), S("Należy wybrać osobę sporządzającą sprawozdanie"));
 
@@ -132,10 +166,10 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     const QString lines = S(R"(SELECT LIST("type" || ':' || CAST("mass" AS INTEGER) || ':' || "manage_type", ' ') )"
                             R"(FROM (SELECT * FROM "communal_report_element" WHERE "communal_report_id"=950302 AND )"
                             R"("deleted"=0 ORDER BY "type"))");
-    EXPECT_EQ(CommittedText(lines), S("1:6:1 2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("1:6:0 2:4:0"));
     // Saved again: nothing is written twice.
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(lines), S("1:6:1 2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("1:6:0 2:4:0"));
 
     editor->PrintReportBtn->click();
     EXPECT_EQ(printed, QList<int>{950302});
@@ -147,7 +181,7 @@ TEST_F(CommunalReportEdit, ManagementPagesParametersChecksAndTheStoredReport)
     editor->RemoveFromReportBtn[0]->click();
     EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("6,0000"));
     editor->SaveBeanBtn->click();
-    EXPECT_EQ(CommittedText(lines), S("2:4:1"));
+    EXPECT_EQ(CommittedText(lines), S("2:4:0"));
 }
 
 // Less taken from storage: the management line of the stored part no longer
@@ -161,6 +195,7 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
     editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
     editor->EvidenceElementGrid[1]->selectRow(0);
     editor->AddToReportBtn[1]->click();
+    ConfirmLine(S("zbierającemu"), S("II półrocze"), S("2016"));
     ASSERT_EQ(editor->ReportElementGrid[1]->rowCount(), 1);
 
     editor->Pager->setCurrentIndex(0);
@@ -194,6 +229,232 @@ TEST_F(CommunalReportEdit, TheStorageEditorDropsTheManagementLinesItsChangeInval
               S("3"));
     EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_element" WHERE "communal_report_id"=950302)")),
               S("0"));
+}
+
+// The management line's editor: the mass kept within what the processing line
+// leaves, its checks in order, the installation and method stored with the
+// report, and a lowered line giving its rest back to the left grid.
+TEST_F(CommunalReportEdit, TheManagementLineEditorChecksAndStoresTheLine)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("2. Gospoda-\nrowanie")));
+    editor->EvidenceElementGrid[0]->selectRow(0);
+    editor->AddToReportBtn[0]->click();
+    auto *line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FMass->text(), S("6,0000"));
+    // A contractor's line that is no natural person: collector or installation.
+    const auto *ways = line->FManageType->model();
+    EXPECT_TRUE(ways->flags(ways->index(0, 0)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(ways->flags(ways->index(1, 0)) & Qt::ItemIsEnabled);
+    Retype(line->FMass, S("7"));
+    EXPECT_DOUBLE_EQ(line->FMass->value(), 6);
+
+    ChooseInCombo(line->FManageType, S("do przetwarzania w instalacji"));
+    EXPECT_FALSE(line->FContrahentPlant->isHidden());
+    const struct
+    {
+        const char *typedMass;
+        const char *message;
+    } checks[] = {
+        {"0", "Masa nie może być równa zero"},
+        {"6", "Należy wybrać metodę odzysku"},
+    };
+    for (const auto &check : checks) {
+        Retype(line->FMass, S(check.typedMass));
+        line->SaveBeanBtn->click();
+        EXPECT_EQ(LastMessage(), S(check.message)) << check.typedMass;
+    }
+    line->FRecyclingMethod->setFocus();
+    QTest::keyClick(line->FRecyclingMethod, Qt::Key_Down);
+    ASSERT_EQ(line->FRecyclingMethod->currentIndex(), 0);
+    const QString method = CachedRecyclingMethodList().front()->symbol;
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację"));
+    ChooseInCombo(line->FContrahentPlant, S("Sortownia Koziegłowy"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->ReportElementGrid[0]->rowCount(), 1);
+    EXPECT_EQ(editor->EvidenceElementGrid[0]->rowCount(), 0);
+
+    // Edited by a double click: up to the line's own 6 Mg; lowered to 5 Mg,
+    // 1 Mg is to be managed again.
+    QTableWidget *managed = editor->ReportElementGrid[0];
+    const QRect cell = managed->visualItemRect(managed->item(0, 1));
+    QTest::mouseClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(managed->viewport(), Qt::LeftButton, {}, cell.center());
+    line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->FManageType->currentText(), S("do przetwarzania w instalacji"));
+    EXPECT_EQ(line->FContrahentPlant->currentText(), S("Sortownia Koziegłowy"));
+    Retype(line->FMass, S("9"));
+    EXPECT_DOUBLE_EQ(line->FMass->value(), 6);
+    Retype(line->FMass, S("5"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    EXPECT_EQ(Cell(editor->EvidenceElementGrid[0], 0, 4), S("1,0000"));
+    EXPECT_EQ(Cell(editor->ReportElementGrid[0], 0, 5), S("5,0000"));
+
+    // From storage: when it was received; the report's own year only for its
+    // first half-year.
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("3. Przekazane\nz magazynu")));
+    editor->EvidenceElementGrid[1]->selectRow(0);
+    editor->AddToReportBtn[1]->click();
+    line = TopFrameAs<TCommunalReportElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInCombo(line->FManageType, S("zbierającemu"));
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać półrocze"));
+    ChooseInCombo(line->FStoredSemester, S("II półrocze"));
+    EXPECT_LT(line->FStoredPeriod->findText(S("2017")), 0);
+    line->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rok"));
+    ChooseInCombo(line->FStoredSemester, S("I półrocze"));
+    ChooseInCombo(line->FStoredPeriod, S("2017"));
+    line->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(
+        CommittedText(S(R"(SELECT LIST(E."type" || ':' || CAST(E."mass" AS INTEGER) || ':' || )"
+                        R"(E."manage_type" || ':' || COALESCE(E."contrahent_plant_id", 0) || ':' || )"
+                        R"(COALESCE(R."symbol", '-') || ':' || COALESCE(P."period_name", '-') || ':' || )"
+                        R"(E."stored_semester", ' ') FROM (SELECT * FROM "communal_report_element" )"
+                        R"(WHERE "communal_report_id"=950302 ORDER BY "type") E LEFT JOIN "recycling_method" R )"
+                        R"(ON R."id"=E."recycling_method_id" LEFT JOIN "period" P ON P."id"=E."stored_period_id")")),
+        S("1:5:1:950305:") + method + S(":-:0 2:4:0:0:-:2017:0"));
+}
+
+// Pages 4 and 5 of a 2017 report: a sorting line only of a code the form
+// counts, the biomass code with its biodegradable mass alone; a sorting rest
+// of a contractor's installation whose totals follow the fractions, stored
+// with the report, its landfill in one line.
+TEST_F(CommunalReportEdit, SortingLinesAndRestsAreKeptWithTheReport)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("5. Powstałe\nz 20 03 01")));
+    const struct
+    {
+        const char *code;
+        const char *refusal; // empty: the line's editor opens
+    } codes[] = {
+        {"20 01 08", "Można wybierać tylko kody dostępne do obliczania poziomów recyklingu oraz kody do obliczania "
+                     "poziomów składowania biomasy: 19 12 01, 19 12 07, 19 12 08"},
+        {"19 12 01", ""},
+    };
+    for (const auto &code : codes) {
+        editor->AddSortingBtn[1]->click();
+        auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->WasteCodeFilter->setText(S(code.code));
+        chooser->SelectWasteCodeButton->click();
+        if (*code.refusal) {
+            EXPECT_EQ(LastMessage(), S(code.refusal)) << code.code;
+            EXPECT_EQ(TopFrameAs<TWasteCodeChoiseFrame>(), chooser) << code.code;
+            chooser->BackButton->click();
+        }
+    }
+    auto *sorting = TopFrameAs<TCommunalReportSortingFrame>();
+    ASSERT_NE(sorting, nullptr);
+    EXPECT_TRUE(sorting->FMass->isHidden());
+    EXPECT_FALSE(sorting->FBioMass->isHidden());
+    Retype(sorting->FBioMass, S("2,5"));
+    sorting->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->SortingGrid[1]->rowCount(), 1);
+    EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 1), S("19 12 01"));
+    EXPECT_EQ(Cell(editor->SortingGrid[1], 0, 3), S("2,5000"));
+
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("4. Pozostałości\nz sortowania")));
+    editor->AddSortingBtn[0]->click();
+    auto *rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->FRateBig->text(), S("0,40"));
+    EXPECT_EQ(rest->FRateSmall->text(), S("0,59"));
+    rest->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać rodzaj instalacji"));
+    rest->PlantKind->button(1)->click();
+    rest->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać instalację"));
+    ChooseInLookup(rest->FSearchContrahent, S("MPO Pozn"), S("MPO Poznań"), TListChoice::DownReturn);
+    EXPECT_EQ(rest->FContrahentName->text(), S("MPO Poznań"));
+    ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
+    EXPECT_FALSE(rest->FSelectiveMass->isEnabled());
+    Retype(rest->FSelectiveBig, S("10"));
+    Retype(rest->FSelectiveSmall, S("5"));
+    Retype(rest->FMixedBig, S("1"));
+    Retype(rest->FRateBig, S("1,5"));
+    EXPECT_EQ(rest->FSelectiveMass->text(), S("15,0000"));
+    EXPECT_EQ(rest->FMixedMass->text(), S("1,0000"));
+    EXPECT_EQ(rest->FRateBig->text(), S("1,00"));
+    rest->FLandfill->setFocus();
+    TypeInto(rest->FLandfill, S("Składowisko\nw Suchym Lesie\nul. Polna 1"));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->SortingGrid[0]->rowCount(), 1);
+    EXPECT_EQ(Cell(editor->SortingGrid[0], 0, 1), S("Sortownia Koziegłowy"));
+
+    editor->SaveBeanBtn->click();
+    const QString rests = S(R"(SELECT LIST(COALESCE("contrahent_plant_id", 0) || ':' || CAST("selective_mass" AS )"
+                            R"(INTEGER) || ':' || CAST("mixed_mass" AS INTEGER) || ':' || CAST("rate_big" * 100 AS )"
+                            R"(INTEGER) || ':' || "landfill" || ':' || "deleted", ' ') FROM )"
+                            R"("communal_report_sorting_rest" WHERE "communal_report_id"=950302)");
+    EXPECT_EQ(CommittedText(rests), S("950305:15:1:100:Składowiskow Suchym Lesieul. Polna 1:0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(W."code" || ':' || CAST(S."bio_mass" * 10 AS INTEGER), ' ') FROM )"
+                              R"("communal_report_sorting" S JOIN "wastecode" W ON W."id"=S."wastecode_id" WHERE )"
+                              R"(S."communal_report_id"=950302)")),
+              S("19 12 01:25"));
+
+    // Deleted after the question: flagged with the next save.
+    editor->SortingGrid[0]->selectRow(0);
+    answers << mrYes;
+    editor->DeleteSortingBtn[0]->click();
+    EXPECT_EQ(editor->SortingGrid[0]->rowCount(), 0);
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "communal_report_sorting_rest" WHERE )"
+                              R"("communal_report_id"=950302 AND "deleted"=0)")),
+              S("0"));
+}
+
+// A code the register does not hold, handed over to an own department: its
+// checks in order, then a line with nothing received and the whole mass
+// handed over, stored with the report.
+TEST_F(CommunalReportEdit, ACodeOutsideTheRegisterIsAddedWithItsRecipient)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    editor->AddEvidenceBtn->click();
+    auto *chooser = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->WasteCodeFilter->setText(S("15 01 01"));
+    chooser->SelectWasteCodeButton->click();
+    auto *added = TopFrameAs<TCommunalReportEvidenceAddFrame>();
+    ASSERT_NE(added, nullptr);
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać kontrahenta"));
+    added->FReceiverType->button(1)->click();
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy wybrać oddział"));
+    ChooseInCombo(added->FDepartment, S("Sortownia Swarzędz"));
+    added->SaveBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy podać masę"));
+    Retype(added->FMass, S("3"));
+    added->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+    ASSERT_EQ(editor->EvidenceGrid->rowCount(), 2);
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 1), S("15 01 01"));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 2), S("0,0000"));
+    EXPECT_EQ(Cell(editor->EvidenceGrid, 1, 4), S("3,0000"));
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(W."code" || ':' || CAST(E."collected_mass" AS INTEGER) || ':' || )"
+                              R"(CAST(L."mass" AS INTEGER) || ':' || COALESCE(L."department_id", 0), ' ') FROM )"
+                              R"("communal_report_evidence" E JOIN "wastecode" W ON W."id"=E."wastecode_id" JOIN )"
+                              R"("communal_report_evidence_elem" L ON L."communal_report_ev_id"=E."id" WHERE )"
+                              R"(E."communal_report_id"=950302 AND W."code"='15 01 01')")),
+              S("15 01 01:0:3:200003"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportListUnit.h"
 #include "CommunalReportMenuUnit.h"
+#include "CommunalReportSortingUnit.h"
 #include "CommuneInfoListUnit.h"
 #include "CommuneInfoUnit.h"
 #include "ContextSelectorsUnit.h"
@@ -12,7 +13,10 @@
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
 #include "Scenes.h"
+#include "WasteCodeChoiseUnit.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,13 +110,57 @@ TAddScene reportStorage{QStringLiteral("communal-report-2016-storage"), [](TMain
                             }
                         }};
 
+// A management line of page 2 in its editor: a new one for what is still
+// to be managed, else the first one kept.
+TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMainForm &form) {
+                            OpenReportPage(form, 1);
+                            auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+                            if (!editor)
+                                return;
+                            if (editor->EvidenceElementGrid[0]->rowCount() > 0) {
+                                editor->EvidenceElementGrid[0]->selectRow(0);
+                                editor->AddToReportBtn[0]->click();
+                            } else {
+                                editor->ReportElementGrid[0]->selectRow(0);
+                                editor->EditReportElement(1);
+                            }
+                        }};
+
+// A code outside the register, handed over to a department of the company.
+TAddScene reportAddedCode{QStringLiteral("communal-report-2016-added-code"), [](TMainForm &form) {
+                              OpenReportPage(form, 0);
+                              auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+                              if (!editor)
+                                  return;
+                              editor->AddEvidenceBtn->click();
+                              if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+                                  chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+                                  chooser->SelectWasteCodeButton->click();
+                              }
+                              if (auto *added =
+                                      dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+                                  added->FReceiverType->button(1)->click();
+                          }};
+
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
 TAddScene reportManaged{QStringLiteral("communal-report-2016-managed"),
                         [](TMainForm &form) { OpenReportPage(form, 1); }};
 TAddScene reportStored{QStringLiteral("communal-report-2016-stored"), [](TMainForm &form) { OpenReportPage(form, 2); }};
+TAddScene reportRests{QStringLiteral("communal-report-2016-rests"), [](TMainForm &form) { OpenReportPage(form, 3); }};
+TAddScene reportSortings{QStringLiteral("communal-report-2016-sortings"),
+                         [](TMainForm &form) { OpenReportPage(form, 4); }};
+// A new sorting rest of a 2017 report of a contractor's installation: the
+// fractions above and below 80 mm.
+TAddScene reportRest{QStringLiteral("communal-report-2016-rest"), [](TMainForm &form) {
+                         OpenReportPage(form, 3);
+                         if (auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame()))
+                             editor->AddSortingBtn[0]->click();
+                         if (auto *rest = dynamic_cast<TCommunalReportSortingRestFrame *>(form.Navigator().TopFrame()))
+                             rest->PlantKind->button(1)->click();
+                     }};
 TAddScene reportParameters{QStringLiteral("communal-report-2016-parameters"),
-                           [](TMainForm &form) { OpenReportPage(form, 3); }};
+                           [](TMainForm &form) { OpenReportPage(form, 5); }};
 
 TAddScene pszokReports{QStringLiteral("communal-pszok-report-list"), [](TMainForm &form) {
                            TCommunalReportListFrame *list = OpenReports(form, QStringLiteral("2017"));

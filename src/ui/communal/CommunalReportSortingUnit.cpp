@@ -1,0 +1,380 @@
+#include "CommunalReportSortingUnit.h"
+
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansUtils.h"
+#include "BusinessServices.h"
+#include "ComboUtils.h"
+#include "CommunalReportBFUnit.h"
+#include "ContrahentBFUnit.h"
+#include "DataUnit.h"
+#include "LookupEditUnit.h"
+#include "ServicesDao.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The bean of the chosen item of a combo filled by FillReferenceCombo without a first item.
+template <typename T>
+std::shared_ptr<T> PlantChosenIn(const QComboBox *combo, const std::vector<std::shared_ptr<T>> &list)
+{
+    const int position = ReferenceComboPosition(combo, TFirstItem::None);
+    return position >= 0 && position < int(list.size()) ? list[std::size_t(position)] : nullptr;
+}
+
+} // namespace
+
+bool IsSortedBiomassCode(const TWasteCode &code)
+{
+    return code.Id == 3988 || code.Id == 3994 || code.Id == 3995;
+}
+
+// ================================================================ sorting line
+
+TCommunalReportSortingFrame::TCommunalReportSortingFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Wysortowany odpad"));
+    AddLabelField(QStringLiteral("Kod odpadu"), [](const TCommunalReportSorting &line) {
+        return line.wastecode ? QString(line.wastecode->code) : QString();
+    });
+    FMass = AddNumberField(QStringLiteral("Masa przeznaczona do ponownego\nużycia lub recyklingu [Mg]"),
+                           &TCommunalReportSorting::mass, 4);
+    FBioMass = AddNumberField(QStringLiteral("Masa biodegradowalnych  [Mg]"), &TCommunalReportSorting::bio_mass, 4);
+    resize(560, 300);
+}
+
+void TCommunalReportSortingFrame::ShowLine(const TCommunalReportPtr &report, const TCommunalReportSortingPtr &line)
+{
+    ShowBean(line);
+    const TWasteCode *code = line->wastecode.get();
+    TitleLabel->setText(code ? QString(code->code) : QString());
+    TitleLabel->setToolTip(code ? code->DescriptionForPeriod() : QString());
+    SetFieldVisible(FMass, code && code->package_waste_2016);
+    SetFieldVisible(FBioMass, code && IsSortedBiomassCode(*code) && report && CommunalReportYear(*report) > 2016 &&
+                                  report->report_type == 0);
+}
+
+// ================================================================ sorting rest
+
+TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Informacja o składowaniu 19 12 12"));
+    PlantKind = NewRadioGroup(FieldsPanel, {QStringLiteral("własna"), QStringLiteral("kontrahenta")}, [this] {
+        ShowKind();
+        CheckModified();
+    });
+    // Side by side, so that the fractions fit under them.
+    if (auto *row = qobject_cast<QBoxLayout *>(RadioGroupBox(PlantKind)->layout()))
+        row->setDirection(QBoxLayout::LeftToRight);
+    AddFieldRow(QStringLiteral("Instalacja wytw. 19 12 12"), RadioGroupBox(PlantKind), false);
+    FDepartmentPlant = new QComboBox(FieldsPanel);
+    connect(FDepartmentPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Instalacja"), FDepartmentPlant, false);
+    m_contrahentGroup = BeginGroup(QStringLiteral("Kontrahent"));
+    // The chosen contractor's name and the search box in one row.
+    auto *nameRow = new QWidget(FieldsPanel);
+    auto *nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    FContrahentName = NewValueLabel(nameRow);
+    FSearchContrahent = new TLookupEdit(QStringLiteral("szukaj..."), nameRow);
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
+    };
+    nameLayout->addWidget(FContrahentName, 1);
+    nameLayout->addWidget(FSearchContrahent, 1);
+    AddFieldRow(QStringLiteral("Nazwa"), nameRow, false);
+    FContrahentPlant = new QComboBox(FieldsPanel);
+    connect(FContrahentPlant, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddFieldRow(QStringLiteral("Instalacja"), FContrahentPlant, false);
+    EndGroup();
+    FSelectiveMass = AddNumberField(QStringLiteral("Masa powstała z selektywnie\nzebranych [Mg]"),
+                                    &TCommunalReportSortingRest::selective_mass, 4);
+    FMixedMass = AddNumberField(QStringLiteral("Masa powstała z odpadów\nzmieszanych  [Mg]"),
+                                &TCommunalReportSortingRest::mixed_mass, 4);
+    const QString groups[2] = {QStringLiteral("Frakcja o wielkości powyżej 80mm"),
+                               QStringLiteral("Frakcja o wielkości od 0 do 80mm")};
+    QDoubleSpinBox **mixed[2] = {&FMixedBig, &FMixedSmall};
+    QDoubleSpinBox **selective[2] = {&FSelectiveBig, &FSelectiveSmall};
+    QDoubleSpinBox **rates[2] = {&FRateBig, &FRateSmall};
+    double TCommunalReportSortingRest::*mixedMembers[2] = {&TCommunalReportSortingRest::mixed_big,
+                                                           &TCommunalReportSortingRest::mixed_small};
+    double TCommunalReportSortingRest::*selectiveMembers[2] = {&TCommunalReportSortingRest::selective_big,
+                                                               &TCommunalReportSortingRest::selective_small};
+    double TCommunalReportSortingRest::*rateMembers[2] = {&TCommunalReportSortingRest::rate_big,
+                                                          &TCommunalReportSortingRest::rate_small};
+    const QString rateCaptions[2] = {QStringLiteral("UB1 - udział odpadów\nulegających biodegradacji"),
+                                     QStringLiteral("UB2 - udział odpadów\nulegających biodegradacji")};
+    for (int i = 0; i < 2; ++i) {
+        m_fractions[i] = BeginGroup(groups[i]);
+        *mixed[i] = AddNumberField(QStringLiteral("Z odpadów\nzmieszanych [Mg]"), mixedMembers[i], 4);
+        *selective[i] = AddNumberField(QStringLiteral("Z selektywnie\nzebranych [Mg]"), selectiveMembers[i], 4);
+        *rates[i] = AddNumberField(rateCaptions[i], rateMembers[i], 2);
+        (*rates[i])->setRange(0, 1);
+        EndGroup();
+        for (QDoubleSpinBox *fraction : {*mixed[i], *selective[i]})
+            connect(fraction, &QDoubleSpinBox::valueChanged, this, [this] { FollowFractions(); });
+    }
+    FLandfill = AddMemoField(QStringLiteral("Składowisko"), &TCommunalReportSortingRest::landfill);
+    FLandfill->setMaximumHeight(50);
+    AddRule(
+        RadioGroupBox(PlantKind), [this] { return RadioGroupValue(PlantKind) >= 0; },
+        QStringLiteral("Należy wybrać rodzaj instalacji"));
+    AddRule(
+        FDepartmentPlant,
+        [this] {
+            const int kind = RadioGroupValue(PlantKind);
+            return kind == 0 ? PlantChosenIn(FDepartmentPlant, m_plants) != nullptr
+                             : PlantChosenIn(FContrahentPlant, m_contrahentPlants) != nullptr;
+        },
+        QStringLiteral("Należy wybrać instalację"));
+    resize(700, 630);
+}
+
+void TCommunalReportSortingRestFrame::ShowLine(const TCommunalReportPtr &report,
+                                               const TCommunalReportSortingRestPtr &line)
+{
+    // The installations of the report's commune, through the company's commune entries.
+    m_plants.clear();
+    if (report && report->commune_info && report->commune_info->commune)
+        ConnectedDao().GetCommunePlantList(*report->commune_info->commune, m_plants);
+    FillReferenceCombo(FDepartmentPlant, TFirstItem::None, TBeanList(m_plants.begin(), m_plants.end()),
+                       IdOf(line->plant));
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
+    TContrahentPtr contrahent = line->contrahent;
+    if (!contrahent && line->contrahent_plant)
+        contrahent = line->contrahent_plant->contrahent;
+    TakeContrahent(contrahent);
+    FContrahentPlant->setCurrentIndex(int(IndexOfBeanId(m_contrahentPlants, IdOf(line->contrahent_plant))));
+    ShowBean(line);
+    const bool fractions = report && report->report_type == 0 && CommunalReportYear(*report) > 2016;
+    for (QWidget *group : m_fractions)
+        group->setVisible(fractions);
+    FSelectiveMass->setEnabled(!fractions);
+    FMixedMass->setEnabled(!fractions);
+    SetFieldVisible(FMixedMass, !report || report->report_type == 0);
+    SetRadioGroupValue(PlantKind, line->contrahent_plant ? 1 : line->plant ? 0 : -1);
+    ShowKind();
+    CheckModified();
+}
+
+void TCommunalReportSortingRestFrame::TakeContrahent(const TContrahentPtr &contrahent)
+{
+    if (contrahent && contrahent != m_contrahent)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    m_contrahent = contrahent;
+    SetLabelText(FContrahentName, contrahent ? QString(contrahent->short_name) : QString());
+    m_contrahentPlants.clear();
+    if (contrahent)
+        for (const auto &plant : contrahent->plants)
+            if (!plant->Deleted)
+                m_contrahentPlants.push_back(plant);
+    std::sort(m_contrahentPlants.begin(), m_contrahentPlants.end(),
+              [](const auto &a, const auto &b) { return QString(a->name) < QString(b->name); });
+    FillReferenceCombo(FContrahentPlant, TFirstItem::None,
+                       TBeanList(m_contrahentPlants.begin(), m_contrahentPlants.end()), 0);
+    FContrahentPlant->setCurrentIndex(-1);
+    CheckModified();
+}
+
+void TCommunalReportSortingRestFrame::ShowKind()
+{
+    const int kind = RadioGroupValue(PlantKind);
+    SetFieldVisible(FDepartmentPlant, kind == 0);
+    m_contrahentGroup->setVisible(kind == 1);
+}
+
+void TCommunalReportSortingRestFrame::FollowFractions()
+{
+    if (m_fractions[0]->isHidden())
+        return;
+    FSelectiveMass->setValue(FSelectiveBig->value() + FSelectiveSmall->value());
+    FMixedMass->setValue(FMixedBig->value() + FMixedSmall->value());
+}
+
+QString TCommunalReportSortingRestFrame::LandfillText() const
+{
+    QString text = MemoEditText(FLandfill);
+    text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return text.trimmed().left(500);
+}
+
+bool TCommunalReportSortingRestFrame::HasChanges()
+{
+    const TCommunalReportSortingRestPtr line = Bean();
+    if (!line)
+        return false;
+    if (TBeanEditFrameOf<TCommunalReportSortingRest>::HasChanges())
+        return true;
+    const int kind = RadioGroupValue(PlantKind);
+    const int plant = kind == 0 ? IdOf(PlantChosenIn(FDepartmentPlant, m_plants)) : 0;
+    const int contrahentPlant = kind == 1 ? IdOf(PlantChosenIn(FContrahentPlant, m_contrahentPlants)) : 0;
+    return LandfillText() != QString(line->landfill) || plant != IdOf(line->plant) ||
+           contrahentPlant != IdOf(line->contrahent_plant);
+}
+
+void TCommunalReportSortingRestFrame::SaveBean()
+{
+    TBeanEditFrameOf<TCommunalReportSortingRest>::SaveBean();
+    StoreLine(*Bean());
+    if (ListBean)
+        StoreLine(*ListBean);
+}
+
+void TCommunalReportSortingRestFrame::StoreLine(TCommunalReportSortingRest &line) const
+{
+    const int kind = RadioGroupValue(PlantKind);
+    line.plant = kind == 0 ? PlantChosenIn(FDepartmentPlant, m_plants) : nullptr;
+    line.contrahent_plant = kind == 1 ? PlantChosenIn(FContrahentPlant, m_contrahentPlants) : nullptr;
+    line.contrahent = kind == 1 ? m_contrahent : nullptr;
+    line.landfill = LandfillText();
+    line.Modified = true;
+}
+
+// ================================================================ a code outside the register
+
+TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    FMass = NewNumberEdit(FieldsPanel, 4, [this] { CheckModified(); });
+    FMass->setRange(0, 999999);
+    AddFieldRow(QStringLiteral("Masa [Mg]"), FMass, false);
+    BeginGroup(QStringLiteral("Przejmujący"));
+    FReceiverType = NewRadioGroup(FieldsPanel, {QStringLiteral("Kontrahent"), QStringLiteral("Oddział firmy")}, [this] {
+        ShowReceiverType();
+        CheckModified();
+    });
+    if (auto *row = qobject_cast<QBoxLayout *>(RadioGroupBox(FReceiverType)->layout()))
+        row->setDirection(QBoxLayout::LeftToRight);
+    AddFieldRow(QString(), RadioGroupBox(FReceiverType), false);
+    m_groups[0] = BeginGroup(QStringLiteral("Kontrahent"));
+    FContrahentName = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Nazwa"), FContrahentName, false);
+    FSearchContrahentReceiver = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    FSearchContrahentReceiver->Chosen = [this](const TBeanPtr &bean) {
+        TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
+    };
+    AddFieldRow(QString(), FSearchContrahentReceiver, false);
+    FReceiverContrahentDepartment = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Oddział kontrahenta"), FReceiverContrahentDepartment, false);
+    EndGroup();
+    m_groups[1] = BeginGroup(QStringLiteral("Oddział firmy"));
+    FDepartment = new QComboBox(FieldsPanel);
+    connect(FDepartment, &QComboBox::currentIndexChanged, this, [this] {
+        ShowDepartmentPlants();
+        CheckModified();
+    });
+    AddFieldRow(QStringLiteral("Oddział firmy"), FDepartment, false);
+    FPlant = new QComboBox(FieldsPanel);
+    AddFieldRow(QStringLiteral("Instalacja"), FPlant, false);
+    EndGroup();
+    EndGroup();
+    AddRule(
+        FSearchContrahentReceiver, [this] { return RadioGroupValue(FReceiverType) != 0 || m_contrahent; },
+        QStringLiteral("Należy wybrać kontrahenta"));
+    AddRule(
+        FDepartment,
+        [this] { return RadioGroupValue(FReceiverType) != 1 || PlantChosenIn(FDepartment, m_departments); },
+        QStringLiteral("Należy wybrać oddział"));
+    AddRule(
+        FMass, [this] { return FMass->value() != 0; }, QStringLiteral("Należy podać masę"));
+    resize(600, 460);
+}
+
+void TCommunalReportEvidenceAddFrame::ShowLine(const TCommunalReportEvidencePtr &evidence)
+{
+    ShowBean(evidence);
+    TitleLabel->setText(evidence->wastecode ? QString(evidence->wastecode->code) : QString());
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahentReceiver->SetBeans(contrahents);
+    m_departments.clear();
+    for (const TDepartmentPtr &department : CachedList<TDepartment>(clkDepartments))
+        if (!department->Deleted)
+            m_departments.push_back(department);
+    FillReferenceCombo(FDepartment, TFirstItem::None, TBeanList(m_departments.begin(), m_departments.end()), 0);
+    ShowDepartmentPlants();
+    TakeContrahent(nullptr);
+    SetRadioGroupValue(FReceiverType, 0);
+    ShowReceiverType();
+    CheckModified();
+}
+
+void TCommunalReportEvidenceAddFrame::TakeContrahent(const TContrahentPtr &contrahent)
+{
+    if (contrahent && contrahent != m_contrahent)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    m_contrahent = contrahent;
+    SetLabelText(FContrahentName, contrahent ? QString(contrahent->short_name) : QStringLiteral("-"));
+    FContrahentName->setToolTip(contrahent ? contrahent->GetDescription() : QString());
+    m_contrahentDeps.clear();
+    if (contrahent)
+        for (const auto &department : contrahent->departments)
+            if (!department->Deleted)
+                m_contrahentDeps.push_back(department);
+    FillReferenceCombo(FReceiverContrahentDepartment, TFirstItem::None,
+                       TBeanList(m_contrahentDeps.begin(), m_contrahentDeps.end()), 0);
+    // An empty first item: no department of the contractor.
+    FReceiverContrahentDepartment->insertItem(0, QString());
+    FReceiverContrahentDepartment->setCurrentIndex(0);
+    CheckModified();
+}
+
+void TCommunalReportEvidenceAddFrame::ShowDepartmentPlants()
+{
+    const TDepartmentPtr department = PlantChosenIn(FDepartment, m_departments);
+    m_plants.clear();
+    if (department)
+        for (const TPlantPtr &plant : CachedList<TPlant>(clkPlants))
+            if (!plant->Deleted && plant->kind == 0 && IdOf(plant->department) == department->Id)
+                m_plants.push_back(plant);
+    FillReferenceCombo(FPlant, TFirstItem::Brak, TBeanList(m_plants.begin(), m_plants.end()), 0);
+}
+
+void TCommunalReportEvidenceAddFrame::ShowReceiverType()
+{
+    const int type = RadioGroupValue(FReceiverType);
+    m_groups[0]->setVisible(type == 0);
+    m_groups[1]->setVisible(type == 1);
+}
+
+bool TCommunalReportEvidenceAddFrame::HasChanges()
+{
+    return Bean() && (FMass->value() != 0 || m_contrahent || RadioGroupValue(FReceiverType) == 1);
+}
+
+void TCommunalReportEvidenceAddFrame::SaveBean()
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::SaveBean();
+    auto line = std::make_shared<TCommunalReportEvidenceElement>();
+    if (RadioGroupValue(FReceiverType) == 0) {
+        line->contrahent = m_contrahent;
+        const int position = FReceiverContrahentDepartment->currentIndex() - 1;
+        line->contrahent_dep = position >= 0 && position < int(m_contrahentDeps.size())
+                                   ? m_contrahentDeps[std::size_t(position)]
+                                   : nullptr;
+    } else {
+        line->department = PlantChosenIn(FDepartment, m_departments);
+        const int position = ReferenceComboPosition(FPlant, TFirstItem::Brak);
+        line->plant = position >= 0 && position < int(m_plants.size()) ? m_plants[std::size_t(position)] : nullptr;
+    }
+    line->mass = FMass->value();
+    line->max_mass = line->mass;
+    line->evidence = ListBean;
+    if (ListBean)
+        ListBean->elements = {line};
+}
