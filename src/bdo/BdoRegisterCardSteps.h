@@ -300,8 +300,18 @@ bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
 // The program log's line of a card whose create BDO could not be asked about.
 void LogRegisterCardLookupFailure(const QString &name, const QString &reason);
 
+// A mirror a local card is paired with (KEZSEiE mirrors keep their own flag).
+template <typename Mirror> bool RegisterMirrorLinked(const Mirror &mirror)
+{
+    if constexpr (requires { mirror.kez_connected; })
+        return mirror.kez_connected;
+    else
+        return mirror.keo_connected;
+}
+
 // The card BDO holds already linked (`mirror` becomes its stored mirror when
-// there is one, with BDO's id and number) or the card created; false when
+// there is one, with BDO's id and number, and a KEZSEiE card's group cards'
+// ids) or the card created; false when
 // neither was done: BDO could not be asked (logged with `name`) or refused.
 // `created` tells which.
 template <typename Mirror, typename Item>
@@ -317,7 +327,7 @@ bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &na
     }
     for (const auto &item : RegisterCardsOfTheYear(items, kind.mark, kind.year)) {
         const std::shared_ptr<Mirror> known = kind.findStored(kind.idOf(*item));
-        if (known && known->keo_connected)
+        if (known && RegisterMirrorLinked(*known))
             continue;
         const std::shared_ptr<Mirror> held = kind.download(*item);
         if (!held) {
@@ -331,6 +341,8 @@ bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &na
             mirror = known;
         mirror->bdo_id = held->bdo_id;
         mirror->number = held->number.text();
+        if constexpr (requires { mirror->bdo_id_group; })
+            mirror->bdo_id_group = held->bdo_id_group;
         return true;
     }
     created = true;

@@ -116,6 +116,8 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
 {
     TNewKezZseieElementPtr equipment = EquipmentEntry(1.5);
     TNewKezManagedElementPtr waste = WasteEntry(2.5);
+    // A card not yet in BDO (BDO's card of the code is linked to the fixture's).
+    const TKezseiePtr newCard = KezCard({}, QStringLiteral("KZ/2"));
     const auto state = [this](const char *table, int id) {
         return int(db.Scalar(QStringLiteral("SELECT \"entry_status\" FROM \"%1\" WHERE \"id\"=%2")
                                  .arg(QString::fromLatin1(table))
@@ -129,6 +131,29 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
         {"KEZSEiE waste saved in BDO", KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create"),
          HeldEntries(sandbox, "KezsWasteGeneration"), [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
          [&] { return state("kezseie_managed", waste->Id); }, [&] { return waste->bdo_kez_managed_element->bdo_id; }},
+        {"KEZSEiE card created", kKezApi + QStringLiteral("/create"),
+         [&] { return sandbox.RegisterCards(QStringLiteral("kezs")).size(); },
+         [&] { return kez.CreateKezInBdo(newCard); }, [] { return -1; },
+         [&] {
+             return db.ScalarText(
+                 QStringLiteral("SELECT \"bdo_id\" FROM \"kezseie\" WHERE \"id\"=%1").arg(newCard->Id));
+         }},
     };
     RunUnansweredRows(sandbox, rows);
+
+    // The linked card's mirror holds the group cards BDO made with it.
+    const QJsonArray groups =
+        sandbox.RegisterCard(newCard->bdo_id).value(QStringLiteral("kezsEquipmentGroupCard")).toArray();
+    ASSERT_EQ(groups.size(), 7);
+    for (const QJsonValue &group : groups) {
+        const int number = group[QStringLiteral("kezsEquipmentGroupId")].toString().toInt();
+        if (number < 1 || number > 6)
+            continue;
+        SCOPED_TRACE(number);
+        EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT b.\"bdo_id_group_%1\" FROM \"kezseie\" k JOIN \"bdo_kez\" b "
+                                               "ON b.\"id\"=k.\"bdo_kez_id\" WHERE k.\"id\"=%2")
+                                    .arg(number)
+                                    .arg(newCard->Id)),
+                  group[QStringLiteral("kezsEquipmentGroupCardId")].toString());
+    }
 }
