@@ -1,6 +1,7 @@
 #include "BaseProgressUnit.h"
 #include "BdoFrames.h"
 #include "BdoSettingsUnit.h"
+#include "CommunalFrames.h"
 #include "CompanyFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
@@ -34,6 +35,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // KEO cards and their printing.
     for (const TAreaFrame &frame : RegisterFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // The communes served.
+    for (const TAreaFrame &frame : CommunalFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // Products.
     for (const TAreaFrame &frame : PackagingFrames())

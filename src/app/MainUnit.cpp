@@ -419,11 +419,12 @@ void TMainForm::RunStartup()
             UpgradeConnectedDatabase(*m_connection,
                                      [this](const QString &question) { return AskYesNo(question) == mrYes; });
         } catch (const ESchemaUpgradeElsewhere &error) {
-            // Its attachment would stand in the way of the other update.
-            m_startMessage = error.Message();
-            ShowInfo(error.Message());
-            m_databaseUnusable = true;
+            // Its attachment would stand in the way of the other update,
+            // also while the message is shown.
             CloseDatabase();
+            m_startMessage = error.Message();
+            m_databaseUnusable = true;
+            ShowInfo(error.Message());
         } catch (const EAppError &error) {
             // The update's text says what happened and what to do; the
             // failing step and the server's error are in the log.

@@ -302,6 +302,11 @@ namespace {
 // JSON at all.
 bool ReplyWasCut(const QByteArray &reply)
 {
+    // A reply that does not begin as a JSON document (a page of HTML, a text)
+    // was never one, whatever quotes or brackets it leaves open.
+    const QByteArray begun = reply.trimmed();
+    if (begun.isEmpty() || (begun.front() != '{' && begun.front() != '['))
+        return false;
     int open = 0;
     bool inText = false;
     for (qsizetype at = 0; at < reply.size(); ++at) {

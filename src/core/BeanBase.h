@@ -58,6 +58,9 @@ struct TRowStamp
     quint64 version = 0; // the row's record version then (0: not known)
     quint64 before = 0;  // what the last update of the bean found, which the
     quint32 write = 0;   // write of this number made (0: none), in case it was rolled back
+    // The written columns that held NULL then (bit n: the description's
+    // column n), so that a value left as NULL reads is written back as NULL.
+    quint64 nulls[2] = {0, 0};
 };
 
 class TBean

@@ -81,6 +81,9 @@ public:
     double communal_mass_gus = 0;
     // Not stored: a second half-year counted over the whole year.
     bool whole_year = false;
+    // The KPOK cards whose masses the report took, each with the way it was
+    // added (1 received, 2 handed over, 3 own management); stored with the report.
+    std::vector<std::pair<int, int>> kpok_cards;
     TCommunalReportEvidenceList evidences;
     TCommunalReportElementList elements;
     TCommunalReportSortingList sortings;
@@ -128,12 +131,11 @@ public:
     double manage_mass = 0;
     double other_mass = 0;
     int manage_type = 0;
-    // The form's marks and kind of line: the shipped schema has no columns
-    // for them, so they live only while the report is edited.
+    // The form's marks: the line counts as biodegradable, construction or packaging waste.
     bool bio = false;
     bool construction = false;
     bool package = false;
-    int type = 0; // 2: stored in an earlier period
+    int type = 0; // 1 received in the period, 2 taken from storage; fixed at the insert
     bool has_processing_info = false;
     QString plant_info;
     int stored_semester = 0;
@@ -188,7 +190,7 @@ public:
     double mixed_big = 0;
     double rate_small = 0;
     double rate_big = 0;
-    QString landfill; // no column in the shipped schema: kept while the report is edited
+    TFixedText<500> landfill;
     double at4 = 0;
     int source_type = 0; // 0 selectively collected, 1 mixed
     double not_bio_mass = 0;

@@ -168,8 +168,8 @@ QString TDocumentNumbering::Build(int kind, const TDepartmentPtr &department, co
     const TCardTemplatePtr cardTemplate = Store().GetCardTemplate(*department, kind);
     const TCardNumberPtr counter = Store().GetCardNumber(*department, *period, false, date, kind);
     const QString pattern = patternOverride.isEmpty() ? cardTemplate->pattern.text() : patternOverride;
-    m_pending =
-        TProposal{counter->Id, counter->actual_number, date, pattern, period->period_name, wasteCode, contrahent};
+    m_pending = TProposal{counter->Id, counter->actual_number, kind,      department->Id, period->Id, date,
+                          pattern,     period->period_name,    wasteCode, contrahent};
     return FormatDocumentNumber(counter->actual_number, pattern, WasteCodeDigits(wasteCode.get()), date,
                                 contrahent.get(), period->period_name);
 }
@@ -194,14 +194,25 @@ QString TDocumentNumbering::Commit(bool recheck)
     if (!m_pending)
         throw std::logic_error("no document number was proposed");
     const TProposal &proposal = *m_pending;
-    const std::optional<int> taken = Store().TakeCardNumber(proposal.counterId);
-    if (!taken)
-        throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji został usunięty przez inne "
-                          "stanowisko. Spróbuj ponownie."));
-    if (*taken == proposal.counterValue)
-        return {};
-    return FormatDocumentNumber(*taken, proposal.pattern, WasteCodeDigits(proposal.wasteCode.get()), proposal.date,
-                                proposal.contrahent.get(), proposal.yearText);
+    const auto format = [&proposal](int counter) {
+        return FormatDocumentNumber(counter, proposal.pattern, WasteCodeDigits(proposal.wasteCode.get()), proposal.date,
+                                    proposal.contrahent.get(), proposal.yearText);
+    };
+    // A number a card already carries is passed over: two cards of one
+    // number could no longer be saved. A pattern without a counter makes one
+    // text only, which is left to the save's own check.
+    constexpr int kMaxPassedOver = 10000;
+    for (int passed = 0;; ++passed) {
+        const std::optional<int> taken = Store().TakeCardNumber(proposal.counterId);
+        if (!taken)
+            throw EAppError(S("Nie udało się nadać numeru dokumentu: licznik numeracji został usunięty przez inne "
+                              "stanowisko. Spróbuj ponownie."));
+        const QString number = format(*taken);
+        if (passed < kMaxPassedOver && number != format(*taken + 1) &&
+            Store().CardNumberInUse(proposal.kind, proposal.departmentId, proposal.periodId, number))
+            continue;
+        return passed == 0 && *taken == proposal.counterValue ? QString() : number;
+    }
 }
 
 TDocumentNumbering &DocumentNumbering()
@@ -268,8 +279,9 @@ void SetNumberedCardStores(TNumberedCardStores stores)
 namespace {
 // A new card of the waste code for the department (the current one when none
 // is given) and the current period: it joins its cached list when it has one,
-// is numbered, stored, and stored again when the commit had to renumber it.
-// A card that could not be stored does not stay in the list.
+// is numbered (the number taken before the store, so that the check of the
+// numbers in use does not meet the card itself) and stored. A card that could
+// not be stored does not stay in the list; its number stays taken.
 template <typename Card>
 std::shared_ptr<Card> NewNumberedCard(int kind, const TWasteCodePtr &wasteCode, const TDepartmentPtr &department,
                                       TBeanListOf<Card> *cachedList,
@@ -285,12 +297,10 @@ std::shared_ptr<Card> NewNumberedCard(int kind, const TWasteCodePtr &wasteCode, 
     try {
         card->number = department ? ProposeDocumentNumberFor(kind, department, wasteCode)
                                   : ProposeDocumentNumber(kind, wasteCode, nullptr);
-        store(card);
         const QString fresh = CommitDocumentNumber(true);
-        if (!fresh.isEmpty()) {
+        if (!fresh.isEmpty())
             card->number = fresh;
-            store(card);
-        }
+        store(card);
     } catch (...) {
         if (cachedList)
             std::erase(*cachedList, card);

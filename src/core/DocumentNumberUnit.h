@@ -80,6 +80,16 @@ public:
     // that waits while another workstation takes from the same counter, so
     // every number is taken once. Empty when the counter no longer exists.
     virtual std::optional<int> TakeCardNumber(int counterId) = 0;
+    // True when a live card of the kind, department and period already
+    // carries the number (typed by hand, or copied from another year).
+    virtual bool CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(departmentId);
+        Q_UNUSED(periodId);
+        Q_UNUSED(number);
+        return false;
+    }
 };
 
 // One workstation's numbering: one pending proposal at a time.
@@ -100,7 +110,8 @@ public:
                        const QDate &date = {}, const TContrahentPtr &contrahent = {});
     // Takes a number from the counter of the pending proposal. Answers the
     // empty text when it is the proposed one, or the number taken, to be used
-    // in its place, when another workstation took the proposed one meanwhile.
+    // in its place, when another workstation took the proposed one meanwhile
+    // or a card already carries it (then the next free one is taken).
     QString Commit(bool recheck);
 
 private:
@@ -108,6 +119,9 @@ private:
     {
         int counterId = 0;
         int counterValue = 0;
+        int kind = 0;
+        int departmentId = 0;
+        int periodId = 0;
         QDate date;
         QString pattern;
         QString yearText;

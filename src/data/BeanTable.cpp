@@ -63,6 +63,32 @@ constexpr quint64 kDigestSeed = 0x6A09E667F3BCC908ull;
 // transaction that wrote the row as it stands).
 constexpr QLatin1StringView kRecordVersion("rdb$record_version");
 
+// The columns whose NULL a stamp keeps.
+constexpr std::size_t kNullBits = 128;
+
+bool WasNull(const TRowStamp &stamp, std::size_t column)
+{
+    return column < kNullBits && (stamp.nulls[column / 64] >> (column % 64) & 1) != 0;
+}
+
+// What a member holds after reading NULL.
+bool ReadsAsNull(const TFbParam::TValue &value)
+{
+    return std::visit(
+        [](const auto &v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return true;
+            else if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, double> || std::is_same_v<V, bool>)
+                return v == V{};
+            else if constexpr (std::is_same_v<V, QString> || std::is_same_v<V, QByteArray>)
+                return v.isEmpty();
+            else
+                return !v.isValid();
+        },
+        value);
+}
+
 // What a record of the table is called in a message.
 QString RecordKind(QLatin1StringView table)
 {
@@ -109,6 +135,16 @@ QString RecordKind(QLatin1StringView table)
         {"kep_managed", "wpis karty ewidencji pojazdów"},
         {"kekos", "karta ewidencji komunalnych osadów ściekowych"},
         {"kekos_probe", "badanie osadów ściekowych"},
+        {"kezseie", "karta ewidencji zużytego sprzętu"},
+        {"warehouse", "magazyn"},
+        {"balance", "bilans otwarcia"},
+        {"product_balance", "bilans otwarcia produktu"},
+        {"zseie_balance", "bilans otwarcia grupy sprzętu"},
+        {"decision", "decyzja"},
+        {"decision_code", "kod odpadu decyzji"},
+        {"decision_code_element", "pozycja kodu odpadu decyzji"},
+        {"decision_element", "pozycja decyzji"},
+        {"decision_warehouse", "limit magazynowania decyzji"},
     };
     for (const auto &entry : kinds)
         if (table == QLatin1StringView(entry.table))
@@ -208,27 +244,37 @@ void TBeanTableBase::ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp
 {
     const std::vector<int> &positions = query.ColumnPositions(this, m_names);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (positions[i] >= 0)
+        if (positions[i] >= 0 && m_columns[i].read)
             m_columns[i].read(TFbField(&query, positions[i]), bean);
     if (!stamp)
         return;
     quint64 digest = kDigestSeed;
+    quint64 nulls[2] = {0, 0};
     for (const std::size_t i : m_written) {
         // A narrower read leaves the stamp of the last whole one.
         if (positions[i] < 0)
             return;
         digest = query.FoldColumn(digest, positions[i]);
+        if (i < kNullBits && TFbField(&query, positions[i]).IsNull())
+            nulls[i / 64] |= quint64(1) << (i % 64);
     }
     const int version = positions[m_columns.size()];
-    *stamp = TRowStamp{m_writtenColumns, digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0};
+    *stamp =
+        TRowStamp{m_writtenColumns,    digest, version < 0 ? 0 : quint64(TFbField(&query, version).AsInt64()), 0, 0,
+                  {nulls[0], nulls[1]}};
 }
 
-void TBeanTableBase::BindRow(TFbQuery &query, const void *bean) const
+void TBeanTableBase::BindRow(TFbQuery &query, const void *bean, const TRowStamp *stamp) const
 {
     const std::vector<int> &positions = query.ParamPositions(this, m_names);
+    const bool keepNulls = stamp && stamp->columns == m_writtenColumns && (stamp->nulls[0] | stamp->nulls[1]) != 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (positions[i] >= 0)
-            m_columns[i].bind(query.Param(positions[i]), bean);
+        if (positions[i] >= 0) {
+            TFbParam &param = query.Param(positions[i]);
+            m_columns[i].bind(param, bean);
+            if (keepNulls && WasNull(*stamp, i) && ReadsAsNull(param.Value()))
+                param.SetNull();
+        }
 }
 
 int TBeanTableBase::NextKey() const
@@ -271,7 +317,7 @@ void InsertBeanRow(const TBeanTableBase &table, TFbQuery &query, const std::shar
     if (bean->Id <= 0)
         GiveKey(bean, table.NextKey());
     query.SetSQL(table.InsertSql());
-    table.BindRow(query, row);
+    table.BindRow(query, row, &bean->RowStamp);
     query.ExecSQL();
 }
 
@@ -338,6 +384,13 @@ void TBeanTableBase::StampWritten(TRowStamp *stamp, const TFbQuery &query, quint
             stored = 0;
             break;
         }
+    // The row holds NULL where the write sent it.
+    quint64 nulls[2] = {0, 0};
+    for (const std::size_t i : m_written)
+        if (i < kNullBits && params[i] >= 0 && const_cast<TFbQuery &>(query).Param(params[i]).IsNull())
+            nulls[i / 64] |= quint64(1) << (i % 64);
+    stamp->nulls[0] = nulls[0];
+    stamp->nulls[1] = nulls[1];
     const quint32 write = RunningWriteNumber();
     if (!read || stamp->write != write)
         stamp->before = found;
@@ -403,5 +456,46 @@ void TBeanTableBase::ExecChecked(TFbQuery &query, const TCheckedUpdateSql &sql, 
 void UpdateBeanRow(const TBeanTableBase &table, TFbQuery &query, const void *row, const TBean *bean)
 {
     const TCheckedUpdateSql &sql = table.CheckedUpdateSql(query);
-    table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row); });
+    table.ExecChecked(query, sql, bean, [&](TFbQuery &q) { table.BindRow(q, row, bean ? &bean->RowStamp : nullptr); });
+}
+
+namespace {
+
+std::vector<TBeanColumn> NamedColumns(std::initializer_list<const char *> written)
+{
+    std::vector<TBeanColumn> columns;
+    for (const char *name : written)
+        columns.push_back({QLatin1StringView(name), 0, nullptr, nullptr});
+    return columns;
+}
+
+} // namespace
+
+TRowCheck::TRowCheck(const char *table, std::initializer_list<const char *> written)
+    : TBeanTableBase(table, NamedColumns(written))
+{}
+
+QString TRowCheck::VersionColumn(QLatin1StringView alias)
+{
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("RDB$RECORD_VERSION AS ") +
+           Quoted(kRecordVersion);
+}
+
+void TRowCheck::Stamp(const TFbQuery &query, const TBean &bean) const
+{
+    ReadRow(query, nullptr, &bean.RowStamp);
+}
+
+void TRowCheck::Update(TFbQuery &query, const QString &update, const TBean &bean,
+                       const std::function<void(TFbQuery &)> &bind) const
+{
+    const TCheckedUpdateSql *forms = nullptr;
+    for (const auto &[text, made] : m_forms)
+        if (text == update)
+            forms = &made;
+    if (!forms) {
+        m_forms.emplace_back(update, CheckedUpdate(query, update));
+        forms = &m_forms.back().second;
+    }
+    ExecChecked(query, *forms, &bean, bind);
 }

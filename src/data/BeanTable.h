@@ -22,6 +22,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -173,8 +174,10 @@ public:
     // column read, `stamp` takes their digest and, when the statement read
     // it, the row's record version.
     void ReadRow(const TFbQuery &query, void *bean, TRowStamp *stamp = nullptr) const;
-    // Binds every parameter named like a column to its member.
-    void BindRow(TFbQuery &query, const void *bean) const;
+    // Binds every parameter named like a column to its member. A column the
+    // stamp saw NULL whose member still holds what NULL reads as (0, the
+    // empty text, false) stays NULL.
+    void BindRow(TFbQuery &query, const void *bean, const TRowStamp *stamp = nullptr) const;
     // The next value of the table's generator (inside the write).
     int NextKey() const;
     // The first of `count` keys the generator gives at once.
@@ -216,6 +219,30 @@ private:
     mutable TCheckedUpdateSql m_checkedUpdateSql;
 };
 
+// The check of a row that hand-written code reads and updates: the columns
+// its update writes, by name. The read selects them and VersionColumn() and
+// stamps its bean (Stamp); the update, ending with its WHERE by the key, is
+// then refused like a described bean's when the row was changed or deleted
+// on another workstation since.
+class TRowCheck : public TBeanTableBase
+{
+public:
+    TRowCheck(const char *table, std::initializer_list<const char *> written);
+
+    // "RDB$RECORD_VERSION AS ..." for the read's select list.
+    static QString VersionColumn(QLatin1StringView alias = {});
+    // Stamps the bean with the query's current row.
+    void Stamp(const TFbQuery &query, const TBean &bean) const;
+    // Runs the update on the update query inside the running write; `bind`
+    // binds every parameter of it.
+    void Update(TFbQuery &query, const QString &update, const TBean &bean,
+                const std::function<void(TFbQuery &)> &bind) const;
+
+private:
+    // The checked forms of each update text, made once.
+    mutable std::vector<std::pair<QString, TCheckedUpdateSql>> m_forms;
+};
+
 template <typename Bean> class TBeanTable : public TBeanTableBase
 {
 public:
@@ -231,7 +258,7 @@ public:
     template <auto Member> static TBeanColumn Key(const char *name) { return Column<Member>(name, bcfKey); }
 
     void Read(const TFbQuery &query, Bean &bean) const { ReadRow(query, &bean, StampOf(bean)); }
-    void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean); }
+    void Bind(TFbQuery &query, const Bean &bean) const { BindRow(query, &bean, StampOf(bean)); }
     // Every row of the opened query, each into a new bean.
     void ReadAll(TFbQuery &query, std::vector<std::shared_ptr<Bean>> &result) const;
 

@@ -1,4 +1,5 @@
 #include "BeanTables.h"
+#include "MappedTables.h"
 
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -614,6 +615,13 @@ const TBeanTable<TKezseie> &KezseieTable()
     return table;
 }
 
+const TRowCheck &KezseieHeaderCheck()
+{
+    static const TRowCheck check(
+        "kezseie", {"number", "produce", "collect", "recycle", "dispose", "bdo_synchronized", "bdo_kez_id", "bdo_id"});
+    return check;
+}
+
 const TBeanTable<TZseieElement> &ZseieElementTable()
 {
     using T = TBeanTable<TZseieElement>;
@@ -670,4 +678,50 @@ const TBeanTable<TCar> &CarTable()
                                     T::Column<&TCar::dismantled>("dismantled"),
                                 });
     return table;
+}
+
+TMappedTables DataMappedTables()
+{
+    TMappedTables tables{MappedTable(PeriodTable()),
+                         MappedTable(VoivodshipTable()),
+                         MappedTable(PoviatTable()),
+                         MappedTable(CommuneTable()),
+                         MappedTable(PnaTable()),
+                         MappedTable(SoilTable()),
+                         MappedTable(SoilProbeTable()),
+                         MappedTable(SoilUsageTable()),
+                         MappedTable(WasteCodeTable()),
+                         MappedTable(RecyclingMethodTable()),
+                         MappedTable(DisposalMethodTable()),
+                         MappedTable(ZseieTable()),
+                         MappedTable(ReportPersonTable()),
+                         MappedTable(CarPersonTable()),
+                         MappedTable(PartNrTable()),
+                         MappedTable(PlantTypeTable()),
+                         MappedTable(PlantProcessingTypeTable()),
+                         MappedTable(PlantTable()),
+                         MappedTable(ProcessingSchemeTable()),
+                         MappedTable(ProcessingSchemeElementTable()),
+                         MappedTable(ProductTable()),
+                         MappedTable(KeoElementTable()),
+                         MappedTable(KeoTable()),
+                         MappedTable(KpoTable()),
+                         MappedTable(KpoElementTable()),
+                         MappedTable(CommunalElementTable()),
+                         MappedTable(CommunalSortingTable()),
+                         MappedTable(KezseieTable()),
+                         MappedTable(ZseieElementTable()),
+                         MappedTable(CarTable())};
+    AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
+                             DocumentMappedTables, DpuMappedTables, KekosMappedTables, KepMappedTables,
+                             MovementMappedTables, WeightMappedTables, ZseieMappedTables});
+    return tables;
+}
+
+void AddMappedTables(TMappedTables &tables, std::initializer_list<TMappedTables (*)()> units)
+{
+    for (TMappedTables (*unit)() : units) {
+        const TMappedTables own = unit();
+        tables.insert(tables.end(), own.begin(), own.end());
+    }
 }

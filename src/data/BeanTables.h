@@ -89,6 +89,9 @@ const TBeanTable<TCommunalSorting> &CommunalSortingTable();
 const TBeanTable<TZseieElement> &ZseieElementTable();
 // The KEZSEiE card with every column; "deleted" is the card's Removed flag.
 const TBeanTable<TKezseie> &KezseieTable();
+// What the save of a KEZSEiE card's header writes, checked against the card
+// list's read.
+const TRowCheck &KezseieHeaderCheck();
 // Department, period and parts_only are fixed at the insert; persons_as_contrahent
 // changes with the persons, which are stored by the same flag.
 const TBeanTable<TCar> &CarTable();

@@ -205,6 +205,11 @@ public:
     virtual void DeleteKeoElementsMovedTo(int entryId) = 0;
     virtual void DeleteKeoElementsMovedToKezseie(int kezseieEntryId) = 0;
     virtual void DeleteKeoElementsOfPartNr(int partNrId) = 0;
+    // Every entry of the card still live as stored, whoever added it.
+    virtual void DeleteKeoElementsOfCard(int keoId) = 0;
+    // After the card's deletion committed, outside a write: the entries
+    // another workstation was adding meanwhile (waited for) go too.
+    virtual void FlagEntriesLeftOnDeletedCard(int keoId) = 0;
     virtual void ClearCfsgProcessingLinks(int processingEntryId) = 0;
     virtual bool IsPartNrFree(const TKeoElement &entry) = 0;
     virtual QString GetMovedFromKeoNumber(const TKeoElement &entry) = 0;
@@ -435,8 +440,7 @@ public:
     virtual void GetCommuneInfoList(const TDepartment &department, TCommuneInfoList &result) = 0;
     // Fills the entry of that id whole, with its agglomerations.
     virtual void GetCommuneInfo(const TCommuneInfoPtr &info) = 0;
-    // Inserts (id 0) or updates the entry, then stores each agglomeration in a
-    // write of its own.
+    // Inserts (id 0) or updates the entry with its agglomerations, in one write.
     virtual void SaveCommuneInfo(const TCommuneInfoPtr &info) = 0;
     virtual void DeleteCommuneInfo(const TCommuneInfo &info) = 0;
     // Empty when the entry may be deleted, else the first refusal.
@@ -463,7 +467,8 @@ public:
     virtual void GetCommunalReportList(int reportType, TCommunalReportList &result) = 0;
     // Fills the report of that id: header and every section.
     virtual void GetCommunalReport(const TCommunalReportPtr &report) = 0;
-    // The header, then each section line in a write of its own.
+    // The header and every section line in one write (the running one, else
+    // its own); `Modified` is cleared once it is committed.
     virtual void SaveCommunalReport(const TCommunalReportPtr &report) = 0;
     // True when no live report takes this one over, so it may be deleted.
     virtual bool CountFollowingCommunalReports(const TCommunalReport &report) = 0;

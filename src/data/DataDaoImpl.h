@@ -133,6 +133,8 @@ public:
     TAVORIN_FORWARD(General, void, DeleteKeoElementsMovedTo, (int entryId), entryId)
     TAVORIN_FORWARD(General, void, DeleteKeoElementsMovedToKezseie, (int kezseieEntryId), kezseieEntryId)
     TAVORIN_FORWARD(General, void, DeleteKeoElementsOfPartNr, (int partNrId), partNrId)
+    TAVORIN_FORWARD(General, void, DeleteKeoElementsOfCard, (int keoId), keoId)
+    TAVORIN_FORWARD(General, void, FlagEntriesLeftOnDeletedCard, (int keoId), keoId)
     TAVORIN_FORWARD(General, void, ClearCfsgProcessingLinks, (int processingEntryId), processingEntryId)
     TAVORIN_FORWARD(General, bool, IsPartNrFree, (const TKeoElement &entry), entry)
     TAVORIN_FORWARD(General, QString, GetMovedFromKeoNumber, (const TKeoElement &entry), entry)

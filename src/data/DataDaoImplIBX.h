@@ -228,6 +228,8 @@ public:
     void DeleteKeoElementsMovedTo(int entryId);
     void DeleteKeoElementsMovedToKezseie(int kezseieEntryId);
     void DeleteKeoElementsOfPartNr(int partNrId);
+    void DeleteKeoElementsOfCard(int keoId);
+    void FlagEntriesLeftOnDeletedCard(int keoId);
     void ClearCfsgProcessingLinks(int processingEntryId);
     // True without a part number or when no other live entry uses it.
     bool IsPartNrFree(const TKeoElement &entry);

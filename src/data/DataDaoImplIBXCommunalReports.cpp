@@ -13,6 +13,9 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +138,10 @@ const TBeanTable<TCommunalReportElement> &CommunalReportElementTable()
                              T::Column<&E::bdo_company>("bdo_company_id"),
                              T::Column<&E::bdo_department>("bdo_department_id"),
                              T::Column<&E::plant_name>("plant_name"),
+                             T::Column<&E::type>("type", bcfInsertOnly),
+                             T::Column<&E::bio>("bio"),
+                             T::Column<&E::package>("package"),
+                             T::Column<&E::construction>("construction"),
                          });
     return table;
 }
@@ -174,6 +181,7 @@ const TBeanTable<TCommunalReportSortingRest> &CommunalReportSortingRestTable()
                                                              T::Column<&E::at4>("at4"),
                                                              T::Column<&E::source_type>("source_type"),
                                                              T::Column<&E::not_bio_mass>("not_bio_mass"),
+                                                             T::Column<&E::landfill>("landfill"),
                                                          });
     return table;
 }
@@ -190,34 +198,39 @@ TDepartmentPtr CompanyDepartment(int id)
     return BeanWithId(CachedList<TDepartment>(clkDepartments), id);
 }
 
-// A line is stored by its state: flagged Deleted, deleted by flag (a line
-// never stored needs nothing); id 0 or below (new, or a temporary id of the
-// list), inserted; else updated. Each in a write of its own.
+// A line is stored by its state, inside the report's write: flagged Deleted,
+// deleted by flag (a line never stored needs nothing); id 0 or below (new, or
+// a temporary id of the list), inserted; else updated.
 template <typename Bean>
-void StoreReportLine(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &line, bool clearModified)
+void StoreReportLine(const TBeanTable<Bean> &table, TFbQuery &q, const std::shared_ptr<Bean> &line)
 {
     if (line->Deleted) {
-        if (line->Id > 0)
-            RunInWriteTransaction(
-                [&] {
-                    q.SetSQL(QStringLiteral("UPDATE \"") + table.Table() +
-                             QStringLiteral("\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
-                    q.ParamByName("id").SetInteger(line->Id);
-                    ExecSQLExpectingRow(q);
-                },
-                TWriteStart::BeforeGuard);
+        if (line->Id > 0) {
+            q.SetSQL(QStringLiteral("UPDATE \"") + table.Table() +
+                     QStringLiteral("\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
+            q.ParamByName("id").SetInteger(line->Id);
+            ExecSQLExpectingRow(q);
+        }
     } else if (line->Id <= 0) {
         // A temporary id is no key: the generator gives the row its own (and a
-        // failed insert gives the temporary one back).
-        RunInWriteTransaction([&] { InsertBean(table, q, line); }, TWriteStart::BeforeGuard);
+        // rolled-back write gives the temporary one back).
+        InsertBean(table, q, line);
     } else {
-        RunInWriteTransaction([&] { UpdateBean(table, q, *line); }, TWriteStart::BeforeGuard);
+        UpdateBean(table, q, *line);
     }
-    if (clearModified)
-        line->Modified = false;
 }
 
 } // namespace
+
+TMappedTables CommunalReportMappedTables()
+{
+    return {MappedTable(CommunalReportTable()),
+            MappedTable(CommunalReportEvidenceTable()),
+            MappedTable(CommunalReportEvidenceElementTable()),
+            MappedTable(CommunalReportElementTable()),
+            MappedTable(CommunalReportSortingTable()),
+            MappedTable(CommunalReportSortingRestTable())};
+}
 
 // ================================================================ list, load
 
@@ -272,6 +285,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     TCommunalReportSortingList sortings;
     TCommunalReportSortingRestList rests;
     std::vector<int> restOwners;
+    std::vector<std::pair<int, int>> kpokCards;
     {
         TPooledQuery q;
         q->SetSQL(CommunalReportTable().SelectSql() + QStringLiteral(" WHERE \"id\" = :id AND \"deleted\" = 0"));
@@ -308,6 +322,13 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
             rests.push_back(rest);
             restOwners.push_back(q->FieldByName("plant_owner_id").AsInteger());
         }
+        q->Close();
+        q->SetSQL(QStringLiteral("SELECT \"bdo_kpok_id\", \"kind\" FROM \"communal_report_kpok\" WHERE "
+                                 "\"communal_report_id\" = :id AND \"deleted\" = 0 ORDER BY \"id\""));
+        q->ParamByName("id").SetInteger(report->Id);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            kpokCards.emplace_back(q->FieldByName("bdo_kpok_id").AsInteger(), q->FieldByName("kind").AsInteger());
     }
 
     // The header; the references from the caches after the reads.
@@ -414,6 +435,7 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
     target.elements = std::move(elements);
     target.sortings = std::move(sortings);
     target.sorting_rests = std::move(rests);
+    target.kpok_cards = std::move(kpokCards);
 
     // The processing lines of each waste line, and what is left of its mass.
     for (const auto &evidence : target.evidences) {
@@ -449,41 +471,77 @@ void TDataDaoImplIBX::GetCommunalReport(const TCommunalReportPtr &report)
 
 void TDataDaoImplIBX::SaveCommunalReport(const TCommunalReportPtr &report)
 {
+    // The header and every line in one write: a failure anywhere leaves the
+    // stored report as it was, and the report in memory keeps its temporary ids.
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (report->Id == 0)
-                InsertBean(CommunalReportTable(), q, report);
-            else
-                UpdateBean(CommunalReportTable(), q, *report);
-        },
-        TWriteStart::BeforeGuard);
-    report->Modified = false;
-
-    for (const auto &evidence : report->evidences) {
-        evidence->report = report;
-        StoreReportLine(CommunalReportEvidenceTable(), q, evidence, true);
-        // The processing lines follow their waste line, so they carry its id;
-        // those of a deleted waste line stay as they are.
-        if (evidence->Deleted)
-            continue;
-        for (const auto &line : evidence->elements) {
-            line->evidence = evidence;
-            StoreReportLine(CommunalReportEvidenceElementTable(), q, line, false);
+    RunInRunningOrOwnWrite([&] {
+        if (report->Id <= 0)
+            InsertBean(CommunalReportTable(), q, report);
+        else
+            UpdateBean(CommunalReportTable(), q, *report);
+        for (const auto &evidence : report->evidences) {
+            evidence->report = report;
+            StoreReportLine(CommunalReportEvidenceTable(), q, evidence);
+            // The processing lines follow their waste line, so they carry its id;
+            // those of a deleted waste line stay as they are.
+            if (evidence->Deleted)
+                continue;
+            for (const auto &line : evidence->elements) {
+                line->evidence = evidence;
+                StoreReportLine(CommunalReportEvidenceElementTable(), q, line);
+            }
         }
+        for (const auto &element : report->elements) {
+            element->report = report;
+            StoreReportLine(CommunalReportElementTable(), q, element);
+        }
+        for (const auto &sorting : report->sortings) {
+            sorting->report = report;
+            StoreReportLine(CommunalReportSortingTable(), q, sorting);
+        }
+        for (const auto &rest : report->sorting_rests) {
+            rest->report = report;
+            StoreReportLine(CommunalReportSortingRestTable(), q, rest);
+        }
+        // The KPOK cards taken since the last save.
+        std::vector<std::pair<int, int>> stored;
+        q.SetSQL(QStringLiteral("SELECT \"bdo_kpok_id\", \"kind\" FROM \"communal_report_kpok\" WHERE "
+                                "\"communal_report_id\" = :id AND \"deleted\" = 0"));
+        q.ParamByName("id").SetInteger(report->Id);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            stored.emplace_back(q.FieldByName("bdo_kpok_id").AsInteger(), q.FieldByName("kind").AsInteger());
+        q.Close();
+        for (const auto &card : report->kpok_cards) {
+            if (std::find(stored.begin(), stored.end(), card) != stored.end())
+                continue;
+            // The generator is read through this query too: the key first.
+            const int id = NewId();
+            q.SetSQL(QStringLiteral(
+                "INSERT INTO \"communal_report_kpok\" (\"id\", \"communal_report_id\", "
+                "\"bdo_kpok_id\", \"kind\", \"deleted\") VALUES (:id, :communal_report_id, :bdo_kpok_id, :kind, "
+                "0)"));
+            q.ParamByName("id").SetInteger(id);
+            q.ParamByName("communal_report_id").SetInteger(report->Id);
+            q.ParamByName("bdo_kpok_id").SetInteger(card.first);
+            q.ParamByName("kind").SetInteger(card.second);
+            q.ExecSQL();
+            stored.push_back(card);
+        }
+    });
+    report->Modified = false;
+    for (const auto &evidence : report->evidences) {
+        evidence->Modified = false;
+        for (const auto &line : evidence->elements)
+            line->Modified = false;
     }
-    for (const auto &element : report->elements) {
-        element->report = report;
-        StoreReportLine(CommunalReportElementTable(), q, element, true);
-    }
-    for (const auto &sorting : report->sortings) {
-        sorting->report = report;
-        StoreReportLine(CommunalReportSortingTable(), q, sorting, true);
-    }
-    for (const auto &rest : report->sorting_rests) {
-        rest->report = report;
-        StoreReportLine(CommunalReportSortingRestTable(), q, rest, true);
-    }
+    const auto stored = [](const auto &list) {
+        for (const auto &line : list)
+            line->Modified = false;
+    };
+    stored(report->elements);
+    stored(report->sortings);
+    stored(report->sorting_rests);
 }
 
 bool TDataDaoImplIBX::CountFollowingCommunalReports(const TCommunalReport &report)

@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "ProgramUtils.h"
 
 namespace {
@@ -149,6 +150,11 @@ int CommuneIdOf(const TCommuneInfo &info)
 }
 
 } // namespace
+
+TMappedTables CommuneInfoMappedTables()
+{
+    return {MappedTable(CommuneInfoTable())};
+}
 
 // ================================================================ reads
 
@@ -290,38 +296,33 @@ TCommuneInfoPtr TDataDaoImplIBX::LookupCommuneInfo(int id)
 
 void TDataDaoImplIBX::SaveCommuneInfo(const TCommuneInfoPtr &info)
 {
+    // The entry and its agglomerations in one write; none is ever removed here.
     TFbQuery &q = *m_updateQuery;
-    RunInWriteTransaction(
-        [&] {
-            if (info->Id == 0)
-                InsertBean(CommuneInfoTable(), q, info);
-            else
-                UpdateBean(CommuneInfoTable(), q, *info);
-        },
-        TWriteStart::BeforeGuard);
-    // Each agglomeration in a write of its own; none is ever removed here.
-    for (const TAgglomerationPtr &agglomeration : info->agglomerations) {
-        agglomeration->commune_info = info;
-        RunInWriteTransaction(
-            [&] {
-                if (agglomeration->Id > 0) {
-                    q.SetSQL(QStringLiteral("UPDATE \"commune_agglomeration\" SET \"name\"=:name WHERE \"id\" = :id"));
-                    q.ParamByName("name").SetString(agglomeration->name);
-                    q.ParamByName("id").SetInteger(agglomeration->Id);
-                    ExecSQLExpectingRow(q);
-                } else {
-                    AssignNewId(agglomeration);
-                    q.SetSQL(QStringLiteral("INSERT INTO \"commune_agglomeration\" (\"id\", \"commune_info_id\", "
-                                            "\"name\", \"deleted\") VALUES (:id, :commune_info_id, :name, 0)"));
-                    q.ParamByName("id").SetInteger(agglomeration->Id);
-                    q.ParamByName("commune_info_id").SetInteger(info->Id);
-                    q.ParamByName("name").SetString(agglomeration->name);
-                    q.ExecSQL();
-                }
-            },
-            TWriteStart::BeforeGuard);
+    RunInRunningOrOwnWrite([&] {
+        if (info->Id <= 0)
+            InsertBean(CommuneInfoTable(), q, info);
+        else
+            UpdateBean(CommuneInfoTable(), q, *info);
+        for (const TAgglomerationPtr &agglomeration : info->agglomerations) {
+            agglomeration->commune_info = info;
+            if (agglomeration->Id > 0) {
+                q.SetSQL(QStringLiteral("UPDATE \"commune_agglomeration\" SET \"name\"=:name WHERE \"id\" = :id"));
+                q.ParamByName("name").SetString(agglomeration->name);
+                q.ParamByName("id").SetInteger(agglomeration->Id);
+                ExecSQLExpectingRow(q);
+            } else {
+                AssignNewId(agglomeration);
+                q.SetSQL(QStringLiteral("INSERT INTO \"commune_agglomeration\" (\"id\", \"commune_info_id\", "
+                                        "\"name\", \"deleted\") VALUES (:id, :commune_info_id, :name, 0)"));
+                q.ParamByName("id").SetInteger(agglomeration->Id);
+                q.ParamByName("commune_info_id").SetInteger(info->Id);
+                q.ParamByName("name").SetString(agglomeration->name);
+                q.ExecSQL();
+            }
+        }
+    });
+    for (const TAgglomerationPtr &agglomeration : info->agglomerations)
         agglomeration->Modified = false;
-    }
     info->Modified = false;
 }
 

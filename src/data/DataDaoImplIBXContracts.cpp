@@ -10,6 +10,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ void BindAddressTexts(TFbQuery &q, const TContractAddress &address)
 }
 
 } // namespace
+
+TMappedTables ContractMappedTables()
+{
+    return {MappedTable(ContractTable())};
+}
 
 // ================================================================ contracts
 

@@ -15,6 +15,7 @@
 #include "DataUtils.h"
 #include "DocumentRows.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ QString ShortNameOf(const TContrahentPtr &contrahent)
 }
 
 } // namespace
+
+TMappedTables DocumentMappedTables()
+{
+    return {MappedTable(FpomTable()), MappedTable(OzbTable()), MappedTable(OzbElementTable()),
+            MappedTable(OpeningBalanceTable())};
+}
 
 QString InsertLiveRowSql(const TBeanTableBase &table)
 {

@@ -15,6 +15,7 @@
 #include "DataUtils.h"
 #include "DocumentRows.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "ProgramUtils.h"
 
 #include <QFile>
@@ -230,6 +231,11 @@ template <typename T> std::shared_ptr<T> OrPlaceholder(std::shared_ptr<T> found,
 }
 
 } // namespace
+
+TMappedTables DpuMappedTables()
+{
+    return {MappedTable(DpuTable()), MappedTable(DpuElementTable())};
+}
 
 // ================================================================ documents
 

@@ -16,6 +16,7 @@
 #include "DataUtils.h"
 #include "DocumentRows.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "ProgramUtils.h"
 
 #include <QLocale>
@@ -158,6 +159,11 @@ int FirstKekosId(const QString &sql, const char *parameter, int id, const char *
 }
 
 } // namespace
+
+TMappedTables KekosMappedTables()
+{
+    return {MappedTable(KekosTable()), MappedTable(KekosProbeTable()), MappedTable(KekosElementTable())};
+}
 
 // ================================================================ cards
 

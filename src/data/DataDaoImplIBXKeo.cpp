@@ -12,6 +12,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "ProgramUtils.h"
 #include "UserSessionUnit.h"
 #include "WarehouseElementLines.h"
 
@@ -83,7 +84,14 @@ QString KeoElementUpdateSql(bool withCard)
         if (!first)
             sql += QStringLiteral(", ");
         first = false;
-        sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
+        // The battery flags belong to a move (kind 14); another kind reads
+        // them as no battery and keeps what its row holds.
+        if (column.name == QLatin1StringView("car_battery") || column.name == QLatin1StringView("battery_from_owner"))
+            sql += QLatin1Char('"') + column.name +
+                   QStringLiteral("\"=CASE WHEN CAST(:type AS INTEGER)=14 THEN CAST(:") + column.name +
+                   QStringLiteral(" AS SMALLINT) ELSE \"") + column.name + QStringLiteral("\" END");
+        else
+            sql += QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
     }
     return sql + QStringLiteral(", \"modified_at\"=current_timestamp, \"modified_by\"=:modified_by WHERE \"id\"=:id");
 }
@@ -229,6 +237,7 @@ void TDataDaoImplIBX::InsertKeoElement(const TKeoElementPtr &entry)
     q.SetSQL(sql);
     KeoElementTable().Bind(q, *entry);
     q.ExecSQL();
+    RefuseEntryOnDeletedCard(IdOf(entry->keo));
 }
 
 void TDataDaoImplIBX::UpdateKeoElement(const TKeoElementPtr &entry)
@@ -357,6 +366,43 @@ void TDataDaoImplIBX::DeleteKeoElementsMovedToKezseie(int kezseieEntryId)
 void TDataDaoImplIBX::DeleteKeoElementsOfPartNr(int partNrId)
 {
     FlagDeleteKeoElementsBy("part_nr_id", partNrId);
+}
+
+void TDataDaoImplIBX::DeleteKeoElementsOfCard(int keoId)
+{
+    FlagDeleteKeoElementsBy("keo_id", keoId);
+}
+
+void TDataDaoImplIBX::FlagEntriesLeftOnDeletedCard(int keoId)
+{
+    // Not the snapshot of a write: an entry committed after it began would
+    // stay unseen. Read committed with a wait: an entry whose write still
+    // runs is waited for, and flagged once committed.
+    TFbDatabase &database = m_updateQuery->Database();
+    TFbTransaction transaction(database, TFbIsolation::ReadCommittedWaiting);
+    transaction.LockTimeout = 30;
+    TFbQuery q(database, transaction);
+    try {
+        transaction.StartTransaction();
+        FlagWarehouseElementsOfEntries(q,
+                                       QStringLiteral("SELECT e.\"id\" FROM \"keo_element\" e JOIN \"keo\" k ON "
+                                                      "k.\"id\" = e.\"keo_id\" WHERE e.\"keo_id\" = :id AND "
+                                                      "e.\"deleted\" = 0 AND k.\"deleted\" <> 0"),
+                                       keoId);
+        q.SetSQL(QStringLiteral("UPDATE \"keo_element\" SET \"deleted\"=-1, \"modified_at\"=current_timestamp, "
+                                "\"modified_by\"=:modified_by WHERE \"keo_id\"=:id AND \"deleted\"=0 AND EXISTS "
+                                "(SELECT 1 FROM \"keo\" WHERE \"id\"=:id AND \"deleted\"<>0)"));
+        BindUser(q.ParamByName("modified_by"), ModifyingUserId());
+        q.ParamByName("id").SetInteger(keoId);
+        q.ExecSQL();
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        q.Close();
+        transaction.Rollback();
+        // The card is deleted already; what is left is told in the log.
+        AppendLogLine(QStringLiteral("Nie można usunąć wpisów dodanych do usuniętej karty %1: ").arg(keoId) +
+                      ErrorText(error));
+    }
 }
 
 void TDataDaoImplIBX::ClearCfsgProcessingLinks(int processingEntryId)

@@ -737,7 +737,8 @@ void TDataDaoImplIBX::GetKeoCards(const TDepartment &department, const TPeriod &
         card.period = periodPtr;
         card.bdo_keo = CachedOrPlaceholder(bdoKeos, IdOf(row.bdo_keo));
         card.bdo_keok = CachedOrPlaceholder(bdoKeoks, IdOf(row.bdo_keok));
-        card.commune = row.commune ? LookupCommuneOfCommuneInfos(row.commune->Id) : nullptr;
+        // A commune without live settings that year stays as its id: a save keeps it.
+        card.commune = ResolvedReference(row.commune, [this](int id) { return LookupCommuneOfCommuneInfos(id); });
         card.commune_info = nullptr;
         if (card.commune)
             for (const auto &info : CachedList<TCommuneInfo>(clkCommuneInfos))
@@ -764,7 +765,7 @@ void TDataDaoImplIBX::GetNonCommunalKeoCards(const TDepartment &department, cons
         card->wastecode = CachedWasteCode(card->wastecode ? card->wastecode->Id : 0);
         card->department = FindCachedDepartment(department.Id);
         card->period = BeanWithId(CachedPeriodList(), period.Id);
-        card->commune = card->commune ? LookupCommuneOfCommuneInfos(card->commune->Id) : nullptr;
+        card->commune = ResolvedReference(card->commune, [this](int id) { return LookupCommuneOfCommuneInfos(id); });
     }
     AppendBeanList(result, rows);
 }

@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "WarehouseElementLines.h"
 
 #include <algorithm>
@@ -129,6 +130,11 @@ void FlagDeleteKepRow(TFbQuery &q, const char *table, int id)
 }
 
 } // namespace
+
+TMappedTables KepMappedTables()
+{
+    return {MappedTable(KepTable()), MappedTable(KepCollectedTable()), MappedTable(KepManagedTable())};
+}
 
 // ---------------------------------------------------------------- cards
 

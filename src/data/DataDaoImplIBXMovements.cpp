@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 
 #include <QStringList>
 
@@ -105,6 +106,11 @@ TPersonPtr OwnPerson(int id)
 }
 
 } // namespace
+
+TMappedTables MovementMappedTables()
+{
+    return {MappedTable(WasteMovingTable()), MappedTable(WasteMovingElementTable())};
+}
 
 // ---------------------------------------------------------------- catalogue
 

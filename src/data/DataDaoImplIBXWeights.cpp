@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "WarehouseDao.h"
 
 #include <QHash>
@@ -164,6 +165,11 @@ void CopyWeightValues(TWeight &target, const TWeight &row)
 }
 
 } // namespace
+
+TMappedTables WeightMappedTables()
+{
+    return {MappedTable(WeightTable()), MappedTable(ExternalCustomerTable())};
+}
 
 int TDataDaoImplIBX::FindWeightIdByExternalId(int externalWeightId)
 {

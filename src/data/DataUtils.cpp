@@ -198,3 +198,20 @@ void ExecSQLExpectingRow(TFbQuery &query)
     if (query.RowsAffected() == 0)
         throw EAppError(QStringLiteral("Zapisywany rekord nie istnieje w bazie danych."));
 }
+
+void RefuseEntryOnDeletedCard(int keoId)
+{
+    if (keoId <= 0)
+        return;
+    // The read transaction reads what is committed now, not the write's snapshot.
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT \"deleted\" FROM \"keo\" WHERE \"id\"=:id"));
+    q->ParamByName("id").SetInteger(keoId);
+    q->Open();
+    // Cards are deleted by their flag.
+    if (q->Eof() || q->FieldByName("deleted").AsInteger() == 0)
+        return;
+    throw ERecordChanged(QStringLiteral("Wpis nie został zapisany: karta ewidencji odpadów (id %1), na której go "
+                                        "dodano, została usunięta na innym stanowisku. Odśwież listę kart.")
+                             .arg(keoId));
+}

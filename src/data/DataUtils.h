@@ -156,6 +156,12 @@ template <typename F> void RunInRunningOrOwnWrite(F &&body)
 // row is an error, not a silent success.
 void ExecSQLExpectingRow(TFbQuery &query);
 
+// Inside the write of a new register entry, after its row is written: refuses
+// (ERecordChanged) when its card is deleted as committed now, also by a
+// deletion that committed after the write began. A deletion committed later
+// finds the row and flags it (TDataDao::FlagEntriesLeftOnDeletedCard).
+void RefuseEntryOnDeletedCard(int keoId);
+
 // ---------------------------------------------------------------- references read
 
 // The cached bean of a reference read as a placeholder (a bean carrying only

@@ -52,3 +52,20 @@ std::optional<int> TDbNumberingStore::TakeCardNumber(int counterId)
     }
     return taken;
 }
+
+bool TDbNumberingStore::CardNumberInUse(int kind, int departmentId, int periodId, const QString &number)
+{
+    // The table comes from this list only, never from outside text.
+    const char *table = kind == dkKeo ? "keo" : kind == dkKep ? "kep" : kind == dkKezseie ? "kezseie" : nullptr;
+    if (!table)
+        return false;
+    TPooledQuery q;
+    q->SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE \"department_id\"=:department_id AND "
+                             "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0")
+                  .arg(QLatin1StringView(table)));
+    q->ParamByName("department_id").SetInteger(departmentId);
+    q->ParamByName("period_id").SetInteger(periodId);
+    q->ParamByName("number").SetString(number);
+    q->Open();
+    return q->FieldByName("n").AsInteger() > 0;
+}

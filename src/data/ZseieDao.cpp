@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "FbClient.h"
+#include "MappedTables.h"
 #include "WarehouseElementLines.h"
 
 #include <QFile>
@@ -180,6 +181,11 @@ const TBeanTable<TKezseieManaged> &ManagedTable()
 
 } // namespace
 
+TMappedTables ZseieMappedTables()
+{
+    return {MappedTable(CollectedTable()), MappedTable(ManagedTable())};
+}
+
 // ================================================================ cards
 
 void TZseieDao::SaveKezseie(const TKezseiePtr &card)
@@ -221,8 +227,9 @@ void TZseieDao::GetKezseieCards(const TDepartmentPtr &department, const TPeriodP
         for (const TKezseiePtr &card : CachedList<TKezseie>(clkKezseieCards))
             cached.insert(card->Id, card);
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT * FROM \"kezseie\" WHERE \"department_id\"=:department_id AND "
-                                 "\"period_id\"=:period_id AND \"deleted\"=0 ORDER BY \"id\""));
+        q->SetSQL(QStringLiteral("SELECT k.*, ") + TRowCheck::VersionColumn(QLatin1StringView("k")) +
+                  QStringLiteral(" FROM \"kezseie\" k WHERE k.\"department_id\"=:department_id AND "
+                                 "k.\"period_id\"=:period_id AND k.\"deleted\"=0 ORDER BY k.\"id\""));
         q->ParamByName("department_id").SetInteger(IdOf(department));
         q->ParamByName("period_id").SetInteger(IdOf(period));
         q->Open();
@@ -241,6 +248,7 @@ void TZseieDao::GetKezseieCards(const TDepartmentPtr &department, const TPeriodP
             card->dispose = q->FieldByName("dispose").AsBoolean();
             card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
             card->bdo_id = q->FieldByName("bdo_id").AsString();
+            KezseieHeaderCheck().Stamp(*q, *card);
             rows.push_back(
                 {card, q->FieldByName("wastecode_id").AsInteger(), q->FieldByName("bdo_kez_id").AsInteger()});
         }

@@ -23,7 +23,12 @@ std::vector<TSheetRowTexts> ReadSheetImportRows(const QString &fileName, int fir
 {
     const std::unique_ptr<TSpreadsheetReader> reader = OpenSpreadsheet(fileName);
     std::vector<TSheetRowTexts> rows;
-    for (int row = firstRow; reader->RowHasValue(row); ++row) {
+    // Up to the last row with a value: an empty row between is read (empty),
+    // so that the rows after it are not lost unseen.
+    int last = reader->RowCount();
+    while (last >= firstRow && !reader->RowHasValue(last))
+        --last;
+    for (int row = firstRow; row <= last; ++row) {
         TSheetRowTexts &texts = rows.emplace_back();
         texts.row = row;
         texts.cells.reserve(columns);

@@ -19,8 +19,11 @@ constexpr int kSignals[2] = {SIGTERM, SIGINT};
 // The object whose handler is installed.
 TTerminationSignals *g_live = nullptr;
 
+volatile std::sig_atomic_t g_requested = 0;
+
 void OnSignal(int signal)
 {
+    g_requested = 1;
     const int saved = errno;
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_pair[1], &number, 1);
@@ -39,6 +42,7 @@ TTerminationSignals::TTerminationSignals(std::function<void(int)> onSignal, QObj
     m_notifier = new QSocketNotifier(g_pair[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TTerminationSignals::ReadSignals);
     g_live = this;
+    g_requested = 0;
     Install();
 }
 
@@ -46,6 +50,7 @@ TTerminationSignals::~TTerminationSignals()
 {
     if (g_live == this)
         g_live = nullptr;
+    g_requested = 0;
     if (m_saved) {
         for (int i = 0; i < 2; ++i)
             ::sigaction(kSignals[i], &g_previous[i], nullptr);
@@ -97,6 +102,11 @@ void KeepTerminationSignals(const std::function<void()> &call)
     takeBack();
 }
 
+bool TerminationRequested()
+{
+    return g_requested != 0;
+}
+
 void TTerminationSignals::ReadSignals()
 {
     char numbers[16];
@@ -125,5 +135,10 @@ void KeepTerminationSignals(const std::function<void()> &call)
 }
 
 void TTerminationSignals::ReadSignals() {}
+
+bool TerminationRequested()
+{
+    return false;
+}
 
 #endif

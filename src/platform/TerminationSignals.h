@@ -34,3 +34,7 @@ private:
 // meanwhile the signals wait, in this thread and in the threads the call
 // starts, and they come in once the handlers are ours again.
 void KeepTerminationSignals(const std::function<void()> &call);
+
+// A termination signal came to a live TTerminationSignals: for waits that
+// block the event loop (an external program's run), which end on it.
+bool TerminationRequested();

@@ -850,6 +850,24 @@ void StepB56()
         QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" ADD "deleted" SMALLINT DEFAULT 0 NOT NULL;)"));
 }
 
+// ---------------------------------------------------------------- B.57
+
+// A communal report's management line keeps its kind (1 received in the
+// half-year, 2 taken from storage) and its marks as biodegradable, packaging
+// and construction waste, and a sorting rest its landfill: without them a
+// report read again lost them. Lines stored before have none. A report also
+// remembers the KPOK cards whose masses it took, and how, so that no card
+// is counted twice.
+void StepB57()
+{
+    Execute(R"(CREATE TABLE "communal_report_kpok" ("id" INTEGER NOT NULL PRIMARY KEY, )"
+            R"("communal_report_id" INTEGER, "bdo_kpok_id" INTEGER, "kind" SMALLINT, )"
+            R"("deleted" SMALLINT DEFAULT 0 NOT NULL);)");
+    Execute(R"(ALTER TABLE "communal_report_element" ADD "type" SMALLINT, ADD "bio" SMALLINT, ADD "package" SMALLINT, )"
+            R"(ADD "construction" SMALLINT;)");
+    Execute(R"(ALTER TABLE "communal_report_sorting_rest" ADD "landfill" VARCHAR(500);)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1026,6 +1044,7 @@ const TStepEntry kSteps[] = {
     {"B.50", "B.51", 3, StepB51},
     {"B.51", "B.55", 3, StepB55},
     {"B.55", "B.56", 3, StepB56},
+    {"B.56", "B.57", 3, StepB57},
 };
 // clang-format on
 

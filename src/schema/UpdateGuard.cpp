@@ -5,12 +5,14 @@
 #include "DbConnection.h"
 #include "FileErrors.h"
 #include "ProgramUtils.h"
+#include "TerminationSignals.h"
 #include "UpdateDBUtils.h"
 #include "UpdateDao.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -25,8 +27,10 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -245,7 +249,7 @@ constexpr auto kUpdateMark = "TAVORIN_SCHEMA_UPDATE";
 
 QString WorkstationName(const QString &mark)
 {
-    QString name = mark.section(QLatin1Char('|'), 1);
+    QString name = mark.section(QLatin1Char('|'), 1, 1);
     // Shown to the user: a plain host name or nothing.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,63}$"));
     return plain.match(name).hasMatch() ? name : QString();
@@ -254,6 +258,26 @@ QString WorkstationName(const QString &mark)
 QString UpdatedElsewhereText(const QString &mark)
 {
     const QString name = WorkstationName(mark);
+    // The server lists the attachment with its program's process on the
+    // workstation (after the last "|").
+    const qint64 process = mark.count(QLatin1Char('|')) >= 2 ? mark.section(QLatin1Char('|'), -1).toLongLong() : 0;
+    if (!name.isEmpty() && name == QSysInfo::machineHostName()) {
+        const QString unchanged = QStringLiteral(" To uruchomienie niczego w bazie danych nie zmieniło.");
+#ifdef Q_OS_UNIX
+        if (process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH)
+            return QStringLiteral("Bazę danych oznaczyło jako aktualizowaną wcześniejsze uruchomienie programu na tym "
+                                  "komputerze (proces %1), które już nie działa: zostało przerwane w czasie "
+                                  "aktualizacji. Serwer usuwa to oznaczenie, gdy zamknie połączenie przerwanego "
+                                  "programu, zwykle w ciągu kilku chwil. Uruchom program ponownie za chwilę.")
+                       .arg(process) +
+                   unchanged;
+#endif
+        return QStringLiteral(
+                   "Baza danych jest właśnie aktualizowana do nowej wersji przez inny program uruchomiony na "
+                   "tym komputerze (") +
+               name + (process > 0 ? QStringLiteral(", proces %1").arg(process) : QString()) +
+               QStringLiteral("). Poczekaj, aż aktualizacja się zakończy, i uruchom program ponownie.") + unchanged;
+    }
     return QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku") +
            (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
            QStringLiteral(". Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To uruchomienie "
@@ -332,12 +356,15 @@ private:
             q.Open();
             q.Close();
             if (readOthers) {
-                q.SetSQL(QStringLiteral("SELECT MON$VARIABLE_VALUE AS mark FROM MON$CONTEXT_VARIABLES WHERE "
-                                        "MON$VARIABLE_NAME='%1' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                q.SetSQL(QStringLiteral("SELECT v.MON$VARIABLE_VALUE AS mark, a.MON$REMOTE_PID AS process FROM "
+                                        "MON$CONTEXT_VARIABLES v LEFT JOIN MON$ATTACHMENTS a ON "
+                                        "a.MON$ATTACHMENT_ID=v.MON$ATTACHMENT_ID WHERE v.MON$VARIABLE_NAME='%1' AND "
+                                        "v.MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
                              .arg(QLatin1String(kUpdateMark)));
                 q.Open();
                 for (; !q.Eof(); q.Next())
-                    others << q.FieldByName("mark").AsString();
+                    others << q.FieldByName("mark").AsString() + QLatin1Char('|') +
+                                  QString::number(q.FieldByName("process").AsInteger());
                 q.Close();
             }
             transaction.Commit();
@@ -367,9 +394,37 @@ enum class TGbakEnd {
     OnItsOwn,
 };
 
+// How long gbak may go without a line of output or a byte more of the file it
+// writes before it counts as stuck.
+constexpr int kGbakQuietSeconds = 300;
+
+// Why gbak failed, in Polish, from its own English text (which goes to the log).
+QString GbakFailureCause(const QString &output)
+{
+    const auto has = [&](const char *text) { return output.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    // Out of room, gbak asks for another volume ("Done with volume #0 ... Press
+    // return to reopen that file") and, given none, ends "Backup incomplete".
+    if (has("No space left on device") || has("volume") || has("Disk full"))
+        return QStringLiteral("na dysku zabrakło miejsca na kopię bazy danych");
+    if (has("Error reading data from the connection") || has("Error writing data to the connection") ||
+        has("connection lost") || has("connection shutdown") || has("Unable to complete network request") ||
+        has("Connection reset") || has("Connection refused"))
+        return QStringLiteral("połączenie z serwerem bazy danych zostało przerwane");
+    if (has("Your user name and password are not defined") || has("password"))
+        return QStringLiteral("serwer bazy danych nie przyjął użytkownika lub hasła");
+    if (has("Permission denied"))
+        return QStringLiteral("brak uprawnień do pliku kopii lub bazy danych");
+    return QStringLiteral("program gbak zakończył się błędem (szczegóły w pliku dziennika ") + LogFile() +
+           QLatin1Char(')');
+}
+
 // Runs gbak with the connection's user and password; the password goes
-// through the environment, never on the command line.
-void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd end)
+// through the environment, never on the command line. gbak gets no input and
+// no terminal: a full disk makes it ask for the next volume, which would wait
+// for ever. It ends when it asks, when it stays quiet too long, and (unless it
+// replaces the database) when the program is asked to end. `target` is the
+// file it writes on this machine, whose growth counts as progress.
+void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd end, const QString &target = {})
 {
     QProcess gbak;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -377,38 +432,104 @@ void RunGbak(const TFbDatabase &database, const QStringList &arguments, TGbakEnd
     environment.insert(QStringLiteral("ISC_PASSWORD"), database.Password);
     gbak.setProcessEnvironment(environment);
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+    gbak.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
-    if (end == TGbakEnd::WithProgram) {
-        // The kernel ends the child when the program ends, also when it is
-        // killed; a program gone before the child got that far ends it here.
-        const pid_t program = ::getpid();
-        gbak.setChildProcessModifier([program] {
+    // The kernel ends the child when the program ends, also when it is
+    // killed; a program gone before the child got that far ends it here.
+    const pid_t program = ::getpid();
+    const bool withProgram = end == TGbakEnd::WithProgram;
+    gbak.setChildProcessModifier([program, withProgram] {
+        ::setsid();
+        if (withProgram) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != program)
                 ::_exit(1);
-        });
-    }
-#else
-    Q_UNUSED(end);
+        }
+    });
 #endif
     gbak.start(Gbak(), arguments);
     if (!gbak.waitForStarted(30000))
         throw EAppError(QStringLiteral("nie można uruchomić programu gbak (") + gbak.errorString() +
                         QStringLiteral(")"));
-    gbak.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(gbak.readAll()).trimmed();
-    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
-        throw EAppError(QStringLiteral("gbak: ") + (output.isEmpty() ? gbak.errorString() : output));
+    QByteArray output;
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 written = -1;
+    QString stopped;
+    while (gbak.state() != QProcess::NotRunning && !gbak.waitForFinished(200)) {
+        const QByteArray more = gbak.readAll();
+        const qint64 size = target.isEmpty() ? -1 : QFileInfo(target).size();
+        if (!more.isEmpty() || size != written)
+            quiet.restart();
+        output += more;
+        written = size;
+        if (output.contains("volume"))
+            stopped = GbakFailureCause(QStringLiteral("volume"));
+        else if (end == TGbakEnd::WithProgram && TerminationRequested())
+            stopped = QStringLiteral("program został zamknięty w trakcie jej wykonywania");
+        else if (quiet.elapsed() > kGbakQuietSeconds * 1000)
+            stopped = QStringLiteral("program gbak nie robił postępów przez %1 s").arg(kGbakQuietSeconds);
+        if (!stopped.isEmpty()) {
+            gbak.kill();
+            gbak.waitForFinished(10000);
+            AppendLogLine(QStringLiteral("gbak przerwany: ") + QString::fromLocal8Bit(output).simplified());
+            throw EAppError(stopped);
+        }
+    }
+    output += gbak.readAll();
+    const QString text = QString::fromLocal8Bit(output).trimmed();
+    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
+        AppendLogLine(QStringLiteral("gbak: ") + (text.isEmpty() ? gbak.errorString() : text).simplified());
+        throw EAppError(GbakFailureCause(text));
+    }
 }
 
-void BackUpServerDatabase(const TFbDatabase &database, const QString &backup)
+// The size of the server's database (its allocated pages): its copy is never
+// bigger. 0 when the server does not say.
+qint64 ServerDatabaseSize(TFbDatabase &database)
+{
+    TFbTransaction transaction(database, TFbIsolation::ReadCommitted);
+    TFbQuery q(database, transaction);
+    transaction.StartTransaction();
+    qint64 size = 0;
+    try {
+        q.SetSQL(QStringLiteral("SELECT CAST(MON$PAGE_SIZE AS BIGINT) * MON$PAGES AS n FROM MON$DATABASE"));
+        q.Open();
+        size = q.FieldByName("n").AsInt64();
+        q.Close();
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        transaction.Rollback();
+        AppendLogLine(QStringLiteral("Nie można odczytać rozmiaru bazy danych: ") + ErrorText(error));
+    }
+    return size;
+}
+
+// Refuses the backup before gbak starts when the folder of the copy has less
+// room than the database takes.
+void CheckBackupSpace(TFbDatabase &database, const QString &folder)
+{
+    const qint64 needed = ServerDatabaseSize(database);
+    const QStorageInfo disk(folder);
+    if (needed <= 0 || !disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= needed)
+        return;
+    AppendLogLine(QStringLiteral("Za mało miejsca na dysku na kopię bazy danych: potrzeba %1 B, wolne %2 B")
+                      .arg(needed)
+                      .arg(disk.bytesAvailable()));
+    throw EAppError(QStringLiteral("za mało miejsca na dysku: kopia potrzebuje do ") + Megabytes(needed, true) +
+                    QStringLiteral(" w folderze ") + QDir::toNativeSeparators(folder) +
+                    QStringLiteral(", a wolnych jest ") + Megabytes(disk.bytesAvailable(), false));
+}
+
+void BackUpServerDatabase(TFbDatabase &database, const QString &backup)
 {
     QDir().mkpath(QFileInfo(backup).absolutePath());
     const QString partial = backup + QStringLiteral(".partial");
     QFile::remove(partial);
     AppendLogLine(QStringLiteral("Kopia bazy danych przed aktualizacją: ") + backup);
     try {
-        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial}, TGbakEnd::WithProgram);
+        CheckBackupSpace(database, QFileInfo(backup).absolutePath());
+        RunGbak(database, {QStringLiteral("-b"), database.DatabaseName, partial}, TGbakEnd::WithProgram, partial);
         if (!FlushToDisk(partial))
             throw FileFailure("zapisać", partial, SystemErrorReason(errno, partial));
         QFile::setPermissions(partial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -436,6 +557,19 @@ QString RestoreMarkerFile(const QString &backup)
     return backup + QStringLiteral(".przywracanie");
 }
 
+// The marker's last line when the restore goes into a new file.
+constexpr char kRestoreIntoNewFile[] = "nowy plik";
+
+// The restore the marker stands for could not leave the database half
+// restored: it went into a new file.
+bool RestoreLeftDatabaseWhole(const QString &backup)
+{
+    QFile marker(RestoreMarkerFile(backup));
+    if (!marker.open(QIODevice::ReadOnly))
+        return false;
+    return marker.readAll().split('\n').last().trimmed() == kRestoreIntoNewFile;
+}
+
 // The server's path of the database in the connection text host/port:path
 // (a host holds no "/", a port no ":"; an IPv6 host or a Windows path may
 // hold ":").
@@ -458,6 +592,106 @@ bool ReachesServerFile(const QString &host, const QString &path)
     return local && file.isAbsolute() && file.isFile() && QFileInfo(file.absolutePath()).isWritable();
 }
 
+// The other attachments of the database as the server lists them (the
+// server's own left out): who and from where.
+QStringList OtherAttachments(TFbDatabase &database)
+{
+    QStringList others;
+    TFbTransaction transaction(database, TFbIsolation::ReadCommitted);
+    TFbQuery q(database, transaction);
+    transaction.StartTransaction();
+    try {
+        q.SetSQL(QStringLiteral("SELECT MON$USER AS who, MON$REMOTE_HOST AS host, MON$REMOTE_ADDRESS AS address, "
+                                "MON$REMOTE_PROCESS AS process FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                                "CURRENT_CONNECTION AND COALESCE(MON$SYSTEM_FLAG, 0) = 0"));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            QString other = q.FieldByName("who").AsString().trimmed();
+            const QString host = q.FieldByName("host").AsString().trimmed();
+            const QString address = q.FieldByName("address").AsString().trimmed();
+            const QString process = QFileInfo(q.FieldByName("process").AsString().trimmed()).fileName();
+            other += QStringLiteral(" na komputerze ") +
+                     (host.isEmpty()      ? address
+                      : address.isEmpty() ? host
+                                          : host + QStringLiteral(" (") + address + QLatin1Char(')'));
+            if (!process.isEmpty())
+                other += QStringLiteral(", program ") + process;
+            others << other;
+        }
+        q.Close();
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();
+        throw;
+    }
+    return others;
+}
+
+// A restore replaces the database under every attachment: their work since
+// the copy would be lost and they would go on in the old file the server keeps
+// open. Refused while any is open.
+void RefuseRestoreWhileOthersAttached(TFbDatabase &database)
+{
+    if (!database.Connected()) {
+        try {
+            database.Open();
+        } catch (const std::exception &) {
+            return; // a database the server cannot open has nobody on it
+        }
+    }
+    const QStringList others = OtherAttachments(database);
+    if (others.isEmpty())
+        return;
+    AppendLogLine(QStringLiteral("Przywracanie odmówione, bazę danych mają otwartą: ") +
+                  others.join(QStringLiteral("; ")));
+    throw EAppError(QStringLiteral("bazę danych mają otwartą inne stanowiska: ") + others.join(QStringLiteral("; ")) +
+                    QStringLiteral(". Przywrócenie zastąpiłoby bazę danych pod nimi i utraciłoby to, co zapisały. "
+                                   "Zamknij program na tych stanowiskach i uruchom go tu ponownie. Baza danych "
+                                   "pozostała bez zmian."));
+}
+
+// Holds the database file so that no server opens it meanwhile; refused
+// while one holds it open (the server locks the files it has open).
+class TFileHeldAlone
+{
+public:
+    explicit TFileHeldAlone(const QString &path)
+    {
+#ifdef Q_OS_UNIX
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        // The server closes a file a moment after its last attachment ends.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            QThread::msleep(100);
+        }
+#else
+        Q_UNUSED(path);
+        m_held = true;
+#endif
+    }
+    ~TFileHeldAlone()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    TFileHeldAlone(const TFileHeldAlone &) = delete;
+    TFileHeldAlone &operator=(const TFileHeldAlone &) = delete;
+    bool Held() const
+    {
+        return m_held;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 // Restores the copy into the database. Where the program reaches the file, the
 // copy is restored into a new file beside it, which replaces the database only
 // once gbak has finished: an interruption leaves the database as it was. Else
@@ -466,26 +700,47 @@ bool ReachesServerFile(const QString &host, const QString &path)
 void RestoreServerDatabase(TFbDatabase &database, const QString &host, const QString &backup, TUpdateTurn *turn)
 {
     AppendLogLine(QStringLiteral("Przywracanie bazy danych z kopii ") + backup);
+    RefuseRestoreWhileOthersAttached(database);
     const QString marker = RestoreMarkerFile(backup);
-    const QString written = WriteWholeFile(
-        marker, QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n' + database.DatabaseName.toUtf8(),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool markedBefore = QFile::exists(marker);
+    const QString path = ServerPath(database.DatabaseName);
+    const bool intoNewFile = ReachesServerFile(host, path);
+    // Whether the database is whole however this restore ends: one restored
+    // into a new file replaces it only once whole, unless an earlier restore
+    // over it was cut short.
+    const bool whole = intoNewFile && (!markedBefore || RestoreLeftDatabaseWhole(backup));
+    const QString written = WriteWholeFile(marker,
+                                           QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n' +
+                                               database.DatabaseName.toUtf8() +
+                                               (whole ? QByteArray("\n") + kRestoreIntoNewFile : QByteArray()),
+                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!written.isEmpty())
         throw FileFailure("zapisać", marker, written);
     // The restore detaches: the turn is taken again on the restored database.
     if (turn)
         turn->Release();
     database.Close();
-    const QString path = ServerPath(database.DatabaseName);
     try {
-        if (ReachesServerFile(host, path)) {
+        if (intoNewFile) {
             const QString fresh = path + QStringLiteral(".przywracanie");
             // What an interrupted restore left.
             QFile::remove(fresh);
             RunGbak(database, {QStringLiteral("-c"), backup, database.DatabaseName + QStringLiteral(".przywracanie")},
-                    TGbakEnd::WithProgram);
+                    TGbakEnd::WithProgram, fresh);
             if (!FlushToDisk(fresh))
                 throw FileFailure("zapisać", fresh, SystemErrorReason(errno, fresh));
+            // Never renamed over a file the server holds open: whoever attached
+            // meanwhile would go on in the old one.
+            const TFileHeldAlone alone(path);
+            if (!alone.Held()) {
+                QFile::remove(fresh);
+                if (!markedBefore)
+                    QFile::remove(marker);
+                throw EAppError(QStringLiteral("serwer ma plik bazy danych otwarty: na innym stanowisku ktoś "
+                                               "połączył się z bazą danych. Zamknij program na pozostałych "
+                                               "stanowiskach i uruchom go tu ponownie. Baza danych pozostała bez "
+                                               "zmian."));
+            }
             std::error_code failed;
             std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(path).toStdString(),
                                     failed);
@@ -542,8 +797,12 @@ QString KeptBackupText(const QString &backup)
 QString KeptCopyProblem(const QString &backup, const QString &problem)
 {
     if (QFile::exists(RestoreMarkerFile(backup)))
-        return QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało przerwane, więc baza "
-                              "danych na serwerze może być niepełna.");
+        return RestoreLeftDatabaseWhole(backup)
+                   ? QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało przerwane. Baza "
+                                    "danych na serwerze jest cała: przywracana kopia zastępuje ją dopiero w całości, "
+                                    "więc jest taka jak przed przywracaniem albo już w całości przywrócona.")
+                   : QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało przerwane, więc "
+                                    "baza danych na serwerze może być niepełna.");
     return QStringLiteral("Nie można otworzyć bazy danych na serwerze ani odczytać jej wersji, a jej poprzednia "
                           "aktualizacja nie została dokończona:\n") +
            problem;

@@ -4,6 +4,7 @@
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "MergedListReader.h"
 
 namespace {
@@ -73,6 +74,11 @@ TBdoDepartmentPtr ReadDepartmentWhere(const char *column, const std::function<vo
 }
 
 } // namespace
+
+TMappedTables BdoCompanyMappedTables()
+{
+    return {MappedTable(BdoCompanyTable()), MappedTable(BdoDepartmentTable())};
+}
 
 void TBdoCompanyDB::StoreBdoCompany(const TBdoCompanyPtr &company)
 {

@@ -7,6 +7,7 @@
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "MappedServiceTables.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ QString DuplicateGroupingSql(const char *columns, bool keok)
 }
 
 } // namespace
+
+TMappedTables BdoKeoMappedTables()
+{
+    return {MappedTable(BdoKeoTable()), MappedTable(BdoKeoElementTable()), MappedTable(BdoKeoElementAbroadTable()),
+            MappedTable(BdoCountryTable())};
+}
 
 QString SyncedKeoEntryIdsSql(int group)
 {

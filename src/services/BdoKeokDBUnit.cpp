@@ -8,6 +8,7 @@
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "MappedServiceTables.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ void ResolveKeokCard(TBdoKeok &card, bool withPeriod)
 }
 
 } // namespace
+
+TMappedTables BdoKeokMappedTables()
+{
+    return {MappedTable(BdoKeokTable()), MappedTable(BdoKeokElementTable()), MappedTable(BdoKeokElementAbroadTable())};
+}
 
 void TBdoKeokDB::StoreBdoKeok(const TBdoKeokPtr &card)
 {

@@ -7,6 +7,7 @@
 #include "BeansRegisters.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "MappedServiceTables.h"
 
 namespace {
 
@@ -125,6 +126,12 @@ QStringList SyncedEntryIds(const char *entries, const char *mirror, const char *
 }
 
 } // namespace
+
+TMappedTables BdoKezMappedTables()
+{
+    return {MappedTable(BdoKezTable()), MappedTable(BdoKezZseieElementTable()),
+            MappedTable(BdoKezManagedElementTable())};
+}
 
 void TBdoKezDB::StoreBdoKez(const TBdoKezPtr &card)
 {

@@ -9,6 +9,7 @@
 #include "CompanyBFUnit.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -435,4 +436,20 @@ QString TBdoKpoBF::ValidateKpoSheetRows(int role, const TRawBdoKpoDataList &rows
 QString TBdoKpoBF::ConvertKpoSheetRows(int role, const TRawBdoKpoDataList &rows, TBdoKpoList &cards)
 {
     return ConvertTransferSheetRowsTo(KpoSheetConversion(role), SheetRowViews(rows), cards);
+}
+
+QStringList TBdoKpoBF::DuplicateImportedKpoNumbers(const TBdoKpoList &cards)
+{
+    TPooledQuery q;
+    return MarkedCardNumbersOf(cards, DuplicateSheetCardsOf(*q, "bdo_kpo", cards));
+}
+
+QStringList TBdoKpoBF::StoreImportedKpoCards(const TBdoKpoList &cards, bool skipDuplicates)
+{
+    QStringList skipped;
+    Write([&] {
+        skipped = StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpo", cards, skipDuplicates,
+                                         [this](const TBdoKpoList &kept) { m_db.StoreBdoKpoCards(kept); });
+    });
+    return skipped;
 }

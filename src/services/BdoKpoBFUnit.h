@@ -81,6 +81,14 @@ public:
     // card of the role (0 sender, 1 carrier, 2 receiver) of each: the cards,
     // or none and the first problem in `error`. A file the reader cannot
     // open raises its message.
+    // The numbers of imported cards that are stored already (a live card of
+    // the department and role) or repeat in the sheet.
+    QStringList DuplicateImportedKpoNumbers(const TBdoKpoList &cards);
+    // The imported cards in one write: all of them or none. A card whose
+    // number is stored already or repeats (checked inside the write) is
+    // passed over when `skipDuplicates`, else nothing is stored and the write
+    // is refused. Answers the numbers passed over.
+    QStringList StoreImportedKpoCards(const TBdoKpoList &cards, bool skipDuplicates);
     void ImportKpoSheet(int role, const QString &fileName, TBdoKpoList &cards, QString &error);
     TRawBdoKpoDataList ReadKpoSheetRows(const QString &fileName);
     QString ValidateKpoSheetRows(int role, const TRawBdoKpoDataList &rows);

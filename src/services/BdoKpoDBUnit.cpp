@@ -10,6 +10,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ProgramUtils.h"
 
 #include <QStringList>
@@ -131,6 +132,11 @@ TBdoKpoList ReadCards(const std::function<void(TFbQuery &)> &prepare)
 }
 
 } // namespace
+
+TMappedTables BdoKpoMappedTables()
+{
+    return {MappedTable(BdoKpoTable()), MappedTable(BdoKpoPartTable()), MappedTable(BdoKpoUpdateTimeTable())};
+}
 
 void TBdoKpoDB::StoreBdoKpo(const TBdoKpoPtr &card)
 {

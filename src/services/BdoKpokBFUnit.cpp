@@ -1,10 +1,12 @@
 #include "BdoKpokBFUnit.h"
 
+#include "AppErrors.h"
 #include "BdoKpoBFUnit.h"
 #include "BeansBdo.h"
 #include "BeansPlain.h"
 #include "BusinessServices.h"
 #include "DataUnit.h"
+#include "DataUtils.h"
 
 TBdoKpokPtr TBdoKpokBF::FindBdoKpokByBdoId(const QString &bdoId, int role, const TDepartmentPtr &department)
 {
@@ -68,7 +70,7 @@ TTransferSheetConversion TBdoKpokBF::SheetConversion(int role, int mode)
         const QString &teryt = row.Cell(kKpokSheetLayout.teryt);
         card.commune = FindCommuneByTeryt(teryt);
         if (!card.commune)
-            return NotFoundInRow("gimny dla kodu TERYT", teryt, row.row);
+            return NotFoundInRow("gminy dla kodu TERYT", teryt, row.row);
         static_cast<TBdoKpok &>(card).commune_area = row.Cell(kKpokSheetLayout.teryt + 1);
         return {};
     };
@@ -93,4 +95,23 @@ QString TBdoKpokBF::ValidateKpokSheetRows(int role, int, const TRawBdoKpokDataLi
 QString TBdoKpokBF::ConvertKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows, TBdoKpokList &cards)
 {
     return ConvertTransferSheetRowsTo(SheetConversion(role, mode), SheetRowViews(rows), cards);
+}
+
+QStringList TBdoKpokBF::DuplicateImportedKpokNumbers(const TBdoKpokList &cards)
+{
+    TPooledQuery q;
+    return MarkedCardNumbersOf(cards, DuplicateSheetCardsOf(*q, "bdo_kpok", cards));
+}
+
+QStringList TBdoKpokBF::StoreImportedKpokCards(const TBdoKpokList &cards, bool skipDuplicates)
+{
+    QStringList skipped;
+    Write([&] {
+        skipped =
+            StoreSheetCardsInWrite(*UpdateQuery(), "bdo_kpok", cards, skipDuplicates, [this](const TBdoKpokList &kept) {
+                for (const TBdoKpokPtr &card : kept)
+                    m_db.StoreBdoKpok(card);
+            });
+    });
+    return skipped;
 }

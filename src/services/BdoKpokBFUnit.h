@@ -44,6 +44,14 @@ public:
 
     // As the KPO import, from row 2, for the role and mode (0 collection,
     // 1 transfer).
+    // The numbers of imported cards that are stored already (a live card of
+    // the department and role) or repeat in the sheet.
+    QStringList DuplicateImportedKpokNumbers(const TBdoKpokList &cards);
+    // The imported cards in one write: all of them or none. A card whose
+    // number is stored already or repeats (checked inside the write) is
+    // passed over when `skipDuplicates`, else nothing is stored and the write
+    // is refused. Answers the numbers passed over.
+    QStringList StoreImportedKpokCards(const TBdoKpokList &cards, bool skipDuplicates);
     void ImportKpokSheet(int role, int mode, const QString &fileName, TBdoKpokList &cards, QString &error);
     TRawBdoKpokDataList ReadKpokSheetRows(const QString &fileName);
     QString ValidateKpokSheetRows(int role, int mode, const TRawBdoKpokDataList &rows);

@@ -9,6 +9,7 @@
 #include "BeansStatistics.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ProgramUtils.h"
 
 #include <QHash>
@@ -55,6 +56,11 @@ int DepartmentOr(const TDepartmentPtr &department)
 }
 
 } // namespace
+
+TMappedTables BdoKpokMappedTables()
+{
+    return {MappedTable(BdoKpokTable()), MappedTable(BdoKpokUpdateTimeTable())};
+}
 
 // Listed cards: new beans with their references, no department.
 TBdoKpokList TBdoKpokDB::ReadListedKpok(const std::function<void(TFbQuery &)> &prepare)

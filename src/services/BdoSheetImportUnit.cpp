@@ -7,10 +7,14 @@
 #include "BusinessServices.h"
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
+#include "FbQuery.h"
 #include "ProgramUtils.h"
 #include "SearchBeansUtils.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <unordered_set>
 
 const TTransferSheetLayout kKpoSheetLayout = {
@@ -38,7 +42,7 @@ const TTransferSheetLayout kKpoSheetLayout = {
 const TTransferSheetLayout kKpokSheetLayout = {
     .missingNumberMessage = "Brak numeru KPOK w wierszu: ",
     .firstRow = 2,
-    .partyKindMessage = "Niepoprawny wartość, wiersz: ",
+    .partyKindMessage = "Niepoprawna wartość, wiersz: ",
     .teryt = 4,
     .mass = 6,
     .correctedMass = 7,
@@ -112,9 +116,16 @@ std::optional<double> SheetMass(const QString &text)
     }();
     bool ok = false;
     const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// No card carries a negative mass; 10^12 Mg is beyond any real one, and sums
+// of masses like "1e308" overflow the reports' figures.
+bool MassInRange(double mass)
+{
+    return mass >= 0 && mass < 1e12;
 }
 
 QString PairText(const TSheetRowView &row, int dateColumn)
@@ -142,15 +153,23 @@ QString RowProblem(const TTransferSheetLayout &layout, int role, const TSheetRow
 {
     const int r = row.row;
     const auto missing = [&](int column) { return row.Cell(column).isEmpty(); };
+    if (std::all_of(row.cells.begin(), row.cells.end(), [](const QString &cell) { return cell.isEmpty(); }))
+        return QStringLiteral("Pusty wiersz między wypełnionymi wierszami arkusza, wiersz: ") + QString::number(r);
     if (missing(2))
         return InRow(layout.missingNumberMessage, r, "; kolumna ", 2);
     if (missing(3))
         return InRow("Brak kodu odpadu w wierszu: ", r, "; kolumna ", 3);
     if (layout.teryt != 0 && missing(layout.teryt))
         return InRow("Brak kodu TERYT w wierszu: ", r, "; kolumna ", layout.teryt);
-    for (const int column : {layout.mass, layout.correctedMass})
-        if (!missing(column) && !SheetMass(row.Cell(column)))
+    for (const int column : {layout.mass, layout.correctedMass}) {
+        if (missing(column))
+            continue;
+        const std::optional<double> mass = SheetMass(row.Cell(column));
+        if (!mass)
             return InRow("Niepoprawny format masy, wiersz: ", r, "; kolumna ", column);
+        if (!MassInRange(*mass))
+            return InRow("Niepoprawna masa (ujemna lub zbyt duża), wiersz: ", r, "; kolumna ", column);
+    }
     const auto requiredPair = [&](int column) -> QString {
         if (missing(column))
             return InRow("Brak daty w wierszu: ", r, "; kolumna ", column);
@@ -161,7 +180,7 @@ QString RowProblem(const TTransferSheetLayout &layout, int role, const TSheetRow
     if (QString problem = requiredPair(layout.planned); !problem.isEmpty())
         return problem;
     if (!PairValid(row, layout.transport))
-        return InRow("Niepoprawny format daty, wiersz: ", r, "; kolumnay ", layout.transport);
+        return InRow("Niepoprawny format daty, wiersz: ", r, "; kolumna ", layout.transport);
     if (QString problem = requiredPair(layout.approval); !problem.isEmpty())
         return problem;
     for (const int column : {layout.acceptance, layout.confirmation})
@@ -396,4 +415,49 @@ QString ConvertTransferSheetRows(const TTransferSheetConversion &conversion, con
     }
     cards = std::move(made);
     return {};
+}
+
+std::vector<bool> DuplicateSheetCards(TFbQuery &query, const char *table,
+                                      const std::vector<std::shared_ptr<TBdoKpoBase>> &cards)
+{
+    std::vector<bool> duplicate(cards.size(), false);
+    std::set<QString> seen;
+    // The table is one of the program's two names, never outside text.
+    const QString sql = QStringLiteral(R"(SELECT COUNT(*) AS n FROM "%1" WHERE "department_id"=:department_id AND )"
+                                       R"("role"=:role AND "number"=:number AND "deleted"=0)")
+                            .arg(QLatin1StringView(table));
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const TBdoKpoBase &card = *cards[i];
+        const QString number = card.number;
+        if (!seen.insert(number).second) {
+            duplicate[i] = true;
+            continue;
+        }
+        query.SetSQL(sql);
+        query.ParamByName("department_id").SetInteger(card.department ? card.department->Id : 0);
+        query.ParamByName("role").SetInteger(card.role);
+        query.ParamByName("number").SetString(number);
+        query.Open();
+        duplicate[i] = query.FieldByName("n").AsInteger() > 0;
+        query.Close();
+    }
+    return duplicate;
+}
+
+QStringList MarkedCardNumbers(const std::vector<std::shared_ptr<TBdoKpoBase>> &cards, const std::vector<bool> &marked)
+{
+    QStringList numbers;
+    for (std::size_t i = 0; i < cards.size() && i < marked.size(); ++i)
+        if (marked[i] && !numbers.contains(cards[i]->number.text()))
+            numbers << cards[i]->number.text();
+    return numbers;
+}
+
+QString DuplicateSheetCardsText(const QStringList &numbers)
+{
+    QStringList tagged;
+    for (const QString &number : numbers)
+        tagged << WrapInSelTag(number);
+    return QStringLiteral("Arkusz nie został zapisany: karty o numerach ") + tagged.join(QStringLiteral(", ")) +
+           QStringLiteral(" są już zapisane lub powtarzają się w arkuszu.");
 }

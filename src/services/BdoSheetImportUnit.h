@@ -7,6 +7,7 @@
 // unsaved card of the current company, department and period; the first
 // problem ends the import with one message naming the sheet row.
 
+#include "AppErrors.h"
 #include "BeanBase.h"
 
 #include <QDateTime>
@@ -43,7 +44,8 @@ using TRawBdoKpoDataList = std::vector<TRawBdoKpoData>;
 using TRawBdoKpokDataList = std::vector<TRawBdoKpokData>;
 
 // The texts of the first sheet of a workbook: `columns` cells of each row
-// from `firstRow` on, up to the first row that holds no value. The workbook
+// from `firstRow` on, up to the last row that holds a value (an empty row
+// before it comes with empty cells). The workbook
 // reader lives in the exchange layer, which installs this
 // (InstallSheetImportReader); a file it cannot open raises its message.
 struct TSheetRowTexts
@@ -169,6 +171,47 @@ void ImportTransferSheet(const TTransferSheetConversion &conversion, const QStri
     error = ValidateTransferSheetRows(conversion.layout, conversion.role, rows);
     if (error.isEmpty())
         error = ConvertTransferSheetRowsTo(conversion, rows, cards);
+}
+
+class TFbQuery;
+
+// Which imported cards carry a number an earlier card of the sheet or a live
+// card of the department and role in `table` ("bdo_kpo", "bdo_kpok") has:
+// true at their places.
+std::vector<bool> DuplicateSheetCards(TFbQuery &query, const char *table,
+                                      const std::vector<std::shared_ptr<TBdoKpoBase>> &cards);
+template <typename Card>
+std::vector<bool> DuplicateSheetCardsOf(TFbQuery &query, const char *table,
+                                        const std::vector<std::shared_ptr<Card>> &cards)
+{
+    return DuplicateSheetCards(query, table, std::vector<std::shared_ptr<TBdoKpoBase>>(cards.begin(), cards.end()));
+}
+// The numbers of the marked cards, each once, in sheet order.
+QStringList MarkedCardNumbers(const std::vector<std::shared_ptr<TBdoKpoBase>> &cards, const std::vector<bool> &marked);
+template <typename Card>
+QStringList MarkedCardNumbersOf(const std::vector<std::shared_ptr<Card>> &cards, const std::vector<bool> &marked)
+{
+    return MarkedCardNumbers(std::vector<std::shared_ptr<TBdoKpoBase>>(cards.begin(), cards.end()), marked);
+}
+// The refusal of an import whose sheet holds cards stored already.
+QString DuplicateSheetCardsText(const QStringList &numbers);
+// The imported cards, inside the running write: those whose number is
+// stored already or repeats are passed over when `skipDuplicates` (answered),
+// else the write is refused; `store` stores the others.
+template <typename Card, typename Store>
+QStringList StoreSheetCardsInWrite(TFbQuery &query, const char *table, const std::vector<std::shared_ptr<Card>> &cards,
+                                   bool skipDuplicates, Store &&store)
+{
+    const std::vector<bool> duplicate = DuplicateSheetCardsOf(query, table, cards);
+    QStringList skipped = MarkedCardNumbersOf(cards, duplicate);
+    if (!skipped.isEmpty() && !skipDuplicates)
+        throw EAppError(DuplicateSheetCardsText(skipped));
+    std::vector<std::shared_ptr<Card>> kept;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (!duplicate[i])
+            kept.push_back(cards[i]);
+    store(kept);
+    return skipped;
 }
 
 // "Nie znaleziono " + what + ": " + text + " wiersz: " + row, the form of

@@ -72,7 +72,13 @@ TKeoList StoreCardOpenings(const std::vector<TCardOpening> &openings)
                 sent = CardOpeningSenders().UpdateKeokInBdo(card->bdo_keok);
             }
             if (sent) {
-                KeoBFInstance()->StoreKeo(card);
+                // The opening alone, and only where it changed: the card's
+                // commune and activity flags are not what this screen shows,
+                // and a recomputed value must not replace what is stored.
+                if (card->Id <= 0)
+                    KeoBFInstance()->StoreKeo(card);
+                else if (RoundHalfEven(4, opening.Mass) != RoundHalfEven(4, stored))
+                    KeoBFInstance()->StoreKeoOpening(*card);
             } else {
                 restore();
                 unsent.push_back(card);

@@ -9,6 +9,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "MergedListReader.h"
 
 namespace {
@@ -250,6 +251,12 @@ template <typename Bean> TUnitIds UnitIdsOf(const Bean &bean)
 }
 
 } // namespace
+
+TMappedTables CompanyMappedTables()
+{
+    return {MappedTable(CompanyTable()), MappedTable(DepartmentTable()), MappedTable(PersonTable()),
+            MappedTable(CarNumberTable())};
+}
 
 void TCompanyDB::LoadCompany(TCompany &company)
 {

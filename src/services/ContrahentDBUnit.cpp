@@ -11,6 +11,7 @@
 #include "DataUnit.h"
 #include "DataUtils.h"
 #include "DecisionDBUnit.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 
 #include <QHash>
@@ -193,6 +194,12 @@ void MergeOwnList(const std::vector<std::shared_ptr<T>> &own, std::vector<std::s
 }
 
 } // namespace
+
+TMappedTables ContrahentMappedTables()
+{
+    return {MappedTable(ContrahentTable()), MappedTable(ContrahentDepTable()), MappedTable(ContrahentPlantTable()),
+            MappedTable(ContrahentPersonTable())};
+}
 
 bool TContrahentDB::MultiContrah()
 {

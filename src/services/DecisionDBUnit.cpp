@@ -1,5 +1,6 @@
 #include "DecisionDBUnit.h"
 
+#include "BeanTable.h"
 #include "BeansCatalogues.h"
 #include "BeansCompanies.h"
 #include "BeansUtils.h"
@@ -7,6 +8,40 @@
 #include "DataUtils.h"
 
 namespace {
+
+// What each save writes, checked against the rows as they were read.
+const TRowCheck &DecisionCheck()
+{
+    static const TRowCheck check("decision", {"sign", "organization", "create_date", "expire_date", "from_date",
+                                              "produce", "collect", "recycle", "dispose", "transport", "community",
+                                              "has_warehouse_limit", "kind", "transition_year", "primary_decision_id",
+                                              "period_year_from", "period_year_to", "cf_as_decision_location"});
+    return check;
+}
+const TRowCheck &DecisionWarehouseCheck()
+{
+    static const TRowCheck check("decision_warehouse",
+                                 {"warehouse_id", "year_limit", "temporary_limit", "date_from", "date_to"});
+    return check;
+}
+const TRowCheck &DecisionCodeCheck()
+{
+    static const TRowCheck check("decision_code", {"collect", "transport", "community", "date_from", "date_to"});
+    return check;
+}
+const TRowCheck &DecisionCodeElementCheck()
+{
+    static const TRowCheck check("decision_code_element",
+                                 {"method_type", "processing_type", "plant_id", "recycling_method_id",
+                                  "disposal_method_id", "decree_id", "mass"});
+    return check;
+}
+const TRowCheck &DecisionElementCheck()
+{
+    static const TRowCheck check("decision_element", {"wastecode_id", "recycling_method_id", "disposal_method_id",
+                                                      "collect", "transport", "recycle", "dispose"});
+    return check;
+}
 
 const QDate kEarliestDate(1899, 12, 31);
 
@@ -82,6 +117,7 @@ TDecisionRow ReadDecisionRow(const TFbQuery &q)
     d.cf_as_decision_location = q.FieldByName("cf_as_decision_location").AsString();
     row.primaryId = Integer(q, "primary_decision_id");
     row.contrahentId = Integer(q, "contrahent_id");
+    DecisionCheck().Stamp(q, d);
     return row;
 }
 
@@ -106,12 +142,19 @@ void FillDecision(TDecision &bean, const TDecisionRow &row, const TDecisionList 
     bean.period_year_to = v.period_year_to;
     bean.cf_as_decision_location = v.cf_as_decision_location;
     bean.primary_decision = row.primaryId > 0 ? BeanWithId(decisions, row.primaryId) : nullptr;
+    bean.RowStamp = v.RowStamp;
 }
 
 const char *const kDecisionColumns =
     R"("id", "sign", "kind", "transition_year", "organization", "create_date", "expire_date", "from_date", )"
     R"("collect", "produce", "recycle", "dispose", "transport", "community", "has_warehouse_limit", )"
     R"("period_year_from", "period_year_to", "cf_as_decision_location", "primary_decision_id", "contrahent_id")";
+
+// The decision's columns and its record version, for the check of its save.
+QString DecisionSelectList()
+{
+    return QLatin1String(kDecisionColumns) + QStringLiteral(", ") + TRowCheck::VersionColumn();
+}
 
 void BindDecision(TFbQuery &q, const TDecision &d)
 {
@@ -162,18 +205,26 @@ void StoreWarehouse(TFbQuery &q, const TDecisionWarehousePtr &limit)
             R"(:decision_code_id, :warehouse_id, :year_limit, :temporary_limit, :date_from, :date_to, 0))"));
         SetIdIfAny(q.ParamByName("decision_id"), limit->decision_id);
         SetIdIfAny(q.ParamByName("decision_code_id"), limit->decision_code_id);
-    } else {
-        q.SetSQL(QStringLiteral(
-            R"(UPDATE "decision_warehouse" SET "warehouse_id"=:warehouse_id, "year_limit"=:year_limit, )"
-            R"("temporary_limit"=:temporary_limit, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"));
     }
-    q.ParamByName("id").SetInteger(limit->Id);
-    SetReference(q.ParamByName("warehouse_id"), limit->warehouse);
-    q.ParamByName("year_limit").SetDouble(limit->year_limit);
-    q.ParamByName("temporary_limit").SetDouble(limit->temporary_limit);
-    SetDateIfAny(q.ParamByName("date_from"), limit->date_from);
-    SetDateIfAny(q.ParamByName("date_to"), limit->date_to);
-    insert ? q.ExecSQL() : ExecSQLExpectingRow(q);
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(limit->Id);
+        SetReference(query.ParamByName("warehouse_id"), limit->warehouse);
+        query.ParamByName("year_limit").SetDouble(limit->year_limit);
+        query.ParamByName("temporary_limit").SetDouble(limit->temporary_limit);
+        SetDateIfAny(query.ParamByName("date_from"), limit->date_from);
+        SetDateIfAny(query.ParamByName("date_to"), limit->date_to);
+    };
+    if (insert) {
+        bind(q);
+        q.ExecSQL();
+    } else {
+        DecisionWarehouseCheck().Update(
+            q,
+            QStringLiteral(
+                R"(UPDATE "decision_warehouse" SET "warehouse_id"=:warehouse_id, "year_limit"=:year_limit, )"
+                R"("temporary_limit"=:temporary_limit, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"),
+            *limit, bind);
+    }
     limit->Modified = false;
 }
 
@@ -191,21 +242,29 @@ void StoreCodeElement(TFbQuery &q, const TDecisionCodeElementPtr &line)
             R"(:plant_id, :recycling_method_id, :disposal_method_id, :decree_id, :mass, 0))"));
         q.ParamByName("decision_code_id").SetInteger(line->decision_code_id);
         q.ParamByName("element_type").SetInteger(line->element_type);
-    } else {
-        q.SetSQL(QStringLiteral(
-            R"(UPDATE "decision_code_element" SET "method_type"=:method_type, "processing_type"=:processing_type, )"
-            R"("plant_id"=:plant_id, "recycling_method_id"=:recycling_method_id, )"
-            R"("disposal_method_id"=:disposal_method_id, "decree_id"=:decree_id, "mass"=:mass WHERE "id"=:id)"));
     }
-    q.ParamByName("id").SetInteger(line->Id);
-    q.ParamByName("method_type").SetInteger(line->method_type);
-    q.ParamByName("processing_type").SetInteger(line->processing_type);
-    SetReference(q.ParamByName("plant_id"), line->plant);
-    SetReference(q.ParamByName("recycling_method_id"), line->recycling_method);
-    SetReference(q.ParamByName("disposal_method_id"), line->disposal_method);
-    SetReference(q.ParamByName("decree_id"), line->decree);
-    q.ParamByName("mass").SetDouble(line->mass);
-    insert ? q.ExecSQL() : ExecSQLExpectingRow(q);
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(line->Id);
+        query.ParamByName("method_type").SetInteger(line->method_type);
+        query.ParamByName("processing_type").SetInteger(line->processing_type);
+        SetReference(query.ParamByName("plant_id"), line->plant);
+        SetReference(query.ParamByName("recycling_method_id"), line->recycling_method);
+        SetReference(query.ParamByName("disposal_method_id"), line->disposal_method);
+        SetReference(query.ParamByName("decree_id"), line->decree);
+        query.ParamByName("mass").SetDouble(line->mass);
+    };
+    if (insert) {
+        bind(q);
+        q.ExecSQL();
+    } else {
+        DecisionCodeElementCheck().Update(
+            q,
+            QStringLiteral(
+                R"(UPDATE "decision_code_element" SET "method_type"=:method_type, "processing_type"=:processing_type, )"
+                R"("plant_id"=:plant_id, "recycling_method_id"=:recycling_method_id, )"
+                R"("disposal_method_id"=:disposal_method_id, "decree_id"=:decree_id, "mass"=:mass WHERE "id"=:id)"),
+            *line, bind);
+    }
     line->Modified = false;
 }
 
@@ -222,18 +281,25 @@ void StoreCode(TFbQuery &q, const TDecisionCodePtr &code)
             R"(:collect, :transport, :community, :date_from, :date_to, 0))"));
         q.ParamByName("decision_id").SetInteger(code->decision_id);
         SetReference(q.ParamByName("wastecode_id"), code->wastecode);
-    } else {
-        q.SetSQL(
-            QStringLiteral(R"(UPDATE "decision_code" SET "collect"=:collect, "transport"=:transport, )"
-                           R"("community"=:community, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"));
     }
-    q.ParamByName("id").SetInteger(code->Id);
-    q.ParamByName("collect").SetBoolean(code->collect);
-    q.ParamByName("transport").SetBoolean(code->transport);
-    q.ParamByName("community").SetBoolean(code->community);
-    SetDateIfAny(q.ParamByName("date_from"), code->date_from);
-    SetEnd(q.ParamByName("date_to"), code->date_to);
-    insert ? q.ExecSQL() : ExecSQLExpectingRow(q);
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(code->Id);
+        query.ParamByName("collect").SetBoolean(code->collect);
+        query.ParamByName("transport").SetBoolean(code->transport);
+        query.ParamByName("community").SetBoolean(code->community);
+        SetDateIfAny(query.ParamByName("date_from"), code->date_from);
+        SetEnd(query.ParamByName("date_to"), code->date_to);
+    };
+    if (insert) {
+        bind(q);
+        q.ExecSQL();
+    } else {
+        DecisionCodeCheck().Update(
+            q,
+            QStringLiteral(R"(UPDATE "decision_code" SET "collect"=:collect, "transport"=:transport, )"
+                           R"("community"=:community, "date_from"=:date_from, "date_to"=:date_to WHERE "id"=:id)"),
+            *code, bind);
+    }
     for (const TDecisionWarehousePtr &limit : code->warehouses) {
         limit->decision_code_id = code->Id;
         StoreWarehouse(q, limit);
@@ -259,21 +325,29 @@ void StoreElement(TFbQuery &q, const TDecisionElementPtr &element)
             R"(:decision_id, :wastecode_id, :recycling_method_id, :disposal_method_id, :collect, :transport, )"
             R"(:recycle, :dispose, 0))"));
         q.ParamByName("decision_id").SetInteger(element->decision_id);
-    } else {
-        q.SetSQL(QStringLiteral(
-            R"(UPDATE "decision_element" SET "wastecode_id"=:wastecode_id, "recycling_method_id"=:recycling_method_id, )"
-            R"("disposal_method_id"=:disposal_method_id, "collect"=:collect, "transport"=:transport, )"
-            R"("recycle"=:recycle, "dispose"=:dispose WHERE "id"=:id)"));
     }
-    q.ParamByName("id").SetInteger(element->Id);
-    SetReference(q.ParamByName("wastecode_id"), element->wastecode);
-    SetReference(q.ParamByName("recycling_method_id"), element->recycling_method);
-    SetReference(q.ParamByName("disposal_method_id"), element->disposal_method);
-    q.ParamByName("collect").SetBoolean(element->collect);
-    q.ParamByName("transport").SetBoolean(element->transport);
-    q.ParamByName("recycle").SetBoolean(element->recycle);
-    q.ParamByName("dispose").SetBoolean(element->dispose);
-    insert ? q.ExecSQL() : ExecSQLExpectingRow(q);
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(element->Id);
+        SetReference(query.ParamByName("wastecode_id"), element->wastecode);
+        SetReference(query.ParamByName("recycling_method_id"), element->recycling_method);
+        SetReference(query.ParamByName("disposal_method_id"), element->disposal_method);
+        query.ParamByName("collect").SetBoolean(element->collect);
+        query.ParamByName("transport").SetBoolean(element->transport);
+        query.ParamByName("recycle").SetBoolean(element->recycle);
+        query.ParamByName("dispose").SetBoolean(element->dispose);
+    };
+    if (insert) {
+        bind(q);
+        q.ExecSQL();
+    } else {
+        DecisionElementCheck().Update(
+            q,
+            QStringLiteral(R"(UPDATE "decision_element" SET "wastecode_id"=:wastecode_id, )"
+                           R"("recycling_method_id"=:recycling_method_id, "disposal_method_id"=:disposal_method_id, )"
+                           R"("collect"=:collect, "transport"=:transport, "recycle"=:recycle, "dispose"=:dispose )"
+                           R"(WHERE "id"=:id)"),
+            *element, bind);
+    }
     element->Modified = false;
 }
 
@@ -323,16 +397,15 @@ void TDecisionDB::StoreDecision(const TDecisionPtr &decision)
         BindDecision(q, *decision);
         q.ExecSQL();
     } else {
-        q.SetSQL(QStringLiteral(
+        const QString update = QStringLiteral(
             R"(UPDATE "decision" SET "sign"=:sign, "organization"=:organization, "create_date"=:create_date, )"
             R"("expire_date"=:expire_date, "from_date"=:from_date, "produce"=:produce, "collect"=:collect, )"
             R"("recycle"=:recycle, "dispose"=:dispose, "transport"=:transport, "community"=:community, )"
             R"("has_warehouse_limit"=:has_warehouse_limit, "kind"=:kind, "transition_year"=:transition_year, )"
             R"("primary_decision_id"=:primary_decision_id, "period_year_from"=:period_year_from, )"
             R"("period_year_to"=:period_year_to, "cf_as_decision_location"=:cf_as_decision_location )"
-            R"(WHERE "id"=:id)"));
-        BindDecision(q, *decision);
-        ExecSQLExpectingRow(q);
+            R"(WHERE "id"=:id)");
+        DecisionCheck().Update(q, update, *decision, [&](TFbQuery &query) { BindDecision(query, *decision); });
     }
     for (const TDecisionWarehousePtr &limit : decision->warehouses) {
         limit->decision_id = decision->Id;
@@ -364,7 +437,7 @@ void TDecisionDB::ListDecisions(const TDepartment &department, const TDecisionLi
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT %1 FROM \"decision\" WHERE \"department_id\"=:department_id AND "
                                  "\"deleted\"=0 ORDER BY \"id\"")
-                      .arg(QLatin1String(kDecisionColumns)));
+                      .arg(DecisionSelectList()));
         q->ParamByName("department_id").SetInteger(department.Id);
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back(ReadDecisionRow(*q));
@@ -405,7 +478,7 @@ void TDecisionDB::LoadDecision(TDecision &decision)
     TDecisionRow row;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT %1 FROM \"decision\" WHERE \"id\"=:id").arg(QLatin1String(kDecisionColumns)));
+        q->SetSQL(QStringLiteral("SELECT %1 FROM \"decision\" WHERE \"id\"=:id").arg(DecisionSelectList()));
         q->ParamByName("id").SetInteger(decision.Id);
         q->Open();
         if (q->Eof())
@@ -420,10 +493,13 @@ void TDecisionDB::LoadDecision(TDecision &decision)
     decision.elements.clear();
     if (row.contrahentId > 0) {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral(
-            R"(SELECT "id", "wastecode_id", "collect", "transport", "dispose", "recycle", "recycling_method_id", )"
-            R"("disposal_method_id" FROM "decision_element" WHERE "decision_id"=:id AND "deleted"=0 )"
-            R"(ORDER BY "wastecode_id", "id")"));
+        q->SetSQL(
+            QStringLiteral(
+                R"(SELECT "id", "wastecode_id", "collect", "transport", "dispose", "recycle", "recycling_method_id", )"
+                R"("disposal_method_id", )") +
+            TRowCheck::VersionColumn() +
+            QStringLiteral(R"( FROM "decision_element" WHERE "decision_id"=:id AND "deleted"=0 )"
+                           R"(ORDER BY "wastecode_id", "id")"));
         q->ParamByName("id").SetInteger(decision.Id);
         for (q->Open(); !q->Eof(); q->Next()) {
             auto element = std::make_shared<TDecisionElement>();
@@ -436,6 +512,7 @@ void TDecisionDB::LoadDecision(TDecision &decision)
             element->recycle = Flag(*q, "recycle");
             element->recycling_method = CachedRecyclingMethod(Integer(*q, "recycling_method_id"));
             element->disposal_method = CachedDisposalMethod(Integer(*q, "disposal_method_id"));
+            DecisionElementCheck().Stamp(*q, *element);
             element->Loaded = true;
             decision.elements.push_back(element);
         }
@@ -451,9 +528,11 @@ TDecisionWarehouseList ReadWarehouses(const char *ownerColumn, int ownerId)
     ReloadCachedList(clkWarehouses);
     TDecisionWarehouseList limits;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT "id", "warehouse_id", "year_limit", "temporary_limit", "date_from", "date_to" )"
-                             R"(FROM "decision_warehouse" WHERE "%1"=:owner AND "deleted"=0 ORDER BY "id")")
-                  .arg(QLatin1String(ownerColumn)));
+    q->SetSQL(
+        QStringLiteral(R"(SELECT "id", "warehouse_id", "year_limit", "temporary_limit", "date_from", "date_to", )") +
+        TRowCheck::VersionColumn() +
+        QStringLiteral(R"( FROM "decision_warehouse" WHERE "%1"=:owner AND "deleted"=0 ORDER BY "id")")
+            .arg(QLatin1String(ownerColumn)));
     q->ParamByName("owner").SetInteger(ownerId);
     for (q->Open(); !q->Eof(); q->Next()) {
         auto limit = std::make_shared<TDecisionWarehouse>();
@@ -464,6 +543,7 @@ TDecisionWarehouseList ReadWarehouses(const char *ownerColumn, int ownerId)
         limit->temporary_limit = q->FieldByName("temporary_limit").AsDouble();
         limit->date_from = q->FieldByName("date_from").AsDate();
         limit->date_to = q->FieldByName("date_to").AsDate();
+        DecisionWarehouseCheck().Stamp(*q, *limit);
         limits.push_back(limit);
     }
     return limits;
@@ -491,10 +571,13 @@ void TDecisionDB::LoadCodeChildren(TDecisionCode &code)
     code.produced.clear();
     code.processing.clear();
     TPooledQuery q;
-    q->SetSQL(QStringLiteral(
-        R"(SELECT "id", "element_type", "method_type", "processing_type", "plant_id", "recycling_method_id", )"
-        R"("disposal_method_id", "decree_id", "mass" FROM "decision_code_element" WHERE "decision_code_id"=:id )"
-        R"(AND "deleted"=0 ORDER BY "id")"));
+    q->SetSQL(
+        QStringLiteral(
+            R"(SELECT "id", "element_type", "method_type", "processing_type", "plant_id", "recycling_method_id", )"
+            R"("disposal_method_id", "decree_id", "mass", )") +
+        TRowCheck::VersionColumn() +
+        QStringLiteral(R"( FROM "decision_code_element" WHERE "decision_code_id"=:id AND "deleted"=0 )"
+                       R"(ORDER BY "id")"));
     q->ParamByName("id").SetInteger(code.Id);
     for (q->Open(); !q->Eof(); q->Next()) {
         auto line = std::make_shared<TDecisionCodeElement>();
@@ -503,6 +586,7 @@ void TDecisionDB::LoadCodeChildren(TDecisionCode &code)
         line->element_type = Integer(*q, "element_type");
         line->method_type = Integer(*q, "method_type");
         line->mass = q->FieldByName("mass").AsDouble();
+        DecisionCodeElementCheck().Stamp(*q, *line);
         const int plantId = Integer(*q, "plant_id");
         line->plant = ResolvedOrBare(Resolved<TPlant>(clkPlants, plantId), plantId);
         if (line->element_type == 1) {
@@ -524,7 +608,9 @@ void TDecisionDB::LoadDecisionCodes(TDecision &decision)
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral(R"(SELECT "id", "wastecode_id", "transport", "community", "collect", "date_from", )"
-                                 R"("date_to" FROM "decision_code" WHERE "decision_id"=:id AND "deleted"=0 )"
+                                 R"("date_to", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "decision_code" WHERE "decision_id"=:id AND "deleted"=0 )"
                                  R"(ORDER BY "wastecode_id", "id")"));
         q->ParamByName("id").SetInteger(decision.Id);
         for (q->Open(); !q->Eof(); q->Next()) {
@@ -537,6 +623,7 @@ void TDecisionDB::LoadDecisionCodes(TDecision &decision)
             code->collect = Flag(*q, "collect");
             code->date_from = q->FieldByName("date_from").AsDate();
             code->date_to = q->FieldByName("date_to").AsDate();
+            DecisionCodeCheck().Stamp(*q, *code);
             decision.codes.push_back(code);
         }
     }
@@ -549,8 +636,9 @@ TDecisionCodePtr TDecisionDB::LoadDecisionCodeOfWasteCode(TDecision &decision, c
     TDecisionCodePtr found;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT "id", "transport", "community", "collect", "date_from", "date_to" )"
-                                 R"(FROM "decision_code" WHERE "decision_id"=:id AND "wastecode_id"=:wastecode_id )"
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "transport", "community", "collect", "date_from", "date_to", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "decision_code" WHERE "decision_id"=:id AND "wastecode_id"=:wastecode_id )"
                                  R"(AND "deleted"=0 ORDER BY "id")"));
         q->ParamByName("id").SetInteger(decision.Id);
         q->ParamByName("wastecode_id").SetInteger(wasteCode.Id);
@@ -569,6 +657,7 @@ TDecisionCodePtr TDecisionDB::LoadDecisionCodeOfWasteCode(TDecision &decision, c
             found->collect = Flag(*q, "collect");
             found->date_from = q->FieldByName("date_from").AsDate();
             found->date_to = q->FieldByName("date_to").AsDate();
+            DecisionCodeCheck().Stamp(*q, *found);
         }
     }
     if (found)

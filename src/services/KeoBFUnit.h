@@ -30,6 +30,10 @@ public:
     {
         Write([&] { m_db.StoreKeo(card, withActivityFlags); });
     }
+    void StoreKeoOpening(const TKeo &card)
+    {
+        Write([&] { m_db.StoreKeoOpening(card); });
+    }
     void MoveKeoToPeriod(const TKeo &card)
     {
         Write([&] { m_db.MoveKeoToPeriod(card); });
@@ -161,6 +165,19 @@ public:
     void FillKeokVerification(TKeoVerify &verify);
     // A new card (id 0) with the source's header; nothing is stored.
     TKeoPtr CopyKeoHeader(const TKeo &source);
+    // A copied card (id 0) is stored unless a live card of its department and
+    // period carries its number, which the write checks: false then, and
+    // nothing is stored.
+    bool StoreCopiedKeo(const TKeoPtr &card)
+    {
+        bool stored = false;
+        Write([&] {
+            stored = !m_db.KeoNumberInUse(*card);
+            if (stored)
+                m_db.StoreKeo(card);
+        });
+        return stored;
+    }
     // The current department's setting of the commune: when it has none, one
     // is made for the current period with the commune's poviat and
     // voivodship and "pszok_keo_type" 2, and the cached settings are read

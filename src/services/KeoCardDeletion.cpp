@@ -5,6 +5,7 @@
 
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "DataUtils.h"
 #include "ServicesDao.h"
 
 namespace {
@@ -38,6 +39,10 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
         TDataDao &dao = ConnectedDao();
         dao.DeleteKeoElement(entry.Id);
         removed.push_back(entry.Id);
+        // Whatever its kind, as the card's deletion does: a transfer card left
+        // live would still be listed without its entry.
+        if (CarriesTransferCard(entry))
+            dao.DeleteKpo(entry.kpo->Id);
         switch (entry.type) {
         case 3:
         case 4:
@@ -48,14 +53,6 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
             if (entry.part_nr && entry.part_nr->Id > 0)
                 dao.DeleteWarehouseElementsOfPartNr(entry.part_nr->Id);
             dao.ClearCfsgProcessingLinks(entry.Id);
-            break;
-        case 7:
-        case 8:
-        case 9:
-        case 12:
-        case 13:
-            if (CarriesTransferCard(entry))
-                dao.DeleteKpo(entry.kpo->Id);
             break;
         case 14:
             DeleteMoveCounterpart(dao, entry, removed);
@@ -70,12 +67,22 @@ std::vector<int> TKeoBF::DeleteKeoEntry(const TKeoElement &entry)
 void TKeoBF::DeleteKeoCard(const TKeo &card)
 {
     TDataDao &dao = ConnectedDao();
-    // Each entry's row, read before the write starts.
+    // Each entry's row as stored, read before the write starts: the card's
+    // list may lack those another workstation added since it was read.
+    std::vector<int> ids;
+    {
+        TPooledQuery q;
+        q->SetSQL(QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"keo_id\"=:keo_id AND \"deleted\"=0 "
+                                 "ORDER BY \"id\""));
+        q->ParamByName("keo_id").SetInteger(card.Id);
+        for (q->Open(); !q->Eof(); q->Next())
+            ids.push_back(q->FieldByName("id").AsInteger());
+    }
     TKeoElementList entries;
-    entries.reserve(card.entries.size());
-    for (const TKeoElementPtr &listed : card.entries) {
+    entries.reserve(ids.size());
+    for (const int id : ids) {
         auto entry = std::make_shared<TKeoElement>();
-        entry->Id = listed->Id;
+        entry->Id = id;
         dao.LoadKeoElementDetails(entry, false);
         entries.push_back(entry);
     }
@@ -105,8 +112,13 @@ void TKeoBF::DeleteKeoCard(const TKeo &card)
                 break;
             }
         }
+        // One stored after the read above goes too.
+        dao.DeleteKeoElementsOfCard(card.Id);
         dao.DeleteKeo(card);
     });
+    // And one whose write ran while this one did.
+    if (!WriteRunning())
+        dao.FlagEntriesLeftOnDeletedCard(card.Id);
 }
 
 void TKeoBF::DeleteKpoCard(const TKpo &card)

@@ -16,6 +16,7 @@
 #include "ContrahentBFUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
 
@@ -170,8 +171,8 @@ const TBeanTable<TNewKeoElement> &NewKeoElementTable()
     return table;
 }
 
-// Columns that these screens do not edit and write with fixed values; an
-// update writes them again, "moved_to_zseie" only at the insert.
+// Columns that these screens do not edit: a new entry gets these values, an
+// update leaves what the row holds (the register screens' own values).
 struct TFixedColumn
 {
     const char *name;
@@ -222,11 +223,11 @@ QString NewKeoElementUpdateSql()
     for (const TBeanColumn &column : NewKeoElementTable().Columns())
         if (!(column.flags & (bcfKey | bcfInsertOnly)))
             sets << QLatin1Char('"') + column.name + QStringLiteral("\"=:") + column.name;
-    sets << QStringLiteral("\"has_warehouse_document_element\"=:has_warehouse_document_element")
+    // An unset flag stays as the row holds it (NULL from older programs).
+    sets << QStringLiteral("\"has_warehouse_document_element\"=CASE WHEN \"has_warehouse_document_element\" IS NULL "
+                           "AND CAST(:has_warehouse_document_element AS SMALLINT)=0 THEN NULL ELSE "
+                           "CAST(:has_warehouse_document_element AS SMALLINT) END")
          << QStringLiteral("\"modified_at\"=CURRENT_TIMESTAMP") << QStringLiteral("\"modified_by\"=:modified_by");
-    for (const TFixedColumn &column : FixedColumns)
-        sets << QLatin1Char('"') + QLatin1StringView(column.name) + QStringLiteral("\"=") +
-                    QLatin1StringView(column.value);
     return QStringLiteral("UPDATE \"keo_element\" SET ") + sets.join(QStringLiteral(", ")) +
            QStringLiteral(" WHERE \"id\"=:id");
 }
@@ -243,6 +244,11 @@ template <typename B, typename F, typename V> void SetUndoable(const std::shared
 
 } // namespace
 
+TMappedTables KeoMappedTables()
+{
+    return {MappedTable(NewKeoElementTable())};
+}
+
 // ================================================================ cards
 
 void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
@@ -252,17 +258,48 @@ void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
         InsertBean(KeoTable(), q, card);
         return;
     }
-    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
-             (withActivityFlags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
-                                                 "\"dispose\"=:dispose, \"community\"=:community, ")
-                                : QString()) +
-             QStringLiteral(
-                 "\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, \"initial_mass\"=:initial_mass, "
-                 "\"bdo_synchronized\"=:bdo_synchronized, \"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, "
-                 "\"bdo_id\"=:bdo_id, \"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
-                 "\"id\"=:id"));
-    KeoTable().Bind(q, *card);
+    // Checked against the card as it was read: a header saved from an older
+    // read would wipe the BDO link, flag and number stored meanwhile.
+    const auto update = [&q](bool flags) {
+        return KeoTable().CheckedUpdate(
+            q, QStringLiteral("UPDATE \"keo\" SET \"wastecode_id\"=:wastecode_id, \"number\"=:number, ") +
+                   (flags ? QStringLiteral("\"produce\"=:produce, \"collect\"=:collect, \"recycle\"=:recycle, "
+                                           "\"dispose\"=:dispose, \"community\"=:community, ")
+                          : QString()) +
+                   QStringLiteral("\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, "
+                                  "\"initial_mass\"=:initial_mass, \"bdo_synchronized\"=:bdo_synchronized, "
+                                  "\"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, \"bdo_id\"=:bdo_id, "
+                                  "\"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
+                                  "\"id\"=:id"));
+    };
+    static const TCheckedUpdateSql withFlags = update(true);
+    static const TCheckedUpdateSql withoutFlags = update(false);
+    ExecCheckedUpdate(KeoTable(), q, withActivityFlags ? withFlags : withoutFlags, *card,
+                      [&](TFbQuery &query) { KeoTable().Bind(query, *card); });
+}
+
+void TKeoDB::StoreKeoOpening(const TKeo &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"initial_mass\"=:initial_mass WHERE \"id\"=:id"));
+    q.ParamByName("initial_mass").SetDouble(card.initial_mass);
+    q.ParamByName("id").SetInteger(card.Id);
     ExecSQLExpectingRow(q);
+}
+
+bool TKeoDB::KeoNumberInUse(const TKeo &card)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"keo\" WHERE \"department_id\"=:department_id AND "
+                            "\"period_id\"=:period_id AND \"number\"=:number AND \"deleted\"=0 AND \"id\"<>:id"));
+    q.ParamByName("department_id").SetInteger(CurrentId(card.department));
+    q.ParamByName("period_id").SetInteger(CurrentId(card.period));
+    q.ParamByName("number").SetString(card.number);
+    q.ParamByName("id").SetInteger(card.Id);
+    q.Open();
+    const bool inUse = q.FieldByName("n").AsInteger() > 0;
+    q.Close();
+    return inUse;
 }
 
 void TKeoDB::MoveKeoToPeriod(const TKeo &card)
@@ -285,40 +322,22 @@ TKeoPtr TKeoDB::KeoById(int id)
 
 TKeoPtr TKeoDB::LoadKeo(int id)
 {
-    int departmentId = 0, periodId = 0, wastecodeId = 0, bdoKeoId = 0, bdoKeokId = 0;
-    TKeoPtr card;
+    TKeoPtr card = std::make_shared<TKeo>();
     {
+        // The whole row: the card's save checks it against this read.
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"bdo_id\", \"number\", \"department_id\", \"wastecode_id\", "
-                                 "\"is_ex\", \"ex_description\", \"produce\", \"collect\", \"recycle\", \"dispose\", "
-                                 "\"period_id\", \"bdo_synchronized\", \"bdo_keo_id\", \"bdo_keok_id\" FROM \"keo\" "
-                                 "WHERE \"id\"=:id AND \"deleted\"=0"));
+        q->SetSQL(KeoTable().SelectSql() + QStringLiteral(" WHERE \"id\"=:id AND \"deleted\"=0"));
         q->ParamByName("id").SetInteger(id);
         q->Open();
         if (q->Eof())
             return nullptr;
-        card = std::make_shared<TKeo>();
-        card->Id = q->FieldByName("id").AsInteger();
-        card->bdo_id = q->FieldByName("bdo_id").AsString();
-        card->number = q->FieldByName("number").AsString();
-        card->is_ex = q->FieldByName("is_ex").AsBoolean();
-        card->ex_description = q->FieldByName("ex_description").AsString();
-        card->produce = q->FieldByName("produce").AsBoolean();
-        card->collect = q->FieldByName("collect").AsBoolean();
-        card->recycle = q->FieldByName("recycle").AsBoolean();
-        card->dispose = q->FieldByName("dispose").AsBoolean();
-        card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
-        departmentId = q->FieldByName("department_id").AsInteger();
-        periodId = q->FieldByName("period_id").AsInteger();
-        wastecodeId = q->FieldByName("wastecode_id").AsInteger();
-        bdoKeoId = q->FieldByName("bdo_keo_id").AsInteger();
-        bdoKeokId = q->FieldByName("bdo_keok_id").AsInteger();
+        KeoTable().Read(*q, *card);
     }
-    card->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), departmentId);
-    card->period = CachedOrPlaceholder(CachedPeriodList(), periodId);
-    card->wastecode = CachedOrPlaceholder(CachedWasteCodeList(), wastecodeId);
-    card->bdo_keo = CachedOrPlaceholder(CachedList<TBdoKeo>(clkBdoKeos), bdoKeoId);
-    card->bdo_keok = CachedOrPlaceholder(CachedList<TBdoKeok>(clkBdoKeoks), bdoKeokId);
+    card->department = CachedOrPlaceholder(CachedList<TDepartment>(clkDepartments), IdOf(card->department));
+    card->period = CachedOrPlaceholder(CachedPeriodList(), IdOf(card->period));
+    card->wastecode = CachedOrPlaceholder(CachedWasteCodeList(), IdOf(card->wastecode));
+    card->bdo_keo = CachedOrPlaceholder(CachedList<TBdoKeo>(clkBdoKeos), IdOf(card->bdo_keo));
+    card->bdo_keok = CachedOrPlaceholder(CachedList<TBdoKeok>(clkBdoKeoks), IdOf(card->bdo_keok));
     return card;
 }
 
@@ -421,6 +440,7 @@ void TKeoDB::StoreKeoElement(const TNewKeoElementPtr &entry)
         q.SetSQL(NewKeoElementInsertSql());
         bind(q, "created_by");
         q.ExecSQL();
+        RefuseEntryOnDeletedCard(IdOf(entry->keo));
         SetUndoable(entry, &TNewKeoElement::CreatedAt, QDateTime::currentDateTime());
     } else {
         static const TCheckedUpdateSql update = NewKeoElementTable().CheckedUpdate(q, NewKeoElementUpdateSql());

@@ -24,6 +24,11 @@ public:
     // An update writes the five activity flags only when asked: in the activity
     // modes that derive them from permits or entries they are no input.
     void StoreKeo(const TKeoPtr &card, bool withActivityFlags = true);
+    // The opening stock of a stored card alone: its other columns stay as stored.
+    void StoreKeoOpening(const TKeo &card);
+    // Whether another live card of the card's department and period has its
+    // number (read in the running write).
+    bool KeoNumberInUse(const TKeo &card);
     void MoveKeoToPeriod(const TKeo &card);
     // The cached card of kinds 6 and 66, else the live row read anew; nil
     // without one.

@@ -11,6 +11,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 
 namespace {
@@ -233,6 +234,11 @@ template <typename Entry> void StoreStampedEntry(const TBeanTable<Entry> &table,
 
 } // namespace
 
+TMappedTables KezMappedTables()
+{
+    return {MappedTable(CollectedEntryTable()), MappedTable(ManagedEntryTable())};
+}
+
 // ================================================================ writes
 
 void TKezDB::StoreKezseie(const TKezseiePtr &card)
@@ -246,11 +252,12 @@ void TKezDB::StoreKezseie(const TKezseiePtr &card)
         return;
     }
     // Waste code, department and period stay as the card was made.
-    q.SetSQL(QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
-                            "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
-                            "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"));
-    KezseieTable().Bind(q, *card);
-    ExecSQLExpectingRow(q);
+    KezseieHeaderCheck().Update(
+        q,
+        QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
+                       "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
+                       "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"),
+        *card, [&](TFbQuery &query) { KezseieTable().Bind(query, *card); });
 }
 
 void TKezDB::StoreCollectedEntry(const TNewKezZseieElementPtr &entry)

@@ -6,6 +6,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "UserSessionUnit.h"
 
 #include <QSet>
@@ -88,6 +89,11 @@ void SetDeleted(TFbQuery &q, const char *table, int id)
 }
 
 } // namespace
+
+TMappedTables UserMappedTables()
+{
+    return {MappedTable(UserTable()), MappedTable(PermissionTable()), MappedTable(BdoUserAuthTable())};
+}
 
 TUserDao *UsersDao()
 {

@@ -7,6 +7,7 @@
 
 #include "BeanTables.h"
 
+#include "BeanTable.h"
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
@@ -378,6 +379,28 @@ QString TWarehouseDB::CanDeleteWarehouse(int id)
 
 // ================================================================ opening balances
 
+namespace {
+
+// What the balance's save writes, checked against the read of the list or
+// of the balance's parts.
+const TRowCheck &BalanceCheck()
+{
+    static const TRowCheck check("balance", {"opening_balance", "date"});
+    return check;
+}
+const TRowCheck &ProductBalanceCheck()
+{
+    static const TRowCheck check("product_balance", {"opening_balance", "date"});
+    return check;
+}
+const TRowCheck &ZseieBalanceCheck()
+{
+    static const TRowCheck check("zseie_balance", {"opening_balance", "date", "wastecode_id", "zseie_id"});
+    return check;
+}
+
+} // namespace
+
 TWastecodeInventoryList TWarehouseDB::ListOpeningBalances(const TDepartmentPtr &department,
                                                           const TWastecodeInventoryList &cached)
 {
@@ -386,20 +409,26 @@ TWastecodeInventoryList TWarehouseDB::ListOpeningBalances(const TDepartmentPtr &
         int wastecode = 0;
         QDate date;
         double opening_balance = 0;
+        TRowStamp stamp;
     };
     TWastecodeInventoryList list;
     std::vector<TRow> rows;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"wastecode_id\", \"date\", \"opening_balance\" FROM \"balance\" "
-                                 "WHERE \"department_id\" = :department_id AND COALESCE(\"element_type\", 0) = 0 AND "
-                                 "\"deleted\" = 0 ORDER BY \"id\""));
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"wastecode_id\", \"date\", \"opening_balance\", ") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(" FROM \"balance\" WHERE \"department_id\" = :department_id AND "
+                                 "COALESCE(\"element_type\", 0) = 0 AND \"deleted\" = 0 ORDER BY \"id\""));
         q->ParamByName("department_id").SetInteger(IdOf(department));
         for (q->Open(); !q->Eof(); q->Next()) {
-            rows.push_back({q->FieldByName("wastecode_id").AsInteger(), q->FieldByName("date").AsDate(),
-                            q->FieldByName("opening_balance").AsDouble()});
+            rows.push_back({q->FieldByName("wastecode_id").AsInteger(),
+                            q->FieldByName("date").AsDate(),
+                            q->FieldByName("opening_balance").AsDouble(),
+                            {}});
             auto bean = std::make_shared<TWastecodeInventory>();
             bean->Id = q->FieldByName("id").AsInteger();
+            BalanceCheck().Stamp(*q, *bean);
+            rows.back().stamp = bean->RowStamp;
             list.push_back(bean);
         }
     }
@@ -413,6 +442,7 @@ TWastecodeInventoryList TWarehouseDB::ListOpeningBalances(const TDepartmentPtr &
         balance.date = rows[i].date;
         balance.opening_balance = rows[i].opening_balance;
         balance.element_type = 0;
+        balance.RowStamp = rows[i].stamp;
     }
     return list;
 }
@@ -429,14 +459,22 @@ void TWarehouseDB::LoadProductBalances(const TWastecodeInventoryPtr &balance)
     ReloadCachedList(clkProducts);
     std::vector<std::pair<int, int>> productOf; // row id, product id
     std::vector<double> masses;
+    std::vector<QDate> dates;
+    std::vector<TRowStamp> stamps;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"product_id\", \"opening_balance\" FROM \"product_balance\" WHERE "
-                                 "\"balance_id\" = :balance_id AND \"deleted\" = 0 ORDER BY \"id\""));
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"product_id\", \"opening_balance\", \"date\", ") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(" FROM \"product_balance\" WHERE \"balance_id\" = :balance_id AND \"deleted\" = 0 "
+                                 "ORDER BY \"id\""));
         q->ParamByName("balance_id").SetInteger(balance->Id);
         for (q->Open(); !q->Eof(); q->Next()) {
             productOf.emplace_back(q->FieldByName("id").AsInteger(), q->FieldByName("product_id").AsInteger());
             masses.push_back(q->FieldByName("opening_balance").AsDouble());
+            dates.push_back(q->FieldByName("date").AsDate());
+            TProductInventory stamped;
+            ProductBalanceCheck().Stamp(*q, stamped);
+            stamps.push_back(stamped.RowStamp);
         }
     }
     // Products are looked up after the query is given back: a lookup may reload.
@@ -446,6 +484,8 @@ void TWarehouseDB::LoadProductBalances(const TWastecodeInventoryPtr &balance)
         part->Id = productOf[i].first;
         part->product = ConnectedDao().LookupProduct(productOf[i].second);
         part->opening_balance = masses[i];
+        part->date = dates[i];
+        part->RowStamp = stamps[i];
         part->department = balance->department;
         part->wastecode = balance->wastecode;
         part->balance = balance;
@@ -458,14 +498,18 @@ void TWarehouseDB::LoadZseieBalances(const TWastecodeInventoryPtr &balance)
 {
     TZseieInventoryList parts;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT \"id\", \"zseie_id\", \"opening_balance\" FROM \"zseie_balance\" WHERE "
-                             "\"balance_id\" = :balance_id AND \"deleted\" = 0 ORDER BY \"zseie_id\", \"id\""));
+    q->SetSQL(QStringLiteral("SELECT \"id\", \"zseie_id\", \"opening_balance\", \"date\", \"wastecode_id\", ") +
+              TRowCheck::VersionColumn() +
+              QStringLiteral(" FROM \"zseie_balance\" WHERE \"balance_id\" = :balance_id AND \"deleted\" = 0 "
+                             "ORDER BY \"zseie_id\", \"id\""));
     q->ParamByName("balance_id").SetInteger(balance->Id);
     for (q->Open(); !q->Eof(); q->Next()) {
         auto part = std::make_shared<TZseieInventory>();
         part->Id = q->FieldByName("id").AsInteger();
         part->zseie = CachedZseie(q->FieldByName("zseie_id").AsInteger());
         part->opening_balance = q->FieldByName("opening_balance").AsDouble();
+        part->date = q->FieldByName("date").AsDate();
+        ZseieBalanceCheck().Stamp(*q, *part);
         part->department = balance->department;
         part->wastecode = balance->wastecode;
         part->balance = balance;
@@ -477,6 +521,11 @@ void TWarehouseDB::LoadZseieBalances(const TWastecodeInventoryPtr &balance)
 void TWarehouseDB::StoreOpeningBalance(const TWastecodeInventoryPtr &balance)
 {
     TFbQuery &q = *UpdateQuery();
+    const auto bindBalance = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(balance->Id);
+        query.ParamByName("opening_balance").SetDouble(balance->opening_balance);
+        query.ParamByName("date").SetDate(balance->date);
+    };
     if (balance->Id <= 0) {
         AssignNewId(balance);
         q.SetSQL(QStringLiteral("INSERT INTO \"balance\" (\"id\", \"wastecode_id\", \"department_id\", "
@@ -485,21 +534,30 @@ void TWarehouseDB::StoreOpeningBalance(const TWastecodeInventoryPtr &balance)
         BindReference(q, QLatin1StringView("wastecode_id"), balance->wastecode);
         BindReference(q, QLatin1StringView("department_id"), balance->department);
         q.ParamByName("element_type").SetInteger(balance->element_type);
+        bindBalance(q);
+        ExecSQLExpectingRow(q);
     } else {
-        q.SetSQL(QStringLiteral("UPDATE \"balance\" SET \"opening_balance\" = :opening_balance, \"date\" = :date "
-                                "WHERE \"id\" = :id"));
+        BalanceCheck().Update(q,
+                              QStringLiteral("UPDATE \"balance\" SET \"opening_balance\" = :opening_balance, "
+                                             "\"date\" = :date WHERE \"id\" = :id"),
+                              *balance, bindBalance);
     }
-    q.ParamByName("id").SetInteger(balance->Id);
-    q.ParamByName("opening_balance").SetDouble(balance->opening_balance);
-    q.ParamByName("date").SetDate(balance->date);
-    ExecSQLExpectingRow(q);
 
     for (const TProductInventoryPtr &part : balance->product_balances) {
+        const auto bindPart = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(part->Id);
+            query.ParamByName("opening_balance").SetDouble(part->opening_balance);
+            query.ParamByName("date").SetDate(part->date);
+        };
         if (part->Deleted) {
             q.SetSQL(QStringLiteral("UPDATE \"product_balance\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
+            q.ParamByName("id").SetInteger(part->Id);
+            ExecSQLExpectingRow(q);
         } else if (part->Id > 0) {
-            q.SetSQL(QStringLiteral("UPDATE \"product_balance\" SET \"opening_balance\" = :opening_balance, "
-                                    "\"date\" = :date WHERE \"id\" = :id"));
+            ProductBalanceCheck().Update(q,
+                                         QStringLiteral("UPDATE \"product_balance\" SET \"opening_balance\" = "
+                                                        ":opening_balance, \"date\" = :date WHERE \"id\" = :id"),
+                                         *part, bindPart);
         } else {
             AssignNewId(part);
             q.SetSQL(QStringLiteral("INSERT INTO \"product_balance\" (\"id\", \"balance_id\", \"product_id\", "
@@ -507,22 +565,30 @@ void TWarehouseDB::StoreOpeningBalance(const TWastecodeInventoryPtr &balance)
                                     ":product_id, :opening_balance, :date, 0)"));
             q.ParamByName("balance_id").SetInteger(balance->Id);
             BindReference(q, QLatin1StringView("product_id"), part->product);
+            bindPart(q);
+            ExecSQLExpectingRow(q);
         }
-        q.ParamByName("id").SetInteger(part->Id);
-        if (!part->Deleted) {
-            q.ParamByName("opening_balance").SetDouble(part->opening_balance);
-            q.ParamByName("date").SetDate(part->date);
-        }
-        ExecSQLExpectingRow(q);
         part->Modified = false;
     }
     for (const TZseieInventoryPtr &part : balance->zseie_balances) {
+        const auto bindPart = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(part->Id);
+            query.ParamByName("opening_balance").SetDouble(part->opening_balance);
+            query.ParamByName("date").SetDate(part->date);
+            BindReference(query, QLatin1StringView("wastecode_id"),
+                          part->wastecode ? part->wastecode : balance->wastecode);
+            BindReference(query, QLatin1StringView("zseie_id"), part->zseie);
+        };
         if (part->Deleted) {
             q.SetSQL(QStringLiteral("UPDATE \"zseie_balance\" SET \"deleted\" = -1 WHERE \"id\" = :id"));
+            q.ParamByName("id").SetInteger(part->Id);
+            ExecSQLExpectingRow(q);
         } else if (part->Id > 0) {
-            q.SetSQL(QStringLiteral("UPDATE \"zseie_balance\" SET \"opening_balance\" = :opening_balance, \"date\" "
-                                    "= :date, \"wastecode_id\" = :wastecode_id, \"zseie_id\" = :zseie_id WHERE "
-                                    "\"id\" = :id"));
+            ZseieBalanceCheck().Update(q,
+                                       QStringLiteral("UPDATE \"zseie_balance\" SET \"opening_balance\" = "
+                                                      ":opening_balance, \"date\" = :date, \"wastecode_id\" = "
+                                                      ":wastecode_id, \"zseie_id\" = :zseie_id WHERE \"id\" = :id"),
+                                       *part, bindPart);
         } else {
             AssignNewId(part);
             q.SetSQL(QStringLiteral("INSERT INTO \"zseie_balance\" (\"id\", \"zseie_id\", \"department_id\", "
@@ -532,15 +598,9 @@ void TWarehouseDB::StoreOpeningBalance(const TWastecodeInventoryPtr &balance)
             // The parent's department: it is the one the balance belongs to.
             BindReference(q, QLatin1StringView("department_id"), balance->department);
             q.ParamByName("balance_id").SetInteger(balance->Id);
+            bindPart(q);
+            ExecSQLExpectingRow(q);
         }
-        q.ParamByName("id").SetInteger(part->Id);
-        if (!part->Deleted) {
-            q.ParamByName("opening_balance").SetDouble(part->opening_balance);
-            q.ParamByName("date").SetDate(part->date);
-            BindReference(q, QLatin1StringView("wastecode_id"), part->wastecode ? part->wastecode : balance->wastecode);
-            BindReference(q, QLatin1StringView("zseie_id"), part->zseie);
-        }
-        ExecSQLExpectingRow(q);
         part->Modified = false;
     }
 }

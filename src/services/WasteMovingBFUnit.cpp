@@ -4,9 +4,21 @@
 #include "BeansCompanies.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
+#include "BeansUtils.h"
 #include "BusinessServices.h"
+#include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "KeoDBUnit.h"
 #include "ServicesDao.h"
+
+// An entry booked on a card the shipment's write makes: what it held before,
+// and the new card when this entry made it.
+struct TBookedNewCard
+{
+    TKeoElementPtr entry;
+    TKeoPtr previous;
+    TKeoPtr made;
+};
 
 namespace {
 
@@ -31,13 +43,21 @@ TKeoPtr CardOfEarlierLine(const TWasteMoving &moving, const TWasteMovingElement 
     return nullptr;
 }
 
-void BookKeoEntry(const TWasteMoving &moving, TWasteMovingElement &line)
+void BookKeoEntry(const TWasteMoving &moving, TWasteMovingElement &line, std::vector<TBookedNewCard> *booked)
 {
     TKeoElement &entry = *line.keo_element;
     if (entry.NeedsNewCard) {
         TKeoPtr card = CardOfEarlierLine(moving, line);
-        if (!card)
-            card = NewKeoCard(line.wastecode);
+        const bool made = !card;
+        if (made) {
+            // Numbered now, stored in the shipment's write when there is one.
+            card = booked
+                       ? NumberedKeoCardForDepartment(
+                             line.wastecode, moving.department ? moving.department : WorkingContext().CurrentDepartment)
+                       : NewKeoCard(line.wastecode);
+        }
+        if (booked)
+            booked->push_back({line.keo_element, entry.keo, made ? card : nullptr});
         entry.keo = card;
         entry.NeedsNewCard = false;
     }
@@ -56,6 +76,11 @@ void BookKeoEntry(const TWasteMoving &moving, TWasteMovingElement &line)
 } // namespace
 
 void TWasteMovingBF::BookElements(TWasteMoving &moving)
+{
+    BookLines(moving, nullptr);
+}
+
+void TWasteMovingBF::BookLines(TWasteMoving &moving, std::vector<TBookedNewCard> *booked)
 {
     for (const TWasteMovingElementPtr &line : moving.elements) {
         if (line->Deleted)
@@ -77,7 +102,7 @@ void TWasteMovingBF::BookElements(TWasteMoving &moving)
             break;
         default:
             if (line->keo_element)
-                BookKeoEntry(moving, *line);
+                BookKeoEntry(moving, *line, booked);
             break;
         }
     }
@@ -92,10 +117,27 @@ void TWasteMovingBF::StoreWasteMoving(const TWasteMovingPtr &moving)
             moving->mass += line->mass;
             moving->volume += line->volume;
         }
-    // New cards are numbered and stored by the numbering service, each in a
-    // write of its own, before the shipment's write starts.
-    BookElements(*moving);
-    Write([&] { ConnectedDao().SaveWasteMoving(moving); });
+    // New cards are numbered first and stored in the shipment's write: a
+    // failed save leaves no card behind, and its lines wait for one again.
+    std::vector<TBookedNewCard> booked;
+    BookLines(*moving, &booked);
+    try {
+        Write([&] {
+            for (const TBookedNewCard &line : booked)
+                if (line.made)
+                    KeoDBInstance()->StoreKeo(line.made);
+            ConnectedDao().SaveWasteMoving(moving);
+        });
+    } catch (...) {
+        for (const TBookedNewCard &line : booked) {
+            line.entry->keo = line.previous;
+            line.entry->NeedsNewCard = true;
+        }
+        throw;
+    }
+    for (const TBookedNewCard &line : booked)
+        if (line.made)
+            AppendBean(CachedList<TKeo>(clkKeoCards), line.made);
 }
 
 void TWasteMovingBF::DeleteWasteMoving(const TWasteMovingPtr &moving)

@@ -3,6 +3,10 @@
 #include "BeanBase.h"
 #include "BusinessFacade.h"
 
+#include <vector>
+
+struct TBookedNewCard;
+
 // Transboundary shipments: a shipment is stored with its carriers and its
 // lines, each line booked on a register card of the current department and
 // period with its entry and warehouse line.
@@ -23,6 +27,11 @@ public:
     // of its code, else a new card of the code (numbered and stored at once,
     // so that a save tried again takes the same card).
     static void BookElements(TWasteMoving &moving);
+
+private:
+    // As BookElements; with `booked`, a new card is only numbered and every
+    // entry booked on a new card is listed there for the save's write.
+    static void BookLines(TWasteMoving &moving, std::vector<TBookedNewCard> *booked);
 };
 
 TWasteMovingBF &WasteMovingBF();

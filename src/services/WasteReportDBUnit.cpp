@@ -9,6 +9,7 @@
 #include "BeansUtils.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "MappedServiceTables.h"
 #include "ServicesDao.h"
 
 namespace {
@@ -265,6 +266,13 @@ std::vector<std::shared_ptr<Record>> ReadSectionRecords(const TBeanTable<Record>
 }
 
 } // namespace
+
+TMappedTables WasteReportMappedTables()
+{
+    return {MappedTable(WasteReportTable()), MappedTable(ReportDepartmentTable()), MappedTable(SectionXITable()),
+            MappedTable(ProducedTable()),    MappedTable(SectionXIITable()),       MappedTable(CollectedTable()),
+            MappedTable(PkdTable())};
+}
 
 // ================================================================ the report
 

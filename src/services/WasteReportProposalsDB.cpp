@@ -54,6 +54,9 @@ const char *const ServiceProductionPlaces =
     R"(ke."pgo_voivodship_id"=:adm_id AND d."company_id"=:company_id GROUP BY d."id", ke."pgo_poviat_id", )"
     R"(ke."pgo_commune_id")";
 
+// Sums are compared at the register's precision (4 decimals): entries of
+// 0.1, 0.2 and -0.3 Mg sum to no row.
+
 // The KEO part and the KEZSEiE waste produced (type 5), added per code.
 const char *const ProducedByWasteCode =
     R"(SELECT SUM(g."produced_mass") AS "produced_mass", g."wastecode_id" FROM (SELECT SUM(ke."produced_mass") AS )"
@@ -63,44 +66,44 @@ const char *const ProducedByWasteCode =
     R"("produced_mass", ke."wastecode_id" FROM "kezseie" k LEFT JOIN "kezseie_managed" ke ON k."id" = )"
     R"(ke."kezseie_id" AND ke."deleted"=0 WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."deleted"=0 AND ke."deleted"=0 AND ke."type" = 5 GROUP BY ke."wastecode_id" ) AS g GROUP BY )"
-    R"(g."wastecode_id" HAVING SUM(g."produced_mass")>0)";
+    R"(g."wastecode_id" HAVING ROUND(SUM(g."produced_mass"), 4)>0)";
 
 const char *const ProducedInInstallationByWasteCode =
     R"(SELECT SUM(ke."produced_mass") AS "produced_mass", k."wastecode_id" FROM "keo" k LEFT JOIN "keo_element" ke )"
     R"(ON k."id"=ke."keo_id" WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."deleted"=0 AND ke."deleted"=0 AND ke."produced_type" IN (1,3) GROUP BY k."wastecode_id" HAVING )"
-    R"(SUM(ke."produced_mass")>0)";
+    R"(ROUND(SUM(ke."produced_mass"), 4)>0)";
 
 // Paper cards of the department as sender; 20 01 34 and 20 01 36 stay out.
 const char *const ProducedFromKpoByWasteCode =
     R"(SELECT SUM(k."corrected_mass") AS "produced_mass", k."wastecode_id" FROM "bdo_kpo" k WHERE )"
     R"(k."department_id"=:department_id AND k."period_id"=:period_id AND k."deleted"=0 AND k."role"=0 AND )"
     R"(k."status"=0 AND "wastecode_id"<>4034 AND "wastecode_id"<>4036 GROUP BY k."wastecode_id" HAVING )"
-    R"(SUM(k."corrected_mass")>0)";
+    R"(ROUND(SUM(k."corrected_mass"), 4)>0)";
 
 const char *const ServiceProducedByWasteCode =
     R"(SELECT SUM(ke."produced_mass") AS "produced_mass", k."wastecode_id" FROM "keo" k LEFT JOIN "keo_element" ke )"
     R"(ON k."id"=ke."keo_id" WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."deleted"=0 AND ke."deleted"=0 AND ke."produced_type"=2 AND ke."pgo_commune_id"=:commune_id GROUP BY )"
-    R"(k."wastecode_id" HAVING SUM(ke."produced_mass")>0)";
+    R"(k."wastecode_id" HAVING ROUND(SUM(ke."produced_mass"), 4)>0)";
 
 const char *const ServiceProducedInInstallationByWasteCode =
     R"(SELECT SUM(ke."produced_mass") AS "produced_mass", k."wastecode_id" FROM "keo" k LEFT JOIN "keo_element" ke )"
     R"(ON k."id"=ke."keo_id" WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."deleted"=0 AND ke."deleted"=0 AND ke."produced_type"=5 AND ke."pgo_commune_id"=:commune_id GROUP BY )"
-    R"(k."wastecode_id" HAVING SUM(ke."produced_mass")>0)";
+    R"(k."wastecode_id" HAVING ROUND(SUM(ke."produced_mass"), 4)>0)";
 
 const char *const CollectedOnKeoByWasteCode =
     R"(SELECT SUM(ke."received_mass") AS "received_mass", k."wastecode_id" FROM "keo" k LEFT JOIN "keo_element" ke )"
     R"(ON k."id"=ke."keo_id" WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."communal"=0 AND k."deleted"=0 AND ke."deleted"=0 AND ke."type" IN (2,9, 21) GROUP BY k."wastecode_id" )"
-    R"(HAVING SUM(ke."received_mass")>0)";
+    R"(HAVING ROUND(SUM(ke."received_mass"), 4)>0)";
 
 const char *const CollectedOnKeokByWasteCode =
     R"(SELECT SUM(ke."received_mass") AS "received_mass", k."wastecode_id" FROM "keo" k LEFT JOIN "keo_element" ke )"
     R"(ON k."id"=ke."keo_id" WHERE k."department_id"=:department_id AND k."period_id"=:period_id AND )"
     R"(k."communal"=-1 AND k."deleted"=0 AND ke."deleted"=0 AND ke."type" IN (2,9, 21) GROUP BY )"
-    R"(k."wastecode_id" HAVING SUM(ke."received_mass")>0)";
+    R"(k."wastecode_id" HAVING ROUND(SUM(ke."received_mass"), 4)>0)";
 
 // Receipts realised (7) or transport confirmed (4), and paper cards once
 // they have an acceptance date; no lower bound on the sum.

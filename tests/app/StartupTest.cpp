@@ -153,6 +153,15 @@ TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothin
     other.Scalar(
         QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|KOMPUTER-2') FROM "
                        "RDB$DATABASE"));
+    // The program's attachments while its message is shown.
+    QList<qint64> attachedWhileShown;
+    const auto answer = MessageDialogRunner();
+    MessageDialogRunner() = [&](int kind, const QString &text, const QPoint &at) {
+        attachedWhileShown << other.Scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE "
+                                                          "MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND "
+                                                          "COALESCE(MON$SYSTEM_FLAG, 0)=0"));
+        return answer(kind, text, at);
+    };
     Start();
 
     EXPECT_TRUE(reports.isEmpty());
@@ -164,9 +173,12 @@ TEST_F(StartupTest, AStartWhileAnotherWorkstationUpdatesTheDatabaseTouchesNothin
     EXPECT_EQ(form->StartMessage(), text);
     EXPECT_FALSE(form->DatabaseReady());
     EXPECT_FALSE(MainServices().DBIsConnected()) << "the attachment is let go";
+    EXPECT_EQ(attachedWhileShown, QList<qint64>({0})) << "let go before the message is shown";
     EXPECT_TRUE(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files).isEmpty()) << "no copy taken";
-    EXPECT_TRUE(
-        LogMessages().contains(QStringLiteral("Aktualizacja bazy danych trwa na innym stanowisku: update|KOMPUTER-2")));
+    EXPECT_FALSE(LogMessages()
+                     .filter(QRegularExpression(
+                         QStringLiteral("^Aktualizacja bazy danych trwa na innym stanowisku: update\\|KOMPUTER-2\\|")))
+                     .isEmpty());
     EXPECT_EQ(other.ScalarText(kVersionSql), QStringLiteral("B.46"));
     Stop();
 }

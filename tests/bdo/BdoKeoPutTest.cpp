@@ -213,6 +213,59 @@ TEST_F(KeoPut, AnEntryIsSentByItsTypeAndATransferEntryWithoutItsCopyIsRefused)
     EXPECT_EQ(EntryColumn(handedOver->Id, "entry_status"), QStringLiteral("2"));
 }
 
+// "Wyślij do BDO" reads the entry and stores it again with BDO's answer: the
+// columns only the register screens write stay as they were.
+TEST_F(KeoPut, SendingAnEntryKeepsTheColumnsItDoesNotSend)
+{
+    auto entry = std::make_shared<TNewKeoElement>();
+    entry->keo = card;
+    entry->type = 22;
+    entry->given_mass = 0.8;
+    entry->date = QDateTime(QDate(2024, 4, 2), QTime(0, 0));
+    entry->entry_status = besToSend;
+    Keo().StoreKeoElement(entry);
+    // Each column with a value the insert did not give it.
+    const std::pair<const char *, const char *> kept[] = {
+        {"purpose", "3"},
+        {"pgo", "-1"},
+        {"commune_type", "2"},
+        {"commune_kind", "1"},
+        {"communal_stored", "-1"},
+        {"include_in_ook", "-1"},
+        {"bio", "-1"},
+        {"collected_from", "4"},
+        {"received_card", "'KPO/9'"},
+        {"parts_mass", "1.5"},
+        {"monthly", "-1"},
+        {"month", "'03'"},
+        {"part", "'II'"},
+        {"own_processing", "-1"},
+        {"car_battery", "-1"},
+        {"battery_from_owner", "-1"},
+        {"method_type", "2"},
+        {"dry_community_mass", "0.25"},
+    };
+    QStringList sets, values;
+    for (const auto &[column, value] : kept) {
+        sets << QStringLiteral("\"%1\"=%2").arg(QLatin1StringView(column), QLatin1StringView(value));
+        values << QStringLiteral("COALESCE(CAST(\"%1\" AS VARCHAR(20)), 'NULL')").arg(QLatin1StringView(column));
+    }
+    db.Execute(QStringLiteral("UPDATE \"keo_element\" SET %1 WHERE \"id\"=%2")
+                   .arg(sets.join(QStringLiteral(", ")))
+                   .arg(entry->Id));
+    const auto stored = [&] {
+        return db.ScalarText(QStringLiteral("SELECT %1 FROM \"keo_element\" WHERE \"id\"=%2")
+                                 .arg(values.join(QStringLiteral(" || '|' || ")))
+                                 .arg(entry->Id));
+    };
+    const QString before = stored();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("3|-1|2|1|-1|-1|-1|4|KPO/9|"))) << before.toStdString();
+    const TActionResult sent = facade.SendEntry(entry);
+    ASSERT_TRUE(sent.Success) << sent.Message.toStdString();
+    EXPECT_EQ(EntryColumn(entry->Id, "entry_status"), QStringLiteral("2"));
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(KeoPut, AStoreThatFailsHalfWayLeavesNeitherTheCopyNorTheEntry)
 {
     TBdoKpoPtr kpo = Kpo(kKpo1, 0, 2.5);

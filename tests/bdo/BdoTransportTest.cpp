@@ -355,6 +355,11 @@ TEST_F(BdoTransportTest, RepliesThatCannotBeReadAreFailuresWithTheirReason)
          QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź jest niepełna (została ucięta).")},
         {"a page of HTML", Reply(200, "<html><body>Błąd</body></html>"),
          QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
+        // Quotes and brackets left open in a text that was never JSON.
+        {"a page with an open quote", Reply(200, R"(<html><p>Usługa "BDO</p><script>if (a) {</script>)"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
+        {"a text with an open bracket", Reply(200, "Service unavailable [maintenance"),
+         QStringLiteral("Nieprawidłowa odpowiedź BDO: odpowiedź nie jest poprawnym dokumentem JSON.")},
         {"empty", TBdoSandbox::FaultReply(TSandboxFault::Empty),
          QStringLiteral("Nieprawidłowa odpowiedź BDO: brak danych")},
         {"a list for an object", Reply(200, "[]"), QStringLiteral("Nieprawidłowa odpowiedź BDO: oczekiwano obiektu.")},

@@ -86,7 +86,14 @@ public:
         TemplateLocked(departmentId, kind).pattern = pattern;
     }
 
-    std::function<void()> beforeTake; // runs once, between a proposal and its commit
+    bool CardNumberInUse(int kind, int departmentId, int, const QString &number) override
+    {
+        std::lock_guard lock(m_mutex);
+        return inUse.count({kind, departmentId, number}) > 0;
+    }
+
+    std::function<void()> beforeTake;              // runs once, between a proposal and its commit
+    std::set<std::tuple<int, int, QString>> inUse; // numbers stored cards carry: kind, department, number
 
 private:
     TCardTemplate &TemplateLocked(int departmentId, int kind)
@@ -354,6 +361,27 @@ TEST_F(DocumentNumberTest, NumberChecksOverTheCachedCards)
     ClearCachedLists();
 }
 
+// A number a stored card carries already (typed, or copied) is passed over
+// and the next free one taken; a pattern without a counter gives one text,
+// which the commit hands out as it is.
+TEST_F(DocumentNumberTest, ANumberInUseIsPassedOver)
+{
+    store->inUse = {{dkKeo, 10, S("1/150110/2024")},
+                    {dkKeo, 10, S("2/150110/2024")},
+                    {dkKeo, 11, S("3/150110/2024")},
+                    {dkKep, 10, S("3/150110/2024")}};
+    EXPECT_EQ(numbering.Propose(dkKeo, Code("15 01 10*"), nullptr), S("1/150110/2024"));
+    EXPECT_EQ(numbering.Commit(true), S("3/150110/2024"));
+    EXPECT_EQ(store->Value(Counter(dkKeo)->Id), 4);
+    EXPECT_EQ(numbering.Propose(dkKeo, Code("15 01 10*"), nullptr), S("4/150110/2024"));
+    EXPECT_EQ(numbering.Commit(true), QString());
+
+    store->SetPattern(10, dkKezseie, S("ZSEIE/[R]"));
+    store->inUse.insert({dkKezseie, 10, S("ZSEIE/2024")});
+    EXPECT_EQ(numbering.Propose(dkKezseie, Code("16 02 14"), nullptr), S("ZSEIE/2024"));
+    EXPECT_EQ(numbering.Commit(true), QString());
+}
+
 TEST_F(DocumentNumberTest, NewCardsAreNumberedAndStored)
 {
     WorkingContext() = context;
@@ -377,11 +405,11 @@ TEST_F(DocumentNumberTest, NewCardsAreNumberedAndStored)
     EXPECT_EQ(CachedList<TKeo>(clkKeoCards), TKeoList{card});
     EXPECT_EQ(keoSaves.size(), 1u);
 
-    // Taken meanwhile on another workstation: the card takes the fresh number and is saved again.
+    // Taken meanwhile on another workstation: the card takes the fresh number, and is saved once with it.
     store->beforeTake = [&] { store->TakeNumbers(Counter(dkKeo)->Id, 1); };
     const auto second = NewKeoCard(Code("15 01 10*"));
     EXPECT_EQ(second->number.text(), S("3/150110/2024"));
-    const std::vector<QString> saved = {S("1/150110/2024"), S("2/150110/2024"), S("3/150110/2024")};
+    const std::vector<QString> saved = {S("1/150110/2024"), S("3/150110/2024")};
     EXPECT_EQ(keoSaves, saved);
 
     // The KEZSEiE card is guarded the same way and joins its list.

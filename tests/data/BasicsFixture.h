@@ -9,6 +9,9 @@
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
+
+struct TMappedTable;
 
 // A fresh copy of the upgraded database, connected as the program is, with a
 // working context of the sample company, its department and the year 2024.
@@ -34,6 +37,12 @@ protected:
     int Insert(QString sqlWithId);
     // A department of the company.
     int DepartmentRow(int company = CompanyId, int deleted = 0);
+    // For each table (MappedTables.h): a row with every column set but its
+    // references, and one with every nullable column NULL, read through its
+    // description and stored again unchanged, are the rows they were; a field
+    // of the second given the first's value changes that column alone
+    // (MappedTableRows.cpp).
+    void ExpectMappedRowsKept(const std::vector<TMappedTable> &tables);
 
 private:
     int m_nextId = 500000;

@@ -2,6 +2,7 @@
 #include "BasicsFixture.h"
 #include "DataUtils.h"
 #include "KeoElementRow.h"
+#include "MappedTables.h"
 
 #include <QSet>
 
@@ -294,6 +295,17 @@ TEST_F(WideRowTest, RowsKeptByFetchAllReadAsTheStreamedOnes)
             EXPECT_EQ(Bound(column, *streamed[i]), Bound(column, *rows[i])) << i << column.name.data();
             EXPECT_EQ(Bound(column, *kept[i]), Bound(column, *rows[i])) << i << column.name.data();
         }
+}
+
+class MappedTables : public BasicsTest
+{
+};
+
+TEST_F(MappedTables, EveryMappedTableStoresARowReadAsItWas)
+{
+    TMappedTables tables = DataMappedTables();
+    tables.push_back(MappedTable(KeoElementRowTable()));
+    ExpectMappedRowsKept(tables);
 }
 
 } // namespace

@@ -749,6 +749,136 @@ TEST_F(CommunalData, ReportTakenOverByALiveReportCannotBeDeleted)
     EXPECT_EQ(IdsOf(list), std::vector<int>{first->Id});
 }
 
+// Saved, read again and saved again: every line once, and what the
+// management lines and sorting rests hold read back as stored.
+TEST_F(CommunalData, ReportReadAgainAndSavedAgainWritesEveryLineOnce)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    auto report = std::make_shared<TCommunalReport>();
+    report->department = Context().CurrentDepartment;
+    report->period = Context().CurrentPeriod;
+    report->commune_info = Info(info);
+    report->commune_kind = 0;
+    auto evidence = std::make_shared<TCommunalReportEvidence>();
+    evidence->Id = -2;
+    evidence->wastecode = std::make_shared<TWasteCode>();
+    evidence->wastecode->Id = WasteCode("20 01 01");
+    evidence->collected_mass = 4;
+    auto processing = std::make_shared<TCommunalReportEvidenceElement>();
+    processing->Id = -2;
+    processing->mass = 4;
+    processing->from_store_mass = 1;
+    evidence->elements = {processing};
+    report->evidences = {evidence};
+    const auto management = [&](int id, int type, bool marks) {
+        auto element = std::make_shared<TCommunalReportElement>();
+        element->Id = id;
+        element->type = type;
+        element->wastecode = evidence->wastecode;
+        element->mass = type == 2 ? 1 : 3;
+        element->bio = marks;
+        element->package = marks;
+        element->construction = !marks;
+        return element;
+    };
+    report->elements = {management(-2, 1, true), management(-3, 2, false)};
+    auto rest = std::make_shared<TCommunalReportSortingRest>();
+    rest->Id = -2;
+    rest->landfill = S("Składowisko w Łężkowicach");
+    rest->rate_big = 0.4;
+    report->sorting_rests = {rest};
+
+    Dao().SaveCommunalReport(report);
+    auto loaded = std::make_shared<TCommunalReport>();
+    loaded->Id = report->Id;
+    Dao().GetCommunalReport(loaded);
+    ASSERT_EQ(loaded->elements.size(), 2u);
+    EXPECT_EQ(loaded->elements[0]->type, 1);
+    EXPECT_TRUE(loaded->elements[0]->bio);
+    EXPECT_TRUE(loaded->elements[0]->package);
+    EXPECT_FALSE(loaded->elements[0]->construction);
+    EXPECT_EQ(loaded->elements[1]->type, 2);
+    EXPECT_TRUE(loaded->elements[1]->construction);
+    ASSERT_EQ(loaded->sorting_rests.size(), 1u);
+    EXPECT_EQ(loaded->sorting_rests[0]->landfill.text(), S("Składowisko w Łężkowicach"));
+
+    loaded->evidences[0]->stored_mass = 0.5;
+    // The KPOK cards the report took are kept with it, each way once.
+    loaded->kpok_cards = {{71, 1}, {71, 2}};
+    Dao().SaveCommunalReport(loaded);
+    loaded->kpok_cards.emplace_back(72, 1);
+    Dao().SaveCommunalReport(loaded);
+    const auto count = [&](const char *table, const char *owner, int id) {
+        return db.Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = %3")
+                             .arg(QLatin1String(table), QLatin1String(owner))
+                             .arg(id));
+    };
+    EXPECT_EQ(count("communal_report_evidence", "communal_report_id", report->Id), 1);
+    EXPECT_EQ(count("communal_report_evidence_elem", "communal_report_ev_id", evidence->Id), 1);
+    EXPECT_EQ(count("communal_report_element", "communal_report_id", report->Id), 2);
+    EXPECT_EQ(count("communal_report_sorting_rest", "communal_report_id", report->Id), 1);
+    EXPECT_EQ(count("communal_report_kpok", "communal_report_id", report->Id), 3);
+    auto again = std::make_shared<TCommunalReport>();
+    again->Id = report->Id;
+    Dao().GetCommunalReport(again);
+    EXPECT_EQ(again->kpok_cards, (std::vector<std::pair<int, int>>{{71, 1}, {71, 2}, {72, 1}}));
+    EXPECT_EQ(Text(QStringLiteral("SELECT CAST(\"stored_mass\" * 10 AS INTEGER) || '|' || \"type\" FROM "
+                                  "\"communal_report_evidence\" AS e "
+                                  "JOIN \"communal_report_element\" AS m ON m.\"communal_report_id\" = "
+                                  "e.\"communal_report_id\" WHERE e.\"id\" = %1 AND m.\"id\" = %2")
+                       .arg(evidence->Id)
+                       .arg(loaded->elements[1]->Id)),
+              QStringLiteral("5|2"));
+}
+
+// A line that fails in the middle of a save leaves the stored report as it
+// was: header, earlier lines and new lines alike; the report in memory keeps
+// its temporary ids for the next try.
+TEST_F(CommunalData, AFailureInTheMiddleOfASaveLeavesTheStoredReportAsItWas)
+{
+    const int info = InfoRow(DepartmentId, communeId);
+    auto report = std::make_shared<TCommunalReport>();
+    report->department = Context().CurrentDepartment;
+    report->period = Context().CurrentPeriod;
+    report->commune_info = Info(info);
+    report->property_nr = 10;
+    auto evidence = std::make_shared<TCommunalReportEvidence>();
+    evidence->Id = -2;
+    evidence->collected_mass = 3;
+    report->evidences = {evidence};
+    Dao().SaveCommunalReport(report);
+    const QString stored =
+        QStringLiteral("SELECT r.\"property_nr\" || '|' || CAST(e.\"collected_mass\" AS INTEGER) || '|' || (SELECT "
+                       "COUNT(*) FROM \"communal_report_sorting\" AS s WHERE "
+                       "s.\"communal_report_id\" = r.\"id\") FROM \"communal_report\" AS r JOIN "
+                       "\"communal_report_evidence\" AS e ON e.\"communal_report_id\" = r.\"id\" "
+                       "WHERE r.\"id\" = %1")
+            .arg(report->Id);
+    EXPECT_EQ(Text(stored), QStringLiteral("10|3|0"));
+
+    report->property_nr = 20;
+    evidence->collected_mass = 5;
+    auto sorting = std::make_shared<TCommunalReportSorting>();
+    sorting->Id = -2;
+    sorting->Modified = true;
+    // A rest another workstation's save took away: its update finds no row.
+    auto gone = std::make_shared<TCommunalReportSortingRest>();
+    gone->Id = 999999;
+    report->sortings = {sorting};
+    report->sorting_rests = {gone};
+
+    EXPECT_THROW(Dao().SaveCommunalReport(report), EAppError);
+    EXPECT_EQ(Text(stored), QStringLiteral("10|3|0"));
+    EXPECT_EQ(sorting->Id, -2);
+    EXPECT_TRUE(sorting->Modified);
+
+    report->sorting_rests.clear();
+    Dao().SaveCommunalReport(report);
+    EXPECT_EQ(Text(stored), QStringLiteral("20|5|1"));
+    EXPECT_GT(sorting->Id, 0);
+    EXPECT_FALSE(sorting->Modified);
+}
+
 // ================================================================ proposals from the register
 
 class CommunalProposals : public CommunalData
@@ -851,6 +981,21 @@ TEST_F(CommunalProposals, GeneralRuleSplitsMixedWasteByPartOfTheCommuneAndAddsLi
     EXPECT_EQ(Lines(Report(0, 1, false)), QStringLiteral("20 03 01:0=100/100[]"));
     // Only uninhabited properties: the entries above are all of inhabited ones.
     EXPECT_EQ(Lines(Report(0, 0, false, 1)), QString());
+}
+
+// Only an urban-rural commune splits 20 03 01 by the part an entry names.
+TEST_F(CommunalProposals, ACommuneOfOneAreaKeepsMixedWasteInOneLine)
+{
+    for (int communeType : {0, 1}) {
+        db.Execute(QStringLiteral("UPDATE \"commune_info\" SET \"commune_type\" = %1 WHERE \"id\" = %2")
+                       .arg(communeType)
+                       .arg(info));
+        CachedList<TCommuneInfo>(clkCommuneInfos).clear();
+        const int card = KeoRow(DepartmentId, communeId, -1, 0, mixed, communeType ? "KEO-W" : "KEO-M");
+        Collected(card, 5, 0);
+        Collected(card, 2, 1);
+        EXPECT_EQ(Lines(Report(0, 0)), QStringLiteral("20 03 01:0=%1/%1[]").arg(communeType ? 14 : 7)) << communeType;
+    }
 }
 
 TEST_F(CommunalProposals, CollectionPointReportCountsOnlyTheOwnDepartmentWhileCompanyReportCountsAll)

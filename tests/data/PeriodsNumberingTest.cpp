@@ -189,4 +189,37 @@ TEST_F(PeriodsAndNumbering, NumbersComeFromTheDatabaseAndAreNeverGivenTwice)
     EXPECT_EQ(store.TakeCardNumber(counterId + 999999), std::nullopt) << "no such counter";
 }
 
+// A number a stored card of the department and period carries already (typed
+// by hand, or copied from another year) is passed over by the numbering.
+TEST_F(PeriodsAndNumbering, ANumberACardCarriesIsPassedOver)
+{
+    AttachDataServices(Dao());
+    auto code = std::make_shared<TWasteCode>();
+    code->code = QStringLiteral("15 01 02");
+    const auto card = [&](const char *table, const QString &number, int period, int deleted) {
+        Insert(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"number\", \"department_id\", \"period_id\", \"deleted\") "
+                              "VALUES ({id}, '%2', %3, %4, %5)")
+                   .arg(QLatin1StringView(table), number)
+                   .arg(DepartmentId)
+                   .arg(period)
+                   .arg(deleted));
+    };
+    const int otherYear =
+        int(db.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"period\" WHERE \"id\"<>%1").arg(Period().Id)));
+    card("keo", QStringLiteral("1/150102/2024"), Period().Id, 0);
+    card("keo", QStringLiteral("2/150102/2024"), Period().Id, 0);
+    // Neither a deleted card nor one of another year holds a number.
+    card("keo", QStringLiteral("3/150102/2024"), Period().Id, -1);
+    card("keo", QStringLiteral("4/150102/2024"), otherYear, 0);
+    card("kep", QStringLiteral("1/150102/2024"), Period().Id, 0);
+
+    EXPECT_EQ(ProposeDocumentNumber(dkKeo, code, nullptr), QStringLiteral("1/150102/2024"));
+    EXPECT_EQ(CommitDocumentNumber(true), QStringLiteral("3/150102/2024"));
+    EXPECT_EQ(ProposeDocumentNumber(dkKeo, code, nullptr), QStringLiteral("4/150102/2024"));
+    EXPECT_EQ(CommitDocumentNumber(true), QString());
+    // The cards of another kind have numbers of their own.
+    EXPECT_EQ(ProposeDocumentNumber(dkKep, code, nullptr), QStringLiteral("1/150102/2024"));
+    EXPECT_EQ(CommitDocumentNumber(true), QStringLiteral("2/150102/2024"));
+}
+
 } // namespace

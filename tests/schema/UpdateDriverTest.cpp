@@ -242,6 +242,7 @@ TEST(UpdateDriverKilled, StepKilledHalfwayLeavesItsFromVersionAndTheNextRunCompl
 namespace {
 
 // Versions the chain does not pass: the step to B.55 starts from B.51 until
+// Versions the chain does not pass: the step to B.55 starts from B.51 until
 // the steps of B.52 to B.54 are chained in before it.
 const QStringList kVersionsNotInChain = {QStringLiteral("B.52"), QStringLiteral("B.53"), QStringLiteral("B.54")};
 
@@ -281,7 +282,7 @@ TEST(UpdateDriverProgram, SuppliedDatabaseGoesThroughTheProgramsChain)
         expected << QStringLiteral("Start aktualizacji ") + versions.at(i)
                  << QStringLiteral("Koniec aktualizacji ") + versions.at(i);
     const QByteArray log = folder.ReadFile(QStringLiteral("tavorin.log"));
-    EXPECT_EQ(versions.size(), 554);
+    EXPECT_EQ(versions.size(), 555);
     EXPECT_EQ(folder.LogMessages(), expected);
 
     const QString file = db->FilePath();

@@ -22,7 +22,9 @@ protected:
     // A database before the step to B.50: its carriers have no means of transport.
     // The column of the step to B.55.
     void DropProducedDryMass() { Execute(QStringLiteral(R"(ALTER TABLE "kezseie_managed" DROP "produced_dry_mass")")); }
-    // The devices and the use columns of the step to B.56.
+    // The devices and the use columns of the step to B.56. The columns of the
+    // later steps go with them, since every test that drops them runs those
+    // steps too.
     void DropFeeDevices()
     {
         Execute(QStringLiteral(R"(DROP TABLE "fee_emission_tech_device")"));
@@ -30,6 +32,15 @@ protected:
                                R"(DROP "deleted")"));
         Execute(QStringLiteral(R"(ALTER TABLE "fee_decision" DROP "deleted")"));
         Execute(QStringLiteral(R"(ALTER TABLE "fee_emission_tech_sub" DROP "deleted")"));
+        DropCommunalReportMarks();
+    }
+    // The columns of the step to B.57.
+    void DropCommunalReportMarks()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_report_element" DROP "type", DROP "bio", DROP "package", )"
+                               R"(DROP "construction")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
+        Execute(QStringLiteral(R"(DROP TABLE "communal_report_kpok")"));
     }
     void DropCarrierMeans()
     {
@@ -578,6 +589,33 @@ TEST_F(UpdateLateStepsTest, InstallationUsesAndSourceDevicesGetTheirColumns)
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_emission_tech_sub" WHERE "deleted"<>0)")), 0);
     Execute(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "sign") VALUES (7564, 'PZ'))"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "fee_decision" WHERE "id"=7564)")), 0);
+}
+
+// The step to B.57 gives a communal report's management lines their kind and
+// marks and its sorting rests their landfill; rows stored before have none.
+TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropCommunalReportMarks();
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_element" ("id", "mass", "deleted") VALUES (7561, 2, 0))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.56')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT COALESCE("type", -9) || ':' || COALESCE("bio", -9) || ':' || )"
+                                  R"(COALESCE("package", -9) || ':' || COALESCE("construction", -9) FROM )"
+                                  R"("communal_report_element" WHERE "id"=7561)")),
+              QStringLiteral("-9:-9:-9:-9"));
+    const QString landfill(500, u'ł');
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_sorting_rest" ("id", "landfill", "deleted") )"
+                           R"(VALUES (7562, '%1', 0))")
+                .arg(landfill));
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "landfill" FROM "communal_report_sorting_rest" WHERE "id"=7562)")),
+              landfill);
+    Execute(QStringLiteral(R"(INSERT INTO "communal_report_kpok" ("id", "communal_report_id", "bdo_kpok_id", "kind") )"
+                           R"(VALUES (7563, 7564, 7565, 1))"));
+    EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "communal_report_kpok" WHERE "id"=7563)")), 0);
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)

@@ -2,6 +2,7 @@
 #include "ApplicationSettingsUnit.h"
 #include "DataDao.h"
 #include "SchemaAtVersion.h"
+#include "TerminationSignals.h"
 #include "TestDb.h"
 #include "TestServer.h"
 #include "UpdateDBUtils.h"
@@ -12,9 +13,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -197,8 +203,9 @@ TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabas
     {
         TRestoresCutShort cut(folder.Path(QStringLiteral("bin")));
         const QString failure = FailureOf(db, Answer(true));
-        EXPECT_TRUE(failure.contains(QStringLiteral("Error reading data from the connection")))
+        EXPECT_TRUE(failure.contains(QStringLiteral("połączenie z serwerem bazy danych zostało przerwane")))
             << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QStringLiteral("Error reading"))) << "gbak's English goes to the log only";
         EXPECT_TRUE(failure.contains(QStringLiteral("Kopia bazy danych sprzed aktualizacji jest w pliku ")));
     }
     EXPECT_EQ(questions.size(), 2);
@@ -209,8 +216,8 @@ TEST_F(ServerUpgrade, ARestoreCutShortIsOfferedAgainAndEndsWithTheUpdatedDatabas
     EXPECT_EQ(FailureOf(db, Answer(true)), QString());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Przywracanie bazy danych z kopii sprzed aktualizacji zostało "
-                                                       "przerwane")))
-        << questions[0].toStdString();
+                                                       "przerwane. Baza danych na serwerze jest cała")))
+        << "restored into a new file, the database was never touched: " << questions[0].toStdString();
     EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), kLastSchemaVersion);
     EXPECT_EQ(QDir(folder.Path(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList())
         << "the copy and the mark of its restore are gone";
@@ -257,9 +264,12 @@ TEST_F(ServerUpgrade, TwoWorkstationsStartingTogetherUpdateOnce)
             EXPECT_EQ(workstation->output, QStringLiteral("version ") + kLastSchemaVersion);
             ++updated;
         } else if (workstation->output.startsWith(
-                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji na innym stanowisku"))) {
+                       QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji przez inny program "
+                                      "uruchomiony na tym komputerze (") +
+                       QSysInfo::machineHostName() + QStringLiteral(", proces "))) {
+            // Both workstations of the test run on this machine, the other one alive.
             EXPECT_TRUE(workstation->output.contains(
-                QStringLiteral("Poczekaj, aż aktualizacja tam się zakończy, i uruchom program ponownie. To "
+                QStringLiteral("Poczekaj, aż aktualizacja się zakończy, i uruchom program ponownie. To "
                                "uruchomienie niczego w bazie danych nie zmieniło.")));
             ++toldToWait;
         }
@@ -341,4 +351,183 @@ TEST_F(ServerUpgrade, AStartKilledDuringTheCopyEndsItsGbak)
     ASSERT_TRUE(next.waitForFinished(300000));
     EXPECT_EQ(QString::fromUtf8(next.readAll()).trimmed(), QStringLiteral("version ") + kLastSchemaVersion);
     EXPECT_TRUE(QDir(data + QStringLiteral("/kopie")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A restore while another workstation has the database open is refused before
+// anything is replaced: the other's saves stay, and both attachments and a
+// new one see the same rows as before.
+TEST_F(ServerUpgrade, ARestoreWhileAnotherWorkstationIsConnectedIsRefused)
+{
+    TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+    const QString backup = UpgradeBackupFile(ConnectionText());
+    EXPECT_FALSE(StartStoppedHalfWay(db).isEmpty());
+    ASSERT_TRUE(QFile::exists(backup));
+    db.Execute(QStringLiteral(R"(CREATE TABLE "bdo_keok_element_abroad" ("id" INTEGER))"));
+    TTestDb other(TDbMode::Server, TExistingDatabase{db.FilePath()});
+    other.Execute(QStringLiteral(R"(CREATE TABLE "zapis_innego" ("id" INTEGER))"));
+    other.Execute(QStringLiteral(R"(INSERT INTO "zapis_innego" VALUES (87))"));
+
+    const QString failure = FailureOf(db, Answer(true));
+    EXPECT_EQ(questions.size(), 1) << "the restore was offered";
+    EXPECT_TRUE(failure.contains(QStringLiteral("bazę danych mają otwartą inne stanowiska: SYSDBA na komputerze")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Baza danych pozostała bez zmian."))) << failure.toStdString();
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_FALSE(QFile::exists(backup + QStringLiteral(".przywracanie"))) << "no restore was begun";
+    EXPECT_FALSE(QFile::exists(db.FilePath() + QStringLiteral(".przywracanie")));
+    const QString rows = QStringLiteral(R"(SELECT "id" FROM "zapis_innego")");
+    const QString version = QStringLiteral(R"(SELECT "version" FROM "version_info")");
+    EXPECT_EQ(other.Scalar(rows), 87);
+    EXPECT_EQ(db.Scalar(rows), 87);
+    EXPECT_EQ(db.ScalarText(version), QStringLiteral("B.27"));
+    other.Disconnect();
+    db.Disconnect();
+    TTestDb fresh(TDbMode::Server, TExistingDatabase{db.FilePath(), true});
+    EXPECT_EQ(fresh.Scalar(rows), 87);
+    EXPECT_EQ(fresh.ScalarText(version), QStringLiteral("B.27"));
+}
+
+namespace {
+
+// A small file system of the test's own (tmpfs of `megabytes`), unmounted
+// when it goes. Mounting needs the right to; without it Mounted() is false.
+class TSmallDisk
+{
+public:
+    TSmallDisk(const QString &folder, int megabytes) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
+        m_mounted =
+            ::mount("tavorin-test", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TSmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk &) = delete;
+    TSmallDisk &operator=(const TSmallDisk &) = delete;
+    bool Mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// Puts a gbak first on the PATH while it lives.
+class TFakeGbak
+{
+public:
+    TFakeGbak(const TTestFolder &folder, const QString &script) : m_path(qgetenv("PATH"))
+    {
+        const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+        folder.WriteFile(QStringLiteral("bin/gbak"), QString(script).replace(QStringLiteral("{gbak}"), gbak).toUtf8());
+        QFile::setPermissions(folder.Path(QStringLiteral("bin/gbak")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder.Path(QStringLiteral("bin"))) + ':' + m_path);
+    }
+    ~TFakeGbak() { qputenv("PATH", m_path); }
+    TFakeGbak(const TFakeGbak &) = delete;
+    TFakeGbak &operator=(const TFakeGbak &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
+} // namespace
+
+// The copy before the update goes to a data folder on a small disk: one too
+// small is refused before gbak starts, and one that fills up while the real
+// gbak writes ends the copy with the cause; either way within its bound, the
+// database untouched, and the next start is not told another one updates.
+TEST_F(ServerUpgrade, ACopyOntoAFullDiskEndsWithItsCause)
+{
+    const QString small = folder.Path(QStringLiteral("maly"));
+    struct TCase
+    {
+        const char *name;
+        int megabytes;
+        // A writer that fills the disk as gbak starts.
+        bool filledMeanwhile;
+        const char *cause;
+    };
+    const TCase cases[] = {
+        {"too small", 2, false, "za mało miejsca na dysku: kopia potrzebuje do "},
+        {"filled meanwhile", 96, true, "na dysku zabrakło miejsca na kopię bazy danych"},
+    };
+    for (const TCase &kind : cases) {
+        SCOPED_TRACE(kind.name);
+        const TSmallDisk disk(small, kind.megabytes);
+        if (!disk.Mounted()) {
+            // CI runs as root and must mount: a skip there would hide the test.
+            ASSERT_NE(::geteuid(), 0u) << "no tmpfs could be mounted as root";
+            GTEST_SKIP() << "No tmpfs can be mounted here (not root): gbak, a child of the test, must see it";
+        }
+        Settings().DataFolder = small + QLatin1Char('/');
+        TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+        std::unique_ptr<TFakeGbak> filler;
+        if (kind.filledMeanwhile)
+            filler = std::make_unique<TFakeGbak>(
+                folder, QStringLiteral("#!/bin/sh\ndd if=/dev/zero of='%1/zapelnienie' bs=64k 2>/dev/null\n"
+                                       "exec '{gbak}' \"$@\"\n")
+                            .arg(small));
+        QElapsedTimer took;
+        took.start();
+        const QString failure = FailureOf(db, Answer(true));
+        EXPECT_LT(took.elapsed(), 120000);
+        EXPECT_TRUE(failure.startsWith(
+            QStringLiteral("Nie udało się wykonać kopii bazy danych przed jej aktualizacją: ") + kind.cause))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("Baza danych pozostała bez zmian.")));
+        filler.reset();
+        EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), QStringLiteral("9.90"));
+        EXPECT_EQ(QDir(small + QStringLiteral("/kopie")).entryList(QDir::Files), QStringList()) << "no copy left";
+        QFile::remove(small + QStringLiteral("/zapelnienie"));
+        // Released: another start finds no update going on.
+        TTestDb next(TDbMode::Server, TExistingDatabase{db.FilePath()});
+        const QString again = FailureOf(next, Answer(false));
+        EXPECT_FALSE(again.contains(QStringLiteral("na innym stanowisku"))) << again.toStdString();
+    }
+}
+
+// A program asked to end (SIGTERM) while gbak copies ends the copy at once
+// instead of waiting for it, and leaves the database as it was.
+TEST_F(ServerUpgrade, ATerminationRequestEndsTheCopy)
+{
+    TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+    const TFakeGbak stuck(folder, QStringLiteral("#!/bin/sh\nexec sleep 600\n"));
+    const TTerminationSignals signals([](int) {});
+    std::thread requester([] {
+        QThread::msleep(1500);
+        ::kill(::getpid(), SIGTERM);
+    });
+    QElapsedTimer took;
+    took.start();
+    const QString failure = FailureOf(db, Answer(true));
+    requester.join();
+    EXPECT_LT(took.elapsed(), 60000);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Nie udało się wykonać kopii bazy danych przed jej aktualizacją: "
+                                                  "program został zamknięty w trakcie jej wykonywania")))
+        << failure.toStdString();
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), QStringLiteral("9.90"));
+}
+
+// A start that finds the update mark of a program on this very machine says
+// so, naming the process, instead of speaking of another workstation.
+TEST_F(ServerUpgrade, AnUpdateMarkOfThisMachineIsToldAsSuch)
+{
+    TTestDb db(TDbMode::Server, SuppliedDatabaseAt(QStringLiteral("9.90")));
+    TTestDb marking(TDbMode::Server, TExistingDatabase{db.FilePath(), true});
+    marking.Scalar(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'TAVORIN_SCHEMA_UPDATE', 'update|%1') FROM "
+                                  "RDB$DATABASE")
+                       .arg(QSysInfo::machineHostName()));
+    EXPECT_EQ(
+        FailureOf(db, Answer(true)),
+        QStringLiteral("Baza danych jest właśnie aktualizowana do nowej wersji przez inny program uruchomiony na "
+                       "tym komputerze (%1, proces %2). Poczekaj, aż aktualizacja się zakończy, i uruchom program "
+                       "ponownie. To uruchomienie niczego w bazie danych nie zmieniło.")
+            .arg(QSysInfo::machineHostName())
+            .arg(::getpid()));
+    EXPECT_EQ(db.ScalarText(QStringLiteral(R"(SELECT "version" FROM "version_info")")), QStringLiteral("9.90"));
 }

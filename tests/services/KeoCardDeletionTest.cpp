@@ -154,11 +154,13 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
     const int stock = WarehouseElement(partNr);
     const int receipt = Entry(card, 9, {{"cfsg_processing_element_id", QString::number(processing)}});
     // Transfers and receipts with their transfer cards.
+    // Every kind that carries one, as the card's deletion takes them.
+    const QList<int> withCard = {2, 7, 8, 9, 10, 11, 12, 13};
     QMap<int, int> kpoOf;
-    for (int kind : {7, 8, 9, 12, 13})
+    for (int kind : withCard)
         kpoOf.insert(kind, Kpo(kind == 9 || kind == 12 ? 1 : 0));
     QMap<int, int> entryOf;
-    for (int kind : {7, 8, 9, 12, 13})
+    for (int kind : withCard)
         entryOf.insert(kind, Entry(card, kind, {{"kpo_id", QString::number(kpoOf[kind])}}));
     // A move to another department and the entry it made there.
     const int elsewhere = Card(code->Id, DepartmentRow());
@@ -182,7 +184,7 @@ TEST_F(KeoDeletion, AnEntryGoesWithWhatHangsOnItByKind)
         << "the receipt is no longer linked to it";
     EXPECT_EQ(Deleted("keo_element", receipt), 0);
 
-    for (int kind : {7, 8, 9, 12, 13}) {
+    for (int kind : withCard) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(Facade().DeleteKeoEntry(*Loaded(entryOf[kind])), std::vector<int>{entryOf[kind]});
         EXPECT_EQ(Deleted("keo_element", entryOf[kind]), -1);

@@ -163,4 +163,34 @@ TEST_F(ShipmentServices, LinesOfACodeWithoutACardShareOneNewCardAndTakeTheKindOf
     }
 }
 
+// The new card of a line is stored in the shipment's write: a save that
+// fails leaves no card, and the lines wait for one at the next save.
+TEST_F(ShipmentServices, AFailedSaveLeavesNoNewCard)
+{
+    const auto cardsOfCode = [&] {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "keo" WHERE "wastecode_id"=%1 AND "deleted"=0)").arg(codes[0]->Id));
+    };
+    auto moving = Shipment(0);
+    // A character the database's code page cannot hold.
+    moving->number = S("Z/☃");
+    auto first = Line(codes[0], 1.5, nullptr);
+    auto second = Line(codes[0], 2, nullptr);
+    moving->elements = {first, second};
+    const std::size_t cached = CachedList<TKeo>(clkKeoCards).size();
+
+    EXPECT_FALSE(ErrorOf([&] { WasteMovingBF().StoreWasteMoving(moving); }).isEmpty());
+    EXPECT_EQ(cardsOfCode(), 0);
+    EXPECT_EQ(CachedList<TKeo>(clkKeoCards).size(), cached);
+    for (const auto &line : {first, second}) {
+        EXPECT_TRUE(line->keo_element->NeedsNewCard);
+        EXPECT_FALSE(line->keo_element->keo);
+    }
+
+    moving->number = S("Z/2");
+    WasteMovingBF().StoreWasteMoving(moving);
+    EXPECT_EQ(cardsOfCode(), 1);
+    EXPECT_EQ(CachedList<TKeo>(clkKeoCards).size(), cached + 1);
+    EXPECT_EQ(Entry(*second), S("%1|18|255|2.0|0.0|2024-09-16|0").arg(CachedList<TKeo>(clkKeoCards).back()->Id));
+}
+
 } // namespace

@@ -219,6 +219,22 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
          0,
          {{3, With(good, {{"E", Text("1.234,5")}})}},
          "Niepoprawny format masy, wiersz: 3; kolumna 5"},
+        {"an endless mass",
+         0,
+         {{3, With(good, {{"E", Text("inf")}})}},
+         "Niepoprawny format masy, wiersz: 3; kolumna 5"},
+        {"a mass that is no number at all",
+         0,
+         {{3, With(good, {{"D", Text("NaN")}})}},
+         "Niepoprawny format masy, wiersz: 3; kolumna 4"},
+        {"a negative mass",
+         0,
+         {{3, good}, {4, With(good, {{"E", Text("-1,5")}})}},
+         "Niepoprawna masa (ujemna lub zbyt duża), wiersz: 4; kolumna 5"},
+        {"a mass beyond any card",
+         0,
+         {{3, With(good, {{"D", Text("1e308")}})}},
+         "Niepoprawna masa (ujemna lub zbyt duża), wiersz: 3; kolumna 4"},
         {"no planned date", 0, {{3, Without(good, {"F"})}}, "Brak daty w wierszu: 3; kolumna 6"},
         {"a planned date without its time",
          0,
@@ -231,7 +247,7 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
         {"a transport time without its date",
          0,
          {{3, With(good, {{"I", Text("08:00")}})}},
-         "Niepoprawny format daty, wiersz: 3; kolumnay 8"},
+         "Niepoprawny format daty, wiersz: 3; kolumna 8"},
         {"no approval date", 0, {{3, Without(good, {"J"})}}, "Brak daty w wierszu: 3; kolumna 10"},
         {"an acceptance time without its date",
          0,
@@ -316,7 +332,7 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
          0,
          {{3, With(good, {{"AB", Text("Nie")}, {"AC", Text("nadmorskie")}})}},
          "1"},
-        {"an empty row ends the data",
+        {"an empty row between rows is reported, not taken for the end",
          0,
          {{3, good},
           {4, KpoRow("KPO/2")},
@@ -327,7 +343,8 @@ TEST_F(TransferSheetImport, KpoSheetsGiveTheirFirstProblemOrTheirCards)
           {9, KpoRow("KPO/7")},
           {11, Without(good, {"B"})},
           {12, With(good, {{"C", Text("99 99 99")}})}},
-         "7"},
+         "Pusty wiersz między wypełnionymi wierszami arkusza, wiersz: 10"},
+        {"empty rows below the data", 0, {{3, good}, {4, KpoRow("KPO/2")}}, "2"},
         {"nothing below the header", 0, {}, "0"},
     };
     for (const auto &c : cases)
@@ -387,6 +404,64 @@ TEST_F(TransferSheetImport, AKpoRowBecomesAnUnsavedCardThatCanBeStored)
     // The caller stores what the import handed out.
     ServiceInstance<TBdoKpoBF>()->StoreBdoKpo(cards.front());
     EXPECT_EQ(db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "number"='KPO/1' AND "status"=0 AND "role"=0)")), 1);
+}
+
+// A sheet is stored in one write; its numbers are checked against the
+// department's stored cards and one another, and a card of a number taken is
+// passed over (and named) or the whole sheet refused.
+TEST_F(TransferSheetImport, ASheetIsStoredWholeAndNoNumberTwice)
+{
+    TBdoKpoBF &kpo = *ServiceInstance<TBdoKpoBF>();
+    const auto stored = [&](const char *number) {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "number"='%1' AND "deleted"=0)").arg(S(number)));
+    };
+    TBdoKpoList first;
+    ASSERT_EQ(ImportKpo(0, {{3, KpoRow("KPO/1")}, {4, KpoRow("KPO/2")}}, &first), S("2"));
+    EXPECT_EQ(kpo.DuplicateImportedKpoNumbers(first), QStringList());
+    EXPECT_EQ(kpo.StoreImportedKpoCards(first, false), QStringList());
+    EXPECT_EQ(stored("KPO/1") + stored("KPO/2"), 2);
+
+    // The same sheet again, with a new card and one repeated in it.
+    TBdoKpoList again;
+    ASSERT_EQ(
+        ImportKpo(0, {{3, KpoRow("KPO/2")}, {4, KpoRow("KPO/3")}, {5, KpoRow("KPO/3")}, {6, KpoRow("KPO/1")}}, &again),
+        S("4"));
+    EXPECT_EQ(kpo.DuplicateImportedKpoNumbers(again), (QStringList{S("KPO/2"), S("KPO/3"), S("KPO/1")}));
+    EXPECT_EQ(ErrorOf([&] { kpo.StoreImportedKpoCards(again, false); }),
+              S("Błąd zapisu danych: Arkusz nie został zapisany: karty o numerach <sel>KPO/2</sel>, <sel>KPO/3</sel>, "
+                "<sel>KPO/1</sel> są już zapisane lub powtarzają się w arkuszu. 0"));
+    EXPECT_EQ(stored("KPO/3"), 0) << "nothing of a refused sheet";
+    EXPECT_EQ(kpo.StoreImportedKpoCards(again, true), (QStringList{S("KPO/2"), S("KPO/3"), S("KPO/1")}));
+    EXPECT_EQ(stored("KPO/1"), 1);
+    EXPECT_EQ(stored("KPO/2"), 1);
+    EXPECT_EQ(stored("KPO/3"), 1) << "the first of the repeated ones";
+
+    // One card that cannot be stored leaves none of the sheet.
+    TBdoKpoList failing;
+    ASSERT_EQ(ImportKpo(0, {{3, KpoRow("KPO/4")}, {4, KpoRow("KPO/5")}}, &failing), S("2"));
+    // A character the database's code page cannot hold.
+    failing[1]->comment = S("bałwan ☃");
+    EXPECT_FALSE(ErrorOf([&] { kpo.StoreImportedKpoCards(failing, true); }).isEmpty());
+    EXPECT_EQ(stored("KPO/4"), 0);
+    EXPECT_EQ(failing[0]->Id, 0) << "the key given back";
+}
+
+TEST_F(TransferSheetImport, AKpokSheetIsStoredWholeAndNoNumberTwice)
+{
+    TBdoKpokBF &kpok = *ServiceInstance<TBdoKpokBF>();
+    const auto stored = [&](const char *number) {
+        return db.Scalar(S(R"(SELECT COUNT(*) FROM "bdo_kpok" WHERE "number"='%1' AND "deleted"=0)").arg(S(number)));
+    };
+    TBdoKpokList first, again;
+    ASSERT_EQ(ImportKpok(0, 1, {{2, KpokRow("KPOK/1")}}, &first), S("1"));
+    EXPECT_EQ(kpok.StoreImportedKpokCards(first, false), QStringList());
+    ASSERT_EQ(ImportKpok(0, 1, {{2, KpokRow("KPOK/1")}, {3, KpokRow("KPOK/2")}}, &again), S("2"));
+    EXPECT_EQ(kpok.DuplicateImportedKpokNumbers(again), QStringList{S("KPOK/1")});
+    EXPECT_FALSE(ErrorOf([&] { kpok.StoreImportedKpokCards(again, false); }).isEmpty());
+    EXPECT_EQ(stored("KPOK/2"), 0);
+    EXPECT_EQ(kpok.StoreImportedKpokCards(again, true), QStringList{S("KPOK/1")});
+    EXPECT_EQ(stored("KPOK/1"), 1);
+    EXPECT_EQ(stored("KPOK/2"), 1);
 }
 
 TEST_F(TransferSheetImport, OwnDepartmentsAndTheReceiversParties)
@@ -515,18 +590,18 @@ TEST_F(TransferSheetImport, KpokSheetsGiveTheirFirstProblemOrTheirCards)
          0,
          1,
          {{2, With(good, {{"K", Text("08:00")}})}},
-         "Niepoprawny format daty, wiersz: 2; kolumnay 10"},
+         "Niepoprawny format daty, wiersz: 2; kolumna 10"},
         {"no approval date", 0, 1, {{2, Without(good, {"L"})}}, "Brak daty w wierszu: 2; kolumna 12"},
         {"another kind of party",
          0,
          1,
          {{2, With(good, {{"Y", Text("Firma")}})}},
-         "Niepoprawny wartość, wiersz: 2; kolumna 25"},
+         "Niepoprawna wartość, wiersz: 2; kolumna 25"},
         {"a TERYT code no commune has",
          0,
          1,
          {{2, good}, {3, With(good, {{"D", Text("9999999")}})}},
-         "Nie znaleziono gimny dla kodu TERYT: 9999999 wiersz: 3"},
+         "Nie znaleziono gminy dla kodu TERYT: 9999999 wiersz: 3"},
         {"a planned date of another year",
          0,
          1,

@@ -384,6 +384,12 @@ protected:
                        .arg(mass));
         // Produced in installations: 2.25 of 3005.
         Entry(Keo(DepartmentId, 3005), 1, 3, 2.25);
+        // Entries that sum to 0 only at the register's precision: no row.
+        const int keoZero = Keo(DepartmentId, 3004);
+        for (const double mass : {0.1, 0.2, -0.3}) {
+            Entry(keoZero, 1, 0, mass);
+            Entry(keoZero, 2, 0, 0, 0, 0, mass);
+        }
         // Service waste of "home" in Mińsk (0.7 outside, 0.3 in an
         // installation) and Cegłów (0.9), and of "away" in both.
         const int keoService = Keo(DepartmentId, 3004);

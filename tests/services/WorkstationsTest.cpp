@@ -10,11 +10,18 @@
 #include "DataServicesUnit.h"
 #include "DataUnit.h"
 #include "DataUtils.h"
+#include "DbConnection.h"
+#include "DecisionBFUnit.h"
+#include "FbQuery.h"
 #include "KeoBFUnit.h"
+#include "KezBFUnit.h"
 #include "TestDb.h"
+#include "WarehouseBFUnit.h"
 
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -142,6 +149,159 @@ TRecordKind EntryKind(const char *name, std::function<void(const std::shared_ptr
             QStringLiteral("rekord (wpis karty ewidencji odpadów, id %1)")};
 }
 
+TKeo &AsCard(TBean &bean)
+{
+    return static_cast<TKeo &>(bean);
+}
+TDepartmentPtr TheDepartment()
+{
+    return WorkingContext().CurrentDepartment;
+}
+// A row of the department's list read by the facade's list.
+template <typename Bean> TBeanPtr FromList(const std::vector<std::shared_ptr<Bean>> &list, int id)
+{
+    for (const auto &bean : list)
+        if (bean->Id == id)
+            return bean;
+    ADD_FAILURE() << "row " << id << " not listed";
+    return std::make_shared<Bean>();
+}
+
+// The saves whose UPDATE is written by hand (not a described bean's), as
+// their screens and flows reach them. Every other hand-written UPDATE of the
+// program, and why it needs no check of a row read earlier:
+// - flag deletions ("deleted"=-1 by id: warehouses, balances and their parts,
+//   products, decisions and their parts, soils, registers, documents, users,
+//   catalogue rows, vehicle persons, shipments and their lines): a row
+//   deleted or changed elsewhere is deleted all the same, as asked;
+// - statements over many rows by a condition, not a row read earlier: the
+//   entries' dates set from their transfer cards, the moves of entries to
+//   another card ("keo_id", "kekos_id", "kezseie_id", "kep_id" by card),
+//   the weighings freed by a deletion, the "commited" flags of transfer
+//   cards, the default company, department and period, the repair's fills;
+// - one-row tables of the database itself ("settings", "version_info") and
+//   the numbering's counters, taken by the server in turn (DbNumberingStore);
+// - the card's move to another period ("keo"."period_id"), written alone.
+// Not yet checked (read by hand and written back without the row's version):
+// the KEZSEiE card's collected entries' ZSEiE group, the BDO
+// KEO mirror's period, the BDO company's name, the contractor's department
+// house numbers and methods, dictionary texts, installation types, shipment
+// lines, warehouse document lines, card counters and templates, payment
+// types and VAT exemptions, property addresses, agglomerations, vehicle-card
+// collections, KEZSEiE entries of the card screens, the entry's batch and
+// abroad rows, user passwords and permissions, weighings.
+std::vector<TRecordKind> HandWrittenKinds()
+{
+    return {
+        {"KEO card header",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", "
+                                               "\"period_id\", \"wastecode_id\", \"communal\", \"is_ex\", "
+                                               "\"ex_description\", \"bdo_synchronized\", \"deleted\") VALUES ({id}, "
+                                               "'K/{id}', %1, %2, %3, 0, 0, '', 0, 0)")
+                                    .arg(TwoWorkstations::DepartmentId)
+                                    .arg(WorkingContext().CurrentPeriod->Id)
+                                    .arg(wastecode));
+         },
+         [](int id) { return TBeanPtr(TKeoDB().LoadKeo(id)); },
+         [](TBean &bean) {
+             AsCard(bean).bdo_id = QStringLiteral("BDO-7");
+             AsCard(bean).bdo_synchronized = true;
+         },
+         [](TBean &bean) { AsCard(bean).ex_description = QStringLiteral("zwolniony"); },
+         // As the BDO link flows store it: without the activity flags.
+         [](const TBeanPtr &bean) { KeoBFInstance()->StoreKeo(std::static_pointer_cast<TKeo>(bean), false); },
+         [](const TBeanPtr &bean) { KeoBFInstance()->DeleteKeoCard(AsCard(*bean)); },
+         QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || )"
+                        R"("ex_description" FROM "keo" WHERE "id"=%1)"),
+         QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
+        {"KEZSEiE card header",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"kezseie\" (\"id\", \"number\", \"department_id\", "
+                                               "\"period_id\", \"wastecode_id\", \"produce\", \"collect\", "
+                                               "\"recycle\", \"dispose\", \"bdo_synchronized\", \"deleted\") VALUES "
+                                               "({id}, 'Z/{id}', %1, %2, %3, 0, 0, 0, 0, 0, 0)")
+                                    .arg(TwoWorkstations::DepartmentId)
+                                    .arg(WorkingContext().CurrentPeriod->Id)
+                                    .arg(wastecode));
+         },
+         [](int id) {
+             TKezseieList cards;
+             DataDao()->GetKezseieCards(TheDepartment(), WorkingContext().CurrentPeriod, cards);
+             return FromList(cards, id);
+         },
+         [](TBean &bean) {
+             static_cast<TKezseie &>(bean).bdo_id = QStringLiteral("BDO-9");
+             static_cast<TKezseie &>(bean).bdo_synchronized = true;
+         },
+         [](TBean &bean) { static_cast<TKezseie &>(bean).produce = true; },
+         [](const TBeanPtr &bean) { KezBFInstance()->StoreKezseie(std::static_pointer_cast<TKezseie>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteKezseie(bean->Id); },
+         QStringLiteral(R"(SELECT COALESCE("bdo_id", '') || '|' || "bdo_synchronized" || '|' || "produce" )"
+                        R"(FROM "kezseie" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Z/%1” (karta ewidencji zużytego sprzętu, id %1)")},
+        {"warehouse",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"warehouse\" (\"id\", \"department_id\", \"name\", "
+                                               "\"is_hidden\", \"deleted\") VALUES ({id}, %1, 'Plac', 0, 0)")
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) { return FromList(WarehouseBF().ListWarehouses(*TheDepartment(), {}), id); },
+         [](TBean &bean) { static_cast<TWarehouse &>(bean).name = QStringLiteral("Plac wschodni"); },
+         [](TBean &bean) {
+             auto other = std::make_shared<TDepartment>();
+             other->Id = TwoWorkstations::DepartmentId - 2;
+             static_cast<TWarehouse &>(bean).department = other;
+         },
+         [](const TBeanPtr &bean) { WarehouseBF().StoreWarehouse(std::static_pointer_cast<TWarehouse>(bean)); },
+         [](const TBeanPtr &bean) { WarehouseBF().DeleteWarehouse(bean->Id); },
+         QStringLiteral(R"(SELECT "name" || '|' || "department_id" FROM "warehouse" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Plac” (magazyn, id %1)")},
+        {"opening balance",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"balance\" (\"id\", \"wastecode_id\", "
+                                               "\"department_id\", \"opening_balance\", \"date\", "
+                                               "\"element_type\", \"deleted\") VALUES ({id}, %1, %2, 5, "
+                                               "'2023-12-31', 0, 0)")
+                                    .arg(wastecode)
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) { return FromList(WarehouseBF().ListOpeningBalances(TheDepartment(), {}), id); },
+         [](TBean &bean) { static_cast<TWastecodeInventory &>(bean).opening_balance = 7.25; },
+         [](TBean &bean) { static_cast<TWastecodeInventory &>(bean).date = QDate(2024, 1, 31); },
+         [](const TBeanPtr &bean) {
+             WarehouseBF().StoreOpeningBalance(std::static_pointer_cast<TWastecodeInventory>(bean));
+         },
+         [](const TBeanPtr &bean) { WarehouseBF().DeleteOpeningBalance(bean->Id); },
+         QStringLiteral(R"(SELECT CAST("opening_balance" AS NUMERIC(9,2)) || '|' || "date" FROM "balance" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord (bilans otwarcia, id %1)")},
+        {"decision",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"decision\" (\"id\", \"sign\", \"organization\", "
+                                               "\"department_id\", \"kind\", \"period_year_from\", "
+                                               "\"period_year_to\", \"deleted\") VALUES ({id}, 'OŚ.6220.1', "
+                                               "'Starosta', %1, 0, 2020, 2030, 0)")
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) {
+             auto decision = std::make_shared<TDecision>();
+             decision->Id = id;
+             DecisionBF().LoadDecision(*decision);
+             return TBeanPtr(decision);
+         },
+         [](TBean &bean) { static_cast<TDecision &>(bean).organization = QStringLiteral("Marszałek"); },
+         [](TBean &bean) { static_cast<TDecision &>(bean).period_year_to = 2034; },
+         [](const TBeanPtr &bean) { DecisionBF().StoreDecision(std::static_pointer_cast<TDecision>(bean)); },
+         [](const TBeanPtr &bean) { DecisionBF().DeleteDecision(bean->Id); },
+         QStringLiteral(R"(SELECT "organization" || '|' || "period_year_to" FROM "decision" WHERE "id"=%1)"),
+         QStringLiteral("rekord „OŚ.6220.1” (decyzja, id %1)")},
+    };
+}
+
 std::vector<TRecordKind> RecordKinds()
 {
     return {
@@ -195,6 +355,14 @@ std::vector<TRecordKind> RecordKinds()
     };
 }
 
+std::vector<TRecordKind> AllRecordKinds()
+{
+    std::vector<TRecordKind> kinds = RecordKinds();
+    for (TRecordKind &kind : HandWrittenKinds())
+        kinds.push_back(std::move(kind));
+    return kinds;
+}
+
 // What the refused store raised; empty when it stored.
 QString RefusalOf(const std::function<void()> &store)
 {
@@ -215,7 +383,7 @@ QString RefusalOf(const std::function<void()> &store)
 // first one's change stays. After reading it again he stores his change.
 TEST_F(TwoWorkstations, AStoreFromAnOlderReadIsRefusedAndTheOtherChangeKept)
 {
-    for (const TRecordKind &kind : RecordKinds()) {
+    for (const TRecordKind &kind : AllRecordKinds()) {
         SCOPED_TRACE(kind.name);
         const int id = kind.row(*this);
         const QString columns = kind.columns.arg(id);
@@ -255,7 +423,7 @@ TEST_F(TwoWorkstations, AStoreFromAnOlderReadIsRefusedAndTheOtherChangeKept)
 // same way: the save does not write into the deleted row.
 TEST_F(TwoWorkstations, AStoreOfARecordDeletedMeanwhileIsRefused)
 {
-    for (const TRecordKind &kind : RecordKinds()) {
+    for (const TRecordKind &kind : AllRecordKinds()) {
         SCOPED_TRACE(kind.name);
         const int id = kind.row(*this);
         const QString columns = kind.columns.arg(id);
@@ -321,4 +489,90 @@ TEST_F(TwoWorkstations, ARecordReadAgainIntoTheSameBeansIsStoredOverTheOtherChan
                                   "p.\"contrahent_id\"=c.\"id\" WHERE c.\"id\"=%1")
                        .arg(id)),
               QStringLiteral("Kalisz|200"));
+}
+
+// A card deleted from its list read before another workstation added an
+// entry to it: the deletion takes every entry of the card as stored, so none
+// stays live on the deleted card (its list knew only the first).
+TEST_F(TwoWorkstations, ACardDeletionTakesTheEntriesAddedElsewhereSinceItsListWasRead)
+{
+    const int listed = EntryRow();
+    const int card =
+        int(first.Scalar(QStringLiteral("SELECT \"keo_id\" FROM \"keo_element\" WHERE \"id\"=%1").arg(listed)));
+    At(first);
+    const TKeoPtr shown = TKeoDB().LoadKeo(card);
+    ASSERT_TRUE(shown);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->Id = listed;
+    shown->entries.push_back(entry);
+
+    second.Execute(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                  "\"connected_type\", \"produced_mass\", \"deleted\") VALUES (%1, %2, 1, "
+                                  "'2024-05-11', 0, 2, 0)")
+                       .arg(listed + 100)
+                       .arg(card));
+
+    KeoBFInstance()->DeleteKeoCard(*shown);
+    EXPECT_EQ(Text(QStringLiteral("SELECT \"deleted\" FROM \"keo\" WHERE \"id\"=%1").arg(card)), QStringLiteral("-1"));
+    EXPECT_EQ(
+        Text(QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" WHERE \"keo_id\"=%1 AND \"deleted\"=0").arg(card)),
+        QStringLiteral("0"));
+}
+
+// A card deleted while another workstation's write of a new entry on it runs:
+// the entry, committed after the deletion, is flagged once it is; and a new
+// entry stored on a card deleted meanwhile is refused. No live entry stays on
+// the deleted card either way.
+TEST_F(TwoWorkstations, ACardDeletionRacingAnEntrysInsertionLeavesNoLiveEntry)
+{
+    const QString live = QStringLiteral("SELECT COUNT(*) FROM \"keo_element\" WHERE \"keo_id\"=%1 AND \"deleted\"=0");
+    const auto cardOf = [&](int entry) {
+        return int(first.Scalar(QStringLiteral("SELECT \"keo_id\" FROM \"keo_element\" WHERE \"id\"=%1").arg(entry)));
+    };
+
+    // The other write has written its entry and commits after the deletion.
+    const int card = cardOf(EntryRow());
+    {
+        TFbDatabase &database = second.Connection().IBDatabase1;
+        TFbTransaction adding(database, TFbIsolation::Snapshot);
+        TFbQuery insert(database, adding);
+        adding.StartTransaction();
+        insert.SetSQL(QStringLiteral("INSERT INTO \"keo_element\" (\"id\", \"keo_id\", \"type\", \"date\", "
+                                     "\"connected_type\", \"produced_mass\", \"deleted\") VALUES (%1, %2, 1, "
+                                     "'2024-05-12', 0, 2, 0)")
+                          .arg(card + 200)
+                          .arg(card));
+        insert.ExecSQL();
+        std::thread commitLater([&] {
+            QThread::msleep(1500);
+            adding.Commit();
+        });
+        At(first);
+        const TKeoPtr shown = TKeoDB().LoadKeo(card);
+        ASSERT_TRUE(shown);
+        KeoBFInstance()->DeleteKeoCard(*shown);
+        commitLater.join();
+    }
+    EXPECT_EQ(Text(live.arg(card)), QStringLiteral("0"));
+
+    // The other workstation stores a new entry on the card its list still shows.
+    const int listed = EntryRow();
+    const int other = cardOf(listed);
+    At(second);
+    auto entry = std::make_shared<TKeoElement>();
+    entry->Id = listed;
+    DataDao()->LoadKeoElementDetails(entry, true);
+    At(first);
+    const TKeoPtr shown = TKeoDB().LoadKeo(other);
+    ASSERT_TRUE(shown);
+    KeoBFInstance()->DeleteKeoCard(*shown);
+    At(second);
+    auto added = std::make_shared<TKeoElement>(*entry);
+    added->Id = 0;
+    added->RowStamp = {};
+    EXPECT_EQ(RefusalOf([&] { DataDao()->StoreKeoElement(added); }),
+              QStringLiteral("Wpis nie został zapisany: karta ewidencji odpadów (id %1), na której go dodano, została "
+                             "usunięta na innym stanowisku. Odśwież listę kart.")
+                  .arg(other));
+    EXPECT_EQ(Text(live.arg(other)), QStringLiteral("0"));
 }

@@ -310,9 +310,23 @@ template <typename Base> void TBdoIssuedListFrameOf<Base>::ExcellImportBtnClick(
         MainServices().ShowInfo(error);
         return;
     }
-    if (MainServices().AskYesNo(QStringLiteral("Plik wczytany poprawnie. Czy zapisać %1 KPO?").arg(cards.size())) !=
-        mrYes)
+    // A card stored already (a sheet imported twice) or repeated in the sheet
+    // is passed over or the import is given up, as the user chooses.
+    const QStringList duplicates = DuplicateNumbers(cards);
+    if (!duplicates.isEmpty()) {
+        QStringList tagged;
+        for (const QString &number : duplicates)
+            tagged << WrapInSelTag(number);
+        if (MainServices().AskYesNo(QStringLiteral("Plik wczytany poprawnie, ale karty o numerach ") +
+                                    tagged.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" są już zapisane lub powtarzają się w arkuszu. Czy pominąć je i "
+                                                   "zapisać pozostałe KPO? Wybierz „Nie”, aby nie zapisywać "
+                                                   "niczego.")) != mrYes)
+            return;
+    } else if (MainServices().AskYesNo(
+                   QStringLiteral("Plik wczytany poprawnie. Czy zapisać %1 KPO?").arg(cards.size())) != mrYes) {
         return;
+    }
     StoreCards(cards);
     this->ResetFrame();
 }
@@ -514,9 +528,14 @@ std::vector<TBdoKpoPtr> TBdoKpoIssuedListFrame::ImportCards(const QString &fileN
     return cards;
 }
 
+QStringList TBdoKpoIssuedListFrame::DuplicateNumbers(const std::vector<TBdoKpoPtr> &cards)
+{
+    return PaperKpoBF().DuplicateImportedKpoNumbers(cards);
+}
+
 void TBdoKpoIssuedListFrame::StoreCards(const std::vector<TBdoKpoPtr> &cards)
 {
-    PaperKpoBF().StoreBdoKpoCards(cards);
+    PaperKpoBF().StoreImportedKpoCards(cards, true);
 }
 
 // ================================================================ paper KPOK
@@ -655,8 +674,12 @@ std::vector<TBdoKpokPtr> TBdoKpokIssuedListFrame::ImportCards(const QString &fil
     return cards;
 }
 
+QStringList TBdoKpokIssuedListFrame::DuplicateNumbers(const std::vector<TBdoKpokPtr> &cards)
+{
+    return PaperKpokBF().DuplicateImportedKpokNumbers(cards);
+}
+
 void TBdoKpokIssuedListFrame::StoreCards(const std::vector<TBdoKpokPtr> &cards)
 {
-    for (const TBdoKpokPtr &card : cards)
-        PaperKpokBF().StoreBdoKpok(card);
+    PaperKpokBF().StoreImportedKpokCards(cards, true);
 }

@@ -57,6 +57,9 @@ protected:
     std::vector<int> Filters;
     // Reads and checks the workbook: the cards, or an error text.
     virtual std::vector<CardPtr> ImportCards(const QString &fileName, QString &error) = 0;
+    // The numbers of the imported cards stored already or repeated in the sheet.
+    virtual QStringList DuplicateNumbers(const std::vector<CardPtr> &cards) = 0;
+    // All the cards in one write, those of a stored or repeated number passed over.
     virtual void StoreCards(const std::vector<CardPtr> &cards) = 0;
     // Columns left out of the export besides the selection column.
     virtual QList<int> ExportLeftOut() const = 0;
@@ -100,6 +103,7 @@ public:
 
 protected:
     std::vector<TBdoKpoPtr> ImportCards(const QString &fileName, QString &error) override;
+    QStringList DuplicateNumbers(const std::vector<TBdoKpoPtr> &cards) override;
     void StoreCards(const std::vector<TBdoKpoPtr> &cards) override;
     QList<int> ExportLeftOut() const override { return {22, 23}; }
     QList<int> ExportTyped() const override { return {1, 3, 9, 10}; }
@@ -133,6 +137,7 @@ public:
 
 protected:
     std::vector<TBdoKpokPtr> ImportCards(const QString &fileName, QString &error) override;
+    QStringList DuplicateNumbers(const std::vector<TBdoKpokPtr> &cards) override;
     void StoreCards(const std::vector<TBdoKpokPtr> &cards) override;
     QList<int> ExportLeftOut() const override { return {19}; }
     QList<int> ExportTyped() const override { return {1, 3, 8, 9}; }

@@ -395,8 +395,15 @@ TActionResult TBdoKeoCardListFrame::CopyCardIntoPeriod(const TKeo &card, const T
     copy->number = copyNumber.left(30);
     copy->period = next;
     copy->department = card.department;
-    keo.StoreKeo(copy);
     TActionResult done;
+    // A card of that year already carries the number: no second one.
+    if (!keo.StoreCopiedKeo(copy)) {
+        done.Success = false;
+        done.Info = QStringLiteral("Nie przeniesiono ") + kind + QLatin1Char(' ') + card.EffectiveNumber() +
+                    QStringLiteral(": karta o numerze ") + copy->number.text() +
+                    QStringLiteral(" już istnieje w tym okresie");
+        return done;
+    }
     done.Success = true;
     done.Info = QStringLiteral("Przeniesiono ") + kind + QLatin1Char(' ') + card.EffectiveNumber() +
                 QStringLiteral(" jako ") + copy->number.text();

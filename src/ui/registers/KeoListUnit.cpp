@@ -222,6 +222,7 @@ void TKeoListFrame::CopyFromPeriod()
     TKeoList cards;
     DataDao()->GetKeoCardsToCarryOver(*context.CurrentDepartment, *source, *current, false, 0, cards);
     int count = 0;
+    QStringList skipped;
     const auto refill = [this] {
         Beans = CachedList<TKeo>(clkKeoCards);
         FillGrid();
@@ -239,7 +240,11 @@ void TKeoListFrame::CopyFromPeriod()
             card->number = number;
             card->department = context.CurrentDepartment;
             card->period = current;
-            ServiceInstance<TKeoBF>()->StoreKeo(card);
+            // A card of the year already carries the number: it is not copied again.
+            if (!ServiceInstance<TKeoBF>()->StoreCopiedKeo(card)) {
+                skipped << WrapInSelTag(card->number.text());
+                continue;
+            }
             AppendBean(CachedList<TKeo>(clkKeoCards), card);
             ++count;
         }
@@ -249,5 +254,9 @@ void TKeoListFrame::CopyFromPeriod()
         throw;
     }
     refill();
-    MainServices().ShowInfo(CopiedCardsMessage(count));
+    QString message = CopiedCardsMessage(count);
+    if (!skipped.isEmpty())
+        message += QStringLiteral(". Pominięto karty, których numer ma już karta tego okresu: ") +
+                   skipped.join(QStringLiteral(", "));
+    MainServices().ShowInfo(message);
 }

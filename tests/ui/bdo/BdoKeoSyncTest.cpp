@@ -155,7 +155,10 @@ TEST_F(KeoCardSync, ALinkThatCannotBeStoredLeavesBothCardsAsTheyWere)
     answers = {mrYes};
     screen->ConnectBtn->click();
 
-    EXPECT_TRUE(Shown().last().startsWith(S("Błąd zapisu danych"))) << Shown().join('\n').toStdString();
+    // Refused as a card deleted elsewhere, named by the number it was to take.
+    EXPECT_EQ(Shown().last(), S("Zmiany nie zostały zapisane: rekord „00809” (karta ewidencji odpadów, id 709) został "
+                                "usunięty na innym stanowisku po tym, jak go tu wczytano."))
+        << Shown().join('\n').toStdString();
     EXPECT_FALSE(Connected(809)) << "the BDO card is not marked connected to a card that was not linked";
     EXPECT_EQ(Cell(*screen->BdoKeoGrid, 809, 4), S("Nie"));
     EXPECT_EQ(Cell(*screen->KeoGrid, 709, 4), S("Nie"));

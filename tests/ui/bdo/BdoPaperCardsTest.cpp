@@ -397,6 +397,20 @@ TEST_F(PaperCards, TheImportTakesXlsOnlyReadsItsLayoutFromRowThreeAndStoresAfter
             R"(FROM "bdo_kpo" WHERE "number"='IMP/1')")),
         S("0|0|1.5000|300020"));
     EXPECT_EQ(reads, 2);
+
+    // The same sheet again: its card is stored already. "Nie" stores nothing,
+    // "Tak" passes the card over; no second IMP/1 either way.
+    BdoIssuedImportFileChooser() = [&] { return folder.Path(S("karty.XLS")); };
+    messages.clear();
+    answers << mrNo << mrYes;
+    list->ExcellImportBtn->click();
+    list->ExcellImportBtn->click();
+    BdoIssuedImportFileChooser() = chooser;
+    EXPECT_EQ(Shown(), QStringList(2, S("Plik wczytany poprawnie, ale karty o numerach <sel>IMP/1</sel> są już "
+                                        "zapisane lub powtarzają się w arkuszu. Czy pominąć je i zapisać pozostałe "
+                                        "KPO? Wybierz „Nie”, aby nie zapisywać niczego.")));
+    EXPECT_EQ(Number(S(R"(SELECT COUNT(*) FROM "bdo_kpo" WHERE "number"='IMP/1' AND "deleted"=0)")), 1);
+    EXPECT_EQ(reads, 4);
 }
 
 TEST_F(PaperCards, TheExportWritesTheGridFromRowTwoWithoutTheShares)

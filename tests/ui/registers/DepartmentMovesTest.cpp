@@ -127,7 +127,9 @@ TEST_F(DepartmentMoves, AStoredMoveKeepsItsTargetAndChangesBothEntries)
     EXPECT_TRUE(editor->HasChanges());
     EXPECT_EQ(SaveMessage(*editor), QString());
     for (const int entry : {StoredMove, 261205})
-        EXPECT_EQ(Committed(S(R"(SELECT CAST(e."date" AS DATE) || '|' || CAST(e."given_mass" + e."received_mass" AS )"
+        // The mass the entry's kind does not use stays NULL, as the fixture stored it.
+        EXPECT_EQ(Committed(S(R"(SELECT CAST(e."date" AS DATE) || '|' || CAST(COALESCE(e."given_mass", 0) + )"
+                              R"(COALESCE(e."received_mass", 0) AS )"
                               R"(NUMERIC(9, 4)) || '|' || CAST(w."mass" AS NUMERIC(9, 4)) || '|' || w."deleted" FROM )"
                               R"("keo_element" e JOIN "warehouse_document_element" w ON w."keo_element_id"=e."id" )"
                               R"(WHERE e."id"=%1)")

@@ -177,6 +177,23 @@ TEST_F(KeoList, TheCardsOfAnotherPeriodAreCopiedOnce)
     EXPECT_EQ(Cards(2019), 3);
 }
 
+// A card of the year carrying the copied number already (of another code
+// here) keeps it alone: the copy is passed over and named.
+TEST_F(KeoList, ACopyPassesOverANumberTheYearHasAlready)
+{
+    Execute({S(R"(INSERT INTO "keo" ("id", "number", "department_id", "period_id", "wastecode_id", "communal", )"
+               R"("is_ex", "deleted") SELECT 330000, '1/2019/KEO', 200003, %1, "id", 0, 0, 0 FROM "wastecode" )"
+               R"(WHERE "code"='01 01 01' AND "level"=2)")
+                 .arg(PeriodId(2019))});
+    StartIn(2019);
+    TKeoListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    CopyFrom(*list, 2018);
+    EXPECT_EQ(LastMessage(), "Utworzono 0 kart ewidencji. Pominięto karty, których numer ma już karta tego okresu: "
+                             "<sel>1/2019/KEO</sel>");
+    EXPECT_EQ(Cards(2019, S(R"("number"='1/2019/KEO')")), 1);
+}
+
 TEST_F(KeoList, TheCopyCountsItsCardsAndIsNotOfferedIn2008)
 {
     Execute({PermitForChapter01(22), CardsOfChapter01(2015, 3, 310000), CardsOfChapter01(2016, 22, 320000),

@@ -1,0 +1,10 @@
+#include "MappedServiceTables.h"
+
+TMappedTables AllMappedTables()
+{
+    TMappedTables tables = DataMappedTables();
+    AddMappedTables(tables, {BdoCompanyMappedTables, BdoKeoMappedTables, BdoKeokMappedTables, BdoKezMappedTables,
+                             BdoKpoMappedTables, BdoKpokMappedTables, CompanyMappedTables, ContrahentMappedTables,
+                             KeoMappedTables, KezMappedTables, UserMappedTables, WasteReportMappedTables});
+    return tables;
+}

@@ -1,0 +1,29 @@
+#include "CommunalFrames.h"
+
+#include "CommunalReportEditUnit.h"
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
+#include "CommunalReportUnit.h"
+#include "CommuneInfoListUnit.h"
+#include "CommuneInfoUnit.h"
+#include "FrameNumbers.h"
+#include "OzbReportUnit.h"
+#include "PszokReportListUnit.h"
+
+QList<TAreaFrame> CommunalFrames()
+{
+    return {
+        {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
+        {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
+        {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},
+        {fnCommunalReportFrame, [] { return new TCommunalReportFrame; }},
+        {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},
+        {fnCommunalReportAddFrame, [] { return new TCommunalReportAddFrame; }},
+        {fnOzbReportFrame, [] { return new TOzbReportFrame; }},
+        {fnCommunalReportEditFrame, [] { return new TCommunalReportEditFrame; }},
+        {fnCommunalReportEvidenceFrame, [] { return new TCommunalReportEvidenceFrame; }},
+        {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
+        {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},
+        {fnPszokReportFrame, [] { return new TPszokReportFrame; }},
+    };
+}

@@ -1,0 +1,653 @@
+#include "CommunalReportEditUnit.h"
+
+#include "BeanGridModel.h"
+#include "BeansCatalogues.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "ComboUtils.h"
+#include "CommunalReportBFUnit.h"
+#include "DataUnit.h"
+#include "FrameNumbers.h"
+#include "MainServicesUnit.h"
+#include "PrintReportUnit.h"
+#include "ProgramUtils.h"
+#include "ReportParameterUnit.h"
+#include "ServicesDao.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMixedWaste = 4049; // 20 03 01
+
+QTableWidget *NewGrid(QWidget *parent, const QStringList &columns)
+{
+    auto *grid = new QTableWidget(0, int(columns.size()), parent);
+    grid->setHorizontalHeaderLabels(columns);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setDefaultSectionSize(80);
+    grid->horizontalHeader()->resizeSection(0, 30);
+    grid->setMinimumHeight(300);
+    return grid;
+}
+
+void SetRow(QTableWidget *grid, int row, const QStringList &texts)
+{
+    for (int column = 0; column < texts.size(); ++column) {
+        auto *item = new QTableWidgetItem(texts[column]);
+        if (column == 0 || texts[column].contains(QLatin1Char(',')))
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(row, column, item);
+    }
+}
+
+QString Mass(double mass)
+{
+    return FormatGridNumber(mass, 4);
+}
+
+QString CodeText(const TCommunalReportEvidence &evidence)
+{
+    QString text = evidence.wastecode ? QString(evidence.wastecode->code) : QString();
+    if (evidence.wastecode && evidence.wastecode->Id == kMixedWaste)
+        text += evidence.commune_type == 0 ? QStringLiteral(" (m.)") : QStringLiteral(" (w.)");
+    return text;
+}
+
+// "Kontrahent" and "Oddział" of a line: the contractor and its department, the
+// company and its department, or a natural person.
+template <typename Line> QStringList Recipient(const Line &line)
+{
+    if (line.contrahent)
+        return {line.contrahent->short_name,
+                line.contrahent_dep ? QString(line.contrahent_dep->name) : QStringLiteral("--")};
+    if (line.department) {
+        const TCompanyPtr &company = WorkingContext().CurrentCompany;
+        return {company ? QString(company->shortname) : QString(), line.department->name};
+    }
+    return {QStringLiteral("Osoba fizyczna"), QStringLiteral("--")};
+}
+
+template <typename T> int RefIdOf(const std::shared_ptr<T> &bean)
+{
+    return bean ? bean->Id : 0;
+}
+
+int CurrentRowOf(const QTableWidget *grid)
+{
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+} // namespace
+
+TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    SavedMessage = QStringLiteral("Sprawozdanie zostało zapisane");
+    CaptionLabel->setText(QStringLiteral("Sprawozdanie za"));
+    // 1. The evidence lines.
+    QWidget *evidencePage = AddPage(QStringLiteral("1. Dane z\newidencji"));
+    EvidenceGrid = NewGrid(evidencePage, {QStringLiteral("Lp."), QStringLiteral("Kod odpadu\n(obszar)"),
+                                          QStringLiteral("Odebrane [Mg]"), QStringLiteral("Magazyn. [Mg]"),
+                                          QStringLiteral("Przekazane [Mg]"), QStringLiteral("Z magazynu [Mg]"),
+                                          QStringLiteral("Bilans\n[Mg]")});
+    RecountFromEvidenceBtn = new QPushButton(QStringLiteral("Przelicz ponownie"), evidencePage);
+    EditEvidenceBtn = new QPushButton(QStringLiteral("Uzupełnij informacje o magazynowaniu"), evidencePage);
+    connect(EditEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { EditEvidenceBtnClick(); }); });
+    connect(RecountFromEvidenceBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { RecountFromEvidence(); }); });
+    auto *evidenceBox = new QWidget(FieldsPanel);
+    auto *evidenceLayout = new QVBoxLayout(evidenceBox);
+    evidenceLayout->setContentsMargins(0, 0, 0, 0);
+    evidenceLayout->addWidget(EvidenceGrid);
+    auto *evidenceButtons = new QHBoxLayout;
+    evidenceButtons->addWidget(EditEvidenceBtn);
+    evidenceButtons->addStretch();
+    evidenceButtons->addWidget(RecountFromEvidenceBtn);
+    evidenceLayout->addLayout(evidenceButtons);
+    AddCustomField(
+        QString(), evidenceBox, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+
+    // 2. and 3. The management lines of the two types.
+    const QString captions[2] = {QStringLiteral("2. Gospoda-\nrowanie"), QStringLiteral("3. Przekazane\nz magazynu")};
+    for (int i = 0; i < 2; ++i) {
+        AddPage(captions[i]);
+        auto *box = new QWidget(FieldsPanel);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        EvidenceElementGrid[i] =
+            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                          QStringLiteral("Kod odpadu"), QStringLiteral("Masa")});
+        ReportElementGrid[i] =
+            NewGrid(box, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                          QStringLiteral("Kod odpadu"), QStringLiteral("R/D"), QStringLiteral("Masa")});
+        auto *buttons = new QVBoxLayout;
+        AddToReportBtn[i] = new QPushButton(QStringLiteral("»"), box);
+        RemoveFromReportBtn[i] = new QPushButton(QStringLiteral("«"), box);
+        for (QPushButton *b : {AddToReportBtn[i], RemoveFromReportBtn[i]}) {
+            b->setFixedWidth(36);
+            buttons->addWidget(b);
+        }
+        row->addWidget(EvidenceElementGrid[i], 1);
+        row->addLayout(buttons);
+        row->addWidget(ReportElementGrid[i], 1);
+        const int type = i + 1;
+        connect(AddToReportBtn[i], &QPushButton::clicked, this,
+                [this, type] { RunButtonHandler([this, type] { AddToReport(type); }); });
+        connect(RemoveFromReportBtn[i], &QPushButton::clicked, this,
+                [this, type] { RunButtonHandler([this, type] { RemoveFromReport(type); }); });
+        AddCustomField(
+            QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
+    }
+
+    // 6. The parameters.
+    AddPage(QStringLiteral("6. Parametry\nraportu"));
+    FReportPerson = new QComboBox(FieldsPanel);
+    connect(FReportPerson, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Osoba sporządzająca"), FReportPerson, false,
+        [this](const TBean &bean) { m_persons = PopulateCompanyPersonCombo(FReportPerson, Of(bean).person.get()); },
+        [this](TBean &bean) { Of(bean).person = ComboBean(FReportPerson, m_persons); },
+        [this](const TBean &bean) {
+            const auto chosen = ComboBean(FReportPerson, m_persons);
+            return (chosen ? chosen->Id : 0) != (Of(bean).person ? Of(bean).person->Id : 0);
+        });
+    FDate = NewDateEdit(FieldsPanel, [this] { CheckModified(); });
+    AddCustomField(
+        QStringLiteral("Data sporządzenia"), FDate, false,
+        [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
+        [this](TBean &bean) { Of(bean).date = DateEditValue(FDate).startOfDay(); },
+        [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
+    FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr);
+    FPreviousSemesterCommunalReport = new QComboBox(FieldsPanel);
+    connect(FPreviousSemesterCommunalReport, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
+    const auto chosenFirstHalf = [this]() -> TCommunalReportPtr {
+        const int index = FPreviousSemesterCommunalReport->currentIndex();
+        return index > 0 && index <= int(m_firstHalves.size()) ? m_firstHalves[std::size_t(index - 1)] : nullptr;
+    };
+    AddCustomField(
+        QStringLiteral("Raport z pierwszego półrocza"), FPreviousSemesterCommunalReport, false,
+        [this](const TBean &bean) {
+            const TCommunalReport &report = Of(bean);
+            m_firstHalves.clear();
+            FPreviousSemesterCommunalReport->clear();
+            FPreviousSemesterCommunalReport->addItem(QStringLiteral("Brak"));
+            if (report.semester == 1 && !m_pszok)
+                ReloadCachedList(clkCommunalReports0);
+            for (const auto &candidate : CachedList<TCommunalReport>(clkCommunalReports0))
+                if (report.semester == 1 && !m_pszok)
+                    if (!candidate->Deleted && candidate->semester == 0 &&
+                        candidate->commune_kind == report.commune_kind && candidate->commune_info &&
+                        report.commune_info && candidate->commune_info->Id == report.commune_info->Id) {
+                        m_firstHalves.push_back(candidate);
+                        FPreviousSemesterCommunalReport->addItem(
+                            QLocale(QLocale::Polish).toString(candidate->date.date(), QLocale::ShortFormat));
+                    }
+            int chosen = 0;
+            for (std::size_t i = 0; i < m_firstHalves.size(); ++i)
+                if (report.prev_communal_report && m_firstHalves[i]->Id == report.prev_communal_report->Id)
+                    chosen = int(i) + 1;
+            // A new report of a commune with one first half-year takes it.
+            if (report.Id <= 0 && m_firstHalves.size() == 1)
+                chosen = 1;
+            FPreviousSemesterCommunalReport->setCurrentIndex(chosen);
+        },
+        [chosenFirstHalf](TBean &bean) {
+            if (Of(bean).semester == 1)
+                Of(bean).prev_communal_report = chosenFirstHalf();
+        },
+        [chosenFirstHalf](const TBean &bean) {
+            const auto chosen = chosenFirstHalf();
+            const auto &held = Of(bean).prev_communal_report;
+            return Of(bean).semester == 1 && (chosen ? chosen->Id : 0) != (held ? held->Id : 0);
+        });
+    FCalculateRecycling = AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu i ograniczania masy"),
+                                       &TCommunalReport::calculate_recycling);
+    FCitizensCount =
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nmiasta w 1995 r."), &TCommunalReport::citizens_count);
+    FVillagersCount =
+        AddIntegerField(QStringLiteral("Liczba mieszkańców\nwsi w 1995 r."), &TCommunalReport::villagers_count);
+    FInhabitantCount = AddIntegerField(QStringLiteral("Liczba mieszkańców\ngminy"), &TCommunalReport::inhabitant_count);
+    FMarketShare = AddNumberField(QStringLiteral("Udział w rynku"), &TCommunalReport::market_share, 5);
+    FRecyclingType = AddRadioField(
+        QStringLiteral("Udział odpadów papieru, metali,\ntworzyw sztucznych, szkła\ni wielomateriałowych"),
+        &TCommunalReport::recycling_type,
+        {QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
+         QStringLiteral("na podstawie badań gminy lub własnych")});
+    FRecyclingKpg = AddRadioField(QString(), &TCommunalReport::recycling_kpg,
+                                  {QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),
+                                   QStringLiteral("dla miast poniżej 50 tys. - 36,4%"),
+                                   QStringLiteral("dla terenów wiejskich - 31,8%")});
+    FRecyclingFee = AddNumberField(QStringLiteral("%"), &TCommunalReport::recycling_fee, 2);
+    FRecyclingFee->setRange(0, 100);
+    FRecyclingFormula =
+        AddRadioField(QStringLiteral("Współczynnik MWpmts"), &TCommunalReport::recycling_formula,
+                      {QStringLiteral("ze wzoru dla podmiotów odbierających"), QStringLiteral("ze wzoru dla gmin")});
+    FCommunityMassGUS = AddNumberField(QStringLiteral("Masa wytw. odpadów kom.\nprzez mieszk. na ter. wojew."),
+                                       &TCommunalReport::communal_mass_gus, 5);
+    FSelectiveInBio = AddFlagField(QStringLiteral("Uwzględnij 19 12 12 z selektywnie zebranych odpadów przy "
+                                                  "obliczaniu masy odpadów ulegających biodegradacji"),
+                                   &TCommunalReport::selective_in_bio);
+    PrintReportBtn = new QPushButton(QStringLiteral("Generuj"), MainPanel);
+    PrintOOKZButton = new QPushButton(QStringLiteral("Załącznik"), MainPanel);
+    AddBottomButton(PrintOOKZButton);
+    AddBottomButton(PrintReportBtn);
+    connect(PrintReportBtn, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintReportBtnClick(); }); });
+    connect(PrintOOKZButton, &QPushButton::clicked, this,
+            [this] { RunButtonHandler([this] { PrintOOKZButtonClick(); }); });
+    for (QButtonGroup *group : {FRecyclingType, FRecyclingFormula})
+        connect(group, &QButtonGroup::idToggled, this, [this] { ShowVisibility(); });
+    connect(FCalculateRecycling, &QCheckBox::toggled, this, [this] { ShowVisibility(); });
+    connect(Pager, &QTabWidget::currentChanged, this, [this] { Refresh(); });
+
+    Store = [](TCommunalReport &report) {
+        const int year = CommunalReportYear(report);
+        if (report.semester == 1 && report.report_type == 0) {
+            report.demography =
+                CommunalReportDemography(year, report.inhabitant_count, report.citizens_count, report.villagers_count);
+            if (report.recycling_type == 1)
+                report.recycling_kpg = 0;
+            else
+                report.recycling_fee = 0;
+        }
+        auto stored = std::make_shared<TCommunalReport>(report);
+        for (const auto &line : stored->evidences)
+            line->report = stored;
+        for (const auto &line : stored->elements)
+            line->report = stored;
+        StoreCommunalReport(stored);
+        report = *stored;
+        ReloadCachedList(report.report_type == 1 ? clkCommunalReports1 : clkCommunalReports0);
+    };
+    resize(980, 600);
+}
+
+int TCommunalReportEditFrame::PageIndex(const QString &caption) const
+{
+    for (int i = 0; i < Pager->count(); ++i)
+        if (Pager->tabText(i) == caption)
+            return i;
+    return -1;
+}
+
+void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto report = std::static_pointer_cast<TCommunalReport>(bean);
+    // A stored report is read anew with all its lines.
+    if (report && report->Id > 0)
+        ConnectedDao().GetCommunalReport(report);
+    TBeanEditFrameOf<TCommunalReport>::ShowBean(bean);
+    if (!report)
+        return;
+    // The copy the editor works on owns the lines.
+    for (const auto &line : Bean()->evidences)
+        line->report = Bean();
+    for (const auto &line : Bean()->elements)
+        line->report = Bean();
+    // The commune, the properties and the half-year.
+    static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
+                                      QStringLiteral("wszystkie")};
+    TitleLabel->setText(
+        (report->commune_info ? report->commune_info->GetDisplayName() : QString()) +
+        QStringLiteral("    Nieruchomości: ") +
+        (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
+        QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
+    for (int page = 0; page < 4; ++page)
+        Pager->setTabVisible(page, !report->zero_report);
+    Pager->setTabText(3, report->zero_report ? QStringLiteral("Parametry\nraportu")
+                                             : QStringLiteral("6. Parametry\nraportu"));
+    Pager->setCurrentIndex(report->zero_report ? 3 : 0);
+    ShowVisibility();
+    Refresh();
+    PrintReportBtn->setEnabled(true);
+}
+
+void TCommunalReportEditFrame::ShowVisibility()
+{
+    const TCommunalReportPtr report = Bean();
+    if (!report)
+        return;
+    const int year = CommunalReportYear(*report);
+    const bool second = report->semester == 1 && !m_pszok;
+    SetFieldVisible(FPreviousSemesterCommunalReport, second);
+    SetFieldVisible(FCalculateRecycling, second && report->report_type == 0);
+    const bool recycling = second && report->report_type == 0 && FCalculateRecycling->isChecked();
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{FCitizensCount, FVillagersCount, FMarketShare, RadioGroupBox(FRecyclingType),
+                                          RadioGroupBox(FRecyclingFormula)})
+        SetFieldVisible(field, recycling);
+    SetFieldVisible(FInhabitantCount, recycling && year > 2016);
+    SetFieldVisible(RadioGroupBox(FRecyclingKpg), recycling && FRecyclingType->checkedId() == 0);
+    SetFieldVisible(FRecyclingFee, recycling && FRecyclingType->checkedId() == 1);
+    SetFieldVisible(FCommunityMassGUS, recycling && FRecyclingFormula->checkedId() == 1);
+    SetFieldVisible(FSelectiveInBio, !m_pszok && report->report_type == 0 && year > 2016);
+    SetFieldVisible(FPropertyNr, !m_pszok && !report->zero_report);
+    PrintOOKZButton->setVisible(!m_pszok);
+}
+
+bool TCommunalReportEditFrame::HasChanges()
+{
+    const TCommunalReportPtr report = Bean();
+    if (!report)
+        return false;
+    if (report->Id < 1)
+        return true;
+    const auto changed = [](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [](const auto &line) { return line->Modified || line->Deleted; });
+    };
+    for (const auto &evidence : report->evidences)
+        if (evidence->Modified || evidence->Deleted || changed(evidence->elements))
+            return true;
+    return changed(report->elements) || changed(report->sortings) || changed(report->sorting_rests) ||
+           TBeanEditFrameOf<TCommunalReport>::HasChanges();
+}
+
+void TCommunalReportEditFrame::Refresh()
+{
+    const TCommunalReportPtr report = Bean();
+    if (!report)
+        return;
+    // 1. The live evidence lines.
+    std::vector<TCommunalReportEvidencePtr> shown;
+    for (const auto &evidence : report->evidences)
+        if (!evidence->Deleted)
+            shown.push_back(evidence);
+    EvidenceGrid->setRowCount(int(shown.size()));
+    for (int row = 0; row < int(shown.size()); ++row) {
+        const TCommunalReportEvidence &evidence = *shown[std::size_t(row)];
+        double handed = 0;
+        double fromStore = 0;
+        for (const auto &line : evidence.elements)
+            if (!line->Deleted) {
+                handed += line->mass;
+                fromStore += line->from_store_mass;
+            }
+        SetRow(EvidenceGrid, row,
+               {QString::number(row + 1), CodeText(evidence), Mass(evidence.collected_mass), Mass(evidence.stored_mass),
+                Mass(handed), Mass(fromStore), Mass(evidence.remaining_mass)});
+    }
+    RecountFromEvidenceBtn->setVisible(!report->zero_report);
+    // 2. and 3. What is still to be managed and the management lines.
+    for (int i = 0; i < 2; ++i) {
+        const int type = i + 1;
+        m_open[i].clear();
+        for (const auto &evidence : shown)
+            for (const auto &line : evidence->elements) {
+                if (line->Deleted)
+                    continue;
+                const double rest = UnmanagedMass(*report, *evidence, *line, type, TManagementMatch::Page);
+                if (rest > 0)
+                    m_open[i].push_back({evidence, line, rest});
+            }
+        EvidenceElementGrid[i]->setRowCount(int(m_open[i].size()));
+        for (int row = 0; row < int(m_open[i].size()); ++row) {
+            const TOpenLine &open = m_open[i][std::size_t(row)];
+            SetRow(EvidenceElementGrid[i], row,
+                   QStringList{QString::number(row + 1)} + Recipient(*open.line) +
+                       QStringList{CodeText(*open.evidence), Mass(open.mass)});
+        }
+        m_managed[i].clear();
+        for (const auto &element : report->elements)
+            if (!element->Deleted && element->type == type)
+                m_managed[i].push_back(element);
+        ReportElementGrid[i]->setRowCount(int(m_managed[i].size()));
+        for (int row = 0; row < int(m_managed[i].size()); ++row) {
+            const TCommunalReportElement &element = *m_managed[i][std::size_t(row)];
+            const QString method = element.recycling_method  ? QString(element.recycling_method->symbol)
+                                   : element.disposal_method ? QString(element.disposal_method->symbol)
+                                                             : QStringLiteral("-");
+            QString code = element.wastecode ? QString(element.wastecode->code) : QString();
+            if (element.wastecode && element.wastecode->Id == kMixedWaste && report->commune_info &&
+                report->commune_info->commune_type == 2)
+                code += element.commune_type == 0 ? QStringLiteral(" (m)") : QStringLiteral(" (w)");
+            SetRow(ReportElementGrid[i], row,
+                   QStringList{QString::number(row + 1)} + Recipient(element) +
+                       QStringList{code, method, Mass(element.mass)});
+        }
+    }
+}
+
+void TCommunalReportEditFrame::RecountFromEvidence()
+{
+    const TCommunalReportPtr report = Bean();
+    TCommunalReportEvidenceList fresh;
+    ConnectedDao().GetCommunalReportWasteMassList(report, fresh);
+    RecountFromRegister(report, fresh);
+    Refresh();
+    CheckModified();
+}
+
+void TCommunalReportEditFrame::EditEvidenceBtnClick()
+{
+    std::vector<TCommunalReportEvidencePtr> shown;
+    for (const auto &evidence : Bean()->evidences)
+        if (!evidence->Deleted)
+            shown.push_back(evidence);
+    const int row = CurrentRowOf(EvidenceGrid);
+    if (row < 0 || row >= int(shown.size())) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    MainServices().OpenChildFrame(fnCommunalReportEvidenceFrame);
+    auto *editor = dynamic_cast<TCommunalReportEvidenceFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return;
+    editor->Report = Bean();
+    editor->OnSaved = [this] {
+        Refresh();
+        CheckModified();
+    };
+    editor->ShowBean(shown[std::size_t(row)]);
+}
+
+void TCommunalReportEditFrame::AddToReport(int type)
+{
+    const int i = type - 1;
+    const int row = CurrentRowOf(EvidenceElementGrid[i]);
+    if (row < 0 || row >= int(m_open[i].size())) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    const TOpenLine open = m_open[i][std::size_t(row)];
+    AddManagementLine(Bean(), NewManagementLine(*Bean(), open.evidence, open.line, type));
+    Refresh();
+    CheckModified();
+}
+
+void TCommunalReportEditFrame::RemoveFromReport(int type)
+{
+    const int i = type - 1;
+    const int row = CurrentRowOf(ReportElementGrid[i]);
+    if (row < 0 || row >= int(m_managed[i].size())) {
+        MainServices().ShowInfo(QStringLiteral("Należy zaznaczyć pozycję na liście"));
+        return;
+    }
+    if (MainServices().AskYesNo(QStringLiteral("Czy na pewno usunąć?")) != mrYes)
+        return;
+    DropManagementLine(*Bean(), m_managed[i][std::size_t(row)]);
+    Refresh();
+    CheckModified();
+}
+
+void TCommunalReportEditFrame::PrintReportBtnClick()
+{
+    const TCommunalReportPtr report = Bean();
+    const auto refuse = [](const QString &text) {
+        MainServices().ShowInfo(text);
+        return;
+    };
+    if (HasUnmanagedMass(*report, 1))
+        return refuse(QStringLiteral("Należy uzupełnić informację o gospodarowaniu odpadami"));
+    if (HasUnmanagedMass(*report, 2))
+        return refuse(QStringLiteral("Należy uzupełnić informację o odpadach przekazanych z magazynu"));
+    if (!ComboBean(FReportPerson, m_persons))
+        return refuse(QStringLiteral("Należy wybrać osobę sporządzającą sprawozdanie"));
+    if (!m_pszok && FCalculateRecycling->isChecked()) {
+        if (FRecyclingType->checkedId() == 1 && FRecyclingFee->value() == 0)
+            return refuse(QStringLiteral("Procentowy udział odpadów papieru, metali, tworzyw sztucznych i szkła w "
+                                         "składzie morfologicznym musi być większy od zera"));
+        if (FCitizensCount->value() == 0 && FVillagersCount->value() == 0)
+            return refuse(QStringLiteral("należy podać liczbę mieszkańców w 1995 r."));
+        if (FRecyclingFormula->checkedId() == 1 && FInhabitantCount->value() == 0)
+            return refuse(QStringLiteral("Liczba mieszkańców gminy musi być większa niż 0"));
+        if (FRecyclingFormula->checkedId() == 1 && FCommunityMassGUS->value() == 0)
+            return refuse(QStringLiteral("Masa wytworzonych odpadów na terenie województwa musi być większa niż 0"));
+    }
+    if (HasChanges())
+        return refuse(QStringLiteral("Należy zapisać sprawozdanie"));
+    PrintReportBtn->setEnabled(false);
+    if (m_pszok) {
+        TPszok16ReportParameter parameter;
+        parameter.CommunalReport = ListBean ? ListBean : report;
+        RunPszok16Report(parameter);
+        PrintReportBtn->setEnabled(true);
+        return;
+    }
+    TOOK16ReportParameter parameter;
+    parameter.CommunalReport = ListBean ? ListBean : report;
+    RunOOK16Report(parameter);
+    PrintReportBtn->setEnabled(true);
+}
+
+void TCommunalReportEditFrame::PrintOOKZButtonClick()
+{
+    const TCommunalReportPtr report = Bean();
+    TOOKZReportParameter parameter;
+    parameter.PeriodPart = report->semester == 1 ? 5 : 4;
+    parameter.Keo = true;
+    parameter.CommuneInfo = report->commune_info ? report->commune_info->commune : nullptr;
+    RunOOKZReport(parameter);
+}
+
+// ================================================================ storage of an evidence line
+
+TCommunalReportEvidenceFrame::TCommunalReportEvidenceFrame()
+{
+    SetDirectSave(false);
+    CaptionLabel->setText(QStringLiteral("Kod odpadu"));
+    AddLabelField(QStringLiteral("Odebrane [Mg]"),
+                  [](const TCommunalReportEvidence &e) { return Mass(e.collected_mass); });
+    FStoredMass = AddNumberField(QStringLiteral("Magazynowane [Mg]"), &TCommunalReportEvidence::stored_mass, 4);
+    AddNumberField(QStringLiteral("W tym masa odebranych budowlanych\ni rozbiórkowych [Mg]"),
+                   &TCommunalReportEvidence::construction_mass, 4);
+    EvidenceElementGrid =
+        NewGrid(FieldsPanel, {QStringLiteral("Lp."), QStringLiteral("Kontrahent"), QStringLiteral("Oddział"),
+                              QStringLiteral("Masa [Mg]"), QStringLiteral("Z magaz. [Mg]")});
+    EvidenceElementGrid->setMinimumHeight(200);
+    // The processing lines' parts from storage, each kept within its mass.
+    AddCustomField(
+        QString(), EvidenceElementGrid, false, [](const TBean &) {},
+        [this](TBean &) {
+            for (std::size_t i = 0; i < m_lines.size(); ++i)
+                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass)) {
+                    m_lines[i]->from_store_mass = m_fromStore[i]->value();
+                    m_lines[i]->Modified = true;
+                }
+        },
+        [this](const TBean &) {
+            for (std::size_t i = 0; i < m_lines.size(); ++i)
+                if (RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, m_lines[i]->from_store_mass))
+                    return true;
+            return false;
+        });
+    FBalanceL = AddLabelField(QStringLiteral("Bilans [Mg]"), [](const TCommunalReportEvidence &) { return QString(); });
+    connect(FStoredMass, &QDoubleSpinBox::valueChanged, this, [this] { ShowBalance(); });
+    resize(640, 520);
+}
+
+void TCommunalReportEvidenceFrame::ShowBean(const TBeanPtr &bean)
+{
+    TBeanEditFrameOf<TCommunalReportEvidence>::ShowBean(bean);
+    if (!bean)
+        return;
+    const TCommunalReportEvidence &evidence = *Bean();
+    TitleLabel->setText(CodeText(evidence));
+    FStoredMass->setRange(0, evidence.collected_mass);
+    m_lines.clear();
+    m_fromStore.clear();
+    for (const auto &line : evidence.elements)
+        if (!line->Deleted)
+            m_lines.push_back(line);
+    EvidenceElementGrid->setRowCount(int(m_lines.size()));
+    for (int row = 0; row < int(m_lines.size()); ++row) {
+        const TCommunalReportEvidenceElement &line = *m_lines[std::size_t(row)];
+        SetRow(EvidenceElementGrid, row,
+               QStringList{QString::number(row + 1)} + Recipient(line) + QStringList{Mass(line.mass)});
+        auto *spin = NewNumberEdit(EvidenceElementGrid, 4, [this] {
+            ShowBalance();
+            CheckModified();
+        });
+        m_fromStore.push_back(spin);
+        spin->setRange(0, line.mass);
+        spin->setValue(line.from_store_mass);
+        EvidenceElementGrid->setCellWidget(row, 4, spin);
+    }
+    ShowBalance();
+}
+
+void TCommunalReportEvidenceFrame::ShowBalance()
+{
+    const TCommunalReportEvidencePtr evidence = Bean();
+    if (!evidence)
+        return;
+    double balance = evidence->collected_mass - FStoredMass->value();
+    for (std::size_t i = 0; i < m_fromStore.size(); ++i)
+        balance -= m_lines[i]->mass - m_fromStore[i]->value();
+    FBalanceL->setText(Mass(balance));
+}
+
+bool TCommunalReportEvidenceFrame::ConfirmSave()
+{
+    const TCommunalReportEvidencePtr evidence = Bean();
+    if (!Report || !evidence)
+        return true;
+    // The management lines the change no longer fits: all of the code and
+    // area when the stored mass changed, else those of each changed recipient.
+    const bool storedChanged = RoundHalfEven(4, FStoredMass->value()) != RoundHalfEven(4, evidence->stored_mass);
+    TCommunalReportElementList concerned;
+    for (const auto &element : Report->elements) {
+        if (element->Deleted || RefIdOf(element->wastecode) != RefIdOf(evidence->wastecode) ||
+            element->commune_type != evidence->commune_type)
+            continue;
+        bool hit = storedChanged;
+        for (std::size_t i = 0; !hit && i < m_lines.size(); ++i) {
+            const TCommunalReportEvidenceElement &line = *m_lines[i];
+            hit = RoundHalfEven(4, m_fromStore[i]->value()) != RoundHalfEven(4, line.from_store_mass) &&
+                  RefIdOf(element->contrahent) == RefIdOf(line.contrahent) &&
+                  RefIdOf(element->contrahent_dep) == RefIdOf(line.contrahent_dep) &&
+                  RefIdOf(element->department) == RefIdOf(line.department) &&
+                  element->dep_move_type == line.dep_move_type;
+        }
+        if (hit)
+            concerned.push_back(element);
+    }
+    if (concerned.empty())
+        return true;
+    if (MainServices().AskYesNo(QStringLiteral("Zapisanie zmian spowoduje usunięcie informacji o gospodarowaniu tym "
+                                               "kodem z pozostałych zakładek")) != mrYes)
+        return false;
+    for (const auto &element : concerned)
+        element->Deleted = true;
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// Frame 292: the commune's report on communal waste of the 2016 form (up to
+// 2017 and the first half of 2018). The report's lines are edited in memory
+// on its pages and stored with the report in one write.
+
+#include "BeanEditUnit.h"
+#include "BeansCommunal.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+class TCommunalReportEditFrame : public TBeanEditFrameOf<TCommunalReport>
+{
+public:
+    // `pszok`: the report of a selective collection point (frame 301), whose
+    // parameters are the person and the date only.
+    explicit TCommunalReportEditFrame(bool pszok = false);
+    void ShowBean(const TBeanPtr &bean) override;
+    bool HasChanges() override;
+    // The tab of that caption (-1: none).
+    int PageIndex(const QString &caption) const;
+
+    // "Przelicz ponownie": the evidence lines merged with the register's.
+    void RecountFromEvidence();
+    // "»" and "«" of the management pages (type 1 or 2).
+    void AddToReport(int type);
+    void RemoveFromReport(int type);
+    // "Generuj" and "Załącznik".
+    void PrintReportBtnClick();
+    void PrintOOKZButtonClick();
+
+    QTableWidget *EvidenceGrid = nullptr;
+    QPushButton *RecountFromEvidenceBtn = nullptr;
+    // "Uzupełnij informacje o magazynowaniu": the chosen line's storage editor.
+    QPushButton *EditEvidenceBtn = nullptr;
+    void EditEvidenceBtnClick();
+    // Per management page (type 1 at index 0, type 2 at index 1): the
+    // processing lines still to be managed and the management lines.
+    QTableWidget *EvidenceElementGrid[2] = {};
+    QTableWidget *ReportElementGrid[2] = {};
+    QPushButton *AddToReportBtn[2] = {};
+    QPushButton *RemoveFromReportBtn[2] = {};
+    QComboBox *FReportPerson = nullptr;
+    QDateEdit *FDate = nullptr;
+    QSpinBox *FPropertyNr = nullptr;
+    QComboBox *FPreviousSemesterCommunalReport = nullptr;
+    QCheckBox *FCalculateRecycling = nullptr;
+    QSpinBox *FCitizensCount = nullptr;
+    QSpinBox *FVillagersCount = nullptr;
+    QSpinBox *FInhabitantCount = nullptr;
+    QDoubleSpinBox *FMarketShare = nullptr;
+    QButtonGroup *FRecyclingType = nullptr;
+    QButtonGroup *FRecyclingKpg = nullptr;
+    QDoubleSpinBox *FRecyclingFee = nullptr;
+    QButtonGroup *FRecyclingFormula = nullptr;
+    QDoubleSpinBox *FCommunityMassGUS = nullptr;
+    QCheckBox *FSelectiveInBio = nullptr;
+    QPushButton *PrintReportBtn = nullptr;
+    QPushButton *PrintOOKZButton = nullptr;
+
+private:
+    bool m_pszok = false;
+    void Refresh();
+    void ShowVisibility();
+    std::vector<std::shared_ptr<class TPerson>> m_persons;
+    TCommunalReportList m_firstHalves;
+    // The rows of the management pages' left grids.
+    struct TOpenLine
+    {
+        TCommunalReportEvidencePtr evidence;
+        TCommunalReportEvidenceElementPtr line;
+        double mass = 0;
+    };
+    std::vector<TOpenLine> m_open[2];
+    TCommunalReportElementList m_managed[2];
+};
+
+// Frame 301: the PSZOK report of the 2016 form (up to 2017).
+class TPszokReportFrame : public TCommunalReportEditFrame
+{
+public:
+    TPszokReportFrame() : TCommunalReportEditFrame(true) {}
+};
+
+// Frame 297: what of an evidence line is stored and what of each processing
+// line came from storage; confirmed into the report in memory.
+class TCommunalReportEvidenceFrame : public TBeanEditFrameOf<TCommunalReportEvidence>
+{
+public:
+    TCommunalReportEvidenceFrame();
+    void ShowBean(const TBeanPtr &bean) override;
+    // Asks before the management lines the change invalidates are dropped.
+    bool ConfirmSave() override;
+
+    // The report whose line is edited.
+    TCommunalReportPtr Report;
+    QDoubleSpinBox *FStoredMass = nullptr;
+    QTableWidget *EvidenceElementGrid = nullptr;
+    QLabel *FBalanceL = nullptr;
+
+private:
+    void ShowBalance();
+    std::vector<TCommunalReportEvidenceElementPtr> m_lines;
+    std::vector<QDoubleSpinBox *> m_fromStore;
+};

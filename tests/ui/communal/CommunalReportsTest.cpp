@@ -1,0 +1,112 @@
+// The report menu from 2016 (68), the list of commune reports (290) and the
+// scope of a new report (291), which opens the editor of the report's form.
+#include "CommunalScreenFixture.h"
+
+#include "CommunalReportEditUnit.h"
+#include "CommunalReportListUnit.h"
+#include "CommunalReportMenuUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class CommunalReports : public CommunalScreenTest
+{
+protected:
+    TCommunalReportListFrame *OpenReports()
+    {
+        auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(OpenFromMenu(S("Komunalne"), S("Sprawozdania")));
+        EXPECT_NE(menu, nullptr);
+        return menu ? dynamic_cast<TCommunalReportListFrame *>(menu->MadePageFrame(0)) : nullptr;
+    }
+    // The text of the panel shown on top when its screen is not built yet.
+    QString UnavailableText() const
+    {
+        const auto *label = form->Navigator().TopFrame()
+                                ? form->Navigator().TopFrame()->findChild<QLabel *>(S("UnavailableLabel"))
+                                : nullptr;
+        return label ? label->text() : QString();
+    }
+    // Two reports of Swarzędz in 2018: the first half-year and the second,
+    // which takes it over.
+    void AddReports()
+    {
+        Execute({S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("date", "deleted") VALUES (950101, 200003, 1000001, 216011, 0, 2, 0, 0, 0, 0, )"
+                   R"('2018-07-10 10:00:00', 0))"),
+                 S(R"(INSERT INTO "communal_report" ("id", "department_id", "period_id", "commune_info_id", )"
+                   R"("semester", "commune_kind", "report_type", "report_version", "zero_report", "contract_kind", )"
+                   R"("prev_communal_report_id", "date", "deleted") VALUES (950102, 200003, 1000001, 216011, 1, 2, )"
+                   R"(0, 1, 0, 0, 950101, '2019-01-10 10:00:00', 0))")});
+    }
+};
+
+TEST_F(CommunalReports, TheScopeOfANewReportOpensTheEditorOfItsForm)
+{
+    StartIn(2018);
+    TCommunalReportListFrame *list = OpenReports();
+    ASSERT_NE(list, nullptr);
+    for (const bool firstHalf : {true, false}) {
+        list->AddBeanBtn->click();
+        auto *scope = TopFrameAs<TCommunalReportAddFrame>();
+        ASSERT_NE(scope, nullptr);
+        // The department's one commune is chosen at once.
+        EXPECT_EQ(scope->FCommune->currentText(), S("Swarzędz (miejsko-wiejska)"));
+        scope->NextBtn->click();
+        EXPECT_EQ(LastMessage(), S("Należy wybrać teren"));
+        scope->FSemester->button(1)->click();
+        EXPECT_FALSE(scope->FZeroReport->isVisibleTo(scope));
+        scope->FSemester->button(0)->click();
+        EXPECT_TRUE(scope->FZeroReport->isVisibleTo(scope));
+        scope->FSemester->button(firstHalf ? 0 : 1)->click();
+        scope->FCommuneKind->button(2)->click();
+        scope->NextBtn->click();
+        // 2018: the first half-year is filed on the 2016 form, the second on the 2018 one.
+        if (firstHalf) {
+            auto *editor = TopFrameAs<TCommunalReportEditFrame>();
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->Bean()->report_version, 0);
+            EXPECT_EQ(editor->Bean()->commune_kind, 2);
+            EXPECT_EQ(editor->TitleLabel->text(),
+                      S("Swarzędz (miejsko-wiejska)    Nieruchomości: wszystkie    Półrocze: I"));
+        } else {
+            EXPECT_TRUE(UnavailableText().startsWith(S("Ekran nr 395"))) << UnavailableText().toStdString();
+        }
+        form->Navigator().CloseChildFrame();
+    }
+}
+
+TEST_F(CommunalReports, AFirstHalfYearTakenOverCannotBeDeleted)
+{
+    AddReports();
+    StartIn(2018);
+    TCommunalReportListFrame *list = OpenReports();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ShownIds(*list), (QList<int>{950101, 950102}));
+    EXPECT_EQ(list->BeanGrid->Model->CellText(0, 2), S("I"));
+    EXPECT_EQ(list->BeanGrid->Model->CellText(1, 3), S("wszystkie"));
+
+    ASSERT_TRUE(ClickRowOf(*list, 950101));
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(LastMessage(),
+              S("Nie można usunąć sprawozdania z 1. półrocza, które zostało wybrane w sprawozdaniu rocznym"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "communal_report" WHERE "id"=950101)")), S("0"));
+
+    ASSERT_TRUE(ClickRowOf(*list, 950102));
+    answers << mrYes;
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć sprawozdanie?"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "communal_report" WHERE "id"=950102)")), S("-1"));
+    ASSERT_TRUE(ClickRowOf(*list, 950101));
+    answers << mrYes;
+    list->DeleteBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT "deleted" FROM "communal_report" WHERE "id"=950101)")), S("-1"));
+    EXPECT_TRUE(ShownIds(*list).isEmpty());
+}
+
+} // namespace

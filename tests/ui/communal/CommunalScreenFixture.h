@@ -1,0 +1,64 @@
+#pragma once
+
+// The program on the sample database in "Sortownia Swarzędz" (200003), which
+// serves Swarzędz in 2018 (tests/fixtures/screens/72-processing.sql), started
+// without a login.
+#include "ScreenFixture.h"
+
+#include "../companies/CompanyScreenHelpers.h"
+#include "CommuneInfoListUnit.h"
+#include "DialogCodes.h"
+#include "TestText.h"
+
+#include <QLabel>
+
+class CommunalScreenTest : public ScreenTest
+{
+protected:
+    static constexpr int Company = 199998;
+    static constexpr int Department = 200003;
+    static constexpr int Swarzedz = 216011; // the entry of 2018
+
+    static int PeriodId(int year) { return year <= 2017 ? 100 + (year - 2009) : 1000001 + (year - 2018); }
+
+    void StartIn(int year)
+    {
+        WriteSettings(S("[DefaultCDP]\r\nCompany=%1\r\nDepartment=%2\r\nPeriod=%3\r\n")
+                          .arg(Company)
+                          .arg(Department)
+                          .arg(PeriodId(year)));
+        Start();
+    }
+    TCommuneInfoListFrame *OpenCommunes()
+    {
+        return dynamic_cast<TCommuneInfoListFrame *>(OpenFromMenu(S("Komunalne"), S("Obsługiwane gminy")));
+    }
+    QString LastMessage() const
+    {
+        if (messages.isEmpty())
+            return {};
+        const QString &last = messages.last();
+        return last.mid(last.indexOf(QLatin1String(": ")) + 2);
+    }
+    QStringList Toasts() const
+    {
+        QStringList texts;
+        for (const QLabel *toast : form->findChildren<QLabel *>(S("ToastLabel")))
+            texts << toast->text();
+        return texts;
+    }
+    static QList<int> ShownIds(const TBeanListFrame &list)
+    {
+        QList<int> ids;
+        for (int row = 0; row < list.BeanGrid->Model->ShownCount(); ++row)
+            ids << list.BeanGrid->Model->ShownId(row);
+        return ids;
+    }
+    static void Tick(TBeanListFrame &list, const QList<int> &ids)
+    {
+        const TBeanGridModel &model = *list.BeanGrid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            if (ids.contains(model.ShownId(row)))
+                list.BeanGridClickCell(row + 1, list.SelectionColumn);
+    }
+};
