@@ -169,6 +169,7 @@ bool TBdoApiKezBF::CreateKezInBdo(const TKezseiePtr &card)
         return SendWithContextToken(made.department,
                                     [&](const QString &sent) { return m_rest->CreateCard(made, sent); });
     };
+    kind.markUnanswered = [&] { MarkUnansweredCardCreate(*card, [&] { TKezDB().StoreKezseie(card); }); };
     bool created = false;
     if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEZSEiE ") + card->number.text(), kind, created))
         return false;

@@ -250,7 +250,7 @@ TActionResult RefreshRegisterCard(Card &card,
 }
 
 // A card created in BDO linked at once: its new mirror stored, then the
-// card with the link, BDO id and flag, in one write; a failure leaves the
+// card with the link, BDO id and flag (no longer an unanswered create), in one write; a failure leaves the
 // card as it was, in the database and here.
 template <typename Card, typename Mirror>
 void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<Mirror> Card::*link,
@@ -262,14 +262,17 @@ void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<
         const std::shared_ptr<Mirror> linked = (*card).*link;
         const QString bdoId = card->bdo_id;
         const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, link, linked, bdoId, synchronized] {
+        const bool unanswered = card->bdo_create_unanswered;
+        OnWriteRollback([card, link, linked, bdoId, synchronized, unanswered] {
             (*card).*link = linked;
             card->bdo_id = bdoId;
             card->bdo_synchronized = synchronized;
+            card->bdo_create_unanswered = unanswered;
         });
         (*card).*link = mirror;
         card->bdo_id = mirror->bdo_id;
         card->bdo_synchronized = true;
+        card->bdo_create_unanswered = false;
         storeCard();
     });
 }
@@ -293,7 +296,21 @@ template <typename Mirror, typename Item> struct TRegisterCardCreate
     std::function<bool(const Mirror &)> matches;
     // The create, sent once.
     std::function<TBdoResponse(Mirror &)> create;
+    // The local card marked and stored: the create went unanswered, so BDO
+    // may hold the card, and the next save asks first.
+    std::function<void()> markUnanswered;
 };
+
+// The local card's mark of an unanswered create stored; a failed write
+// leaves the card as it was.
+template <typename Card> void MarkUnansweredCardCreate(Card &card, const std::function<void()> &storeCard)
+{
+    RunInWriteTransaction([&] {
+        OnWriteRollback([&card, before = card.bdo_create_unanswered] { card.bdo_create_unanswered = before; });
+        card.bdo_create_unanswered = true;
+        storeCard();
+    });
+}
 
 // The same waste code as BDO names it: by its BDO number.
 bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
@@ -312,7 +329,8 @@ template <typename Mirror> bool RegisterMirrorLinked(const Mirror &mirror)
 // The card BDO holds already linked (`mirror` becomes its stored mirror when
 // there is one, with BDO's id and number, and a KEZSEiE card's group cards'
 // ids) or the card created; false when
-// neither was done: BDO could not be asked (logged with `name`) or refused.
+// neither was done: BDO could not be asked (logged with `name`) or refused,
+// or the create went unanswered (the card then marked).
 // `created` tells which.
 template <typename Mirror, typename Item>
 bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &name,
@@ -346,7 +364,10 @@ bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &na
         return true;
     }
     created = true;
-    return kind.create(*mirror).Status == bsDone;
+    const TBdoResponse response = kind.create(*mirror);
+    if (response.Unanswered && kind.markUnanswered)
+        kind.markUnanswered();
+    return response.Status == bsDone;
 }
 
 // A card's update with the current department's token, sent again after a

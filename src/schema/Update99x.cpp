@@ -868,6 +868,17 @@ void StepB57()
     Execute(R"(ALTER TABLE "communal_report_sorting_rest" ADD "landfill" VARCHAR(500);)");
 }
 
+// ---------------------------------------------------------------- B.58
+
+// A register card whose create in BDO went unanswered is marked until BDO is
+// asked and the card linked: BDO may hold it already. Cards stored before are
+// not marked.
+void StepB58()
+{
+    Execute(R"(ALTER TABLE "keo" ADD "bdo_create_unanswered" SMALLINT DEFAULT 0 NOT NULL;)");
+    Execute(R"(ALTER TABLE "kezseie" ADD "bdo_create_unanswered" SMALLINT DEFAULT 0 NOT NULL;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1045,6 +1056,7 @@ const TStepEntry kSteps[] = {
     {"B.51", "B.55", 3, StepB55},
     {"B.55", "B.56", 3, StepB56},
     {"B.56", "B.57", 3, StepB57},
+    {"B.57", "B.58", 3, StepB58},
 };
 // clang-format on
 

@@ -41,6 +41,13 @@ protected:
                                R"(DROP "construction")"));
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
         Execute(QStringLiteral(R"(DROP TABLE "communal_report_kpok")"));
+        DropUnansweredCardCreates();
+    }
+    // The columns of the step to B.58.
+    void DropUnansweredCardCreates()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "keo" DROP "bdo_create_unanswered")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "kezseie" DROP "bdo_create_unanswered")"));
     }
     void DropCarrierMeans()
     {
@@ -616,6 +623,33 @@ TEST_F(UpdateLateStepsTest, CommunalReportLinesGetTheirKindMarksAndLandfill)
     Execute(QStringLiteral(R"(INSERT INTO "communal_report_kpok" ("id", "communal_report_id", "bdo_kpok_id", "kind") )"
                            R"(VALUES (7563, 7564, 7565, 1))"));
     EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "deleted" FROM "communal_report_kpok" WHERE "id"=7563)")), 0);
+}
+
+// The step to B.58 marks no card stored before as a create BDO left unanswered.
+TEST_F(UpdateLateStepsTest, CardsStoredBeforeAreNotMarkedAsUnansweredCreates)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropUnansweredCardCreates();
+    Execute(QStringLiteral(R"(INSERT INTO "keo" ("id", "number") VALUES (7581, 'K/1'))"));
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "number") VALUES (7582, 'Z/1'))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.57')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    for (const char *table : {"keo", "kezseie"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "id" IN (7581, 7582) AND )"
+                                        R"("bdo_create_unanswered"=0)")
+                             .arg(QLatin1StringView(table))),
+                  1);
+        // A card stored without the mark is not marked.
+        Execute(
+            QStringLiteral(R"(INSERT INTO "%1" ("id", "number") VALUES (7583, 'N/1'))").arg(QLatin1StringView(table)));
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "bdo_create_unanswered" FROM "%1" WHERE "id"=7583)")
+                             .arg(QLatin1StringView(table))),
+                  0);
+    }
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
