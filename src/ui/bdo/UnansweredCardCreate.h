@@ -6,6 +6,8 @@
 
 #include "BeanGridModel.h"
 
+class QCheckBox;
+
 inline QString UnansweredCardCreateCaption()
 {
     return QStringLiteral("brak odpowiedzi BDO na utworzenie (do sprawdzenia)");
@@ -23,3 +25,7 @@ template <typename Card> void AlertUnansweredCardCreates(TBeanGridModel &model)
 {
     model.AlertRow = [](const TBean &bean) { return static_cast<const Card &>(bean).bdo_create_unanswered; };
 }
+
+// The card screen's "BDO" box: its hint names the BDO id, or the caption in
+// the error colour while the card is so marked.
+void ShowCardCreateState(QCheckBox &box, bool unanswered, const QString &bdoId);

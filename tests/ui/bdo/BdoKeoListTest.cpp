@@ -106,6 +106,15 @@ TEST_F(BdoKeoList, ACardWhoseCreateWentUnansweredIsShownSo)
     };
     EXPECT_EQ(colour(720013), GridColors().AlertText);
     EXPECT_EQ(colour(BdoKeoRows::Card), GridColors().ListText);
+
+    // The card's screen says so by its "BDO" box.
+    Select(*list, 720013);
+    PressKey(list->BeanGrid->View, Qt::Key_Return);
+    auto *card = TopFrameAs<TBdoKeoFrame>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->FBdoSynchronized->isChecked());
+    EXPECT_EQ(card->FBdoSynchronized->toolTip(), S("Brak odpowiedzi BDO na utworzenie karty (do sprawdzenia)"));
+    EXPECT_EQ(card->FBdoSynchronized->palette().color(QPalette::WindowText), GridColors().AlertText);
 }
 
 TEST_F(BdoKeoList, ANewCardIsMadeOnlyForAWasteCodeTheDepartmentsPermitsCover)
