@@ -166,6 +166,7 @@ bool TBdoApiKeoBF::CreateKeoInBdo(const TKeoPtr &card)
         return SendWithContextToken(card->department,
                                     [&](const QString &sent) { return m_rest->CreateCard(made, sent); });
     };
+    kind.markUnanswered = [&] { MarkUnansweredCardCreate(*card, [&] { KeoDBInstance()->StoreKeo(card); }); };
     bool created = false;
     if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEO ") + card->EffectiveNumber(), kind, created))
         return false;

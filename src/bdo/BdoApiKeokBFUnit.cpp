@@ -176,6 +176,7 @@ bool TBdoApiKeokBF::CreateKeokInBdo(const TKeoPtr &card)
             return m_rest->CreateCard(made, sent);
         });
     };
+    kind.markUnanswered = [&] { MarkUnansweredCardCreate(*card, [&] { KeoDBInstance()->StoreKeo(card); }); };
     bool created = false;
     if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEOK ") + card->EffectiveNumber(), kind, created))
         return false;

@@ -47,15 +47,17 @@ bool TBdoApiKezBF::SearchAllKezCards(const QString &token, TKezCardItems &items,
         rule, items, errorText);
 }
 
+TBdoKezPtr TBdoApiKezBF::DownloadKezCard(const QString &bdoId, const QString &token)
+{
+    return ReadRegisterCard<TBdoKez, TBdoKezDTO>([&] { return m_rest->GetCard(TKezParam{bdoId}, token); },
+                                                 BdoKezFromDto);
+}
+
 bool TBdoApiKezBF::FetchKezCards(const TKezCardItems &items, const QString &token, TBdoKezList &cards,
                                  QString &errorText)
 {
     return FetchRegisterCards<TBdoKez, TBdoKezSearchDTO>(
-        items,
-        [&](const TBdoKezSearchDTO &item) {
-            return ReadRegisterCard<TBdoKez, TBdoKezDTO>([&] { return m_rest->GetCard(TKezParam{item.kezsId}, token); },
-                                                         BdoKezFromDto);
-        },
+        items, [&](const TBdoKezSearchDTO &item) { return DownloadKezCard(item.kezsId, token); },
         QStringLiteral("Nie udało się pobrać danych KEZSEiE "), cards, errorText);
 }
 
@@ -149,11 +151,27 @@ TBdoKezPtr TBdoApiKezBF::BdoKezFromKezseie(const TKezseie &card)
 
 bool TBdoApiKezBF::CreateKezInBdo(const TKezseiePtr &card)
 {
-    const TBdoKezPtr mirror = BdoKezFromKezseie(*card);
-    // Sent once: a lost reply must not make a second card in BDO.
-    const TBdoResponse response = SendWithContextToken(
-        mirror->department, [&](const QString &token) { return m_rest->CreateCard(*mirror, token); });
-    if (response.Status != bsDone)
+    TBdoKezPtr mirror = BdoKezFromKezseie(*card);
+    const QString token = RegisterDepartmentToken(mirror->department);
+    if (token.isEmpty())
+        return false;
+    TRegisterCardCreate<TBdoKez, TBdoKezSearchDTO> kind;
+    kind.search = [&](TKezCardItems &items, QString &errorText) { return SearchAllKezCards(token, items, errorText); };
+    kind.mark = QStringLiteral("/KEZS");
+    // The create names the period's year.
+    kind.year = mirror->period ? PeriodYear(*mirror->period) : QDate::currentDate().year();
+    kind.idOf = [](const TBdoKezSearchDTO &item) { return item.kezsId; };
+    kind.findStored = [](const QString &bdoId) { return ServiceInstance<TBdoKezBF>()->FindBdoKezByBdoId(bdoId); };
+    kind.download = [&](const TBdoKezSearchDTO &item) { return DownloadKezCard(item.kezsId, token); };
+    kind.matches = [&](const TBdoKez &held) { return SameBdoWasteCode(held.wastecode, mirror->wastecode); };
+    kind.create = [&](TBdoKez &made) {
+        // Sent once: a lost reply must not make a second card in BDO.
+        return SendWithContextToken(made.department,
+                                    [&](const QString &sent) { return m_rest->CreateCard(made, sent); });
+    };
+    kind.markUnanswered = [&] { MarkUnansweredCardCreate(*card, [&] { TKezDB().StoreKezseie(card); }); };
+    bool created = false;
+    if (!LinkOrCreateRegisterCard(mirror, QStringLiteral("KEZSEiE ") + card->number.text(), kind, created))
         return false;
     mirror->kez_connected = true;
     // The mirror with its group cards' ids.

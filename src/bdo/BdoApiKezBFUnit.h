@@ -42,13 +42,19 @@ public:
     TActionResult SyncKezCardsWithBdo(TBdoKezList &list);
     // Creates the local card in BDO with its seven group cards (sent once)
     // and links it: the new mirror with the group cards' ids and the card in
-    // one write. A failed create changes nothing.
+    // one write. BDO is asked first: a card of the period's year and the
+    // waste code that no local card is linked to (one a lost answer left
+    // there) is linked with its group cards instead. A failed create, or a
+    // search that cannot be read, changes nothing.
     bool CreateKezInBdo(const TKezseiePtr &card);
 
     // The card search, page 1 read once and the later pages again up to 5
     // more times all together; false with the text when a page cannot be
     // read.
     bool SearchAllKezCards(const QString &token, TKezCardItems &items, QString &errorText);
+    // BDO's card of the id (read again up to 5 more times); nil when it
+    // cannot be had.
+    TBdoKezPtr DownloadKezCard(const QString &bdoId, const QString &token);
     // The items' cards in order (each read again up to 5 more times), as
     // mirrors of the current period; false with the text at the first that
     // cannot be had, the cards before it kept.

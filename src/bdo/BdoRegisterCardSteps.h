@@ -250,7 +250,7 @@ TActionResult RefreshRegisterCard(Card &card,
 }
 
 // A card created in BDO linked at once: its new mirror stored, then the
-// card with the link, BDO id and flag, in one write; a failure leaves the
+// card with the link, BDO id and flag (no longer an unanswered create), in one write; a failure leaves the
 // card as it was, in the database and here.
 template <typename Card, typename Mirror>
 void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<Mirror> Card::*link,
@@ -262,14 +262,17 @@ void LinkCreatedRegisterCard(const std::shared_ptr<Card> &card, std::shared_ptr<
         const std::shared_ptr<Mirror> linked = (*card).*link;
         const QString bdoId = card->bdo_id;
         const bool synchronized = card->bdo_synchronized;
-        OnWriteRollback([card, link, linked, bdoId, synchronized] {
+        const bool unanswered = card->bdo_create_unanswered;
+        OnWriteRollback([card, link, linked, bdoId, synchronized, unanswered] {
             (*card).*link = linked;
             card->bdo_id = bdoId;
             card->bdo_synchronized = synchronized;
+            card->bdo_create_unanswered = unanswered;
         });
         (*card).*link = mirror;
         card->bdo_id = mirror->bdo_id;
         card->bdo_synchronized = true;
+        card->bdo_create_unanswered = false;
         storeCard();
     });
 }
@@ -293,16 +296,41 @@ template <typename Mirror, typename Item> struct TRegisterCardCreate
     std::function<bool(const Mirror &)> matches;
     // The create, sent once.
     std::function<TBdoResponse(Mirror &)> create;
+    // The local card marked and stored: the create went unanswered, so BDO
+    // may hold the card, and the next save asks first.
+    std::function<void()> markUnanswered;
 };
+
+// The local card's mark of an unanswered create stored; a failed write
+// leaves the card as it was.
+template <typename Card> void MarkUnansweredCardCreate(Card &card, const std::function<void()> &storeCard)
+{
+    RunInWriteTransaction([&] {
+        OnWriteRollback([&card, before = card.bdo_create_unanswered] { card.bdo_create_unanswered = before; });
+        card.bdo_create_unanswered = true;
+        storeCard();
+    });
+}
 
 // The same waste code as BDO names it: by its BDO number.
 bool SameBdoWasteCode(const TWasteCodePtr &a, const TWasteCodePtr &b);
 // The program log's line of a card whose create BDO could not be asked about.
 void LogRegisterCardLookupFailure(const QString &name, const QString &reason);
 
+// A mirror a local card is paired with (KEZSEiE mirrors keep their own flag).
+template <typename Mirror> bool RegisterMirrorLinked(const Mirror &mirror)
+{
+    if constexpr (requires { mirror.kez_connected; })
+        return mirror.kez_connected;
+    else
+        return mirror.keo_connected;
+}
+
 // The card BDO holds already linked (`mirror` becomes its stored mirror when
-// there is one, with BDO's id and number) or the card created; false when
-// neither was done: BDO could not be asked (logged with `name`) or refused.
+// there is one, with BDO's id and number, and a KEZSEiE card's group cards'
+// ids) or the card created; false when
+// neither was done: BDO could not be asked (logged with `name`) or refused,
+// or the create went unanswered (the card then marked).
 // `created` tells which.
 template <typename Mirror, typename Item>
 bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &name,
@@ -317,7 +345,7 @@ bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &na
     }
     for (const auto &item : RegisterCardsOfTheYear(items, kind.mark, kind.year)) {
         const std::shared_ptr<Mirror> known = kind.findStored(kind.idOf(*item));
-        if (known && known->keo_connected)
+        if (known && RegisterMirrorLinked(*known))
             continue;
         const std::shared_ptr<Mirror> held = kind.download(*item);
         if (!held) {
@@ -331,10 +359,15 @@ bool LinkOrCreateRegisterCard(std::shared_ptr<Mirror> &mirror, const QString &na
             mirror = known;
         mirror->bdo_id = held->bdo_id;
         mirror->number = held->number.text();
+        if constexpr (requires { mirror->bdo_id_group; })
+            mirror->bdo_id_group = held->bdo_id_group;
         return true;
     }
     created = true;
-    return kind.create(*mirror).Status == bsDone;
+    const TBdoResponse response = kind.create(*mirror);
+    if (response.Unanswered && kind.markUnanswered)
+        kind.markUnanswered();
+    return response.Status == bsDone;
 }
 
 // A card's update with the current department's token, sent again after a

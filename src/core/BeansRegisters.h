@@ -33,6 +33,8 @@ public:
     TBdoKeoPtr bdo_keo;
     TBdoKeokPtr bdo_keok;
     bool bdo_synchronized = false;
+    // Its create in BDO went unanswered: BDO may hold it; cleared once linked.
+    bool bdo_create_unanswered = false;
     bool is_ex = false;
     QString ex_description;
     double initial_mass = 0;
@@ -441,6 +443,8 @@ public:
     bool recycle = false;
     bool dispose = false;
     bool bdo_synchronized = false;
+    // Its create in BDO went unanswered: BDO may hold it; cleared once linked.
+    bool bdo_create_unanswered = false;
     TBdoKezPtr bdo_kez;
     QString bdo_id;
     int activity_mode = 0; // where the activity flags came from (0..3)

@@ -462,6 +462,7 @@ const TBeanTable<TKeo> &KeoTable()
                                     T::Column<&TKeo::bdo_keo>("bdo_keo_id"),
                                     T::Column<&TKeo::bdo_keok>("bdo_keok_id"),
                                     T::Column<&TKeo::bdo_synchronized>("bdo_synchronized"),
+                                    T::Column<&TKeo::bdo_create_unanswered>("bdo_create_unanswered"),
                                     T::Column<&TKeo::is_ex>("is_ex"),
                                     T::Column<&TKeo::ex_description>("ex_description"),
                                     T::Column<&TKeo::initial_mass>("initial_mass"),
@@ -609,6 +610,7 @@ const TBeanTable<TKezseie> &KezseieTable()
                                         T::Column<&TKezseie::recycle>("recycle"),
                                         T::Column<&TKezseie::dispose>("dispose"),
                                         T::Column<&TKezseie::bdo_synchronized>("bdo_synchronized"),
+                                        T::Column<&TKezseie::bdo_create_unanswered>("bdo_create_unanswered"),
                                         T::Column<&TKezseie::bdo_kez>("bdo_kez_id"),
                                         T::Column<&TKezseie::bdo_id>("bdo_id"),
                                     });
@@ -617,8 +619,8 @@ const TBeanTable<TKezseie> &KezseieTable()
 
 const TRowCheck &KezseieHeaderCheck()
 {
-    static const TRowCheck check(
-        "kezseie", {"number", "produce", "collect", "recycle", "dispose", "bdo_synchronized", "bdo_kez_id", "bdo_id"});
+    static const TRowCheck check("kezseie", {"number", "produce", "collect", "recycle", "dispose", "bdo_synchronized",
+                                             "bdo_kez_id", "bdo_id", "bdo_create_unanswered"});
     return check;
 }
 

@@ -684,6 +684,7 @@ void CopyCardRow(const TKeo &row, TKeo &card)
     card.ex_description = row.ex_description;
     card.initial_mass = row.initial_mass;
     card.bdo_synchronized = row.bdo_synchronized;
+    card.bdo_create_unanswered = row.bdo_create_unanswered;
     card.bdo_id = row.bdo_id;
 }
 

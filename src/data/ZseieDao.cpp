@@ -247,6 +247,7 @@ void TZseieDao::GetKezseieCards(const TDepartmentPtr &department, const TPeriodP
             card->recycle = q->FieldByName("recycle").AsBoolean();
             card->dispose = q->FieldByName("dispose").AsBoolean();
             card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
+            card->bdo_create_unanswered = q->FieldByName("bdo_create_unanswered").AsBoolean();
             card->bdo_id = q->FieldByName("bdo_id").AsString();
             KezseieHeaderCheck().Stamp(*q, *card);
             rows.push_back(

@@ -897,6 +897,17 @@ void StepB59()
                              .arg(QLatin1StringView(table)));
 }
 
+// ---------------------------------------------------------------- B.60
+
+// A register card whose create in BDO went unanswered is marked until BDO is
+// asked and the card linked: BDO may hold it already. Cards stored before are
+// not marked.
+void StepB60()
+{
+    Execute(R"(ALTER TABLE "keo" ADD "bdo_create_unanswered" SMALLINT DEFAULT 0 NOT NULL;)");
+    Execute(R"(ALTER TABLE "kezseie" ADD "bdo_create_unanswered" SMALLINT DEFAULT 0 NOT NULL;)");
+}
+
 using TStep = void (*)();
 
 // One step of the block: it takes the database from `from` to `to`.
@@ -1076,6 +1087,7 @@ const TStepEntry kSteps[] = {
     {"B.56", "B.57", 3, StepB57},
     {"B.57", "B.58", 3, StepB58},
     {"B.58", "B.59", 3, StepB59},
+    {"B.59", "B.60", 3, StepB60},
 };
 // clang-format on
 

@@ -268,6 +268,7 @@ void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
                           : QString()) +
                    QStringLiteral("\"is_ex\"=:is_ex, \"ex_description\"=:ex_description, "
                                   "\"initial_mass\"=:initial_mass, \"bdo_synchronized\"=:bdo_synchronized, "
+                                  "\"bdo_create_unanswered\"=:bdo_create_unanswered, "
                                   "\"bdo_keo_id\"=:bdo_keo_id, \"bdo_keok_id\"=:bdo_keok_id, \"bdo_id\"=:bdo_id, "
                                   "\"commune_id\"=:commune_id, \"communal_keo_type\"=:communal_keo_type WHERE "
                                   "\"id\"=:id"));

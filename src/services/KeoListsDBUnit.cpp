@@ -486,7 +486,9 @@ void TKeoDB::ListCommuneKeokCards(const TDepartmentPtr &department, const TPerio
         q->SetSQL(QStringLiteral(
             "SELECT \"id\", \"number\", \"communal\", \"produce\", \"collect\", \"recycle\", \"dispose\", "
             "\"community\", "
-            "\"is_ex\", \"ex_description\", \"initial_mass\", \"bdo_synchronized\", \"bdo_id\", \"bdo_keo_id\" FROM "
+            "\"is_ex\", \"ex_description\", \"initial_mass\", \"bdo_synchronized\", \"bdo_create_unanswered\", "
+            "\"bdo_id\", "
+            "\"bdo_keo_id\" FROM "
             "\"keo\" WHERE \"department_id\"=:department_id AND \"period_id\"=:period_id AND "
             "\"wastecode_id\"=:wastecode_id AND \"commune_id\"=:commune_id AND \"communal_keo_type\"=2 AND "
             "\"deleted\"=0 ORDER BY \"id\""));
@@ -514,6 +516,7 @@ void TKeoDB::ListCommuneKeokCards(const TDepartmentPtr &department, const TPerio
             card->ex_description = q->FieldByName("ex_description").AsString();
             card->initial_mass = q->FieldByName("initial_mass").AsDouble();
             card->bdo_synchronized = q->FieldByName("bdo_synchronized").AsBoolean();
+            card->bdo_create_unanswered = q->FieldByName("bdo_create_unanswered").AsBoolean();
             card->bdo_id = q->FieldByName("bdo_id").AsString();
             rows.emplace_back(card, q->FieldByName("bdo_keo_id").AsInteger());
         }

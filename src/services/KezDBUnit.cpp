@@ -254,9 +254,11 @@ void TKezDB::StoreKezseie(const TKezseiePtr &card)
     // Waste code, department and period stay as the card was made.
     KezseieHeaderCheck().Update(
         q,
-        QStringLiteral("UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
-                       "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
-                       "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id WHERE \"id\"=:id"),
+        QStringLiteral(
+            "UPDATE \"kezseie\" SET \"number\"=:number, \"produce\"=:produce, \"collect\"=:collect, "
+            "\"recycle\"=:recycle, \"dispose\"=:dispose, \"bdo_synchronized\"=:bdo_synchronized, "
+            "\"bdo_kez_id\"=:bdo_kez_id, \"bdo_id\"=:bdo_id, \"bdo_create_unanswered\"=:bdo_create_unanswered "
+            "WHERE \"id\"=:id"),
         *card, [&](TFbQuery &query) { KezseieTable().Bind(query, *card); });
 }
 

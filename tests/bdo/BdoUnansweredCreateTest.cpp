@@ -24,9 +24,13 @@ struct TUnansweredRow
     std::function<qsizetype()> held;
     // Runs the action once; true when it reported success.
     std::function<bool()> act;
-    // The entry's stored state (a card has none: -1), and the BDO id stored.
+    // The entry's stored state (a card's stored mark of an unanswered
+    // create), and the BDO id stored.
     std::function<int()> state;
     std::function<QString()> bdoId;
+    // The state after the lost answer and after the next send links it.
+    int unanswered = besAddUnknown;
+    int linked = besInBdo;
 };
 
 // Runs each row: the create's answer lost, then the same action again.
@@ -39,13 +43,12 @@ void RunUnansweredRows(TBdoSandbox &sandbox, const std::vector<TUnansweredRow> &
         EXPECT_FALSE(row.act());
         sandbox.ClearScripts();
         ASSERT_EQ(row.held(), before + 1) << "BDO made the record";
-        const int unanswered = row.state();
-        EXPECT_TRUE(unanswered == besAddUnknown || unanswered == -1) << unanswered;
+        EXPECT_EQ(row.state(), row.unanswered);
         EXPECT_TRUE(row.bdoId().isEmpty());
 
         EXPECT_TRUE(row.act());
         EXPECT_EQ(row.held(), before + 1) << "and holds it once";
-        EXPECT_EQ(row.state(), unanswered == -1 ? -1 : int(besInBdo));
+        EXPECT_EQ(row.state(), row.linked);
         ASSERT_FALSE(row.bdoId().isEmpty());
     }
 }
@@ -54,6 +57,17 @@ void RunUnansweredRows(TBdoSandbox &sandbox, const std::vector<TUnansweredRow> &
 std::function<qsizetype()> HeldEntries(TBdoSandbox &sandbox, const char *kind)
 {
     return [&sandbox, kind] { return sandbox.RegisterEntries(QString::fromLatin1(kind)).size(); };
+}
+
+// A card's stored mark of an unanswered create: 1 marked, 0 not.
+template <typename Db, typename Card>
+std::function<int()> CardMark(Db &db, const char *table, const std::shared_ptr<Card> &card)
+{
+    return [&db, table, card] {
+        return int(db.Scalar(QStringLiteral("SELECT \"bdo_create_unanswered\" FROM \"%1\" WHERE \"id\"=%2")
+                                 .arg(QString::fromLatin1(table))
+                                 .arg(card->Id)) != 0);
+    };
 }
 
 class UnansweredKeoCreate : public TBdoKeokServiceTest
@@ -98,16 +112,18 @@ TEST_F(UnansweredKeoCreate, TheNextSendLinksWhatBdoMade)
          [&] { return EntryBdoId(listed->Id); }},
         {"KEO card created", kKeoApi + QStringLiteral("create"),
          [&] { return sandbox.RegisterCards(QStringLiteral("keo")).size(); },
-         [&] { return facade.CreateKeoInBdo(newCard); }, [] { return -1; },
+         [&] { return facade.CreateKeoInBdo(newCard); }, CardMark(db, "keo", newCard),
          [&] {
              return db.ScalarText(QStringLiteral("SELECT \"bdo_id\" FROM \"keo\" WHERE \"id\"=%1").arg(newCard->Id));
-         }},
+         },
+         1, 0},
         {"KEOK card created", kKeokApi, [&] { return sandbox.RegisterCards(QStringLiteral("keok")).size(); },
-         [&] { return keok.CreateKeokInBdo(newKeokCard); }, [] { return -1; },
+         [&] { return keok.CreateKeokInBdo(newKeokCard); }, CardMark(db, "keo", newKeokCard),
          [&] {
              return db.ScalarText(
                  QStringLiteral("SELECT \"bdo_id\" FROM \"keo\" WHERE \"id\"=%1").arg(newKeokCard->Id));
-         }},
+         },
+         1, 0},
     };
     RunUnansweredRows(sandbox, rows);
 }
@@ -116,6 +132,8 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
 {
     TNewKezZseieElementPtr equipment = EquipmentEntry(1.5);
     TNewKezManagedElementPtr waste = WasteEntry(2.5);
+    // A card not yet in BDO (BDO's card of the code is linked to the fixture's).
+    const TKezseiePtr newCard = KezCard({}, QStringLiteral("KZ/2"));
     const auto state = [this](const char *table, int id) {
         return int(db.Scalar(QStringLiteral("SELECT \"entry_status\" FROM \"%1\" WHERE \"id\"=%2")
                                  .arg(QString::fromLatin1(table))
@@ -129,6 +147,30 @@ TEST_F(UnansweredKezCreate, TheNextSendLinksWhatBdoMade)
         {"KEZSEiE waste saved in BDO", KezEntryEndpoint("KezsUsedEquipmentWasteGeneration", "create"),
          HeldEntries(sandbox, "KezsWasteGeneration"), [&] { return kez.SaveAndSendWasteEntry(waste).Success; },
          [&] { return state("kezseie_managed", waste->Id); }, [&] { return waste->bdo_kez_managed_element->bdo_id; }},
+        {"KEZSEiE card created", kKezApi + QStringLiteral("/create"),
+         [&] { return sandbox.RegisterCards(QStringLiteral("kezs")).size(); },
+         [&] { return kez.CreateKezInBdo(newCard); }, CardMark(db, "kezseie", newCard),
+         [&] {
+             return db.ScalarText(
+                 QStringLiteral("SELECT \"bdo_id\" FROM \"kezseie\" WHERE \"id\"=%1").arg(newCard->Id));
+         },
+         1, 0},
     };
     RunUnansweredRows(sandbox, rows);
+
+    // The linked card's mirror holds the group cards BDO made with it.
+    const QJsonArray groups =
+        sandbox.RegisterCard(newCard->bdo_id).value(QStringLiteral("kezsEquipmentGroupCard")).toArray();
+    ASSERT_EQ(groups.size(), 7);
+    for (const QJsonValue &group : groups) {
+        const int number = group[QStringLiteral("kezsEquipmentGroupId")].toString().toInt();
+        if (number < 1 || number > 6)
+            continue;
+        SCOPED_TRACE(number);
+        EXPECT_EQ(db.ScalarText(QStringLiteral("SELECT b.\"bdo_id_group_%1\" FROM \"kezseie\" k JOIN \"bdo_kez\" b "
+                                               "ON b.\"id\"=k.\"bdo_kez_id\" WHERE k.\"id\"=%2")
+                                    .arg(number)
+                                    .arg(newCard->Id)),
+                  group[QStringLiteral("kezsEquipmentGroupCardId")].toString());
+    }
 }

@@ -41,6 +41,13 @@ protected:
                                R"(DROP "construction")"));
         Execute(QStringLiteral(R"(ALTER TABLE "communal_report_sorting_rest" DROP "landfill")"));
         Execute(QStringLiteral(R"(DROP TABLE "communal_report_kpok")"));
+        DropUnansweredCardCreates();
+    }
+    // The columns of the step to B.60.
+    void DropUnansweredCardCreates()
+    {
+        Execute(QStringLiteral(R"(ALTER TABLE "keo" DROP "bdo_create_unanswered")"));
+        Execute(QStringLiteral(R"(ALTER TABLE "kezseie" DROP "bdo_create_unanswered")"));
     }
     // The columns of the step to B.58.
     void DropInvoiceColumns()
@@ -657,6 +664,7 @@ TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeAndSummaryRowsTheirAmounts
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropInvoiceColumns();
     DropWaterFlags();
+    DropUnansweredCardCreates();
     Execute(QStringLiteral(R"(INSERT INTO "invoice_summary" ("id", "invoice_id") VALUES (7571, 7570))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.57')"));
 
@@ -677,6 +685,33 @@ TEST_F(UpdateLateStepsTest, CompaniesGetTheirTaxOfficeAndSummaryRowsTheirAmounts
     EXPECT_EQ(Text(QStringLiteral(R"(SELECT "vat_rate" || ':' || CAST("price_netto" AS NUMERIC(18, 2)) || ':' || )"
                                   R"(CAST("price_brutto" AS NUMERIC(18, 2)) FROM "invoice_summary" WHERE "id"=7571)")),
               QStringLiteral("23:100.01:123.01"));
+}
+
+// The step to B.60 marks no card stored before as a create BDO left unanswered.
+TEST_F(UpdateLateStepsTest, CardsStoredBeforeAreNotMarkedAsUnansweredCreates)
+{
+    db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
+    DropUnansweredCardCreates();
+    Execute(QStringLiteral(R"(INSERT INTO "keo" ("id", "number") VALUES (7581, 'K/1'))"));
+    Execute(QStringLiteral(R"(INSERT INTO "kezseie" ("id", "number") VALUES (7582, 'Z/1'))"));
+    Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.59')"));
+
+    UpgradeDatabaseSchema();
+    EXPECT_EQ(Version(), kLastSchemaVersion);
+
+    for (const char *table : {"keo", "kezseie"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "id" IN (7581, 7582) AND )"
+                                        R"("bdo_create_unanswered"=0)")
+                             .arg(QLatin1StringView(table))),
+                  1);
+        // A card stored without the mark is not marked.
+        Execute(
+            QStringLiteral(R"(INSERT INTO "%1" ("id", "number") VALUES (7583, 'N/1'))").arg(QLatin1StringView(table)));
+        EXPECT_EQ(Scalar(QStringLiteral(R"(SELECT "bdo_create_unanswered" FROM "%1" WHERE "id"=7583)")
+                             .arg(QLatin1StringView(table))),
+                  0);
+    }
 }
 
 TEST_F(UpdateLateStepsTest, UpgradedDatabaseHoldsTheLateCataloguesAndRates)
@@ -846,6 +881,7 @@ TEST_F(UpdateLateStepsTest, WaterAndPoultryFeeRowsGetTheirFlags)
 {
     db = std::make_unique<TTestDb>(TDbMode::Embedded, TDatabaseTemplate::Upgraded());
     DropWaterFlags();
+    DropUnansweredCardCreates();
     Execute(QStringLiteral(R"(INSERT INTO "fee_watersource" ("id", "mass1") VALUES (7571, 5))"));
     Execute(QStringLiteral(R"(INSERT INTO "fee_receiver" ("id", "name") VALUES (7572, 'Odra'))"));
     Execute(QStringLiteral(R"(UPDATE "version_info" SET "version"='B.58')"));

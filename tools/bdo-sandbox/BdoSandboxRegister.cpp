@@ -8,6 +8,7 @@
 #include "BdoSandboxReplies.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QUuid>
 #include <algorithm>
 
@@ -26,16 +27,84 @@ TSandboxReply RegisterRefusal(int status, const QString &text)
     return SandboxTextReply(status, text.toUtf8());
 }
 
-// Each member present with its type, and no other member: BDO would not
-// read a misspelt one, and the record would lack it.
+// The body's member of the name in either case of its letters, as BDO
+// reads member names.
+QString BodyKeyOf(const QJsonObject &body, QLatin1String key)
+{
+    if (body.contains(key))
+        return key;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return {};
+}
+
+QJsonValue Member(const QJsonObject &body, const char *key)
+{
+    const QString found = BodyKeyOf(body, QLatin1String(key));
+    return found.isEmpty() ? QJsonValue(QJsonValue::Undefined) : body.value(found);
+}
+
+bool Has(const QJsonObject &body, const char *key)
+{
+    return !BodyKeyOf(body, QLatin1String(key)).isEmpty();
+}
+
+// The body with the members' names spelt as `members` spells them.
+QJsonObject Spelt(QJsonObject body, const TMembers &members)
+{
+    for (const TSandboxMember &member : members) {
+        const QString found = BodyKeyOf(body, QLatin1String(member.key));
+        if (!found.isEmpty() && found != QLatin1String(member.key))
+            body.insert(QLatin1String(member.key), body.take(found));
+    }
+    return body;
+}
+
+// The paging of a search or list spelt as the program's own requests spell it.
+QJsonObject SpeltPaging(QJsonObject body)
+{
+    body = Spelt(body, {{"paginationParameters", 'o'}});
+    if (!body.value(QStringLiteral("paginationParameters")).isObject())
+        return body;
+    QJsonObject paging =
+        Spelt(body.value(QStringLiteral("paginationParameters")).toObject(), {{"order", 'o'}, {"page", 'o'}});
+    if (paging.value(QStringLiteral("order")).isObject())
+        paging[QStringLiteral("order")] =
+            Spelt(paging.value(QStringLiteral("order")).toObject(), {{"isAscending", 'b'}, {"orderColumn", 's'}});
+    if (paging.value(QStringLiteral("page")).isObject())
+        paging[QStringLiteral("page")] =
+            Spelt(paging.value(QStringLiteral("page")).toObject(), {{"index", 'I'}, {"size", 'I'}});
+    body[QStringLiteral("paginationParameters")] = paging;
+    return body;
+}
+
+// Two members whose names differ only in the case of their letters: which
+// one BDO takes is not told, so neither is.
+TRefusal CheckNamedOnce(const QJsonObject &body)
+{
+    QSet<QString> names;
+    for (const QString &key : body.keys()) {
+        const QString folded = key.toLower();
+        if (names.contains(folded))
+            return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole %1 podane dwukrotnie").arg(key));
+        names.insert(folded);
+    }
+    return std::nullopt;
+}
+
+// Each member present with its type, its name in either case, and no other
+// member: BDO would not read a misspelt one, and the record would lack it.
 TRefusal CheckExactly(const QJsonObject &body, const TMembers &members)
 {
-    return SandboxCheckExactly(body, members);
+    if (auto refusal = CheckNamedOnce(body))
+        return refusal;
+    return SandboxCheckExactly(Spelt(body, members), members);
 }
 
 bool Flag(const QJsonObject &body, const char *key)
 {
-    return body.value(QLatin1String(key)).toBool();
+    return Member(body, key).toBool();
 }
 
 // Exactly one of the flags is true.
@@ -53,7 +122,7 @@ TRefusal OneOf(const QJsonObject &body, std::initializer_list<const char *> flag
 // BDO's recovery processes are 3799 .. 3811, the disposal ones 3812 .. 3826.
 TRefusal CheckProcess(const QJsonObject &body, bool withKinds)
 {
-    const int process = body.value(QStringLiteral("wasteProcessId")).toInt();
+    const int process = Member(body, "wasteProcessId").toInt();
     const bool recovery = process >= 3799 && process <= 3811;
     if (!recovery && !(process >= 3812 && process <= 3826))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole wasteProcessId"));
@@ -105,11 +174,11 @@ TRefusal CheckKeoGenerated(const QJsonObject &body, bool)
     if (auto refusal = CheckExactly(body, KeoGeneratedMembers(body)))
         return refusal;
     // Either part may be 0, not both.
-    const double inside = body.value(QStringLiteral("wasteMassInstallation")).toString().toDouble();
-    const double outside = body.value(QStringLiteral("wasteMassExcludingInstallation")).toString().toDouble();
+    const double inside = Member(body, "wasteMassInstallation").toString().toDouble();
+    const double outside = Member(body, "wasteMassExcludingInstallation").toString().toDouble();
     if (inside < 0 || outside < 0 || inside + outside <= 0)
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowa masa, maksymalnie 4 miejsca po przecinku i 9 przed"));
-    if (Flag(body, "wasteFromServices") && body.value(QStringLiteral("communeId")).toString().size() != 7)
+    if (Flag(body, "wasteFromServices") && Member(body, "communeId").toString().size() != 7)
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole communeId"));
     return std::nullopt;
 }
@@ -122,7 +191,7 @@ TRefusal CheckKeoCollected(const QJsonObject &body, bool)
     static const QStringList ways = {QString(), QStringLiteral("BASED_ON_KPO_CARD"), QStringLiteral("IMPORT"),
                                      QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"),
                                      QStringLiteral("BASED_ON_KPOK_CARD")};
-    const bool import = body.value(QStringLiteral("collectionWay")).toString() == QLatin1String("IMPORT");
+    const bool import = Member(body, "collectionWay").toString() == QLatin1String("IMPORT");
     TMembers members{
         {"kpoId", 'g'}, {"kpokId", 'g'}, {"collectedDate", 'd'}, {"collectedMass", 'm'}, {"collectionWay", 's'}};
     // An import names its country; the others the date of the collection.
@@ -131,7 +200,7 @@ TRefusal CheckKeoCollected(const QJsonObject &body, bool)
     members += TMembers{{"additionalInfo", 's'}, {"installationName", 's'}};
     if (auto refusal = CheckExactly(body, members))
         return refusal;
-    if (!ways.contains(body.value(QStringLiteral("collectionWay")).toString()))
+    if (!ways.contains(Member(body, "collectionWay").toString()))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole collectionWay"));
     return std::nullopt;
 }
@@ -144,14 +213,14 @@ TRefusal CheckKeoForwarded(const QJsonObject &body, bool)
                                      QStringLiteral("NOT_OBLIGATED_WASTE_HOLDER"),
                                      QStringLiteral("TO_PHISICAL_PERSONS"),
                                      QStringLiteral("BASED_ON_KPOK_CARD")};
-    const bool exported = body.value(QStringLiteral("transferWay")).toString() == QLatin1String("EXPORT");
+    const bool exported = Member(body, "transferWay").toString() == QLatin1String("EXPORT");
     TMembers members{{"kpoId", 'g'}, {"kpokId", 'g'}, {"wasteMass", 'm'}, {"transferWay", 's'}};
     if (exported) {
         members += TMembers{{"transportDate", 'd'}, {"countryId", 'I'}};
         members += kEmptyAddress;
         members += TMembers{{"IsRoadTransport", 'b'}, {"IsRailwayTransport", 'b'},     {"IsMaritimeTransport", 'b'},
                             {"IsAirTransport", 'b'},  {"IsInlandWaterTransport", 'b'}, {"IsRecycle", 'b'}};
-        if (body.contains(QStringLiteral("wasteProcessId")))
+        if (Has(body, "wasteProcessId"))
             members += TMembers{{"processR", 'b'}, {"processD", 'b'}, {"wasteProcessId", 'I'}};
     } else {
         members.append({"wasteCollectionDate", 'd'});
@@ -160,9 +229,9 @@ TRefusal CheckKeoForwarded(const QJsonObject &body, bool)
     members.append({"additionalInfo", 's'});
     if (auto refusal = CheckExactly(body, members))
         return refusal;
-    if (!ways.contains(body.value(QStringLiteral("transferWay")).toString()))
+    if (!ways.contains(Member(body, "transferWay").toString()))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole transferWay"));
-    if (exported && body.contains(QStringLiteral("wasteProcessId")))
+    if (exported && Has(body, "wasteProcessId"))
         return CheckProcess(body, true);
     return std::nullopt;
 }
@@ -216,7 +285,7 @@ TRefusal CheckKeokReceived(const QJsonObject &body, bool)
                                            {"additionalInfo", 's'},
                                            {"installationName", 's'}}))
         return refusal;
-    if (!ways.contains(body.value(QStringLiteral("collectionWay")).toString()))
+    if (!ways.contains(Member(body, "collectionWay").toString()))
         return RegisterRefusal(400, QStringLiteral("Nieprawidłowe dane: pole collectionWay"));
     return std::nullopt;
 }
@@ -232,17 +301,17 @@ TRefusal CheckKezsCollecting(const QJsonObject &body, bool)
 {
     TMembers members{{"additionalInformation", 's'}, {"kpoId", 'g'}, {"kpokId", 'g'}};
     // The basis is named whole or not at all.
-    if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
+    if (Has(body, "isEntryBasedOnKpo"))
         members += TMembers{{"isEntryBasedOnKpo", 'b'},
                             {"isEntryBasedOnKpok", 'b'},
                             {"isEquipmentOwnerExemptFromRecord", 'b'},
                             {"isImportToRp", 'b'}};
-    if (body.contains(QStringLiteral("receivedFromUser")))
+    if (Has(body, "receivedFromUser"))
         members.append({"receivedFromUser", 'b'});
     members += TMembers{{"receivedDate", 'd'}, {"receivedEquipmentMass", 'M'}};
     if (auto refusal = CheckExactly(body, members))
         return refusal;
-    if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
+    if (Has(body, "isEntryBasedOnKpo"))
         return OneOf(body, {"isEntryBasedOnKpo", "isEntryBasedOnKpok", "isEquipmentOwnerExemptFromRecord"});
     return std::nullopt;
 }
@@ -255,7 +324,7 @@ TRefusal CheckKezsManagement(const QJsonObject &body, bool)
     if (Flag(body, "isHandedOver")) {
         members +=
             TMembers{{"kpoId", 'g'}, {"kpokId", 'g'}, {"kpoHandoverDate", 'd'}, {"handedOverEquipmentMass", 'M'}};
-        if (body.contains(QStringLiteral("isEntryBasedOnKpo")))
+        if (Has(body, "isEntryBasedOnKpo"))
             members += TMembers{{"isEntryBasedOnKpo", 'b'}, {"isEntryBasedOnKpok", 'b'}};
     } else if (Flag(body, "isUsed")) {
         members += TMembers{
@@ -273,7 +342,7 @@ TRefusal CheckKezsManagement(const QJsonObject &body, bool)
         return refusal;
     if (auto refusal = OneOf(body, {"isHandedOver", "isUsed", "isRecycled", "isRecycledParts"}))
         return refusal;
-    if (body.contains(QStringLiteral("wasteProcessId")))
+    if (Has(body, "wasteProcessId"))
         return CheckProcess(body, false);
     return std::nullopt;
 }
@@ -877,8 +946,9 @@ QJsonObject Shown(const QJsonObject &held, const QStringList &keys, const QHash<
 // bodies, the KEOK spellings of the reuse flag), or its own name.
 QString DetailsKeyOf(const TEntryKind &kind, const QString &bodyKey)
 {
-    if (kind.aliases.contains(bodyKey))
-        return kind.aliases.value(bodyKey);
+    for (auto alias = kind.aliases.constBegin(); alias != kind.aliases.constEnd(); ++alias)
+        if (alias.key().compare(bodyKey, Qt::CaseInsensitive) == 0)
+            return alias.value();
     for (const QString &key : kind.detailKeys)
         if (key.compare(bodyKey, Qt::CaseInsensitive) == 0)
             return key;
@@ -1229,7 +1299,7 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
     }
     if (!request.BodyIsValidJson() || request.Json().isEmpty())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
-    const QJsonObject body = request.Json();
+    QJsonObject body = SpeltPaging(request.Json());
     if (action == QLatin1String("search")) {
         int index = 0;
         int size = 0;
@@ -1247,9 +1317,8 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
                 : TMembers{{"paginationParameters", 'o'}, {"wasteCode", 's'}, {"cardNumber", 's'}, {"year", 'I'}};
         if (auto refusal = CheckExactly(body, members))
             return *refusal;
-        const int year = body.value(QStringLiteral("year")).toInt();
-        const QString place =
-            kind == QLatin1String("kezs") ? body.value(QStringLiteral("eupId")).toString() : party.first;
+        const int year = Member(body, "year").toInt();
+        const QString place = kind == QLatin1String("kezs") ? Member(body, "eupId").toString() : party.first;
         QList<QJsonObject> found;
         for (const QJsonObject &card : m_registerCards)
             if (card.value(QStringLiteral("__kind")).toString() == kind &&
@@ -1280,6 +1349,7 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
         members.prepend({kind == QLatin1String("keo") ? "keoId" : "keokId", 's'});
     if (auto refusal = CheckExactly(body, members))
         return *refusal;
+    body = Spelt(body, members);
     if (auto refusal = CheckCardMass(body, kind == QLatin1String("keok") ? "initialWasteMass" : "wasteMass");
         kind != QLatin1String("kezs") && refusal)
         return *refusal;
@@ -1298,7 +1368,8 @@ TSandboxReply TBdoSandbox::RegisterCardAnswer(const TSandboxRequest &request, co
         for (auto it = body.constBegin(); it != body.constEnd(); ++it)
             if (held->contains(it.key()))
                 (*held)[it.key()] = it.value();
-        return SandboxNoContent();
+        // BDO's description answers an update 200 with an object.
+        return SandboxJsonReply(QJsonDocument(QJsonObject{}));
     }
     QJsonObject card = body;
     card.remove(QStringLiteral("kezsEquipmentGroupCards"));
@@ -1366,10 +1437,11 @@ TSandboxReply TBdoSandbox::RegisterEntryAnswer(const TSandboxRequest &request, i
     }
     if (!request.BodyIsValidJson() || request.Json().isEmpty())
         return SandboxTextReply(400, "Nieprawidłowy format danych");
-    const QJsonObject body = request.Json();
+    QJsonObject body = request.Json();
     if (action == QLatin1String("delete")) {
         if (auto check = CheckExactly(body, {{kind.deleteMember, 's'}}))
             return *check;
+        body = Spelt(body, {{kind.deleteMember, 's'}});
         if (!heldEntry(body.value(QLatin1String(kind.deleteMember)).toString(), refusal))
             return refusal;
         m_registerEntries.remove(body.value(QLatin1String(kind.deleteMember)).toString());
@@ -1378,6 +1450,9 @@ TSandboxReply TBdoSandbox::RegisterEntryAnswer(const TSandboxRequest &request, i
     }
     const bool update = action == QLatin1String("update");
     const char *first = update ? kind.updateMember : kind.cardMember;
+    if (auto check = CheckNamedOnce(body))
+        return *check;
+    body = Spelt(body, {{first, 's'}});
     if (auto check = SandboxCheckMembers(body, {{first, 's'}}))
         return *check;
     const QJsonObject rest = WithoutFirst(body, first);
@@ -1418,8 +1493,9 @@ TSandboxReply TBdoSandbox::RegisterEntryAnswer(const TSandboxRequest &request, i
     entry[QStringLiteral("kpoCardNumber")] = CardNumberOf(entry.value(QStringLiteral("kpoId")).toString());
     entry[QStringLiteral("kpokCardNumber")] = CardNumberOf(entry.value(QStringLiteral("kpokId")).toString());
     const QString id = HoldRegisterEntry(QString::fromLatin1(kind.name), entry);
+    // BDO's description answers an update 200 with an object.
     if (update)
-        return SandboxNoContent();
+        return SandboxJsonReply(QJsonDocument(QJsonObject{}));
     // BDO answers with the entry it made.
     return SandboxJsonReply(QJsonDocument(Shown(m_registerEntries.value(id), kind.detailKeys)));
 }
@@ -1449,7 +1525,7 @@ TSandboxReply TBdoSandbox::RegisterListAnswer(const TSandboxRequest &request, in
     } else {
         if (!request.BodyIsValidJson())
             return SandboxTextReply(400, "Nieprawidłowy format danych");
-        const QJsonObject body = request.Json();
+        const QJsonObject body = SpeltPaging(request.Json());
         const char *cardMember = kind.card == QLatin1String("keo") ? "keoId" : "keokId";
         if (auto check = CheckExactly(body, {{"paginationParameters", 'o'}, {cardMember, 's'}}))
             return *check;
@@ -1463,7 +1539,7 @@ TSandboxReply TBdoSandbox::RegisterListAnswer(const TSandboxRequest &request, in
             return *check;
         if (const auto refusal = SandboxPageRequest(body, index, size))
             return *refusal;
-        card = body.value(QLatin1String(cardMember)).toString();
+        card = Member(body, cardMember).toString();
         column = order.value(QStringLiteral("orderColumn")).toString();
         ascending = order.value(QStringLiteral("isAscending")).toBool();
         if (m_registerCards.value(card).value(QStringLiteral("__kind")).toString() != QLatin1String(kind.card))

@@ -1,6 +1,7 @@
 // What the BDO register card screens share: the card's panel, the entry
 // grid, the footer, what the editors report and the bulk runs.
 #include "BdoCardFrameUnit.h"
+#include "UnansweredCardCreate.h"
 
 #include "BaseBdoKeoElementUnit.h"
 #include "BaseKeoElementUnit.h"
@@ -30,6 +31,7 @@
 #include "WarehouseBFUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -566,7 +568,7 @@ void TBdoCardFrame::ShowLinkState(const QString &number)
     FNumber->setReadOnly(linked);
     FNumber->blockSignals(false);
     FBdoSynchronized->setChecked(linked);
-    FBdoSynchronized->setToolTip(QStringLiteral("Identyfikator BDO: ") + (Card ? Card->bdo_id : QString()));
+    ShowCardCreateState(*FBdoSynchronized, Card && Card->bdo_create_unanswered, Card ? Card->bdo_id : QString());
     FIsEx->setEnabled(!linked);
     SendWaitingToBdoBtn->setVisible(linked);
     m_filling = false;
@@ -602,7 +604,7 @@ void TBdoCardFrame::ShowCardFields(const TBdoRegisterCard *bdo)
     FNumber->blockSignals(false);
     ShowWasteCode();
     FBdoSynchronized->setChecked(linked);
-    FBdoSynchronized->setToolTip(card ? QStringLiteral("Identyfikator BDO: ") + card->bdo_id : QString());
+    ShowCardCreateState(*FBdoSynchronized, card && card->bdo_create_unanswered, card ? card->bdo_id : QString());
     FInitialMass->blockSignals(true);
     FInitialMass->setValue(card ? card->initial_mass : 0);
     FInitialMass->blockSignals(false);
@@ -1281,4 +1283,14 @@ void TBdoCardFrame::RunEntryResultSteps(TBaseProgressFrame *progress,
     progress->SetStepNameOf<TNewKeoElement>(BdoEntryStepName);
     progress->SetContinueOnError(true);
     progress->SetAfterCloseHandler(afterClose ? std::move(afterClose) : [this] { ReloadEntries(); });
+}
+
+void ShowCardCreateState(QCheckBox &box, bool unanswered, const QString &bdoId)
+{
+    box.setToolTip(unanswered ? QStringLiteral("Brak odpowiedzi BDO na utworzenie karty (do sprawdzenia)")
+                              : QStringLiteral("Identyfikator BDO: ") + bdoId);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::WindowText,
+                     unanswered ? GridColors().AlertText : QApplication::palette().color(QPalette::WindowText));
+    box.setPalette(palette);
 }

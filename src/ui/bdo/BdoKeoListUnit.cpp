@@ -24,6 +24,7 @@
 #include "ProgramUtils.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeoWithBdoUnit.h"
+#include "UnansweredCardCreate.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ void TBdoKeoListFrame::InitColumns()
     SetCaption(QStringLiteral("Lista KEO"));
     SetColumns({
         RowNumberColumn(QStringLiteral("Lp."), 35),
-        Text(QStringLiteral("Nr karty"), 150, [](const TKeo &card) { return card.GetDisplayName(); })
+        Text(QStringLiteral("Nr karty"), 150, [](const TKeo &card) { return CardNumberWithCreateState(card); })
             .Order(&CardNumberOrder),
         Text(QStringLiteral("Kod odpadu"), 90,
              [](const TKeo &card) { return card.wastecode ? card.wastecode->code.text() : QString(); }),
@@ -56,6 +57,7 @@ void TBdoKeoListFrame::InitColumns()
         KeoCardYesNoColumn(QStringLiteral("Un"), [](const TKeo &card) { return card.EffectiveDispose(); }).Hide(),
         KeoCardYesNoColumn(QStringLiteral("BDO"), [](const TKeo &card) { return card.bdo_synchronized; }),
     });
+    AlertUnansweredCardCreates<TKeo>(*BeanGrid->Model);
 }
 
 quint32 TBdoKeoListFrame::CheckBoxColumns()

@@ -27,6 +27,7 @@
 #include "ProgramUtils.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "SynchronizeKeokWithBdoUnit.h"
+#include "UnansweredCardCreate.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QAction>
@@ -92,7 +93,7 @@ void TBdoKeokListFrame::InitColumns()
     SetCaption(QStringLiteral("Lista KEOK w oddziale"));
     SetColumns({
         RowNumberColumn(QStringLiteral("Lp."), 30),
-        Text(QStringLiteral("Nr karty"), 150, [](const TKeo &card) { return card.GetDisplayName(); })
+        Text(QStringLiteral("Nr karty"), 150, [](const TKeo &card) { return CardNumberWithCreateState(card); })
             .Order(&CardNumberOrder),
         Text(QStringLiteral("Gmina"), 164,
              [](const TKeo &card) {
@@ -108,6 +109,7 @@ void TBdoKeokListFrame::InitColumns()
         KeokActivityColumn(QStringLiteral("Un"), &TBdoKeok::dispose, &TKeo::dispose),
         KeoCardYesNoColumn(QStringLiteral("BDO"), [](const TKeo &card) { return card.bdo_synchronized; }),
     });
+    AlertUnansweredCardCreates<TKeo>(*BeanGrid->Model);
 }
 
 quint32 TBdoKeokListFrame::CheckBoxColumns()

@@ -15,6 +15,7 @@
 #include "KezBFUnit.h"
 #include "MainServicesUnit.h"
 #include "SynchronizeKezWithBdoUnit.h"
+#include "UnansweredCardCreate.h"
 #include "WasteCodeChoiseUnit.h"
 
 #include <QPushButton>
@@ -69,7 +70,7 @@ void TBdoKezListFrame::InitColumns()
     SetCaption(QStringLiteral("Lista KEZSEiE"));
     SetColumns({
         RowNumberColumn(QStringLiteral("Lp."), 35),
-        Text(QStringLiteral("Nr karty"), 150, [](const TKezseie &card) { return card.GetDisplayName(); }),
+        Text(QStringLiteral("Nr karty"), 150, [](const TKezseie &card) { return CardNumberWithCreateState(card); }),
         Text(QStringLiteral("Kod odpadu"), 90,
              [](const TKezseie &card) { return card.wastecode ? card.wastecode->code.text() : QString(); }),
         // A card of its own holds no ex code.
@@ -84,6 +85,7 @@ void TBdoKezListFrame::InitColumns()
         ActivityColumn(QStringLiteral("Un"), &TBdoKez::dispose, &TKezseie::dispose),
         YesNoColumn(QStringLiteral("BDO"), [](const TKezseie &card) { return card.bdo_synchronized; }),
     });
+    AlertUnansweredCardCreates<TKezseie>(*BeanGrid->Model);
 }
 
 quint32 TBdoKezListFrame::CheckBoxColumns()

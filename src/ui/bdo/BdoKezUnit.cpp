@@ -1,6 +1,7 @@
 // The BDO KEZSEiE card: its data, numbering and save, the opening stock of
 // each equipment group, the card actions and the frame's sizes.
 #include "BdoKezUnit.h"
+#include "UnansweredCardCreate.h"
 
 #include "BaseBdoKeoElementUnit.h"
 #include "BdoApiAuthBFUnit.h"
@@ -311,7 +312,7 @@ void TBdoKezFrame::ShowCard()
     FNumber->setReadOnly(linked);
     FNumber->blockSignals(false);
     FBdoSynchronized->setChecked(linked);
-    FBdoSynchronized->setToolTip(card ? QStringLiteral("Identyfikator BDO: ") + card->bdo_id : QString());
+    ShowCardCreateState(*FBdoSynchronized, card && card->bdo_create_unanswered, card ? card->bdo_id : QString());
     const TWasteCode *code = card ? card->wastecode.get() : nullptr;
     FCaption->setText(code ? code->code.text() : QString());
     FCaption->setToolTip(code ? code->DescriptionForPeriod(card->period.get()) : QString());

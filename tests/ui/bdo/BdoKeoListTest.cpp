@@ -90,6 +90,33 @@ TEST_F(BdoKeoList, TheListShowsTheYearsCardsAndOpensThem)
     EXPECT_NE(TopFrameAs<TBdoKeoListFrame>(), nullptr);
 }
 
+// A card whose create BDO left unanswered is named so in the error colours;
+// another card keeps its number and the list's colours.
+TEST_F(BdoKeoList, ACardWhoseCreateWentUnansweredIsShownSo)
+{
+    Execute({S(R"(UPDATE "keo" SET "bdo_create_unanswered"=-1 WHERE "id"=720013)")});
+    StartIn(2026);
+    TBdoKeoListFrame *list = OpenKeoList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ListCell(*list, 720013, 1), S("3/2026/KEO - brak odpowiedzi BDO na utworzenie (do sprawdzenia)"));
+    EXPECT_EQ(ListCell(*list, BdoKeoRows::Card, 1), S("1/202"));
+    const TBeanGridModel &model = *list->BeanGrid->Model;
+    const auto colour = [&](int id) {
+        return model.data(model.index(model.ShownRowOfId(id), 1), Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(colour(720013), GridColors().AlertText);
+    EXPECT_EQ(colour(BdoKeoRows::Card), GridColors().ListText);
+
+    // The card's screen says so by its "BDO" box.
+    Select(*list, 720013);
+    PressKey(list->BeanGrid->View, Qt::Key_Return);
+    auto *card = TopFrameAs<TBdoKeoFrame>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->FBdoSynchronized->isChecked());
+    EXPECT_EQ(card->FBdoSynchronized->toolTip(), S("Brak odpowiedzi BDO na utworzenie karty (do sprawdzenia)"));
+    EXPECT_EQ(card->FBdoSynchronized->palette().color(QPalette::WindowText), GridColors().AlertText);
+}
+
 TEST_F(BdoKeoList, ANewCardIsMadeOnlyForAWasteCodeTheDepartmentsPermitsCover)
 {
     StartIn(2026);
