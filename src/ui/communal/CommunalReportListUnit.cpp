@@ -144,7 +144,7 @@ void TCommunalReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
     TBeanListFrameOf<TCommunalReport>::OpenEditor(bean, replace);
 }
 
-QString TCommunalReportListFrame::GetListMessage(int kind)
+QString CommunalReportListMessage(int kind)
 {
     switch (kind) {
     case 0:
@@ -154,6 +154,11 @@ QString TCommunalReportListFrame::GetListMessage(int kind)
     default:
         return QStringLiteral("Sprawozdanie zostało usunięte");
     }
+}
+
+QString TCommunalReportListFrame::GetListMessage(int kind)
+{
+    return CommunalReportListMessage(kind);
 }
 
 // ================================================================ scope of a new report

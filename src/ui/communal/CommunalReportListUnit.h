@@ -14,6 +14,10 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
+// The messages of the commune and PSZOK report lists: nothing ticked, the
+// deletion's question, the deletion done.
+QString CommunalReportListMessage(int kind);
+
 class TCommunalReportListFrame : public TBeanListFrameOf<TCommunalReport>
 {
 public:

@@ -3,6 +3,7 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CommunalReportBFUnit.h"
+#include "CommunalReportListUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "ProgramUtils.h"
@@ -80,14 +81,7 @@ void TPszokReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
 
 QString TPszokReportListFrame::GetListMessage(int kind)
 {
-    switch (kind) {
-    case 0:
-        return QStringLiteral("Należy zaznaczyć sprawozdanie na liście");
-    case 1:
-        return QStringLiteral("Czy na pewno usunąć sprawozdanie?");
-    default:
-        return QStringLiteral("Sprawozdanie zostało usunięte");
-    }
+    return CommunalReportListMessage(kind);
 }
 
 TPszokReportAddFrame::TPszokReportAddFrame()
