@@ -105,17 +105,16 @@ void TCommunalReportListFrame::AddBeanBtnClick()
     scope->ShowBean(report);
 }
 
-void TCommunalReportListFrame::DeleteBeanBtnClick()
+void TCommunalReportListBase::DeleteBeanBtnClick()
 {
     SelectedBean = ListBeanWithId(SelectedId);
     if (!SelectedBean) {
         MainServices().ShowInfo(GetListMessage(0));
         return;
     }
-    // A first half-year a later report took over is refused before anything is asked.
+    // A report a later one took over is refused before anything is asked.
     if (!ConnectedDao().CountFollowingCommunalReports(*Selected())) {
-        MainServices().ShowInfo(QStringLiteral(
-            "Nie można usunąć sprawozdania z 1. półrocza, które zostało wybrane w sprawozdaniu rocznym"));
+        MainServices().ShowInfo(TakenOverRefusal());
         return;
     }
     if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
@@ -123,6 +122,11 @@ void TCommunalReportListFrame::DeleteBeanBtnClick()
     ConnectedDao().DeleteCommunalReport(*Selected());
     MainServices().ShowToast(GetListMessage(2));
     AfterDelete();
+}
+
+QString TCommunalReportListFrame::TakenOverRefusal() const
+{
+    return QStringLiteral("Nie można usunąć sprawozdania z 1. półrocza, które zostało wybrane w sprawozdaniu rocznym");
 }
 
 void TCommunalReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
@@ -144,7 +148,7 @@ void TCommunalReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
     TBeanListFrameOf<TCommunalReport>::OpenEditor(bean, replace);
 }
 
-QString CommunalReportListMessage(int kind)
+QString TCommunalReportListBase::GetListMessage(int kind)
 {
     switch (kind) {
     case 0:
@@ -154,11 +158,6 @@ QString CommunalReportListMessage(int kind)
     default:
         return QStringLiteral("Sprawozdanie zostało usunięte");
     }
-}
-
-QString TCommunalReportListFrame::GetListMessage(int kind)
-{
-    return CommunalReportListMessage(kind);
 }
 
 // ================================================================ scope of a new report

@@ -14,11 +14,20 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-// The messages of the commune and PSZOK report lists: nothing ticked, the
-// deletion's question, the deletion done.
-QString CommunalReportListMessage(int kind);
+// What the commune and PSZOK report lists share: their messages and the
+// deletion, refused for a report a later one took over.
+class TCommunalReportListBase : public TBeanListFrameOf<TCommunalReport>
+{
+public:
+    void DeleteBeanBtnClick() override;
+    QString GetListMessage(int kind) override;
 
-class TCommunalReportListFrame : public TBeanListFrameOf<TCommunalReport>
+protected:
+    // Shown when a later report took the chosen one over.
+    virtual QString TakenOverRefusal() const = 0;
+};
+
+class TCommunalReportListFrame : public TCommunalReportListBase
 {
 public:
     TCommunalReportListFrame();
@@ -26,9 +35,10 @@ public:
     void ResetFrame() override;
     void FetchBeans() override;
     void AddBeanBtnClick() override;
-    void DeleteBeanBtnClick() override;
     void OpenEditor(const TBeanPtr &bean, bool replace) override;
-    QString GetListMessage(int kind) override;
+
+protected:
+    QString TakenOverRefusal() const override;
 };
 
 class TCommunalReportAddFrame : public TBeanEditFrameOf<TCommunalReport>

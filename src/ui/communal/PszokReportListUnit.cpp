@@ -3,7 +3,6 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "CommunalReportBFUnit.h"
-#include "CommunalReportListUnit.h"
 #include "DataUnit.h"
 #include "FrameNumbers.h"
 #include "ProgramUtils.h"
@@ -54,22 +53,9 @@ void TPszokReportListFrame::AddBeanBtnClick()
     scope->ShowBean(report);
 }
 
-void TPszokReportListFrame::DeleteBeanBtnClick()
+QString TPszokReportListFrame::TakenOverRefusal() const
 {
-    SelectedBean = ListBeanWithId(SelectedId);
-    if (!SelectedBean) {
-        MainServices().ShowInfo(GetListMessage(0));
-        return;
-    }
-    if (!ConnectedDao().CountFollowingCommunalReports(*Selected())) {
-        MainServices().ShowInfo(QStringLiteral("Nie można usunąć sprawozdania, które..."));
-        return;
-    }
-    if (MainServices().AskYesNo(GetListMessage(1)) != mrYes)
-        return;
-    ConnectedDao().DeleteCommunalReport(*Selected());
-    MainServices().ShowToast(GetListMessage(2));
-    AfterDelete();
+    return QStringLiteral("Nie można usunąć sprawozdania, które...");
 }
 
 void TPszokReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
@@ -77,11 +63,6 @@ void TPszokReportListFrame::OpenEditor(const TBeanPtr &bean, bool replace)
     if (const auto report = std::dynamic_pointer_cast<TCommunalReport>(bean))
         SetEditorPanel(report->report_version == 0 ? fnPszokReportFrame : fnPszokReport2018Frame);
     TBeanListFrameOf<TCommunalReport>::OpenEditor(bean, replace);
-}
-
-QString TPszokReportListFrame::GetListMessage(int kind)
-{
-    return CommunalReportListMessage(kind);
 }
 
 TPszokReportAddFrame::TPszokReportAddFrame()

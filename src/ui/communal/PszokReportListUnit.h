@@ -4,24 +4,25 @@
 // period (299) and the choice of the commune of a new one (300).
 
 #include "BeanEditUnit.h"
-#include "BeanListUnit.h"
 #include "BeansCommunal.h"
+#include "CommunalReportListUnit.h"
 
 #include <functional>
 
 class QComboBox;
 class QPushButton;
 
-class TPszokReportListFrame : public TBeanListFrameOf<TCommunalReport>
+class TPszokReportListFrame : public TCommunalReportListBase
 {
 public:
     TPszokReportListFrame();
     void InitColumns() override;
     void FetchBeans() override;
     void AddBeanBtnClick() override;
-    void DeleteBeanBtnClick() override;
     void OpenEditor(const TBeanPtr &bean, bool replace) override;
-    QString GetListMessage(int kind) override;
+
+protected:
+    QString TakenOverRefusal() const override;
 };
 
 class TPszokReportAddFrame : public TBeanEditFrameOf<TCommunalReport>
