@@ -133,6 +133,15 @@ void ReadBdoJsonMembers(const TBdoJsonNode &object, T &target, const TBdoJsonMem
     }
 }
 
+// A new record of the reply's members, each of them needed.
+template <typename T, std::size_t N>
+std::shared_ptr<T> BdoRecordFromJson(const TBdoJsonNode &object, const TBdoJsonMember<T> (&members)[N])
+{
+    auto record = std::make_shared<T>();
+    ReadBdoJsonMembers(object, *record, members);
+    return record;
+}
+
 // A new record of the reply's members, only the `required` ones needed.
 template <typename T, std::size_t N>
 std::shared_ptr<T> BdoRecordFromJson(const TBdoJsonNode &object, const TBdoJsonMember<T> (&members)[N],

@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 
 #include <array>
+#include <type_traits>
 
 // ================================================================ parsers
 
@@ -15,11 +16,37 @@ namespace {
 
 template <typename Dto> using TMember = TBdoJsonMember<Dto>;
 
-template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadRegisterObject(const TBdoJsonNode &object, const TMember<Dto> (&members)[N])
+// The members of the place abroad and of the export, in BDO's order.
+const TBdoJsonMember<TBdoAbroadFields> kBdoAbroadMembers[] = {
+    {"countryId", &TBdoAbroadFields::countryId},           {"locality", &TBdoAbroadFields::locality, true},
+    {"street", &TBdoAbroadFields::street, true},           {"buildingNumber", &TBdoAbroadFields::buildingNumber, true},
+    {"localNumber", &TBdoAbroadFields::localNumber, true}, {"postalCode", &TBdoAbroadFields::postalCode, true},
+};
+const TBdoJsonMember<TBdoExportFields> kBdoExportMembers[] = {
+    {"isRoadTransport", &TBdoExportFields::isRoadTransport},
+    {"isRailwayTransport", &TBdoExportFields::isRailwayTransport},
+    {"isMaritimeTransport", &TBdoExportFields::isMaritimeTransport},
+    {"isAirTransport", &TBdoExportFields::isAirTransport},
+    {"isInlandWaterTransport", &TBdoExportFields::isInlandWaterTransport},
+    {"processR", &TBdoExportFields::processR},
+    {"processD", &TBdoExportFields::processD},
+    {"wasteProcessId", &TBdoExportFields::wasteProcessId},
+    {"isRecycle", &TBdoExportFields::isRecycle},
+};
+
+// An entry whose own members stand around its place abroad (and, for an
+// export, its transport and process): `head`, the shared parts, `tail`.
+template <typename Dto, std::size_t NHead, std::size_t NTail>
+std::shared_ptr<Dto> ReadAbroadEntry(const TBdoJsonNode &object, const TMember<Dto> (&head)[NHead],
+                                     const TMember<Dto> (&tail)[NTail],
+                                     std::initializer_list<std::string_view> required)
 {
     auto dto = std::make_shared<Dto>();
-    ReadBdoJsonMembers(object, *dto, members);
+    ReadBdoJsonMembers(object, *dto, head, required);
+    ReadBdoJsonMembers(object, static_cast<TBdoAbroadFields &>(*dto), kBdoAbroadMembers, required);
+    if constexpr (std::is_base_of_v<TBdoExportFields, Dto>)
+        ReadBdoJsonMembers(object, static_cast<TBdoExportFields &>(*dto), kBdoExportMembers, required);
+    ReadBdoJsonMembers(object, *dto, tail, required);
     return dto;
 }
 
@@ -45,7 +72,7 @@ std::shared_ptr<TBdoKeoDTO> KeoCardDtoFromJson(const TBdoJsonNode &object)
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const TBdoJsonNode &object)
@@ -73,7 +100,7 @@ std::shared_ptr<TBdoKeokDTO> KeokCardDtoFromJson(const TBdoJsonNode &object)
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const TBdoJsonNode &object)
@@ -90,7 +117,7 @@ std::shared_ptr<TBdoKeoSearchDTO> KeoSearchItemFromJson(const TBdoJsonNode &obje
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const TBdoJsonNode &object)
@@ -108,7 +135,7 @@ std::shared_ptr<TBdoKeokSearchDTO> KeokSearchItemFromJson(const TBdoJsonNode &ob
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription, true},
     };
-    return ReadRegisterObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 // ---------------------------------------------------------------- entry search items
@@ -266,7 +293,7 @@ std::shared_ptr<TBdoKeoElementProducedDTO> KeoProducedEntryDtoFromJson(const TBd
 std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementGivenDTO;
-    static const TMember<D> members[] = {
+    static const TMember<D> head[] = {
         {"keoForwardedId", &D::keoForwardedId},
         {"keoId", &D::keoId},
         {"kpoId", &D::kpoId},
@@ -277,24 +304,11 @@ std::shared_ptr<TBdoKeoElementGivenDTO> KeoGivenEntryDtoFromJson(const TBdoJsonN
         {"transferWay", &D::transferWay},
         {"wasteCollectionDate", &D::wasteCollectionDate, true},
         {"wasteMass", &D::wasteMass},
-        {"countryId", &D::countryId},
-        {"locality", &D::locality, true},
-        {"street", &D::street, true},
-        {"buildingNumber", &D::buildingNumber, true},
-        {"localNumber", &D::localNumber, true},
-        {"postalCode", &D::postalCode, true},
-        {"isRoadTransport", &D::isRoadTransport},
-        {"isRailwayTransport", &D::isRailwayTransport},
-        {"isMaritimeTransport", &D::isMaritimeTransport},
-        {"isAirTransport", &D::isAirTransport},
-        {"isInlandWaterTransport", &D::isInlandWaterTransport},
-        {"processR", &D::processR},
-        {"processD", &D::processD},
-        {"wasteProcessId", &D::wasteProcessId},
-        {"isRecycle", &D::isRecycle},
+    };
+    static const TMember<D> tail[] = {
         {"additionalInfo", &D::additionalInfo, true},
     };
-    return BdoRecordFromJson(object, members, {"keoForwardedId", "wasteMass"});
+    return ReadAbroadEntry(object, head, tail, {"keoForwardedId", "wasteMass"});
 }
 
 std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const TBdoJsonNode &object)
@@ -325,7 +339,7 @@ std::shared_ptr<TBdoKeoElementProcessingDTO> KeoProcessingEntryDtoFromJson(const
 std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeoElementCollectedDTO;
-    static const TMember<D> members[] = {
+    static const TMember<D> head[] = {
         {"keoCollectedId", &D::keoCollectedId},
         {"keoId", &D::keoId},
         {"kpoId", &D::kpoId},
@@ -333,17 +347,13 @@ std::shared_ptr<TBdoKeoElementCollectedDTO> KeoCollectedEntryDtoFromJson(const T
         {"collectedDate", &D::collectedDate, true},
         {"collectedMass", &D::collectedMass},
         {"collectionWay", &D::collectionWay},
-        {"countryId", &D::countryId},
-        {"locality", &D::locality, true},
-        {"street", &D::street, true},
-        {"buildingNumber", &D::buildingNumber, true},
-        {"localNumber", &D::localNumber, true},
-        {"postalCode", &D::postalCode, true},
+    };
+    static const TMember<D> tail[] = {
         {"additionalInfo", &D::additionalInfo, true},
         {"installationName", &D::installationName, true},
         {"kpokCardNumber", &D::kpokCardNumber},
     };
-    return BdoRecordFromJson(object, members, {"keoCollectedId", "collectedDate", "collectedMass"});
+    return ReadAbroadEntry(object, head, tail, {"keoCollectedId", "collectedDate", "collectedMass"});
 }
 
 std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const TBdoJsonNode &object)
@@ -366,7 +376,7 @@ std::shared_ptr<TBdoKeokElementReceivedDTO> KeokReceivedEntryDtoFromJson(const T
 std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJsonNode &object)
 {
     using D = TBdoKeokElementGivenDTO;
-    static const TMember<D> members[] = {
+    static const TMember<D> head[] = {
         {"keokTransferredId", &D::keokTransferredId},
         {"keokId", &D::keokId},
         {"kpokId", &D::kpokId},
@@ -377,28 +387,15 @@ std::shared_ptr<TBdoKeokElementGivenDTO> KeokGivenEntryDtoFromJson(const TBdoJso
         {"transferredWasteMass", &D::transferredWasteMass},
         {"wasteCollectionDate", &D::wasteCollectionDate, true},
         {"transportDate", &D::transportDate, true},
-        {"countryId", &D::countryId},
-        {"locality", &D::locality, true},
-        {"street", &D::street, true},
-        {"buildingNumber", &D::buildingNumber, true},
-        {"localNumber", &D::localNumber, true},
-        {"postalCode", &D::postalCode, true},
-        {"isRoadTransport", &D::isRoadTransport},
-        {"isRailwayTransport", &D::isRailwayTransport},
-        {"isMaritimeTransport", &D::isMaritimeTransport},
-        {"isAirTransport", &D::isAirTransport},
-        {"isInlandWaterTransport", &D::isInlandWaterTransport},
-        {"processR", &D::processR},
-        {"processD", &D::processD},
-        {"wasteProcessId", &D::wasteProcessId},
-        {"isRecycle", &D::isRecycle},
+    };
+    static const TMember<D> tail[] = {
         {"isEntryBasedOnEmergencyModeKpo", &D::isEntryBasedOnEmergencyModeKpo},
         {"isEntryBasedOnEmergencyModeKpok", &D::isEntryBasedOnEmergencyModeKpok},
         {"transferAbroad", &D::transferAbroad},
         {"transferToNaturalPersons", &D::transferToNaturalPersons},
         {"ownerExemptFromRecords", &D::ownerExemptFromRecords},
     };
-    return BdoRecordFromJson(object, members, {"keokTransferredId", "transferredWasteMass"});
+    return ReadAbroadEntry(object, head, tail, {"keokTransferredId", "transferredWasteMass"});
 }
 
 std::shared_ptr<TBdoKeokElementCollectedDTO> KeokCollectedEntryDtoFromJson(const TBdoJsonNode &object)

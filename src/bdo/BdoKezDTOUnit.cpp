@@ -9,14 +9,6 @@ namespace {
 
 template <typename Dto> using TKezMember = TBdoJsonMember<Dto>;
 
-template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadKezObject(const TBdoJsonNode &object, const TKezMember<Dto> (&members)[N])
-{
-    auto dto = std::make_shared<Dto>();
-    ReadBdoJsonMembers(object, *dto, members);
-    return dto;
-}
-
 TWasteCodePtr KezWasteCode(const QString &wasteCodeId)
 {
     return CachedWasteCodeByBdoId(BdoWholeNumber(wasteCodeId, "wasteCodeId"));
@@ -40,7 +32,7 @@ std::shared_ptr<TBdoKezSearchDTO> KezSearchItemFromJson(const TBdoJsonNode &obje
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription, true},
     };
-    return ReadKezObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(const TBdoJsonNode &list)
@@ -53,7 +45,7 @@ std::vector<std::shared_ptr<TKezsEquipmentGroupCardDTO>> KezGroupCardsFromJson(c
     };
     std::vector<std::shared_ptr<D>> groupCards;
     for (const TBdoJsonNode &groupCard : list.Elements())
-        groupCards.push_back(ReadKezObject(groupCard, members));
+        groupCards.push_back(BdoRecordFromJson(groupCard, members));
     return groupCards;
 }
 
@@ -75,7 +67,7 @@ std::shared_ptr<TBdoKezDTO> KezCardDtoFromJson(const TBdoJsonNode &object)
         {"hazardousWasteReclassification", &D::hazardousWasteReclassification},
         {"hazardousWasteReclassificationDescription", &D::hazardousWasteReclassificationDescription},
     };
-    auto card = ReadKezObject(object, members);
+    auto card = BdoRecordFromJson(object, members);
     card->groupCards = KezGroupCardsFromJson(object.Member(QLatin1StringView("kezsEquipmentGroupCard")));
     return card;
 }

@@ -14,14 +14,6 @@ namespace {
 
 template <typename Dto> using TReportMember = TBdoJsonMember<Dto>;
 
-template <typename Dto, std::size_t N>
-std::shared_ptr<Dto> ReadReportObject(const TBdoJsonNode &object, const TReportMember<Dto> (&members)[N])
-{
-    auto dto = std::make_shared<Dto>();
-    ReadBdoJsonMembers(object, *dto, members);
-    return dto;
-}
-
 // The members of an entry of waste produced after its id; "wasteStreamFood"
 // only where BDO sends it.
 template <typename Dto> void ReadProducedMembers(const TBdoJsonNode &object, Dto &dto)
@@ -61,7 +53,7 @@ std::shared_ptr<TBdoWasteReportDTO> WasteReportDtoFromJson(const TBdoJsonNode &o
         {"reportStatus", &D::reportStatus},
         {"reportTypeName", &D::reportTypeName},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportDepartmentShortDTO> WasteReportDepartmentShortDtoFromJson(const TBdoJsonNode &object)
@@ -74,7 +66,7 @@ std::shared_ptr<TBdoWasteReportDepartmentShortDTO> WasteReportDepartmentShortDto
         {"htmlAddress", &D::htmlAddress, true},
         {"formattedAddress", &D::formattedAddress, true},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportDepartmentDTO> WasteReportDepartmentDtoFromJson(const TBdoJsonNode &object)
@@ -100,7 +92,7 @@ std::shared_ptr<TBdoWasteReportDepartmentDTO> WasteReportDepartmentDtoFromJson(c
         {"wasteManagementWayDisposalStorage", &D::wasteManagementWayDisposalStorage},
         {"wasteManagementWayDisposalOtherDisposalProcess", &D::wasteManagementWayDisposalOtherDisposalProcess},
     };
-    auto dto = ReadReportObject(object, members);
+    auto dto = BdoRecordFromJson(object, members);
     // A place without PKD codes may come with null or without the member.
     for (const TBdoJsonNode &pkd : object.Member(QLatin1StringView("woEupPkd")).Elements())
         dto->woEupPkd.push_back(EupPkdDtoFromJson(pkd));
@@ -115,7 +107,7 @@ SectionXIDepartmentShortDtoFromJson(const TBdoJsonNode &object)
         {"woSection11T1ProducedWasteInformationId", &D::woSection11T1ProducedWasteInformationId},
         {"eupIdentificationNumber", &D::eupIdentificationNumber},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIDepartmentDTO> SectionXIDepartmentDtoFromJson(const TBdoJsonNode &object)
@@ -132,7 +124,7 @@ std::shared_ptr<TBdoWasteReportSectionXIDepartmentDTO> SectionXIDepartmentDtoFro
         {"wasteProducesInCommuneCommune", &D::wasteProducesInCommuneCommune},
         {"wasteProducesInCommuneType", &D::wasteProducesInCommuneType},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIIDepartmentShortDTO>
@@ -143,7 +135,7 @@ SectionXIIDepartmentShortDtoFromJson(const TBdoJsonNode &object)
         {"woSection12T1CollectedWasteGeneralInformationId", &D::woSection12T1CollectedWasteGeneralInformationId},
         {"eupIdentificationNumber", &D::eupIdentificationNumber},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIIDepartmentDTO> SectionXIIDepartmentDtoFromJson(const TBdoJsonNode &object)
@@ -154,7 +146,7 @@ std::shared_ptr<TBdoWasteReportSectionXIIDepartmentDTO> SectionXIIDepartmentDtoF
         {"eupName", &D::eupName, true},
         {"eupIdentificationNumber", &D::eupIdentificationNumber},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO> ProducedOutsideShortDtoFromJson(const TBdoJsonNode &object)
@@ -163,7 +155,7 @@ std::shared_ptr<TBdoWasteReportSectionXIProducedOutShortDTO> ProducedOutsideShor
     static const TReportMember<D> members[] = {
         {"woSection11T1WasteProducedOutsideInstallationId", &D::woSection11T1WasteProducedOutsideInstallationId},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIProducedInShortDTO> ProducedInsideShortDtoFromJson(const TBdoJsonNode &object)
@@ -172,7 +164,7 @@ std::shared_ptr<TBdoWasteReportSectionXIProducedInShortDTO> ProducedInsideShortD
     static const TReportMember<D> members[] = {
         {"woSection11T1WasteProducedInInstallationId", &D::woSection11T1WasteProducedInInstallationId},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO> ProducedOutsideDtoFromJson(const TBdoJsonNode &object)
@@ -182,7 +174,7 @@ std::shared_ptr<TBdoWasteReportSectionXIProducedOutDTO> ProducedOutsideDtoFromJs
         {"wasteProducesInCommuneCommune", &D::wasteProducesInCommuneCommune},
         {"woSection11T1WasteProducedOutsideInstallationId", &D::woSection11T1WasteProducedOutsideInstallationId},
     };
-    auto dto = ReadReportObject(object, members);
+    auto dto = BdoRecordFromJson(object, members);
     ReadProducedMembers(object, *dto);
     return dto;
 }
@@ -194,7 +186,7 @@ std::shared_ptr<TBdoWasteReportSectionXIProducedInDTO> ProducedInsideDtoFromJson
         {"wasteProducesInCommuneCommune", &D::wasteProducesInCommuneCommune},
         {"woSection11T1WasteProducedInInstallationId", &D::woSection11T1WasteProducedInInstallationId},
     };
-    auto dto = ReadReportObject(object, members);
+    auto dto = BdoRecordFromJson(object, members);
     ReadProducedMembers(object, *dto);
     return dto;
 }
@@ -207,7 +199,7 @@ std::shared_ptr<TBdoPkdDTO> PkdDtoFromJson(const TBdoJsonNode &object)
         {"symbol", &D::symbol, true},
         {"description", &D::description, true},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 std::shared_ptr<TBdoPkdDTO> EupPkdDtoFromJson(const TBdoJsonNode &object)
@@ -218,7 +210,7 @@ std::shared_ptr<TBdoPkdDTO> EupPkdDtoFromJson(const TBdoJsonNode &object)
         {"symbol", &D::symbol, true},
         {"description", &D::description, true},
     };
-    return ReadReportObject(object, members);
+    return BdoRecordFromJson(object, members);
 }
 
 // ================================================================ look-ups
