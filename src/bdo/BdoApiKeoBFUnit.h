@@ -148,18 +148,6 @@ public:
     // The requests with the token of the current department (the creates of
     // generated and forwarded entries: of the department given); without a
     // token code 0 and nothing is sent. A token BDO refused is renewed once.
-    TBdoResponse CreateGeneratedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department = nullptr);
-    TBdoResponse CreateForwardedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department = nullptr);
-    TBdoResponse CreateTreatedEntryInBdo(TBdoKeoElement &entry);
-    TBdoResponse CreateCollectedEntryInBdo(TBdoKeoElement &entry);
-    TBdoResponse UpdateGeneratedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse UpdateForwardedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse UpdateTreatedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse UpdateCollectedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse DeleteGeneratedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse DeleteForwardedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse DeleteTreatedEntryInBdo(const TBdoKeoElement &entry);
-    TBdoResponse DeleteCollectedEntryInBdo(const TBdoKeoElement &entry);
     // By the element type: 0 generated, 1 forwarded, 2 treated, 3 collected;
     // another type answers code 8.
     TBdoResponse CreateEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department = nullptr);

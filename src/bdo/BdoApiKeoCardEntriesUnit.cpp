@@ -98,8 +98,7 @@ TActionResult TBdoApiKeoBF::RemoveCardDataFromBdo(const TKeoPtr &card)
         // Only generated and forwarded entries are taken back.
         if (copy->element_type != 0 && copy->element_type != 1)
             continue;
-        const TBdoResponse response =
-            copy->element_type == 0 ? DeleteGeneratedEntryInBdo(*copy) : DeleteForwardedEntryInBdo(*copy);
+        const TBdoResponse response = DeleteEntryInBdo(*copy);
         // Not found: BDO holds it no longer either.
         if (response.Status != bsDone && response.Status != bsNotFound) {
             // BDO keeps the entry: so does the program, with the failed delete.

@@ -8,6 +8,7 @@
 
 #include "BdoApiAuthBFUnit.h"
 #include "BdoCardActions.h"
+#include "BdoEntryRequests.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoEntrySteps.h"
@@ -185,122 +186,31 @@ TActionResult EntryTypeRefusal(int type)
 
 namespace {
 
-// A request of the KEO card layer with the department's token.
-template <typename Entry>
-TBdoResponse SendKeoEntryRequest(TBdoRestKeo &rest, const TDepartmentPtr &department,
-                                 TBdoResponse (TBdoRestKeo::*request)(Entry &, const QString &), Entry &entry)
-{
-    return SendWithContextToken(department, [&](const QString &token) { return (rest.*request)(entry, token); });
-}
+// By element type: generated, forwarded (both created with the token of the
+// department asked for), treated, collected.
+using TKeoEntryRequests = TBdoEntryRequests<TBdoRestKeo, TBdoKeoElement>;
+const TKeoEntryRequests kKeoEntryRequests[] = {
+    {&TBdoRestKeo::CreateGeneratedEntry, &TBdoRestKeo::UpdateGeneratedEntry, &TBdoRestKeo::DeleteGeneratedEntry, true},
+    {&TBdoRestKeo::CreateForwardedEntry, &TBdoRestKeo::UpdateForwardedEntry, &TBdoRestKeo::DeleteForwardedEntry, true},
+    {&TBdoRestKeo::CreateTreatedEntry, &TBdoRestKeo::UpdateTreatedEntry, &TBdoRestKeo::DeleteTreatedEntry},
+    {&TBdoRestKeo::CreateCollectedEntry, &TBdoRestKeo::UpdateCollectedEntry, &TBdoRestKeo::DeleteCollectedEntry},
+};
 
 } // namespace
 
-TBdoResponse TBdoApiKeoBF::CreateGeneratedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
-{
-    return SendKeoEntryRequest(*m_rest, department, &TBdoRestKeo::CreateGeneratedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::CreateForwardedEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
-{
-    return SendKeoEntryRequest(*m_rest, department, &TBdoRestKeo::CreateForwardedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::CreateTreatedEntryInBdo(TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::CreateTreatedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::CreateCollectedEntryInBdo(TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::CreateCollectedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::UpdateGeneratedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateGeneratedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::UpdateForwardedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateForwardedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::UpdateTreatedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateTreatedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::UpdateCollectedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::UpdateCollectedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::DeleteGeneratedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteGeneratedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::DeleteForwardedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteForwardedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::DeleteTreatedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteTreatedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeoBF::DeleteCollectedEntryInBdo(const TBdoKeoElement &entry)
-{
-    return SendKeoEntryRequest(*m_rest, nullptr, &TBdoRestKeo::DeleteCollectedEntry, entry);
-}
-
 TBdoResponse TBdoApiKeoBF::CreateEntryInBdo(TBdoKeoElement &entry, const TDepartmentPtr &department)
 {
-    switch (entry.element_type) {
-    case 0:
-        return CreateGeneratedEntryInBdo(entry, department);
-    case 1:
-        return CreateForwardedEntryInBdo(entry, department);
-    case 2:
-        return CreateTreatedEntryInBdo(entry);
-    case 3:
-        return CreateCollectedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeoEntryRequests, &TKeoEntryRequests::create, entry, department);
 }
 
 TBdoResponse TBdoApiKeoBF::UpdateEntryInBdo(const TBdoKeoElement &entry)
 {
-    switch (entry.element_type) {
-    case 0:
-        return UpdateGeneratedEntryInBdo(entry);
-    case 1:
-        return UpdateForwardedEntryInBdo(entry);
-    case 2:
-        return UpdateTreatedEntryInBdo(entry);
-    case 3:
-        return UpdateCollectedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeoEntryRequests, &TKeoEntryRequests::update, entry);
 }
 
 TBdoResponse TBdoApiKeoBF::DeleteEntryInBdo(const TBdoKeoElement &entry)
 {
-    switch (entry.element_type) {
-    case 0:
-        return DeleteGeneratedEntryInBdo(entry);
-    case 1:
-        return DeleteForwardedEntryInBdo(entry);
-    case 2:
-        return DeleteTreatedEntryInBdo(entry);
-    case 3:
-        return DeleteCollectedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeoEntryRequests, &TKeoEntryRequests::remove, entry);
 }
 
 // ================================================================ one entry
@@ -456,8 +366,8 @@ void StoreAndCreateTransferEntry(TBdoApiKeoBF &facade, const TNewKeoElementPtr &
         storeTransfer();
     });
     TBdoKeoElement &copy = *entry->bdo_keo_element;
-    const TBdoResponse response =
-        transfer.role == 2 ? facade.CreateCollectedEntryInBdo(copy) : facade.CreateForwardedEntryInBdo(copy);
+    // The copy is of the card's role: forwarded by the sender, collected by the receiver.
+    const TBdoResponse response = facade.CreateEntryInBdo(copy);
     ApplyBdoCreateOutcome(response, {entry->entry_status, entry->bdo_synchronized});
     if (response.Status == bsDone) {
         entry->bdo_ids = copy.bdo_id;

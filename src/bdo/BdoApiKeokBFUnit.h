@@ -119,18 +119,6 @@ public:
 
     // The requests with the token of the current department; without a
     // token code 0 and nothing is sent. A token BDO refused is renewed once.
-    TBdoResponse CreateOwnerCollectedEntryInBdo(TBdoKeokElement &entry);
-    TBdoResponse CreateTransferredEntryInBdo(TBdoKeokElement &entry);
-    TBdoResponse CreateProcessedEntryInBdo(TBdoKeokElement &entry);
-    TBdoResponse CreateReceivedEntryInBdo(TBdoKeokElement &entry);
-    TBdoResponse UpdateOwnerCollectedEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse UpdateTransferredEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse UpdateProcessedEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse UpdateReceivedEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse DeleteOwnerCollectedEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse DeleteTransferredEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse DeleteProcessedEntryInBdo(const TBdoKeokElement &entry);
-    TBdoResponse DeleteReceivedEntryInBdo(const TBdoKeokElement &entry);
     // By the element type: 0 collected from property owners, 1 transferred,
     // 2 processed, 3 received; another type answers code 8.
     TBdoResponse CreateEntryInBdo(TBdoKeokElement &entry);

@@ -9,6 +9,7 @@
 #include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
 #include "BdoCardActions.h"
+#include "BdoEntryRequests.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoEntrySteps.h"
 #include "BdoKeokBFUnit.h"
@@ -102,126 +103,36 @@ TNewKeoElementList TBdoApiKeokBF::EntriesOfKpok(const TBdoKpok &kpok, int role, 
     return {};
 }
 
+// ================================================================ requests
+
 namespace {
 
-// A request of the KEOK card layer with the current department's token.
-template <typename Entry>
-TBdoResponse SendKeokEntryRequest(TBdoRestKeok &rest, TBdoResponse (TBdoRestKeok::*request)(Entry &, const QString &),
-                                  Entry &entry)
-{
-    return SendWithContextToken(nullptr, [&](const QString &token) { return (rest.*request)(entry, token); });
-}
+// By element type: collected from property owners, transferred, processed, received.
+using TKeokEntryRequests = TBdoEntryRequests<TBdoRestKeok, TBdoKeokElement>;
+const TKeokEntryRequests kKeokEntryRequests[] = {
+    {&TBdoRestKeok::CreateOwnerCollectedEntry, &TBdoRestKeok::UpdateOwnerCollectedEntry,
+     &TBdoRestKeok::DeleteOwnerCollectedEntry},
+    {&TBdoRestKeok::CreateTransferredEntry, &TBdoRestKeok::UpdateTransferredEntry,
+     &TBdoRestKeok::DeleteTransferredEntry},
+    {&TBdoRestKeok::CreateProcessedEntry, &TBdoRestKeok::UpdateProcessedEntry, &TBdoRestKeok::DeleteProcessedEntry},
+    {&TBdoRestKeok::CreateReceivedEntry, &TBdoRestKeok::UpdateReceivedEntry, &TBdoRestKeok::DeleteReceivedEntry},
+};
 
 } // namespace
 
-// ================================================================ requests
-
-TBdoResponse TBdoApiKeokBF::CreateOwnerCollectedEntryInBdo(TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::CreateOwnerCollectedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::CreateTransferredEntryInBdo(TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::CreateTransferredEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::CreateProcessedEntryInBdo(TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::CreateProcessedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::CreateReceivedEntryInBdo(TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::CreateReceivedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::UpdateOwnerCollectedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::UpdateOwnerCollectedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::UpdateTransferredEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::UpdateTransferredEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::UpdateProcessedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::UpdateProcessedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::UpdateReceivedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::UpdateReceivedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::DeleteOwnerCollectedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::DeleteOwnerCollectedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::DeleteTransferredEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::DeleteTransferredEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::DeleteProcessedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::DeleteProcessedEntry, entry);
-}
-
-TBdoResponse TBdoApiKeokBF::DeleteReceivedEntryInBdo(const TBdoKeokElement &entry)
-{
-    return SendKeokEntryRequest(*m_rest, &TBdoRestKeok::DeleteReceivedEntry, entry);
-}
-
 TBdoResponse TBdoApiKeokBF::CreateEntryInBdo(TBdoKeokElement &entry)
 {
-    switch (entry.element_type) {
-    case 0:
-        return CreateOwnerCollectedEntryInBdo(entry);
-    case 1:
-        return CreateTransferredEntryInBdo(entry);
-    case 2:
-        return CreateProcessedEntryInBdo(entry);
-    case 3:
-        return CreateReceivedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeokEntryRequests, &TKeokEntryRequests::create, entry);
 }
 
 TBdoResponse TBdoApiKeokBF::UpdateEntryInBdo(const TBdoKeokElement &entry)
 {
-    switch (entry.element_type) {
-    case 0:
-        return UpdateOwnerCollectedEntryInBdo(entry);
-    case 1:
-        return UpdateTransferredEntryInBdo(entry);
-    case 2:
-        return UpdateProcessedEntryInBdo(entry);
-    case 3:
-        return UpdateReceivedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeokEntryRequests, &TKeokEntryRequests::update, entry);
 }
 
 TBdoResponse TBdoApiKeokBF::DeleteEntryInBdo(const TBdoKeokElement &entry)
 {
-    switch (entry.element_type) {
-    case 0:
-        return DeleteOwnerCollectedEntryInBdo(entry);
-    case 1:
-        return DeleteTransferredEntryInBdo(entry);
-    case 2:
-        return DeleteProcessedEntryInBdo(entry);
-    case 3:
-        return DeleteReceivedEntryInBdo(entry);
-    default:
-        return BdoUnknownEntryKind(entry.element_type);
-    }
+    return SendBdoEntryRequest(*m_rest, kKeokEntryRequests, &TKeokEntryRequests::remove, entry);
 }
 
 // ================================================================ one entry

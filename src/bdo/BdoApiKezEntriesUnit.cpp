@@ -7,6 +7,7 @@
 #include "BdoApiKezBFUnit.h"
 
 #include "BdoCardActions.h"
+#include "BdoEntryRequests.h"
 #include "BdoEntryStateUnit.h"
 #include "BdoKeoEntrySteps.h"
 #include "BdoKezBFUnit.h"
@@ -26,14 +27,6 @@
 #include "ServicesDao.h"
 
 namespace {
-
-// A request of the KEZSEiE card layer with the current department's token.
-template <typename Entry>
-TBdoResponse SendKezEntryRequest(TBdoRestKez &rest, TBdoResponse (TBdoRestKez::*request)(Entry &, const QString &),
-                                 Entry &entry)
-{
-    return SendWithContextToken(nullptr, [&](const QString &token) { return (rest.*request)(entry, token); });
-}
 
 // The element types the requests serve.
 bool KnownEquipmentKind(int elementType)
@@ -65,61 +58,57 @@ TActionResult KezEntryWithoutCopy(int type)
 
 // ================================================================ requests
 
+namespace {
+
+// By element type: collected, then handed over, used, recycled, recycled in parts.
+using TKezEquipmentRequests = TBdoEntryRequests<TBdoRestKez, TBdoKezZseieElement>;
+constexpr TKezEquipmentRequests kKezManagementRequests = {
+    &TBdoRestKez::CreateManagementEntry, &TBdoRestKez::UpdateManagementEntry, &TBdoRestKez::DeleteManagementEntry};
+const TKezEquipmentRequests kKezEquipmentRequests[] = {
+    {&TBdoRestKez::CreateCollectingEntry, &TBdoRestKez::UpdateCollectingEntry, &TBdoRestKez::DeleteCollectingEntry},
+    kKezManagementRequests,
+    kKezManagementRequests,
+    kKezManagementRequests,
+    kKezManagementRequests,
+};
+// By element type: generated, handed over.
+using TKezWasteRequests = TBdoEntryRequests<TBdoRestKez, TBdoKezManagedElement>;
+const TKezWasteRequests kKezWasteRequests[] = {
+    {&TBdoRestKez::CreateWasteGenerationEntry, &TBdoRestKez::UpdateWasteGenerationEntry,
+     &TBdoRestKez::DeleteWasteGenerationEntry},
+    {&TBdoRestKez::CreateHandedOverEntry, &TBdoRestKez::UpdateHandedOverEntry, &TBdoRestKez::DeleteHandedOverEntry},
+};
+
+} // namespace
+
 TBdoResponse TBdoApiKezBF::CreateEquipmentEntryInBdo(TBdoKezZseieElement &entry)
 {
-    if (!KnownEquipmentKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(
-        *m_rest, entry.element_type == 0 ? &TBdoRestKez::CreateCollectingEntry : &TBdoRestKez::CreateManagementEntry,
-        entry);
+    return SendBdoEntryRequest(*m_rest, kKezEquipmentRequests, &TKezEquipmentRequests::create, entry);
 }
 
 TBdoResponse TBdoApiKezBF::UpdateEquipmentEntryInBdo(const TBdoKezZseieElement &entry)
 {
-    if (!KnownEquipmentKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(
-        *m_rest, entry.element_type == 0 ? &TBdoRestKez::UpdateCollectingEntry : &TBdoRestKez::UpdateManagementEntry,
-        entry);
+    return SendBdoEntryRequest(*m_rest, kKezEquipmentRequests, &TKezEquipmentRequests::update, entry);
 }
 
 TBdoResponse TBdoApiKezBF::DeleteEquipmentEntryInBdo(const TBdoKezZseieElement &entry)
 {
-    if (!KnownEquipmentKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(
-        *m_rest, entry.element_type == 0 ? &TBdoRestKez::DeleteCollectingEntry : &TBdoRestKez::DeleteManagementEntry,
-        entry);
+    return SendBdoEntryRequest(*m_rest, kKezEquipmentRequests, &TKezEquipmentRequests::remove, entry);
 }
 
 TBdoResponse TBdoApiKezBF::CreateWasteEntryInBdo(TBdoKezManagedElement &entry)
 {
-    if (!KnownWasteKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::CreateWasteGenerationEntry
-                                                       : &TBdoRestKez::CreateHandedOverEntry,
-                               entry);
+    return SendBdoEntryRequest(*m_rest, kKezWasteRequests, &TKezWasteRequests::create, entry);
 }
 
 TBdoResponse TBdoApiKezBF::UpdateWasteEntryInBdo(const TBdoKezManagedElement &entry)
 {
-    if (!KnownWasteKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::UpdateWasteGenerationEntry
-                                                       : &TBdoRestKez::UpdateHandedOverEntry,
-                               entry);
+    return SendBdoEntryRequest(*m_rest, kKezWasteRequests, &TKezWasteRequests::update, entry);
 }
 
 TBdoResponse TBdoApiKezBF::DeleteWasteEntryInBdo(const TBdoKezManagedElement &entry)
 {
-    if (!KnownWasteKind(entry.element_type))
-        return BdoUnknownEntryKind(entry.element_type);
-    return SendKezEntryRequest(*m_rest,
-                               entry.element_type == 0 ? &TBdoRestKez::DeleteWasteGenerationEntry
-                                                       : &TBdoRestKez::DeleteHandedOverEntry,
-                               entry);
+    return SendBdoEntryRequest(*m_rest, kKezWasteRequests, &TKezWasteRequests::remove, entry);
 }
 
 // ================================================================ one entry
