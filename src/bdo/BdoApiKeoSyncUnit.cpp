@@ -5,9 +5,9 @@
 #include "BdoApiKeoBFUnit.h"
 
 #include "BdoEntryStateUnit.h"
-#include "BdoEntryStore.h"
 #include "BdoKeoBFUnit.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoKeoEntryRules.h"
 #include "BdoKeoEntrySteps.h"
 #include "BdoKpoBFUnit.h"
 #include "BdoKpokBFUnit.h"
@@ -39,147 +39,68 @@ void CopyCommuneToEntry(TNewKeoElement &entry, const TBdoKeoElement &bdo)
     entry.pgo_voivodship = bdo.voivodship;
 }
 
-// The BDO copy (its abroad part first), then the entry, in one write.
-void StoreCopyAndEntry(const TBdoKeoElementPtr &copy, const TNewKeoElementPtr &entry)
-{
-    RunInWriteTransaction([&] {
-        TBdoKeoDB().StoreBdoKeoElement(copy);
-        KeoDBInstance()->StoreKeoElement(entry);
-    });
-}
+// Pairing candidates by group: generated, forwarded, treated, collected.
+const TBdoPairingTypes kKeoPairingTypes[] = {{{1}, {}}, {{7, 8, 18, 22}, {7}}, {{3, 4}, {}}, {{2, 9, 21}, {9}}};
 
-// The local entries of a group that may be the downloaded entry BDO made of
-// an earlier send whose reply was lost, or that was saved but never sent.
-bool IsPairingCandidate(const TNewKeoElement &entry, int group)
+// What the download of a group stores is KEO's own (TBdoKeoFamilyRules).
+struct TKeoEntryKind
 {
-    const int type = entry.type;
-    const bool addError = entry.entry_status == besAddError || entry.entry_status == besAddUnknown;
-    const bool unsent = entry.entry_status == besToSend;
-    switch (group) {
-    case kgGenerated:
-        return type == 1 && addError;
-    case kgForwarded:
-        return ((type == 7 || type == 8 || type == 18 || type == 22) && addError) || (type == 7 && unsent);
-    case kgTreated:
-        return (type == 3 || type == 4) && addError;
-    case kgCollected:
-        return ((type == 2 || type == 9 || type == 21) && addError) || (type == 9 && unsent);
-    default:
+    using TMirror = TBdoKeoElement;
+    using TApi = TBdoApiKeoBF;
+    using TRest = TBdoRestKeo;
+    static constexpr auto Mirror = &TNewKeoElement::bdo_keo_element;
+
+    static QString Name() { return QStringLiteral("KEO"); }
+    static bool Candidate(const TNewKeoElement &entry, int group)
+    {
+        return IsBdoPairingCandidate(entry, kKeoPairingTypes, group);
+    }
+    static bool Matches(const TNewKeoElement &entry, const TBdoKeoElement &downloaded, int group)
+    {
+        return TBdoApiKeoBF::MatchesBdoEntry(entry, downloaded, group);
+    }
+    static void LoadMirror(TBdoKeoElement &copy) { ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(copy); }
+    static void StoreMirror(const TBdoKeoElementPtr &copy) { TBdoKeoDB().StoreBdoKeoElement(copy); }
+    // What the local entry says of generated waste and BDO's copy does not keep.
+    static void BeforeCompare(const TNewKeoElement &entry, TBdoKeoElement &stored, int)
+    {
+        if (stored.element_type != 0)
+            return;
+        stored.waste_from_services = entry.produced_type == 2 || entry.produced_type == 5;
+        stored.commune = entry.pgo_commune;
+        stored.poviat = entry.pgo_poviat;
+        stored.voivodship = entry.pgo_voivodship;
+    }
+    // Forwarded entries name the cards of the sender, collected ones of the receiver.
+    static int TransferRole(int group) { return group == kgForwarded ? 0 : 2; }
+    static bool NamesKpok(int group) { return group == kgForwarded || group == kgCollected; }
+    static bool NamesKpo(int group) { return NamesKpok(group); }
+    static bool LooksUpKpo(int) { return true; }
+    static bool Admit(TKeoElementSearchParam &param, int group, const TBdoKeoElement &downloaded)
+    {
+        if (!downloaded.bdo_keo_element_abroad || downloaded.bdo_keo_element_abroad->country)
+            return true;
+        const QString day = DateTimeToStr(BdoEntryDay(downloaded.date));
+        param.Log << (group == kgForwarded ? QStringLiteral("Brak kraju we wpisie wywozu poza RP z dnia ")
+                                           : QStringLiteral("Brak kraju we wpisie przywozu do RP z dnia ")) +
+                         day + QStringLiteral(". Należy uzupełnić dane w BDO.");
         return false;
     }
-}
-
-// What the download of one kind stores is KEO's own (TBdoEntryStore).
-class TKeoEntryRules
-{
-public:
-    using TEntry = TNewKeoElement;
-    using TMirror = TBdoKeoElement;
-
-    TKeoEntryRules(TKeoElementSearchParam &param, int group) : m_param(param), m_group(group) {}
-
-    QString Name() const { return QStringLiteral("KEO"); }
-    QString LinkedId(const TNewKeoElement &entry) const { return entry.bdo_ids; }
-    bool Candidate(const TNewKeoElement &entry) const { return IsPairingCandidate(entry, m_group); }
-    void LoadCandidate(TNewKeoElement &entry)
+    static const TBdoKeoElementList &Known(TKeoElementSearchParam &, const TBdoKeoElementList &mirrors, int)
     {
-        ServiceInstance<TKeoBF>()->LoadKeoElement(entry);
-        if (entry.bdo_keo_element && entry.bdo_keo_element->Id > 0)
-            ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*entry.bdo_keo_element);
+        return mirrors;
     }
-    bool Matches(const TNewKeoElement &entry, const TBdoKeoElement &downloaded) const
+    static QStringList SyncedIds(const TKeo &card, int group)
     {
-        return TBdoApiKeoBF::MatchesBdoEntry(entry, downloaded, m_group);
+        return ServiceInstance<TBdoKeoBF>()->ListSyncedEntryBdoIds(card, group);
     }
-
-    bool Refresh(const TNewKeoElementPtr &entry, const TBdoKeoElementPtr &downloaded)
+    static TNewKeoElementList EntriesOf(const QString &bdoId)
     {
-        ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
-        const TBdoKeoElementPtr stored = entry->bdo_keo_element;
-        if (!stored || stored->Id <= 0)
-            return false;
-        ServiceInstance<TBdoKeoBF>()->LoadBdoKeoElement(*stored);
-        if (stored->element_type == 0) {
-            stored->waste_from_services = entry->produced_type == 2 || entry->produced_type == 5;
-            stored->commune = entry->pgo_commune;
-            stored->poviat = entry->pgo_poviat;
-            stored->voivodship = entry->pgo_voivodship;
-        }
-        if (!TBdoApiKeoBF::BdoEntryDiffers(*stored, *downloaded))
-            return true;
-        TBdoApiKeoBF::CopyBdoEntryFields(*stored, *downloaded);
-        TBdoApiKeoBF::UpdateEntryFromBdo(*entry, *stored, Card());
-        if (WithTransferCards()) {
-            stored->bdo_kpo = ServiceInstance<TBdoKpoBF>()->FindBdoKpoByBdoId(stored->kpo_id, TransferRole());
-            stored->bdo_kpok = ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(stored->kpok_id, TransferRole());
-        }
-        StoreCopyAndEntry(stored, entry);
-        return true;
+        return ServiceInstance<TKeoBF>()->FindEntriesByBdoKeoEntry(bdoId);
     }
-
-    void Pair(const TNewKeoElementPtr &entry, const TBdoKeoElementPtr &downloaded)
-    {
-        const TBdoKeoElementPtr stored = entry->bdo_keo_element;
-        TBdoApiKeoBF::CopyBdoEntryFields(*stored, *downloaded);
-        stored->bdo_id = downloaded->bdo_id;
-        TBdoApiKeoBF::UpdateEntryFromBdo(*entry, *stored, Card());
-        entry->entry_status = besInBdo;
-        entry->bdo_synchronized = true;
-        entry->bdo_ids = stored->bdo_id;
-        StoreCopyAndEntry(stored, entry);
-    }
-
-    TNewKeoElementPtr NewEntry(const TBdoKeoElementPtr &downloaded, QString &missingCard)
-    {
-        auto entry = std::make_shared<TNewKeoElement>();
-        if (!TBdoApiKeoBF::NewEntryFromBdo(*entry, downloaded, m_param.Card)) {
-            m_param.Log << QStringLiteral("Pominięto pobranie nieobsługiwanego wpisu.");
-            return nullptr;
-        }
-        if (!downloaded->kpo_id.isEmpty()) {
-            downloaded->bdo_kpo = ServiceInstance<TBdoKpoBF>()->FindBdoKpoByBdoId(downloaded->kpo_id, TransferRole());
-            if (!downloaded->bdo_kpo) {
-                missingCard =
-                    QStringLiteral("Brak KPO ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
-                return nullptr;
-            }
-        }
-        if (!downloaded->kpok_id.isEmpty()) {
-            downloaded->bdo_kpok =
-                ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(downloaded->kpok_id, TransferRole());
-            if (!downloaded->bdo_kpok) {
-                missingCard =
-                    QStringLiteral("Brak KPOK ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
-                return nullptr;
-            }
-        }
-        if (downloaded->bdo_keo_element_abroad && !downloaded->bdo_keo_element_abroad->country) {
-            const QString day = DateTimeToStr(BdoEntryDay(downloaded->date));
-            m_param.Log << (m_group == kgForwarded ? QStringLiteral("Brak kraju we wpisie wywozu poza RP z dnia ")
-                                                   : QStringLiteral("Brak kraju we wpisie przywozu do RP z dnia ")) +
-                               day + QStringLiteral(". Należy uzupełnić dane w BDO.");
-            return nullptr;
-        }
-        return entry;
-    }
-
-    void StoreInWrite(const TBdoKeoElementPtr &copy, const TNewKeoElementPtr &entry)
-    {
-        TBdoKeoDB().StoreBdoKeoElement(copy);
-        KeoDBInstance()->StoreKeoElement(entry);
-    }
-
-private:
-    const TKeo &Card() const { return *m_param.Card; }
-    bool WithTransferCards() const { return m_group == kgForwarded || m_group == kgCollected; }
-    // Forwarded entries name the cards of the sender, collected ones of the receiver.
-    int TransferRole() const { return m_group == kgForwarded ? 0 : 2; }
-
-    TKeoElementSearchParam &m_param;
-    int m_group;
 };
 
-// One kind's step, as the shared steps take it.
+// One group's step, as the shared steps take it.
 template <typename Page, typename Detail>
 TBdoEntryKindSync<TBdoPageItem<Page>, Detail, TBdoKeoElement>
 KeoKind(TBdoRestKeo &rest, TKeoElementSearchParam &param, int group, bool enabled, const QString &word,
@@ -187,23 +108,8 @@ KeoKind(TBdoRestKeo &rest, TKeoElementSearchParam &param, int group, bool enable
         std::shared_ptr<Detail> (TBdoRestKeo::*details)(const TKeoElementParam &, const QString &),
         TBdoKeoElementPtr (*convert)(const Detail &), bool stopOnFailedDetail)
 {
-    auto kind = BdoEntryKindRequests(rest, param, search, details, convert, group);
-    kind.step = quint8(group + 1);
-    kind.enabled = enabled;
-    SetBdoEntryKindWords(kind, word, word);
-    kind.stopOnFailedDetail = stopOnFailedDetail;
-    kind.syncedIds = [&param, group] {
-        return ServiceInstance<TBdoKeoBF>()->ListSyncedEntryBdoIds(*param.Card, group);
-    };
-    kind.store = [&param, group](const std::vector<TBdoKeoElementPtr> &mirrors) {
-        TKeoEntryRules rules(param, group);
-        TBdoEntryStore store(rules, param.CardEntries);
-        StoreBdoEntries(param, mirrors, store.Steps());
-    };
-    kind.gone = [&param](const QString &bdoId) {
-        KeepOrDeleteBdoEntriesGone(ServiceInstance<TKeoBF>()->FindEntriesByBdoKeoEntry(bdoId), param.KeepDeleted);
-    };
-    return kind;
+    return BdoKeoFamilyKind<TKeoEntryKind>(rest, param, group, quint8(group + 1), enabled, word, search, details,
+                                           convert, stopOnFailedDetail);
 }
 
 } // namespace
@@ -214,8 +120,7 @@ void TBdoApiKeoBF::SyncKeoEntriesWithBdo(TKeoElementSearchParam &param, TBdoKeoE
 {
     SLOWDOWN_PROBE("SyncKeoEntriesWithBdo");
     list.clear();
-    if (param.BdoCardId.isEmpty() && param.Card)
-        param.BdoCardId = param.Card->bdo_id;
+    SetBdoKeoFamilyCardId(param);
     TBdoRestKeo &rest = *m_rest;
     auto generated = KeoKind<TKeoProducedSearchDTO>(
         rest, param, kgGenerated, param.FetchGenerated, QStringLiteral("wytworzeniem"),
@@ -233,14 +138,7 @@ void TBdoApiKeoBF::SyncKeoEntriesWithBdo(TKeoElementSearchParam &param, TBdoKeoE
     collected.carry = [](const TBdoKeoElementCollectedSearchDTO &item, TBdoKeoElementCollectedDTO &detail) {
         detail.kpoCardNumber = item.kpoCardNumber;
     };
-    const QString number = param.Card ? param.Card->EffectiveNumber() : QString();
-    RunBdoEntrySync(param.Log, QStringLiteral("Start synchronizacji KEO: ") + number,
-                    [&param] { return BdoEntrySyncCancelled(param); },
-                    {[&](QString &token) { RunBdoEntryStep(param, token, generated); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, forwarded); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, treated); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, collected); }});
-    param.CardEntries.clear();
+    RunBdoKeoFamilySync(param, QStringLiteral("KEO"), generated, forwarded, treated, collected);
 }
 
 // ================================================================ an unanswered create
@@ -250,8 +148,7 @@ TBdoEntryLookup TBdoApiKeoBF::FindEntryOfUnansweredCreate(const TNewKeoElement &
     TKeoElementSearchParam param;
     param.Card = entry.keo;
     param.BdoCardId = entry.bdo_keo_element->keo_id;
-    if (param.BdoCardId.isEmpty() && param.Card)
-        param.BdoCardId = param.Card->bdo_id;
+    SetBdoKeoFamilyCardId(param);
     const int group = entry.bdo_keo_element->element_type;
     const auto find = [&](auto kind) {
         kind.syncedIds = [&param, group] {

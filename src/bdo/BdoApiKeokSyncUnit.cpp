@@ -6,8 +6,8 @@
 #include "BdoApiKeokBFUnit.h"
 
 #include "BdoEntryStateUnit.h"
-#include "BdoEntryStore.h"
 #include "BdoKeoDTOUnit.h"
+#include "BdoKeoEntryRules.h"
 #include "BdoKeoEntrySteps.h"
 #include "BdoKeokBFUnit.h"
 #include "BdoKpoBFUnit.h"
@@ -30,125 +30,9 @@ namespace {
 // group of the synchronised ids).
 enum TKeokKind { kkOwnerCollected = 0, kkTransferred = 1, kkProcessed = 2, kkReceived = 3 };
 
-// The local entries of a kind that may be the downloaded entry BDO made of
-// an earlier send whose reply was lost, or that was saved but never sent.
-bool IsKeokPairingCandidate(const TNewKeoElement &entry, int kind)
-{
-    const int type = entry.type;
-    const bool addError = entry.entry_status == besAddError || entry.entry_status == besAddUnknown;
-    const bool unsent = entry.entry_status == besToSend;
-    switch (kind) {
-    case kkOwnerCollected:
-        return type == 10 && (unsent || addError);
-    case kkTransferred:
-        return ((type == 7 || type == 8 || type == 18 || type == 22) && addError) || (type == 7 && unsent);
-    case kkProcessed:
-        return (type == 3 || type == 4) && addError;
-    case kkReceived:
-        return ((type == 2 || type == 9) && addError) || (type == 9 && unsent);
-    default:
-        return false;
-    }
-}
-
-// What the download of one kind stores is KEOK's own (TBdoEntryStore).
-class TKeokEntryRules
-{
-public:
-    using TEntry = TNewKeoElement;
-    using TMirror = TBdoKeokElement;
-
-    TKeokEntryRules(TKeoElementSearchParam &param, int kind) : m_param(param), m_kind(kind) {}
-
-    QString Name() const { return QStringLiteral("KEOK"); }
-    QString LinkedId(const TNewKeoElement &entry) const { return entry.bdo_ids; }
-    bool Candidate(const TNewKeoElement &entry) const { return IsKeokPairingCandidate(entry, m_kind); }
-    void LoadCandidate(TNewKeoElement &entry)
-    {
-        ServiceInstance<TKeoBF>()->LoadKeoElement(entry);
-        if (entry.bdo_keok_element && entry.bdo_keok_element->Id > 0)
-            ServiceInstance<TBdoKeokBF>()->LoadBdoKeokElement(*entry.bdo_keok_element);
-    }
-    bool Matches(const TNewKeoElement &entry, const TBdoKeokElement &downloaded) const
-    {
-        return TBdoApiKeokBF::MatchesBdoEntry(entry, downloaded);
-    }
-
-    bool Refresh(const TNewKeoElementPtr &entry, const TBdoKeokElementPtr &downloaded)
-    {
-        ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
-        const TBdoKeokElementPtr stored = entry->bdo_keok_element;
-        if (!stored || stored->Id <= 0)
-            return false;
-        ServiceInstance<TBdoKeokBF>()->LoadBdoKeokElement(*stored);
-        if (!TBdoApiKeokBF::BdoEntryDiffers(*stored, *downloaded))
-            return true;
-        TBdoApiKeokBF::CopyBdoEntryFields(*stored, *downloaded);
-        TBdoApiKeokBF::UpdateEntryFromBdo(*entry, *stored, *m_param.Card);
-        if (m_kind != kkProcessed) {
-            // Waste collected from property owners names no KPO card.
-            stored->bdo_kpo = m_kind == kkOwnerCollected
-                                  ? nullptr
-                                  : ServiceInstance<TBdoKpoBF>()->FindBdoKpoByBdoId(stored->kpo_id, TransferRole());
-            stored->bdo_kpok = ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(stored->kpok_id, TransferRole());
-        }
-        RunInWriteTransaction([&] { StoreInWrite(stored, entry); });
-        return true;
-    }
-
-    void Pair(const TNewKeoElementPtr &entry, const TBdoKeokElementPtr &downloaded)
-    {
-        const TBdoKeokElementPtr stored = entry->bdo_keok_element;
-        TBdoApiKeokBF::CopyBdoEntryFields(*stored, *downloaded);
-        stored->bdo_id = downloaded->bdo_id;
-        TBdoApiKeokBF::UpdateEntryFromBdo(*entry, *stored, *m_param.Card);
-        entry->entry_status = besInBdo;
-        entry->bdo_synchronized = true;
-        entry->bdo_ids = stored->bdo_id;
-        RunInWriteTransaction([&] { StoreInWrite(stored, entry); });
-    }
-
-    TNewKeoElementPtr NewEntry(const TBdoKeokElementPtr &downloaded, QString &missingCard)
-    {
-        auto entry = std::make_shared<TNewKeoElement>();
-        if (!TBdoApiKeokBF::NewEntryFromBdo(*entry, downloaded, m_param.Card)) {
-            m_param.Log << QStringLiteral("Pominięto pobranie nieobsługiwanego wpisu.");
-            return nullptr;
-        }
-        if (!downloaded->kpo_id.isEmpty() && (m_kind == kkTransferred || m_kind == kkReceived)) {
-            downloaded->bdo_kpo = ServiceInstance<TBdoKpoBF>()->FindBdoKpoByBdoId(downloaded->kpo_id, TransferRole());
-            if (!downloaded->bdo_kpo) {
-                missingCard =
-                    QStringLiteral("Brak KPO ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
-                return nullptr;
-            }
-        }
-        if (!downloaded->kpok_id.isEmpty()) {
-            downloaded->bdo_kpok =
-                ServiceInstance<TBdoKpokBF>()->FindBdoKpokByBdoId(downloaded->kpok_id, TransferRole());
-            if (!downloaded->bdo_kpok) {
-                missingCard =
-                    QStringLiteral("Brak KPOK ") + downloaded->card_number.text() + QStringLiteral(" w programie.");
-                return nullptr;
-            }
-        }
-        return entry;
-    }
-
-    void StoreInWrite(const TBdoKeokElementPtr &copy, const TNewKeoElementPtr &entry)
-    {
-        TBdoKeokDB().StoreBdoKeokElement(copy);
-        KeoDBInstance()->StoreKeoElement(entry);
-    }
-
-private:
-    // Collected and transferred waste names the cards of the sender, received
-    // waste those of the receiver.
-    int TransferRole() const { return m_kind == kkReceived ? 2 : 0; }
-
-    TKeoElementSearchParam &m_param;
-    int m_kind;
-};
+// Pairing candidates by kind: collected from property owners, transferred,
+// processed, received.
+const TBdoPairingTypes kKeokPairingTypes[] = {{{10}, {10}}, {{7, 8, 18, 22}, {7}}, {{3, 4}, {}}, {{2, 9}, {9}}};
 
 // A way the program has no entry of: kept out of the store, logged.
 std::vector<TBdoKeokElementPtr> WithoutUnknownWays(TKeoElementSearchParam &param,
@@ -166,7 +50,51 @@ std::vector<TBdoKeokElementPtr> WithoutUnknownWays(TKeoElementSearchParam &param
     return known;
 }
 
-// One kind's step, as the shared steps take it.
+// What the download of a kind stores is KEOK's own (TBdoKeoFamilyRules).
+struct TKeokEntryKind
+{
+    using TMirror = TBdoKeokElement;
+    using TApi = TBdoApiKeokBF;
+    using TRest = TBdoRestKeok;
+    static constexpr auto Mirror = &TNewKeoElement::bdo_keok_element;
+
+    static QString Name() { return QStringLiteral("KEOK"); }
+    static bool Candidate(const TNewKeoElement &entry, int kind)
+    {
+        return IsBdoPairingCandidate(entry, kKeokPairingTypes, kind);
+    }
+    static bool Matches(const TNewKeoElement &entry, const TBdoKeokElement &downloaded, int)
+    {
+        return TBdoApiKeokBF::MatchesBdoEntry(entry, downloaded);
+    }
+    static void LoadMirror(TBdoKeokElement &copy) { ServiceInstance<TBdoKeokBF>()->LoadBdoKeokElement(copy); }
+    static void StoreMirror(const TBdoKeokElementPtr &copy) { TBdoKeokDB().StoreBdoKeokElement(copy); }
+    static void BeforeCompare(const TNewKeoElement &, TBdoKeokElement &, int) {}
+    // Collected and transferred waste names the cards of the sender, received
+    // waste those of the receiver.
+    static int TransferRole(int kind) { return kind == kkReceived ? 2 : 0; }
+    static bool NamesKpok(int kind) { return kind != kkProcessed; }
+    // Waste collected from property owners names no KPO card.
+    static bool NamesKpo(int kind) { return kind != kkOwnerCollected; }
+    static bool LooksUpKpo(int kind) { return kind == kkTransferred || kind == kkReceived; }
+    static bool Admit(TKeoElementSearchParam &, int, const TBdoKeokElement &) { return true; }
+    static std::vector<TBdoKeokElementPtr> Known(TKeoElementSearchParam &param,
+                                                 const std::vector<TBdoKeokElementPtr> &mirrors, int kind)
+    {
+        return WithoutUnknownWays(param, mirrors, kind);
+    }
+    static QStringList SyncedIds(const TKeo &card, int kind)
+    {
+        return ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(card, kind);
+    }
+    static TNewKeoElementList EntriesOf(const QString &bdoId)
+    {
+        return ServiceInstance<TKeoBF>()->FindEntriesByBdoKeokEntry(bdoId);
+    }
+};
+
+// One kind's step, as the shared steps take it; a transferred entry that
+// cannot be read is logged, of the other kinds it ends the reading.
 template <typename Page, typename Detail>
 TBdoEntryKindSync<TBdoPageItem<Page>, Detail, TBdoKeokElement>
 KeokKind(TBdoRestKeok &rest, TKeoElementSearchParam &param, int kind, quint8 step, bool enabled, const QString &word,
@@ -174,23 +102,8 @@ KeokKind(TBdoRestKeok &rest, TKeoElementSearchParam &param, int kind, quint8 ste
          std::shared_ptr<Detail> (TBdoRestKeok::*details)(const TKeoElementParam &, const QString &),
          TBdoKeokElementPtr (*convert)(const Detail &))
 {
-    auto sync = BdoEntryKindRequests(rest, param, search, details, convert, kind);
-    sync.step = step;
-    sync.enabled = enabled;
-    SetBdoEntryKindWords(sync, word, word);
-    // A transferred entry that cannot be read is logged; of the other kinds it
-    // ends the reading.
-    sync.stopOnFailedDetail = kind != kkTransferred;
-    sync.syncedIds = [&param, kind] { return ServiceInstance<TBdoKeokBF>()->ListSyncedEntryBdoIds(*param.Card, kind); };
-    sync.store = [&param, kind](const std::vector<TBdoKeokElementPtr> &mirrors) {
-        TKeokEntryRules rules(param, kind);
-        TBdoEntryStore store(rules, param.CardEntries);
-        StoreBdoEntries(param, WithoutUnknownWays(param, mirrors, kind), store.Steps());
-    };
-    sync.gone = [&param](const QString &bdoId) {
-        KeepOrDeleteBdoEntriesGone(ServiceInstance<TKeoBF>()->FindEntriesByBdoKeokEntry(bdoId), param.KeepDeleted);
-    };
-    return sync;
+    return BdoKeoFamilyKind<TKeokEntryKind>(rest, param, kind, step, enabled, word, search, details, convert,
+                                            kind != kkTransferred);
 }
 
 } // namespace
@@ -199,8 +112,7 @@ KeokKind(TBdoRestKeok &rest, TKeoElementSearchParam &param, int kind, quint8 ste
 
 void TBdoApiKeokBF::SyncKeokEntriesWithBdo(TKeoElementSearchParam &param)
 {
-    if (param.BdoCardId.isEmpty() && param.Card)
-        param.BdoCardId = param.Card->bdo_id;
+    SetBdoKeoFamilyCardId(param);
     TBdoRestKeok &rest = *m_rest;
     auto ownerCollected = KeokKind<TKeokReceivedSearchDTO>(
         rest, param, kkOwnerCollected, 5, param.FetchOwnerCollected, QStringLiteral("odbiorem"),
@@ -227,14 +139,7 @@ void TBdoApiKeokBF::SyncKeokEntriesWithBdo(TKeoElementSearchParam &param)
         if (detail.wasteCollectionDate.isEmpty())
             detail.wasteCollectionDate = item.transferDate;
     };
-    const QString number = param.Card ? param.Card->EffectiveNumber() : QString();
-    RunBdoEntrySync(param.Log, QStringLiteral("Start synchronizacji KEOK: ") + number,
-                    [&param] { return BdoEntrySyncCancelled(param); },
-                    {[&](QString &token) { RunBdoEntryStep(param, token, ownerCollected); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, transferred); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, processed); },
-                     [&](QString &token) { RunBdoEntryStep(param, token, received); }});
-    param.CardEntries.clear();
+    RunBdoKeoFamilySync(param, QStringLiteral("KEOK"), ownerCollected, transferred, processed, received);
 }
 
 // ================================================================ an unanswered create
@@ -244,8 +149,7 @@ TBdoEntryLookup TBdoApiKeokBF::FindEntryOfUnansweredCreate(const TNewKeoElement 
     TKeoElementSearchParam param;
     param.Card = entry.keo;
     param.BdoCardId = entry.bdo_keok_element->keok_id;
-    if (param.BdoCardId.isEmpty() && param.Card)
-        param.BdoCardId = param.Card->bdo_id;
+    SetBdoKeoFamilyCardId(param);
     const TBdoKeokElement &copy = *entry.bdo_keok_element;
     const int kind = copy.element_type;
     const auto find = [&](auto sync) {

@@ -7,6 +7,8 @@
 #include "DataUtils.h"
 #include "KeoDBUnit.h"
 
+#include <algorithm>
+
 bool SameBdoMass(double a, double b)
 {
     return qAbs(a - b) < 0.00005;
@@ -61,6 +63,18 @@ void CopyBdoAbroadToEntry(TNewKeoElement &entry, const std::shared_ptr<TBdoEleme
     local.flat_nr = abroad->flt_nr.text();
     local.transport_type = abroad->transport_type;
     local.is_recycling = abroad->is_recycling;
+}
+
+bool IsBdoPairingCandidate(const TNewKeoElement &entry, const TBdoPairingTypes *types, std::size_t groups, int group)
+{
+    if (group < 0 || std::size_t(group) >= groups)
+        return false;
+    const auto listed = [&entry](const std::vector<int> &list) {
+        return std::find(list.begin(), list.end(), entry.type) != list.end();
+    };
+    const bool addError = entry.entry_status == besAddError || entry.entry_status == besAddUnknown;
+    return (addError && listed(types[group].afterAddError)) ||
+           (entry.entry_status == besToSend && listed(types[group].unsent));
 }
 
 bool SameBdoTransferCards(const TBdoRegisterEntry &candidate, const TBdoRegisterEntry &downloaded)

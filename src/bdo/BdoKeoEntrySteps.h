@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBdoElementAbroad;
 class TBdoRegisterEntry;
@@ -45,6 +46,24 @@ void CopyBdoAbroadToEntry(TNewKeoElement &entry, const std::shared_ptr<TBdoEleme
 // The candidate's linked transfer cards are the downloaded copy's: a
 // linked KPO (KPOK) card has its BDO id; no link agrees.
 bool SameBdoTransferCards(const TBdoRegisterEntry &candidate, const TBdoRegisterEntry &downloaded);
+
+// The entry types of a group whose local entries may be the downloaded entry
+// BDO made of an earlier send whose reply was lost (`afterAddError`: the
+// create failed or went unanswered) or that were saved but never sent
+// (`unsent`): a row per group of a card kind.
+struct TBdoPairingTypes
+{
+    std::vector<int> afterAddError;
+    std::vector<int> unsent;
+};
+// The entry is such a candidate of the group (its row of `types`); none of a
+// group beyond the table.
+bool IsBdoPairingCandidate(const TNewKeoElement &entry, const TBdoPairingTypes *types, std::size_t groups, int group);
+template <std::size_t N>
+bool IsBdoPairingCandidate(const TNewKeoElement &entry, const TBdoPairingTypes (&types)[N], int group)
+{
+    return IsBdoPairingCandidate(entry, types, N, group);
+}
 
 // A new part number of a treated or processed entry on the card's
 // department and period, and the process of a copy written into one.
