@@ -68,28 +68,15 @@ bool TBdoApiKeoBF::FetchKeoCards(const TKeoCardItems &items, const QString &toke
 
 bool TBdoApiKeoBF::KeoDiffers(const TBdoKeo &stored, const TBdoKeo &downloaded)
 {
-    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
-           stored.ex_description != downloaded.ex_description || stored.produce != downloaded.produce ||
-           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
-           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
-           qAbs(stored.mass - downloaded.mass) >= 0.00005 ||
-           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
-           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+    return RegisterCardValuesDiffer(stored, downloaded) || stored.produce != downloaded.produce ||
+           qAbs(stored.mass - downloaded.mass) >= 0.00005;
 }
 
 void TBdoApiKeoBF::CopyKeoFields(TBdoKeo &stored, const TBdoKeo &downloaded)
 {
-    stored.wastecode = downloaded.wastecode;
-    stored.is_ex = downloaded.is_ex;
-    stored.ex_description = downloaded.ex_description;
+    CopyRegisterCardValues(stored, downloaded);
     stored.produce = downloaded.produce;
-    stored.collect = downloaded.collect;
-    stored.recycle = downloaded.recycle;
-    stored.dispose = downloaded.dispose;
-    stored.can_be_deleted = downloaded.can_be_deleted;
     stored.mass = downloaded.mass;
-    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
-    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
 }
 
 TActionResult TBdoApiKeoBF::SyncKeoCardsWithBdo(const TDepartmentPtr &department)
@@ -123,17 +110,8 @@ TActionResult TBdoApiKeoBF::RefreshKeoFromBdo(const TBdoKeoPtr &card)
 
 TBdoKeoPtr TBdoApiKeoBF::BdoKeoFromKeo(const TKeo &card)
 {
-    const TWorkingContext &context = WorkingContext();
-    auto mirror = std::make_shared<TBdoKeo>();
-    mirror->wastecode = card.wastecode;
-    mirror->company = context.CurrentCompany;
-    // The place of business the card is created for, whose token sends it.
-    mirror->department = card.department ? card.department : context.CurrentDepartment;
-    mirror->period = context.CurrentPeriod;
+    auto mirror = NewRegisterCardMirror<TBdoKeo>(card);
     mirror->produce = card.produce;
-    mirror->collect = card.collect;
-    mirror->recycle = card.recycle;
-    mirror->dispose = card.dispose;
     mirror->mass = card.initial_mass;
     mirror->is_ex = card.is_ex;
     mirror->ex_description = card.ex_description;

@@ -72,29 +72,16 @@ bool TBdoApiKeokBF::FetchKeokCards(const TKeokCardItems &items, const QString &t
 
 bool TBdoApiKeokBF::KeokDiffers(const TBdoKeok &stored, const TBdoKeok &downloaded)
 {
-    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
-           stored.ex_description != downloaded.ex_description || stored.community != downloaded.community ||
-           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
-           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
-           qAbs(stored.mass - downloaded.mass) >= 0.00005 || IdOf(stored.commune) != IdOf(downloaded.commune) ||
-           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
-           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+    return RegisterCardValuesDiffer(stored, downloaded) || stored.community != downloaded.community ||
+           qAbs(stored.mass - downloaded.mass) >= 0.00005 || IdOf(stored.commune) != IdOf(downloaded.commune);
 }
 
 void TBdoApiKeokBF::CopyKeokFields(TBdoKeok &stored, const TBdoKeok &downloaded)
 {
-    stored.wastecode = downloaded.wastecode;
-    stored.is_ex = downloaded.is_ex;
-    stored.ex_description = downloaded.ex_description;
+    CopyRegisterCardValues(stored, downloaded);
     stored.community = downloaded.community;
-    stored.collect = downloaded.collect;
-    stored.recycle = downloaded.recycle;
-    stored.dispose = downloaded.dispose;
-    stored.can_be_deleted = downloaded.can_be_deleted;
     stored.mass = downloaded.mass;
     stored.commune = downloaded.commune;
-    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
-    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
 }
 
 TActionResult TBdoApiKeokBF::SyncKeokCardsWithBdo(const TDepartmentPtr &department)
@@ -128,18 +115,9 @@ TActionResult TBdoApiKeokBF::RefreshKeokFromBdo(const TBdoKeokPtr &card)
 
 TBdoKeokPtr TBdoApiKeokBF::BdoKeokFromKeo(const TKeo &card)
 {
-    const TWorkingContext &context = WorkingContext();
-    auto mirror = std::make_shared<TBdoKeok>();
-    mirror->wastecode = card.wastecode;
+    auto mirror = NewRegisterCardMirror<TBdoKeok>(card);
     mirror->commune = card.commune;
-    mirror->company = context.CurrentCompany;
-    // The place of business the card is created for, whose token sends it.
-    mirror->department = card.department ? card.department : context.CurrentDepartment;
-    mirror->period = context.CurrentPeriod;
     mirror->community = card.community;
-    mirror->collect = card.collect;
-    mirror->recycle = card.recycle;
-    mirror->dispose = card.dispose;
     mirror->mass = card.initial_mass;
     mirror->is_ex = card.is_ex;
     mirror->ex_description = card.ex_description;

@@ -68,26 +68,13 @@ bool TBdoApiKezBF::KezDiffers(const TBdoKez &stored, const TBdoKez &downloaded)
     for (size_t group = 0; group < 6; ++group)
         if (stored.bdo_id_group[group] != downloaded.bdo_id_group[group])
             return true;
-    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
-           stored.ex_description != downloaded.ex_description || stored.produce != downloaded.produce ||
-           stored.collect != downloaded.collect || stored.recycle != downloaded.recycle ||
-           stored.dispose != downloaded.dispose || stored.can_be_deleted != downloaded.can_be_deleted ||
-           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
-           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+    return RegisterCardValuesDiffer(stored, downloaded) || stored.produce != downloaded.produce;
 }
 
 void TBdoApiKezBF::CopyKezFields(TBdoKez &stored, const TBdoKez &downloaded)
 {
-    stored.wastecode = downloaded.wastecode;
-    stored.is_ex = downloaded.is_ex;
-    stored.ex_description = downloaded.ex_description;
-    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
-    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
+    CopyRegisterCardValues(stored, downloaded);
     stored.produce = downloaded.produce;
-    stored.collect = downloaded.collect;
-    stored.recycle = downloaded.recycle;
-    stored.dispose = downloaded.dispose;
-    stored.can_be_deleted = downloaded.can_be_deleted;
     for (size_t group = 0; group < 6; ++group)
         stored.bdo_id_group[group] = downloaded.bdo_id_group[group];
 }
@@ -135,17 +122,8 @@ TActionResult TBdoApiKezBF::SyncKezCardsWithBdo(TBdoKezList &list)
 
 TBdoKezPtr TBdoApiKezBF::BdoKezFromKezseie(const TKezseie &card)
 {
-    const TWorkingContext &context = WorkingContext();
-    auto mirror = std::make_shared<TBdoKez>();
-    mirror->wastecode = card.wastecode;
-    mirror->company = context.CurrentCompany;
-    // The place of business the card is created for, whose token sends it.
-    mirror->department = card.department ? card.department : context.CurrentDepartment;
-    mirror->period = context.CurrentPeriod;
+    auto mirror = NewRegisterCardMirror<TBdoKez>(card);
     mirror->produce = card.produce;
-    mirror->collect = card.collect;
-    mirror->recycle = card.recycle;
-    mirror->dispose = card.dispose;
     return mirror;
 }
 

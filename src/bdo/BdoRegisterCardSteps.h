@@ -9,6 +9,7 @@
 #include "AppErrors.h"
 #include "BdoRestBaseUnit.h"
 #include "BeanBase.h"
+#include "DataUnit.h"
 #include "DataUtils.h"
 
 #include <QString>
@@ -310,6 +311,49 @@ template <typename Card> void MarkUnansweredCardCreate(Card &card, const std::fu
         card.bdo_create_unanswered = true;
         storeCard();
     });
+}
+
+// The values every kind's mirror takes from BDO (the code and its "ex"
+// data and reclassification, the activities, whether it may be deleted),
+// compared and copied alike; each kind adds its own.
+template <typename Card> bool RegisterCardValuesDiffer(const Card &stored, const Card &downloaded)
+{
+    return IdOf(stored.wastecode) != IdOf(downloaded.wastecode) || stored.is_ex != downloaded.is_ex ||
+           stored.ex_description != downloaded.ex_description || stored.collect != downloaded.collect ||
+           stored.recycle != downloaded.recycle || stored.dispose != downloaded.dispose ||
+           stored.can_be_deleted != downloaded.can_be_deleted ||
+           stored.hazard_waste_reclass != downloaded.hazard_waste_reclass ||
+           stored.hazard_waste_reclass_desc != downloaded.hazard_waste_reclass_desc;
+}
+
+template <typename Card> void CopyRegisterCardValues(Card &stored, const Card &downloaded)
+{
+    stored.wastecode = downloaded.wastecode;
+    stored.is_ex = downloaded.is_ex;
+    stored.ex_description = downloaded.ex_description;
+    stored.collect = downloaded.collect;
+    stored.recycle = downloaded.recycle;
+    stored.dispose = downloaded.dispose;
+    stored.can_be_deleted = downloaded.can_be_deleted;
+    stored.hazard_waste_reclass = downloaded.hazard_waste_reclass;
+    stored.hazard_waste_reclass_desc = downloaded.hazard_waste_reclass_desc;
+}
+
+// A new mirror of a local card to be created in BDO: its code and
+// activities, of the current company and period and of the card's department
+// (whose token sends it; the current one without it).
+template <typename Mirror, typename Card> std::shared_ptr<Mirror> NewRegisterCardMirror(const Card &card)
+{
+    const TWorkingContext &context = WorkingContext();
+    auto mirror = std::make_shared<Mirror>();
+    mirror->wastecode = card.wastecode;
+    mirror->company = context.CurrentCompany;
+    mirror->department = card.department ? card.department : context.CurrentDepartment;
+    mirror->period = context.CurrentPeriod;
+    mirror->collect = card.collect;
+    mirror->recycle = card.recycle;
+    mirror->dispose = card.dispose;
+    return mirror;
 }
 
 // The same waste code as BDO names it: by its BDO number.
