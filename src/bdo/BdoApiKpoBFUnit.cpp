@@ -324,46 +324,12 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
     // A card BDO moved back to planned keeps the number it had.
     if (!(fromBdo.status == ksPlanned && local.status != ksPlanned))
         local.number = fromBdo.number;
-    local.last_modification_time = fromBdo.last_modification_time;
-    local.status = fromBdo.status;
-    local.revision_number = fromBdo.revision_number;
-    local.bdo_id = fromBdo.bdo_id;
-    local.carrier_company_id = fromBdo.carrier_company_id;
-    local.receiver_company_id = fromBdo.receiver_company_id;
-    local.receiver_eup_id = fromBdo.receiver_eup_id;
-    local.wastecode = fromBdo.wastecode;
-    local.car_number = fromBdo.car_number;
-    local.mass = fromBdo.mass;
-    local.planned_date = fromBdo.planned_date;
+    CopyBdoCardStateFields(local, fromBdo);
     local.recycling_method = fromBdo.recycling_method;
     local.disposal_method = fromBdo.disposal_method;
     local.certificate_number = fromBdo.certificate_number;
     local.additional_info = fromBdo.additional_info;
-    local.is_ex = fromBdo.is_ex;
-    local.ex_description = fromBdo.ex_description;
-    local.hazard_waste_reclass = fromBdo.hazard_waste_reclass;
-    local.hazard_waste_reclass_desc = fromBdo.hazard_waste_reclass_desc;
-    local.transport_date = fromBdo.transport_date;
-    local.approval_user = fromBdo.approval_user;
-    local.approved_date = fromBdo.approved_date;
-    local.confirmation_user = fromBdo.confirmation_user;
-    local.confirmation_date = fromBdo.confirmation_date;
-    local.acceptance_user = fromBdo.acceptance_user;
-    local.accepted_date = fromBdo.accepted_date;
-    local.corrected_mass = fromBdo.corrected_mass;
     local.comment = fromBdo.comment;
-    local.is_revised = fromBdo.is_revised;
-    local.revised_at = fromBdo.revised_at;
-    local.revised_by = fromBdo.revised_by;
-    local.revised_mass = fromBdo.revised_mass;
-    local.revised_wastecode = fromBdo.revised_wastecode;
-    local.rejected_user = fromBdo.rejected_user;
-    local.rejection_date = fromBdo.rejection_date;
-    local.withdrowal_date = fromBdo.withdrowal_date;
-    local.withdrown_user = fromBdo.withdrown_user;
-    local.transport_confiration_user = fromBdo.transport_confiration_user;
-    local.transport_confiration_date = fromBdo.transport_confiration_date;
-    local.previous_status = fromBdo.previous_status;
     local.service_produced = fromBdo.service_produced;
     local.service_comment = fromBdo.service_comment.text(); // the column holds 100 characters
     // Details that leave out the place's code name no place: the stored one
@@ -375,7 +341,6 @@ void TBdoApiKpoBF::CopyBdoKpoFields(TBdoKpo &local, const TBdoKpo &fromBdo)
         local.poviat = fromBdo.poviat;
         local.commune = fromBdo.commune;
     }
-    local.version = fromBdo.version;
 }
 
 void TBdoApiKpoBF::ResolveKpoPartiesWithToken(TBdoKpo &card, const QString &token)

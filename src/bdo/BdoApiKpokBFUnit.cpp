@@ -381,48 +381,13 @@ std::unique_ptr<TBdoKpoStatusResponse> TBdoApiKpokBF::FetchKpokStatus(const TKpo
 
 void TBdoApiKpokBF::CopyBdoKpokFields(TBdoKpok &card, const TBdoKpok &fromBdo)
 {
-    card.last_modification_time = fromBdo.last_modification_time;
-    card.status = fromBdo.status;
-    card.revision_number = fromBdo.revision_number;
-    card.bdo_id = fromBdo.bdo_id;
+    CopyBdoCardStateFields(card, fromBdo);
     card.number = fromBdo.number.text();
-    card.carrier_company_id = fromBdo.carrier_company_id;
-    card.receiver_company_id = fromBdo.receiver_company_id;
-    card.receiver_eup_id = fromBdo.receiver_eup_id;
-    card.wastecode = fromBdo.wastecode;
-    card.car_number = fromBdo.car_number;
-    card.mass = fromBdo.mass;
-    card.corrected_mass = fromBdo.corrected_mass;
-    card.revised_mass = fromBdo.revised_mass;
-    card.planned_date = fromBdo.planned_date;
     card.additional_info = fromBdo.additional_info.text();
-    card.is_ex = fromBdo.is_ex;
-    card.ex_description = fromBdo.ex_description;
-    card.hazard_waste_reclass = fromBdo.hazard_waste_reclass;
-    card.hazard_waste_reclass_desc = fromBdo.hazard_waste_reclass_desc;
-    card.transport_date = fromBdo.transport_date;
-    card.approval_user = fromBdo.approval_user;
-    card.approved_date = fromBdo.approved_date;
-    card.confirmation_user = fromBdo.confirmation_user;
-    card.confirmation_date = fromBdo.confirmation_date;
-    card.acceptance_user = fromBdo.acceptance_user;
-    card.accepted_date = fromBdo.accepted_date;
     card.comment = fromBdo.comment.text();
     card.commune = fromBdo.commune;
     card.commune_area = fromBdo.commune_area.text();
     card.receipt_ending_time = fromBdo.receipt_ending_time;
-    card.is_revised = fromBdo.is_revised;
-    card.revised_at = fromBdo.revised_at;
-    card.revised_by = fromBdo.revised_by;
-    card.revised_wastecode = fromBdo.revised_wastecode;
-    card.rejected_user = fromBdo.rejected_user;
-    card.rejection_date = fromBdo.rejection_date;
-    card.withdrowal_date = fromBdo.withdrowal_date;
-    card.withdrown_user = fromBdo.withdrown_user;
-    card.transport_confiration_user = fromBdo.transport_confiration_user;
-    card.transport_confiration_date = fromBdo.transport_confiration_date;
-    card.previous_status = fromBdo.previous_status;
-    card.version = fromBdo.version;
 }
 
 void TBdoApiKpokBF::ResolveBdoParties(TBdoKpok &card, const QString &token)

@@ -72,6 +72,11 @@ QDateTime BdoCardStepDate(const TBdoKpoBase &card, int status);
 bool WaitForBdoCardStatus(const QString &kind, const QString &bdoId, int expected,
                           const std::function<std::unique_ptr<TBdoKpoStatusResponse>()> &fetchStatus);
 
+// What BDO says of a KPO or KPOK card's state and course (its status and
+// version, the parties' ids, the waste and mass, who did what when), copied
+// alike for both kinds; each kind copies its own besides.
+void CopyBdoCardStateFields(TBdoKpoBase &card, const TBdoKpoBase &fromBdo);
+
 // The card's BDO firms and places as local BDO records: found in the mirror,
 // else fetched from BDO and stored; an id neither knows (or a fetch that
 // fails, logged as "<kind> PARTY NOT FETCHED ...") leaves the link empty.
