@@ -1,5 +1,6 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -63,6 +64,43 @@ TAddScene communePatterns{QStringLiteral("commune-editor-patterns"), [](TMainFor
                               editor->FCustomKpoPatterns->click();
                               editor->FPatterns[0]->setText(QStringLiteral("[L]/[K]/[R]"));
                           }};
+
+// The agglomerations page with one added, not yet saved.
+TAddScene communeAgglomerations{QStringLiteral("commune-editor-agglomerations"), [](TMainForm &form) {
+                                    TCommuneInfoFrame *editor = EditSwarzedz(form);
+                                    if (!editor)
+                                        return;
+                                    editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Aglomeracje")));
+                                    editor->Agglomerations->AddBtn->click();
+                                    if (auto *agglomeration =
+                                            dynamic_cast<TAgglomerationFrame *>(form.Navigator().TopFrame())) {
+                                        agglomeration->FName->setText(QStringLiteral("Swarzędz"));
+                                        agglomeration->SaveBeanBtn->click();
+                                    }
+                                }};
+
+TAddScene agglomeration{QStringLiteral("commune-agglomeration"), [](TMainForm &form) {
+                            if (TCommuneInfoFrame *editor = EditSwarzedz(form)) {
+                                editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Aglomeracje")));
+                                editor->Agglomerations->AddBtn->click();
+                            }
+                        }};
+
+// A new entry of 2015: the reporting basis of the periods before 2016.
+TAddScene communeBefore2016{QStringLiteral("commune-editor-reporting-2015"), [](TMainForm &form) {
+                                TCommuneInfoListFrame *list = OpenCommunes(form);
+                                TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                                periods->Pick(periods->findText(QStringLiteral("2015")));
+                                if (!list)
+                                    return;
+                                list->AddBeanBtn->click();
+                                auto *editor = dynamic_cast<TCommuneInfoFrame *>(form.Navigator().TopFrame());
+                                if (!editor)
+                                    return;
+                                editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Sprawozdawczość")));
+                                editor->FCalculateRecycling->click();
+                                editor->FRecyclingType->button(0)->click();
+                            }};
 
 TCommunalReportListFrame *OpenReports(TMainForm &form, const QString &year = QStringLiteral("2018"))
 {
@@ -141,6 +179,20 @@ TAddScene reportAddedCode{QStringLiteral("communal-report-2016-added-code"), [](
                                       dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
                                   added->FReceiverType->button(1)->click();
                           }};
+
+// The same code handed over to a contractor: "Wybierz..." beside the search box.
+TAddScene reportAddedToContractor{
+    QStringLiteral("communal-report-2016-added-code-contractor"), [](TMainForm &form) {
+        OpenReportPage(form, 0);
+        auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+        if (!editor)
+            return;
+        editor->AddEvidenceBtn->click();
+        if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+            chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+            chooser->SelectWasteCodeButton->click();
+        }
+    }};
 
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
