@@ -164,35 +164,30 @@ TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMain
                             }
                         }};
 
-// A code outside the register, handed over to a department of the company.
+// The frame of a code outside the register, 15 01 01 chosen.
+TCommunalReportEvidenceAddFrame *AddCodeOutsideTheRegister(TMainForm &form)
+{
+    OpenReportPage(form, 0);
+    auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->AddEvidenceBtn->click();
+    if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+        chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+        chooser->SelectWasteCodeButton->click();
+    }
+    return dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame());
+}
+
+// Handed over to a department of the company.
 TAddScene reportAddedCode{QStringLiteral("communal-report-2016-added-code"), [](TMainForm &form) {
-                              OpenReportPage(form, 0);
-                              auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
-                              if (!editor)
-                                  return;
-                              editor->AddEvidenceBtn->click();
-                              if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
-                                  chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
-                                  chooser->SelectWasteCodeButton->click();
-                              }
-                              if (auto *added =
-                                      dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+                              if (TCommunalReportEvidenceAddFrame *added = AddCodeOutsideTheRegister(form))
                                   added->FReceiverType->button(1)->click();
                           }};
 
-// The same code handed over to a contractor: "Wybierz..." beside the search box.
-TAddScene reportAddedToContractor{
-    QStringLiteral("communal-report-2016-added-code-contractor"), [](TMainForm &form) {
-        OpenReportPage(form, 0);
-        auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
-        if (!editor)
-            return;
-        editor->AddEvidenceBtn->click();
-        if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
-            chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
-            chooser->SelectWasteCodeButton->click();
-        }
-    }};
+// Handed over to a contractor: "Wybierz..." beside the search box.
+TAddScene reportAddedToContractor{QStringLiteral("communal-report-2016-added-code-contractor"),
+                                  [](TMainForm &form) { AddCodeOutsideTheRegister(form); }};
 
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};
