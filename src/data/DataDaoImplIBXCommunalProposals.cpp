@@ -75,10 +75,12 @@ std::vector<TProposalRow> ReadProposal(const TProposalScope &scope, const QStrin
                        "\"department\" AS dep ON dep.\"id\" = keo.\"department_id\" LEFT JOIN \"wastecode\" AS wc ON "
                        "wc.\"id\" = keo.\"wastecode_id\" ") +
         joins +
-        QStringLiteral(" WHERE k_e.\"deleted\" = 0 AND keo.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
+        // "+ 0": the entries are reached through their cards; bitmaps of the
+        // whole register by date and by the deletion flag cost more than they save.
+        QStringLiteral(" WHERE k_e.\"deleted\" + 0 = 0 AND keo.\"deleted\" = 0 AND dep.\"deleted\" = 0 AND "
                        "(dep.\"company_id\" = :company_id OR dep.\"id\" = :department_id) AND keo.\"commune_id\" = "
                        ":commune_id AND keo.\"communal\" <> 0 AND COALESCE(keo.\"communal_keo_type\", 0) = :keo_type "
-                       "AND k_e.\"date\" >= :date_from AND k_e.\"date\" < :date_to AND ") +
+                       "AND k_e.\"date\" + 0 >= :date_from AND k_e.\"date\" + 0 < :date_to AND ") +
         QLatin1String(types) + kindCondition +
         QStringLiteral(") AS r WHERE r.mass IS NOT NULL GROUP BY r.wastecode_id, r.commune_type, r.contrahent_id, "
                        "r.contrahent_dep_id, r.recycling_method_id, r.disposal_method_id, r.department_id, r.plant_id "
@@ -126,8 +128,8 @@ std::vector<TProposalRow> ReadCollected(const TProposalScope &scope, bool period
     const QString joins =
         periodOfEntry
             ? QStringLiteral("JOIN \"commune_info\" AS ci ON ci.\"department_id\" = keo.\"department_id\" AND "
-                             "ci.\"commune_id\" = keo.\"commune_id\" AND ci.\"deleted\" = 0 AND "
-                             "ci.\"period_id\" = :period_id")
+                             "ci.\"commune_id\" = keo.\"commune_id\" AND ci.\"deleted\" + 0 = 0 AND "
+                             "ci.\"period_id\" + 0 = :period_id")
             : QStringLiteral("JOIN ") + QLatin1String(AnyYearCommuneInfo);
     return ReadProposal(scope,
                         CommuneTypeOf("k_e.\"commune_type\"") +

@@ -8,6 +8,7 @@
 #include "DataUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "SlowdownProbe.h"
 
 #include <algorithm>
 
@@ -381,6 +382,7 @@ QString AddKpokCards(const TCommunalReportPtr &report, const TBdoKpokList &cards
 
 void FillFromRegister(const TCommunalReportPtr &report)
 {
+    SLOWDOWN_PROBE("FillFromRegister");
     TCommunalReportEvidenceList lines;
     ConnectedDao().GetCommunalReportWasteMassList(report, lines);
     report->evidences.clear();

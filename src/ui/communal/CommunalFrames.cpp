@@ -17,6 +17,7 @@ QList<TAreaFrame> CommunalFrames()
     return {
         {fnCommuneInfoListFrame, [] { return new TCommuneInfoListFrame; }},
         {fnCommuneInfoFrame, [] { return new TCommuneInfoFrame; }},
+        {fnAgglomerationFrame, [] { return new TAgglomerationFrame; }},
         {fnCommunalReportMenuFrame, [] { return new TCommunalReportMenuFrame; }},
         {fnCommunalReportFrame, [] { return new TCommunalReportFrame; }},
         {fnCommunalReportListFrame, [] { return new TCommunalReportListFrame; }},

@@ -7,6 +7,7 @@
 #include "ComboUtils.h"
 #include "CommunalReportBFUnit.h"
 #include "ContrahentBFUnit.h"
+#include "ContrahentListUnit.h"
 #include "DataUnit.h"
 #include "LookupEditUnit.h"
 #include "ServicesDao.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -28,6 +30,21 @@ std::shared_ptr<T> PlantChosenIn(const QComboBox *combo, const std::vector<std::
 {
     const int position = ReferenceComboPosition(combo, TFirstItem::None);
     return position >= 0 && position < int(list.size()) ? list[std::size_t(position)] : nullptr;
+}
+
+// "Wybierz...": the contractor chooser (6), closed on a choice, hands the contractor over.
+QPushButton *NewChooseContrahentButton(QWidget *parent, std::function<void(const TContrahentPtr &)> take)
+{
+    auto *button = new QPushButton(QStringLiteral("Wybierz..."), parent);
+    QObject::connect(button, &QPushButton::clicked, button, [take = std::move(take)] {
+        RunButtonHandler([&take] {
+            OpenContrahentChooser([take](const TContrahentPtr &chosen) {
+                if (chosen)
+                    take(chosen);
+            });
+        });
+    });
+    return button;
 }
 
 } // namespace
@@ -90,7 +107,12 @@ TCommunalReportSortingRestFrame::TCommunalReportSortingRestFrame()
     FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
         TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
     };
+    ChooseContrahentBtn = NewChooseContrahentButton(nameRow, [this](const TContrahentPtr &contrahent) {
+        TakeContrahent(contrahent);
+        CheckModified();
+    });
     nameLayout->addWidget(FContrahentName, 1);
+    nameLayout->addWidget(ChooseContrahentBtn);
     nameLayout->addWidget(FSearchContrahent, 1);
     AddFieldRow(QStringLiteral("Nazwa"), nameRow, false);
     FContrahentPlant = new QComboBox(FieldsPanel);
@@ -263,11 +285,18 @@ TCommunalReportEvidenceAddFrame::TCommunalReportEvidenceAddFrame()
     m_groups[0] = BeginGroup(QStringLiteral("Kontrahent"));
     FContrahentName = NewValueLabel(FieldsPanel);
     AddFieldRow(QStringLiteral("Nazwa"), FContrahentName, false);
-    FSearchContrahentReceiver = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    auto *searchRow = new QWidget(FieldsPanel);
+    auto *searchLayout = new QHBoxLayout(searchRow);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    ChooseContrahentBtn =
+        NewChooseContrahentButton(searchRow, [this](const TContrahentPtr &contrahent) { TakeContrahent(contrahent); });
+    FSearchContrahentReceiver = new TLookupEdit(QStringLiteral("szukaj..."), searchRow);
     FSearchContrahentReceiver->Chosen = [this](const TBeanPtr &bean) {
         TakeContrahent(std::dynamic_pointer_cast<TContrahent>(bean));
     };
-    AddFieldRow(QString(), FSearchContrahentReceiver, false);
+    searchLayout->addWidget(ChooseContrahentBtn);
+    searchLayout->addWidget(FSearchContrahentReceiver, 1);
+    AddFieldRow(QString(), searchRow, false);
     FReceiverContrahentDepartment = new QComboBox(FieldsPanel);
     AddFieldRow(QStringLiteral("Oddział kontrahenta"), FReceiverContrahentDepartment, false);
     EndGroup();

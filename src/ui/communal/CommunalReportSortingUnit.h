@@ -13,6 +13,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class TLookupEdit;
 
 // 19 12 01, 19 12 07 and 19 12 08: the biomass codes of sorting.
@@ -40,6 +41,8 @@ public:
     QComboBox *FDepartmentPlant = nullptr;
     QLabel *FContrahentName = nullptr;
     TLookupEdit *FSearchContrahent = nullptr;
+    // "Wybierz...": the contractor chooser.
+    QPushButton *ChooseContrahentBtn = nullptr;
     QComboBox *FContrahentPlant = nullptr;
     QDoubleSpinBox *FSelectiveMass = nullptr;
     QDoubleSpinBox *FMixedMass = nullptr;
@@ -78,6 +81,8 @@ public:
     QButtonGroup *FReceiverType = nullptr;
     QLabel *FContrahentName = nullptr;
     TLookupEdit *FSearchContrahentReceiver = nullptr;
+    // "Wybierz...": the contractor chooser.
+    QPushButton *ChooseContrahentBtn = nullptr;
     QComboBox *FReceiverContrahentDepartment = nullptr;
     QComboBox *FDepartment = nullptr;
     QComboBox *FPlant = nullptr;

@@ -1,9 +1,11 @@
 #include "CommuneInfoUnit.h"
 
 #include "AdministrativeSelevtionUnit.h"
+#include "BeanElementsUnit.h"
 #include "BeansDictionaries.h"
 #include "DataUnit.h"
 #include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
 #include "ServicesDao.h"
 
 #include <QAbstractButton>
@@ -121,21 +123,42 @@ TCommuneInfoFrame::TCommuneInfoFrame()
             return FPszokKeoType->checkedId() >= 0 && FPszokKeoType->checkedId() + 1 != Of(bean).pszok_keo_type;
         });
 
+    // The reporting basis of the periods before 2016.
+    AddPage(QStringLiteral("Sprawozdawczość"));
+    const QStringList propertyBases{QStringLiteral("podanej liczby w gminie"), QStringLiteral("wprowadzonych umów")};
+    FOokCalculateProperties = AddRadioField(QStringLiteral("Oblicz liczbę nieruchomości  (tab. VII)\r\nna podstawie:"),
+                                            &TCommuneInfo::ook_calculate_properties, propertyBases);
+    FOzbCalculateProperties = AddRadioField(QStringLiteral("Oblicz liczbę umów na odbiór  (tab. III)\r\nna podstawie:"),
+                                            &TCommuneInfo::ozb_calculate_properties, propertyBases);
+    FCalculateBioMass =
+        AddFlagField(QStringLiteral("Podawaj poziom ograniczenia masy\r\nodpadów ulegających biodegradacji"),
+                     &TCommuneInfo::calculate_bio_mass);
+    FCalculateRecycling =
+        AddFlagField(QStringLiteral("Obliczaj poziomy recyklingu"), &TCommuneInfo::calculate_recycling);
+    const QString morphology =
+        QStringLiteral("Udział odpadów papieru, metali,\r\ntworzyw sztucznych i szkła\r\nw składzie morfologicznym");
+    const QStringList shareSources{QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
+                                   QStringLiteral("na podstawie badań gminy lub własnych")};
+    FRecyclingType = AddRadioField(morphology, &TCommuneInfo::recycling_type, shareSources);
+    FRecyclingKpg = AddRadioField(QString(), &TCommuneInfo::recycling_kpg,
+                                  {QStringLiteral("dla miast powyżej 50 tys. - 46,8%"),
+                                   QStringLiteral("dla miast poniżej 50 tys. - 32,4%"),
+                                   QStringLiteral("dla terenów wiejskich - 27,7%")});
+    FRecyclingFee = AddNumberField(QStringLiteral("%"), &TCommuneInfo::recycling_fee, 2);
+    FRecyclingFee->setRange(0, 100);
+    connect(FRecyclingType, &QButtonGroup::idToggled, this, [this] { ShowRecyclingChoice(); });
+    connect(FCalculateRecycling, &QCheckBox::toggled, this, [this] { ShowRecyclingChoice(); });
+
     AddPage(QStringLiteral("Sprawozdawczość"));
     AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nmiasta w 1995 r."), &TCommuneInfo::citizens_count);
     AddIntegerField(QStringLiteral("Liczba mieszkańców\r\nwsi w 1995 r."), &TCommuneInfo::villagers_count);
-    FRecyclingType2016 =
-        AddRadioField(QStringLiteral("Udział odpadów papieru, metali,\r\ntworzyw sztucznych i szkła\r\nw składzie "
-                                     "morfologicznym"),
-                      &TCommuneInfo::recycling_type_2016,
-                      {QStringLiteral("na podstawie Krajowego planu gospodarki odpadami"),
-                       QStringLiteral("na podstawie badań gminy lub własnych")});
+    FRecyclingType2016 = AddRadioField(morphology, &TCommuneInfo::recycling_type_2016, shareSources);
     FRecyclingKpg2016 = AddRadioField(QString(), &TCommuneInfo::recycling_kpg_2016,
                                       {QStringLiteral("dla miast powyżej 50 tys. - 49,3%"),
                                        QStringLiteral("dla miast poniżej 50 tys. - 36,4%"),
                                        QStringLiteral("dla terenów wiejskich - 31,8%")});
-    QDoubleSpinBox *share = AddNumberField(QStringLiteral("%"), &TCommuneInfo::recycling_fee_2016, 2);
-    share->setRange(0, 100);
+    FRecyclingFee2016 = AddNumberField(QStringLiteral("%"), &TCommuneInfo::recycling_fee_2016, 2);
+    FRecyclingFee2016->setRange(0, 100);
     connect(FRecyclingType2016, &QButtonGroup::idToggled, this, [this] { ShowRecyclingChoice(); });
 
     // The commune's data for KPO cards, its numbering and its printing options.
@@ -209,6 +232,16 @@ TCommuneInfoFrame::TCommuneInfoFrame()
                   {QStringLiteral("dane firmy"), QStringLiteral("dane gminy"), QStringLiteral("dane firmy i gminy")});
     EndGroup();
 
+    // Agglomerations are never deleted: the list has no "Usuń".
+    AddPage(QStringLiteral("Aglomeracje"));
+    Agglomerations = AddElementGrid<TAgglomeration>(
+        QString(), &TCommuneInfo::agglomerations,
+        {RowNumberColumn(QStringLiteral("Lp."), 30),
+         TextColumn<TAgglomeration>(QStringLiteral("Nazwa"), 280, [](const TAgglomeration &a) { return a.name; })},
+        nullptr, fnAgglomerationFrame);
+    Agglomerations->NoSelectionMessage = QStringLiteral("Należy zaznaczyć aglomerację na liście");
+    Agglomerations->DeleteBtn->hide();
+
     AddRule(
         FTeryt, [this] { return Area->Commune != nullptr; }, QStringLiteral("Musisz wybrać gminę"));
     AddRule(
@@ -232,6 +265,17 @@ TCommuneInfoFrame::TCommuneInfoFrame()
         info.department = context.CurrentDepartment;
         info.period = context.CurrentPeriod;
         info.name = Trimmed(info.name, 200);
+        // Only the share of the chosen source is kept; none without the recycling levels.
+        if (!info.calculate_recycling)
+            info.recycling_type = 0;
+        if (!info.calculate_recycling || info.recycling_type != 0)
+            info.recycling_kpg = 0;
+        if (!info.calculate_recycling || info.recycling_type != 1)
+            info.recycling_fee = 0;
+        if (info.recycling_type_2016 != 0)
+            info.recycling_kpg_2016 = 0;
+        if (info.recycling_type_2016 != 1)
+            info.recycling_fee_2016 = 0;
         for (auto member : {&TCommuneInfo::street, &TCommuneInfo::city})
             info.*member = QString(info.*member).trimmed();
         info.recipient = QString(info.recipient)
@@ -257,31 +301,63 @@ void TCommuneInfoFrame::ShowBean(const TBeanPtr &bean)
     TitleLabel->setText(bean->Id > 0 ? Bean()->GetDisplayName() : QStringLiteral("Nowa gmina"));
     SetFieldVisible(RadioGroupBox(FCommuneType), year < 2020);
     SetFieldVisible(FPszokKeoType->buttons().first()->parentWidget(), year >= 2020);
-    Pager->setTabVisible(PageIndex(QStringLiteral("Sprawozdawczość")), year >= 2016);
+    // Two pages of that caption: the one of the periods before 2016 comes first.
+    const int shown = Pager->currentIndex();
+    int reporting = 0;
+    while (Pager->tabText(reporting) != QStringLiteral("Sprawozdawczość"))
+        ++reporting;
+    Pager->setTabVisible(reporting, year < 2016);
+    Pager->setTabVisible(reporting + 1, year >= 2016);
     for (const char *page : {"KPO", "Numeracja dokumentów", "Opcje wydruku"})
         Pager->setTabVisible(PageIndex(QString::fromUtf8(page)), year <= 2020);
     // A commune in use cannot be exchanged for another.
     const bool inUse = bean->Id > 0 && !ConnectedDao().CanDeleteCommuneInfo(*Bean()).isEmpty();
     for (QComboBox *combo : {Area->VoivodshipCombo, Area->PoviatCombo, Area->CommuneCombo})
         combo->setEnabled(!inUse);
+    // The reporting page of the year takes the place of one that went.
+    if (!Pager->isTabVisible(shown))
+        Pager->setCurrentIndex(reporting + (year < 2016 ? 0 : 1));
     ShowRecyclingChoice();
     ShowPatternOfCardType();
 }
 
 int TCommuneInfoFrame::PageIndex(const QString &caption) const
 {
+    int found = -1;
     for (int i = 0; i < Pager->count(); ++i)
-        if (Pager->tabText(i) == caption)
-            return i;
-    return -1;
+        if (Pager->tabText(i) == caption) {
+            if (Pager->isTabVisible(i))
+                return i;
+            if (found < 0)
+                found = i;
+        }
+    return found;
 }
 
 void TCommuneInfoFrame::ShowRecyclingChoice()
 {
+    const bool recycling = FCalculateRecycling->isChecked();
+    SetFieldVisible(RadioGroupBox(FRecyclingType), recycling);
+    SetFieldVisible(RadioGroupBox(FRecyclingKpg), recycling && FRecyclingType->checkedId() == 0);
+    SetFieldVisible(FRecyclingFee, recycling && FRecyclingType->checkedId() == 1);
     const int type = FRecyclingType2016->checkedId();
     SetFieldVisible(RadioGroupBox(FRecyclingKpg2016), type == 0);
-    for (QWidget *field : FieldsPanel->findChildren<QDoubleSpinBox *>())
-        SetFieldVisible(field, type == 1);
+    SetFieldVisible(FRecyclingFee2016, type == 1);
+}
+
+TAgglomerationFrame::TAgglomerationFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Aglomeracja"));
+    FName = AddTextField(QStringLiteral("Nazwa"), &TAgglomeration::name);
+    resize(520, 160);
+}
+
+void TAgglomerationFrame::SaveBean()
+{
+    TBeanEditFrameOf<TAgglomeration>::SaveBean();
+    for (TAgglomeration *agglomeration : {Bean().get(), ListBean.get()})
+        if (agglomeration)
+            agglomeration->name = QString(agglomeration->name).trimmed();
 }
 
 void TCommuneInfoFrame::ShowPatternOfCardType()

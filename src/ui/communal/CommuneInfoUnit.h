@@ -2,7 +2,8 @@
 
 // The editor of one commune a department serves (144): the commune with its
 // counts and permits, the reporting basis, the commune's data for KPO cards
-// with its numbering patterns and printing options.
+// with its numbering patterns and printing options, and its agglomerations;
+// the editor of one agglomeration (582).
 
 #include "BeanEditUnit.h"
 #include "BeansCompanies.h"
@@ -12,10 +13,12 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class TAdministrativeSelevtion;
+class TElementGrid;
 
 class TCommuneInfoFrame : public TBeanEditFrameOf<TCommuneInfo>
 {
@@ -30,16 +33,35 @@ public:
     QButtonGroup *FCommuneType = nullptr;
     QComboBox *FDecision = nullptr;
     QButtonGroup *FPszokKeoType = nullptr;
+    QButtonGroup *FOokCalculateProperties = nullptr;
+    QButtonGroup *FOzbCalculateProperties = nullptr;
+    QCheckBox *FCalculateBioMass = nullptr;
+    QCheckBox *FCalculateRecycling = nullptr;
+    QButtonGroup *FRecyclingType = nullptr;
+    QButtonGroup *FRecyclingKpg = nullptr;
+    QDoubleSpinBox *FRecyclingFee = nullptr;
     QButtonGroup *FRecyclingType2016 = nullptr;
     QButtonGroup *FRecyclingKpg2016 = nullptr;
+    QDoubleSpinBox *FRecyclingFee2016 = nullptr;
     QCheckBox *FCustomKpoPatterns = nullptr;
     QGroupBox *PatternGB = nullptr;
     QComboBox *FCardType = nullptr;
     std::array<QLineEdit *, 4> FPatterns{};
     QLabel *FExampleL = nullptr;
+    // The agglomerations, kept in memory until the commune is saved.
+    TElementGrid *Agglomerations = nullptr;
 
 private:
     void ShowPatternOfCardType();
     void ShowExample();
     void ShowRecyclingChoice();
+};
+
+// One agglomeration of the commune being edited, confirmed into its list.
+class TAgglomerationFrame : public TBeanEditFrameOf<TAgglomeration>
+{
+public:
+    TAgglomerationFrame();
+    void SaveBean() override;
+    QLineEdit *FName = nullptr;
 };

@@ -4,6 +4,8 @@
 // the report is stored whole, once per line.
 #include "CommunalScreenFixture.h"
 
+#include "ContrahentListUnit.h"
+
 #include "BeansCatalogues.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportElementUnit.h"
@@ -455,6 +457,68 @@ TEST_F(CommunalReportEdit, ACodeOutsideTheRegisterIsAddedWithItsRecipient)
                               R"("communal_report_evidence_elem" L ON L."communal_report_ev_id"=E."id" WHERE )"
                               R"(E."communal_report_id"=950302 AND W."code"='15 01 01')")),
               S("15 01 01:0:3:200003"));
+}
+
+// "Wybierz..." of a sorting rest and of a code outside the register opens the
+// contractor chooser, which closes on a choice and hands the contractor over
+// with its installations or departments.
+TEST_F(CommunalReportEdit, TheContractorChooserHandsTheContractorOver)
+{
+    TCommunalReportEditFrame *editor = OpenReportOfPlant();
+    ASSERT_NE(editor, nullptr);
+    const auto choose = [this](QPushButton *button) {
+        button->click();
+        auto *chooser = TopFrameAs<TContrahentListFrame>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(ClickRowOf(*chooser, 300010));
+        chooser->ChoseContrahentBtn->click();
+        EXPECT_EQ(TopFrameAs<TContrahentListFrame>(), nullptr);
+    };
+
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("4. Pozostałości\nz sortowania")));
+    editor->AddSortingBtn[0]->click();
+    auto *rest = TopFrameAs<TCommunalReportSortingRestFrame>();
+    ASSERT_NE(rest, nullptr);
+    rest->PlantKind->button(1)->click();
+    choose(rest->ChooseContrahentBtn);
+    ASSERT_EQ(TopFrameAs<TCommunalReportSortingRestFrame>(), rest);
+    EXPECT_EQ(rest->FContrahentName->text(), S("MPO Poznań"));
+    ChooseInCombo(rest->FContrahentPlant, S("Sortownia Koziegłowy"));
+    Retype(rest->FSelectiveBig, S("2"));
+    rest->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+
+    editor->Pager->setCurrentIndex(0);
+    editor->AddEvidenceBtn->click();
+    auto *codes = TopFrameAs<TWasteCodeChoiseFrame>();
+    ASSERT_NE(codes, nullptr);
+    codes->WasteCodeFilter->setText(S("15 01 01"));
+    codes->SelectWasteCodeButton->click();
+    auto *added = TopFrameAs<TCommunalReportEvidenceAddFrame>();
+    ASSERT_NE(added, nullptr);
+    choose(added->ChooseContrahentBtn);
+    ASSERT_EQ(TopFrameAs<TCommunalReportEvidenceAddFrame>(), added);
+    EXPECT_EQ(added->FContrahentName->text(), S("MPO Poznań"));
+    QComboBox *departments = added->FReceiverContrahentDepartment;
+    int gajowa = -1;
+    for (int i = 0; i < departments->count(); ++i)
+        if (departments->itemText(i).contains(S("Baza Gajowa")))
+            gajowa = i;
+    ASSERT_GT(gajowa, 0);
+    ChooseInCombo(departments, departments->itemText(gajowa));
+    Retype(added->FMass, S("2"));
+    added->SaveBeanBtn->click();
+    ASSERT_EQ(TopFrameAs<TCommunalReportEditFrame>(), editor);
+
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(COALESCE("contrahent_plant_id", 0), ' ') FROM )"
+                              R"("communal_report_sorting_rest" WHERE "communal_report_id"=950302)")),
+              S("950305"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT LIST(L."contrahent_id" || ':' || COALESCE(L."contrahent_dep_id", 0), ' ') )"
+                              R"(FROM "communal_report_evidence" E JOIN "wastecode" W ON W."id"=E."wastecode_id" JOIN )"
+                              R"("communal_report_evidence_elem" L ON L."communal_report_ev_id"=E."id" WHERE )"
+                              R"(E."communal_report_id"=950302 AND W."code"='15 01 01')")),
+              S("300010:300020"));
 }
 
 } // namespace

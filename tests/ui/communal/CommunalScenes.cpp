@@ -1,5 +1,6 @@
 // The communes "Sortownia Swarzędz" serves in 2018 and the editor of its
 // entry of Swarzędz, on the page of the KPO data.
+#include "BeanElementsUnit.h"
 #include "BeanGridModel.h"
 #include "BeanGridUnit.h"
 #include "CommunalReportEditUnit.h"
@@ -64,6 +65,43 @@ TAddScene communePatterns{QStringLiteral("commune-editor-patterns"), [](TMainFor
                               editor->FPatterns[0]->setText(QStringLiteral("[L]/[K]/[R]"));
                           }};
 
+// The agglomerations page with one added, not yet saved.
+TAddScene communeAgglomerations{QStringLiteral("commune-editor-agglomerations"), [](TMainForm &form) {
+                                    TCommuneInfoFrame *editor = EditSwarzedz(form);
+                                    if (!editor)
+                                        return;
+                                    editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Aglomeracje")));
+                                    editor->Agglomerations->AddBtn->click();
+                                    if (auto *agglomeration =
+                                            dynamic_cast<TAgglomerationFrame *>(form.Navigator().TopFrame())) {
+                                        agglomeration->FName->setText(QStringLiteral("Swarzędz"));
+                                        agglomeration->SaveBeanBtn->click();
+                                    }
+                                }};
+
+TAddScene agglomeration{QStringLiteral("commune-agglomeration"), [](TMainForm &form) {
+                            if (TCommuneInfoFrame *editor = EditSwarzedz(form)) {
+                                editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Aglomeracje")));
+                                editor->Agglomerations->AddBtn->click();
+                            }
+                        }};
+
+// A new entry of 2015: the reporting basis of the periods before 2016.
+TAddScene communeBefore2016{QStringLiteral("commune-editor-reporting-2015"), [](TMainForm &form) {
+                                TCommuneInfoListFrame *list = OpenCommunes(form);
+                                TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+                                periods->Pick(periods->findText(QStringLiteral("2015")));
+                                if (!list)
+                                    return;
+                                list->AddBeanBtn->click();
+                                auto *editor = dynamic_cast<TCommuneInfoFrame *>(form.Navigator().TopFrame());
+                                if (!editor)
+                                    return;
+                                editor->Pager->setCurrentIndex(editor->PageIndex(QStringLiteral("Sprawozdawczość")));
+                                editor->FCalculateRecycling->click();
+                                editor->FRecyclingType->button(0)->click();
+                            }};
+
 TCommunalReportListFrame *OpenReports(TMainForm &form, const QString &year = QStringLiteral("2018"))
 {
     OpenCommunes(form);
@@ -126,21 +164,30 @@ TAddScene reportElement{QStringLiteral("communal-report-2016-element"), [](TMain
                             }
                         }};
 
-// A code outside the register, handed over to a department of the company.
+// The frame of a code outside the register, 15 01 01 chosen.
+TCommunalReportEvidenceAddFrame *AddCodeOutsideTheRegister(TMainForm &form)
+{
+    OpenReportPage(form, 0);
+    auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->AddEvidenceBtn->click();
+    if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
+        chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
+        chooser->SelectWasteCodeButton->click();
+    }
+    return dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame());
+}
+
+// Handed over to a department of the company.
 TAddScene reportAddedCode{QStringLiteral("communal-report-2016-added-code"), [](TMainForm &form) {
-                              OpenReportPage(form, 0);
-                              auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form.Navigator().TopFrame());
-                              if (!editor)
-                                  return;
-                              editor->AddEvidenceBtn->click();
-                              if (auto *chooser = dynamic_cast<TWasteCodeChoiseFrame *>(form.Navigator().TopFrame())) {
-                                  chooser->WasteCodeFilter->setText(QStringLiteral("15 01 01"));
-                                  chooser->SelectWasteCodeButton->click();
-                              }
-                              if (auto *added =
-                                      dynamic_cast<TCommunalReportEvidenceAddFrame *>(form.Navigator().TopFrame()))
+                              if (TCommunalReportEvidenceAddFrame *added = AddCodeOutsideTheRegister(form))
                                   added->FReceiverType->button(1)->click();
                           }};
+
+// Handed over to a contractor: "Wybierz..." beside the search box.
+TAddScene reportAddedToContractor{QStringLiteral("communal-report-2016-added-code-contractor"),
+                                  [](TMainForm &form) { AddCodeOutsideTheRegister(form); }};
 
 TAddScene reportEvidence{QStringLiteral("communal-report-2016-evidence"),
                          [](TMainForm &form) { OpenReportPage(form, 0); }};

@@ -1,21 +1,26 @@
 // The communes a department serves (61): the list, deletion with the checks
 // of the register, the carry-over to the next year through the progress
-// panel, and the editor of one entry (144).
+// panel, and the editor of one entry (144) with its agglomerations (582).
 #include "CommunalScreenFixture.h"
 
 #include "AdministrativeSelevtionUnit.h"
 #include "BaseProgressUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
 #include "CommuneInfoUnit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -32,6 +37,22 @@ protected:
         ASSERT_GE(index, 0) << items.join(S(", ")).toStdString();
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
+    }
+    TCommuneInfoFrame *EditSwarzedz()
+    {
+        TCommuneInfoListFrame *list = OpenCommunes();
+        if (!list || !ClickRowOf(*list, Swarzedz))
+            return nullptr;
+        list->EditBeanBtn->click();
+        return TopFrameAs<TCommuneInfoFrame>();
+    }
+    static void ClickElementRow(TElementGrid &grid, int row, bool twice)
+    {
+        QTableView *view = grid.Grid->View;
+        const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
     // Kórnik, a second commune of the poviat, served in 2018 and already in 2019.
     static constexpr int Kornik = 950001;
@@ -162,6 +183,99 @@ TEST_F(CommunesServed, PagesAndFieldsFollowTheYear)
         }
         form.reset();
     }
+}
+
+// Agglomerations are kept in memory and stored with the commune: a new one
+// inserted, a renamed one updated, none ever deleted.
+TEST_F(CommunesServed, AgglomerationsAreStoredWithTheCommune)
+{
+    const QString stored = S(R"(SELECT LIST("name", '|') FROM (SELECT "name" FROM "commune_agglomeration" WHERE )"
+                             R"("commune_info_id"=216011 AND "deleted"=0 ORDER BY "id"))");
+    StartIn(2018);
+    TCommuneInfoFrame *editor = EditSwarzedz();
+    ASSERT_NE(editor, nullptr);
+    editor->Pager->setCurrentIndex(editor->PageIndex(S("Aglomeracje")));
+    TElementGrid *agglomerations = editor->Agglomerations;
+    EXPECT_FALSE(agglomerations->DeleteBtn->isVisibleTo(editor));
+    agglomerations->EditBtn->click();
+    EXPECT_EQ(LastMessage(), S("Należy zaznaczyć aglomerację na liście"));
+
+    for (const char *name : {"  Swarzędz  ", "Kobylnica"}) {
+        agglomerations->AddBtn->click();
+        auto *agglomeration = TopFrameAs<TAgglomerationFrame>();
+        ASSERT_NE(agglomeration, nullptr);
+        TypeInto(agglomeration->FName, S(name));
+        agglomeration->SaveBeanBtn->click();
+        ASSERT_EQ(TopFrameAs<TCommuneInfoFrame>(), editor);
+    }
+    EXPECT_TRUE(editor->HasChanges()) << "new agglomerations alone are a change to save";
+    EXPECT_EQ(CommittedText(stored), QString());
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(stored), S("Swarzędz|Kobylnica"));
+    EXPECT_FALSE(editor->HasChanges());
+
+    // Renamed by a double click; the save rewrites the name of the stored row.
+    ClickElementRow(*agglomerations, 1, true);
+    auto *agglomeration = TopFrameAs<TAgglomerationFrame>();
+    ASSERT_NE(agglomeration, nullptr);
+    EXPECT_EQ(agglomeration->FName->text(), S("Kobylnica"));
+    agglomeration->FName->selectAll();
+    TypeInto(agglomeration->FName, S("Kobylnica-Uzarzewo"));
+    agglomeration->SaveBeanBtn->click();
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(stored), S("Swarzędz|Kobylnica-Uzarzewo"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "commune_agglomeration" WHERE "commune_info_id"=216011)")),
+              S("2"));
+}
+
+// Before 2016 the reporting page asks how the properties and contracts are
+// counted and whether and how the recycling levels are computed; only the
+// share of the chosen source is stored.
+TEST_F(CommunesServed, ReportingBasisOfThePeriodsBefore2016)
+{
+    Execute({S(R"(INSERT INTO "commune_info" ("id", "voivodship_id", "poviat_id", "commune_id", "department_id", )"
+               R"("period_id", "commune_type", "ook_calculate_properties", "ozb_calculate_properties", )"
+               R"("calculate_bio_mass", "calculate_recycling", "recycling_type", "recycling_kpg", "recycling_fee", )"
+               R"("recycling_type_2016", "recycling_kpg_2016", "deleted") VALUES (950502, 7, 443, 2791, 200003, 106, )"
+               R"(2, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0))")});
+    const QString stored = S(
+        R"(SELECT "ook_calculate_properties" || '|' || "ozb_calculate_properties" || '|' || )"
+        R"("calculate_bio_mass" || '|' || "calculate_recycling" || '|' || "recycling_type" || '|' || )"
+        R"("recycling_kpg" || '|' || CAST("recycling_fee" * 100 AS INTEGER) || '|' || "recycling_kpg_2016" FROM "commune_info" WHERE )"
+        R"("id"=950502)");
+    StartIn(2015);
+    TCommuneInfoListFrame *list = OpenCommunes();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(ClickRowOf(*list, 950502));
+    list->EditBeanBtn->click();
+    auto *editor = TopFrameAs<TCommuneInfoFrame>();
+    ASSERT_NE(editor, nullptr);
+    const int page = editor->PageIndex(S("Sprawozdawczość"));
+    ASSERT_TRUE(editor->Pager->isTabVisible(page));
+    EXPECT_EQ(editor->Pager->widget(page)->findChildren<QCheckBox *>().size(), 2) << "the page of 2015";
+    editor->Pager->setCurrentIndex(page);
+    EXPECT_FALSE(editor->FRecyclingType->button(0)->isVisibleTo(editor));
+
+    editor->FOokCalculateProperties->button(1)->click();
+    editor->FCalculateBioMass->click();
+    editor->FCalculateRecycling->click();
+    ASSERT_TRUE(editor->FRecyclingType->button(0)->isVisibleTo(editor));
+    editor->FRecyclingType->button(0)->click();
+    editor->FRecyclingKpg->button(2)->click();
+    EXPECT_FALSE(editor->FRecyclingFee->isVisibleTo(editor));
+    // The municipality's own share: the national plan's item is not kept.
+    editor->FRecyclingType->button(1)->click();
+    EXPECT_FALSE(editor->FRecyclingKpg->button(0)->isVisibleTo(editor));
+    editor->FRecyclingFee->selectAll();
+    TypeInto(editor->FRecyclingFee, S("31,25"));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(stored), S("1|0|-1|-1|1|0|3125|2"));
+
+    // Without the recycling levels nothing of their basis is kept.
+    editor->FCalculateRecycling->click();
+    EXPECT_FALSE(editor->FRecyclingFee->isVisibleTo(editor));
+    editor->SaveBeanBtn->click();
+    EXPECT_EQ(CommittedText(stored), S("1|0|-1|0|0|0|0|2"));
 }
 
 } // namespace
