@@ -329,6 +329,21 @@ TEST_F(FeeRecords, RatesOfThePeriod)
                    .arg(now)
                    .arg(fee)
                    .arg(other));
+    const int rainKind = Kind("fee_rainwater_kind");
+    Insert(QStringLiteral(R"(INSERT INTO "fee_rainwater_fees" ("id", "period_id", "kind_id", "fee") VALUES ({id}, %1, )"
+                          R"(%2, 0.29))")
+               .arg(now)
+               .arg(rainKind));
+    const auto rainwaterRate = [&](int year) {
+        TFeeRainwaterKindList kinds;
+        Fees().GetFeeRainwaterKindList(kinds);
+        TRainwaterKindFeeList fees;
+        Fees().GetRainwaterKindFeeList(Year(year), fees);
+        for (const auto &fee : fees)
+            if (fee->kind == Fees().LookupRainwaterKind(rainKind) && fee->kind)
+                return fee->fee;
+        return 0.0;
+    };
     struct TCase
     {
         const char *what;
@@ -343,6 +358,8 @@ TEST_F(FeeRecords, RatesOfThePeriod)
         {"wastewater, the other authorities' rate", [&] { return Fees().GetSludgeFee(substance, true, *Year(2024)); },
          2.2},
         {"wastewater, a year without rates", [&] { return Fees().GetSludgeFee(substance, false, *Year(2023)); }, 0},
+        {"rainwater, the kind's rate", [&] { return rainwaterRate(2024); }, 0.29},
+        {"rainwater, a year without rates", [&] { return rainwaterRate(2023); }, 0},
     };
     for (const TCase &c : cases)
         EXPECT_DOUBLE_EQ(c.rate(), c.expected) << c.what;
