@@ -356,13 +356,49 @@ public:
     TFeeDecisionPtr decision; // nil: none
     bool decision_required = false;
     bool no_decision = false;
+    TPoultryKindList kinds; // shared beans of the kind dictionary
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TPoultry)
-TAVORIN_PLAIN_BEAN(TPoultryData)
-TAVORIN_PLAIN_BEAN(TPoultryKind)
-TAVORIN_PLAIN_BEAN(TPoultryKindFee)
+
+// A kind of keeping or breeding poultry, in a tree.
+class TPoultryKind : public TBean
+{
+public:
+    int parent_id = 0;
+    int level = 0;
+    bool selectable = false;
+    QString description;
+    QString short_desc;
+
+    QString GetDisplayName() const override { return description; }
+};
+TAVORIN_BEAN_TYPES(TPoultryKind)
+
+// The places of one kind a farm kept in a period or half-year, and their fee.
+class TPoultryData : public TBean
+{
+public:
+    TPeriodPtr period;
+    int semester = 0;
+    TPoultryPtr poultry;
+    TPoultryKindPtr kind;
+    int roost_count = 0;
+    double breed_time = 0; // percent of the period
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TPoultryData)
+
+// The yearly rate of a poultry kind, per 100 places.
+class TPoultryKindFee : public TBean
+{
+public:
+    TPoultryKindPtr kind;
+    TPeriodPtr period;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TPoultryKindFee)
 // A permit of the fee module.
 class TFeeDecision : public TBean
 {
@@ -378,13 +414,30 @@ public:
     QString GetDisplayName() const override { return sign; }
 };
 TAVORIN_BEAN_TYPES(TFeeDecision)
-TAVORIN_PLAIN_BEAN(TFeeWaterUse)
+// A dated intake, purchase or sale of water at a point.
+class TFeeWaterUse : public TBean
+{
+public:
+    TFeeWatersourcePtr point;
+    double mass = 0; // m3
+    QDate date;
+    int use_type = 0; // the purpose
+    int action = 0;   // 0 intake, 1 purchase, 2 sale
+    bool is_sludge = false;
+};
+TAVORIN_BEAN_TYPES(TFeeWaterUse)
+
 // A water intake or discharge point.
 class TFeeWatersource : public TBean
 {
 public:
     QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int semester = 0;
     int source_type = 0; // 0 groundwater, 1 flowing and 2 standing surface water, 3 sea water
+    int treatment_type = 0;
     double treatment_factor = 0;
     bool decision_required = false;
     int decision_availability = 0; // 0 all covered, 1 partly, 2 nothing
@@ -394,11 +447,28 @@ public:
     // "sludge_mass_nd", "sludge_mass": an intake of purpose p adds to p when
     // covered, to p + 4 when not.
     double amounts[12] = {};
+    TFixedText<50> street;
+    TFixedText<10> house_nr;
+    TFixedText<10> flat_nr;
+    TFixedText<6> postal_code;
+    TFixedText<50> city;
+    TFeeDecisionList decisions; // shared permits
+    TFeeWaterSubstanceList substances;
+    TFeeWaterUseList uses;
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TFeeWatersource)
-TAVORIN_PLAIN_BEAN(TFeeWaterSubstance)
+
+// The concentration of a substance in the water of a point (mg/dm3).
+class TFeeWaterSubstance : public TBean
+{
+public:
+    std::weak_ptr<TFeeWatersource> point;
+    TFeeSubstancePtr substance;
+    double rate = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeWaterSubstance)
 // The fee figures of one point, of purposes 0 (A), 1 (B) and 2 (C).
 class TFeeWaterStats : public TBean
 {
@@ -409,25 +479,102 @@ public:
     double chargeA = 0, chargeB = 0, chargeC = 0;
 };
 TAVORIN_BEAN_TYPES(TFeeWaterStats)
-TAVORIN_PLAIN_BEAN(TFeeRainwaterKind)
-TAVORIN_PLAIN_BEAN(TRainwaterKindFee)
-TAVORIN_PLAIN_BEAN(TFeeRainwaterArea)
-TAVORIN_PLAIN_BEAN(TFeeRainwaterToPeriod)
+// A kind of rainwater area.
+class TFeeRainwaterKind : public TBean
+{
+public:
+    QString name;
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeRainwaterKind)
+
+// The yearly rate of a kind of rainwater area, per m2.
+class TRainwaterKindFee : public TBean
+{
+public:
+    TFeeRainwaterKindPtr kind;
+    TPeriodPtr period;
+    double fee = 0;
+};
+TAVORIN_BEAN_TYPES(TRainwaterKindFee)
+
+// The days an area was in use in a period or half-year.
+class TFeeRainwaterToPeriod : public TBean
+{
+public:
+    TPeriodPtr period;
+    std::weak_ptr<TFeeRainwaterArea> area;
+    int semester = 0;
+    int days = 0;
+    int period_days = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeRainwaterToPeriod)
+
+// A sealed surface from which rainwater is discharged.
+class TFeeRainwaterArea : public TBean
+{
+public:
+    QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TFeeDecisionPtr decision; // nil: none
+    TFeeRainwaterKindPtr kind;
+    TFeeReceiverPtr receiver;
+    double area = 0; // m2
+    bool no_decision = false;
+    bool decision_required = false;
+    TFeeRainwaterToPeriodList periods;
+    QDate start_date; // invalid: not given
+    QDate end_date;   // invalid: not given
+
+    QString GetDisplayName() const override { return name; }
+};
+TAVORIN_BEAN_TYPES(TFeeRainwaterArea)
+
+// A dated discharge of a wastewater record.
+class TFeeSludgeUse : public TBean
+{
+public:
+    TFeeSludgePtr record;
+    double mass = 0; // m3
+    QDate date;
+};
+TAVORIN_BEAN_TYPES(TFeeSludgeUse)
+
 // A wastewater or sludge record of the fee module.
 class TFeeSludge : public TBean
 {
 public:
     QString name;
+    TCompanyPtr company;
+    TDepartmentPtr department;
+    TPeriodPtr period;
+    int semester = 0;
+    TFeeReceiverPtr receiver;
+    int sludge_type = 0;
     bool decision_required = false;
     int decision_availability = 0;
     double mass = 0; // discharged with permit cover
     double mass_no_decision = 0;
+    TFeeDecisionList decisions;       // shared permits
+    TFeeWatersourceList watersources; // shared points whose water it discharges
+    TFeeSludgeSubstanceList substances;
+    TFeeSludgeUseList uses;
 
     QString GetDisplayName() const override { return name; }
 };
 TAVORIN_BEAN_TYPES(TFeeSludge)
-TAVORIN_PLAIN_BEAN(TFeeSludgeUse)
-TAVORIN_PLAIN_BEAN(TFeeSludgeSubstance)
+
+// The concentration of a substance in the wastewater of a record (mg/dm3).
+class TFeeSludgeSubstance : public TBean
+{
+public:
+    std::weak_ptr<TFeeSludge> record;
+    TFeeSubstancePtr substance;
+    double rate = 0;
+};
+TAVORIN_BEAN_TYPES(TFeeSludgeSubstance)
 // One fee line of one substance of a wastewater record (not stored).
 class TFeeSludgeStats : public TBean
 {
@@ -485,7 +632,9 @@ class TFeeReceiver : public TBean
 {
 public:
     QString name;
-    QString address;
+    QString address; // the column "adress"
+    int kind = 0;    // 0 river, 1 lake, 2 ground, 3 inland sea, 4 territorial sea
+    TCompanyPtr company;
 
     QString GetDescription() const override { return address; }
     QString GetDisplayName() const override { return name; }

@@ -219,18 +219,6 @@ template <typename Bean> void DeleteRowByFlag(const TBeanTable<Bean> &table, Bea
     flag = true;
 }
 
-// Inserts a bean without a key, updates one with a key, in one write.
-template <typename Bean> void StoreRow(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &bean)
-{
-    RunInRunningOrOwnWrite([&] {
-        if (bean->Id > 0)
-            UpdateBean(table, *UpdateQuery(), *bean);
-        else
-            InsertBean(table, *UpdateQuery(), bean);
-    });
-    bean->Modified = false;
-}
-
 // The ids of a list's beans, in list order.
 template <typename List> std::vector<int> ItemIds(const List &list)
 {

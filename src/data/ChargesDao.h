@@ -156,6 +156,28 @@ public:
     TDepartmentPtr LookupDepartment(int id);
 
     // ---------------------------------------------------------------- water points
+    // The company's live points of the period and half-year by id; a point
+    // the cached list (kind 9) holds is that bean, refreshed.
+    void GetFeeWatersourceList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
+                               TFeeWatersourceList &result);
+    // The point's row, permits, live substance rows and live uses.
+    void GetFeeWatersource(const TFeeWatersourcePtr &point);
+    // The point, its permits and substance rows in one write: new rows (id 0
+    // or a temporary id below 0) get their ids, removed ones are deleted by flag.
+    void SaveFeeWatersource(const TFeeWatersourcePtr &point);
+    // True when no live wastewater record discharges the point's water.
+    bool CountFeeWatersourceSludgeLinks(const TFeeWatersource &point);
+    void DeleteFeeWatersource(const TFeeWatersourcePtr &point);
+    // The live uses of the company's live points of the period and half-year.
+    void GetWaterUseList(const TCompany &company, const TPeriod &period, int semester, TFeeWaterUseList &result);
+    void SaveWaterUse(const TFeeWaterUsePtr &use);
+    bool DeleteWaterUse(const TFeeWaterUsePtr &use);
+    // The rate of the kind of water and purpose in the period, 0 when none.
+    double GetWaterFee(int sourceType, int useType, const TPeriod &period);
+    // True when a live department of the unit without a regional water
+    // authority has a live point or wastewater record of the period and half-year.
+    bool CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId);
+    TFeeWatersourcePtr LookupWatersource(int id);
     // Spreads the intake of the purpose without a rate of its own (the last
     // of the kind of water) over the priced ones, in proportion to them.
     static void SpreadUnpricedIntake(int sourceType, double (&amounts)[12]);
@@ -168,6 +190,21 @@ public:
                                   const TPeriod &toPeriod);
 
     // ---------------------------------------------------------------- wastewater records
+    // The company's live records of the period and half-year by id, merged
+    // with the cached list (kind 10).
+    void GetFeeSludgeList(const TCompanyPtr &company, const TPeriodPtr &period, int semester, TFeeSludgeList &result);
+    // The record's row, permits, live linked points, live substance rows and live uses.
+    void GetFeeSludge(const TFeeSludgePtr &record);
+    // The record, its permits, points and substance rows in one write.
+    void SaveFeeSludge(const TFeeSludgePtr &record);
+    bool DeleteFeeSludge(const TFeeSludgePtr &record);
+    // The live uses of the company's live records, by date and record.
+    void GetSludgeUseList(const TCompany &company, const TPeriod &period, int semester, TFeeSludgeUseList &result);
+    void SaveSludgeUse(const TFeeSludgeUsePtr &use);
+    bool DeleteSludgeUse(const TFeeSludgeUsePtr &use);
+    // The rate of the substance in the period (the variant of the "other" flag), 0 when none.
+    double GetSludgeFee(int substanceId, bool other, const TPeriod &period);
+    TFeeSludgePtr LookupFeeSludge(int id);
     void RecalcSludgeMass(const TFeeSludgePtr &record);
     // The live records as new records of the target, with their permits and
     // live substance rows, without uses and volumes: all or none. A linked
@@ -180,6 +217,22 @@ public:
     void GetFeeSludgeStatsList(const TFeeSludge &record, TFeeSludgeStatsList &result);
 
     // ---------------------------------------------------------------- receivers and rainwater areas
+    // The company's live receivers; also becomes the cached list (kind 11).
+    void GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result);
+    void SaveFeeReceiver(const TFeeReceiverPtr &receiver);
+    TFeeReceiverPtr LookupFeeReceiver(int id);
+    // The company's live areas by id, merged with the cached list (kind 17).
+    void GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwaterAreaList &result);
+    void GetFeeRainwaterArea(const TFeeRainwaterAreaPtr &area);
+    // The area and its day-count rows (by their periods, counts left to the
+    // next rebuild) in one write.
+    void SaveFeeRainwaterArea(const TFeeRainwaterAreaPtr &area);
+    // Flagged deleted with its day-count rows removed, in one write.
+    bool DeleteFeeRainwaterArea(const TFeeRainwaterAreaPtr &area);
+    // Also becomes the kind list the areas and rates look up.
+    void GetFeeRainwaterKindList(TFeeRainwaterKindList &result);
+    void GetRainwaterKindFeeList(const TPeriodPtr &period, TRainwaterKindFeeList &result);
+    TFeeRainwaterKindPtr LookupRainwaterKind(int id) const;
     // False, and nothing written, while a live area or wastewater record uses it.
     bool DeleteFeeReceiver(const TFeeReceiverPtr &receiver);
     // The day-count rows of the company's live areas in the period, rebuilt in one write.
@@ -196,6 +249,27 @@ public:
     void GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result);
     // A farm of the cached list, nil when absent.
     TPoultryPtr LookupPoultry(int id) const;
+    // Fills the farm's kinds from its live kind rows.
+    TPoultryPtr LoadPoultryKindLinks(const TPoultryPtr &farm);
+    // The farm and its kind rows (rewritten) in one write.
+    void SavePoultry(const TPoultryPtr &farm);
+    // Its kind rows removed and the farm flagged deleted, in one write; its data rows stay.
+    void DeletePoultry(const TPoultryPtr &farm);
+    // True when the farm has no live data row (of the kind, when one is given).
+    bool CountPoultryUses(const TPoultry &farm);
+    bool CountPoultryKindUses(const TPoultry &farm, const TPoultryKind &kind);
+    // Also becomes the kind dictionary the farms and rates look up.
+    void GetPoultryKinds(TPoultryKindList &result);
+    void GetSelectablePoultryKinds(TPoultryKindList &result);
+    // Also becomes the cached rate list.
+    void GetPoultryKindFees(const TPeriodPtr &period, TPoultryKindFeeList &result);
+    TPoultryKindFeePtr FindPoultryKindFee(int kindId) const;
+    TPoultryKindPtr LookupPoultryKind(int id) const;
+    // One row per live kind of the company's live farms, with its data of the
+    // period and half-year (id 0 and zeros when none yet).
+    void GetPoultryData(const TCompany &company, const TPeriodPtr &period, int semester, TPoultryDataList &result);
+    void SavePoultryData(const TPoultryDataPtr &data);
+    void DeletePoultryData(const TPoultryDataPtr &data);
 
 private:
     // The shared shapes of vehicles, boilers and petrol tanks.
@@ -221,4 +295,7 @@ private:
     TFeeFuelHandlingPlaceList m_fuelHandlingPlaces;
     TFeeSubstanceList m_sludgeSubstances;
     TPoultryList m_poultry;
+    TPoultryKindList m_poultryKinds;
+    TPoultryKindFeeList m_poultryKindFees;
+    TFeeRainwaterKindList m_rainwaterKinds;
 };

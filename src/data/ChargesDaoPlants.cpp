@@ -303,17 +303,7 @@ void TChargesDao::StoreFeePlantSource(const TFeePlantPtr &plant, const TFeePlant
 
 void TChargesDao::StoreEmittedSubstance(const TFeeEmittedSubstancePtr &line)
 {
-    if (line->Deleted) {
-        if (line->Id > 0 && !line->Removed) {
-            FlagRowDeleted(EmittedSubstanceTable().Table(), line->Id);
-            MarkRemoved(line);
-        }
-    } else if (line->Id > 0) {
-        UpdateBean(EmittedSubstanceTable(), *UpdateQuery(), *line);
-    } else {
-        InsertBean(EmittedSubstanceTable(), *UpdateQuery(), line);
-    }
-    line->Modified = false;
+    StoreRecordLine(EmittedSubstanceTable(), line);
 }
 
 void TChargesDao::DeleteFeePlant(const TFeePlantPtr &plant)

@@ -3,8 +3,10 @@
 #include "BeansFees.h"
 #include "BeansUtils.h"
 #include "ChargesDao.h"
+#include "DataUnit.h"
 #include "FeeConventions.h"
 #include "FeeReadQuery.h"
+#include "FeeTables.h"
 #include "ProgramUtils.h"
 
 #include <algorithm>
@@ -547,16 +549,15 @@ void TChargesDao::GetPoultryList(const TCompany &company, TPoultryList &result)
     TPoultryList list;
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "fee_decision_id", "decision_required", )"
-                                 R"("no_decision" FROM "fee_poultry" WHERE "company_id"=:company AND "deleted"=0 )"
-                                 R"(ORDER BY "id")"));
+        q->SetSQL(PoultryTable().SelectSql() +
+                  QStringLiteral(R"( WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
         q->ParamByName("company").SetInteger(company.Id);
-        for (q->Open(); !q->Eof(); q->Next()) {
-            TPoultryPtr farm = FarmOfRow(*this, *q);
-            farm->decision_required = q->Fields(4).AsBoolean();
-            farm->no_decision = q->Fields(5).AsBoolean();
-            list.push_back(farm);
-        }
+        q->Open();
+        PoultryTable().ReadAll(*q, list);
+    }
+    for (const auto &farm : list) {
+        farm->department = ResolvedReference(farm->department, [this](int id) { return LookupDepartment(id); });
+        farm->decision = ResolvedReference(farm->decision, [this](int id) { return LookupFeeDecision(id); });
     }
     m_poultry = list;
     result = std::move(list);
@@ -730,4 +731,767 @@ void TChargesDao::CopySludgesToPeriod(const TCompany &company, int fromSemester,
             CopySubstanceRows("fee_emission_tech_sub_to_sludge", "fee_sludge_id", record.first, copy);
         }
     });
+}
+
+// ================================================================ reads and saves of the records
+
+namespace {
+
+// A permit of a link row; one the cached permits lack keeps its id, so that
+// the record saved again links it still.
+TFeeDecisionPtr LinkedDecision(TChargesDao &dao, int id)
+{
+    if (auto decision = dao.LookupFeeDecision(id))
+        return decision;
+    auto placeholder = std::make_shared<TFeeDecision>();
+    placeholder->Id = id;
+    return placeholder;
+}
+
+TFeeDecisionList LinkedDecisions(TChargesDao &dao, const char *table, const char *ownerColumn, int owner)
+{
+    TFeeDecisionList decisions;
+    for (int id : IdsOf(QStringLiteral(R"(SELECT "decision_id" FROM "%1" WHERE "%2"=:id ORDER BY "id")")
+                            .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn)),
+                        owner))
+        decisions.push_back(LinkedDecision(dao, id));
+    return decisions;
+}
+
+// The link rows of an owner replaced by one row per bean of the list, in
+// its order (inside the owner's write).
+template <typename List>
+void RewriteOwnerLinks(const char *table, const char *ownerColumn, const char *otherColumn, int owner, const List &list)
+{
+    TFbQuery &q = *UpdateQuery();
+    q.SetSQL(QStringLiteral(R"(DELETE FROM "%1" WHERE "%2"=:id)")
+                 .arg(QLatin1StringView(table), QLatin1StringView(ownerColumn)));
+    q.ParamByName("id").SetInteger(owner);
+    q.ExecSQL();
+    for (const auto &bean : list)
+        if (bean)
+            InsertLink(table, ownerColumn, otherColumn, owner, bean->Id);
+}
+
+// The rows of a table's description by a statement's WHERE clause with the
+// parameter :id.
+template <typename Bean>
+std::vector<std::shared_ptr<Bean>> RowsWhere(const TBeanTable<Bean> &table, const QString &where, int id)
+{
+    std::vector<std::shared_ptr<Bean>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(table.SelectSql() + where);
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    table.ReadAll(*q, rows);
+    return rows;
+}
+
+// The live rows of a company's table of a period and half-year, by id.
+template <typename Bean>
+std::vector<std::shared_ptr<Bean>> RowsOfPeriod(const TBeanTable<Bean> &table, const TCompany &company,
+                                                const TPeriod &period, int semester)
+{
+    std::vector<std::shared_ptr<Bean>> rows;
+    TFeeReadQuery q;
+    q->SetSQL(table.SelectSql() + QStringLiteral(R"( WHERE "company_id"=:company AND "period_id"=:period AND )"
+                                                 R"("semester"=:semester AND "deleted"=0 ORDER BY "id")"));
+    q->ParamByName("company").SetInteger(company.Id);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("semester").SetInteger(semester);
+    q->Open();
+    table.ReadAll(*q, rows);
+    return rows;
+}
+
+// The bean of a list read for each row: the cached one where a cache holds
+// the id, given the row's columns and keeping its lists; else the row.
+template <typename Bean, typename Keep>
+std::vector<std::shared_ptr<Bean>> MergedRows(const std::vector<std::shared_ptr<Bean>> &rows, int cacheKind, Keep keep)
+{
+    const auto &cache = CachedList<Bean>(cacheKind);
+    std::vector<std::shared_ptr<Bean>> list;
+    list.reserve(rows.size());
+    for (const auto &row : rows) {
+        auto cached = BeanWithId(cache, row->Id);
+        if (!cached) {
+            list.push_back(row);
+            continue;
+        }
+        Bean kept;
+        keep(kept, *cached);
+        *cached = *row;
+        keep(*cached, kept);
+        list.push_back(cached);
+    }
+    return list;
+}
+
+void KeepPointLists(TFeeWatersource &to, TFeeWatersource &from)
+{
+    to.decisions = std::move(from.decisions);
+    to.substances = std::move(from.substances);
+    to.uses = std::move(from.uses);
+}
+
+void KeepRecordLists(TFeeSludge &to, TFeeSludge &from)
+{
+    to.decisions = std::move(from.decisions);
+    to.watersources = std::move(from.watersources);
+    to.substances = std::move(from.substances);
+    to.uses = std::move(from.uses);
+}
+
+void KeepAreaLists(TFeeRainwaterArea &to, TFeeRainwaterArea &from)
+{
+    to.periods = std::move(from.periods);
+}
+
+// Flags a row deleted and marks its bean, in one write.
+template <typename Bean> void DeleteRecordRow(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &bean)
+{
+    RunInRunningOrOwnWrite([&] {
+        FlagRowDeleted(table.Table(), bean->Id);
+        MarkRemoved(bean);
+    });
+}
+
+// Reads the bean's row by its id into it (left as it is when there is none).
+template <typename Bean> void ReadRowById(const TBeanTable<Bean> &table, Bean &bean)
+{
+    TFeeReadQuery q;
+    q->SetSQL(table.SelectSql() + QStringLiteral(R"( WHERE "id"=:id)"));
+    q->ParamByName("id").SetInteger(bean.Id);
+    q->Open();
+    if (!q->Eof())
+        table.Read(*q, bean);
+}
+
+// The row of a point or record of a period; the company, period and
+// half-year the caller gave stay.
+template <typename Bean> void ReadPeriodRecordRow(const TBeanTable<Bean> &table, Bean &bean)
+{
+    const TCompanyPtr company = bean.company;
+    const TPeriodPtr period = bean.period;
+    const int semester = bean.semester;
+    ReadRowById(table, bean);
+    if (company)
+        bean.company = company;
+    if (period) {
+        bean.period = period;
+        bean.semester = semester;
+    }
+}
+
+bool CountIsZero(const QString &sql, int id)
+{
+    TFeeReadQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("id").SetInteger(id);
+    q->Open();
+    return q->Fields(0).AsInteger() == 0;
+}
+
+// An area as read: its stored NoStartDate and NoEndDate as no dates, its
+// references the cached beans where there are some.
+void AreaAsRead(TChargesDao &dao, TFeeRainwaterArea &area)
+{
+    if (area.start_date == NoStartDate())
+        area.start_date = QDate();
+    area.end_date = EndDateFromColumn(area.end_date);
+    area.department = ResolvedReference(area.department, [&dao](int id) { return dao.LookupDepartment(id); });
+    area.decision = ResolvedReference(area.decision, [&dao](int id) { return dao.LookupFeeDecision(id); });
+    area.kind = ResolvedReference(area.kind, [&dao](int id) { return dao.LookupRainwaterKind(id); });
+    area.receiver = ResolvedReference(area.receiver, [&dao](int id) { return dao.LookupFeeReceiver(id); });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- water points
+
+TFeeWatersourcePtr TChargesDao::LookupWatersource(int id)
+{
+    return LookupCachedBean<TFeeWatersource>(clkFeeWatersources, id);
+}
+
+void TChargesDao::GetFeeWatersourceList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
+                                        TFeeWatersourceList &result)
+{
+    TFeeWatersourceList list =
+        MergedRows(RowsOfPeriod(WatersourceTable(), *company, *period, semester), clkFeeWatersources, KeepPointLists);
+    for (const auto &point : list) {
+        point->company = company;
+        point->period = period;
+        point->semester = semester;
+        point->department = ResolvedReference(point->department, [this](int id) { return LookupDepartment(id); });
+        point->Loaded = false;
+    }
+    result = std::move(list);
+}
+
+void TChargesDao::GetFeeWatersource(const TFeeWatersourcePtr &point)
+{
+    point->decisions = LinkedDecisions(*this, "fee_watersource_to_dec", "watersource_id", point->Id);
+    TFeeWaterSubstanceList substances =
+        RowsWhere(WaterSubstanceTable(),
+                  QStringLiteral(R"( WHERE "fee_watersource_id"=:id AND "deleted"=0 ORDER BY "id")"), point->Id);
+    for (const auto &line : substances) {
+        line->point = point;
+        line->substance = ResolvedReference(line->substance, [this](int id) { return LookupFeeSubstance(id); });
+    }
+    point->substances = std::move(substances);
+    TFeeWaterUseList uses =
+        RowsWhere(WaterUseTable(),
+                  QStringLiteral(R"( WHERE "watersource_id"=:id AND "deleted"=0 ORDER BY "date", "id")"), point->Id);
+    for (const auto &use : uses)
+        use->point = point;
+    point->uses = std::move(uses);
+    ReadPeriodRecordRow(WatersourceTable(), *point);
+    point->department = ResolvedReference(point->department, [this](int id) { return LookupDepartment(id); });
+    point->Loaded = true;
+}
+
+void TChargesDao::SaveFeeWatersource(const TFeeWatersourcePtr &point)
+{
+    RunInRunningOrOwnWrite([&] {
+        if (point->Id > 0)
+            UpdateBean(WatersourceTable(), *UpdateQuery(), *point);
+        else
+            InsertBean(WatersourceTable(), *UpdateQuery(), point);
+        RewriteOwnerLinks("fee_watersource_to_dec", "watersource_id", "decision_id", point->Id, point->decisions);
+        for (const auto &line : point->substances) {
+            line->point = point;
+            StoreRecordLine(WaterSubstanceTable(), line);
+        }
+    });
+    point->Modified = false;
+}
+
+bool TChargesDao::CountFeeWatersourceSludgeLinks(const TFeeWatersource &point)
+{
+    return CountIsZero(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_sludge_to_watersource" l JOIN "fee_sludge" s ON )"
+                                      R"(s."id"=l."sludge_id" AND s."deleted"=0 WHERE l."watersource_id"=:id)"),
+                       point.Id);
+}
+
+void TChargesDao::DeleteFeeWatersource(const TFeeWatersourcePtr &point)
+{
+    DeleteRecordRow(WatersourceTable(), point);
+}
+
+void TChargesDao::GetWaterUseList(const TCompany &company, const TPeriod &period, int semester,
+                                  TFeeWaterUseList &result)
+{
+    TFeeWaterUseList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(WaterUseTable().SelectSql() +
+                  QStringLiteral(R"( WHERE "deleted"=0 AND "watersource_id" IN (SELECT "id" FROM "fee_watersource" )"
+                                 R"(WHERE "company_id"=:company AND "period_id"=:period AND "semester"=:semester AND )"
+                                 R"("deleted"=0) ORDER BY "watersource_id", "date", "id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        q->ParamByName("period").SetInteger(period.Id);
+        q->ParamByName("semester").SetInteger(semester);
+        q->Open();
+        WaterUseTable().ReadAll(*q, list);
+    }
+    for (const auto &use : list)
+        use->point = ResolvedReference(use->point, [this](int id) { return LookupWatersource(id); });
+    result = std::move(list);
+}
+
+void TChargesDao::SaveWaterUse(const TFeeWaterUsePtr &use)
+{
+    StoreRow(WaterUseTable(), use);
+}
+
+bool TChargesDao::DeleteWaterUse(const TFeeWaterUsePtr &use)
+{
+    DeleteRecordRow(WaterUseTable(), use);
+    return true;
+}
+
+double TChargesDao::GetWaterFee(int sourceType, int useType, const TPeriod &period)
+{
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_watersource_fees" WHERE "source_type"=:kind AND )"
+                             R"("use_type"=:purpose AND "period_id"=:period ORDER BY "id")"));
+    q->ParamByName("kind").SetInteger(sourceType);
+    q->ParamByName("purpose").SetInteger(useType);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->Open();
+    return q->Eof() ? 0 : q->Fields(0).AsDouble();
+}
+
+bool TChargesDao::CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId)
+{
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(
+        R"(SELECT COUNT(*) FROM "department" d WHERE d."company_id"=:company AND d."deleted"=0 AND d."rzgw_id" IS NULL )"
+        R"(AND (d."voivodship_id"=:unit OR d."poviat_id"=:unit OR d."commune_id"=:unit) AND (EXISTS (SELECT 1 FROM )"
+        R"("fee_watersource" w WHERE w."department_id"=d."id" AND w."deleted"=0 AND w."period_id"=:period AND )"
+        R"(w."semester"=:semester) OR EXISTS (SELECT 1 FROM "fee_sludge" s WHERE s."department_id"=d."id" AND )"
+        R"(s."deleted"=0 AND s."period_id"=:period AND s."semester"=:semester)))"));
+    q->ParamByName("company").SetInteger(company.Id);
+    q->ParamByName("unit").SetInteger(unitId);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("semester").SetInteger(semester);
+    q->Open();
+    return q->Fields(0).AsInteger() > 0;
+}
+
+// ---------------------------------------------------------------- wastewater records
+
+TFeeSludgePtr TChargesDao::LookupFeeSludge(int id)
+{
+    return LookupCachedBean<TFeeSludge>(clkFeeSludges, id);
+}
+
+void TChargesDao::GetFeeSludgeList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
+                                   TFeeSludgeList &result)
+{
+    TFeeSludgeList list =
+        MergedRows(RowsOfPeriod(SludgeTable(), *company, *period, semester), clkFeeSludges, KeepRecordLists);
+    for (const auto &record : list) {
+        record->company = company;
+        record->period = period;
+        record->semester = semester;
+        record->department = ResolvedReference(record->department, [this](int id) { return LookupDepartment(id); });
+        record->receiver = ResolvedReference(record->receiver, [this](int id) { return LookupFeeReceiver(id); });
+        record->Loaded = false;
+    }
+    result = std::move(list);
+}
+
+void TChargesDao::GetFeeSludge(const TFeeSludgePtr &record)
+{
+    record->decisions = LinkedDecisions(*this, "fee_sludge_to_dec", "sludge_id", record->Id);
+    TFeeWatersourceList points;
+    for (int id : IdsOf(QStringLiteral(R"(SELECT l."watersource_id" FROM "fee_sludge_to_watersource" l JOIN )"
+                                       R"("fee_watersource" w ON w."id"=l."watersource_id" AND w."deleted"=0 WHERE )"
+                                       R"(l."sludge_id"=:id ORDER BY l."id")"),
+                        record->Id)) {
+        auto point = std::make_shared<TFeeWatersource>();
+        point->Id = id;
+        points.push_back(ResolvedReference(point, [this](int pointId) { return LookupWatersource(pointId); }));
+    }
+    record->watersources = std::move(points);
+    TFeeSludgeSubstanceList substances =
+        RowsWhere(SludgeSubstanceTable(), QStringLiteral(R"( WHERE "fee_sludge_id"=:id AND "deleted"=0 ORDER BY "id")"),
+                  record->Id);
+    for (const auto &line : substances) {
+        line->record = record;
+        line->substance = ResolvedReference(line->substance, [this](int id) { return LookupFeeSubstance(id); });
+    }
+    record->substances = std::move(substances);
+    TFeeSludgeUseList uses =
+        RowsWhere(SludgeUseTable(), QStringLiteral(R"( WHERE "sludge_id"=:id AND "deleted"=0 ORDER BY "date", "id")"),
+                  record->Id);
+    for (const auto &use : uses)
+        use->record = record;
+    record->uses = std::move(uses);
+    ReadPeriodRecordRow(SludgeTable(), *record);
+    record->department = ResolvedReference(record->department, [this](int id) { return LookupDepartment(id); });
+    record->receiver = ResolvedReference(record->receiver, [this](int id) { return LookupFeeReceiver(id); });
+    record->Loaded = true;
+}
+
+void TChargesDao::SaveFeeSludge(const TFeeSludgePtr &record)
+{
+    RunInRunningOrOwnWrite([&] {
+        if (record->Id > 0)
+            UpdateBean(SludgeTable(), *UpdateQuery(), *record);
+        else
+            InsertBean(SludgeTable(), *UpdateQuery(), record);
+        RewriteOwnerLinks("fee_sludge_to_dec", "sludge_id", "decision_id", record->Id, record->decisions);
+        RewriteOwnerLinks("fee_sludge_to_watersource", "sludge_id", "watersource_id", record->Id, record->watersources);
+        for (const auto &line : record->substances) {
+            line->record = record;
+            StoreRecordLine(SludgeSubstanceTable(), line);
+        }
+    });
+    record->Modified = false;
+}
+
+bool TChargesDao::DeleteFeeSludge(const TFeeSludgePtr &record)
+{
+    DeleteRecordRow(SludgeTable(), record);
+    return true;
+}
+
+void TChargesDao::GetSludgeUseList(const TCompany &company, const TPeriod &period, int semester,
+                                   TFeeSludgeUseList &result)
+{
+    TFeeSludgeUseList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(SludgeUseTable().SelectSql() +
+                  QStringLiteral(R"( WHERE "deleted"=0 AND "sludge_id" IN (SELECT "id" FROM "fee_sludge" WHERE )"
+                                 R"("company_id"=:company AND "period_id"=:period AND "semester"=:semester AND )"
+                                 R"("deleted"=0) ORDER BY "date", "sludge_id", "id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        q->ParamByName("period").SetInteger(period.Id);
+        q->ParamByName("semester").SetInteger(semester);
+        q->Open();
+        SludgeUseTable().ReadAll(*q, list);
+    }
+    for (const auto &use : list)
+        use->record = ResolvedReference(use->record, [this](int id) { return LookupFeeSludge(id); });
+    result = std::move(list);
+}
+
+void TChargesDao::SaveSludgeUse(const TFeeSludgeUsePtr &use)
+{
+    StoreRow(SludgeUseTable(), use);
+}
+
+bool TChargesDao::DeleteSludgeUse(const TFeeSludgeUsePtr &use)
+{
+    DeleteRecordRow(SludgeUseTable(), use);
+    return true;
+}
+
+double TChargesDao::GetSludgeFee(int substanceId, bool other, const TPeriod &period)
+{
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_sludge_fees" WHERE "fee_substance_id"=:substance AND )"
+                             R"("period_id"=:period AND (CASE WHEN COALESCE("other", 0)<>0 THEN 1 ELSE 0 END)=:other )"
+                             R"(ORDER BY "id")"));
+    q->ParamByName("substance").SetInteger(substanceId);
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("other").SetInteger(other ? 1 : 0);
+    q->Open();
+    return q->Eof() ? 0 : q->Fields(0).AsDouble();
+}
+
+// ---------------------------------------------------------------- receivers and rainwater areas
+
+void TChargesDao::GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result)
+{
+    TFeeReceiverList list = RowsWhere(
+        ReceiverTable(), QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company));
+    for (const auto &receiver : list)
+        receiver->company = company;
+    CachedList<TFeeReceiver>(clkFeeReceivers) = list;
+    result = std::move(list);
+}
+
+void TChargesDao::SaveFeeReceiver(const TFeeReceiverPtr &receiver)
+{
+    StoreRow(ReceiverTable(), receiver);
+}
+
+TFeeReceiverPtr TChargesDao::LookupFeeReceiver(int id)
+{
+    return LookupCachedBean<TFeeReceiver>(clkFeeReceivers, id);
+}
+
+void TChargesDao::GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwaterAreaList &result)
+{
+    TFeeRainwaterAreaList list =
+        MergedRows(RowsWhere(RainwaterAreaTable(),
+                             QStringLiteral(R"( WHERE "company_id"=:id AND "deleted"=0 ORDER BY "id")"), IdOf(company)),
+                   clkFeeRainwaterAreas, KeepAreaLists);
+    for (const auto &area : list) {
+        AreaAsRead(*this, *area);
+        area->company = company;
+        area->Loaded = false;
+    }
+    result = std::move(list);
+}
+
+void TChargesDao::GetFeeRainwaterArea(const TFeeRainwaterAreaPtr &area)
+{
+    ReadRowById(RainwaterAreaTable(), *area);
+    AreaAsRead(*this, *area);
+    TFeeRainwaterToPeriodList periods;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "period_id", "semester", "days", "period_days" FROM )"
+                                 R"("fee_rainwater_to_period" WHERE "area_id"=:id ORDER BY "id")"));
+        q->ParamByName("id").SetInteger(area->Id);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto row = std::make_shared<TFeeRainwaterToPeriod>();
+            row->Id = q->Fields(0).AsInteger();
+            row->period = CachedOrPlaceholder(CachedPeriodList(), q->Fields(1).AsInteger());
+            row->area = area;
+            row->semester = q->Fields(2).AsInteger();
+            row->days = q->Fields(3).AsInteger();
+            row->period_days = q->Fields(4).AsInteger();
+            periods.push_back(row);
+        }
+    }
+    area->periods = std::move(periods);
+    area->Loaded = true;
+}
+
+void TChargesDao::SaveFeeRainwaterArea(const TFeeRainwaterAreaPtr &area)
+{
+    const QDate start = area->start_date;
+    const QDate end = area->end_date;
+    const auto restore = [&] {
+        area->start_date = start;
+        area->end_date = end;
+    };
+    area->start_date = start.isValid() ? start : NoStartDate();
+    area->end_date = EndDateForColumn(end);
+    try {
+        RunInRunningOrOwnWrite([&] {
+            if (area->Id > 0)
+                UpdateBean(RainwaterAreaTable(), *UpdateQuery(), *area);
+            else
+                InsertBean(RainwaterAreaTable(), *UpdateQuery(), area);
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(QStringLiteral(R"(DELETE FROM "fee_rainwater_to_period" WHERE "area_id"=:id)"));
+            q.ParamByName("id").SetInteger(area->Id);
+            q.ExecSQL();
+            // The counts the rows hold stay until the next rebuild of their period.
+            for (const auto &row : area->periods) {
+                const int id = NewId(); // draws on the write query: before the statement is set
+                q.SetSQL(QStringLiteral(
+                    R"(INSERT INTO "fee_rainwater_to_period" ("id", "period_id", "area_id", "semester", "days", )"
+                    R"("period_days") VALUES (:id, :period, :area, :semester, :days, :whole))"));
+                q.ParamByName("id").SetInteger(id);
+                BindReferenceId(q.ParamByName("period"), IdOf(row->period));
+                q.ParamByName("area").SetInteger(area->Id);
+                q.ParamByName("semester").SetInteger(row->semester);
+                q.ParamByName("days").SetInteger(row->days);
+                q.ParamByName("whole").SetInteger(row->period_days);
+                q.ExecSQL();
+                row->Id = id;
+                row->area = area;
+            }
+        });
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    area->Modified = false;
+}
+
+bool TChargesDao::DeleteFeeRainwaterArea(const TFeeRainwaterAreaPtr &area)
+{
+    RunInRunningOrOwnWrite([&] {
+        FlagRowDeleted(RainwaterAreaTable().Table(), area->Id);
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral(R"(DELETE FROM "fee_rainwater_to_period" WHERE "area_id"=:id)"));
+        q.ParamByName("id").SetInteger(area->Id);
+        q.ExecSQL();
+        MarkRemoved(area);
+    });
+    return true;
+}
+
+void TChargesDao::GetFeeRainwaterKindList(TFeeRainwaterKindList &result)
+{
+    TFeeRainwaterKindList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "name" FROM "fee_rainwater_kind" ORDER BY "id")"));
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto kind = std::make_shared<TFeeRainwaterKind>();
+            kind->Id = q->Fields(0).AsInteger();
+            kind->name = q->Fields(1).AsString();
+            kind->Loaded = true;
+            list.push_back(kind);
+        }
+    }
+    m_rainwaterKinds = list;
+    result = std::move(list);
+}
+
+void TChargesDao::GetRainwaterKindFeeList(const TPeriodPtr &period, TRainwaterKindFeeList &result)
+{
+    TRainwaterKindFeeList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "kind_id", "fee" FROM "fee_rainwater_fees" WHERE "period_id"=:period )"
+                                 R"(ORDER BY "id")"));
+        q->ParamByName("period").SetInteger(IdOf(period));
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto fee = std::make_shared<TRainwaterKindFee>();
+            fee->Id = q->Fields(0).AsInteger();
+            fee->kind = LookupRainwaterKind(q->Fields(1).AsInteger());
+            fee->period = period;
+            fee->fee = q->Fields(2).AsDouble();
+            list.push_back(fee);
+        }
+    }
+    result = std::move(list);
+}
+
+TFeeRainwaterKindPtr TChargesDao::LookupRainwaterKind(int id) const
+{
+    return BeanWithId(m_rainwaterKinds, id);
+}
+
+// ---------------------------------------------------------------- poultry farms
+
+TPoultryPtr TChargesDao::LoadPoultryKindLinks(const TPoultryPtr &farm)
+{
+    TPoultryKindList kinds;
+    for (int id : IdsOf(QStringLiteral(R"(SELECT "kind_id" FROM "fee_poultry_kind_to_poultry" WHERE )"
+                                       R"("poultry_id"=:id AND "deleted"=0 ORDER BY "id")"),
+                        farm->Id))
+        kinds.push_back(CachedOrPlaceholder(m_poultryKinds, id));
+    farm->kinds = std::move(kinds);
+    farm->Loaded = true;
+    return farm;
+}
+
+void TChargesDao::SavePoultry(const TPoultryPtr &farm)
+{
+    RunInRunningOrOwnWrite([&] {
+        const bool stored = farm->Id > 0;
+        if (stored)
+            UpdateBean(PoultryTable(), *UpdateQuery(), *farm);
+        else
+            InsertBean(PoultryTable(), *UpdateQuery(), farm);
+        // A farm of a list without its kinds read keeps its kind rows.
+        if (!stored || farm->Loaded)
+            RewriteOwnerLinks("fee_poultry_kind_to_poultry", "poultry_id", "kind_id", farm->Id, farm->kinds);
+    });
+    farm->Loaded = true;
+    farm->Modified = false;
+}
+
+void TChargesDao::DeletePoultry(const TPoultryPtr &farm)
+{
+    RunInRunningOrOwnWrite([&] {
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(QStringLiteral(R"(DELETE FROM "fee_poultry_kind_to_poultry" WHERE "poultry_id"=:id)"));
+        q.ParamByName("id").SetInteger(farm->Id);
+        q.ExecSQL();
+        FlagRowDeleted(PoultryTable().Table(), farm->Id);
+    });
+}
+
+bool TChargesDao::CountPoultryUses(const TPoultry &farm)
+{
+    return CountIsZero(
+        QStringLiteral(R"(SELECT COUNT(*) FROM "fee_poultry_data" WHERE "poultry_id"=:id AND "deleted"=0)"), farm.Id);
+}
+
+bool TChargesDao::CountPoultryKindUses(const TPoultry &farm, const TPoultryKind &kind)
+{
+    return CountIsZero(QStringLiteral(R"(SELECT COUNT(*) FROM "fee_poultry_data" WHERE "poultry_id"=:id AND )"
+                                      R"("kind_id"=%1 AND "deleted"=0)")
+                           .arg(kind.Id),
+                       farm.Id);
+}
+
+namespace {
+
+void ReadPoultryKinds(const QString &where, TPoultryKindList &result)
+{
+    TPoultryKindList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "parent_id", "level", "description", "short_desc", "selectable" FROM )"
+                                 R"("fee_poultry_kind")") +
+                  where + QStringLiteral(R"( ORDER BY "id")"));
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto kind = std::make_shared<TPoultryKind>();
+            kind->Id = q->Fields(0).AsInteger();
+            kind->parent_id = q->Fields(1).AsInteger();
+            kind->level = q->Fields(2).AsInteger();
+            kind->description = q->Fields(3).AsString();
+            kind->short_desc = q->Fields(4).AsString();
+            kind->selectable = q->Fields(5).AsInteger() == 1;
+            list.push_back(kind);
+        }
+    }
+    result = std::move(list);
+}
+
+} // namespace
+
+void TChargesDao::GetPoultryKinds(TPoultryKindList &result)
+{
+    ReadPoultryKinds(QString(), result);
+    m_poultryKinds = result;
+}
+
+void TChargesDao::GetSelectablePoultryKinds(TPoultryKindList &result)
+{
+    ReadPoultryKinds(QStringLiteral(R"( WHERE "selectable"=1)"), result);
+}
+
+void TChargesDao::GetPoultryKindFees(const TPeriodPtr &period, TPoultryKindFeeList &result)
+{
+    TPoultryKindFeeList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "kind_id", "fee" FROM "fee_poultry_fees" WHERE "period_id"=:period )"
+                                 R"(ORDER BY "id")"));
+        q->ParamByName("period").SetInteger(IdOf(period));
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto fee = std::make_shared<TPoultryKindFee>();
+            fee->Id = q->Fields(0).AsInteger();
+            fee->kind = LookupPoultryKind(q->Fields(1).AsInteger());
+            fee->period = period;
+            fee->fee = q->Fields(2).AsDouble();
+            list.push_back(fee);
+        }
+    }
+    m_poultryKindFees = list;
+    result = std::move(list);
+}
+
+TPoultryKindFeePtr TChargesDao::FindPoultryKindFee(int kindId) const
+{
+    for (const auto &fee : m_poultryKindFees)
+        if (fee->kind && fee->kind->Id == kindId)
+            return fee;
+    return nullptr;
+}
+
+TPoultryKindPtr TChargesDao::LookupPoultryKind(int id) const
+{
+    return BeanWithId(m_poultryKinds, id);
+}
+
+void TChargesDao::GetPoultryData(const TCompany &company, const TPeriodPtr &period, int semester,
+                                 TPoultryDataList &result)
+{
+    TPoultryDataList list;
+    {
+        TFeeReadQuery q;
+        q->SetSQL(
+            QStringLiteral(R"(SELECT k."poultry_id" AS "farm", k."kind_id" AS "farm_kind", )") +
+            PoultryDataTable().SelectList(QLatin1StringView("d")) +
+            QStringLiteral(R"( FROM "fee_poultry_kind_to_poultry" k JOIN "fee_poultry" p ON p."id"=k."poultry_id" AND )"
+                           R"(p."company_id"=:company AND p."deleted"=0 LEFT JOIN "fee_poultry_data" d ON )"
+                           R"(d."poultry_id"=k."poultry_id" AND d."kind_id"=k."kind_id" AND d."period_id"=:period AND )"
+                           R"(d."semester"=:semester AND d."deleted"=0 WHERE k."deleted"=0 ORDER BY k."poultry_id", )"
+                           R"(k."kind_id", d."id")"));
+        q->ParamByName("company").SetInteger(company.Id);
+        q->ParamByName("period").SetInteger(IdOf(period));
+        q->ParamByName("semester").SetInteger(semester);
+        for (q->Open(); !q->Eof(); q->Next()) {
+            auto data = std::make_shared<TPoultryData>();
+            // A kind without data of the period yet is a new row.
+            if (!q->FieldByName("id").IsNull())
+                PoultryDataTable().Read(*q, *data);
+            data->period = period;
+            data->semester = semester;
+            // A farm the cached list lacks keeps its id, so a new row is still written with it.
+            data->poultry = CachedOrPlaceholder(m_poultry, q->FieldByName("farm").AsInteger());
+            const int kindId = q->FieldByName("farm_kind").AsInteger();
+            data->kind = CachedOrPlaceholder(m_poultryKinds, kindId);
+            list.push_back(data);
+        }
+    }
+    result = std::move(list);
+}
+
+void TChargesDao::SavePoultryData(const TPoultryDataPtr &data)
+{
+    StoreRow(PoultryDataTable(), data);
+}
+
+void TChargesDao::DeletePoultryData(const TPoultryDataPtr &data)
+{
+    DeleteRecordRow(PoultryDataTable(), data);
 }

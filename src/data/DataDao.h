@@ -737,6 +737,54 @@ public:
     // The fee report's own list: the cached farm list stays.
     virtual void GetPoultryInArea(const TCompany &company, int unitId, TPoultryList &result) = 0;
     virtual TPoultryPtr LookupPoultry(int id) = 0;
+    // Reads, saves and lists of the points, records, receivers, areas and farms
+    // (TChargesDao); every save of a record with its rows is one write.
+    virtual void GetFeeWatersourceList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
+                                       TFeeWatersourceList &result) = 0;
+    virtual void GetFeeWatersource(const TFeeWatersourcePtr &point) = 0;
+    virtual void SaveFeeWatersource(const TFeeWatersourcePtr &point) = 0;
+    virtual bool CountFeeWatersourceSludgeLinks(const TFeeWatersource &point) = 0;
+    virtual void DeleteFeeWatersource(const TFeeWatersourcePtr &point) = 0;
+    virtual void GetWaterUseList(const TCompany &company, const TPeriod &period, int semester,
+                                 TFeeWaterUseList &result) = 0;
+    virtual void SaveWaterUse(const TFeeWaterUsePtr &use) = 0;
+    virtual bool DeleteWaterUse(const TFeeWaterUsePtr &use) = 0;
+    virtual double GetWaterFee(int sourceType, int useType, const TPeriod &period) = 0;
+    virtual bool CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId) = 0;
+    virtual TFeeWatersourcePtr LookupWatersource(int id) = 0;
+    virtual void GetFeeSludgeList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
+                                  TFeeSludgeList &result) = 0;
+    virtual void GetFeeSludge(const TFeeSludgePtr &record) = 0;
+    virtual void SaveFeeSludge(const TFeeSludgePtr &record) = 0;
+    virtual bool DeleteFeeSludge(const TFeeSludgePtr &record) = 0;
+    virtual void GetSludgeUseList(const TCompany &company, const TPeriod &period, int semester,
+                                  TFeeSludgeUseList &result) = 0;
+    virtual void SaveSludgeUse(const TFeeSludgeUsePtr &use) = 0;
+    virtual bool DeleteSludgeUse(const TFeeSludgeUsePtr &use) = 0;
+    virtual double GetSludgeFee(int substanceId, bool other, const TPeriod &period) = 0;
+    virtual TFeeSludgePtr LookupFeeSludge(int id) = 0;
+    virtual void GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result) = 0;
+    virtual void SaveFeeReceiver(const TFeeReceiverPtr &receiver) = 0;
+    virtual TFeeReceiverPtr LookupFeeReceiver(int id) = 0;
+    virtual void GetFeeRainwaterAreaList(const TCompanyPtr &company, TFeeRainwaterAreaList &result) = 0;
+    virtual void GetFeeRainwaterArea(const TFeeRainwaterAreaPtr &area) = 0;
+    virtual void SaveFeeRainwaterArea(const TFeeRainwaterAreaPtr &area) = 0;
+    virtual bool DeleteFeeRainwaterArea(const TFeeRainwaterAreaPtr &area) = 0;
+    virtual void GetFeeRainwaterKindList(TFeeRainwaterKindList &result) = 0;
+    virtual void GetRainwaterKindFeeList(const TPeriodPtr &period, TRainwaterKindFeeList &result) = 0;
+    virtual TPoultryPtr LoadPoultryKindLinks(const TPoultryPtr &farm) = 0;
+    virtual void SavePoultry(const TPoultryPtr &farm) = 0;
+    virtual void DeletePoultry(const TPoultryPtr &farm) = 0;
+    virtual bool CountPoultryUses(const TPoultry &farm) = 0;
+    virtual bool CountPoultryKindUses(const TPoultry &farm, const TPoultryKind &kind) = 0;
+    virtual void GetPoultryKinds(TPoultryKindList &result) = 0;
+    virtual void GetSelectablePoultryKinds(TPoultryKindList &result) = 0;
+    virtual void GetPoultryKindFees(const TPeriodPtr &period, TPoultryKindFeeList &result) = 0;
+    virtual TPoultryKindFeePtr FindPoultryKindFee(int kindId) = 0;
+    virtual void GetPoultryData(const TCompany &company, const TPeriodPtr &period, int semester,
+                                TPoultryDataList &result) = 0;
+    virtual void SavePoultryData(const TPoultryDataPtr &data) = 0;
+    virtual void DeletePoultryData(const TPoultryDataPtr &data) = 0;
 
     // ------------------------------------------------ repair
 

@@ -594,6 +594,66 @@ public:
     TAVORIN_FORWARD(ChargesDao, void, GetPoultryInArea, (const TCompany &company, int unitId, TPoultryList &result),
                     company, unitId, result)
     TAVORIN_FORWARD(ChargesDao, TPoultryPtr, LookupPoultry, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeWatersourceList,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int semester, TFeeWatersourceList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeWatersource, (const TFeeWatersourcePtr &point), point)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeWatersource, (const TFeeWatersourcePtr &point), point)
+    TAVORIN_FORWARD(ChargesDao, bool, CountFeeWatersourceSludgeLinks, (const TFeeWatersource &point), point)
+    TAVORIN_FORWARD(ChargesDao, void, DeleteFeeWatersource, (const TFeeWatersourcePtr &point), point)
+    TAVORIN_FORWARD(ChargesDao, void, GetWaterUseList,
+                    (const TCompany &company, const TPeriod &period, int semester, TFeeWaterUseList &result), company,
+                    period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveWaterUse, (const TFeeWaterUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteWaterUse, (const TFeeWaterUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, double, GetWaterFee, (int sourceType, int useType, const TPeriod &period), sourceType,
+                    useType, period)
+    TAVORIN_FORWARD(ChargesDao, bool, CountWaterSourcesInArea,
+                    (const TCompany &company, const TPeriod &period, int semester, int unitId), company, period,
+                    semester, unitId)
+    TAVORIN_FORWARD(ChargesDao, TFeeWatersourcePtr, LookupWatersource, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeSludgeList,
+                    (const TCompanyPtr &company, const TPeriodPtr &period, int semester, TFeeSludgeList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeSludge, (const TFeeSludgePtr &record), record)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeSludge, (const TFeeSludgePtr &record), record)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteFeeSludge, (const TFeeSludgePtr &record), record)
+    TAVORIN_FORWARD(ChargesDao, void, GetSludgeUseList,
+                    (const TCompany &company, const TPeriod &period, int semester, TFeeSludgeUseList &result), company,
+                    period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveSludgeUse, (const TFeeSludgeUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteSludgeUse, (const TFeeSludgeUsePtr &use), use)
+    TAVORIN_FORWARD(ChargesDao, double, GetSludgeFee, (int substanceId, bool other, const TPeriod &period), substanceId,
+                    other, period)
+    TAVORIN_FORWARD(ChargesDao, TFeeSludgePtr, LookupFeeSludge, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeReceiverList, (const TCompanyPtr &company, TFeeReceiverList &result),
+                    company, result)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeReceiver, (const TFeeReceiverPtr &receiver), receiver)
+    TAVORIN_FORWARD(ChargesDao, TFeeReceiverPtr, LookupFeeReceiver, (int id), id)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeRainwaterAreaList,
+                    (const TCompanyPtr &company, TFeeRainwaterAreaList &result), company, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeRainwaterArea, (const TFeeRainwaterAreaPtr &area), area)
+    TAVORIN_FORWARD(ChargesDao, void, SaveFeeRainwaterArea, (const TFeeRainwaterAreaPtr &area), area)
+    TAVORIN_FORWARD(ChargesDao, bool, DeleteFeeRainwaterArea, (const TFeeRainwaterAreaPtr &area), area)
+    TAVORIN_FORWARD(ChargesDao, void, GetFeeRainwaterKindList, (TFeeRainwaterKindList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetRainwaterKindFeeList,
+                    (const TPeriodPtr &period, TRainwaterKindFeeList &result), period, result)
+    TAVORIN_FORWARD(ChargesDao, TPoultryPtr, LoadPoultryKindLinks, (const TPoultryPtr &farm), farm)
+    TAVORIN_FORWARD(ChargesDao, void, SavePoultry, (const TPoultryPtr &farm), farm)
+    TAVORIN_FORWARD(ChargesDao, void, DeletePoultry, (const TPoultryPtr &farm), farm)
+    TAVORIN_FORWARD(ChargesDao, bool, CountPoultryUses, (const TPoultry &farm), farm)
+    TAVORIN_FORWARD(ChargesDao, bool, CountPoultryKindUses, (const TPoultry &farm, const TPoultryKind &kind), farm,
+                    kind)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryKinds, (TPoultryKindList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetSelectablePoultryKinds, (TPoultryKindList & result), result)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryKindFees, (const TPeriodPtr &period, TPoultryKindFeeList &result),
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, TPoultryKindFeePtr, FindPoultryKindFee, (int kindId), kindId)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryData,
+                    (const TCompany &company, const TPeriodPtr &period, int semester, TPoultryDataList &result),
+                    company, period, semester, result)
+    TAVORIN_FORWARD(ChargesDao, void, SavePoultryData, (const TPoultryDataPtr &data), data)
+    TAVORIN_FORWARD(ChargesDao, void, DeletePoultryData, (const TPoultryDataPtr &data), data)
 
     TDataDaoImplIBX *General() const { return m_general.get(); }
     TCompanyDao *CompanyDao() const { return m_company.get(); }

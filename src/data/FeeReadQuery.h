@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BeanTable.h"
 #include "DataUtils.h"
 
 #include <QLatin1StringView>
@@ -51,3 +52,33 @@ void FlagRowDeleted(QLatin1StringView table, int id);
 void MarkRemoved(const std::shared_ptr<TBean> &bean);
 // The ids the first column of a statement with the parameter :id answers.
 std::vector<int> IdsOf(const QString &sql, int id);
+
+// Inserts a bean without a key, updates one with a key, in one write.
+template <typename Bean> void StoreRow(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &bean)
+{
+    RunInRunningOrOwnWrite([&] {
+        if (bean->Id > 0)
+            UpdateBean(table, *UpdateQuery(), *bean);
+        else
+            InsertBean(table, *UpdateQuery(), bean);
+    });
+    bean->Modified = false;
+}
+
+// A row of a record stored inside the record's write: one marked deleted is
+// deleted by flag, a new one (id 0, or a temporary id below 0) inserted,
+// any other updated.
+template <typename Bean> void StoreRecordLine(const TBeanTable<Bean> &table, const std::shared_ptr<Bean> &line)
+{
+    if (line->Deleted) {
+        if (line->Id > 0 && !line->Removed) {
+            FlagRowDeleted(table.Table(), line->Id);
+            MarkRemoved(line);
+        }
+    } else if (line->Id > 0) {
+        UpdateBean(table, *UpdateQuery(), *line);
+    } else {
+        InsertBean(table, *UpdateQuery(), line);
+    }
+    line->Modified = false;
+}

@@ -64,6 +64,35 @@ void AttachFeeServices(TDataDao &dao)
     RegisterFeePlantLoader(source, clkFeePlantsKind0, 0);
     RegisterFeePlantLoader(source, clkFeePlantsKind1, 1);
     RegisterFeePlantLoader(source, clkFeePlantsKind2, 2);
+    // The water points and wastewater records of the context's period and half-year.
+    RegisterCachedListLoader<TFeeWatersource>(clkFeeWatersources, [source](const TWorkingContext &context, int,
+                                                                           const TFeeWatersourceList &) {
+        TFeeWatersourceList list;
+        if (context.CurrentCompany && context.CurrentPeriod)
+            source->GetFeeWatersourceList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, list);
+        return list;
+    });
+    RegisterCachedListLoader<TFeeSludge>(
+        clkFeeSludges, [source](const TWorkingContext &context, int, const TFeeSludgeList &) {
+            TFeeSludgeList list;
+            if (context.CurrentCompany && context.CurrentPeriod)
+                source->GetFeeSludgeList(context.CurrentCompany, context.CurrentPeriod, context.CurrentSemester, list);
+            return list;
+        });
+    RegisterCachedListLoader<TFeeReceiver>(clkFeeReceivers,
+                                           [source](const TWorkingContext &context, int, const TFeeReceiverList &) {
+                                               TFeeReceiverList list;
+                                               if (context.CurrentCompany)
+                                                   source->GetFeeReceiverList(context.CurrentCompany, list);
+                                               return list;
+                                           });
+    RegisterCachedListLoader<TFeeRainwaterArea>(
+        clkFeeRainwaterAreas, [source](const TWorkingContext &context, int, const TFeeRainwaterAreaList &) {
+            TFeeRainwaterAreaList list;
+            if (context.CurrentCompany)
+                source->GetFeeRainwaterAreaList(context.CurrentCompany, list);
+            return list;
+        });
 }
 
 void DetachFeeServices()
@@ -81,4 +110,8 @@ void DetachFeeServices()
     RegisterCachedListLoader<TFeePlant>(clkFeePlantsKind0, nullptr);
     RegisterCachedListLoader<TFeePlant>(clkFeePlantsKind1, nullptr);
     RegisterCachedListLoader<TFeePlant>(clkFeePlantsKind2, nullptr);
+    RegisterCachedListLoader<TFeeWatersource>(clkFeeWatersources, nullptr);
+    RegisterCachedListLoader<TFeeSludge>(clkFeeSludges, nullptr);
+    RegisterCachedListLoader<TFeeReceiver>(clkFeeReceivers, nullptr);
+    RegisterCachedListLoader<TFeeRainwaterArea>(clkFeeRainwaterAreas, nullptr);
 }

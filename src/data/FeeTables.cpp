@@ -216,6 +216,198 @@ const TBeanTable<TFeeDecision> &FeeDecisionTable()
     return table;
 }
 
+namespace {
+
+// One of the twelve amounts of a water point ("mass1" ... "sludge_mass").
+template <int I> TBeanColumn WaterAmountColumn(const char *name)
+{
+    return {
+        QLatin1StringView(name), 0,
+        [](const TFbField &field, void *bean) { ReadValue(field, static_cast<TFeeWatersource *>(bean)->amounts[I]); },
+        [](TFbParam &param, const void *bean) {
+            BindValue(param, static_cast<const TFeeWatersource *>(bean)->amounts[I]);
+        }};
+}
+
+} // namespace
+
+const TBeanTable<TFeeWatersource> &WatersourceTable()
+{
+    using T = TBeanTable<TFeeWatersource>;
+    static const T table("fee_watersource",
+                         {
+                             T::Key<&TFeeWatersource::Id>("id"),
+                             T::Column<&TFeeWatersource::company>("company_id", bcfInsertOnly),
+                             T::Column<&TFeeWatersource::period>("period_id", bcfInsertOnly),
+                             T::Column<&TFeeWatersource::semester>("semester", bcfInsertOnly),
+                             T::Column<&TFeeWatersource::department>("department_id"),
+                             T::Column<&TFeeWatersource::name>("name"),
+                             T::Column<&TFeeWatersource::source_type>("source_type"),
+                             T::Column<&TFeeWatersource::treatment_type>("treatment_type"),
+                             T::Column<&TFeeWatersource::treatment_factor>("treatment_factor"),
+                             T::Column<&TFeeWatersource::decision_required>("decision_required"),
+                             T::Column<&TFeeWatersource::decision_availability>("decision_availability"),
+                             T::Column<&TFeeWatersource::street>("street"),
+                             T::Column<&TFeeWatersource::house_nr>("house_nr"),
+                             T::Column<&TFeeWatersource::flat_nr>("flat_nr"),
+                             T::Column<&TFeeWatersource::postal_code>("postal_code"),
+                             T::Column<&TFeeWatersource::city>("city"),
+                             T::Column<&TFeeWatersource::mass>("mass"),
+                             T::Column<&TFeeWatersource::mass_no_decision>("mass_no_decision"),
+                             WaterAmountColumn<0>("mass1"),
+                             WaterAmountColumn<1>("mass2"),
+                             WaterAmountColumn<2>("mass3"),
+                             WaterAmountColumn<3>("mass4"),
+                             WaterAmountColumn<4>("mass_nd1"),
+                             WaterAmountColumn<5>("mass_nd2"),
+                             WaterAmountColumn<6>("mass_nd3"),
+                             WaterAmountColumn<7>("mass_nd4"),
+                             WaterAmountColumn<8>("sell_mass"),
+                             WaterAmountColumn<9>("buy_mass"),
+                             WaterAmountColumn<10>("sludge_mass_nd"),
+                             WaterAmountColumn<11>("sludge_mass"),
+                         });
+    return table;
+}
+
+const TBeanTable<TFeeWaterSubstance> &WaterSubstanceTable()
+{
+    using T = TBeanTable<TFeeWaterSubstance>;
+    static const T table("fee_emission_tech_sub_to_water",
+                         {
+                             T::Key<&TFeeWaterSubstance::Id>("id"),
+                             T::Column<&TFeeWaterSubstance::point>("fee_watersource_id", bcfInsertOnly),
+                             T::Column<&TFeeWaterSubstance::substance>("substance_id"),
+                             T::Column<&TFeeWaterSubstance::rate>("rate"),
+                         });
+    return table;
+}
+
+const TBeanTable<TFeeWaterUse> &WaterUseTable()
+{
+    using T = TBeanTable<TFeeWaterUse>;
+    static const T table("fee_watersource_use", {
+                                                    T::Key<&TFeeWaterUse::Id>("id"),
+                                                    T::Column<&TFeeWaterUse::point>("watersource_id"),
+                                                    T::Column<&TFeeWaterUse::mass>("mass"),
+                                                    T::Column<&TFeeWaterUse::date>("date"),
+                                                    T::Column<&TFeeWaterUse::use_type>("use_type"),
+                                                    T::Column<&TFeeWaterUse::action>("action"),
+                                                    T::Column<&TFeeWaterUse::is_sludge>("is_sludge"),
+                                                });
+    return table;
+}
+
+const TBeanTable<TFeeSludge> &SludgeTable()
+{
+    using T = TBeanTable<TFeeSludge>;
+    static const T table("fee_sludge", {
+                                           T::Key<&TFeeSludge::Id>("id"),
+                                           T::Column<&TFeeSludge::company>("company_id", bcfInsertOnly),
+                                           T::Column<&TFeeSludge::period>("period_id", bcfInsertOnly),
+                                           T::Column<&TFeeSludge::semester>("semester", bcfInsertOnly),
+                                           T::Column<&TFeeSludge::department>("department_id"),
+                                           T::Column<&TFeeSludge::name>("name"),
+                                           T::Column<&TFeeSludge::receiver>("fee_receiver_id"),
+                                           T::Column<&TFeeSludge::sludge_type>("sludge_type"),
+                                           T::Column<&TFeeSludge::decision_required>("decision_required"),
+                                           T::Column<&TFeeSludge::decision_availability>("decision_availability"),
+                                           T::Column<&TFeeSludge::mass>("mass"),
+                                           T::Column<&TFeeSludge::mass_no_decision>("mass_no_decision"),
+                                       });
+    return table;
+}
+
+const TBeanTable<TFeeSludgeSubstance> &SludgeSubstanceTable()
+{
+    using T = TBeanTable<TFeeSludgeSubstance>;
+    static const T table("fee_emission_tech_sub_to_sludge",
+                         {
+                             T::Key<&TFeeSludgeSubstance::Id>("id"),
+                             T::Column<&TFeeSludgeSubstance::record>("fee_sludge_id", bcfInsertOnly),
+                             T::Column<&TFeeSludgeSubstance::substance>("substance_id"),
+                             T::Column<&TFeeSludgeSubstance::rate>("rate"),
+                         });
+    return table;
+}
+
+const TBeanTable<TFeeSludgeUse> &SludgeUseTable()
+{
+    using T = TBeanTable<TFeeSludgeUse>;
+    static const T table("fee_sludge_use", {
+                                               T::Key<&TFeeSludgeUse::Id>("id"),
+                                               T::Column<&TFeeSludgeUse::record>("sludge_id"),
+                                               T::Column<&TFeeSludgeUse::mass>("mass"),
+                                               T::Column<&TFeeSludgeUse::date>("date"),
+                                           });
+    return table;
+}
+
+const TBeanTable<TFeeReceiver> &ReceiverTable()
+{
+    using T = TBeanTable<TFeeReceiver>;
+    static const T table("fee_receiver", {
+                                             T::Key<&TFeeReceiver::Id>("id"),
+                                             T::Column<&TFeeReceiver::company>("company_id"),
+                                             T::Column<&TFeeReceiver::name>("name"),
+                                             T::Column<&TFeeReceiver::address>("adress"),
+                                             T::Column<&TFeeReceiver::kind>("kind"),
+                                         });
+    return table;
+}
+
+const TBeanTable<TFeeRainwaterArea> &RainwaterAreaTable()
+{
+    using T = TBeanTable<TFeeRainwaterArea>;
+    static const T table("fee_rainwater_area",
+                         {
+                             T::Key<&TFeeRainwaterArea::Id>("id"),
+                             T::Column<&TFeeRainwaterArea::company>("company_id"),
+                             T::Column<&TFeeRainwaterArea::department>("department_id"),
+                             T::Column<&TFeeRainwaterArea::name>("name"),
+                             T::Column<&TFeeRainwaterArea::kind>("kind_id"),
+                             T::Column<&TFeeRainwaterArea::receiver>("fee_receiver_id"),
+                             T::Column<&TFeeRainwaterArea::decision>("fee_desicion_id"),
+                             T::Column<&TFeeRainwaterArea::area>("area"),
+                             T::Column<&TFeeRainwaterArea::decision_required>("decision_required"),
+                             T::Column<&TFeeRainwaterArea::no_decision>("no_decision"),
+                             T::Column<&TFeeRainwaterArea::start_date>("start_date"),
+                             T::Column<&TFeeRainwaterArea::end_date>("end_date"),
+                         });
+    return table;
+}
+
+const TBeanTable<TPoultry> &PoultryTable()
+{
+    using T = TBeanTable<TPoultry>;
+    static const T table("fee_poultry", {
+                                            T::Key<&TPoultry::Id>("id"),
+                                            T::Column<&TPoultry::company>("company_id", bcfInsertOnly),
+                                            T::Column<&TPoultry::department>("department_id"),
+                                            T::Column<&TPoultry::name>("name"),
+                                            T::Column<&TPoultry::decision_required>("decision_required"),
+                                            T::Column<&TPoultry::no_decision>("no_decision"),
+                                            T::Column<&TPoultry::decision>("fee_decision_id"),
+                                        });
+    return table;
+}
+
+const TBeanTable<TPoultryData> &PoultryDataTable()
+{
+    using T = TBeanTable<TPoultryData>;
+    static const T table("fee_poultry_data", {
+                                                 T::Key<&TPoultryData::Id>("id"),
+                                                 T::Column<&TPoultryData::period>("period_id", bcfInsertOnly),
+                                                 T::Column<&TPoultryData::semester>("semester", bcfInsertOnly),
+                                                 T::Column<&TPoultryData::poultry>("poultry_id", bcfInsertOnly),
+                                                 T::Column<&TPoultryData::kind>("kind_id", bcfInsertOnly),
+                                                 T::Column<&TPoultryData::roost_count>("roost_count"),
+                                                 T::Column<&TPoultryData::breed_time>("breed_time"),
+                                                 T::Column<&TPoultryData::fee>("fee"),
+                                             });
+    return table;
+}
+
 TMappedTables FeeMappedTables()
 {
     return {MappedTable(MobileDataTable()),       MappedTable(CauldronDataTable()),
@@ -223,5 +415,10 @@ TMappedTables FeeMappedTables()
             MappedTable(CauldronFuelUsedTable()), MappedTable(FuelHandlingUsedTable()),
             MappedTable(FeePlantTable()),         MappedTable(FeePlantSourceTable()),
             MappedTable(FeePlantDeviceTable()),   MappedTable(EmittedSubstanceTable()),
-            MappedTable(FeePlantUseTable()),      MappedTable(FeeDecisionTable())};
+            MappedTable(FeePlantUseTable()),      MappedTable(FeeDecisionTable()),
+            MappedTable(WatersourceTable()),      MappedTable(WaterSubstanceTable()),
+            MappedTable(WaterUseTable()),         MappedTable(SludgeTable()),
+            MappedTable(SludgeSubstanceTable()),  MappedTable(SludgeUseTable()),
+            MappedTable(ReceiverTable()),         MappedTable(RainwaterAreaTable()),
+            MappedTable(PoultryTable()),          MappedTable(PoultryDataTable())};
 }

@@ -5,6 +5,16 @@
 #include "BeanTable.h"
 
 class TCauldronData;
+class TFeeReceiver;
+class TFeeRainwaterArea;
+class TFeeSludge;
+class TFeeSludgeSubstance;
+class TFeeSludgeUse;
+class TFeeWaterSubstance;
+class TFeeWaterUse;
+class TFeeWatersource;
+class TPoultry;
+class TPoultryData;
 class TCauldronFuelUsed;
 class TFeeDecision;
 class TFeeEmittedSubstance;
@@ -37,3 +47,18 @@ const TBeanTable<TFeePlantDevice> &FeePlantDeviceTable();
 const TBeanTable<TFeeEmittedSubstance> &EmittedSubstanceTable();
 const TBeanTable<TFeePlantUse> &FeePlantUseTable();
 const TBeanTable<TFeeDecision> &FeeDecisionTable();
+// Company, period and half-year of a water point or wastewater record never
+// change after the insert; the owner of a substance row neither.
+const TBeanTable<TFeeWatersource> &WatersourceTable();
+const TBeanTable<TFeeWaterSubstance> &WaterSubstanceTable();
+const TBeanTable<TFeeWaterUse> &WaterUseTable();
+const TBeanTable<TFeeSludge> &SludgeTable();
+const TBeanTable<TFeeSludgeSubstance> &SludgeSubstanceTable();
+const TBeanTable<TFeeSludgeUse> &SludgeUseTable();
+const TBeanTable<TFeeReceiver> &ReceiverTable();
+// The dates as stored: NoStartDate and NoEndDate for none (the data access
+// turns them into no date and back).
+const TBeanTable<TFeeRainwaterArea> &RainwaterAreaTable();
+const TBeanTable<TPoultry> &PoultryTable();
+// A data row keeps its period, half-year, farm and kind.
+const TBeanTable<TPoultryData> &PoultryDataTable();
