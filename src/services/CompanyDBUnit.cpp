@@ -253,6 +253,16 @@ template <typename Bean> TUnitIds UnitIdsOf(const Bean &bean)
 
 } // namespace
 
+const TBeanTableBase &CompanyRowTable()
+{
+    return CompanyTable();
+}
+
+const TBeanTableBase &DepartmentRowTable()
+{
+    return DepartmentTable();
+}
+
 TMappedTables CompanyMappedTables()
 {
     return {MappedTable(CompanyTable()), MappedTable(DepartmentTable()), MappedTable(PersonTable()),
