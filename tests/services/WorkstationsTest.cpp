@@ -268,10 +268,9 @@ TDictionaryElementPtr DictionaryEntry(int id)
 // - the card's move to another period ("keo"."period_id"), written alone;
 // - an update of a row the same write inserted or updated checked just
 //   before (locked by it since): the ZSEiE group of a KEZSEiE collected entry
-//   made from a BDO transfer card ("kezseie_collected"."zseie_id"), a
-//   department's water authority ("rzgw_id") and a user's new password after
-//   the checked save of their row, the old single permit cleared from a fee
-//   installation after its checked save;
+//   made from a BDO transfer card ("kezseie_collected"."zseie_id"), a user's
+//   new password after the checked save of their row, the old single permit
+//   cleared from a fee installation after its checked save;
 // - flags and texts the save derives, not read from the row: an owner's
 //   "has_warehouse_document_element" set by its warehouse line, the
 //   contractor's unused method columns cleared after its checked save, a
@@ -547,6 +546,33 @@ std::vector<TRecordKind> HandWrittenKinds()
          [](const TBeanPtr &bean) { KeoBFInstance()->DeleteKeoCard(AsCard(*bean)); },
          QStringLiteral(R"(SELECT CAST("initial_mass" AS NUMERIC(9,2)) FROM "keo" WHERE "id"=%1)"),
          QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
+        {"department's water authority",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", "
+                                               "\"phone\", \"rzgw_id\", \"default\", \"deleted\") VALUES ({id}, %1, "
+                                               "'Zakład', '61 100', 1, 0, 0)")
+                                    .arg(TwoWorkstations::CompanyId));
+         },
+         [](int id) {
+             auto department = std::make_shared<TDepartment>();
+             department->Id = id;
+             ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
+             return TBeanPtr(department);
+         },
+         [](TBean &bean) {
+             auto other = std::make_shared<TFeeRzgw>();
+             other->rzgw_id = 2;
+             static_cast<TDepartment &>(bean).rzgw = other;
+         },
+         [](TBean &bean) { static_cast<TDepartment &>(bean).phone = QStringLiteral("61 200"); },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TCompanyBF>()->StoreDepartment(static_cast<TDepartment &>(*bean));
+         },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TCompanyBF>()->DeleteDepartment(static_cast<TDepartment &>(*bean));
+         },
+         QStringLiteral(R"(SELECT COALESCE("rzgw_id", 0) || '|' || "phone" FROM "department" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Zakład” (oddział, id %1)")},
         {"contractor department's house and flat numbers",
          [](TwoWorkstations &test) {
              const int contrahent = test.Insert(
