@@ -340,6 +340,7 @@ void TTemplateSettingsFrame::SaveTemplateBtnClick()
     changed.pattern = pattern;
     Dao().UpdateCardTemplate(changed);
     m_template->pattern = pattern;
+    m_template->RowStamp = changed.RowStamp;
     MarkChanged();
     MainServices().ShowToast(QStringLiteral("Szablon został ustawiony"));
 }

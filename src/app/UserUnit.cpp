@@ -623,6 +623,7 @@ void TUserPasswordFrame::ChangePasswordBtnClick()
     changed.password = PasswordDigest(FPassword->text());
     Users().StorePassword(changed);
     user->password = changed.password;
+    user->RowStamp = changed.RowStamp;
     FPassword->clear();
     FPasswordConfirm->clear();
     MainServices().ShowInfo(QStringLiteral("Hasło zostało zmienione"));

@@ -152,6 +152,22 @@ QString RecordKind(QLatin1StringView table)
         {"decision_code_element", "pozycja kodu odpadu decyzji"},
         {"decision_element", "pozycja decyzji"},
         {"decision_warehouse", "limit magazynowania decyzji"},
+        {"bdo_keo", "karta ewidencji odpadów w BDO"},
+        {"dictionary_element", "pozycja słownika"},
+        {"plant_type", "typ instalacji"},
+        {"card_template", "szablon numeracji"},
+        {"invoice_payment_type", "forma płatności"},
+        {"vat_ex", "zwolnienie z VAT"},
+        {"address", "adres umowy"},
+        {"commune_agglomeration", "aglomeracja"},
+        {"keo_element_abroad", "adres za granicą wpisu karty ewidencji odpadów"},
+        {"user_permission", "uprawnienie użytkownika"},
+        {"weights", "ważenie"},
+        {"mobile", "pojazd silnikowy"},
+        {"cauldron", "kocioł"},
+        {"fee_fuel_handling_place", "miejsce przeładunku paliw"},
+        {"fee_emission_tech_sub_group", "grupa substancji"},
+        {"fee_emission_tech_sub", "substancja"},
     };
     for (const auto &entry : kinds)
         if (table == QLatin1StringView(entry.table))

@@ -624,6 +624,12 @@ const TRowCheck &KezseieHeaderCheck()
     return check;
 }
 
+const TRowCheck &DictionaryElementCheck()
+{
+    static const TRowCheck check("dictionary_element", {"content"});
+    return check;
+}
+
 const TBeanTable<TZseieElement> &ZseieElementTable()
 {
     using T = TBeanTable<TZseieElement>;

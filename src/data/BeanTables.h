@@ -92,6 +92,8 @@ const TBeanTable<TKezseie> &KezseieTable();
 // What the save of a KEZSEiE card's header writes, checked against the card
 // list's read.
 const TRowCheck &KezseieHeaderCheck();
+// A dictionary entry's text, as its two saves write it (GetDictionary's read).
+const TRowCheck &DictionaryElementCheck();
 // Department, period and parts_only are fixed at the insert; persons_as_contrahent
 // changes with the persons, which are stored by the same flag.
 const TBeanTable<TCar> &CarTable();

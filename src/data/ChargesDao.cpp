@@ -1,4 +1,5 @@
 #include "ChargesDao.h"
+#include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansFees.h"
@@ -29,6 +30,34 @@ struct TFeeObjectArea
 };
 
 namespace {
+
+// What the objects' editors write, checked against the objects' lists.
+const TRowCheck &MobileCheck()
+{
+    static const TRowCheck check("mobile", {"name", "registration_number", "engine_id", "start_date", "end_date"});
+    return check;
+}
+
+const TRowCheck &CauldronCheck()
+{
+    static const TRowCheck check("cauldron", {"name", "department_id", "start_date", "end_date", "quantity"});
+    return check;
+}
+
+const TRowCheck &PlaceCheck()
+{
+    static const TRowCheck check("fee_fuel_handling_place",
+                                 {"name", "company_id", "department_id", "start_date", "end_date"});
+    return check;
+}
+
+// The stamp of the query's current row by the check.
+TRowStamp StampOfRow(const TRowCheck &check, const TFbQuery &query)
+{
+    TBean row;
+    check.Stamp(query, row);
+    return row.RowStamp;
+}
 
 const TFeeObjectArea kMobileArea{
     "mobile",  "mobile_fuel_to_mobile", "mobile_id", "fuel_id",       "mobile_data", "mobile_id",
@@ -302,17 +331,21 @@ void TChargesDao::GetMobileList(const TCompany &company, TMobileList &result)
         QString name, registration;
         int engine;
         QDate start, end;
+        TRowStamp stamp;
     };
     std::vector<TRow> rows;
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "registration_number", "engine_id", "start_date", "end_date" )"
-                                 R"(FROM "mobile" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
+        q->SetSQL(
+            QStringLiteral(R"(SELECT "id", "name", "registration_number", "engine_id", "start_date", "end_date", )") +
+            TRowCheck::VersionColumn() +
+            QStringLiteral(R"( FROM "mobile" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
         q->ParamByName("company").SetInteger(company.Id);
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("name").AsString(),
                             q->FieldByName("registration_number").AsString(), q->FieldByName("engine_id").AsInteger(),
-                            q->FieldByName("start_date").AsDate(), q->FieldByName("end_date").AsDate()});
+                            q->FieldByName("start_date").AsDate(), q->FieldByName("end_date").AsDate(),
+                            StampOfRow(MobileCheck(), *q)});
     }
     TMobileList list;
     for (const TRow &row : rows) {
@@ -330,6 +363,7 @@ void TChargesDao::GetMobileList(const TCompany &company, TMobileList &result)
         mobile.engine = CachedMobileEngine(rows[i].engine);
         mobile.start_date = rows[i].start;
         mobile.end_date = EndDateFromColumn(rows[i].end);
+        mobile.RowStamp = rows[i].stamp;
         mobile.Loaded = false;
     }
     result = std::move(list);
@@ -357,26 +391,29 @@ QString TChargesDao::SaveMobile(const TMobilePtr &mobile)
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
         const bool update = mobile->Id > 0;
+        const auto bind = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(mobile->Id);
+            query.ParamByName("name").SetString(mobile->name);
+            query.ParamByName("registration_number").SetString(mobile->registration_number);
+            BindReferenceId(query.ParamByName("engine_id"), IdOf(mobile->engine));
+            BindObjectDates(query, mobile->start_date, mobile->end_date);
+        };
         if (update) {
-            q.SetSQL(QStringLiteral(R"(UPDATE "mobile" SET "name"=:name, "registration_number"=:registration_number, )"
-                                    R"("engine_id"=:engine_id, "start_date"=:start_date, "end_date"=:end_date )"
-                                    R"(WHERE "id"=:id)"));
+            MobileCheck().Update(
+                q,
+                QStringLiteral(R"(UPDATE "mobile" SET "name"=:name, )"
+                               R"("registration_number"=:registration_number, "engine_id"=:engine_id, )"
+                               R"("start_date"=:start_date, "end_date"=:end_date WHERE "id"=:id)"),
+                *mobile, bind);
         } else {
             AssignNewId(mobile);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "mobile" ("id", "name", "registration_number", "engine_id", )"
                                     R"("company_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"
                                     R"(:registration_number, :engine_id, :company_id, :start_date, :end_date, 0))"));
             q.ParamByName("company_id").SetInteger(IdOf(mobile->company));
-        }
-        q.ParamByName("id").SetInteger(mobile->Id);
-        q.ParamByName("name").SetString(mobile->name);
-        q.ParamByName("registration_number").SetString(mobile->registration_number);
-        BindReferenceId(q.ParamByName("engine_id"), IdOf(mobile->engine));
-        BindObjectDates(q, mobile->start_date, mobile->end_date);
-        if (update)
-            ExecSQLExpectingRow(q);
-        else
+            bind(q);
             q.ExecSQL();
+        }
         RewriteLinks(kMobileArea, mobile->Id, ItemIds(mobile->fuels), IdOf(mobile->engine));
         if (!update)
             return;
@@ -584,17 +621,20 @@ void TChargesDao::GetCauldronList(const TCompany &company, TCauldronList &result
         int id, department, quantity;
         QString name;
         QDate start, end;
+        TRowStamp stamp;
     };
     std::vector<TRow> rows;
     {
         TFeeReadQuery q;
-        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity" FROM )"
-                                 R"("cauldron" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "department_id", "start_date", "end_date", "quantity", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "cauldron" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
         q->ParamByName("company").SetInteger(company.Id);
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("department_id").AsInteger(),
                             q->FieldByName("quantity").AsInteger(), q->FieldByName("name").AsString(),
-                            q->FieldByName("start_date").AsDate(), q->FieldByName("end_date").AsDate()});
+                            q->FieldByName("start_date").AsDate(), q->FieldByName("end_date").AsDate(),
+                            StampOfRow(CauldronCheck(), *q)});
     }
     TCauldronList list;
     for (const TRow &row : rows) {
@@ -605,6 +645,7 @@ void TChargesDao::GetCauldronList(const TCompany &company, TCauldronList &result
         cauldron->start_date = row.start;
         cauldron->end_date = EndDateFromColumn(row.end);
         cauldron->quantity = row.quantity;
+        cauldron->RowStamp = row.stamp;
         list.push_back(cauldron);
     }
     CachedCauldronList() = list;
@@ -630,27 +671,29 @@ void TChargesDao::SaveCauldron(const TCauldronPtr &cauldron)
 {
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
-        const bool update = cauldron->Id > 0;
-        if (update) {
-            q.SetSQL(QStringLiteral(R"(UPDATE "cauldron" SET "name"=:name, "department_id"=:department_id, )"
-                                    R"("start_date"=:start_date, "end_date"=:end_date, "quantity"=:quantity WHERE )"
-                                    R"("id"=:id)"));
+        const auto bind = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(cauldron->Id);
+            query.ParamByName("name").SetString(cauldron->name);
+            BindReferenceId(query.ParamByName("department_id"), IdOf(cauldron->department));
+            BindObjectDates(query, cauldron->start_date, cauldron->end_date);
+            query.ParamByName("quantity").SetInteger(cauldron->quantity);
+        };
+        if (cauldron->Id > 0) {
+            CauldronCheck().Update(
+                q,
+                QStringLiteral(R"(UPDATE "cauldron" SET "name"=:name, "department_id"=:department_id, )"
+                               R"("start_date"=:start_date, "end_date"=:end_date, )"
+                               R"("quantity"=:quantity WHERE "id"=:id)"),
+                *cauldron, bind);
         } else {
             AssignNewId(cauldron);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "cauldron" ("id", "name", "company_id", "department_id", )"
                                     R"("deleted", "start_date", "end_date", "quantity") VALUES (:id, :name, )"
                                     R"(:company_id, :department_id, 0, :start_date, :end_date, :quantity))"));
             q.ParamByName("company_id").SetInteger(IdOf(cauldron->company));
-        }
-        q.ParamByName("id").SetInteger(cauldron->Id);
-        q.ParamByName("name").SetString(cauldron->name);
-        BindReferenceId(q.ParamByName("department_id"), IdOf(cauldron->department));
-        BindObjectDates(q, cauldron->start_date, cauldron->end_date);
-        q.ParamByName("quantity").SetInteger(cauldron->quantity);
-        if (update)
-            ExecSQLExpectingRow(q);
-        else
+            bind(q);
             q.ExecSQL();
+        }
         RewriteLinks(kCauldronArea, cauldron->Id, ItemIds(cauldron->kinds));
     });
     cauldron->Modified = false;
@@ -836,18 +879,21 @@ void TChargesDao::GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFu
         int id, department;
         QString name;
         QDate start, end;
+        TRowStamp stamp;
     };
     std::vector<TRow> rows;
     {
         TFeeReadQuery q;
-        q->SetSQL(
-            QStringLiteral(R"(SELECT "id", "name", "department_id", "start_date", "end_date" FROM )"
-                           R"("fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0 ORDER BY "id")"));
+        // The company is selected for the check of the editor's save.
+        q->SetSQL(QStringLiteral(R"(SELECT "id", "name", "company_id", "department_id", "start_date", "end_date", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "fee_fuel_handling_place" WHERE "company_id"=:company AND "deleted"=0 )"
+                                 R"(ORDER BY "id")"));
         q->ParamByName("company").SetInteger(IdOf(company));
         for (q->Open(); !q->Eof(); q->Next())
             rows.push_back({q->FieldByName("id").AsInteger(), q->FieldByName("department_id").AsInteger(),
                             q->FieldByName("name").AsString(), q->FieldByName("start_date").AsDate(),
-                            q->FieldByName("end_date").AsDate()});
+                            q->FieldByName("end_date").AsDate(), StampOfRow(PlaceCheck(), *q)});
     }
     TFeeFuelHandlingPlaceList list;
     for (const TRow &row : rows) {
@@ -858,6 +904,7 @@ void TChargesDao::GetFeeFuelHandlingPlaceList(const TCompanyPtr &company, TFeeFu
         place->department = LookupDepartment(row.department);
         place->start_date = row.start;
         place->end_date = EndDateFromColumn(row.end);
+        place->RowStamp = row.stamp;
         list.push_back(place);
     }
     m_fuelHandlingPlaces = list;
@@ -882,26 +929,28 @@ void TChargesDao::SaveFeeFuelHandlingPlace(const TFeeFuelHandlingPlacePtr &place
 {
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
-        const bool update = place->Id > 0;
-        if (update) {
-            q.SetSQL(QStringLiteral(R"(UPDATE "fee_fuel_handling_place" SET "name"=:name, "company_id"=:company_id, )"
-                                    R"("department_id"=:department_id, "start_date"=:start_date, "end_date"=:end_date )"
-                                    R"(WHERE "id"=:id)"));
+        const auto bind = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(place->Id);
+            query.ParamByName("name").SetString(place->name);
+            BindReferenceId(query.ParamByName("company_id"), IdOf(place->company));
+            BindReferenceId(query.ParamByName("department_id"), IdOf(place->department));
+            BindObjectDates(query, place->start_date, place->end_date);
+        };
+        if (place->Id > 0) {
+            PlaceCheck().Update(
+                q,
+                QStringLiteral(R"(UPDATE "fee_fuel_handling_place" SET "name"=:name, "company_id"=:company_id, )"
+                               R"("department_id"=:department_id, "start_date"=:start_date, "end_date"=:end_date )"
+                               R"(WHERE "id"=:id)"),
+                *place, bind);
         } else {
             AssignNewId(place);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_fuel_handling_place" ("id", "name", "company_id", )"
                                     R"("department_id", "start_date", "end_date", "deleted") VALUES (:id, :name, )"
                                     R"(:company_id, :department_id, :start_date, :end_date, 0))"));
-        }
-        q.ParamByName("id").SetInteger(place->Id);
-        q.ParamByName("name").SetString(place->name);
-        BindReferenceId(q.ParamByName("company_id"), IdOf(place->company));
-        BindReferenceId(q.ParamByName("department_id"), IdOf(place->department));
-        BindObjectDates(q, place->start_date, place->end_date);
-        if (update)
-            ExecSQLExpectingRow(q);
-        else
+            bind(q);
             q.ExecSQL();
+        }
         RewriteLinks(kPlaceArea, place->Id, ItemIds(place->kinds));
     });
     place->Modified = false;

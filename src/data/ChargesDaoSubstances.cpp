@@ -3,6 +3,7 @@
 #include "BeansUtils.h"
 #include "ChargesDao.h"
 
+#include "BeanTable.h"
 #include "DataUnit.h"
 #include "FeeReadQuery.h"
 #include "FeeTables.h"
@@ -17,6 +18,21 @@ constexpr int kOtherGroupsHeading = 130152;
 // Diesel oil, added after the catalogue was numbered, is listed before 130122.
 constexpr int kDieselGroup = 130153;
 constexpr int kDieselFollower = 130122;
+
+// What the editors of groups and substances write, checked against the lists' reads.
+const TRowCheck &SubstanceGroupCheck()
+{
+    static const TRowCheck check("fee_emission_tech_sub_group",
+                                 {"parent_id", "name", "entity", "fuel_type", "combustion"});
+    return check;
+}
+
+const TRowCheck &SubstanceCheck()
+{
+    static const TRowCheck check("fee_emission_tech_sub",
+                                 {"parent_id", "description", "air_condition", "code", "combustion"});
+    return check;
+}
 
 } // namespace
 
@@ -38,8 +54,9 @@ void TChargesDao::GetAirSubstances(TFeeSubstanceList &result)
     {
         TFeeReadQuery q;
         q->SetSQL(QStringLiteral(R"(SELECT "id", "parent_id", "level", "code", "air_condition", "mg", "combustion", )"
-                                 R"("description" FROM "fee_emission_tech_sub" WHERE "group"=1 AND "deleted"=0 )"
-                                 R"(ORDER BY "id")"));
+                                 R"("description", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "fee_emission_tech_sub" WHERE "group"=1 AND "deleted"=0 ORDER BY "id")"));
         for (q->Open(); !q->Eof(); q->Next()) {
             auto substance = std::make_shared<TFeeSubstance>();
             substance->Id = q->FieldByName("id").AsInteger();
@@ -50,6 +67,7 @@ void TChargesDao::GetAirSubstances(TFeeSubstanceList &result)
             substance->mg = q->FieldByName("mg").AsBoolean();
             substance->combustion = q->FieldByName("combustion").AsBoolean();
             substance->description = q->FieldByName("description").AsString();
+            SubstanceCheck().Stamp(*q, *substance);
             list.push_back(substance);
         }
     }
@@ -131,8 +149,9 @@ void TChargesDao::GetSubstanceGroups(TFeeSubstanceGroupList &result)
     {
         TFeeReadQuery q;
         q->SetSQL(QStringLiteral(R"(SELECT "id", "parent_id", "level", "description", "name", "defined_by", "entity", )"
-                                 R"("fuel_type", "combustion" FROM "fee_emission_tech_sub_group" WHERE "deleted"=0 )"
-                                 R"(ORDER BY "id")"));
+                                 R"("fuel_type", "combustion", )") +
+                  TRowCheck::VersionColumn() +
+                  QStringLiteral(R"( FROM "fee_emission_tech_sub_group" WHERE "deleted"=0 ORDER BY "id")"));
         for (q->Open(); !q->Eof(); q->Next()) {
             auto group = std::make_shared<TFeeSubstanceGroup>();
             group->Id = q->FieldByName("id").AsInteger();
@@ -144,6 +163,7 @@ void TChargesDao::GetSubstanceGroups(TFeeSubstanceGroupList &result)
             group->entity = q->FieldByName("entity").AsString();
             group->fuel_type = q->FieldByName("fuel_type").AsInteger();
             group->combustion = q->FieldByName("combustion").AsBoolean();
+            SubstanceGroupCheck().Stamp(*q, *group);
             rows.push_back(group);
         }
         q->Close();
@@ -156,11 +176,8 @@ void TChargesDao::GetSubstanceGroups(TFeeSubstanceGroupList &result)
     }
     TFeeSubstanceGroupList list = ReuseCachedBeans(rows, CachedList<TFeeSubstanceGroup>(clkSubstanceGroups));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (list[i] != rows[i]) {
-            const TRowStamp stamp = list[i]->RowStamp;
+        if (list[i] != rows[i])
             *list[i] = *rows[i];
-            list[i]->RowStamp = stamp;
-        }
         list[i]->substances.clear();
     }
     for (const auto &line : lines) {
@@ -186,27 +203,28 @@ TFeeSubstanceGroupPtr TChargesDao::SaveSubstanceGroup(const TFeeSubstanceGroupPt
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
         group->parent_id = group->combustion ? kBurningGroupsHeading : kOtherGroupsHeading;
-        const bool update = group->Id > 0;
-        if (update) {
-            q.SetSQL(
+        const auto bind = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(group->Id);
+            query.ParamByName("parent_id").SetInteger(group->parent_id);
+            query.ParamByName("name").SetString(group->name);
+            query.ParamByName("entity").SetString(group->entity);
+            query.ParamByName("fuel_type").SetInteger(group->fuel_type);
+            query.ParamByName("combustion").SetBoolean(group->combustion);
+        };
+        if (group->Id > 0) {
+            SubstanceGroupCheck().Update(
+                q,
                 QStringLiteral(R"(UPDATE "fee_emission_tech_sub_group" SET "parent_id"=:parent_id, "name"=:name, )"
-                               R"("entity"=:entity, "fuel_type"=:fuel_type, "combustion"=:combustion WHERE "id"=:id)"));
+                               R"("entity"=:entity, "fuel_type"=:fuel_type, "combustion"=:combustion WHERE "id"=:id)"),
+                *group, bind);
         } else {
             AssignNewId(group);
             q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_emission_tech_sub_group" ("id", "parent_id", "level", )"
                                     R"("defined_by", "name", "entity", "combustion", "fuel_type", "deleted") VALUES )"
                                     R"((:id, :parent_id, 2, 2, :name, :entity, :combustion, :fuel_type, 0))"));
-        }
-        q.ParamByName("id").SetInteger(group->Id);
-        q.ParamByName("parent_id").SetInteger(group->parent_id);
-        q.ParamByName("name").SetString(group->name);
-        q.ParamByName("entity").SetString(group->entity);
-        q.ParamByName("fuel_type").SetInteger(group->fuel_type);
-        q.ParamByName("combustion").SetBoolean(group->combustion);
-        if (update)
-            ExecSQLExpectingRow(q);
-        else
+            bind(q);
             q.ExecSQL();
+        }
         for (const auto &line : group->substances) {
             line->group = group;
             StoreEmittedSubstance(line);
@@ -232,11 +250,20 @@ TFeeSubstancePtr TChargesDao::SaveSubstance(const TFeeSubstancePtr &substance)
 {
     RunInRunningOrOwnWrite([&] {
         TFbQuery &q = *UpdateQuery();
-        const bool update = substance->Id > 0;
-        if (update) {
-            q.SetSQL(QStringLiteral(R"(UPDATE "fee_emission_tech_sub" SET "parent_id"=:parent_id, )"
-                                    R"("description"=:description, "air_condition"=:air_condition, "code"=:code, )"
-                                    R"("combustion"=:combustion WHERE "id"=:id)"));
+        const auto bind = [&](TFbQuery &query) {
+            query.ParamByName("id").SetInteger(substance->Id);
+            query.ParamByName("parent_id").SetInteger(substance->parent_id);
+            query.ParamByName("description").SetString(substance->description);
+            query.ParamByName("air_condition").SetBoolean(substance->air_condition);
+            query.ParamByName("code").SetString(substance->code);
+            query.ParamByName("combustion").SetBoolean(substance->combustion);
+        };
+        if (substance->Id > 0) {
+            SubstanceCheck().Update(q,
+                                    QStringLiteral(R"(UPDATE "fee_emission_tech_sub" SET "parent_id"=:parent_id, )"
+                                                   R"("description"=:description, "air_condition"=:air_condition, )"
+                                                   R"("code"=:code, "combustion"=:combustion WHERE "id"=:id)"),
+                                    *substance, bind);
         } else {
             AssignNewId(substance);
             q.SetSQL(
@@ -245,16 +272,7 @@ TFeeSubstancePtr TChargesDao::SaveSubstance(const TFeeSubstancePtr &substance)
                                R"(VALUES (:id, :parent_id, 1, :air_condition, :description, :code, :mg, )"
                                R"(:combustion, 1, 0, 0))"));
             q.ParamByName("mg").SetBoolean(substance->mg);
-        }
-        q.ParamByName("id").SetInteger(substance->Id);
-        q.ParamByName("parent_id").SetInteger(substance->parent_id);
-        q.ParamByName("description").SetString(substance->description);
-        q.ParamByName("air_condition").SetBoolean(substance->air_condition);
-        q.ParamByName("code").SetString(substance->code);
-        q.ParamByName("combustion").SetBoolean(substance->combustion);
-        if (update) {
-            ExecSQLExpectingRow(q);
-        } else {
+            bind(q);
             q.ExecSQL();
             // A rate row for every named period of the years the rates cover.
             std::vector<int> periods;

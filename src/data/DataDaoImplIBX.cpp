@@ -284,7 +284,8 @@ TDictionaryPtr TDataDaoImplIBX::GetDictionary(const QString &name)
     dictionary->Id = q->FieldByName("id").AsInteger();
     dictionary->name = q->FieldByName("name").AsString();
     dictionary->label = q->FieldByName("label").AsString();
-    q->SetSQL(QStringLiteral("SELECT * FROM \"dictionary_element\" where \"dictionary_id\"=:id;"));
+    q->SetSQL(QStringLiteral("SELECT e.*, ") + TRowCheck::VersionColumn(QLatin1StringView("e")) +
+              QStringLiteral(" FROM \"dictionary_element\" e where e.\"dictionary_id\"=:id"));
     q->ParamByName("id").SetInteger(dictionary->Id);
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -292,6 +293,7 @@ TDictionaryPtr TDataDaoImplIBX::GetDictionary(const QString &name)
         element->Id = q->FieldByName("id").AsInteger();
         element->dictionary_id = dictionary->Id;
         element->content = q->FieldByName("content").AsString();
+        DictionaryElementCheck().Stamp(*q, *element);
         dictionary->elements.push_back(element);
     }
     return dictionary;
@@ -313,10 +315,12 @@ TDictionaryElementPtr TDataDaoImplIBX::SaveDictionaryElement(const TDictionaryEl
                 q.ParamByName("content").SetString(element->content);
                 q.ExecSQL();
             } else {
-                q.SetSQL(QStringLiteral("UPDATE \"dictionary_element\" set \"content\"=:content where \"id\"=:id;"));
-                q.ParamByName("content").SetString(element->content);
-                q.ParamByName("id").SetInteger(element->Id);
-                ExecSQLExpectingRow(q);
+                DictionaryElementCheck().Update(
+                    q, QStringLiteral("UPDATE \"dictionary_element\" SET \"content\"=:content WHERE \"id\"=:id"),
+                    *element, [&](TFbQuery &query) {
+                        query.ParamByName("content").SetString(element->content);
+                        query.ParamByName("id").SetInteger(element->Id);
+                    });
             }
         },
         TWriteStart::BeforeGuard);

@@ -16,6 +16,13 @@
 
 namespace {
 
+// An agglomeration's name, checked against the commune entry's read.
+const TRowCheck &AgglomerationCheck()
+{
+    static const TRowCheck check("commune_agglomeration", {"name"});
+    return check;
+}
+
 QString CommuneInfoText(const char *text)
 {
     return QString::fromUtf8(text);
@@ -228,14 +235,16 @@ void TDataDaoImplIBX::GetCommuneInfo(const TCommuneInfoPtr &info)
     TAgglomerationList agglomerations;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\", \"name\" FROM \"commune_agglomeration\" WHERE "
-                                 "\"commune_info_id\"=:commune_info_id AND \"deleted\"=0"));
+        q->SetSQL(QStringLiteral("SELECT \"id\", \"name\", ") + TRowCheck::VersionColumn() +
+                  QStringLiteral(" FROM \"commune_agglomeration\" WHERE \"commune_info_id\"=:commune_info_id AND "
+                                 "\"deleted\"=0"));
         q->ParamByName("commune_info_id").SetInteger(info->Id);
         q->Open();
         for (; !q->Eof(); q->Next()) {
             auto agglomeration = std::make_shared<TAgglomeration>();
             agglomeration->Id = q->FieldByName("id").AsInteger();
             agglomeration->name = q->FieldByName("name").AsString();
+            AgglomerationCheck().Stamp(*q, *agglomeration);
             agglomeration->commune_info = info;
             agglomerations.push_back(agglomeration);
         }
@@ -306,10 +315,12 @@ void TDataDaoImplIBX::SaveCommuneInfo(const TCommuneInfoPtr &info)
         for (const TAgglomerationPtr &agglomeration : info->agglomerations) {
             agglomeration->commune_info = info;
             if (agglomeration->Id > 0) {
-                q.SetSQL(QStringLiteral("UPDATE \"commune_agglomeration\" SET \"name\"=:name WHERE \"id\" = :id"));
-                q.ParamByName("name").SetString(agglomeration->name);
-                q.ParamByName("id").SetInteger(agglomeration->Id);
-                ExecSQLExpectingRow(q);
+                AgglomerationCheck().Update(
+                    q, QStringLiteral("UPDATE \"commune_agglomeration\" SET \"name\"=:name WHERE \"id\" = :id"),
+                    *agglomeration, [&](TFbQuery &query) {
+                        query.ParamByName("name").SetString(agglomeration->name);
+                        query.ParamByName("id").SetInteger(agglomeration->Id);
+                    });
             } else {
                 AssignNewId(agglomeration);
                 q.SetSQL(QStringLiteral("INSERT INTO \"commune_agglomeration\" (\"id\", \"commune_info_id\", "

@@ -54,8 +54,25 @@ struct TAddressRow
     int agglomerationId = 0;
 };
 
-// The address columns every read has; the references are resolved after the read.
-TAddressRow ReadAddress(const TFbQuery &q, bool withLinks)
+// What an address's save writes, checked against the contract's or the
+// department's read.
+const TRowCheck &AddressCheck()
+{
+    static const TRowCheck check("address", {"contract_id", "street", "house_nr", "flat_nr", "postal_code", "city",
+                                             "agglomeration_id", "contrahent_id", "commune_id"});
+    return check;
+}
+
+// The columns an address's read selects: every one its save writes.
+QString AddressColumns()
+{
+    return QStringLiteral("\"id\", \"contract_id\", \"street\", \"house_nr\", \"flat_nr\", \"postal_code\", "
+                          "\"city\", \"contrahent_id\", \"agglomeration_id\", \"commune_id\", ") +
+           TRowCheck::VersionColumn();
+}
+
+// The references are resolved after the read.
+TAddressRow ReadAddress(const TFbQuery &q)
 {
     TAddressRow row;
     row.address = std::make_shared<TContractAddress>();
@@ -67,11 +84,22 @@ TAddressRow ReadAddress(const TFbQuery &q, bool withLinks)
     address.postal_code = q.FieldByName("postal_code").AsString().left(6);
     address.city = q.FieldByName("city").AsString().left(50);
     row.communeId = q.FieldByName("commune_id").AsInteger();
-    if (withLinks) {
-        row.contrahentId = q.FieldByName("contrahent_id").AsInteger();
-        row.agglomerationId = q.FieldByName("agglomeration_id").AsInteger();
-    }
+    row.contrahentId = q.FieldByName("contrahent_id").AsInteger();
+    row.agglomerationId = q.FieldByName("agglomeration_id").AsInteger();
+    AddressCheck().Stamp(q, address);
     return row;
+}
+
+// The references of an address read.
+void ResolveAddress(TDataDaoImplIBX &general, const TAddressRow &row)
+{
+    TContractAddress &address = *row.address;
+    address.commune = general.LookupCommuneOfCommuneInfos(row.communeId);
+    address.contrahent = row.contrahentId > 0 ? general.LookupContrahent(row.contrahentId) : nullptr;
+    if (row.agglomerationId > 0) {
+        address.agglomeration = std::make_shared<TAgglomeration>();
+        address.agglomeration->Id = row.agglomerationId;
+    }
 }
 
 void BindReference(TFbParam &param, const TBeanPtr &bean)
@@ -137,13 +165,12 @@ void TDataDaoImplIBX::GetContract(const TContractPtr &contract)
             found = true;
         }
         q->Close();
-        q->SetSQL(QStringLiteral("SELECT \"id\",\"street\",\"house_nr\",\"flat_nr\",\"postal_code\",\"city\","
-                                 "\"contrahent_id\",\"agglomeration_id\", \"commune_id\" FROM \"address\" WHERE "
-                                 "\"contract_id\"=:contract and \"deleted\"=0"));
+        q->SetSQL(QStringLiteral("SELECT ") + AddressColumns() +
+                  QStringLiteral(" FROM \"address\" WHERE \"contract_id\"=:contract and \"deleted\"=0"));
         q->ParamByName("contract").SetInteger(contract->Id);
         q->Open();
         for (; !q->Eof(); q->Next())
-            addresses.push_back(ReadAddress(*q, true));
+            addresses.push_back(ReadAddress(*q));
     }
     if (!found)
         return;
@@ -152,12 +179,7 @@ void TDataDaoImplIBX::GetContract(const TContractPtr &contract)
     contract->department = ResolvedReference(row.department, [this](int id) { return FindCachedDepartment(id); });
     contract->addresses.clear();
     for (const TAddressRow &address : addresses) {
-        address.address->commune = LookupCommuneOfCommuneInfos(address.communeId);
-        address.address->contrahent = address.contrahentId > 0 ? LookupContrahent(address.contrahentId) : nullptr;
-        if (address.agglomerationId > 0) {
-            address.address->agglomeration = std::make_shared<TAgglomeration>();
-            address.address->agglomeration->Id = address.agglomerationId;
-        }
+        ResolveAddress(*this, address);
         contract->addresses.push_back(address.address);
     }
     contract->Loaded = true;
@@ -208,18 +230,22 @@ void TDataDaoImplIBX::SaveContractAddress(const TContractAddressPtr &address)
                     BindReference(q.ParamByName("department_id"), address->department);
                 } else {
                     // The department never changes after the insert.
-                    q.SetSQL(QStringLiteral(
-                        "UPDATE \"address\" SET \"contract_id\"=:contract_id,\"street\"=:street ,\"house_nr\"="
-                        ":house_nr ,\"flat_nr\"=:flat_nr ,\"postal_code\"=:postal_code ,\"city\"=:city "
-                        ",\"agglomeration_id\"=:agglomeration_id ,\"contrahent_id\"=:contrahent_id ,\"commune_id\"="
-                        ":commune_id WHERE \"id\" = :id"));
+                    AddressCheck().Update(
+                        q,
+                        QStringLiteral(
+                            "UPDATE \"address\" SET \"contract_id\"=:contract_id,\"street\"=:street ,\"house_nr\"="
+                            ":house_nr ,\"flat_nr\"=:flat_nr ,\"postal_code\"=:postal_code ,\"city\"=:city "
+                            ",\"agglomeration_id\"=:agglomeration_id ,\"contrahent_id\"=:contrahent_id ,"
+                            "\"commune_id\"=:commune_id WHERE \"id\" = :id"),
+                        *address, [&](TFbQuery &query) {
+                            query.ParamByName("id").SetInteger(address->Id);
+                            BindAddressTexts(query, *address);
+                        });
+                    return;
                 }
                 q.ParamByName("id").SetInteger(address->Id);
                 BindAddressTexts(q, *address);
-                if (inserting)
-                    q.ExecSQL();
-                else
-                    ExecSQLExpectingRow(q);
+                q.ExecSQL();
             },
             TWriteStart::BeforeGuard);
     }
@@ -236,17 +262,18 @@ void TDataDaoImplIBX::GetDepartmentContractAddressList(const TDepartment &depart
     std::vector<TAddressRow> rows;
     {
         TPooledQuery q;
-        q->SetSQL(QStringLiteral("SELECT \"id\",\"street\",\"house_nr\",\"flat_nr\",\"postal_code\",\"city\", "
-                                 "\"commune_id\" FROM \"address\" WHERE \"department_id\"=:department_id and "
-                                 "\"deleted\"=0 AND \"contract_id\" IS NULL "));
+        // With the links: a free address given to a contract keeps them.
+        q->SetSQL(QStringLiteral("SELECT ") + AddressColumns() +
+                  QStringLiteral(" FROM \"address\" WHERE \"department_id\"=:department_id and \"deleted\"=0 AND "
+                                 "\"contract_id\" IS NULL "));
         q->ParamByName("department_id").SetInteger(department.Id);
         q->Open();
         for (; !q->Eof(); q->Next())
-            rows.push_back(ReadAddress(*q, false));
+            rows.push_back(ReadAddress(*q));
     }
     result.clear();
     for (const TAddressRow &row : rows) {
-        row.address->commune = LookupCommuneOfCommuneInfos(row.communeId);
+        ResolveAddress(*this, row);
         result.push_back(row.address);
     }
 }

@@ -13,6 +13,13 @@
 
 namespace {
 
+// A numbering template's pattern, checked against the template's read.
+const TRowCheck &CardTemplateCheck()
+{
+    static const TRowCheck check("card_template", {"pattern"});
+    return check;
+}
+
 // Runs an INSERT of a counter or template; false when a unique index refused
 // it because another workstation's row was stored first.
 bool InsertUnlessTaken(TFbQuery &q)
@@ -106,8 +113,9 @@ TCardTemplatePtr TDataDaoImplIBX::GetCardTemplate(const TDepartment &department,
     {
         TPooledQuery q;
         // Twins left by an older version: every workstation takes the first.
-        q->SetSQL(QStringLiteral("SELECT * FROM \"card_template\" where \"department_id\"= :department_id and "
-                                 "\"card_type\"=:card_type ORDER BY \"id\";"));
+        q->SetSQL(QStringLiteral("SELECT t.*, ") + TRowCheck::VersionColumn(QLatin1StringView("t")) +
+                  QStringLiteral(" FROM \"card_template\" t where t.\"department_id\"= :department_id and "
+                                 "t.\"card_type\"=:card_type ORDER BY t.\"id\""));
         q->ParamByName("department_id").SetInteger(department.Id);
         q->ParamByName("card_type").SetInteger(kind);
         q->Open();
@@ -116,6 +124,7 @@ TCardTemplatePtr TDataDaoImplIBX::GetCardTemplate(const TDepartment &department,
             cardTemplate->Id = q->FieldByName("id").AsInteger();
             cardTemplate->card_type = kind;
             cardTemplate->pattern = q->FieldByName("pattern").AsString();
+            CardTemplateCheck().Stamp(*q, *cardTemplate);
             return cardTemplate;
         }
     }
@@ -218,10 +227,12 @@ void TDataDaoImplIBX::UpdateCardTemplate(const TCardTemplate &cardTemplate)
     TFbQuery &q = *m_updateQuery;
     RunInWriteTransaction(
         [&] {
-            q.SetSQL(QStringLiteral("UPDATE \"card_template\" set \"pattern\"=:pattern where \"id\"=:id;"));
-            q.ParamByName("pattern").SetString(cardTemplate.pattern);
-            q.ParamByName("id").SetInteger(cardTemplate.Id);
-            ExecSQLExpectingRow(q);
+            CardTemplateCheck().Update(
+                q, QStringLiteral("UPDATE \"card_template\" SET \"pattern\"=:pattern WHERE \"id\"=:id"), cardTemplate,
+                [&](TFbQuery &query) {
+                    query.ParamByName("pattern").SetString(cardTemplate.pattern);
+                    query.ParamByName("id").SetInteger(cardTemplate.Id);
+                });
         },
         TWriteStart::BeforeGuard);
 }

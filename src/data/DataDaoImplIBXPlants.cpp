@@ -44,11 +44,13 @@ void TDataDaoImplIBX::InsertPlantType(const TPlantTypePtr &type)
 
 void TDataDaoImplIBX::UpdatePlantType(const TPlantType &type)
 {
+    // Only renamed, checked against the type list's read.
     TFbQuery &q = *m_updateQuery;
-    q.SetSQL(QStringLiteral("UPDATE \"plant_type\" SET \"name\" = :name WHERE \"id\" = :id"));
-    q.ParamByName("name").SetString(type.name);
-    q.ParamByName("id").SetInteger(type.Id);
-    ExecSQLExpectingRow(q);
+    static const QString update = QStringLiteral("UPDATE \"plant_type\" SET \"name\" = :name WHERE \"id\" = :id");
+    ExecCheckedUpdate(PlantTypeTable(), q, PlantTypeTable().CheckedUpdate(q, update), type, [&](TFbQuery &query) {
+        query.ParamByName("name").SetString(type.name);
+        query.ParamByName("id").SetInteger(type.Id);
+    });
 }
 
 TPlantPtr TDataDaoImplIBX::SavePlant(const TPlantPtr &plant)

@@ -163,6 +163,7 @@ void CopyWeightValues(TWeight &target, const TWeight &row)
     target.additional_parameter_2 = row.additional_parameter_2;
     target.additional_parameter_3 = row.additional_parameter_3;
     target.autoprocessed = row.autoprocessed;
+    AdoptRowStamp(target, row);
 }
 
 } // namespace
@@ -309,17 +310,22 @@ void TDataDaoImplIBX::SaveWeight(const TWeightPtr &weight)
             AssignNewId(weight);
             q.SetSQL(WeightInsertSql());
             q.ParamByName("db_instance").SetString(Settings().WeightDBInstance);
-        } else {
-            q.SetSQL(WeightUpdateSql());
         }
-        WeightTable().Bind(q, *weight);
-        ExternalCustomerTable().Bind(q, *weight->external_contrahent);
-        if (!ActionMakesEntry(weight->action))
-            q.ParamByName("keo_element_id").SetNull();
-        if (insert)
+        const auto bind = [&](TFbQuery &query) {
+            WeightTable().Bind(query, *weight);
+            ExternalCustomerTable().Bind(query, *weight->external_contrahent);
+            if (!ActionMakesEntry(weight->action))
+                query.ParamByName("keo_element_id").SetNull();
+        };
+        if (insert) {
+            bind(q);
             q.ExecSQL();
-        else
-            ExecSQLExpectingRow(q);
+        } else {
+            // Checked against the weighing's read (a weighing of an import is
+            // not read: it is written as it comes).
+            static const TCheckedUpdateSql update = WeightTable().CheckedUpdate(q, WeightUpdateSql());
+            ExecCheckedUpdate(WeightTable(), q, update, *weight, bind);
+        }
     });
     weight->Modified = false;
 }
@@ -563,6 +569,10 @@ void TDataDaoImplIBX::UndoWeightAction(const TWeightPtr &weight)
     weight->company = nullptr;
     weight->contrahent = nullptr;
     weight->action = 0;
+    // Read again above, then freed by the deletion of its entry or card (a
+    // statement over every weighing of it): written from that fresh read,
+    // whose check would refuse the program's own release.
+    weight->RowStamp = {};
     SaveWeight(weight);
 }
 

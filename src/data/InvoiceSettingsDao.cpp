@@ -1,6 +1,7 @@
 #include "InvoiceSettingsDao.h"
 #include "BeansInvoices.h"
 
+#include "BeanTable.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
 
@@ -20,14 +21,28 @@ void StoreDeletion(TFbQuery &q, const char *table, int id)
     ExecSQLExpectingRow(q);
 }
 
+// What the settings' saves write, checked against the lists' reads.
+const TRowCheck &PaymentTypeCheck()
+{
+    static const TRowCheck check("invoice_payment_type", {"name", "days", "show_bank_info"});
+    return check;
+}
+
+const TRowCheck &VatExemptionCheck()
+{
+    static const TRowCheck check("vat_ex", {"short_name", "description"});
+    return check;
+}
+
 } // namespace
 
 TInvoicePaymentTypeList ListPaymentTypes()
 {
     TInvoicePaymentTypeList result;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT \"id\", \"name\", \"days\", \"show_bank_info\", \"ord_number\", \"defined_by\" "
-                             "FROM \"invoice_payment_type\" WHERE \"deleted\"=0"));
+    q->SetSQL(
+        QStringLiteral("SELECT \"id\", \"name\", \"days\", \"show_bank_info\", \"ord_number\", \"defined_by\", ") +
+        TRowCheck::VersionColumn() + QStringLiteral(" FROM \"invoice_payment_type\" WHERE \"deleted\"=0"));
     q->Open();
     while (!q->Eof()) {
         auto type = std::make_shared<TInvoicePaymentType>();
@@ -37,6 +52,7 @@ TInvoicePaymentTypeList ListPaymentTypes()
         type->show_bank_info = q->FieldByName("show_bank_info").AsInteger() != 0;
         type->ord_number = q->FieldByName("ord_number").AsInteger();
         type->defined_by = q->FieldByName("defined_by").AsInteger();
+        PaymentTypeCheck().Stamp(*q, *type);
         result.push_back(type);
         q->Next();
     }
@@ -49,10 +65,13 @@ TVatExList ListVatExemptions()
 {
     TVatExList result;
     TPooledQuery q;
-    q->SetSQL(QStringLiteral("SELECT e.\"id\", e.\"short_name\", e.\"description\", r.\"id\" AS \"rate_id\", "
-                             "r.\"description\" AS \"rate_description\" FROM \"vat_ex\" e JOIN \"vat_rate\" r ON "
-                             "r.\"id\"=e.\"vat_rate_id\" WHERE e.\"deleted\"=0 AND e.\"vat_rate_id\" BETWEEN :first "
-                             "AND :last ORDER BY e.\"vat_rate_id\", e.\"id\""));
+    q->SetSQL(
+        QStringLiteral("SELECT e.\"id\", e.\"short_name\", e.\"description\", ") +
+        TRowCheck::VersionColumn(QLatin1StringView("e")) +
+        QStringLiteral(", r.\"id\" AS \"rate_id\", r.\"description\" AS \"rate_description\" FROM \"vat_ex\" e JOIN "
+                       "\"vat_rate\" r ON "
+                       "r.\"id\"=e.\"vat_rate_id\" WHERE e.\"deleted\"=0 AND e.\"vat_rate_id\" BETWEEN :first "
+                       "AND :last ORDER BY e.\"vat_rate_id\", e.\"id\""));
     q->ParamByName("first").SetInteger(kFirstExemptRate);
     q->ParamByName("last").SetInteger(kLastExemptRate);
     q->Open();
@@ -61,6 +80,7 @@ TVatExList ListVatExemptions()
         exemption->Id = q->FieldByName("id").AsInteger();
         exemption->short_name = q->FieldByName("short_name").AsString();
         exemption->description = q->FieldByName("description").AsString();
+        VatExemptionCheck().Stamp(*q, *exemption);
         exemption->vat_rate = std::make_shared<TVatRate>();
         exemption->vat_rate->Id = q->FieldByName("rate_id").AsInteger();
         exemption->vat_rate->description = q->FieldByName("rate_description").AsString();
@@ -95,21 +115,27 @@ void StoreInvoiceSettings(const TInvoicePaymentTypeList &paymentTypes, const TVa
             }
             if (!type->Modified)
                 continue;
-            if (type->Id <= 0) {
-                AssignNewId(type);
-                q.SetSQL(QStringLiteral("INSERT INTO \"invoice_payment_type\" (\"id\", \"name\", \"days\", "
-                                        "\"show_bank_info\", \"ord_number\", \"defined_by\", \"deleted\") VALUES "
-                                        "(:id, :name, :days, :show_bank_info, :ord_number, :defined_by, 0)"));
-                q.ParamByName("ord_number").SetInteger(type->ord_number);
-                q.ParamByName("defined_by").SetInteger(type->defined_by);
-            } else {
-                q.SetSQL(QStringLiteral("UPDATE \"invoice_payment_type\" SET \"name\"=:name, \"days\"=:days, "
-                                        "\"show_bank_info\"=:show_bank_info WHERE \"id\"=:id"));
+            const auto bind = [&](TFbQuery &query) {
+                query.ParamByName("id").SetInteger(type->Id);
+                query.ParamByName("name").SetString(type->name);
+                query.ParamByName("days").SetInteger(type->days);
+                query.ParamByName("show_bank_info").SetInteger(type->show_bank_info ? -1 : 0);
+            };
+            if (type->Id > 0) {
+                PaymentTypeCheck().Update(q,
+                                          QStringLiteral("UPDATE \"invoice_payment_type\" SET \"name\"=:name, "
+                                                         "\"days\"=:days, \"show_bank_info\"=:show_bank_info WHERE "
+                                                         "\"id\"=:id"),
+                                          *type, bind);
+                continue;
             }
-            q.ParamByName("id").SetInteger(type->Id);
-            q.ParamByName("name").SetString(type->name);
-            q.ParamByName("days").SetInteger(type->days);
-            q.ParamByName("show_bank_info").SetInteger(type->show_bank_info ? -1 : 0);
+            AssignNewId(type);
+            q.SetSQL(QStringLiteral("INSERT INTO \"invoice_payment_type\" (\"id\", \"name\", \"days\", "
+                                    "\"show_bank_info\", \"ord_number\", \"defined_by\", \"deleted\") VALUES "
+                                    "(:id, :name, :days, :show_bank_info, :ord_number, :defined_by, 0)"));
+            q.ParamByName("ord_number").SetInteger(type->ord_number);
+            q.ParamByName("defined_by").SetInteger(type->defined_by);
+            bind(q);
             ExecSQLExpectingRow(q);
         }
         for (const TVatExPtr &exemption : exemptions) {
@@ -119,19 +145,24 @@ void StoreInvoiceSettings(const TInvoicePaymentTypeList &paymentTypes, const TVa
             }
             if (!exemption->Modified)
                 continue;
-            if (exemption->Id <= 0) {
-                AssignNewId(exemption);
-                q.SetSQL(QStringLiteral("INSERT INTO \"vat_ex\" (\"id\", \"vat_rate_id\", \"short_name\", "
-                                        "\"description\", \"deleted\") VALUES (:id, :vat_rate_id, :short_name, "
-                                        ":description, 0)"));
-                q.ParamByName("vat_rate_id").SetInteger(exemption->vat_rate ? exemption->vat_rate->Id : 0);
-            } else {
-                q.SetSQL(QStringLiteral("UPDATE \"vat_ex\" SET \"short_name\"=:short_name, "
-                                        "\"description\"=:description WHERE \"id\"=:id"));
+            const auto bind = [&](TFbQuery &query) {
+                query.ParamByName("id").SetInteger(exemption->Id);
+                query.ParamByName("short_name").SetString(exemption->short_name);
+                query.ParamByName("description").SetString(exemption->description);
+            };
+            if (exemption->Id > 0) {
+                VatExemptionCheck().Update(q,
+                                           QStringLiteral("UPDATE \"vat_ex\" SET \"short_name\"=:short_name, "
+                                                          "\"description\"=:description WHERE \"id\"=:id"),
+                                           *exemption, bind);
+                continue;
             }
-            q.ParamByName("id").SetInteger(exemption->Id);
-            q.ParamByName("short_name").SetString(exemption->short_name);
-            q.ParamByName("description").SetString(exemption->description);
+            AssignNewId(exemption);
+            q.SetSQL(QStringLiteral("INSERT INTO \"vat_ex\" (\"id\", \"vat_rate_id\", \"short_name\", "
+                                    "\"description\", \"deleted\") VALUES (:id, :vat_rate_id, :short_name, "
+                                    ":description, 0)"));
+            q.ParamByName("vat_rate_id").SetInteger(exemption->vat_rate ? exemption->vat_rate->Id : 0);
+            bind(q);
             ExecSQLExpectingRow(q);
         }
     });

@@ -88,11 +88,12 @@ void TBdoCompanyDB::StoreBdoCompany(const TBdoCompanyPtr &company)
         InsertBean(BdoCompanyTable(), q, company);
         return;
     }
-    // A stored firm keeps everything but its name.
-    q.SetSQL(QStringLiteral("UPDATE \"bdo_company\" SET \"name\"=:name WHERE \"id\"=:id"));
-    q.ParamByName("name").SetString(company->name);
-    q.ParamByName("id").SetInteger(company->Id);
-    ExecSQLExpectingRow(q);
+    // A stored firm keeps everything but its name; checked against the read.
+    static const QString update = QStringLiteral("UPDATE \"bdo_company\" SET \"name\"=:name WHERE \"id\"=:id");
+    ExecCheckedUpdate(BdoCompanyTable(), q, BdoCompanyTable().CheckedUpdate(q, update), *company, [&](TFbQuery &query) {
+        query.ParamByName("name").SetString(company->name);
+        query.ParamByName("id").SetInteger(company->Id);
+    });
 }
 
 void TBdoCompanyDB::StoreBdoDepartment(const TBdoDepartmentPtr &department)

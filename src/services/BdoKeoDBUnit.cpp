@@ -110,11 +110,13 @@ void TBdoKeoDB::StoreBdoKeo(const TBdoKeoPtr &card)
 
 void TBdoKeoDB::MoveBdoKeoToPeriod(const TBdoKeo &card)
 {
+    // Checked against the card's mirror as the list read it.
     TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral("UPDATE \"bdo_keo\" SET \"period_id\"=:period_id WHERE \"id\"=:id"));
-    BindValue(q.ParamByName("period_id"), card.period);
-    q.ParamByName("id").SetInteger(card.Id);
-    ExecSQLExpectingRow(q);
+    static const QString update = QStringLiteral("UPDATE \"bdo_keo\" SET \"period_id\"=:period_id WHERE \"id\"=:id");
+    ExecCheckedUpdate(BdoKeoTable(), q, BdoKeoTable().CheckedUpdate(q, update), card, [&](TFbQuery &query) {
+        BindValue(query.ParamByName("period_id"), card.period);
+        query.ParamByName("id").SetInteger(card.Id);
+    });
 }
 
 void TBdoKeoDB::StoreBdoKeoElement(const TBdoKeoElementPtr &entry)

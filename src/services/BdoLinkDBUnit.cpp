@@ -4,6 +4,8 @@
 #include "BeanTable.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "CompanyDBUnit.h"
+#include "ContrahentDBUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
 #include "UserDao.h"
@@ -50,25 +52,30 @@ const QString kAddressColumns =
                    R"("house_nr"=:house_nr, "flat_nr"=:flat_nr, "voivodship_id"=:voivodship_id, )"
                    R"("poviat_id"=:poviat_id, "commune_id"=:commune_id)");
 
-// One UPDATE of the record's row in the write of the user's action.
-void UpdateRow(const char *table, const QString &columns, const std::function<void(TFbQuery &)> &bind)
+// The UPDATE of some columns of the record's row, checked against the
+// record's read like its editor's save.
+void WriteRow(TFbQuery &q, const TBeanTableBase &table, const QString &columns, const TBean &record,
+              const std::function<void(TFbQuery &)> &bind)
 {
-    RunInWriteTransaction([&] {
-        TFbQuery &q = *UpdateQuery();
-        q.SetSQL(QStringLiteral(R"(UPDATE "%1" SET %2 WHERE "id"=:id)").arg(QLatin1String(table), columns));
-        bind(q);
-        ExecSQLExpectingRow(q);
-    });
+    const QString update = QStringLiteral(R"(UPDATE "%1" SET %2 WHERE "id"=:id)").arg(table.Table(), columns);
+    table.ExecChecked(q, table.CheckedUpdate(q, update), &record, bind);
+}
+
+// The same in the write of the user's action.
+void UpdateRow(const TBeanTableBase &table, const QString &columns, const TBean &record,
+               const std::function<void(TFbQuery &)> &bind)
+{
+    RunInWriteTransaction([&] { WriteRow(*UpdateQuery(), table, columns, record, bind); });
 }
 
 // The data the linking screens show: address, area, number and, where the
 // record has one, the NIP.
-template <typename Record> void StoreShownData(const char *table, const Record &record)
+template <typename Record> void StoreShownData(const TBeanTableBase &table, const Record &record)
 {
     QString columns = kAddressColumns + QStringLiteral(R"(, "bdo_number"=:bdo_number)");
     if constexpr (requires { record.nip; })
         columns += QStringLiteral(R"(, "nip"=:nip)");
-    UpdateRow(table, columns, [&](TFbQuery &q) {
+    UpdateRow(table, columns, record, [&](TFbQuery &q) {
         BindAddress(q, record);
         BindValue(q.ParamByName("bdo_number"), record.bdo_number.text());
         if constexpr (requires { record.nip; })
@@ -76,11 +83,11 @@ template <typename Record> void StoreShownData(const char *table, const Record &
     });
 }
 
-template <typename Record> void StoreLink(const char *table, const Record &record)
+template <typename Record> void StoreLink(const TBeanTableBase &table, const Record &record)
 {
     UpdateRow(table,
               QStringLiteral(R"("bdo_id"=:bdo_id, "bdo_number"=:bdo_number, "bdo_synchronized"=:bdo_synchronized)"),
-              [&](TFbQuery &q) {
+              record, [&](TFbQuery &q) {
                   BindValue(q.ParamByName("bdo_id"), record.bdo_id);
                   BindValue(q.ParamByName("bdo_number"), QString(record.bdo_number));
                   BindValue(q.ParamByName("bdo_synchronized"), record.bdo_synchronized);
@@ -115,33 +122,32 @@ QString BdoIdOf(const char *table, int id)
 
 void TBdoLinkDB::StoreCompanyData(const TCompany &company)
 {
-    StoreShownData("company", company);
+    StoreShownData(CompanyRowTable(), company);
 }
 
 void TBdoLinkDB::LinkCompanyAndStoreCredentials(const TCompany *company, const TBdoUserAuthPtr &credentials)
 {
     RunInWriteTransaction([&] {
         TFbQuery &q = *UpdateQuery();
-        if (company) {
-            q.SetSQL(QStringLiteral(
-                R"(UPDATE "company" SET "bdo_id"=:bdo_id, "bdo_synchronized"=:bdo_synchronized WHERE "id"=:id)"));
-            BindValue(q.ParamByName("bdo_id"), company->bdo_id);
-            BindValue(q.ParamByName("bdo_synchronized"), company->bdo_synchronized);
-            q.ParamByName("id").SetInteger(company->Id);
-            ExecSQLExpectingRow(q);
-        }
+        if (company)
+            WriteRow(q, CompanyRowTable(), QStringLiteral(R"("bdo_id"=:bdo_id, "bdo_synchronized"=:bdo_synchronized)"),
+                     *company, [&](TFbQuery &query) {
+                         BindValue(query.ParamByName("bdo_id"), company->bdo_id);
+                         BindValue(query.ParamByName("bdo_synchronized"), company->bdo_synchronized);
+                         query.ParamByName("id").SetInteger(company->Id);
+                     });
         TUserDao::WriteUserBdoCredentials(q, credentials);
     });
 }
 
 void TBdoLinkDB::StoreDepartmentData(const TDepartment &department)
 {
-    StoreShownData("department", department);
+    StoreShownData(DepartmentRowTable(), department);
 }
 
 void TBdoLinkDB::LinkDepartment(const TDepartment &department)
 {
-    StoreLink("department", department);
+    StoreLink(DepartmentRowTable(), department);
 }
 
 QString TBdoLinkDB::CompanyBdoId(int companyId)
@@ -156,22 +162,22 @@ bool TBdoLinkDB::IsEupTakenInCompany(int companyId, int departmentId, const QStr
 
 void TBdoLinkDB::StoreContrahentData(const TContrahent &contrahent)
 {
-    StoreShownData("contrahent", contrahent);
+    StoreShownData(ContrahentRowTable(), contrahent);
 }
 
 void TBdoLinkDB::LinkContrahent(const TContrahent &contrahent)
 {
-    StoreLink("contrahent", contrahent);
+    StoreLink(ContrahentRowTable(), contrahent);
 }
 
 void TBdoLinkDB::StoreContrahentDepData(const TContrahentDep &department)
 {
-    StoreShownData("contrah_dep", department);
+    StoreShownData(ContrahentDepRowTable(), department);
 }
 
 void TBdoLinkDB::LinkContrahentDep(const TContrahentDep &department)
 {
-    StoreLink("contrah_dep", department);
+    StoreLink(ContrahentDepRowTable(), department);
 }
 
 bool TBdoLinkDB::IsEupTakenByContrahent(int contrahentId, int departmentId, const QString &eupId)

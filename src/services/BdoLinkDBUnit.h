@@ -8,7 +8,9 @@
 // address, NIP, numbers, area) and the link itself (BDO id, number and flag)
 // of a company, department, contractor or contractor's department, each one
 // user action in one transaction. Only the columns these screens show are
-// written, so nothing else of the record is touched.
+// written, so nothing else of the record is touched; a record changed or
+// deleted on another workstation since it was read is refused
+// (ERecordChanged) and nothing is written.
 class TBdoLinkDB
 {
 public:

@@ -55,6 +55,28 @@ const TBeanTable<TCompany> &CompanyTable()
     return table;
 }
 
+// The department's water authority by its number (the loader puts the
+// listed authority in its place); written with the department's row, so its
+// save checks it with the rest.
+TBeanColumn RzgwColumn()
+{
+    return {QLatin1StringView("rzgw_id"), 0,
+            [](const TFbField &field, void *bean) {
+                TDepartment &department = *static_cast<TDepartment *>(bean);
+                const int number = field.IsNull() ? 0 : field.AsInteger();
+                if (number == 0) {
+                    department.rzgw = nullptr;
+                } else if (!department.rzgw || department.rzgw->rzgw_id != number) {
+                    department.rzgw = std::make_shared<TFeeRzgw>();
+                    department.rzgw->rzgw_id = number;
+                }
+            },
+            [](TFbParam &param, const void *bean) {
+                const TDepartment &department = *static_cast<const TDepartment *>(bean);
+                BindReferenceId(param, department.rzgw ? department.rzgw->rzgw_id : 0);
+            }};
+}
+
 const TBeanTable<TDepartment> &DepartmentTable()
 {
     using T = TBeanTable<TDepartment>;
@@ -92,6 +114,7 @@ const TBeanTable<TDepartment> &DepartmentTable()
                           T::Column<&TDepartment::cf_ld_tpp_code>("cf_ld_tpp_code"),
                           T::Column<&TDepartment::cf_ld_no_decision>("cf_ld_no_decision"),
                           T::Column<&TDepartment::cf_fc_modification_allowed_from>("cf_fc_modification_allowed_from"),
+                          RzgwColumn(),
                       });
     return table;
 }
@@ -253,6 +276,16 @@ template <typename Bean> TUnitIds UnitIdsOf(const Bean &bean)
 
 } // namespace
 
+const TBeanTableBase &CompanyRowTable()
+{
+    return CompanyTable();
+}
+
+const TBeanTableBase &DepartmentRowTable()
+{
+    return DepartmentTable();
+}
+
 TMappedTables CompanyMappedTables()
 {
     return {MappedTable(CompanyTable()), MappedTable(DepartmentTable()), MappedTable(PersonTable()),
@@ -292,7 +325,7 @@ void TCompanyDB::LoadDepartment(TDepartment &department)
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT ") + DepartmentTable().SelectList() +
-                  QStringLiteral(", \"rzgw_id\" FROM \"department\" WHERE \"id\"=:id"));
+                  QStringLiteral(" FROM \"department\" WHERE \"id\"=:id"));
         q->ParamByName("id").SetInteger(department.Id);
         q->Open();
         if (q->Eof())
@@ -312,7 +345,7 @@ void TCompanyDB::LoadDepartment(TDepartment &department)
         row.Permitted = department.Permitted;
         department = row;
     }
-    department.rzgw = nullptr;
+    // The listed authority of the number read; one the list lacks keeps its number.
     for (const TFeeRzgwPtr &rzgw : CachedFeeRzgwList())
         if (rzgwId != 0 && rzgw->rzgw_id == rzgwId)
             department.rzgw = rzgw;
@@ -429,14 +462,6 @@ void TCompanyDB::StoreDepartment(TDepartment &department)
         UpdateBean(DepartmentTable(), q, department);
     else
         InsertBean(DepartmentTable(), q, Unowned(department));
-    // The authority by its dictionary id, whatever its place in the list.
-    q.SetSQL(QStringLiteral(R"(UPDATE "department" SET "rzgw_id"=:rzgw_id WHERE "id"=:id)"));
-    if (department.rzgw && department.rzgw->rzgw_id != 0)
-        q.ParamByName("rzgw_id").SetInteger(department.rzgw->rzgw_id);
-    else
-        q.ParamByName("rzgw_id").SetNull();
-    q.ParamByName("id").SetInteger(department.Id);
-    q.ExecSQL();
     const TOwner owner{"department_id", department.Id};
     for (const TPersonPtr &person : department.persons)
         StoreOwnedPerson(person, owner);

@@ -2,6 +2,13 @@
 
 #include "BeanBase.h"
 
+class TBeanTableBase;
+
+// The descriptions of a company's and a department's rows, for a write of
+// some of their columns checked like their saves (TBeanTableBase::ExecChecked).
+const TBeanTableBase &CompanyRowTable();
+const TBeanTableBase &DepartmentRowTable();
+
 // The user's companies and departments with their persons and vehicle
 // numbers (tables "company", "department", "person", "car_number"). The
 // writes run inside the caller's write transaction.

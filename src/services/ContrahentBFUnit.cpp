@@ -3,6 +3,7 @@
 #include "AdmDBUnit.h"
 #include "AppErrors.h"
 #include "BdoCompanyBFUnit.h"
+#include "BeanTables.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansUtils.h"
@@ -68,14 +69,19 @@ void TContrahentBF::StoreContrahentType(const TDictionaryElementPtr &type)
             dictionary->name = QStringLiteral("contrahent_type");
         }
         type->dictionary_id = dictionary->Id;
-        if (type->Id <= 0) {
-            AssignNewId(type);
-            q.SetSQL(QStringLiteral("INSERT INTO \"dictionary_element\" (\"id\", \"dictionary_id\", \"content\") "
-                                    "VALUES (:id, :dictionary_id, :content)"));
-            q.ParamByName("dictionary_id").SetInteger(type->dictionary_id);
-        } else {
-            q.SetSQL(QStringLiteral("UPDATE \"dictionary_element\" SET \"content\"=:content WHERE \"id\"=:id"));
+        if (type->Id > 0) {
+            DictionaryElementCheck().Update(
+                q, QStringLiteral("UPDATE \"dictionary_element\" SET \"content\"=:content WHERE \"id\"=:id"), *type,
+                [&](TFbQuery &query) {
+                    query.ParamByName("content").SetString(type->content);
+                    query.ParamByName("id").SetInteger(type->Id);
+                });
+            return;
         }
+        AssignNewId(type);
+        q.SetSQL(QStringLiteral("INSERT INTO \"dictionary_element\" (\"id\", \"dictionary_id\", \"content\") "
+                                "VALUES (:id, :dictionary_id, :content)"));
+        q.ParamByName("dictionary_id").SetInteger(type->dictionary_id);
         q.ParamByName("id").SetInteger(type->Id);
         q.ParamByName("content").SetString(type->content);
         q.ExecSQL();

@@ -59,8 +59,31 @@ const TBeanTable<TContrahent> &ContrahentTable()
     return table;
 }
 
-// House and flat numbers are numbers in "contrah_dep": they are written
-// apart (ContrahentDepNumbers).
+// A house or flat number of a department: the column holds whole numbers.
+template <TFixedText<10> TContrahentDep::*Member, bool House> TBeanColumn DepNumberColumn(const char *name)
+{
+    return {QLatin1StringView(name), 0,
+            [](const TFbField &field, void *bean) {
+                static_cast<TContrahentDep *>(bean)->*Member =
+                    field.IsNull() ? QString() : QString::number(field.AsInteger());
+            },
+            [](TFbParam &param, const void *bean) {
+                const QString trimmed = (static_cast<const TContrahentDep *>(bean)->*Member).text().trimmed();
+                if (trimmed.isEmpty()) {
+                    param.SetNull();
+                    return;
+                }
+                bool ok = false;
+                const int value = trimmed.toInt(&ok);
+                if (!ok)
+                    throw EAppError(
+                        QStringLiteral("%1 oddziału kontrahenta musi być liczbą: %2")
+                            .arg(House ? QStringLiteral("Numer domu") : QStringLiteral("Numer lokalu"), trimmed));
+                param.SetInteger(value);
+            }};
+}
+
+// House and flat numbers are whole numbers in "contrah_dep", texts in the bean.
 const TBeanTable<TContrahentDep> &ContrahentDepTable()
 {
     using T = TBeanTable<TContrahentDep>;
@@ -79,6 +102,8 @@ const TBeanTable<TContrahentDep> &ContrahentDepTable()
                                             T::Column<&TContrahentDep::voivodship>("voivodship_id"),
                                             T::Column<&TContrahentDep::poviat>("poviat_id"),
                                             T::Column<&TContrahentDep::commune>("commune_id"),
+                                            DepNumberColumn<&TContrahentDep::house_nr, true>("house_nr"),
+                                            DepNumberColumn<&TContrahentDep::flat_nr, false>("flat_nr"),
                                         });
     return table;
 }
@@ -118,31 +143,6 @@ TBdoDepartmentPtr CachedBdoDepartment(const TBdoDepartmentPtr &read)
                              [](int id) { return BeanWithId(CachedList<TBdoDepartment>(clkBdoDepartments), id); });
 }
 
-// A house or flat number of a department: the column holds whole numbers.
-void BindDepNumber(TFbQuery &q, const char *name, const QString &text, const QString &caption)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        q.ParamByName(QLatin1StringView(name)).SetNull();
-        return;
-    }
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    if (!ok)
-        throw EAppError(QStringLiteral("%1 oddziału kontrahenta musi być liczbą: %2").arg(caption, trimmed));
-    q.ParamByName(QLatin1StringView(name)).SetInteger(value);
-}
-
-void WriteDepNumbers(TFbQuery &q, const TContrahentDep &department)
-{
-    q.SetSQL(
-        QStringLiteral("UPDATE \"contrah_dep\" SET \"house_nr\"=:house_nr, \"flat_nr\"=:flat_nr WHERE \"id\"=:id"));
-    BindDepNumber(q, "house_nr", department.house_nr, QStringLiteral("Numer domu"));
-    BindDepNumber(q, "flat_nr", department.flat_nr, QStringLiteral("Numer lokalu"));
-    q.ParamByName("id").SetInteger(department.Id);
-    ExecSQLExpectingRow(q);
-}
-
 // The write of a row the contractor owns: a bean flagged Deleted marks its
 // row deleted (a new one has none), else an update or an insert. False for a
 // deleted bean.
@@ -163,11 +163,6 @@ template <typename Bean> bool StoreOwnedRow(const TBeanTable<Bean> &table, const
         InsertBean(table, q, bean);
     bean->Modified = false;
     return true;
-}
-
-QString DepNumberText(const TFbField &field)
-{
-    return field.IsNull() ? QString() : QString::number(field.AsInteger());
 }
 
 // The administrative units of a row. A voivodship id of 0 clears them: a unit
@@ -194,6 +189,16 @@ void MergeOwnList(const std::vector<std::shared_ptr<T>> &own, std::vector<std::s
 }
 
 } // namespace
+
+const TBeanTableBase &ContrahentRowTable()
+{
+    return ContrahentTable();
+}
+
+const TBeanTableBase &ContrahentDepRowTable()
+{
+    return ContrahentDepTable();
+}
 
 TMappedTables ContrahentMappedTables()
 {
@@ -260,8 +265,7 @@ void TContrahentDB::StoreContrahent(const TContrahentPtr &contrahent)
 
 void TContrahentDB::StoreContrahentDepartment(const TContrahentDepPtr &department)
 {
-    if (StoreOwnedRow(ContrahentDepTable(), department))
-        WriteDepNumbers(*UpdateQuery(), *department);
+    StoreOwnedRow(ContrahentDepTable(), department);
 }
 
 void TContrahentDB::StoreContrahentPlant(const TContrahentPlantPtr &plant)
@@ -375,15 +379,12 @@ void TContrahentDB::LoadAllContrahentDepartments(const TContrahentDepList &cache
     TContrahentDepList list;
     {
         TPooledQuery q;
-        q->SetSQL(
-            QStringLiteral("SELECT ") + ContrahentDepTable().SelectList() +
-            QStringLiteral(", \"house_nr\", \"flat_nr\" FROM \"contrah_dep\" WHERE \"deleted\"=0 ORDER BY \"id\""));
+        q->SetSQL(QStringLiteral("SELECT ") + ContrahentDepTable().SelectList() +
+                  QStringLiteral(" FROM \"contrah_dep\" WHERE \"deleted\"=0 ORDER BY \"id\""));
         q->Open();
         for (; !q->Eof(); q->Next()) {
             rows.emplace_back();
             ContrahentDepTable().Read(*q, rows.back());
-            rows.back().house_nr = DepNumberText(q->FieldByName("house_nr"));
-            rows.back().flat_nr = DepNumberText(q->FieldByName("flat_nr"));
             auto bean = std::make_shared<TContrahentDep>();
             bean->Id = rows.back().Id;
             list.push_back(std::move(bean));
@@ -542,7 +543,7 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
         {
             TPooledQuery q;
             q->SetSQL(QStringLiteral("SELECT ") + ContrahentDepTable().SelectList() +
-                      QStringLiteral(", \"house_nr\", \"flat_nr\" FROM \"contrah_dep\" WHERE \"contrahent_id\"=:id AND "
+                      QStringLiteral(" FROM \"contrah_dep\" WHERE \"contrahent_id\"=:id AND "
                                      "\"deleted\"=0 ORDER BY \"id\""));
             q->ParamByName("id").SetInteger(bean.Id);
             q->Open();
@@ -550,8 +551,6 @@ void TContrahentDB::LoadContrahent(const TContrahentPtr &contrahent)
                 depRows.emplace_back();
                 TContrahentDep &dep = depRows.back().dep;
                 ContrahentDepTable().Read(*q, dep);
-                dep.house_nr = DepNumberText(q->FieldByName("house_nr"));
-                dep.flat_nr = DepNumberText(q->FieldByName("flat_nr"));
                 depRows.back().voivodship = IdOf(dep.voivodship);
                 depRows.back().poviat = IdOf(dep.poviat);
                 depRows.back().commune = IdOf(dep.commune);

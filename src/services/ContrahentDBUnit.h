@@ -2,6 +2,13 @@
 
 #include "BeanBase.h"
 
+class TBeanTableBase;
+
+// The descriptions of a contractor's and its department's rows, for a write
+// of some of their columns checked like their saves.
+const TBeanTableBase &ContrahentRowTable();
+const TBeanTableBase &ContrahentDepRowTable();
+
 // The contractors with their departments, installations, type links and
 // persons (tables "contrahent", "contrah_dep", "contrahent_plant",
 // "contrah_to_dict_elem", "person"). Writes run inside the caller's write

@@ -29,6 +29,23 @@ namespace {
 
 // ================================================================ helpers
 
+// What an entry's save writes of its batch and of its abroad address,
+// checked against the entry's read.
+const TRowCheck &PartNumberCheck()
+{
+    static const TRowCheck check("part_nr",
+                                 {"name", "date", "department_id", "period_id", "method_type", "processing_type",
+                                  "plant_id", "recycling_method_id", "disposal_method_id", "decree_id"});
+    return check;
+}
+
+const TRowCheck &AbroadCheck()
+{
+    static const TRowCheck check("keo_element_abroad", {"bdo_country_id", "city", "postal_code", "street", "house_nr",
+                                                        "flt_nr", "transport_type", "is_recycling"});
+    return check;
+}
+
 int CurrentId(const auto &bean)
 {
     return bean ? bean->Id : 0;
@@ -281,11 +298,13 @@ void TKeoDB::StoreKeo(const TKeoPtr &card, bool withActivityFlags)
 
 void TKeoDB::StoreKeoOpening(const TKeo &card)
 {
+    // Checked against the card's read, like the whole header's save.
     TFbQuery &q = *UpdateQuery();
-    q.SetSQL(QStringLiteral("UPDATE \"keo\" SET \"initial_mass\"=:initial_mass WHERE \"id\"=:id"));
-    q.ParamByName("initial_mass").SetDouble(card.initial_mass);
-    q.ParamByName("id").SetInteger(card.Id);
-    ExecSQLExpectingRow(q);
+    static const QString update = QStringLiteral("UPDATE \"keo\" SET \"initial_mass\"=:initial_mass WHERE \"id\"=:id");
+    ExecCheckedUpdate(KeoTable(), q, KeoTable().CheckedUpdate(q, update), card, [&](TFbQuery &query) {
+        query.ParamByName("initial_mass").SetDouble(card.initial_mass);
+        query.ParamByName("id").SetInteger(card.Id);
+    });
 }
 
 bool TKeoDB::KeoNumberInUse(const TKeo &card)
@@ -609,7 +628,8 @@ void TKeoDB::LoadPartNumber(TNewPartNr &partNr)
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT \"name\", \"date\", \"department_id\", \"period_id\", \"method_type\", "
                                  "\"processing_type\", \"plant_id\", \"recycling_method_id\", "
-                                 "\"disposal_method_id\", \"decree_id\" FROM \"part_nr\" WHERE \"id\"=:id"));
+                                 "\"disposal_method_id\", \"decree_id\", ") +
+                  TRowCheck::VersionColumn() + QStringLiteral(" FROM \"part_nr\" WHERE \"id\"=:id"));
         q->ParamByName("id").SetInteger(partNr.Id);
         q->Open();
         if (q->Eof())
@@ -625,6 +645,7 @@ void TKeoDB::LoadPartNumber(TNewPartNr &partNr)
         row.recycling_method = CachedOrPlaceholder(CachedRecyclingMethodList(), id("recycling_method_id"));
         row.disposal_method = CachedOrPlaceholder(CachedDisposalMethodList(), id("disposal_method_id"));
         row.decree = CachedOrPlaceholder(CachedList<TDecree>(clkDecrees), id("decree_id"));
+        PartNumberCheck().Stamp(*q, row);
     }
     partNr.name = row.name;
     partNr.date = row.date;
@@ -636,6 +657,7 @@ void TKeoDB::LoadPartNumber(TNewPartNr &partNr)
     partNr.recycling_method = row.recycling_method;
     partNr.disposal_method = row.disposal_method;
     partNr.decree = row.decree;
+    partNr.RowStamp = row.RowStamp;
     partNr.Loaded = true;
 }
 
@@ -645,8 +667,8 @@ void TKeoDB::LoadKeoElementAbroad(TNewKeoElementAbroad &abroad)
     {
         TPooledQuery q;
         q->SetSQL(QStringLiteral("SELECT \"bdo_country_id\", \"city\", \"postal_code\", \"street\", \"house_nr\", "
-                                 "\"flt_nr\", \"transport_type\", \"is_recycling\" FROM \"keo_element_abroad\" WHERE "
-                                 "\"id\"=:id"));
+                                 "\"flt_nr\", \"transport_type\", \"is_recycling\", ") +
+                  TRowCheck::VersionColumn() + QStringLiteral(" FROM \"keo_element_abroad\" WHERE \"id\"=:id"));
         q->ParamByName("id").SetInteger(abroad.Id);
         q->Open();
         if (q->Eof())
@@ -659,6 +681,7 @@ void TKeoDB::LoadKeoElementAbroad(TNewKeoElementAbroad &abroad)
         abroad.flat_nr = q->FieldByName("flt_nr").AsString();
         abroad.transport_type = q->FieldByName("transport_type").AsInteger();
         abroad.is_recycling = q->FieldByName("is_recycling").AsBoolean();
+        AbroadCheck().Stamp(*q, abroad);
     }
     abroad.country = CachedOrPlaceholder(CachedList<TBdoCountry>(clkBdoCountries), countryId);
     abroad.Loaded = true;
@@ -672,67 +695,71 @@ TDecreePtr TKeoDB::DecreeById(int id)
 void TKeoDB::StorePartNumber(const TNewPartNrPtr &partNr)
 {
     TFbQuery &q = *UpdateQuery();
-    const bool insert = partNr->Id <= 0;
-    if (insert) {
-        AssignNewId(partNr);
-        q.SetSQL(QStringLiteral(
-            "INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", \"period_id\", "
-            "\"method_type\", \"processing_type\", \"plant_id\", \"recycling_method_id\", \"disposal_method_id\", "
-            "\"decree_id\") VALUES (:id, :name, :date, :department_id, :period_id, :method_type, :processing_type, "
-            ":plant_id, :recycling_method_id, :disposal_method_id, :decree_id)"));
-    } else {
-        q.SetSQL(QStringLiteral(
-            "UPDATE \"part_nr\" SET \"name\"=:name, \"date\"=:date, \"department_id\"=:department_id, "
-            "\"period_id\"=:period_id, \"method_type\"=:method_type, \"processing_type\"=:processing_type, "
-            "\"plant_id\"=:plant_id, \"recycling_method_id\"=:recycling_method_id, "
-            "\"disposal_method_id\"=:disposal_method_id, \"decree_id\"=:decree_id WHERE \"id\"=:id"));
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(partNr->Id);
+        query.ParamByName("name").SetString(partNr->name.left(50));
+        BindValue(query.ParamByName("date"), partNr->date);
+        BindValue(query.ParamByName("department_id"), partNr->department);
+        BindValue(query.ParamByName("period_id"), partNr->period);
+        query.ParamByName("method_type").SetInteger(partNr->method_type);
+        query.ParamByName("processing_type").SetInteger(partNr->processing_type);
+        BindValue(query.ParamByName("plant_id"), partNr->plant);
+        BindValue(query.ParamByName("recycling_method_id"), partNr->recycling_method);
+        BindValue(query.ParamByName("disposal_method_id"), partNr->disposal_method);
+        BindValue(query.ParamByName("decree_id"), partNr->decree);
+    };
+    if (partNr->Id > 0) {
+        PartNumberCheck().Update(
+            q,
+            QStringLiteral(
+                "UPDATE \"part_nr\" SET \"name\"=:name, \"date\"=:date, \"department_id\"=:department_id, "
+                "\"period_id\"=:period_id, \"method_type\"=:method_type, \"processing_type\"=:processing_type, "
+                "\"plant_id\"=:plant_id, \"recycling_method_id\"=:recycling_method_id, "
+                "\"disposal_method_id\"=:disposal_method_id, \"decree_id\"=:decree_id WHERE \"id\"=:id"),
+            *partNr, bind);
+        return;
     }
-    q.ParamByName("id").SetInteger(partNr->Id);
-    q.ParamByName("name").SetString(partNr->name.left(50));
-    BindValue(q.ParamByName("date"), partNr->date);
-    BindValue(q.ParamByName("department_id"), partNr->department);
-    BindValue(q.ParamByName("period_id"), partNr->period);
-    q.ParamByName("method_type").SetInteger(partNr->method_type);
-    q.ParamByName("processing_type").SetInteger(partNr->processing_type);
-    BindValue(q.ParamByName("plant_id"), partNr->plant);
-    BindValue(q.ParamByName("recycling_method_id"), partNr->recycling_method);
-    BindValue(q.ParamByName("disposal_method_id"), partNr->disposal_method);
-    BindValue(q.ParamByName("decree_id"), partNr->decree);
-    if (insert)
-        q.ExecSQL();
-    else
-        ExecSQLExpectingRow(q);
+    AssignNewId(partNr);
+    q.SetSQL(QStringLiteral(
+        "INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", \"period_id\", "
+        "\"method_type\", \"processing_type\", \"plant_id\", \"recycling_method_id\", \"disposal_method_id\", "
+        "\"decree_id\") VALUES (:id, :name, :date, :department_id, :period_id, :method_type, :processing_type, "
+        ":plant_id, :recycling_method_id, :disposal_method_id, :decree_id)"));
+    bind(q);
+    q.ExecSQL();
 }
 
 void TKeoDB::StoreKeoElementAbroad(const TNewKeoElementAbroadPtr &abroad)
 {
     TFbQuery &q = *UpdateQuery();
-    const bool insert = abroad->Id <= 0;
-    if (insert) {
-        AssignNewId(abroad);
-        q.SetSQL(QStringLiteral("INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\", \"city\", "
-                                "\"postal_code\", \"street\", \"house_nr\", \"flt_nr\", \"transport_type\", "
-                                "\"is_recycling\") VALUES (:id, :bdo_country_id, :city, :postal_code, :street, "
-                                ":house_nr, :flat_nr, :transport_type, :is_recycling)"));
-    } else {
-        q.SetSQL(QStringLiteral(
-            "UPDATE \"keo_element_abroad\" SET \"bdo_country_id\"=:bdo_country_id, \"city\"=:city, "
-            "\"postal_code\"=:postal_code, \"street\"=:street, \"house_nr\"=:house_nr, \"flt_nr\"=:flat_nr, "
-            "\"transport_type\"=:transport_type, \"is_recycling\"=:is_recycling WHERE \"id\"=:id"));
+    const auto bind = [&](TFbQuery &query) {
+        query.ParamByName("id").SetInteger(abroad->Id);
+        BindValue(query.ParamByName("bdo_country_id"), abroad->country);
+        BindValue(query.ParamByName("city"), abroad->city);
+        BindValue(query.ParamByName("postal_code"), abroad->postal_code);
+        BindValue(query.ParamByName("street"), abroad->street);
+        BindValue(query.ParamByName("house_nr"), abroad->house_nr);
+        BindValue(query.ParamByName("flt_nr"), abroad->flat_nr);
+        query.ParamByName("transport_type").SetInteger(abroad->transport_type);
+        query.ParamByName("is_recycling").SetBoolean(abroad->is_recycling);
+    };
+    if (abroad->Id > 0) {
+        AbroadCheck().Update(
+            q,
+            QStringLiteral(
+                "UPDATE \"keo_element_abroad\" SET \"bdo_country_id\"=:bdo_country_id, \"city\"=:city, "
+                "\"postal_code\"=:postal_code, \"street\"=:street, \"house_nr\"=:house_nr, \"flt_nr\"=:flt_nr, "
+                "\"transport_type\"=:transport_type, \"is_recycling\"=:is_recycling WHERE \"id\"=:id"),
+            *abroad, bind);
+        return;
     }
-    q.ParamByName("id").SetInteger(abroad->Id);
-    BindValue(q.ParamByName("bdo_country_id"), abroad->country);
-    BindValue(q.ParamByName("city"), abroad->city);
-    BindValue(q.ParamByName("postal_code"), abroad->postal_code);
-    BindValue(q.ParamByName("street"), abroad->street);
-    BindValue(q.ParamByName("house_nr"), abroad->house_nr);
-    BindValue(q.ParamByName("flat_nr"), abroad->flat_nr);
-    q.ParamByName("transport_type").SetInteger(abroad->transport_type);
-    q.ParamByName("is_recycling").SetBoolean(abroad->is_recycling);
-    if (insert)
-        q.ExecSQL();
-    else
-        ExecSQLExpectingRow(q);
+    AssignNewId(abroad);
+    q.SetSQL(QStringLiteral("INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\", \"city\", "
+                            "\"postal_code\", \"street\", \"house_nr\", \"flt_nr\", \"transport_type\", "
+                            "\"is_recycling\") VALUES (:id, :bdo_country_id, :city, :postal_code, :street, "
+                            ":house_nr, :flt_nr, :transport_type, :is_recycling)"));
+    bind(q);
+    q.ExecSQL();
 }
 
 namespace {

@@ -37,8 +37,11 @@ std::vector<std::shared_ptr<T>> ReadMergedList(const QString &sql, const std::fu
         OrderBeansById(source);
         MergeBeanListsById(source, list);
     }
-    for (std::size_t i = 0; i < list.size(); ++i)
+    // A whole row's stamp goes with its values (a narrower read has none).
+    for (std::size_t i = 0; i < list.size(); ++i) {
         copy(rows[i], *list[i]);
+        AdoptRowStamp(*list[i], rows[i]);
+    }
     OrderBeansByDisplayName(list);
     return list;
 }

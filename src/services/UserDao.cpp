@@ -81,6 +81,11 @@ template <typename F> void Write(F &&body)
     RunInWriteTransaction(std::forward<F>(body), TWriteStart::BeforeGuard);
 }
 
+QString PasswordUpdateSql()
+{
+    return QStringLiteral("UPDATE \"user\" SET \"password\"=:password WHERE \"id\"=:id");
+}
+
 void SetDeleted(TFbQuery &q, const char *table, int id)
 {
     q.SetSQL(QStringLiteral("UPDATE \"%1\" SET \"deleted\"=-1 WHERE \"id\"=:id").arg(QLatin1String(table)));
@@ -131,11 +136,13 @@ void TUserDao::StoreUser(const TUserPtr &user)
 void TUserDao::StorePassword(const TUser &user)
 {
     TFbQuery &q = *m_updateQuery;
+    // Checked against the user's read (the password itself is never read).
     Write([&] {
-        q.SetSQL(QStringLiteral("UPDATE \"user\" SET \"password\"=:password WHERE \"id\"=:id"));
-        q.ParamByName("password").SetString(user.password);
-        q.ParamByName("id").SetInteger(user.Id);
-        ExecSQLExpectingRow(q);
+        ExecCheckedUpdate(UserTable(), q, UserTable().CheckedUpdate(q, PasswordUpdateSql()), user,
+                          [&](TFbQuery &query) {
+                              query.ParamByName("password").SetString(user.password);
+                              query.ParamByName("id").SetInteger(user.Id);
+                          });
     });
 }
 
@@ -143,8 +150,9 @@ void TUserDao::StoreUserAndPassword(const TUser &user)
 {
     TFbQuery &q = *m_updateQuery;
     Write([&] {
+        // The row checked and locked by the first update.
         UpdateBean(UserTable(), q, user);
-        q.SetSQL(QStringLiteral("UPDATE \"user\" SET \"password\"=:password WHERE \"id\"=:id"));
+        q.SetSQL(PasswordUpdateSql());
         q.ParamByName("password").SetString(user.password);
         q.ParamByName("id").SetInteger(user.Id);
         ExecSQLExpectingRow(q);
@@ -162,12 +170,15 @@ void TUserDao::StoreUserPermission(const TPermissionPtr &permission, const TUser
     const auto bindUser = [&] { q.ParamByName("user_id").SetInteger(user.Id); };
     Write([&] {
         if (permission->Id != 0) {
-            q.SetSQL(QStringLiteral("UPDATE \"user_permission\" SET \"user_id\"=:user_id, \"company_id\"=:company_id, "
-                                    "\"department_id\"=:department_id, \"access_token\"=:access_token, "
-                                    "\"expires\"=:expires WHERE \"id\"=:id"));
-            PermissionTable().Bind(q, *permission);
-            bindUser();
-            ExecSQLExpectingRow(q);
+            static const QString update =
+                QStringLiteral("UPDATE \"user_permission\" SET \"user_id\"=:user_id, \"company_id\"=:company_id, "
+                               "\"department_id\"=:department_id, \"access_token\"=:access_token, "
+                               "\"expires\"=:expires WHERE \"id\"=:id");
+            ExecCheckedUpdate(PermissionTable(), q, PermissionTable().CheckedUpdate(q, update), *permission,
+                              [&](TFbQuery &query) {
+                                  PermissionTable().Bind(query, *permission);
+                                  query.ParamByName("user_id").SetInteger(user.Id);
+                              });
             return;
         }
         AssignNewId(permission);

@@ -1,6 +1,13 @@
 #include "AppErrors.h"
+#include "BdoCompanyDBUnit.h"
+#include "BdoKeoDBUnit.h"
+#include "BdoLinkDBUnit.h"
+#include "BeansBdo.h"
+#include "BeansCommunal.h"
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
+#include "BeansFees.h"
+#include "BeansInvoices.h"
 #include "BeansRegisters.h"
 #include "BeansTransfers.h"
 #include "BusinessServices.h"
@@ -14,9 +21,11 @@
 #include "DbConnection.h"
 #include "DecisionBFUnit.h"
 #include "FbQuery.h"
+#include "InvoiceSettingsDao.h"
 #include "KeoBFUnit.h"
 #include "KezBFUnit.h"
 #include "TestDb.h"
+#include "UserDao.h"
 #include "WarehouseBFUnit.h"
 
 #include <QThread>
@@ -128,6 +137,9 @@ struct TRecordKind
     QString columns;
     // The record as the refusal names it.
     QString named;
+    // The other workstation's save where it is another write path (an
+    // administrator's, a synchronisation's); else `store`.
+    std::function<void(const TBeanPtr &)> storeThere = {};
 };
 
 TCompany &AsCompany(TBean &bean)
@@ -182,38 +194,92 @@ template <typename Bean> TBeanPtr FromList(const std::vector<std::shared_ptr<Bea
     return std::make_shared<Bean>();
 }
 
+// The contractor with departments of its own: the two workstations of the
+// test share one process's cache of departments, two programs would not.
+TBeanPtr OwnDepartments(const TContrahentPtr &contrahent)
+{
+    for (TContrahentDepPtr &department : contrahent->departments)
+        department = std::make_shared<TContrahentDep>(*department);
+    return contrahent;
+}
+
+// The integer the query (its "%1" the id) reads on the acting workstation.
+int IdRead(const QString &sql, int id)
+{
+    TPooledQuery q;
+    q->SetSQL(sql.arg(id));
+    q->Open();
+    return q->Eof() ? 0 : q->Fields(0).AsInteger();
+}
+
+// A statement of the acting workstation in a write of its own.
+void RunHere(const QString &sql)
+{
+    RunInWriteTransaction([&] {
+        TFbQuery &q = *UpdateQuery();
+        q.SetSQL(sql);
+        q.ExecSQL();
+    });
+}
+
+// An entry "Typ" of a dictionary of its own ("slownik<id>").
+int DictionaryEntryRow(TwoWorkstations &test)
+{
+    const int dictionary =
+        test.Insert(QStringLiteral("INSERT INTO \"dictionary\" (\"id\", \"name\", \"label\") VALUES ({id}, "
+                                   "'slownik{id}', 'Słownik')"));
+    return test.Insert(QStringLiteral("INSERT INTO \"dictionary_element\" (\"id\", \"dictionary_id\", \"content\") "
+                                      "VALUES ({id}, %1, 'Typ')")
+                           .arg(dictionary));
+}
+
+TDictionaryElementPtr DictionaryEntry(int id)
+{
+    const int dictionary =
+        IdRead(QStringLiteral("SELECT \"dictionary_id\" FROM \"dictionary_element\" WHERE \"id\"=%1"), id);
+    const TDictionaryPtr read = DataDao()->GetDictionary(QStringLiteral("slownik%1").arg(dictionary));
+    return std::static_pointer_cast<TDictionaryElement>(FromList(read->elements, id));
+}
+
 // The saves whose UPDATE is written by hand (not a described bean's), as
 // their screens and flows reach them. Every other hand-written UPDATE of the
-// program, and why it needs no check of a row read earlier:
+// program (grep 'UPDATE \\"' and 'R"(UPDATE' in src/), and why it needs no
+// check of a row read earlier:
 // - flag deletions ("deleted"=-1 by id: warehouses, balances and their parts,
 //   products, decisions and their parts, soils, registers, documents, users,
-//   catalogue rows, vehicle persons, shipments and their lines): a row
-//   deleted or changed elsewhere is deleted all the same, as asked;
+//   user permissions, catalogue rows, vehicle persons, shipments and their
+//   lines, invoices and their settings, fee objects and their rows, BDO card
+//   mirrors, report lines): a row deleted or changed elsewhere is deleted all
+//   the same, as asked;
 // - statements over many rows by a condition, not a row read earlier: the
 //   entries' dates set from their transfer cards, the moves of entries to
-//   another card ("keo_id", "kekos_id", "kezseie_id", "kep_id" by card),
-//   the weighings freed by a deletion, the "commited" flags of transfer
-//   cards, the default company, department and period, the repair's fills;
+//   another card ("keo_id", "kekos_id", "kezseie_id", "kep_id" by card), the
+//   weighings freed by the deletion of their entry, card or company (a set
+//   operation: the undo of a weighing's action reads the weighing anew and
+//   writes it from that read after the release, see UndoWeightAction), the
+//   "commited" flags of transfer cards, the warehouse lines flagged with
+//   their owner, the entries' processing links cleared, the default company,
+//   department and period, a vehicle's fuel rows re-rated, a substance's
+//   fees copied from its parent, the permits' links cleared from fee rows,
+//   the repair's fills;
 // - one-row tables of the database itself ("settings", "version_info") and
 //   the numbering's counters ("card_number"), taken by the server in turn
 //   (DbNumberingStore);
 // - the card's move to another period ("keo"."period_id"), written alone;
+// - an update of a row the same write inserted or updated checked just
+//   before (locked by it since): the ZSEiE group of a KEZSEiE collected entry
+//   made from a BDO transfer card ("kezseie_collected"."zseie_id"), a user's
+//   new password after the checked save of their row, the old single permit
+//   cleared from a fee installation after its checked save;
 // - flags and texts the save derives, not read from the row: an owner's
 //   "has_warehouse_document_element" set by its warehouse line, the
-//   contractor's unused method columns cleared after its checked save;
+//   contractor's unused method columns cleared after its checked save, a
+//   message's "readed" flag of its own user, the masses of fee sources,
+//   water intakes and sludge recomputed from their uses;
 // - the opening balance of the data layer (no screen stores through it; the
-//   warehouse screens' balances are checked above).
-// Not yet checked (read by hand and written back without the row's version):
-// the ZSEiE group of a KEZSEiE card's collected entry ("kezseie_collected"
-// "zseie_id"), the BDO KEO mirror's period ("bdo_keo"), the BDO company's
-// name ("bdo_company"), the contractor department's house numbers
-// ("contrah_dep"), dictionary texts ("dictionary_element", two saves),
-// installation types ("plant_type"), card templates ("card_template"),
-// payment types ("invoice_payment_type") and VAT exemptions ("vat_ex"),
-// property addresses ("address"), agglomerations
-// ("commune_agglomeration"), the entry's batch ("part_nr", two saves) and
-// abroad row ("keo_element_abroad"), user passwords and permissions
-// ("user", "user_permission"), weighings ("weights").
+//   warehouse screens' balances are checked above);
+// - the batch of the card screens' entries (UpdatePartNr) is a described
+//   bean's update, checked by the stamp of the batch list's read.
 std::vector<TRecordKind> HandWrittenKinds()
 {
     return {
@@ -463,6 +529,573 @@ std::vector<TRecordKind> HandWrittenKinds()
          [](const TBeanPtr &bean) { DecisionBF().DeleteDecision(bean->Id); },
          QStringLiteral(R"(SELECT "organization" || '|' || "period_year_to" FROM "decision" WHERE "id"=%1)"),
          QStringLiteral("rekord „OŚ.6220.1” (decyzja, id %1)")},
+        {"KEO card's opening mass",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"keo\" (\"id\", \"number\", \"department_id\", "
+                                               "\"period_id\", \"wastecode_id\", \"communal\", \"is_ex\", "
+                                               "\"initial_mass\", \"bdo_synchronized\", \"deleted\") VALUES ({id}, "
+                                               "'K/{id}', %1, %2, %3, 0, 0, 5, 0, 0)")
+                                    .arg(TwoWorkstations::DepartmentId)
+                                    .arg(WorkingContext().CurrentPeriod->Id)
+                                    .arg(wastecode));
+         },
+         [](int id) { return TBeanPtr(TKeoDB().LoadKeo(id)); }, [](TBean &bean) { AsCard(bean).initial_mass = 7.25; },
+         [](TBean &bean) { AsCard(bean).initial_mass = 9.5; },
+         [](const TBeanPtr &bean) { KeoBFInstance()->StoreKeoOpening(AsCard(*bean)); },
+         [](const TBeanPtr &bean) { KeoBFInstance()->DeleteKeoCard(AsCard(*bean)); },
+         QStringLiteral(R"(SELECT CAST("initial_mass" AS NUMERIC(9,2)) FROM "keo" WHERE "id"=%1)"),
+         QStringLiteral("rekord „K/%1” (karta ewidencji odpadów, id %1)")},
+        {"department's water authority",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"department\" (\"id\", \"company_id\", \"name\", "
+                                               "\"phone\", \"rzgw_id\", \"default\", \"deleted\") VALUES ({id}, %1, "
+                                               "'Zakład', '61 100', 1, 0, 0)")
+                                    .arg(TwoWorkstations::CompanyId));
+         },
+         [](int id) {
+             auto department = std::make_shared<TDepartment>();
+             department->Id = id;
+             ServiceInstance<TCompanyBF>()->LoadDepartment(*department);
+             return TBeanPtr(department);
+         },
+         [](TBean &bean) {
+             auto other = std::make_shared<TFeeRzgw>();
+             other->rzgw_id = 2;
+             static_cast<TDepartment &>(bean).rzgw = other;
+         },
+         [](TBean &bean) { static_cast<TDepartment &>(bean).phone = QStringLiteral("61 200"); },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TCompanyBF>()->StoreDepartment(static_cast<TDepartment &>(*bean));
+         },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TCompanyBF>()->DeleteDepartment(static_cast<TDepartment &>(*bean));
+         },
+         QStringLiteral(R"(SELECT COALESCE("rzgw_id", 0) || '|' || "phone" FROM "department" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Zakład” (oddział, id %1)")},
+        {"contractor department's house and flat numbers",
+         [](TwoWorkstations &test) {
+             const int contrahent = test.Insert(
+                 QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"longname\", "
+                                "\"code\", \"kind\", \"deleted\") VALUES ({id}, %1, 'EKO', 'Eko', 'E1', 0, 0)")
+                     .arg(TwoWorkstations::CompanyId));
+             return test.Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", "
+                                               "\"house_nr\", \"deleted\") VALUES ({id}, %1, 'Baza', 5, 0)")
+                                    .arg(contrahent));
+         },
+         [](int id) {
+             auto contrahent = std::make_shared<TContrahent>();
+             contrahent->Id =
+                 IdRead(QStringLiteral("SELECT \"contrahent_id\" FROM \"contrah_dep\" WHERE \"id\"=%1"), id);
+             ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+             return OwnDepartments(contrahent);
+         },
+         [](TBean &bean) { AsContrahent(bean).departments.at(0)->house_nr = QStringLiteral("7"); },
+         [](TBean &bean) { AsContrahent(bean).departments.at(0)->flat_nr = QStringLiteral("3"); },
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
+         },
+         [](const TBeanPtr &bean) {
+             AsContrahent(*bean).departments.at(0)->Deleted = true;
+             ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
+         },
+         QStringLiteral(R"(SELECT COALESCE("house_nr", 0) || '|' || COALESCE("flat_nr", 0) FROM "contrah_dep" )"
+                        R"(WHERE "id"=%1)"),
+         QStringLiteral("rekord „Baza” (oddział kontrahenta, id %1)")},
+        {"company data of the BDO linking screen",
+         [](TwoWorkstations &test) {
+             return test.Insert(
+                 QStringLiteral("INSERT INTO \"company\" (\"id\", \"shortname\", \"longname\", "
+                                "\"city\", \"street\", \"phone\", \"default\", \"deleted\") VALUES "
+                                "({id}, 'EKO-LAS', 'EKO-LAS Sp. z o.o.', 'Gniezno', 'Polna', '61 100', 0, "
+                                "0)"));
+         },
+         [](int id) {
+             auto company = std::make_shared<TCompany>();
+             company->Id = id;
+             ServiceInstance<TCompanyBF>()->LoadCompany(*company);
+             return TBeanPtr(company);
+         },
+         [](TBean &bean) { AsCompany(bean).phone = QStringLiteral("61 200"); },
+         [](TBean &bean) { AsCompany(bean).street = QStringLiteral("Leśna"); },
+         [](const TBeanPtr &bean) { TBdoLinkDB().StoreCompanyData(AsCompany(*bean)); },
+         [](const TBeanPtr &bean) { ServiceInstance<TCompanyBF>()->DeleteCompany(AsCompany(*bean)); },
+         QStringLiteral(R"(SELECT "phone" || '|' || "street" FROM "company" WHERE "id"=%1)"),
+         QStringLiteral("rekord „EKO-LAS” (firma, id %1)"),
+         [](const TBeanPtr &bean) { ServiceInstance<TCompanyBF>()->StoreCompany(AsCompany(*bean)); }},
+        {"contractor department's BDO link",
+         [](TwoWorkstations &test) {
+             const int contrahent = test.Insert(
+                 QStringLiteral("INSERT INTO \"contrahent\" (\"id\", \"company_id\", \"short_name\", \"longname\", "
+                                "\"code\", \"kind\", \"deleted\") VALUES ({id}, %1, 'EKO', 'Eko', 'E1', 0, 0)")
+                     .arg(TwoWorkstations::CompanyId));
+             return test.Insert(QStringLiteral("INSERT INTO \"contrah_dep\" (\"id\", \"contrahent_id\", \"name\", "
+                                               "\"bdo_id\", \"deleted\") VALUES ({id}, %1, 'Baza', '', 0)")
+                                    .arg(contrahent));
+         },
+         [](int id) {
+             auto contrahent = std::make_shared<TContrahent>();
+             contrahent->Id =
+                 IdRead(QStringLiteral("SELECT \"contrahent_id\" FROM \"contrah_dep\" WHERE \"id\"=%1"), id);
+             ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+             return OwnDepartments(contrahent);
+         },
+         [](TBean &bean) { AsContrahent(bean).departments.at(0)->name = QStringLiteral("Baza Nowa"); },
+         [](TBean &bean) { AsContrahent(bean).departments.at(0)->bdo_id = QStringLiteral("E-1"); },
+         [](const TBeanPtr &bean) { TBdoLinkDB().LinkContrahentDep(*AsContrahent(*bean).departments.at(0)); },
+         [](const TBeanPtr &bean) {
+             AsContrahent(*bean).departments.at(0)->Deleted = true;
+             ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
+         },
+         QStringLiteral(R"(SELECT "name" || '|' || COALESCE("bdo_id", '') FROM "contrah_dep" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Baza” (oddział kontrahenta, id %1)"),
+         [](const TBeanPtr &bean) {
+             ServiceInstance<TContrahentBF>()->StoreContrahent(std::static_pointer_cast<TContrahent>(bean));
+         }},
+        {"vehicle of the fees",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"mobile\" (\"id\", \"name\", \"registration_number\", "
+                                               "\"company_id\", \"start_date\", \"deleted\") VALUES ({id}, 'Ciągnik', "
+                                               "'PO 1', %1, '2020-01-01', 0)")
+                                    .arg(TwoWorkstations::CompanyId));
+         },
+         [](int id) {
+             TMobileList list;
+             DataDao()->GetMobileList(*WorkingContext().CurrentCompany, list);
+             return TBeanPtr(std::make_shared<TMobile>(*std::static_pointer_cast<TMobile>(FromList(list, id))));
+         },
+         [](TBean &bean) { static_cast<TMobile &>(bean).name = QStringLiteral("Ciągnik rolniczy"); },
+         [](TBean &bean) { static_cast<TMobile &>(bean).registration_number = QStringLiteral("PO 2"); },
+         [](const TBeanPtr &bean) { DataDao()->SaveMobile(std::static_pointer_cast<TMobile>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteMobile(std::static_pointer_cast<TMobile>(bean)); },
+         QStringLiteral(R"(SELECT "name" || '|' || "registration_number" FROM "mobile" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Ciągnik” (pojazd silnikowy, id %1)")},
+        {"boiler of the fees",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"cauldron\" (\"id\", \"name\", \"company_id\", "
+                                               "\"department_id\", \"start_date\", \"quantity\", \"deleted\") VALUES "
+                                               "({id}, 'Kocioł', %1, %2, '2020-01-01', 1, 0)")
+                                    .arg(TwoWorkstations::CompanyId)
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) {
+             TCauldronList list;
+             DataDao()->GetCauldronList(*WorkingContext().CurrentCompany, list);
+             return FromList(list, id);
+         },
+         [](TBean &bean) { static_cast<TCauldron &>(bean).name = QStringLiteral("Kocioł gazowy"); },
+         [](TBean &bean) { static_cast<TCauldron &>(bean).quantity = 2; },
+         [](const TBeanPtr &bean) { DataDao()->SaveCauldron(std::static_pointer_cast<TCauldron>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteCauldron(std::static_pointer_cast<TCauldron>(bean)); },
+         QStringLiteral(R"(SELECT "name" || '|' || "quantity" FROM "cauldron" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Kocioł” (kocioł, id %1)")},
+        {"fuel handling place of the fees",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"fee_fuel_handling_place\" (\"id\", \"name\", "
+                                               "\"company_id\", \"department_id\", \"start_date\", \"deleted\") VALUES "
+                                               "({id}, 'Stacja', %1, %2, '2020-01-01', 0)")
+                                    .arg(TwoWorkstations::CompanyId)
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) {
+             TFeeFuelHandlingPlaceList list;
+             DataDao()->GetFeeFuelHandlingPlaceList(WorkingContext().CurrentCompany, list);
+             return FromList(list, id);
+         },
+         [](TBean &bean) { static_cast<TFeeFuelHandlingPlace &>(bean).name = QStringLiteral("Stacja paliw"); },
+         [](TBean &bean) { static_cast<TFeeFuelHandlingPlace &>(bean).start_date = QDate(2021, 1, 1); },
+         [](const TBeanPtr &bean) {
+             DataDao()->SaveFeeFuelHandlingPlace(std::static_pointer_cast<TFeeFuelHandlingPlace>(bean));
+         },
+         [](const TBeanPtr &bean) {
+             DataDao()->DeleteFeeFuelHandlingPlace(std::static_pointer_cast<TFeeFuelHandlingPlace>(bean));
+         },
+         QStringLiteral(R"(SELECT "name" || '|' || "start_date" FROM "fee_fuel_handling_place" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Stacja” (miejsce przeładunku paliw, id %1)")},
+        {"substance group of the fees",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"fee_emission_tech_sub_group\" (\"id\", \"parent_id\", "
+                                               "\"level\", \"defined_by\", \"name\", \"entity\", \"fuel_type\", "
+                                               "\"combustion\", \"deleted\") VALUES ({id}, 130152, 2, 2, 'Grupa', "
+                                               "'kg', 0, 0, 0)"));
+         },
+         [](int id) {
+             TFeeSubstanceGroupList list;
+             DataDao()->GetSubstanceGroups(list);
+             return TBeanPtr(std::make_shared<TFeeSubstanceGroup>(
+                 *std::static_pointer_cast<TFeeSubstanceGroup>(FromList(list, id))));
+         },
+         [](TBean &bean) { static_cast<TFeeSubstanceGroup &>(bean).name = QStringLiteral("Grupa A"); },
+         [](TBean &bean) { static_cast<TFeeSubstanceGroup &>(bean).entity = QStringLiteral("Mg"); },
+         [](const TBeanPtr &bean) {
+             DataDao()->SaveSubstanceGroup(std::static_pointer_cast<TFeeSubstanceGroup>(bean));
+         },
+         [](const TBeanPtr &bean) {
+             DataDao()->DeleteSubstanceGroup(std::static_pointer_cast<TFeeSubstanceGroup>(bean));
+         },
+         QStringLiteral(R"(SELECT "name" || '|' || "entity" FROM "fee_emission_tech_sub_group" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Grupa” (grupa substancji, id %1)")},
+        {"substance of the fees",
+         [](TwoWorkstations &test) {
+             return test.Insert(
+                 QStringLiteral("INSERT INTO \"fee_emission_tech_sub\" (\"id\", \"parent_id\", "
+                                "\"level\", \"air_condition\", \"description\", \"code\", \"mg\", "
+                                "\"combustion\", \"group\", \"sludge_group\", \"deleted\") VALUES ({id}, "
+                                "0, 1, 0, 'Pył', 'P1', 0, 0, 1, 0, 0)"));
+         },
+         [](int id) {
+             TFeeSubstanceList list;
+             DataDao()->GetAirSubstances(list);
+             return TBeanPtr(
+                 std::make_shared<TFeeSubstance>(*std::static_pointer_cast<TFeeSubstance>(FromList(list, id))));
+         },
+         [](TBean &bean) { static_cast<TFeeSubstance &>(bean).description = QStringLiteral("Pył drobny"); },
+         [](TBean &bean) { static_cast<TFeeSubstance &>(bean).code = QStringLiteral("P2"); },
+         [](const TBeanPtr &bean) { DataDao()->SaveSubstance(std::static_pointer_cast<TFeeSubstance>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteSubstance(std::static_pointer_cast<TFeeSubstance>(bean)); },
+         QStringLiteral(R"(SELECT "description" || '|' || "code" FROM "fee_emission_tech_sub" WHERE "id"=%1)"),
+         QStringLiteral("rekord „P2. Pył” (substancja, id %1)")},
+        {"dictionary entry", [](TwoWorkstations &test) { return DictionaryEntryRow(test); },
+         [](int id) { return TBeanPtr(DictionaryEntry(id)); },
+         [](TBean &bean) { static_cast<TDictionaryElement &>(bean).content = QStringLiteral("Odbiorca"); },
+         [](TBean &bean) { static_cast<TDictionaryElement &>(bean).content = QStringLiteral("Dostawca"); },
+         [](const TBeanPtr &bean) {
+             DataDao()->SaveDictionaryElement(std::static_pointer_cast<TDictionaryElement>(bean));
+         },
+         [](const TBeanPtr &bean) { DataDao()->DeleteDictionaryElement(bean->Id); },
+         QStringLiteral(R"(SELECT "content" FROM "dictionary_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (pozycja słownika, id %1)")},
+        {"contractor type", [](TwoWorkstations &test) { return DictionaryEntryRow(test); },
+         [](int id) { return TBeanPtr(DictionaryEntry(id)); },
+         [](TBean &bean) { static_cast<TDictionaryElement &>(bean).content = QStringLiteral("Odbiorca"); },
+         [](TBean &bean) { static_cast<TDictionaryElement &>(bean).content = QStringLiteral("Dostawca"); },
+         [](const TBeanPtr &bean) {
+             // The contractor types' screen holds the dictionary the entry was read with.
+             auto type = std::static_pointer_cast<TDictionaryElement>(bean);
+             CachedContrahentTypeDictionary() = std::make_shared<TDictionary>();
+             CachedContrahentTypeDictionary()->Id = type->dictionary_id;
+             CachedContrahentTypeDictionary()->elements.push_back(type);
+             ServiceInstance<TContrahentBF>()->StoreContrahentType(type);
+         },
+         [](const TBeanPtr &bean) { DataDao()->DeleteDictionaryElement(bean->Id); },
+         QStringLiteral(R"(SELECT "content" FROM "dictionary_element" WHERE "id"=%1)"),
+         QStringLiteral("rekord (pozycja słownika, id %1)")},
+        {"numbering template",
+         [](TwoWorkstations &test) {
+             // Its own card kind: the template is found by department and kind.
+             return test.Insert(QStringLiteral("INSERT INTO \"card_template\" (\"id\", \"pattern\", "
+                                               "\"department_id\", \"card_type\") VALUES ({id}, 'K/[NR]', %1, {id})")
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) { return TBeanPtr(DataDao()->GetCardTemplate(*TheDepartment(), id)); },
+         [](TBean &bean) { static_cast<TCardTemplate &>(bean).pattern = QStringLiteral("A/[NR]"); },
+         [](TBean &bean) { static_cast<TCardTemplate &>(bean).pattern = QStringLiteral("B/[NR]"); },
+         [](const TBeanPtr &bean) { DataDao()->UpdateCardTemplate(static_cast<TCardTemplate &>(*bean)); },
+         [](const TBeanPtr &bean) {
+             RunHere(QStringLiteral("DELETE FROM \"card_template\" WHERE \"id\"=%1").arg(bean->Id));
+         },
+         QStringLiteral(R"(SELECT "pattern" FROM "card_template" WHERE "id"=%1)"),
+         QStringLiteral("rekord (szablon numeracji, id %1)")},
+        {"invoice payment type",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"invoice_payment_type\" (\"id\", \"name\", \"days\", "
+                                               "\"show_bank_info\", \"ord_number\", \"defined_by\", \"deleted\") "
+                                               "VALUES ({id}, 'Przelew', 14, -1, 1, 1, 0)"));
+         },
+         [](int id) { return FromList(InvoiceSettingsDao::ListPaymentTypes(), id); },
+         [](TBean &bean) { static_cast<TInvoicePaymentType &>(bean).name = QStringLiteral("Przelew bankowy"); },
+         [](TBean &bean) { static_cast<TInvoicePaymentType &>(bean).days = 30; },
+         [](const TBeanPtr &bean) {
+             bean->Modified = true;
+             InvoiceSettingsDao::StoreInvoiceSettings({std::static_pointer_cast<TInvoicePaymentType>(bean)}, {});
+         },
+         [](const TBeanPtr &bean) {
+             bean->Deleted = true;
+             InvoiceSettingsDao::StoreInvoiceSettings({std::static_pointer_cast<TInvoicePaymentType>(bean)}, {});
+         },
+         QStringLiteral(R"(SELECT "name" || '|' || "days" FROM "invoice_payment_type" WHERE "id"=%1)"),
+         QStringLiteral("rekord (forma płatności, id %1)")},
+        {"VAT exemption",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"vat_ex\" (\"id\", \"vat_rate_id\", \"short_name\", "
+                                               "\"description\", \"deleted\") VALUES ({id}, %1, 'ZW1', 'art. 43', 0)")
+                                    .arg(InvoiceSettingsDao::kFirstExemptRate));
+         },
+         [](int id) { return FromList(InvoiceSettingsDao::ListVatExemptions(), id); },
+         [](TBean &bean) { static_cast<TVatEx &>(bean).short_name = QStringLiteral("ZW2"); },
+         [](TBean &bean) { static_cast<TVatEx &>(bean).description = QStringLiteral("art. 113"); },
+         [](const TBeanPtr &bean) {
+             bean->Modified = true;
+             InvoiceSettingsDao::StoreInvoiceSettings({}, {std::static_pointer_cast<TVatEx>(bean)});
+         },
+         [](const TBeanPtr &bean) {
+             bean->Deleted = true;
+             InvoiceSettingsDao::StoreInvoiceSettings({}, {std::static_pointer_cast<TVatEx>(bean)});
+         },
+         QStringLiteral(R"(SELECT "short_name" || '|' || "description" FROM "vat_ex" WHERE "id"=%1)"),
+         QStringLiteral("rekord „ZW1” (zwolnienie z VAT, id %1)")},
+        {"contract address",
+         [](TwoWorkstations &test) {
+             const int contract = test.Insert(QStringLiteral("INSERT INTO \"contract\" (\"id\", \"department_id\", "
+                                                             "\"deleted\") VALUES ({id}, %1, 0)")
+                                                  .arg(TwoWorkstations::DepartmentId));
+             return test.Insert(QStringLiteral("INSERT INTO \"address\" (\"id\", \"contract_id\", \"department_id\", "
+                                               "\"street\", \"house_nr\", \"city\", \"deleted\") VALUES ({id}, %1, %2, "
+                                               "'Polna', '1', 'Gniezno', 0)")
+                                    .arg(contract)
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) {
+             auto contract = std::make_shared<TContract>();
+             contract->Id = IdRead(QStringLiteral("SELECT \"contract_id\" FROM \"address\" WHERE \"id\"=%1"), id);
+             DataDao()->GetContract(contract);
+             return TBeanPtr(contract);
+         },
+         [](TBean &bean) { static_cast<TContract &>(bean).addresses.at(0)->street = QStringLiteral("Leśna"); },
+         [](TBean &bean) { static_cast<TContract &>(bean).addresses.at(0)->city = QStringLiteral("Kalisz"); },
+         [](const TBeanPtr &bean) { DataDao()->SaveContract(std::static_pointer_cast<TContract>(bean)); },
+         [](const TBeanPtr &bean) {
+             static_cast<TContract &>(*bean).addresses.at(0)->Deleted = true;
+             DataDao()->SaveContract(std::static_pointer_cast<TContract>(bean));
+         },
+         QStringLiteral(R"(SELECT "street" || '|' || "city" FROM "address" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Kalisz, Polna 1” (adres umowy, id %1)")},
+        {"commune agglomeration",
+         [](TwoWorkstations &test) {
+             const int info = test.Insert(QStringLiteral("INSERT INTO \"commune_info\" (\"id\", \"department_id\", "
+                                                         "\"deleted\") VALUES ({id}, %1, 0)")
+                                              .arg(TwoWorkstations::DepartmentId));
+             return test.Insert(QStringLiteral("INSERT INTO \"commune_agglomeration\" (\"id\", \"commune_info_id\", "
+                                               "\"name\", \"deleted\") VALUES ({id}, %1, 'Gniezno', 0)")
+                                    .arg(info));
+         },
+         [](int id) {
+             auto info = std::make_shared<TCommuneInfo>();
+             info->Id = IdRead(QStringLiteral("SELECT \"commune_info_id\" FROM \"commune_agglomeration\" WHERE "
+                                              "\"id\"=%1"),
+                               id);
+             DataDao()->GetCommuneInfo(info);
+             return TBeanPtr(info);
+         },
+         [](TBean &bean) { static_cast<TCommuneInfo &>(bean).agglomerations.at(0)->name = QStringLiteral("Kalisz"); },
+         [](TBean &bean) { static_cast<TCommuneInfo &>(bean).agglomerations.at(0)->name = QStringLiteral("Konin"); },
+         [](const TBeanPtr &bean) { DataDao()->SaveCommuneInfo(std::static_pointer_cast<TCommuneInfo>(bean)); },
+         [](const TBeanPtr &bean) {
+             RunHere(QStringLiteral("UPDATE \"commune_agglomeration\" SET \"deleted\"=-1 WHERE \"id\"=%1")
+                         .arg(static_cast<TCommuneInfo &>(*bean).agglomerations.at(0)->Id));
+         },
+         QStringLiteral(R"(SELECT "name" FROM "commune_agglomeration" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Konin” (aglomeracja, id %1)")},
+        {"user permission",
+         [](TwoWorkstations &test) {
+             const int user = test.Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"name\", \"surname\", "
+                                                         "\"login\", \"admin\", \"deleted\") VALUES ({id}, 'Anna', "
+                                                         "'Lis', 'alis{id}', 0, 0)"));
+             return test.Insert(QStringLiteral("INSERT INTO \"user_permission\" (\"id\", \"user_id\", "
+                                               "\"company_id\", \"department_id\", \"access_token\", \"deleted\") "
+                                               "VALUES ({id}, %1, %2, %3, 'T1', 0)")
+                                    .arg(user)
+                                    .arg(TwoWorkstations::CompanyId)
+                                    .arg(TwoWorkstations::DepartmentId));
+         },
+         [](int id) {
+             TUser user;
+             user.Id = IdRead(QStringLiteral("SELECT \"user_id\" FROM \"user_permission\" WHERE \"id\"=%1"), id);
+             return FromList(TUserDao(UpdateQuery()).ListUserPermissions(user), id);
+         },
+         [](TBean &bean) { static_cast<TPermission &>(bean).access_token = QStringLiteral("T2"); },
+         [](TBean &bean) { static_cast<TPermission &>(bean).expires = QDateTime(QDate(2030, 1, 1), QTime(0, 0)); },
+         [](const TBeanPtr &bean) {
+             TUser user;
+             user.Id = IdRead(QStringLiteral("SELECT \"user_id\" FROM \"user_permission\" WHERE \"id\"=%1"), bean->Id);
+             TUserDao(UpdateQuery()).StoreUserPermission(std::static_pointer_cast<TPermission>(bean), user);
+         },
+         [](const TBeanPtr &bean) { TUserDao(UpdateQuery()).DeleteUserPermission(static_cast<TPermission &>(*bean)); },
+         QStringLiteral(R"(SELECT "access_token" || '|' || COALESCE(CAST("expires" AS DATE), '') FROM )"
+                        R"("user_permission" WHERE "id"=%1)"),
+         QStringLiteral("rekord (uprawnienie użytkownika, id %1)")},
+        {"user password",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"user\" (\"id\", \"name\", \"surname\", \"login\", "
+                                               "\"password\", \"admin\", \"phone\", \"deleted\") VALUES ({id}, 'Anna', "
+                                               "'Lis', 'alis{id}', 'h0', 0, '100', 0)"));
+         },
+         [](int id) { return TBeanPtr(TUserDao(UpdateQuery()).FindUserByLogin(QStringLiteral("alis%1").arg(id))); },
+         // An administrator changes the user elsewhere; the user sets a new password here.
+         [](TBean &bean) { static_cast<TUser &>(bean).phone = QStringLiteral("200"); },
+         [](TBean &bean) { static_cast<TUser &>(bean).password = QStringLiteral("h1"); },
+         [](const TBeanPtr &bean) { TUserDao(UpdateQuery()).StorePassword(static_cast<TUser &>(*bean)); },
+         [](const TBeanPtr &bean) { TUserDao(UpdateQuery()).DeleteUser(static_cast<TUser &>(*bean)); },
+         QStringLiteral(R"(SELECT "phone" || '|' || "password" FROM "user" WHERE "id"=%1)"),
+         QStringLiteral("rekord „alis%1” (użytkownik, id %1)"),
+         [](const TBeanPtr &bean) { TUserDao(UpdateQuery()).StoreUser(std::static_pointer_cast<TUser>(bean)); }},
+        {"weighing",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"weights\" (\"id\", \"weight_id\", \"date\", \"mass\", "
+                                               "\"car_number\", \"action\", \"unfinished_in_external_database\", "
+                                               "\"deleted\") VALUES ({id}, {id}, '2024-05-10 08:00:00', 3, 'PO 1', "
+                                               "0, 0, 0)"));
+         },
+         [](int id) {
+             auto weight = std::make_shared<TWeight>();
+             weight->Id = id;
+             DataDao()->LoadWeight(weight);
+             return TBeanPtr(weight);
+         },
+         [](TBean &bean) { static_cast<TWeight &>(bean).mass = 4.5; },
+         [](TBean &bean) { static_cast<TWeight &>(bean).car_number = QStringLiteral("PO 2"); },
+         [](const TBeanPtr &bean) { DataDao()->SaveWeight(std::static_pointer_cast<TWeight>(bean)); },
+         [](const TBeanPtr &bean) { DataDao()->DeleteWeight(std::static_pointer_cast<TWeight>(bean)); },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || "car_number" FROM "weights" WHERE "id"=%1)"),
+         QStringLiteral("rekord (ważenie, id %1)")},
+        {"register entry's batch",
+         [](TwoWorkstations &test) {
+             const int entry = test.EntryRow();
+             const int batch =
+                 test.Insert(QStringLiteral("INSERT INTO \"part_nr\" (\"id\", \"name\", \"date\", \"department_id\", "
+                                            "\"period_id\", \"method_type\", \"processing_type\") VALUES ({id}, "
+                                            "'P/1', '2024-05-10', %1, %2, 0, 0)")
+                                 .arg(TwoWorkstations::DepartmentId)
+                                 .arg(WorkingContext().CurrentPeriod->Id));
+             test.first.Execute(
+                 QStringLiteral("UPDATE \"keo_element\" SET \"part_nr_id\"=%1 WHERE \"id\"=%2").arg(batch).arg(entry));
+             return batch;
+         },
+         [](int id) {
+             auto entry = std::make_shared<TNewKeoElement>();
+             entry->Id = IdRead(QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"part_nr_id\"=%1"), id);
+             KeoBFInstance()->LoadKeoElement(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TNewKeoElement &>(bean).part_nr->name = QStringLiteral("P/2"); },
+         [](TBean &bean) { static_cast<TNewKeoElement &>(bean).part_nr->method_type = 1; },
+         [](const TBeanPtr &bean) { KeoBFInstance()->StoreKeoElement(std::static_pointer_cast<TNewKeoElement>(bean)); },
+         [](const TBeanPtr &bean) {
+             const int batch = static_cast<TNewKeoElement &>(*bean).part_nr->Id;
+             RunHere(QStringLiteral("UPDATE \"keo_element\" SET \"part_nr_id\"=NULL WHERE \"id\"=%1").arg(bean->Id));
+             RunHere(QStringLiteral("DELETE FROM \"part_nr\" WHERE \"id\"=%1").arg(batch));
+         },
+         QStringLiteral(R"(SELECT "name" || '|' || "method_type" FROM "part_nr" WHERE "id"=%1)"),
+         QStringLiteral("rekord „P/1 poza inst.” (partia, id %1)")},
+        {"register entry's address abroad",
+         [](TwoWorkstations &test) {
+             const int entry = test.EntryRow();
+             const int abroad =
+                 test.Insert(QStringLiteral("INSERT INTO \"keo_element_abroad\" (\"id\", \"bdo_country_id\", \"city\", "
+                                            "\"street\", \"transport_type\", \"is_recycling\") VALUES ({id}, (SELECT "
+                                            "MIN(\"id\") FROM \"bdo_country\"), 'Berlin', 'Hauptstraße', 1, 0)"));
+             test.first.Execute(QStringLiteral("UPDATE \"keo_element\" SET \"keo_element_abroad_id\"=%1 WHERE "
+                                               "\"id\"=%2")
+                                    .arg(abroad)
+                                    .arg(entry));
+             return abroad;
+         },
+         [](int id) {
+             auto entry = std::make_shared<TNewKeoElement>();
+             entry->Id =
+                 IdRead(QStringLiteral("SELECT \"id\" FROM \"keo_element\" WHERE \"keo_element_abroad_id\"=%1"), id);
+             KeoBFInstance()->LoadKeoElement(*entry);
+             return TBeanPtr(entry);
+         },
+         [](TBean &bean) { static_cast<TNewKeoElement &>(bean).abroad->city = QStringLiteral("Hamburg"); },
+         [](TBean &bean) { static_cast<TNewKeoElement &>(bean).abroad->street = QStringLiteral("Ring"); },
+         [](const TBeanPtr &bean) { KeoBFInstance()->StoreKeoElement(std::static_pointer_cast<TNewKeoElement>(bean)); },
+         [](const TBeanPtr &bean) {
+             const int abroad = static_cast<TNewKeoElement &>(*bean).abroad->Id;
+             RunHere(QStringLiteral("UPDATE \"keo_element\" SET \"keo_element_abroad_id\"=NULL WHERE \"id\"=%1")
+                         .arg(bean->Id));
+             RunHere(QStringLiteral("DELETE FROM \"keo_element_abroad\" WHERE \"id\"=%1").arg(abroad));
+         },
+         QStringLiteral(R"(SELECT "city" || '|' || "street" FROM "keo_element_abroad" WHERE "id"=%1)"),
+         QStringLiteral("rekord (adres za granicą wpisu karty ewidencji odpadów, id %1)")},
+        {"installation type",
+         [](TwoWorkstations &test) {
+             const int type = test.Insert(QStringLiteral("INSERT INTO \"plant_type\" (\"id\", \"name\", \"custom\", "
+                                                         "\"list_2008\", \"list_2010\", \"deleted\") VALUES ({id}, "
+                                                         "'Kompostownia', -1, -1, 0, 0)"));
+             test.Insert(QStringLiteral("INSERT INTO \"plant\" (\"id\", \"name\", \"department_id\", "
+                                        "\"plant_type_id\", \"deleted\") VALUES ({id}, 'Instalacja', %1, %2, 0)")
+                             .arg(TwoWorkstations::DepartmentId)
+                             .arg(type));
+             return type;
+         },
+         [](int id) {
+             auto plant = std::make_shared<TPlant>();
+             plant->Id = IdRead(QStringLiteral("SELECT \"id\" FROM \"plant\" WHERE \"plant_type_id\"=%1"), id);
+             DataDao()->GetPlant(*plant);
+             TPlantTypeList types;
+             DataDao()->GetPlantTypeList(types);
+             // The installation's editor holds the type as the type list read it.
+             plant->plant_type =
+                 std::make_shared<TPlantType>(*std::static_pointer_cast<TPlantType>(FromList(types, id)));
+             return TBeanPtr(plant);
+         },
+         [](TBean &bean) { static_cast<TPlant &>(bean).plant_type->name = QStringLiteral("Kompostownia A"); },
+         [](TBean &bean) { static_cast<TPlant &>(bean).plant_type->name = QStringLiteral("Kompostownia B"); },
+         [](const TBeanPtr &bean) { DataDao()->SavePlant(std::static_pointer_cast<TPlant>(bean)); },
+         [](const TBeanPtr &bean) {
+             RunHere(QStringLiteral("UPDATE \"plant_type\" SET \"deleted\"=-1 WHERE \"id\"=%1")
+                         .arg(static_cast<TPlant &>(*bean).plant_type->Id));
+         },
+         QStringLiteral(R"(SELECT "name" FROM "plant_type" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Kompostownia B” (typ instalacji, id %1)")},
+        {"BDO company mirror's name",
+         [](TwoWorkstations &test) {
+             return test.Insert(QStringLiteral("INSERT INTO \"bdo_company\" (\"id\", \"company_id\", \"name\", "
+                                               "\"registration_number\", \"deleted\") VALUES ({id}, 'C-{id}', "
+                                               "'Eko', '000{id}', 0)"));
+         },
+         [](int id) {
+             TBdoCompanyList list;
+             TBdoCompanyDB().ListBdoCompanies({}, list);
+             return TBeanPtr(std::make_shared<TBdoCompany>(*std::static_pointer_cast<TBdoCompany>(FromList(list, id))));
+         },
+         [](TBean &bean) { static_cast<TBdoCompany &>(bean).name = QStringLiteral("Eko-Las"); },
+         [](TBean &bean) { static_cast<TBdoCompany &>(bean).name = QStringLiteral("Eko-Pol"); },
+         [](const TBeanPtr &bean) {
+             RunInWriteTransaction(
+                 [&] { TBdoCompanyDB().StoreBdoCompany(std::static_pointer_cast<TBdoCompany>(bean)); });
+         },
+         [](const TBeanPtr &bean) {
+             RunHere(QStringLiteral("UPDATE \"bdo_company\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(bean->Id));
+         },
+         QStringLiteral(R"(SELECT "name" FROM "bdo_company" WHERE "id"=%1)"),
+         QStringLiteral("rekord „Eko-Pol” (firma w BDO, id %1)")},
+        {"BDO KEO mirror's move to another year",
+         [](TwoWorkstations &test) {
+             const qint64 wastecode = test.first.Scalar(QStringLiteral("SELECT MIN(\"id\") FROM \"wastecode\""));
+             return test.Insert(QStringLiteral("INSERT INTO \"bdo_keo\" (\"id\", \"number\", \"bdo_id\", "
+                                               "\"company_id\", \"department_id\", \"period_id\", \"mass\", "
+                                               "\"wastecode_id\", \"deleted\") VALUES ({id}, 'B/{id}', 'BK-{id}', %4, "
+                                               "%1, %2, 3, %3, 0)")
+                                    .arg(TwoWorkstations::DepartmentId)
+                                    .arg(WorkingContext().CurrentPeriod->Id)
+                                    .arg(wastecode)
+                                    .arg(TwoWorkstations::CompanyId));
+         },
+         [](int id) {
+             const TBdoKeoList list = TBdoKeoDB().ListBdoKeo();
+             return TBeanPtr(std::make_shared<TBdoKeo>(*std::static_pointer_cast<TBdoKeo>(FromList(list, id))));
+         },
+         // A synchronisation elsewhere stores BDO's mass; the card is moved here.
+         [](TBean &bean) { static_cast<TBdoKeo &>(bean).mass = 4.5; },
+         [](TBean &bean) {
+             auto previous = std::make_shared<TPeriod>();
+             previous->Id = IdRead(QStringLiteral("SELECT MIN(\"id\") FROM \"period\" WHERE \"id\"<>%1"),
+                                   WorkingContext().CurrentPeriod->Id);
+             static_cast<TBdoKeo &>(bean).period = previous;
+         },
+         [](const TBeanPtr &bean) {
+             RunInWriteTransaction([&] { TBdoKeoDB().MoveBdoKeoToPeriod(static_cast<TBdoKeo &>(*bean)); });
+         },
+         [](const TBeanPtr &bean) {
+             RunHere(QStringLiteral("UPDATE \"bdo_keo\" SET \"deleted\"=-1 WHERE \"id\"=%1").arg(bean->Id));
+         },
+         QStringLiteral(R"(SELECT CAST("mass" AS NUMERIC(9,1)) || '|' || "period_id" FROM "bdo_keo" WHERE "id"=%1)"),
+         QStringLiteral("rekord (karta ewidencji odpadów w BDO, id %1)"),
+         [](const TBeanPtr &bean) {
+             RunInWriteTransaction([&] { TBdoKeoDB().StoreBdoKeo(std::static_pointer_cast<TBdoKeo>(bean)); });
+         }},
     };
 }
 
@@ -558,7 +1191,7 @@ TEST_F(TwoWorkstations, AStoreFromAnOlderReadIsRefusedAndTheOtherChangeKept)
         At(second);
         const TBeanPtr theirs = kind.load(id);
         kind.changeThere(*theirs);
-        kind.store(theirs);
+        (kind.storeThere ? kind.storeThere : kind.store)(theirs);
         const QString stored = Text(columns);
         ASSERT_NE(stored, before);
 
@@ -577,7 +1210,7 @@ TEST_F(TwoWorkstations, AStoreFromAnOlderReadIsRefusedAndTheOtherChangeKept)
         EXPECT_EQ(RefusalOf([&] { kind.store(again); }), QString());
         const QString both = Text(columns);
         EXPECT_NE(both, stored);
-        kind.changeThere(*again);
+        kind.changeHere(*again);
         EXPECT_EQ(RefusalOf([&] { kind.store(again); }), QString());
         EXPECT_EQ(Text(columns), both);
     }
@@ -597,13 +1230,17 @@ TEST_F(TwoWorkstations, AStoreOfARecordDeletedMeanwhileIsRefused)
         const TBeanPtr mine = kind.load(id);
         At(second);
         kind.remove(kind.load(id));
+        // A row deleted for good (no flag) reads as nothing.
+        const QString removed = Text(columns);
+        if (!removed.isEmpty())
+            EXPECT_EQ(removed, before);
 
         At(first);
         kind.changeHere(*mine);
         EXPECT_EQ(RefusalOf([&] { kind.store(mine); }),
                   QStringLiteral("Zmiany nie zostały zapisane: ") + kind.named.arg(id) +
                       QStringLiteral(" został usunięty na innym stanowisku po tym, jak go tu wczytano."));
-        EXPECT_EQ(Text(columns), before);
+        EXPECT_EQ(Text(columns), removed);
     }
 }
 

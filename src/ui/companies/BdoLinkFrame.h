@@ -216,6 +216,8 @@ protected:
                 record->bdo_id = linked.bdo_id;
                 record->bdo_number = linked.bdo_number;
                 record->bdo_synchronized = true;
+                // The editor's next save checks against the link's write.
+                record->RowStamp = linked.RowStamp;
             }
         FBdoNumber->setText(linked.bdo_number);
         FBdoId->setText(linked.bdo_id);

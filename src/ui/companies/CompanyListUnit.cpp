@@ -241,6 +241,8 @@ TActionResult RenameMirror(T &mirror, const QString &failure, Fetch fetch, Store
         renamed->name = found->name;
         store(renamed);
         mirror.name = renamed->name;
+        // The next store of the mirror checks against this write.
+        mirror.RowStamp = renamed->RowStamp;
     } catch (const std::exception &e) {
         return NameRefreshFailed(failure, QString::fromUtf8(e.what()));
     }

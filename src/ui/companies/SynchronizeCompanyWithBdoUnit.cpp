@@ -130,6 +130,8 @@ void TSynchronizeCompanyWithBdoFrame::SaveCredentials()
             if (company) {
                 company->bdo_id = linked->bdo_id;
                 company->bdo_synchronized = true;
+                // The editor's next save checks against the link's write.
+                company->RowStamp = linked->RowStamp;
             }
         FBdoId->setText(linked->bdo_id);
     }

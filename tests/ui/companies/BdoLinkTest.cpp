@@ -339,6 +339,14 @@ TEST_F(BdoLinkTest, ADepartmentIsLinkedToAFreePlaceOfItsCompanyOnly)
     EXPECT_TRUE(places.FSearchQuery->isReadOnly());
     EXPECT_EQ(frame->FBdoNumber->text(), QStringLiteral("000098765"));
 
+    // Its data saved next on the same screen is checked against the link's own write, not refused.
+    messages.clear();
+    frame->FCity->setText(QStringLiteral("Kalisz"));
+    frame->SaveRecordBtn->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(Text(QStringLiteral(R"(SELECT "city" || '|' || "bdo_id" FROM "department" WHERE "id"=240002)")),
+              QStringLiteral("Kalisz|") + BdoRows::KaliszEup);
+
     // Opened again, the linked department shows its place.
     frame = OpenWithBean<TSynchronizeDepartmentWithBdoFrame>(fnSynchronizeDepartmentWithBdoFrame, Department(240002));
     EXPECT_FALSE(frame->Places->ConnectBtn->isEnabled());
