@@ -60,13 +60,23 @@ public:
     virtual void FillBdoGrid() = 0;
 
 protected:
-    // The kind's button handlers.
+    // The kind's button handlers. "Pobierz ... z BDO": BDO's cards into the
+    // mirror, shown.
     virtual void SynchronizeBtnClick() = 0;
+    // "Powiąż ...": the chosen local cards linked with the chosen BDO cards
+    // they match, ex cards only as the first pair.
     virtual void ConnectBtnClick() = 0;
+    // "Utwórz z ...": a local card for each match of the transfer cards that has none.
     virtual void FromTransferClick() {}
+    // "«": each chosen free BDO card takes one unlinked local card of its
+    // match, else a new local card is made for it.
     virtual void TakeOverClick() = 0;
+    // "»": the chosen unlinked local cards created in BDO.
     virtual void CreateInBdoClick() = 0;
-    // The kind's part of ResetFrame: its grids' columns are set in InitFrame.
+    // The kind's part of ResetFrame (its grids' columns are set in
+    // InitFrame): both sides unchecked; the mirrors read again, the
+    // department's listed, a BDO card marked connected to which no local
+    // card links shown free (in memory only).
     virtual void UncheckCards() = 0;
     virtual void ReloadBdoCards() = 0;
     virtual QString TitleText() const { return {}; }
@@ -83,6 +93,11 @@ protected:
     // "«": the take-over's report shown; what was done before a failure
     // stays shown.
     void RunTakeOver(const std::function<QStringList()> &takeOver);
+    // "»": the chosen cards CardsToCreateInBdo passes each made in BDO by
+    // `create`, then BDO's cards read again and both grids filled.
+    template <typename Local, typename HasActivity, typename Number, typename Create>
+    void CreateChosenCardsInBdo(const std::vector<std::shared_ptr<Local>> &localCards, HasActivity hasActivity,
+                                Number number, Create create);
 
     const TSyncCardsTexts m_texts;
 
@@ -215,4 +230,18 @@ SyncCards::List<Local> CardsToCreateInBdo(const SyncCards::List<Local> &localCar
             return {};
         }
     return chosen;
+}
+
+template <typename Local, typename HasActivity, typename Number, typename Create>
+void TSyncCardsFrame::CreateChosenCardsInBdo(const std::vector<std::shared_ptr<Local>> &localCards,
+                                             HasActivity hasActivity, Number number, Create create)
+{
+    const SyncCards::List<Local> chosen = CardsToCreateInBdo(localCards, hasActivity, number);
+    if (chosen.empty())
+        return;
+    // A card BDO refuses stays unlinked: the grids show which ones were created.
+    for (const std::shared_ptr<Local> &card : chosen)
+        create(card);
+    ReloadBdoCards();
+    Synchronized();
 }

@@ -201,16 +201,10 @@ void TSynchronizeKeoWithBdoFrame::TakeOverClick()
 
 void TSynchronizeKeoWithBdoFrame::CreateInBdoClick()
 {
-    const TKeoList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKeoCards(), [](const TKeo &card) { return card.produce || card.collect || card.recycle || card.dispose; },
-        [](const TKeo &card) { return KeoNumberText(card); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKeoPtr &card : chosen)
-        BdoApiKeoBFInstance().CreateKeoInBdo(card);
-    ReloadBdoCards();
-    Synchronized();
+        [](const TKeo &card) { return KeoNumberText(card); },
+        [](const TKeoPtr &card) { BdoApiKeoBFInstance().CreateKeoInBdo(card); });
 }
 
 // ================================================================ opener

@@ -35,22 +35,13 @@ public:
     void FillBdoGrid() override;
 
 protected:
-    // "Pobierz KEO z BDO": the download in the progress panel.
+    // The handlers and the reset steps of TSyncCardsFrame.
     void SynchronizeBtnClick() override;
-    // "Powiąż KEO": the chosen local cards linked with the chosen BDO cards
-    // of their waste code, ex cards only as the first pair.
     void ConnectBtnClick() override;
-    // "Utwórz z KPO": a local card for each waste code of the department's
-    // transfer cards that has none.
     void FromTransferClick() override;
-    // "«": each chosen free BDO card takes one unlinked local card of its
-    // code, else a new local card is made for it.
     void TakeOverClick() override;
-    // "»": the chosen unlinked local cards created in BDO.
     void CreateInBdoClick() override;
     void UncheckCards() override;
-    // The mirrors read again, the department's listed, a BDO card marked
-    // connected to which no local card links shown free (in memory only).
     void ReloadBdoCards() override;
     QString TitleText() const override;
 };

@@ -258,17 +258,11 @@ void TSynchronizeKeokWithBdoFrame::TakeOverClick()
 
 void TSynchronizeKeokWithBdoFrame::CreateInBdoClick()
 {
-    const TKeoList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKeokCards(),
         [](const TKeo &card) { return card.community || card.collect || card.recycle || card.dispose; },
-        [](const TKeo &card) { return card.number.text(); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKeoPtr &card : chosen)
-        BdoApiKeokBFInstance().CreateKeokInBdo(card);
-    ReloadBdoCards();
-    Synchronized();
+        [](const TKeo &card) { return card.number.text(); },
+        [](const TKeoPtr &card) { BdoApiKeokBFInstance().CreateKeokInBdo(card); });
 }
 
 // ================================================================ opener

@@ -31,22 +31,13 @@ public:
     void FillBdoGrid() override;
 
 protected:
-    // "Pobierz KEOK z BDO": the download in the progress panel.
+    // The handlers and the reset steps of TSyncCardsFrame.
     void SynchronizeBtnClick() override;
-    // "Powiąż KEOK": the chosen local cards linked with the chosen BDO cards
-    // of their waste code and commune, ex cards only as the first pair.
     void ConnectBtnClick() override;
-    // "Utwórz z KPOK-BDO": a local card for each waste code and commune of
-    // the KPOK cards that has none.
     void FromTransferClick() override;
-    // "«": each chosen free BDO card takes one unlinked local card of its
-    // code and commune, else a new local card is made for it.
     void TakeOverClick() override;
-    // "»": the chosen unlinked local cards created in BDO.
     void CreateInBdoClick() override;
     void UncheckCards() override;
-    // The mirrors read again; a BDO card marked connected to which no local
-    // card links is shown free (in memory only).
     void ReloadBdoCards() override;
 };
 

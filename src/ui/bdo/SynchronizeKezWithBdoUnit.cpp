@@ -150,17 +150,11 @@ void TSynchronizeKezWithBdoFrame::TakeOverClick()
 
 void TSynchronizeKezWithBdoFrame::CreateInBdoClick()
 {
-    const TKezseieList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKezCards(),
         [](const TKezseie &card) { return card.produce || card.collect || card.recycle || card.dispose; },
-        [](const TKezseie &card) { return card.number.text(); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKezseiePtr &card : chosen)
-        BdoApiKezBFInstance().CreateKezInBdo(card);
-    ReloadBdoCards();
-    Synchronized();
+        [](const TKezseie &card) { return card.number.text(); },
+        [](const TKezseiePtr &card) { BdoApiKezBFInstance().CreateKezInBdo(card); });
 }
 
 TSynchronizeKezWithBdoFrame *OpenKezCardSynchronization(std::function<void()> onSynchronized)

@@ -28,18 +28,12 @@ public:
     void FillBdoGrid() override;
 
 protected:
-    // "Pobierz KEZ z BDO": BDO's cards of the year into the mirror, shown.
+    // The handlers and the reset steps of TSyncCardsFrame.
     void SynchronizeBtnClick() override;
-    // "Powiąż KEZ": the chosen local cards linked with the chosen BDO cards
-    // of their waste code, ex cards only as the first pair.
     void ConnectBtnClick() override;
-    // "«": each chosen free BDO card takes an unlinked local card of its
-    // code, else a new local card is made for it.
     void TakeOverClick() override;
-    // "»": the chosen unlinked local cards created in BDO.
     void CreateInBdoClick() override;
     void UncheckCards() override;
-    // The mirrors read again and the department's listed.
     void ReloadBdoCards() override;
 };
 
