@@ -19,6 +19,7 @@
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "DocumentNumberUnit.h"
@@ -1391,4 +1392,36 @@ void TBdoCardFrame::ShowActivityFlags()
     const std::array<bool, 4> flags = Linked() ? BdoActivities() : OwnActivities();
     for (std::size_t i = 0; i < flags.size(); ++i)
         ActivityBoxes[i]->setChecked(flags[i]);
+}
+
+void TBdoCardFrame::DeleteKeoElementMenuClick()
+{
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
+        return;
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy w programie i w BDO"), ticked, [this](const TNewKeoElementPtr &entry) {
+        const std::vector<int> &elsewhere = m_layout.EntriesRemovedElsewhere;
+        if (std::find(elsewhere.begin(), elsewhere.end(), entry->type) != elsewhere.end())
+            return false;
+        if (entry->bdo_synchronized)
+            return m_layout.RemoveEntry(entry).Success;
+        DataDao()->DeleteKeoElement(entry->Id);
+        return true;
+    });
+}
+
+void TBdoCardFrame::DeleteKeoElementLocalMenuClick()
+{
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
+        return;
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy tylko w programie"), ticked, [](const TNewKeoElementPtr &entry) {
+        // A move out (on a KEOK card) takes its move in on the KEO card with it.
+        if (entry->type == 14)
+            ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
+        DataDao()->DeleteKeoElement(entry->Id);
+        if (entry->type == 14 && entry->moved_to && entry->moved_to->Id > 0)
+            DataDao()->DeleteKeoElement(entry->moved_to->Id);
+        return true;
+    });
 }

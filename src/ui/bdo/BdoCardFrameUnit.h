@@ -89,6 +89,10 @@ public:
         int ListKind = 0;
         // "Zamknij" goes back to the kind's list panel.
         int ListFrame = 0;
+        // "Usuń wpisy": the kind's removal of an entry from BDO, and the
+        // entry kinds removed only where they were made (never from the card).
+        TActionResult (*RemoveEntry)(const TNewKeoElementPtr &entry) = nullptr;
+        std::vector<int> EntriesRemovedElsewhere;
         // "Weryfikuj": the kind's check of the card on screen.
         void (*Verify)(const TKeoPtr &card) = nullptr;
         // "Drukuj z BDO...": the kind's printout (BDO id, number, token).
@@ -258,6 +262,10 @@ protected:
     // An entry's editor opened from the card: after its save the entry's row
     // is found again (none: no selection) and scrolled to unless filtered.
     void ShowInEditor(TBeanEditFrame &editor, const TNewKeoElementPtr &entry);
+    // "Usuń wpisy": the ticked entries removed in the program and in BDO.
+    void DeleteKeoElementMenuClick();
+    // "Usuń wpisy tylko w programie": a move out takes its move in with it.
+    void DeleteKeoElementLocalMenuClick();
     // Whether the fields differ from the BDO card where linked (`bdo`, whose
     // `stock` counts as the opening stock) or else from the card; `flags`
     // are the stored activities in the boxes' order.

@@ -65,6 +65,9 @@ TBdoCardFrame::TCardLayout KeoCardLayout()
     layout.ListFrame = fnBdoKeoListFrame;
     layout.Verify = VerifyKeoCardOnScreen;
     layout.SavePrintout = &TBdoRestDocumentService::SaveKeoPrintoutPdf;
+    layout.RemoveEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeoBFInstance().RemoveEntry(entry); };
+    // Moves in and metal receipts are removed where they were made.
+    layout.EntriesRemovedElsewhere = {6, 15};
     return layout;
 }
 

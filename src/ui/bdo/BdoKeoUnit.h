@@ -124,8 +124,6 @@ public:
     void AddEntryClick(int kind);
     void EditKeoElementBtnClick() override;
     void OpenEntryEditor(const TNewKeoElementPtr &entry);
-    void DeleteKeoElementMenuClick();
-    void DeleteKeoElementLocalMenuClick();
     void CreateProcessingFromSelectedMenuClick();
     void SendToBdoKeoElementMenuClick();
     void ResendKeoElementMenuClick();

@@ -52,6 +52,7 @@ TBdoCardFrame::TCardLayout KeokCardLayout()
     layout.ListFrame = fnBdoKeokListFrame;
     layout.Verify = VerifyKeokCardOnScreen;
     layout.SavePrintout = &TBdoRestDocumentService::SaveKeokPrintoutPdf;
+    layout.RemoveEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeokBFInstance().RemoveEntry(entry); };
     return layout;
 }
 

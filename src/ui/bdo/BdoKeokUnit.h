@@ -92,8 +92,6 @@ public:
     void AddEntryClick(int kind);
     void EditKeoElementBtnClick() override;
     void OpenEntryEditor(int frame, const TNewKeoElementPtr &entry);
-    void DeleteKeoElementMenuClick();
-    void DeleteKeoElementLocalMenuClick();
     void MoveKeoMenuClick();
     void CreateProcessingFromSelectedMenuClick();
     void MergeProducedByDateAndMassClick();
