@@ -6,7 +6,10 @@
 #include "BaseBdoKeoElementUnit.h"
 #include "BaseKeoElementUnit.h"
 #include "BaseProgressUnit.h"
+#include "BdoApiAuthBFUnit.h"
 #include "BdoEntryState.h"
+#include "BdoPlannedCardUnit.h"
+#include "BdoRestDocumentServiceUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
 #include "BeansCatalogues.h"
@@ -16,6 +19,7 @@
 #include "BusinessServices.h"
 #include "CheckListEditLinkUnit.h"
 #include "ComboUtils.h"
+#include "DataDao.h"
 #include "DataUnit.h"
 #include "DateFromToEditLinkUnit.h"
 #include "DocumentNumberUnit.h"
@@ -27,6 +31,7 @@
 #include "KeoUnit.h"
 #include "MainServicesUnit.h"
 #include "NumberFromToEditLinkUnit.h"
+#include "PrintKeoUnit.h"
 #include "ProgramUtils.h"
 #include "WarehouseBFUnit.h"
 
@@ -702,17 +707,10 @@ void TBdoCardFrame::StoreLinkedCard(const TBdoRegisterCard &bdo)
     MainServices().ShowToast(kSavedMessage);
 }
 
-void TBdoCardFrame::StoreOwnCard(const std::function<void(TKeo &)> &flags, int listKind,
-                                 const std::function<bool()> &create, const QString &createRefusal)
+void TBdoCardFrame::StoreCardChange(const std::function<void(TKeo &)> &change)
 {
-    // A store that fails leaves the card as it was.
     const TKeo before = *Card;
-    Card->number = FNumber->text().trimmed();
-    flags(*Card);
-    Card->is_ex = FIsEx->isChecked();
-    Card->ex_description = TypedExDescription();
-    Card->initial_mass = FInitialMass->value();
-    const bool added = Card->Id <= 0;
+    change(*Card);
     try {
         ServiceInstance<TKeoBF>()->StoreKeo(Card);
     } catch (...) {
@@ -721,9 +719,21 @@ void TBdoCardFrame::StoreOwnCard(const std::function<void(TKeo &)> &flags, int l
         Card->Id = id;
         throw;
     }
+}
+
+void TBdoCardFrame::StoreOwnCard(const std::function<bool()> &create, const QString &createRefusal)
+{
+    const bool added = Card->Id <= 0;
+    StoreCardChange([this](TKeo &card) {
+        card.number = FNumber->text().trimmed();
+        CheckedTo(card, m_layout.OwnFlags);
+        card.is_ex = FIsEx->isChecked();
+        card.ex_description = TypedExDescription();
+        card.initial_mass = FInitialMass->value();
+    });
     // Listed only once stored: the list and the number check see it.
     if (added)
-        AppendBean(CachedList<TKeo>(listKind), Card);
+        AppendBean(CachedList<TKeo>(m_layout.ListKind), Card);
     Saved = true;
     if (LocalSave || create())
         MainServices().ShowToast(kSavedMessage);
@@ -1293,4 +1303,125 @@ void ShowCardCreateState(QCheckBox &box, bool unanswered, const QString &bdoId)
     palette.setColor(QPalette::WindowText,
                      unanswered ? GridColors().AlertText : QApplication::palette().color(QPalette::WindowText));
     box.setPalette(palette);
+}
+
+// ---------------------------------------------------------------- the kinds' card actions
+
+namespace {
+
+const QString kCardNotLinkedMessage = QStringLiteral("Należy najpierw zsynchronizować KEO");
+
+} // namespace
+
+bool TBdoCardFrame::UpdateHeaderFromBdo(const std::function<TActionResult()> &refresh,
+                                        const std::function<void(TKeo &)> &apply)
+{
+    if (!Linked()) {
+        MainServices().ShowInfo(kCardNotLinkedMessage);
+        return false;
+    }
+    const TActionResult result = refresh();
+    if (!result.Success) {
+        if (!result.Message.isEmpty())
+            MainServices().ShowInfo(result.Message);
+        return false;
+    }
+    StoreCardChange(apply);
+    m_filling = true;
+    ShowActivityFlags();
+    ShowWasteCode();
+    FInitialMass->blockSignals(true);
+    FInitialMass->setValue(Card->initial_mass);
+    FInitialMass->blockSignals(false);
+    m_filling = false;
+    Modified = false;
+    SetSaveButtonStyle(1);
+    LayoutHeaderButtons();
+    RefreshStocks();
+    return true;
+}
+
+void TBdoCardFrame::VerifyBtnClick()
+{
+    if (Card)
+        m_layout.Verify(Card);
+}
+
+void TBdoCardFrame::PrintKeoButton2Click()
+{
+    if (!Card)
+        return;
+    if (!Linked()) {
+        MainServices().ShowInfo(kCardNotLinkedMessage);
+        return;
+    }
+    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog"));
+    // Cancelled: nothing is downloaded, and never into a folder not chosen.
+    if (folder.isEmpty())
+        return;
+    const QString token = BdoAuthBFInstance().GetContextToken();
+    if (token.isEmpty())
+        return;
+    // A failure was told with its reason by the download.
+    TBdoRestDocumentService documents;
+    if ((documents.*m_layout.SavePrintout)(Card->bdo_id, Card->EffectiveNumber(), token))
+        MainServices().ShowInfo(QStringLiteral("Dokumenty zostały zapisane w podanej lokalizacji"));
+}
+
+void TBdoCardFrame::PrintLocalBtnClick()
+{
+    if (Card)
+        OpenOneKeoCardPrint(Card);
+}
+
+void TBdoCardFrame::KeoBackButtonClick()
+{
+    if (IsModified())
+        MainServices().SwitchMainPanel(m_layout.ListFrame);
+    else
+        MainServices().OpenMainPanel(m_layout.ListFrame);
+}
+
+std::array<bool, 4> TBdoCardFrame::OwnActivities() const
+{
+    return Card ? FlagsOf(*Card, m_layout.OwnFlags) : std::array<bool, 4>{};
+}
+
+void TBdoCardFrame::ShowActivityFlags()
+{
+    const std::array<bool, 4> flags = Linked() ? BdoActivities() : OwnActivities();
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        ActivityBoxes[i]->setChecked(flags[i]);
+}
+
+void TBdoCardFrame::DeleteKeoElementMenuClick()
+{
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
+        return;
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy w programie i w BDO"), ticked, [this](const TNewKeoElementPtr &entry) {
+        const std::vector<int> &elsewhere = m_layout.EntriesRemovedElsewhere;
+        if (std::find(elsewhere.begin(), elsewhere.end(), entry->type) != elsewhere.end())
+            return false;
+        if (entry->bdo_synchronized)
+            return m_layout.RemoveEntry(entry).Success;
+        DataDao()->DeleteKeoElement(entry->Id);
+        return true;
+    });
+}
+
+void TBdoCardFrame::DeleteKeoElementLocalMenuClick()
+{
+    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
+    if (ticked.empty())
+        return;
+    RunEntryFlagSteps(QStringLiteral("Usuń wpisy tylko w programie"), ticked, [](const TNewKeoElementPtr &entry) {
+        // A move out (on a KEOK card) takes its move in on the KEO card with it.
+        if (entry->type == 14)
+            ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
+        DataDao()->DeleteKeoElement(entry->Id);
+        if (entry->type == 14 && entry->moved_to && entry->moved_to->Id > 0)
+            DataDao()->DeleteKeoElement(entry->moved_to->Id);
+        return true;
+    });
 }

@@ -32,6 +32,7 @@ class QMenu;
 class QPushButton;
 class TBaseProgressFrame;
 class TBdoRegisterCard;
+class TBdoRestDocumentService;
 struct TColumnConfig;
 class TBeanGrid;
 
@@ -82,6 +83,21 @@ public:
         // at each level.
         int FirstWidthColumn = 0;
         std::vector<std::vector<int>> WidthLevels;
+        // The card's own activity flags, in the boxes' order.
+        std::array<bool TKeo::*, 4> OwnFlags{};
+        // The cached list the kind's new cards join.
+        int ListKind = 0;
+        // "Zamknij" goes back to the kind's list panel.
+        int ListFrame = 0;
+        // "Usuń wpisy": the kind's removal of an entry from BDO, and the
+        // entry kinds removed only where they were made (never from the card).
+        TActionResult (*RemoveEntry)(const TNewKeoElementPtr &entry) = nullptr;
+        std::vector<int> EntriesRemovedElsewhere;
+        // "Weryfikuj": the kind's check of the card on screen.
+        void (*Verify)(const TKeoPtr &card) = nullptr;
+        // "Drukuj z BDO...": the kind's printout (BDO id, number, token).
+        bool (TBdoRestDocumentService::*SavePrintout)(const QString &id, const QString &number,
+                                                      const QString &token) = nullptr;
     };
 
     TBdoCardFrame(const TCardLayout &layout, QWidget *parent);
@@ -156,12 +172,14 @@ public:
     // The card is linked to its BDO card.
     virtual bool Linked() const = 0;
     // The activity boxes from the card, or from its BDO card when linked.
-    virtual void ShowActivityFlags() = 0;
-    virtual void VerifyBtnClick() = 0;
-    virtual void PrintKeoButton2Click() = 0;
-    virtual void PrintLocalBtnClick() = 0;
+    void ShowActivityFlags();
+    void VerifyBtnClick();
+    // The BDO card's printout into a folder the user chooses.
+    void PrintKeoButton2Click();
+    void PrintLocalBtnClick();
     virtual void ExportButtonClick() = 0;
-    virtual void KeoBackButtonClick() = 0;
+    // The leave question of a modified card (a new one is) comes first.
+    void KeoBackButtonClick();
 
     void SaveBeanBtnClickInBdo();
     // Refused for a linked card; else the save with the local flag.
@@ -244,10 +262,29 @@ protected:
     // An entry's editor opened from the card: after its save the entry's row
     // is found again (none: no selection) and scrolled to unless filtered.
     void ShowInEditor(TBeanEditFrame &editor, const TNewKeoElementPtr &entry);
+    // "Usuń wpisy": the ticked entries removed in the program and in BDO.
+    void DeleteKeoElementMenuClick();
+    // "Usuń wpisy tylko w programie": a move out takes its move in with it.
+    void DeleteKeoElementLocalMenuClick();
     // Whether the fields differ from the BDO card where linked (`bdo`, whose
     // `stock` counts as the opening stock) or else from the card; `flags`
     // are the stored activities in the boxes' order.
     bool CardFieldsDiffer(const TBdoRegisterCard *bdo, const std::array<bool, 4> &flags, double stock) const;
+    // The linked BDO card's activity flags, in the boxes' order.
+    virtual std::array<bool, 4> BdoActivities() const = 0;
+    // The card's own activity flags (none without a card), in the boxes' order.
+    std::array<bool, 4> OwnActivities() const;
+    // A card's activity flags, in the boxes' order.
+    template <typename C> static std::array<bool, 4> FlagsOf(const C &card, const std::array<bool C::*, 4> &members)
+    {
+        return {card.*members[0], card.*members[1], card.*members[2], card.*members[3]};
+    }
+    // The boxes into a card's activity flags.
+    template <typename C> void CheckedTo(C &card, const std::array<bool C::*, 4> &members) const
+    {
+        for (std::size_t i = 0; i < members.size(); ++i)
+            card.*members[i] = ActivityBoxes[i]->isChecked();
+    }
     // The first checks of a save (the year of a card created in BDO, the
     // number given and free), then `more`, then an activity ticked.
     bool ValidateCard(const QString &yearRefusal, const std::function<bool()> &more);
@@ -260,11 +297,12 @@ protected:
     // The BDO card took the copy: the card takes its opening stock (and its
     // BDO id when it had none) and is stored.
     void StoreLinkedCard(const TBdoRegisterCard &bdo);
-    // An unlinked card takes the typed values (`flags` sets its activities)
-    // and is stored, listed in `listKind` when new; then, unless saved
-    // locally, `create` makes it in BDO, `createRefusal` told when it fails.
-    void StoreOwnCard(const std::function<void(TKeo &)> &flags, int listKind, const std::function<bool()> &create,
-                      const QString &createRefusal);
+    // An unlinked card takes the typed values and is stored, listed in the
+    // kind's list when new; then, unless saved locally, `create` makes it in
+    // BDO, `createRefusal` told when it fails.
+    void StoreOwnCard(const std::function<bool()> &create, const QString &createRefusal);
+    // The card changed by `change` and stored; a store that fails leaves the card as it was.
+    void StoreCardChange(const std::function<void(TKeo &)> &change);
     // The typed values go to BDO on a copy (`fill` adds the card's own
     // ones): the card and its BDO card, which other screens show, take them
     // only once BDO did. False when BDO refused (`refusal` told).
@@ -284,6 +322,10 @@ protected:
         return true;
     }
     static void TellRefusal(const QString &message);
+    // "Aktualizuj dane podstawowe": refused for an unlinked card; `refresh`
+    // reads the BDO card again, `apply` puts it on the card, which is stored
+    // (and restored when the store fails) and shown again. False when not done.
+    bool UpdateHeaderFromBdo(const std::function<TActionResult()> &refresh, const std::function<void(TKeo &)> &apply);
     void LayoutHeaderButtons();
     void ShowCollapsed(bool collapsed);
     // The waste code's caption, hint and name.

@@ -163,33 +163,6 @@ void TBdoKeoFrame::OpenEntryEditor(const TNewKeoElementPtr &entry)
 
 // ---------------------------------------------------------------- bulk actions
 
-void TBdoKeoFrame::DeleteKeoElementMenuClick()
-{
-    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
-    if (ticked.empty())
-        return;
-    RunEntryFlagSteps(QStringLiteral("Usuń wpisy w programie i w BDO"), ticked, [](const TNewKeoElementPtr &entry) {
-        // Moves in and metal receipts are removed where they were made.
-        if (entry->type == 6 || entry->type == 15)
-            return false;
-        if (entry->bdo_synchronized)
-            return BdoApiKeoBFInstance().RemoveEntry(entry).Success;
-        DataDao()->DeleteKeoElement(entry->Id);
-        return true;
-    });
-}
-
-void TBdoKeoFrame::DeleteKeoElementLocalMenuClick()
-{
-    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
-    if (ticked.empty())
-        return;
-    RunEntryFlagSteps(QStringLiteral("Usuń wpisy tylko w programie"), ticked, [](const TNewKeoElementPtr &entry) {
-        DataDao()->DeleteKeoElement(entry->Id);
-        return true;
-    });
-}
-
 void TBdoKeoFrame::SendToBdoKeoElementMenuClick()
 {
     const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje na liście."));

@@ -4,11 +4,9 @@
 
 #include "ApplicationSettingsUnit.h"
 #include "BaseBdoKeoElementUnit.h"
-#include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeoBFUnit.h"
 #include "BdoKeoDBUnit.h"
 #include "BdoKeoVerifyUnit.h"
-#include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
@@ -25,7 +23,6 @@
 #include "KeoBFUnit.h"
 #include "KeoDBUnit.h"
 #include "MainServicesUnit.h"
-#include "PrintKeoUnit.h"
 #include "ProgramUtils.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 #include "WarehouseBFUnit.h"
@@ -43,14 +40,15 @@
 
 namespace {
 
-const QString kNotLinkedMessage = QStringLiteral("Należy najpierw zsynchronizować KEO");
-
 int YearOf(const TPeriodPtr &period)
 {
     return period ? PeriodYear(*period) : 0;
 }
 
 // Widths of the columns 11 to 16 at each width level.
+const std::array<bool TBdoKeo::*, 4> kBdoKeoFlags{&TBdoKeo::produce, &TBdoKeo::collect, &TBdoKeo::recycle,
+                                                  &TBdoKeo::dispose};
+
 TBdoCardFrame::TCardLayout KeoCardLayout()
 {
     TBdoCardFrame::TCardLayout layout;
@@ -62,6 +60,14 @@ TBdoCardFrame::TCardLayout KeoCardLayout()
     layout.FirstWidthColumn = bkcPlant;
     layout.WidthLevels = {
         {0, 0, 0, 0, 0, 0}, {110, 110, 0, 0, 0, 0}, {110, 110, 110, 60, 0, 0}, {0, 0, 0, 0, 120, 120}};
+    layout.OwnFlags = {&TKeo::produce, &TKeo::collect, &TKeo::recycle, &TKeo::dispose};
+    layout.ListKind = clkKeoCards;
+    layout.ListFrame = fnBdoKeoListFrame;
+    layout.Verify = VerifyKeoCardOnScreen;
+    layout.SavePrintout = &TBdoRestDocumentService::SaveKeoPrintoutPdf;
+    layout.RemoveEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeoBFInstance().RemoveEntry(entry); };
+    // Moves in and metal receipts are removed where they were made.
+    layout.EntriesRemovedElsewhere = {6, 15};
     return layout;
 }
 
@@ -120,14 +126,9 @@ void TBdoKeoFrame::ShowCard()
     FinishShowCard();
 }
 
-void TBdoKeoFrame::ShowActivityFlags()
+std::array<bool, 4> TBdoKeoFrame::BdoActivities() const
 {
-    const TKeo *card = Card.get();
-    const TBdoKeo *bdo = Linked() ? card->bdo_keo.get() : nullptr;
-    FProduce->setChecked(bdo ? bdo->produce : card && card->produce);
-    FCollect->setChecked(bdo ? bdo->collect : card && card->collect);
-    FRecycle->setChecked(bdo ? bdo->recycle : card && card->recycle);
-    FDispose->setChecked(bdo ? bdo->dispose : card && card->dispose);
+    return FlagsOf(*Card->bdo_keo, kBdoKeoFlags);
 }
 
 // ---------------------------------------------------------------- save
@@ -138,11 +139,9 @@ bool TBdoKeoFrame::HasChanges()
         return false;
     if (Linked()) {
         const TBdoKeo &bdo = *Card->bdo_keo;
-        return CardFieldsDiffer(&bdo, {bdo.produce, bdo.collect, bdo.recycle, bdo.dispose}, bdo.mass) ||
-               FKpoPriority->isChecked() != bdo.kpo_priority;
+        return CardFieldsDiffer(&bdo, BdoActivities(), bdo.mass) || FKpoPriority->isChecked() != bdo.kpo_priority;
     }
-    const TKeo &card = *Card;
-    return CardFieldsDiffer(nullptr, {card.produce, card.collect, card.recycle, card.dispose}, card.initial_mass);
+    return CardFieldsDiffer(nullptr, OwnActivities(), Card->initial_mass);
 }
 
 bool TBdoKeoFrame::ValidateInput()
@@ -163,25 +162,15 @@ void TBdoKeoFrame::SaveBean()
         if (!SaveLinkedCard<TBdoKeo>(
                 Card->bdo_keo,
                 [this](TBdoKeo &edited) {
-                    edited.produce = FProduce->isChecked();
-                    edited.collect = FCollect->isChecked();
-                    edited.recycle = FRecycle->isChecked();
-                    edited.dispose = FDispose->isChecked();
+                    CheckedTo(edited, kBdoKeoFlags);
                     edited.kpo_priority = FKpoPriority->isChecked();
                 },
                 [](const TBdoKeoPtr &edited) { return BdoApiKeoBFInstance().UpdateKeoInBdo(edited); },
                 QStringLiteral("Wystąpił błąd podczas aktualizacji KEO w BDO")))
             return;
     } else {
-        StoreOwnCard(
-            [this](TKeo &card) {
-                card.produce = FProduce->isChecked();
-                card.collect = FCollect->isChecked();
-                card.recycle = FRecycle->isChecked();
-                card.dispose = FDispose->isChecked();
-            },
-            clkKeoCards, [this] { return BdoApiKeoBFInstance().CreateKeoInBdo(Card); },
-            QStringLiteral("Wystąpił błąd podczas tworzenia KEO w BDO"));
+        StoreOwnCard([this] { return BdoApiKeoBFInstance().CreateKeoInBdo(Card); },
+                     QStringLiteral("Wystąpił błąd podczas tworzenia KEO w BDO"));
     }
     const bool linked = Linked();
     ShowLinkState(linked ? Card->bdo_keo->number.text() : Card->number.text());
@@ -194,38 +183,12 @@ void TBdoKeoFrame::SaveBean()
 
 void TBdoKeoFrame::UpdateBasicKeoDataClick()
 {
-    if (!Linked()) {
-        MainServices().ShowInfo(kNotLinkedMessage);
-        return;
-    }
-    const TActionResult result = BdoApiKeoBFInstance().RefreshKeoFromBdo(Card->bdo_keo);
-    if (!result.Success) {
-        if (!result.Message.isEmpty())
-            MainServices().ShowInfo(result.Message);
-        return;
-    }
-    const double initialMass = Card->initial_mass;
-    const TWasteCodePtr code = Card->wastecode;
-    Card->initial_mass = Card->bdo_keo->mass;
-    if (Card->bdo_keo->wastecode)
-        Card->wastecode = Card->bdo_keo->wastecode;
-    try {
-        ServiceInstance<TKeoBF>()->StoreKeo(Card);
-    } catch (...) {
-        Card->initial_mass = initialMass;
-        Card->wastecode = code;
-        throw;
-    }
-    m_filling = true;
-    ShowActivityFlags();
-    ShowWasteCode();
-    FInitialMass->blockSignals(true);
-    FInitialMass->setValue(Card->initial_mass);
-    FInitialMass->blockSignals(false);
-    m_filling = false;
-    Modified = false;
-    SetSaveButtonStyle(1);
-    RefreshStocks();
+    UpdateHeaderFromBdo([this] { return BdoApiKeoBFInstance().RefreshKeoFromBdo(Card->bdo_keo); },
+                        [](TKeo &card) {
+                            card.initial_mass = card.bdo_keo->mass;
+                            if (card.bdo_keo->wastecode)
+                                card.wastecode = card.bdo_keo->wastecode;
+                        });
 }
 
 void TBdoKeoFrame::MoveToPreviousPeriodClick()
@@ -267,46 +230,4 @@ void TBdoKeoFrame::RefreshBdoKpoBtnClick()
 {
     if (Card)
         OpenKeoEntryDownload({Card}, [this] { ReloadEntries(); });
-}
-
-void TBdoKeoFrame::VerifyBtnClick()
-{
-    if (Card)
-        VerifyKeoCardOnScreen(Card);
-}
-
-void TBdoKeoFrame::PrintKeoButton2Click()
-{
-    if (!Card)
-        return;
-    if (!Linked()) {
-        MainServices().ShowInfo(kNotLinkedMessage);
-        return;
-    }
-    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog"));
-    // Cancelled: nothing is downloaded, and never into a folder not chosen.
-    if (folder.isEmpty())
-        return;
-    const QString token = BdoAuthBFInstance().GetContextToken();
-    if (token.isEmpty())
-        return;
-    // A failure was told with its reason by the download.
-    if (TBdoRestDocumentService().SaveKeoPrintoutPdf(Card->bdo_id, Card->EffectiveNumber(), token))
-        MainServices().ShowInfo(QStringLiteral("Dokumenty zostały zapisane w podanej lokalizacji"));
-}
-
-void TBdoKeoFrame::PrintLocalBtnClick()
-{
-    if (!Card)
-        return;
-    OpenOneKeoCardPrint(Card);
-}
-
-void TBdoKeoFrame::KeoBackButtonClick()
-{
-    // The leave question of a modified card (a new one is) comes first.
-    if (IsModified())
-        MainServices().SwitchMainPanel(fnBdoKeoListFrame);
-    else
-        MainServices().OpenMainPanel(fnBdoKeoListFrame);
 }

@@ -108,14 +108,10 @@ public:
 
     void ShowCard();
     bool Linked() const override;
-    void ShowActivityFlags() override;
+    std::array<bool, 4> BdoActivities() const override;
     void UpdateBasicKeoDataClick();
     void MoveToPreviousPeriodClick();
     void RefreshBdoKpoBtnClick();
-    void VerifyBtnClick() override;
-    void PrintKeoButton2Click() override;
-    void PrintLocalBtnClick() override;
-    void KeoBackButtonClick() override;
 
     // ---------------------------------------------------------------- grid (BdoKeoEntryGridUnit.cpp)
     void UpdateBalance() override;
@@ -128,8 +124,6 @@ public:
     void AddEntryClick(int kind);
     void EditKeoElementBtnClick() override;
     void OpenEntryEditor(const TNewKeoElementPtr &entry);
-    void DeleteKeoElementMenuClick();
-    void DeleteKeoElementLocalMenuClick();
     void CreateProcessingFromSelectedMenuClick();
     void SendToBdoKeoElementMenuClick();
     void ResendKeoElementMenuClick();

@@ -322,35 +322,6 @@ void TBdoKeokFrame::OpenEntryEditor(int frame, const TNewKeoElementPtr &entry)
 
 // ---------------------------------------------------------------- ticked entries
 
-void TBdoKeokFrame::DeleteKeoElementMenuClick()
-{
-    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
-    if (ticked.empty())
-        return;
-    RunEntryFlagSteps(QStringLiteral("Usuń wpisy w programie i w BDO"), ticked, [](const TNewKeoElementPtr &entry) {
-        if (entry->bdo_synchronized)
-            return BdoApiKeokBFInstance().RemoveEntry(entry).Success;
-        DataDao()->DeleteKeoElement(entry->Id);
-        return true;
-    });
-}
-
-void TBdoKeokFrame::DeleteKeoElementLocalMenuClick()
-{
-    const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do usunięcia na liście"));
-    if (ticked.empty())
-        return;
-    RunEntryFlagSteps(QStringLiteral("Usuń wpisy tylko w programie"), ticked, [](const TNewKeoElementPtr &entry) {
-        // A move out takes its move in on the KEO card with it.
-        if (entry->type == 14)
-            ServiceInstance<TKeoBF>()->LoadKeoElement(*entry);
-        DataDao()->DeleteKeoElement(entry->Id);
-        if (entry->type == 14 && entry->moved_to && entry->moved_to->Id > 0)
-            DataDao()->DeleteKeoElement(entry->moved_to->Id);
-        return true;
-    });
-}
-
 void TBdoKeokFrame::MoveKeoMenuClick()
 {
     const TNewKeoElementList ticked = TickedOrTell(QStringLiteral("Należy zaznaczyć pozycje do przesunięcia"));

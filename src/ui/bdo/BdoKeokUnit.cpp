@@ -3,10 +3,8 @@
 #include "BdoKeokUnit.h"
 
 #include "ApplicationSettingsUnit.h"
-#include "BdoApiAuthBFUnit.h"
 #include "BdoApiKeokBFUnit.h"
 #include "BdoKeoVerifyUnit.h"
-#include "BdoPlannedCardUnit.h"
 #include "BdoRestDocumentServiceUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansBdo.h"
@@ -20,7 +18,6 @@
 #include "FrameNumbers.h"
 #include "KeoBFUnit.h"
 #include "MainServicesUnit.h"
-#include "PrintKeoUnit.h"
 #include "SynchronizeElementsWithBdoUnit.h"
 
 #include <QCheckBox>
@@ -35,6 +32,9 @@
 
 namespace {
 
+const std::array<bool TBdoKeok::*, 4> kBdoKeokFlags{&TBdoKeok::collect, &TBdoKeok::recycle, &TBdoKeok::dispose,
+                                                    &TBdoKeok::community};
+
 TBdoCardFrame::TCardLayout KeokCardLayout()
 {
     TBdoCardFrame::TCardLayout layout;
@@ -47,6 +47,12 @@ TBdoCardFrame::TCardLayout KeokCardLayout()
     // "Instalacja", "Kontrahent" and "ZSEIE" at each width level.
     layout.FirstWidthColumn = kkcPlant;
     layout.WidthLevels = {{0, 0, 0}, {75, 0, 0}, {75, 80, 60}};
+    layout.OwnFlags = {&TKeo::collect, &TKeo::recycle, &TKeo::dispose, &TKeo::community};
+    layout.ListKind = clkCommunalKeoCards2;
+    layout.ListFrame = fnBdoKeokListFrame;
+    layout.Verify = VerifyKeokCardOnScreen;
+    layout.SavePrintout = &TBdoRestDocumentService::SaveKeokPrintoutPdf;
+    layout.RemoveEntry = [](const TNewKeoElementPtr &entry) { return BdoApiKeokBFInstance().RemoveEntry(entry); };
     return layout;
 }
 
@@ -126,14 +132,9 @@ void TBdoKeokFrame::ShowCard()
     SaveBeanBtn->setText(Linked() ? QStringLiteral("Zapisz w BDO") : QStringLiteral("Zapisz"));
 }
 
-void TBdoKeokFrame::ShowActivityFlags()
+std::array<bool, 4> TBdoKeokFrame::BdoActivities() const
 {
-    const TKeo *card = Card.get();
-    const TBdoKeok *bdo = Linked() ? card->bdo_keok.get() : nullptr;
-    FCollect->setChecked(bdo ? bdo->collect : card && card->collect);
-    FRecycle->setChecked(bdo ? bdo->recycle : card && card->recycle);
-    FDispose->setChecked(bdo ? bdo->dispose : card && card->dispose);
-    FCommunity->setChecked(bdo ? bdo->community : card && card->community);
+    return FlagsOf(*Card->bdo_keok, kBdoKeokFlags);
 }
 
 // ---------------------------------------------------------------- save
@@ -144,11 +145,10 @@ bool TBdoKeokFrame::HasChanges()
         return false;
     const TKeo &card = *Card;
     if (Linked()) {
-        const TBdoKeok &bdo = *card.bdo_keok;
         // The opening stock is the card's own.
-        return CardFieldsDiffer(&bdo, {bdo.collect, bdo.recycle, bdo.dispose, bdo.community}, card.initial_mass);
+        return CardFieldsDiffer(card.bdo_keok.get(), BdoActivities(), card.initial_mass);
     }
-    return CardFieldsDiffer(nullptr, {card.collect, card.recycle, card.dispose, card.community}, card.initial_mass) ||
+    return CardFieldsDiffer(nullptr, OwnActivities(), card.initial_mass) ||
            (card.Id == 0 && FCommune->currentIndex() >= 0);
 }
 
@@ -186,26 +186,13 @@ void TBdoKeokFrame::SaveBean()
     }
     if (Linked()) {
         if (!SaveLinkedCard<TBdoKeok>(
-                Card->bdo_keok,
-                [this](TBdoKeok &edited) {
-                    edited.collect = FCollect->isChecked();
-                    edited.recycle = FRecycle->isChecked();
-                    edited.dispose = FDispose->isChecked();
-                    edited.community = FCommunity->isChecked();
-                },
+                Card->bdo_keok, [this](TBdoKeok &edited) { CheckedTo(edited, kBdoKeokFlags); },
                 [](const TBdoKeokPtr &edited) { return BdoApiKeokBFInstance().UpdateKeokInBdo(edited); },
                 QStringLiteral("Wystąpił błąd podczas aktualizacji KEOK w BDO")))
             return;
     } else {
-        StoreOwnCard(
-            [this](TKeo &card) {
-                card.collect = FCollect->isChecked();
-                card.recycle = FRecycle->isChecked();
-                card.dispose = FDispose->isChecked();
-                card.community = FCommunity->isChecked();
-            },
-            clkCommunalKeoCards2, [this] { return BdoApiKeokBFInstance().CreateKeokInBdo(Card); },
-            QStringLiteral("Wystąpił błąd podczas tworzenia KEOK w BDO"));
+        StoreOwnCard([this] { return BdoApiKeokBFInstance().CreateKeokInBdo(Card); },
+                     QStringLiteral("Wystąpił błąd podczas tworzenia KEOK w BDO"));
     }
     const bool stored = Card->Id != 0;
     FCommune->setVisible(!stored);
@@ -220,90 +207,25 @@ void TBdoKeokFrame::SaveBean()
 
 void TBdoKeokFrame::UpdateBasicDataClick()
 {
-    if (!Linked()) {
-        MainServices().ShowInfo(QStringLiteral("Należy najpierw zsynchronizować KEO"));
-        return;
-    }
-    const TActionResult result = BdoApiKeokBFInstance().RefreshKeokFromBdo(Card->bdo_keok);
-    if (!result.Success) {
-        MainServices().ShowInfo(result.Message);
-        return;
-    }
-    const TBdoKeok &bdo = *Card->bdo_keok;
-    const TKeo before = *Card;
-    Card->initial_mass = bdo.mass;
-    if (bdo.wastecode)
-        Card->wastecode = bdo.wastecode;
-    if (bdo.commune) {
-        // A commune the department does not serve yet gets its setting.
-        Card->commune = bdo.commune;
-        Card->commune_info = ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdo.commune);
-    }
-    try {
-        ServiceInstance<TKeoBF>()->StoreKeo(Card);
-    } catch (...) {
-        const int id = Card->Id;
-        *Card = before;
-        Card->Id = id;
-        throw;
-    }
-    m_filling = true;
-    ShowActivityFlags();
-    ShowWasteCode();
-    FCommuneName->setText(CommuneName(*Card));
-    FInitialMass->blockSignals(true);
-    FInitialMass->setValue(Card->initial_mass);
-    FInitialMass->blockSignals(false);
-    m_filling = false;
-    Modified = false;
-    SetSaveButtonStyle(1);
-    LayoutHeaderButtons();
-    RefreshStocks();
+    const bool done = UpdateHeaderFromBdo([this] { return BdoApiKeokBFInstance().RefreshKeokFromBdo(Card->bdo_keok); },
+                                          [](TKeo &card) {
+                                              const TBdoKeok &bdo = *card.bdo_keok;
+                                              card.initial_mass = bdo.mass;
+                                              if (bdo.wastecode)
+                                                  card.wastecode = bdo.wastecode;
+                                              if (bdo.commune) {
+                                                  // A commune the department does not serve yet gets its setting.
+                                                  card.commune = bdo.commune;
+                                                  card.commune_info =
+                                                      ServiceInstance<TKeoBF>()->KeokCommuneInfo(bdo.commune);
+                                              }
+                                          });
+    if (done)
+        FCommuneName->setText(CommuneName(*Card));
 }
 
 void TBdoKeokFrame::DownloadFromBdoClick()
 {
     if (Card)
         OpenKeokEntryDownload({Card}, [this] { ReloadEntries(); });
-}
-
-void TBdoKeokFrame::VerifyBtnClick()
-{
-    if (Card)
-        VerifyKeokCardOnScreen(Card);
-}
-
-void TBdoKeokFrame::PrintKeoButton2Click()
-{
-    if (!Card)
-        return;
-    if (!Linked()) {
-        MainServices().ShowInfo(QStringLiteral("Należy najpierw zsynchronizować KEO"));
-        return;
-    }
-    const QString folder = ChooseBdoDocumentFolder(QStringLiteral("Wybierz katalog"));
-    // Cancelled: nothing is downloaded, and never into a folder not chosen.
-    if (folder.isEmpty())
-        return;
-    const QString token = BdoAuthBFInstance().GetContextToken();
-    if (token.isEmpty())
-        return;
-    // A failure was told with its reason by the download.
-    if (TBdoRestDocumentService().SaveKeokPrintoutPdf(Card->bdo_id, Card->EffectiveNumber(), token))
-        MainServices().ShowInfo(QStringLiteral("Dokumenty zostały zapisane w podanej lokalizacji"));
-}
-
-void TBdoKeokFrame::PrintLocalBtnClick()
-{
-    if (Card)
-        OpenOneKeoCardPrint(Card);
-}
-
-void TBdoKeokFrame::KeoBackButtonClick()
-{
-    // The leave question of a modified card (a new one is) comes first.
-    if (IsModified())
-        MainServices().SwitchMainPanel(fnBdoKeokListFrame);
-    else
-        MainServices().OpenMainPanel(fnBdoKeokListFrame);
 }

@@ -80,15 +80,11 @@ public:
 
     void ShowCard();
     bool Linked() const override;
-    void ShowActivityFlags() override;
+    std::array<bool, 4> BdoActivities() const override;
     // "Aktualizuj dane podstawowe": the header read again from BDO.
     void UpdateBasicDataClick();
     // "Pobierz z BDO": the card's entries downloaded, then read again.
     void DownloadFromBdoClick();
-    void VerifyBtnClick() override;
-    void PrintKeoButton2Click() override;
-    void PrintLocalBtnClick() override;
-    void KeoBackButtonClick() override;
 
     // ---------------------------------------------------------------- grid and entries (BdoKeokEntriesUnit.cpp)
     void UpdateBalance() override;
@@ -96,8 +92,6 @@ public:
     void AddEntryClick(int kind);
     void EditKeoElementBtnClick() override;
     void OpenEntryEditor(int frame, const TNewKeoElementPtr &entry);
-    void DeleteKeoElementMenuClick();
-    void DeleteKeoElementLocalMenuClick();
     void MoveKeoMenuClick();
     void CreateProcessingFromSelectedMenuClick();
     void MergeProducedByDateAndMassClick();

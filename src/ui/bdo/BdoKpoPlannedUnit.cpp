@@ -41,9 +41,34 @@ int CurrentYear()
     return period ? PeriodYear(*period) : QDate::currentDate().year();
 }
 
+void LoadKpo(const TBdoKpoPtr &card, bool linkParties)
+{
+    KpoBF().LoadBdoKpo(*card);
+    if (linkParties && card->PartyLinksStale())
+        KpoBF().ResolvePartiesAndStore(card);
+}
+
+// The KPO's facade calls and screens.
+const TPlannedCardKind<TBdoKpo> &KpoPlannedKind()
+{
+    static const TPlannedCardKind<TBdoKpo> kind{
+        QStringLiteral("KPO"),
+        fnBdoKpoWithdrawnFrame,
+        fnBdoKpoReviseFrame,
+        LoadKpo,
+        [](const TBdoKpoPtr &card) { return BdoApiKpoBFInstance().PlanKpoInBdo(card); },
+        [](const TBdoKpoPtr &card) { return BdoApiKpoBFInstance().UpdatePlannedKpoInBdo(card); },
+        [](const TBdoKpoPtr &card) { return BdoApiKpoBFInstance().UpdateApprovedKpoInBdo(card); },
+        [](const TBdoKpoPtr &card) { return BdoApiKpoBFInstance().ApproveKpo(card); },
+        [](const TBdoKpoPtr &card) { return BdoApiKpoBFInstance().GenerateKpoConfirmation(card); },
+        &TBdoRestDocumentService::SaveKpoConfirmationPdf,
+        &TBdoRestDocumentService::SaveKpoPrintoutPdf};
+    return kind;
+}
+
 } // namespace
 
-TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiteral("KPO"))
+TBdoKpoPlannedFrame::TBdoKpoPlannedFrame() : TBdoPlannedCardFrameOf(KpoPlannedKind())
 {
     ProcessingGB = new QGroupBox(QStringLiteral("Proces przetwarzania"), BasicDataPage);
     auto *processing = new QFormLayout(ProcessingGB);
@@ -138,56 +163,6 @@ void TBdoKpoPlannedFrame::AdjustWidth()
     FAdditionalInfo->setFixedHeight(tall ? 46 : 70);
     KpoPager->setFixedHeight(tall ? 545 : 420);
     resize(width(), tall ? 645 : 520);
-}
-
-// ---------------------------------------------------------------- the card
-
-void TBdoKpoPlannedFrame::LoadStoredCard(const TBdoKpoPtr &card, bool linkParties)
-{
-    KpoBF().LoadBdoKpo(*card);
-    if (linkParties && card->PartyLinksStale())
-        KpoBF().ResolvePartiesAndStore(card);
-}
-
-TActionResult TBdoKpoPlannedFrame::PlanCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpoBFInstance().PlanKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
-}
-
-TActionResult TBdoKpoPlannedFrame::UpdatePlannedCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpoBFInstance().UpdatePlannedKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
-}
-
-TActionResult TBdoKpoPlannedFrame::UpdateApprovedCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpoBFInstance().UpdateApprovedKpoInBdo(std::static_pointer_cast<TBdoKpo>(card));
-}
-
-TActionResult TBdoKpoPlannedFrame::ApproveCard()
-{
-    return BdoApiKpoBFInstance().ApproveKpo(m_card);
-}
-
-TActionResult TBdoKpoPlannedFrame::GenerateConfirmation()
-{
-    return BdoApiKpoBFInstance().GenerateKpoConfirmation(m_card);
-}
-
-int TBdoKpoPlannedFrame::WithdrawFrame() const
-{
-    return fnBdoKpoWithdrawnFrame;
-}
-
-int TBdoKpoPlannedFrame::ReviseFrame() const
-{
-    return fnBdoKpoReviseFrame;
-}
-
-TBdoResponse TBdoKpoPlannedFrame::SaveDocument(TBdoRestDocumentService &service, bool confirmation,
-                                               const QString &token)
-{
-    return confirmation ? service.SaveKpoConfirmationPdf(*m_card, token) : service.SaveKpoPrintoutPdf(*m_card, token);
 }
 
 // ---------------------------------------------------------------- inputs
@@ -332,70 +307,27 @@ void TBdoKpoPlannedFrame::BeforePlan(TBdoKpoBase &card)
 
 TBdoKpoPtr NewPlannedKpo(int role)
 {
-    const TWorkingContext &context = WorkingContext();
     auto card = std::make_shared<TBdoKpo>();
-    card->company = context.CurrentCompany;
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    card->role = role;
-    card->status = 1;
-    card->receiver_type = 0;
+    StartPlannedCard(*card, role);
     card->transport_type = 0;
-    card->sender_type = 255;
-    card->planned_date = NewPlannedTransportDate();
     return card;
 }
 
-namespace {
-
-TBdoKpoPlannedFrame *OpenKpoEditor(const TBdoKpoPtr &card)
-{
-    MainServices().OpenChildFrame(fnBdoKpoPlannedFrame);
-    auto *editor = dynamic_cast<TBdoKpoPlannedFrame *>(MainServices().TopFrame());
-    if (!editor)
-        return nullptr;
-    editor->EditExisting = false;
-    editor->ListFrame = nullptr;
-    editor->OnSaved = nullptr;
-    editor->OnDeleted = nullptr;
-    editor->ShowBean(card);
-    MainServices().UpdateRecordNavigation();
-    return editor;
-}
-
-} // namespace
-
 TBdoKpoPtr CopyOfKpo(const TBdoKpoPtr &source, int role)
 {
-    KpoBF().LoadBdoKpo(*source);
-    if (source->PartyLinksStale())
-        KpoBF().ResolvePartiesAndStore(source);
+    LoadKpo(source, true);
     TBdoKpoPtr card = NewPlannedKpo(role);
-    card->version = 2;
-    card->receiver_type = source->receiver_type;
-    card->contrahent = source->contrahent;
-    card->contrahent_department = source->contrahent_department;
-    card->receiver_department = source->receiver_department;
-    card->wastecode = source->wastecode;
-    card->is_ex = source->is_ex;
-    card->ex_description = source->ex_description;
+    CopyPlannedCardParties(*card, *source);
     card->mass = source->mass;
-    card->transport_type = source->transport_type;
-    card->carrier = source->carrier;
-    card->car_number = source->car_number;
     card->service_produced = source->service_produced;
     card->service_comment = source->service_comment;
-    card->commune = source->commune;
     card->poviat = source->poviat;
     card->voivodship = source->voivodship;
-    card->additional_info = source->additional_info;
     return card;
 }
 
 TBdoKpoPlannedFrame *OpenKpoCopy(const TBdoKpoPtr &source, int role)
 {
-    TBdoKpoPlannedFrame *editor = OpenKpoEditor(CopyOfKpo(source, role));
-    if (editor)
-        editor->SetListStatusNoCallbacks(source->status);
-    return editor;
+    return dynamic_cast<TBdoKpoPlannedFrame *>(
+        OpenPlannedCardCopy(fnBdoKpoPlannedFrame, CopyOfKpo(source, role), source->status));
 }

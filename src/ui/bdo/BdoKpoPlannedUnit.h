@@ -46,15 +46,6 @@ public:
     void ClearMethodClick();
 
 protected:
-    void LoadStoredCard(const TBdoKpoPtr &card, bool linkParties) override;
-    TActionResult PlanCard(const TBdoKpoBasePtr &card) override;
-    TActionResult UpdatePlannedCard(const TBdoKpoBasePtr &card) override;
-    TActionResult UpdateApprovedCard(const TBdoKpoBasePtr &card) override;
-    TActionResult ApproveCard() override;
-    TActionResult GenerateConfirmation() override;
-    int WithdrawFrame() const override;
-    int ReviseFrame() const override;
-    TBdoResponse SaveDocument(TBdoRestDocumentService &service, bool confirmation, const QString &token) override;
     bool ValidateCard() override;
     void ShowCardValues() override;
     void CopyControlsToCard(TBdoKpoBase &card) override;

@@ -44,9 +44,34 @@ int ServedPosition(const TCommunePtr &commune)
     return -1;
 }
 
+void LoadKpok(const TBdoKpokPtr &card, bool linkParties)
+{
+    KpokBF().LoadBdoKpok(*card);
+    if (linkParties && card->receiver_type == 255)
+        KpokBF().ResolvePartiesAndStore(card);
+}
+
+// The KPOK's facade calls and screens.
+const TPlannedCardKind<TBdoKpok> &KpokPlannedKind()
+{
+    static const TPlannedCardKind<TBdoKpok> kind{
+        QStringLiteral("KPOK"),
+        fnBdoKpokWithdrawnFrame,
+        fnBdoKpokReviseFrame,
+        LoadKpok,
+        [](const TBdoKpokPtr &card) { return BdoApiKpokBFInstance().PlanKpokInBdo(card); },
+        [](const TBdoKpokPtr &card) { return BdoApiKpokBFInstance().UpdatePlannedKpokInBdo(card); },
+        [](const TBdoKpokPtr &card) { return BdoApiKpokBFInstance().UpdateApprovedKpokInBdo(card); },
+        [](const TBdoKpokPtr &card) { return BdoApiKpokBFInstance().ApproveKpok(card); },
+        [](const TBdoKpokPtr &card) { return BdoApiKpokBFInstance().GenerateKpokConfirmation(card); },
+        &TBdoRestDocumentService::SaveKpokConfirmationPdf,
+        &TBdoRestDocumentService::SaveKpokPrintoutPdf};
+    return kind;
+}
+
 } // namespace
 
-TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrameOf(QStringLiteral("KPOK"))
+TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrameOf(KpokPlannedKind())
 {
     auto *communes = new QWidget(BasicDataPage);
     auto *row = new QHBoxLayout(communes);
@@ -74,56 +99,6 @@ TBdoKpokPlannedFrame::TBdoKpokPlannedFrame() : TBdoPlannedCardFrameOf(QStringLit
     });
     // A KPOK has no parts.
     KpoPager->setTabVisible(4, false);
-}
-
-// ---------------------------------------------------------------- the card
-
-void TBdoKpokPlannedFrame::LoadStoredCard(const TBdoKpokPtr &card, bool linkParties)
-{
-    KpokBF().LoadBdoKpok(*card);
-    if (linkParties && card->receiver_type == 255)
-        KpokBF().ResolvePartiesAndStore(card);
-}
-
-TActionResult TBdoKpokPlannedFrame::PlanCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpokBFInstance().PlanKpokInBdo(std::static_pointer_cast<TBdoKpok>(card));
-}
-
-TActionResult TBdoKpokPlannedFrame::UpdatePlannedCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpokBFInstance().UpdatePlannedKpokInBdo(std::static_pointer_cast<TBdoKpok>(card));
-}
-
-TActionResult TBdoKpokPlannedFrame::UpdateApprovedCard(const TBdoKpoBasePtr &card)
-{
-    return BdoApiKpokBFInstance().UpdateApprovedKpokInBdo(std::static_pointer_cast<TBdoKpok>(card));
-}
-
-TActionResult TBdoKpokPlannedFrame::ApproveCard()
-{
-    return BdoApiKpokBFInstance().ApproveKpok(m_card);
-}
-
-TActionResult TBdoKpokPlannedFrame::GenerateConfirmation()
-{
-    return BdoApiKpokBFInstance().GenerateKpokConfirmation(m_card);
-}
-
-int TBdoKpokPlannedFrame::WithdrawFrame() const
-{
-    return fnBdoKpokWithdrawnFrame;
-}
-
-int TBdoKpokPlannedFrame::ReviseFrame() const
-{
-    return fnBdoKpokReviseFrame;
-}
-
-TBdoResponse TBdoKpokPlannedFrame::SaveDocument(TBdoRestDocumentService &service, bool confirmation,
-                                                const QString &token)
-{
-    return confirmation ? service.SaveKpokConfirmationPdf(*m_card, token) : service.SaveKpokPrintoutPdf(*m_card, token);
 }
 
 // ---------------------------------------------------------------- inputs
@@ -207,66 +182,23 @@ void TBdoKpokPlannedFrame::CopyControlsToCard(TBdoKpoBase &base)
 
 TBdoKpokPtr NewPlannedKpok(int role, int mode)
 {
-    const TWorkingContext &context = WorkingContext();
     auto card = std::make_shared<TBdoKpok>();
-    card->company = context.CurrentCompany;
-    card->department = context.CurrentDepartment;
-    card->period = context.CurrentPeriod;
-    card->role = role;
+    StartPlannedCard(*card, role);
     card->mode = mode;
-    card->status = 1;
-    card->receiver_type = 0;
-    card->sender_type = 255;
-    card->planned_date = NewPlannedTransportDate();
     return card;
 }
 
-namespace {
-
-TBdoKpokPlannedFrame *OpenKpokEditor(const TBdoKpokPtr &card)
-{
-    MainServices().OpenChildFrame(fnBdoKpokPlannedFrame);
-    auto *editor = dynamic_cast<TBdoKpokPlannedFrame *>(MainServices().TopFrame());
-    if (!editor)
-        return nullptr;
-    editor->EditExisting = false;
-    editor->ListFrame = nullptr;
-    editor->OnSaved = nullptr;
-    editor->OnDeleted = nullptr;
-    editor->ShowBean(card);
-    MainServices().UpdateRecordNavigation();
-    return editor;
-}
-
-} // namespace
-
 TBdoKpokPtr CopyOfKpok(const TBdoKpokPtr &source, int role, int mode)
 {
-    KpokBF().LoadBdoKpok(*source);
-    if (source->receiver_type == 255)
-        KpokBF().ResolvePartiesAndStore(source);
+    LoadKpok(source, true);
     TBdoKpokPtr card = NewPlannedKpok(role, mode);
-    card->version = 2;
-    card->receiver_type = source->receiver_type;
-    card->contrahent = source->contrahent;
-    card->contrahent_department = source->contrahent_department;
-    card->receiver_department = source->receiver_department;
-    card->wastecode = source->wastecode;
-    card->is_ex = source->is_ex;
-    card->ex_description = source->ex_description;
-    card->transport_type = source->transport_type;
-    card->carrier = source->carrier;
-    card->car_number = source->car_number;
-    card->commune = source->commune;
+    CopyPlannedCardParties(*card, *source);
     card->commune_area = source->commune_area;
-    card->additional_info = source->additional_info;
     return card;
 }
 
 TBdoKpokPlannedFrame *OpenKpokCopy(const TBdoKpokPtr &source, int role, int mode)
 {
-    TBdoKpokPlannedFrame *editor = OpenKpokEditor(CopyOfKpok(source, role, mode));
-    if (editor)
-        editor->OpenAsCopy(source->status);
-    return editor;
+    return dynamic_cast<TBdoKpokPlannedFrame *>(
+        OpenPlannedCardCopy(fnBdoKpokPlannedFrame, CopyOfKpok(source, role, mode), source->status));
 }

@@ -24,19 +24,8 @@ public:
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     void UpdateStatusControls() override;
-    // The list's copy action: the source card's status, no callbacks.
-    void OpenAsCopy(int status) { SetListStatusNoCallbacks(status); }
 
 protected:
-    void LoadStoredCard(const TBdoKpokPtr &card, bool linkParties) override;
-    TActionResult PlanCard(const TBdoKpoBasePtr &card) override;
-    TActionResult UpdatePlannedCard(const TBdoKpoBasePtr &card) override;
-    TActionResult UpdateApprovedCard(const TBdoKpoBasePtr &card) override;
-    TActionResult ApproveCard() override;
-    TActionResult GenerateConfirmation() override;
-    int WithdrawFrame() const override;
-    int ReviseFrame() const override;
-    TBdoResponse SaveDocument(TBdoRestDocumentService &service, bool confirmation, const QString &token) override;
     bool ValidateCard() override;
     void ShowCardValues() override;
     void CopyControlsToCard(TBdoKpoBase &card) override;

@@ -1238,3 +1238,63 @@ void TBdoPlannedCardFrame::FCaptionDblClick()
     QGuiApplication::clipboard()->setText(Card().number.text());
     MainServices().ShowToast(QStringLiteral("Skopiowano do schowka"));
 }
+
+// ---------------------------------------------------------------- the kinds
+
+template <typename T>
+TBdoResponse TBdoPlannedCardFrameOf<T>::SaveDocument(TBdoRestDocumentService &service, bool confirmation,
+                                                     const QString &token)
+{
+    return (service.*(confirmation ? m_kind.SaveConfirmation : m_kind.SavePrintout))(*m_card, token);
+}
+
+template class TBdoPlannedCardFrameOf<TBdoKpo>;
+template class TBdoPlannedCardFrameOf<TBdoKpok>;
+
+// ---------------------------------------------------------------- new cards and copies
+
+void StartPlannedCard(TBdoKpoBase &card, int role)
+{
+    const TWorkingContext &context = WorkingContext();
+    card.company = context.CurrentCompany;
+    card.department = context.CurrentDepartment;
+    card.period = context.CurrentPeriod;
+    card.role = role;
+    card.status = 1;
+    card.receiver_type = 0;
+    card.sender_type = 255;
+    card.planned_date = NewPlannedTransportDate();
+}
+
+void CopyPlannedCardParties(TBdoKpoBase &card, const TBdoKpoBase &source)
+{
+    card.version = 2;
+    card.receiver_type = source.receiver_type;
+    card.contrahent = source.contrahent;
+    card.contrahent_department = source.contrahent_department;
+    card.receiver_department = source.receiver_department;
+    card.wastecode = source.wastecode;
+    card.is_ex = source.is_ex;
+    card.ex_description = source.ex_description;
+    card.transport_type = source.transport_type;
+    card.carrier = source.carrier;
+    card.car_number = source.car_number;
+    card.commune = source.commune;
+    card.additional_info = source.additional_info;
+}
+
+TBdoPlannedCardFrame *OpenPlannedCardCopy(int frame, const TBeanPtr &card, int sourceStatus)
+{
+    MainServices().OpenChildFrame(frame);
+    auto *editor = dynamic_cast<TBdoPlannedCardFrame *>(MainServices().TopFrame());
+    if (!editor)
+        return nullptr;
+    editor->EditExisting = false;
+    editor->ListFrame = nullptr;
+    editor->OnSaved = nullptr;
+    editor->OnDeleted = nullptr;
+    editor->ShowBean(card);
+    MainServices().UpdateRecordNavigation();
+    editor->SetListStatusNoCallbacks(sourceStatus);
+    return editor;
+}

@@ -298,11 +298,32 @@ private:
     bool m_showing = false;
 };
 
-// The card kind's part of the editor: the list's card and the editor's copy of it.
+// What differs by card kind in the planned editor: its name, its child
+// screens and which facade calls it makes. A new kind is one such table.
+template <typename T> struct TPlannedCardKind
+{
+    using Ptr = std::shared_ptr<T>;
+    QString Name;
+    int WithdrawFrame = 0;
+    int ReviseFrame = 0;
+    // Reads the stored card; with `linkParties` a card read from BDO whose
+    // parties are not linked yet gets them now.
+    void (*Load)(const Ptr &card, bool linkParties) = nullptr;
+    TActionResult (*Plan)(const Ptr &card) = nullptr;
+    TActionResult (*UpdatePlanned)(const Ptr &card) = nullptr;
+    TActionResult (*UpdateApproved)(const Ptr &card) = nullptr;
+    TActionResult (*Approve)(const Ptr &card) = nullptr;
+    TActionResult (*GenerateConfirmation)(const Ptr &card) = nullptr;
+    TBdoResponse (TBdoRestDocumentService::*SaveConfirmation)(const T &card, const QString &token) = nullptr;
+    TBdoResponse (TBdoRestDocumentService::*SavePrintout)(const T &card, const QString &token) = nullptr;
+};
+
+// The card kind's part of the editor: the list's card, the editor's copy of
+// it and the kind's facade calls.
 template <typename T> class TBdoPlannedCardFrameOf : public TBdoPlannedCardFrame
 {
 public:
-    using TBdoPlannedCardFrame::TBdoPlannedCardFrame;
+    explicit TBdoPlannedCardFrameOf(const TPlannedCardKind<T> &kind) : TBdoPlannedCardFrame(kind.Name), m_kind(kind) {}
 
     // The list's card; the editor works on its copy (Bean).
     std::shared_ptr<T> ListBean;
@@ -310,14 +331,9 @@ public:
     TBdoKpoBase &Card() const override { return *m_card; }
 
 protected:
-    // Reads the stored card; with `linkParties` a card read from BDO whose
-    // parties are not linked yet gets them now.
-    virtual void LoadStoredCard(const std::shared_ptr<T> &card, bool linkParties) = 0;
-
     TBeanPtr TakeCard(const TBeanPtr &bean) override
     {
-        m_card =
-            CopyListCard<T>(bean, ListBean, [this](const std::shared_ptr<T> &card) { LoadStoredCard(card, true); });
+        m_card = CopyListCard<T>(bean, ListBean, [this](const std::shared_ptr<T> &card) { m_kind.Load(card, true); });
         return m_card;
     }
     TBdoKpoBasePtr CopyOfCard() const override { return std::make_shared<T>(*m_card); }
@@ -328,12 +344,41 @@ protected:
     }
     void ReloadCard() override
     {
-        LoadStoredCard(m_card, false);
+        m_kind.Load(m_card, false);
         ShareWithList(ListBean, *m_card);
     }
+    TActionResult PlanCard(const TBdoKpoBasePtr &card) override
+    {
+        return m_kind.Plan(std::static_pointer_cast<T>(card));
+    }
+    TActionResult UpdatePlannedCard(const TBdoKpoBasePtr &card) override
+    {
+        return m_kind.UpdatePlanned(std::static_pointer_cast<T>(card));
+    }
+    TActionResult UpdateApprovedCard(const TBdoKpoBasePtr &card) override
+    {
+        return m_kind.UpdateApproved(std::static_pointer_cast<T>(card));
+    }
+    TActionResult ApproveCard() override { return m_kind.Approve(m_card); }
+    TActionResult GenerateConfirmation() override { return m_kind.GenerateConfirmation(m_card); }
+    int WithdrawFrame() const override { return m_kind.WithdrawFrame; }
+    int ReviseFrame() const override { return m_kind.ReviseFrame; }
+    // Defined with the kinds' instances in BdoPlannedCardUnit.cpp.
+    TBdoResponse SaveDocument(TBdoRestDocumentService &service, bool confirmation, const QString &token) override;
 
+    const TPlannedCardKind<T> &m_kind;
     std::shared_ptr<T> m_card;
 };
+
+// A new planned card of the role: the working company, department and
+// period, its receiver a contractor, no sender, dated as NewPlannedTransportDate.
+void StartPlannedCard(TBdoKpoBase &card, int role);
+// A copy's part that every kind takes from its source: the receiver, the
+// transport, the waste, the commune and the additional information.
+void CopyPlannedCardParties(TBdoKpoBase &card, const TBdoKpoBase &source);
+// The copy shown in the kind's editor `frame`, which then tells the list of
+// the source's status nothing; nullptr when the editor did not open.
+TBdoPlannedCardFrame *OpenPlannedCardCopy(int frame, const TBeanPtr &card, int sourceStatus);
 
 // The date and time of a withdrawal or a rejection as its page shows it ("-" for none).
 QString BdoActionDateText(const QDateTime &date);

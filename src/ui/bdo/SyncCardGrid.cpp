@@ -231,6 +231,51 @@ QString TakenOverText(const QString &head, const QString &linked, const QStringL
     return line;
 }
 
+TSyncCardsFrame::TSyncCardsFrame(const TSyncCardsTexts &texts) : m_texts(texts)
+{
+    SynchronizeBtn = NewSyncCardButton(texts.Download, FieldsPanel, 140);
+    ConnectBtn = NewSyncCardButton(texts.Connect, FieldsPanel, 110);
+    QList<QPushButton *> actions{SynchronizeBtn, ConnectBtn};
+    if (!texts.FromTransfer.isEmpty()) {
+        FromTransferBtn = NewSyncCardButton(texts.FromTransfer, FieldsPanel, texts.FromTransferWidth);
+        actions << FromTransferBtn;
+    }
+    const TSyncCardSides sides = AddSyncCardSides(FieldsPanel, FieldsLayout, actions, texts.LocalTitle, texts.BdoTitle,
+                                                  texts.TakeOver, texts.Create);
+    LocalGrid = sides.Local;
+    BdoGrid = sides.Bdo;
+    TakeOverBtn = sides.TakeOver;
+    CreateInBdoBtn = sides.Create;
+    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
+    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
+    if (FromTransferBtn)
+        Bind(FromTransferBtn, [this] { FromTransferClick(); });
+    Bind(TakeOverBtn, [this] { TakeOverClick(); });
+    Bind(CreateInBdoBtn, [this] { CreateInBdoClick(); });
+    resize(texts.Width, 560);
+}
+
+void TSyncCardsFrame::InitFrame()
+{
+    TBeanEditFrame::InitFrame();
+    SetDirectSave(true);
+    CaptionLabel->setText(m_texts.Caption);
+}
+
+void TSyncCardsFrame::ResetFrame()
+{
+    TBeanEditFrame::ResetFrame();
+    LocalGrid->ForgetHighlight();
+    UncheckCards();
+    LocalGrid->ResetCheckAll();
+    BdoGrid->ResetCheckAll();
+    ReloadBdoCards();
+    FillLocalGrid();
+    FillBdoGrid();
+    TitleLabel->setText(TitleText());
+    UpdateButtonCaptions();
+}
+
 void TSyncCardsFrame::UpdateButtonCaptions()
 {
     // Everything is stored by the actions themselves.
@@ -278,4 +323,42 @@ TBeanEditFrame *OpenCardSynchronizationFrame(int frame)
     if (screen)
         screen->EditExisting = false;
     return screen;
+}
+
+TSyncCardsFrame *OpenSyncCardsFrame(int frame, std::function<void()> onSynchronized)
+{
+    auto *screen = dynamic_cast<TSyncCardsFrame *>(OpenCardSynchronizationFrame(frame));
+    if (screen)
+        screen->SetOnSynchronized(std::move(onSynchronized));
+    return screen;
+}
+
+void TSyncCardsFrame::RunLink(const std::function<int()> &link)
+{
+    int count = 0;
+    try {
+        count = link();
+    } catch (...) {
+        // What was linked before the failure stays linked: the grids show it.
+        Synchronized();
+        throw;
+    }
+    if (count < 0)
+        return;
+    ShowLinkedCount(count);
+    Synchronized();
+}
+
+void TSyncCardsFrame::RunTakeOver(const std::function<QStringList()> &takeOver)
+{
+    QStringList report;
+    try {
+        report = takeOver();
+    } catch (...) {
+        Synchronized();
+        throw;
+    }
+    Synchronized();
+    if (!report.isEmpty())
+        MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
 }

@@ -15,29 +15,100 @@
 #include <vector>
 
 class QPushButton;
+class TSyncCardGrid;
+
+// What differs by kind in a card synchronisation screen's frame: its texts
+// and its size. A new card kind is one such table.
+struct TSyncCardsTexts
+{
+    QString Caption;      // "Synchronizacja KEO"
+    QString Download;     // "Pobierz KEO z BDO"
+    QString Connect;      // "Powiąż KEO"
+    QString FromTransfer; // "Utwórz z KPO"; empty for a kind without it
+    int FromTransferWidth = 110;
+    QString LocalTitle; // "KEO lokalne"
+    QString BdoTitle;   // "KEO BDO"
+    QString TakeOver;   // "Przejmij zaznaczone KEO z BDO"
+    QString Create;     // "Załóż zaznaczone KEO w BDO"
+    int Width = 780;
+};
 
 class TSyncCardsFrame : public TBeanEditFrame
 {
 public:
+    explicit TSyncCardsFrame(const TSyncCardsTexts &texts);
+
+    // The buttons over the sides: the download, "Powiąż", the kind's own
+    // "Utwórz z ..." (nullptr without it); the sides with "«" and "»".
+    QPushButton *SynchronizeBtn = nullptr;
+    QPushButton *ConnectBtn = nullptr;
+    QPushButton *FromTransferBtn = nullptr;
+    TSyncCardGrid *LocalGrid = nullptr;
+    TSyncCardGrid *BdoGrid = nullptr;
+    QPushButton *TakeOverBtn = nullptr;
+    QPushButton *CreateInBdoBtn = nullptr;
+
     // Called after the screen changed cards (links, new cards, cards
     // created in BDO): the opening list refills its grid.
     void SetOnSynchronized(std::function<void()> callback) { m_onSynchronized = std::move(callback); }
 
+    void InitFrame() override;
+    // Both sides unchecked, BDO's cards read again, both grids filled.
+    void ResetFrame() override;
     void UpdateButtonCaptions() override;
     virtual void FillLocalGrid() = 0;
     virtual void FillBdoGrid() = 0;
 
 protected:
+    // The kind's button handlers. "Pobierz ... z BDO": BDO's cards into the
+    // mirror, shown.
+    virtual void SynchronizeBtnClick() = 0;
+    // "Powiąż ...": the chosen local cards linked with the chosen BDO cards
+    // they match, ex cards only as the first pair.
+    virtual void ConnectBtnClick() = 0;
+    // "Utwórz z ...": a local card for each match of the transfer cards that has none.
+    virtual void FromTransferClick() {}
+    // "«": each chosen free BDO card takes one unlinked local card of its
+    // match, else a new local card is made for it.
+    virtual void TakeOverClick() = 0;
+    // "»": the chosen unlinked local cards created in BDO.
+    virtual void CreateInBdoClick() = 0;
+    // The kind's part of ResetFrame (its grids' columns are set in
+    // InitFrame): both sides unchecked; the mirrors read again, the
+    // department's listed, a BDO card marked connected to which no local
+    // card links shown free (in memory only).
+    virtual void UncheckCards() = 0;
+    virtual void ReloadBdoCards() = 0;
+    virtual QString TitleText() const { return {}; }
+
     // Both grids filled again and the list told.
     void Synchronized();
     // The button runs the handler as a button handler (errors shown).
     void Bind(QPushButton *button, std::function<void()> handler);
     // The download in the progress panel under the header, one step.
     void RunDownloadInProgress(const QString &header, std::function<TActionResult()> download);
+    // "Powiąż": the links made by `link` (their number, -1 when refused)
+    // counted to the user; what was linked before a failure stays shown.
+    void RunLink(const std::function<int()> &link);
+    // "«": the take-over's report shown; what was done before a failure
+    // stays shown.
+    void RunTakeOver(const std::function<QStringList()> &takeOver);
+    // "»": the chosen cards CardsToCreateInBdo passes each made in BDO by
+    // `create`, then BDO's cards read again and both grids filled.
+    template <typename Local, typename HasActivity, typename Number, typename Create>
+    void CreateChosenCardsInBdo(const std::vector<std::shared_ptr<Local>> &localCards, HasActivity hasActivity,
+                                Number number, Create create);
+
+    const TSyncCardsTexts m_texts;
 
 private:
     std::function<void()> m_onSynchronized;
 };
+
+// The kind's screen (its frame number) opened over the list with the list's
+// refill as its callback; a department not linked to BDO is refused with the
+// message: nullptr then.
+TSyncCardsFrame *OpenSyncCardsFrame(int frame, std::function<void()> onSynchronized);
 
 // "Powiąż ...": false when a side has no chosen card (the user told) or the
 // user does not go on; `kind` names the cards ("KEO", "KEZSEiE").
@@ -159,4 +230,18 @@ SyncCards::List<Local> CardsToCreateInBdo(const SyncCards::List<Local> &localCar
             return {};
         }
     return chosen;
+}
+
+template <typename Local, typename HasActivity, typename Number, typename Create>
+void TSyncCardsFrame::CreateChosenCardsInBdo(const std::vector<std::shared_ptr<Local>> &localCards,
+                                             HasActivity hasActivity, Number number, Create create)
+{
+    const SyncCards::List<Local> chosen = CardsToCreateInBdo(localCards, hasActivity, number);
+    if (chosen.empty())
+        return;
+    // A card BDO refuses stays unlinked: the grids show which ones were created.
+    for (const std::shared_ptr<Local> &card : chosen)
+        create(card);
+    ReloadBdoCards();
+    Synchronized();
 }

@@ -48,32 +48,15 @@ QString KeoNumberText(const TKeo &card)
 } // namespace
 
 TSynchronizeKeoWithBdoFrame::TSynchronizeKeoWithBdoFrame()
-{
-    SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEO z BDO"), FieldsPanel, 140);
-    ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEO"), FieldsPanel, 110);
-    CreateLocalKeFromKpoBtn = NewSyncCardButton(QStringLiteral("Utwórz z KPO"), FieldsPanel, 110);
-    const TSyncCardSides sides =
-        AddSyncCardSides(FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn},
-                         QStringLiteral("KEO lokalne"), QStringLiteral("KEO BDO"),
-                         QStringLiteral("Przejmij zaznaczone KEO z BDO"), QStringLiteral("Załóż zaznaczone KEO w BDO"));
-    KeoGrid = sides.Local;
-    BdoKeoGrid = sides.Bdo;
-    CreateLocalKeoFromKeoBtn = sides.TakeOver;
-    SendToKeoBtn = sides.Create;
-
-    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
-    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
-    Bind(CreateLocalKeFromKpoBtn, [this] { CreateLocalKeFromKpoBtnClick(); });
-    Bind(CreateLocalKeoFromKeoBtn, [this] { CreateLocalKeoFromKeoBtnClick(); });
-    Bind(SendToKeoBtn, [this] { SendToKeoBtnClick(); });
-    resize(780, 560);
-}
+    : TSyncCardsFrame({QStringLiteral("Synchronizacja KEO"), QStringLiteral("Pobierz KEO z BDO"),
+                       QStringLiteral("Powiąż KEO"), QStringLiteral("Utwórz z KPO"), 110, QStringLiteral("KEO lokalne"),
+                       QStringLiteral("KEO BDO"), QStringLiteral("Przejmij zaznaczone KEO z BDO"),
+                       QStringLiteral("Załóż zaznaczone KEO w BDO"), 780})
+{}
 
 void TSynchronizeKeoWithBdoFrame::InitFrame()
 {
-    TBeanEditFrame::InitFrame();
-    SetDirectSave(true);
-    CaptionLabel->setText(QStringLiteral("Synchronizacja KEO"));
+    TSyncCardsFrame::InitFrame();
     KeoGrid->SetColumns(
         {RowNumberColumn(),
          TextColumn<TKeo>(QStringLiteral("Numer"), 80, [](const TKeo &card) { return card.GetDisplayName(); }),
@@ -91,38 +74,28 @@ void TSynchronizeKeoWithBdoFrame::InitFrame()
          FlagColumn<TBdoKeo>(QStringLiteral("Sync."), 40, [](const TBdoKeo &card) { return card.keo_connected; })});
 }
 
-void TSynchronizeKeoWithBdoFrame::ResetFrame()
+void TSynchronizeKeoWithBdoFrame::UncheckCards()
 {
-    TBeanEditFrame::ResetFrame();
-    KeoGrid->ForgetHighlight();
     UncheckAllBeans(LocalKeoCards());
     UncheckAllBeans(CachedList<TBdoKeo>(clkBdoKeos));
-    KeoGrid->ResetCheckAll();
-    BdoKeoGrid->ResetCheckAll();
-    ReloadCachedList(clkBdoKeos);
-    ListDepartmentBdoCards();
-    ResetStaleConnections();
-    FillLocalGrid();
-    FillBdoGrid();
-    const TWorkingContext &context = WorkingContext();
-    TitleLabel->setText((context.CurrentPeriod ? context.CurrentPeriod->period_name.text() : QString()) +
-                        QLatin1Char(' ') +
-                        (context.CurrentDepartment ? context.CurrentDepartment->GetDisplayName() : QString()));
-    UpdateButtonCaptions();
 }
 
-void TSynchronizeKeoWithBdoFrame::ListDepartmentBdoCards()
+QString TSynchronizeKeoWithBdoFrame::TitleText() const
 {
+    const TWorkingContext &context = WorkingContext();
+    return (context.CurrentPeriod ? context.CurrentPeriod->period_name.text() : QString()) + QLatin1Char(' ') +
+           (context.CurrentDepartment ? context.CurrentDepartment->GetDisplayName() : QString());
+}
+
+void TSynchronizeKeoWithBdoFrame::ReloadBdoCards()
+{
+    ReloadCachedList(clkBdoKeos);
     const TDepartmentPtr &department = WorkingContext().CurrentDepartment;
     const QString ending = department ? department->bdo_number.text().trimmed() : QString();
     BdoCards.clear();
     for (const TBdoKeoPtr &card : CachedList<TBdoKeo>(clkBdoKeos))
         if (ending.isEmpty() || card->number.text().trimmed().endsWith(ending))
             BdoCards.push_back(card);
-}
-
-void TSynchronizeKeoWithBdoFrame::ResetStaleConnections()
-{
     QSet<int> linked;
     for (const TKeoPtr &card : LocalKeoCards())
         if (card->bdo_keo)
@@ -147,9 +120,7 @@ void TSynchronizeKeoWithBdoFrame::FillBdoGrid()
 TActionResult TSynchronizeKeoWithBdoFrame::DownloadCards()
 {
     const TActionResult result = BdoApiKeoBFInstance().SyncKeoCardsWithBdo(WorkingContext().CurrentDepartment);
-    ReloadCachedList(clkBdoKeos);
-    ListDepartmentBdoCards();
-    ResetStaleConnections();
+    ReloadBdoCards();
     FillBdoGrid();
     return result;
 }
@@ -177,23 +148,14 @@ bool SameKeoCode(const TKeo &card, const TBdoKeo &bdoCard)
 
 void TSynchronizeKeoWithBdoFrame::ConnectBtnClick()
 {
-    int count = 0;
-    try {
-        count = LinkChosenCardPairs(
+    RunLink([this] {
+        return LinkChosenCardPairs(
             LocalKeoCards(), BdoCards, QStringLiteral("KEO"), FreeBdoKeo, SameKeoCode,
             [](const TKeoPtr &card, const TBdoKeoPtr &bdoCard) { BdoKeoBFInstance()->LinkKeo(card, bdoCard, true); });
-    } catch (...) {
-        // What was linked before the failure stays linked: the grids show it.
-        Synchronized();
-        throw;
-    }
-    if (count < 0)
-        return;
-    ShowLinkedCount(count);
-    Synchronized();
+    });
 }
 
-void TSynchronizeKeoWithBdoFrame::CreateLocalKeFromKpoBtnClick()
+void TSynchronizeKeoWithBdoFrame::FromTransferClick()
 {
     TWasteCodeList codes;
     for (const TWasteCodePtr &code : ServiceInstance<TBdoKpoBF>()->ListKpoWasteCodes()) {
@@ -220,11 +182,10 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeFromKpoBtnClick()
     Synchronized();
 }
 
-void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
+void TSynchronizeKeoWithBdoFrame::TakeOverClick()
 {
-    QStringList report;
-    try {
-        report = TakeOverChosenBdoCards(
+    RunTakeOver([this] {
+        return TakeOverChosenBdoCards(
             BdoCards, LocalKeoCards(), FreeBdoKeo, SameKeoCode,
             [](const TBdoKeo &bdoCard) {
                 return QStringLiteral("KEO BDO %1 (%2): ").arg(bdoCard.number.text(), WasteCodeText(bdoCard.wastecode));
@@ -235,38 +196,21 @@ void TSynchronizeKeoWithBdoFrame::CreateLocalKeoFromKeoBtnClick()
                 BdoKeoBFInstance()->LinkKeo(card, bdoCard, true);
                 return card;
             });
-    } catch (...) {
-        Synchronized();
-        throw;
-    }
-    Synchronized();
-    if (!report.isEmpty())
-        MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
+    });
 }
 
-void TSynchronizeKeoWithBdoFrame::SendToKeoBtnClick()
+void TSynchronizeKeoWithBdoFrame::CreateInBdoClick()
 {
-    const TKeoList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKeoCards(), [](const TKeo &card) { return card.produce || card.collect || card.recycle || card.dispose; },
-        [](const TKeo &card) { return KeoNumberText(card); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKeoPtr &card : chosen)
-        BdoApiKeoBFInstance().CreateKeoInBdo(card);
-    ReloadCachedList(clkBdoKeos);
-    ListDepartmentBdoCards();
-    ResetStaleConnections();
-    Synchronized();
+        [](const TKeo &card) { return KeoNumberText(card); },
+        [](const TKeoPtr &card) { BdoApiKeoBFInstance().CreateKeoInBdo(card); });
 }
 
 // ================================================================ opener
 
 TSynchronizeKeoWithBdoFrame *OpenKeoCardSynchronization(std::function<void()> onSynchronized)
 {
-    auto *screen =
-        dynamic_cast<TSynchronizeKeoWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKeoWithBdoFrame));
-    if (screen)
-        screen->SetOnSynchronized(std::move(onSynchronized));
-    return screen;
+    return dynamic_cast<TSynchronizeKeoWithBdoFrame *>(
+        OpenSyncCardsFrame(fnSynchronizeKeoWithBdoFrame, std::move(onSynchronized)));
 }

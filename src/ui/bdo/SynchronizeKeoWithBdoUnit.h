@@ -10,52 +10,40 @@
 #include "BeanBase.h"
 #include "SyncCardsFrame.h"
 
-class QPushButton;
-class TSyncCardGrid;
-
 class TSynchronizeKeoWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKeoWithBdoFrame();
 
-    QPushButton *SynchronizeBtn = nullptr;
-    QPushButton *ConnectBtn = nullptr;
-    QPushButton *CreateLocalKeFromKpoBtn = nullptr;
-    QPushButton *CreateLocalKeoFromKeoBtn = nullptr;
-    QPushButton *SendToKeoBtn = nullptr;
-    TSyncCardGrid *KeoGrid = nullptr;
-    TSyncCardGrid *BdoKeoGrid = nullptr;
+    // The shared controls by their KEO names.
+    QPushButton *&CreateLocalKeFromKpoBtn = FromTransferBtn;
+    QPushButton *&CreateLocalKeoFromKeoBtn = TakeOverBtn;
+    QPushButton *&SendToKeoBtn = CreateInBdoBtn;
+    TSyncCardGrid *&KeoGrid = LocalGrid;
+    TSyncCardGrid *&BdoKeoGrid = BdoGrid;
 
     // The BDO cards the screen shows and works on: the cached mirrors of the
     // company's cards whose number ends with the department's BDO number
     // (all of them when the department has none).
     TBdoKeoList BdoCards;
 
-    // "Pobierz KEO z BDO": the download in the progress panel.
-    void SynchronizeBtnClick();
-    // "Powiąż KEO": the chosen local cards linked with the chosen BDO cards
-    // of their waste code, ex cards only as the first pair.
-    void ConnectBtnClick();
-    // "Utwórz z KPO": a local card for each waste code of the department's
-    // transfer cards that has none.
-    void CreateLocalKeFromKpoBtnClick();
-    // "«": each chosen free BDO card takes one unlinked local card of its
-    // code, else a new local card is made for it.
-    void CreateLocalKeoFromKeoBtnClick();
-    // "»": the chosen unlinked local cards created in BDO.
-    void SendToKeoBtnClick();
-
     void InitFrame() override;
-    void ResetFrame() override;
 
     // The download of the department's cards with the mirrors shown again.
     TActionResult DownloadCards();
-    void ListDepartmentBdoCards();
-    // A BDO card marked connected to which no local card links is shown
-    // free (in memory only).
-    void ResetStaleConnections();
     void FillLocalGrid() override;
     void FillBdoGrid() override;
+
+protected:
+    // The handlers and the reset steps of TSyncCardsFrame.
+    void SynchronizeBtnClick() override;
+    void ConnectBtnClick() override;
+    void FromTransferClick() override;
+    void TakeOverClick() override;
+    void CreateInBdoClick() override;
+    void UncheckCards() override;
+    void ReloadBdoCards() override;
+    QString TitleText() const override;
 };
 
 // The KEO list's "Synchronizacja listy KEO": the screen opened over the list

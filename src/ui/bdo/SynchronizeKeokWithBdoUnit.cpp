@@ -83,31 +83,15 @@ QString CreatedCardsText(int count)
 } // namespace
 
 TSynchronizeKeokWithBdoFrame::TSynchronizeKeokWithBdoFrame()
-{
-    SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEOK z BDO"), FieldsPanel, 140);
-    ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEOK"), FieldsPanel, 110);
-    CreateLocalKeFromKpoBtn = NewSyncCardButton(QStringLiteral("Utwórz z KPOK-BDO"), FieldsPanel, 140);
-    const TSyncCardSides sides = AddSyncCardSides(
-        FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn, CreateLocalKeFromKpoBtn},
-        QStringLiteral("Keok lokalne"), QStringLiteral("Keok BDO"), QStringLiteral("Przejmij zaznaczone KEOK z BDO"),
-        QStringLiteral("Załóż zaznaczone KEOK w BDO"));
-    KeokGrid = sides.Local;
-    BdoKeokGrid = sides.Bdo;
-    CreateLocalKeokFromKeokBtn = sides.TakeOver;
-    SendToKeokBtn = sides.Create;
-    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
-    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
-    Bind(CreateLocalKeFromKpoBtn, [this] { CreateLocalKeFromKpoBtnClick(); });
-    Bind(CreateLocalKeokFromKeokBtn, [this] { CreateLocalKeokFromKeokBtnClick(); });
-    Bind(SendToKeokBtn, [this] { SendToKeokBtnClick(); });
-    resize(900, 560);
-}
+    : TSyncCardsFrame(
+          {QStringLiteral("Synchronizacja z BDO"), QStringLiteral("Pobierz KEOK z BDO"), QStringLiteral("Powiąż KEOK"),
+           QStringLiteral("Utwórz z KPOK-BDO"), 140, QStringLiteral("Keok lokalne"), QStringLiteral("Keok BDO"),
+           QStringLiteral("Przejmij zaznaczone KEOK z BDO"), QStringLiteral("Załóż zaznaczone KEOK w BDO"), 900})
+{}
 
 void TSynchronizeKeokWithBdoFrame::InitFrame()
 {
-    TBeanEditFrame::InitFrame();
-    SetDirectSave(true);
-    CaptionLabel->setText(QStringLiteral("Synchronizacja z BDO"));
+    TSyncCardsFrame::InitFrame();
     KeokGrid->SetColumns(
         {RowNumberColumn(),
          TextColumn<TKeo>(QStringLiteral("Numer"), 90, [](const TKeo &card) { return card.GetDisplayName(); }),
@@ -126,24 +110,15 @@ void TSynchronizeKeokWithBdoFrame::InitFrame()
          FlagColumn<TBdoKeok>(QStringLiteral("BDO"), 40, [](const TBdoKeok &card) { return card.keo_connected; })});
 }
 
-void TSynchronizeKeokWithBdoFrame::ResetFrame()
+void TSynchronizeKeokWithBdoFrame::UncheckCards()
 {
-    TBeanEditFrame::ResetFrame();
-    KeokGrid->ForgetHighlight();
     UncheckAllBeans(LocalKeokCards());
     UncheckAllBeans(BdoKeokCards());
-    KeokGrid->ResetCheckAll();
-    BdoKeokGrid->ResetCheckAll();
-    ReloadCachedList(clkBdoKeoks);
-    ResetStaleConnections();
-    FillLocalGrid();
-    FillBdoGrid();
-    TitleLabel->clear();
-    UpdateButtonCaptions();
 }
 
-void TSynchronizeKeokWithBdoFrame::ResetStaleConnections()
+void TSynchronizeKeokWithBdoFrame::ReloadBdoCards()
 {
+    ReloadCachedList(clkBdoKeoks);
     QSet<int> linked;
     for (const TKeoPtr &card : LocalKeokCards())
         if (card->bdo_synchronized && card->bdo_keok)
@@ -194,9 +169,8 @@ void TSynchronizeKeokWithBdoFrame::UpdateLinkedCardsFromBdo()
 TActionResult TSynchronizeKeokWithBdoFrame::DownloadCards()
 {
     const TActionResult result = BdoApiKeokBFInstance().SyncKeokCardsWithBdo(WorkingContext().CurrentDepartment);
-    ReloadCachedList(clkBdoKeoks);
+    ReloadBdoCards();
     UpdateLinkedCardsFromBdo();
-    ResetStaleConnections();
     FillLocalGrid();
     FillBdoGrid();
     return result;
@@ -225,24 +199,15 @@ bool SameKeokPair(const TKeo &card, const TBdoKeok &bdoCard)
 
 void TSynchronizeKeokWithBdoFrame::ConnectBtnClick()
 {
-    int count = 0;
-    try {
-        count = LinkChosenCardPairs(LocalKeokCards(), BdoKeokCards(), QStringLiteral("KEO"), FreeBdoKeok, SameKeokPair,
-                                    [](const TKeoPtr &card, const TBdoKeokPtr &bdoCard) {
-                                        BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
-                                    });
-    } catch (...) {
-        // What was linked before the failure stays linked: the grids show it.
-        Synchronized();
-        throw;
-    }
-    if (count < 0)
-        return;
-    ShowLinkedCount(count);
-    Synchronized();
+    RunLink([] {
+        return LinkChosenCardPairs(LocalKeokCards(), BdoKeokCards(), QStringLiteral("KEO"), FreeBdoKeok, SameKeokPair,
+                                   [](const TKeoPtr &card, const TBdoKeokPtr &bdoCard) {
+                                       BdoKeokBFInstance()->LinkKeok(card, bdoCard, true);
+                                   });
+    });
 }
 
-void TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick()
+void TSynchronizeKeokWithBdoFrame::FromTransferClick()
 {
     std::vector<TWastecodeCommune> pairs;
     for (const TWastecodeCommune &pair : ServiceInstance<TBdoKpokBF>()->ListKpokWasteCodeCommunes()) {
@@ -269,11 +234,10 @@ void TSynchronizeKeokWithBdoFrame::CreateLocalKeFromKpoBtnClick()
     Synchronized();
 }
 
-void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
+void TSynchronizeKeokWithBdoFrame::TakeOverClick()
 {
-    QStringList report;
-    try {
-        report = TakeOverChosenBdoCards(
+    RunTakeOver([] {
+        return TakeOverChosenBdoCards(
             BdoKeokCards(), LocalKeokCards(), FreeBdoKeok, SameKeokPair,
             [](const TBdoKeok &bdoCard) {
                 return QStringLiteral("KEOK BDO %1 (%2, %3): ")
@@ -289,38 +253,22 @@ void TSynchronizeKeokWithBdoFrame::CreateLocalKeokFromKeokBtnClick()
                 AppendBean(LocalKeokCards(), card);
                 return card;
             });
-    } catch (...) {
-        Synchronized();
-        throw;
-    }
-    Synchronized();
-    if (!report.isEmpty())
-        MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
+    });
 }
 
-void TSynchronizeKeokWithBdoFrame::SendToKeokBtnClick()
+void TSynchronizeKeokWithBdoFrame::CreateInBdoClick()
 {
-    const TKeoList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKeokCards(),
         [](const TKeo &card) { return card.community || card.collect || card.recycle || card.dispose; },
-        [](const TKeo &card) { return card.number.text(); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKeoPtr &card : chosen)
-        BdoApiKeokBFInstance().CreateKeokInBdo(card);
-    FillLocalGrid();
-    ReloadCachedList(clkBdoKeoks);
-    FillBdoGrid();
+        [](const TKeo &card) { return card.number.text(); },
+        [](const TKeoPtr &card) { BdoApiKeokBFInstance().CreateKeokInBdo(card); });
 }
 
 // ================================================================ opener
 
 TSynchronizeKeokWithBdoFrame *OpenKeokCardSynchronization(std::function<void()> onSynchronized)
 {
-    auto *screen =
-        dynamic_cast<TSynchronizeKeokWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKeokWithBdoFrame));
-    if (screen)
-        screen->SetOnSynchronized(std::move(onSynchronized));
-    return screen;
+    return dynamic_cast<TSynchronizeKeokWithBdoFrame *>(
+        OpenSyncCardsFrame(fnSynchronizeKeokWithBdoFrame, std::move(onSynchronized)));
 }

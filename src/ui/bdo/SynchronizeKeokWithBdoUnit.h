@@ -9,48 +9,36 @@
 
 #include "SyncCardsFrame.h"
 
-class QPushButton;
-class TSyncCardGrid;
-
 class TSynchronizeKeokWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKeokWithBdoFrame();
 
-    QPushButton *SynchronizeBtn = nullptr;
-    QPushButton *ConnectBtn = nullptr;
-    QPushButton *CreateLocalKeFromKpoBtn = nullptr;
-    QPushButton *CreateLocalKeokFromKeokBtn = nullptr;
-    QPushButton *SendToKeokBtn = nullptr;
-    TSyncCardGrid *KeokGrid = nullptr;
-    TSyncCardGrid *BdoKeokGrid = nullptr;
-
-    // "Pobierz KEOK z BDO": the download in the progress panel.
-    void SynchronizeBtnClick();
-    // "Powiąż KEOK": the chosen local cards linked with the chosen BDO cards
-    // of their waste code and commune, ex cards only as the first pair.
-    void ConnectBtnClick();
-    // "Utwórz z KPOK-BDO": a local card for each waste code and commune of
-    // the KPOK cards that has none.
-    void CreateLocalKeFromKpoBtnClick();
-    // "«": each chosen free BDO card takes one unlinked local card of its
-    // code and commune, else a new local card is made for it.
-    void CreateLocalKeokFromKeokBtnClick();
-    // "»": the chosen unlinked local cards created in BDO.
-    void SendToKeokBtnClick();
+    // The shared controls by their KEOK names.
+    QPushButton *&CreateLocalKeFromKpoBtn = FromTransferBtn;
+    QPushButton *&CreateLocalKeokFromKeokBtn = TakeOverBtn;
+    QPushButton *&SendToKeokBtn = CreateInBdoBtn;
+    TSyncCardGrid *&KeokGrid = LocalGrid;
+    TSyncCardGrid *&BdoKeokGrid = BdoGrid;
 
     void InitFrame() override;
-    void ResetFrame() override;
 
     // The download of the department's cards; linked local cards take the
     // waste code and commune BDO holds.
     TActionResult DownloadCards();
     void UpdateLinkedCardsFromBdo();
-    // A BDO card marked connected to which no local card links is shown
-    // free (in memory only).
-    void ResetStaleConnections();
     void FillLocalGrid() override;
     void FillBdoGrid() override;
+
+protected:
+    // The handlers and the reset steps of TSyncCardsFrame.
+    void SynchronizeBtnClick() override;
+    void ConnectBtnClick() override;
+    void FromTransferClick() override;
+    void TakeOverClick() override;
+    void CreateInBdoClick() override;
+    void UncheckCards() override;
+    void ReloadBdoCards() override;
 };
 
 // The KEOK list's "Synchronizacja listy KEOK": the screen opened over the

@@ -53,29 +53,15 @@ TKezseiePtr NewKezseieCard(const TBdoKezPtr &bdoCard)
 } // namespace
 
 TSynchronizeKezWithBdoFrame::TSynchronizeKezWithBdoFrame()
-{
-    SynchronizeBtn = NewSyncCardButton(QStringLiteral("Pobierz KEZ z BDO"), FieldsPanel, 140);
-    ConnectBtn = NewSyncCardButton(QStringLiteral("Powiąż KEZ"), FieldsPanel, 110);
-    const TSyncCardSides sides =
-        AddSyncCardSides(FieldsPanel, FieldsLayout, {SynchronizeBtn, ConnectBtn}, QStringLiteral("KEZSEiE lokalne"),
-                         QStringLiteral("KEZSEiE BDO"), QStringLiteral("Przejmij zaznaczone KEZSEiE z BDO"),
-                         QStringLiteral("Załóż zaznaczone KEZSEiE w BDO"));
-    KezGrid = sides.Local;
-    BdoKezGrid = sides.Bdo;
-    CreateLocalKezFromKezBtn = sides.TakeOver;
-    SendToKezBtn = sides.Create;
-    Bind(SynchronizeBtn, [this] { SynchronizeBtnClick(); });
-    Bind(ConnectBtn, [this] { ConnectBtnClick(); });
-    Bind(CreateLocalKezFromKezBtn, [this] { CreateLocalKezFromKezBtnClick(); });
-    Bind(SendToKezBtn, [this] { SendToKezBtnClick(); });
-    resize(780, 560);
-}
+    : TSyncCardsFrame({QStringLiteral("Synchronizacja z BDO"), QStringLiteral("Pobierz KEZ z BDO"),
+                       QStringLiteral("Powiąż KEZ"), QString(), 0, QStringLiteral("KEZSEiE lokalne"),
+                       QStringLiteral("KEZSEiE BDO"), QStringLiteral("Przejmij zaznaczone KEZSEiE z BDO"),
+                       QStringLiteral("Załóż zaznaczone KEZSEiE w BDO"), 780})
+{}
 
 void TSynchronizeKezWithBdoFrame::InitFrame()
 {
-    TBeanEditFrame::InitFrame();
-    SetDirectSave(true);
-    CaptionLabel->setText(QStringLiteral("Synchronizacja z BDO"));
+    TSyncCardsFrame::InitFrame();
     const auto code = [](const auto &card) { return KezCodeText(card.wastecode); };
     KezGrid->SetColumns(
         {RowNumberColumn(),
@@ -89,24 +75,15 @@ void TSynchronizeKezWithBdoFrame::InitFrame()
          FlagColumn<TBdoKez>(QStringLiteral("Sync."), 40, [](const TBdoKez &card) { return card.kez_connected; })});
 }
 
-void TSynchronizeKezWithBdoFrame::ResetFrame()
+void TSynchronizeKezWithBdoFrame::UncheckCards()
 {
-    TBeanEditFrame::ResetFrame();
-    KezGrid->ForgetHighlight();
     UncheckAllBeans(LocalKezCards());
     UncheckAllBeans(CachedList<TBdoKez>(clkBdoKezs));
-    KezGrid->ResetCheckAll();
-    BdoKezGrid->ResetCheckAll();
-    ReloadCachedList(clkBdoKezs);
-    ListDepartmentBdoCards();
-    FillLocalGrid();
-    FillBdoGrid();
-    TitleLabel->clear();
-    UpdateButtonCaptions();
 }
 
-void TSynchronizeKezWithBdoFrame::ListDepartmentBdoCards()
+void TSynchronizeKezWithBdoFrame::ReloadBdoCards()
 {
+    ReloadCachedList(clkBdoKezs);
     const TWorkingContext &context = WorkingContext();
     BdoCards.clear();
     for (const TBdoKezPtr &card : CachedList<TBdoKez>(clkBdoKezs))
@@ -129,8 +106,7 @@ void TSynchronizeKezWithBdoFrame::SynchronizeBtnClick()
 {
     TBdoKezList downloaded;
     BdoApiKezBFInstance().SyncKezCardsWithBdo(downloaded);
-    ReloadCachedList(clkBdoKezs);
-    ListDepartmentBdoCards();
+    ReloadBdoCards();
     FillBdoGrid();
 }
 
@@ -150,28 +126,18 @@ bool SameKezCode(const TKezseie &card, const TBdoKez &bdoCard)
 
 void TSynchronizeKezWithBdoFrame::ConnectBtnClick()
 {
-    int count = 0;
-    try {
+    RunLink([this] {
         // A local card has no ex code: an ex BDO card only as the first pair.
-        count = LinkChosenCardPairs(
+        return LinkChosenCardPairs(
             LocalKezCards(), BdoCards, QStringLiteral("KEZSEiE"), FreeBdoKez, SameKezCode,
             [](const TKezseiePtr &card, const TBdoKezPtr &bdoCard) { BdoKezBFInstance()->LinkKez(card, bdoCard); });
-    } catch (...) {
-        // What was linked before the failure stays linked: the grids show it.
-        Synchronized();
-        throw;
-    }
-    if (count < 0)
-        return;
-    ShowLinkedCount(count);
-    Synchronized();
+    });
 }
 
-void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
+void TSynchronizeKezWithBdoFrame::TakeOverClick()
 {
-    QStringList report;
-    try {
-        report = TakeOverChosenBdoCards(
+    RunTakeOver([this] {
+        return TakeOverChosenBdoCards(
             BdoCards, LocalKezCards(), FreeBdoKez, SameKezCode,
             [](const TBdoKez &bdoCard) {
                 return QStringLiteral("KEZSEiE BDO %1 (%2): ")
@@ -179,37 +145,20 @@ void TSynchronizeKezWithBdoFrame::CreateLocalKezFromKezBtnClick()
             },
             [](const TKezseiePtr &card, const TBdoKezPtr &bdoCard) { BdoKezBFInstance()->LinkKez(card, bdoCard); },
             [](const TBdoKezPtr &bdoCard) { return NewKezseieCard(bdoCard); });
-    } catch (...) {
-        Synchronized();
-        throw;
-    }
-    Synchronized();
-    if (!report.isEmpty())
-        MainServices().ShowInfo(report.join(QStringLiteral("<br>")));
+    });
 }
 
-void TSynchronizeKezWithBdoFrame::SendToKezBtnClick()
+void TSynchronizeKezWithBdoFrame::CreateInBdoClick()
 {
-    const TKezseieList chosen = CardsToCreateInBdo(
+    CreateChosenCardsInBdo(
         LocalKezCards(),
         [](const TKezseie &card) { return card.produce || card.collect || card.recycle || card.dispose; },
-        [](const TKezseie &card) { return card.number.text(); });
-    if (chosen.empty())
-        return;
-    // A card BDO refuses stays unlinked: the grids show which ones were created.
-    for (const TKezseiePtr &card : chosen)
-        BdoApiKezBFInstance().CreateKezInBdo(card);
-    FillLocalGrid();
-    ReloadCachedList(clkBdoKezs);
-    ListDepartmentBdoCards();
-    FillBdoGrid();
+        [](const TKezseie &card) { return card.number.text(); },
+        [](const TKezseiePtr &card) { BdoApiKezBFInstance().CreateKezInBdo(card); });
 }
 
 TSynchronizeKezWithBdoFrame *OpenKezCardSynchronization(std::function<void()> onSynchronized)
 {
-    auto *screen =
-        dynamic_cast<TSynchronizeKezWithBdoFrame *>(OpenCardSynchronizationFrame(fnSynchronizeKezWithBdoFrame));
-    if (screen)
-        screen->SetOnSynchronized(std::move(onSynchronized));
-    return screen;
+    return dynamic_cast<TSynchronizeKezWithBdoFrame *>(
+        OpenSyncCardsFrame(fnSynchronizeKezWithBdoFrame, std::move(onSynchronized)));
 }

@@ -8,42 +8,33 @@
 
 #include "SyncCardsFrame.h"
 
-class QPushButton;
-class TSyncCardGrid;
-
 class TSynchronizeKezWithBdoFrame : public TSyncCardsFrame
 {
 public:
     TSynchronizeKezWithBdoFrame();
 
-    QPushButton *SynchronizeBtn = nullptr;
-    QPushButton *ConnectBtn = nullptr;
-    QPushButton *CreateLocalKezFromKezBtn = nullptr;
-    QPushButton *SendToKezBtn = nullptr;
-    TSyncCardGrid *KezGrid = nullptr;
-    TSyncCardGrid *BdoKezGrid = nullptr;
+    // The shared controls by their KEZSEiE names.
+    QPushButton *&CreateLocalKezFromKezBtn = TakeOverBtn;
+    QPushButton *&SendToKezBtn = CreateInBdoBtn;
+    TSyncCardGrid *&KezGrid = LocalGrid;
+    TSyncCardGrid *&BdoKezGrid = BdoGrid;
 
     // The BDO cards the screen shows: the cached mirrors of the department's
     // cards of the period.
     TBdoKezList BdoCards;
 
-    // "Pobierz KEZ z BDO": BDO's cards of the year into the mirror, shown.
-    void SynchronizeBtnClick();
-    // "Powiąż KEZ": the chosen local cards linked with the chosen BDO cards
-    // of their waste code, ex cards only as the first pair.
-    void ConnectBtnClick();
-    // "«": each chosen free BDO card takes an unlinked local card of its
-    // code, else a new local card is made for it.
-    void CreateLocalKezFromKezBtnClick();
-    // "»": the chosen unlinked local cards created in BDO.
-    void SendToKezBtnClick();
-
     void InitFrame() override;
-    void ResetFrame() override;
-
-    void ListDepartmentBdoCards();
     void FillLocalGrid() override;
     void FillBdoGrid() override;
+
+protected:
+    // The handlers and the reset steps of TSyncCardsFrame.
+    void SynchronizeBtnClick() override;
+    void ConnectBtnClick() override;
+    void TakeOverClick() override;
+    void CreateInBdoClick() override;
+    void UncheckCards() override;
+    void ReloadBdoCards() override;
 };
 
 // The KEZSEiE list's "Powiąż z BDO...": the screen opened over the list with
