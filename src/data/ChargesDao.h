@@ -2,6 +2,7 @@
 
 #include "AreaDao.h"
 #include "BeanBase.h"
+#include "FeeRateRow.h"
 
 #include <QDate>
 #include <QString>
@@ -132,6 +133,12 @@ public:
     void GetAirSubstances(TFeeSubstanceList &result);
     void GetSludgeSubstances(TFeeSubstanceList &result);
     void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result);
+    // The rates the rates screen shows; none where the period has no rate row.
+    std::optional<double> GetWaterFee(int sourceType, int useType, const TPeriod &period);
+    std::optional<double> GetSludgeFee(int substanceId, bool other, const TPeriod &period);
+    // The kinds that have a rate in the period, in the order of their ids.
+    void GetRainwaterKindFees(const TPeriod &period, QList<TFeeRateRow> &result);
+    void GetPoultryKindFees(const TPeriod &period, QList<TFeeRateRow> &result);
     double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period);
     void GetSubstanceGroups(TFeeSubstanceGroupList &result);
     TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group);

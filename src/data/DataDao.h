@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BeanBase.h"
+#include "FeeRateRow.h"
 
 #include <QDate>
 #include <QString>
@@ -691,6 +692,11 @@ public:
     virtual void GetAirSubstances(TFeeSubstanceList &result) = 0;
     virtual void GetSludgeSubstances(TFeeSubstanceList &result) = 0;
     virtual void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result) = 0;
+    // The rates of the rates screen; none where the period has no rate row.
+    virtual std::optional<double> GetWaterFee(int sourceType, int useType, const TPeriod &period) = 0;
+    virtual std::optional<double> GetSludgeFee(int substanceId, bool other, const TPeriod &period) = 0;
+    virtual void GetRainwaterKindFees(const TPeriod &period, QList<TFeeRateRow> &result) = 0;
+    virtual void GetPoultryKindFees(const TPeriod &period, QList<TFeeRateRow> &result) = 0;
     virtual double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period) = 0;
     virtual void GetSubstanceGroups(TFeeSubstanceGroupList &result) = 0;
     virtual TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group) = 0;

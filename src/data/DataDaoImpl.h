@@ -551,6 +551,14 @@ public:
     TAVORIN_FORWARD(ChargesDao, void, GetAirSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetSludgeSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetTechFeeList, (const TPeriodPtr &period, TTechFeeList &result), period, result)
+    TAVORIN_FORWARD(ChargesDao, std::optional<double>, GetWaterFee,
+                    (int sourceType, int useType, const TPeriod &period), sourceType, useType, period)
+    TAVORIN_FORWARD(ChargesDao, std::optional<double>, GetSludgeFee,
+                    (int substanceId, bool other, const TPeriod &period), substanceId, other, period)
+    TAVORIN_FORWARD(ChargesDao, void, GetRainwaterKindFees, (const TPeriod &period, QList<TFeeRateRow> &result), period,
+                    result)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryKindFees, (const TPeriod &period, QList<TFeeRateRow> &result), period,
+                    result)
     TAVORIN_FORWARD(ChargesDao, double, GetSubstanceFee, (const TFeeSubstance &substance, const TPeriod &period),
                     substance, period)
     TAVORIN_FORWARD(ChargesDao, void, GetSubstanceGroups, (TFeeSubstanceGroupList & result), result)
