@@ -3,6 +3,7 @@
 #include "BdoSettingsUnit.h"
 #include "CommunalFrames.h"
 #include "CompanyFrames.h"
+#include "FeeFrames.h"
 #include "FrameNumbers.h"
 #include "FramesUtils.h"
 #include "InvoiceFrames.h"
@@ -51,6 +52,9 @@ void RegisterBuiltFrames()
         RegisterFrameCreator(frame.first, frame.second);
     // Invoices.
     for (const TAreaFrame &frame : InvoiceFrames())
+        RegisterFrameCreator(frame.first, frame.second);
+    // Environmental fees.
+    for (const TAreaFrame &frame : FeeFrames())
         RegisterFrameCreator(frame.first, frame.second);
     // The pages of the settings dialog.
     for (const auto &frame : SettingsFrames())

@@ -2,6 +2,7 @@
 
 #include "AreaDao.h"
 #include "BeanBase.h"
+#include "FeeRateRow.h"
 
 #include <QDate>
 #include <QString>
@@ -132,6 +133,12 @@ public:
     void GetAirSubstances(TFeeSubstanceList &result);
     void GetSludgeSubstances(TFeeSubstanceList &result);
     void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result);
+    // The rates the rates screen shows; none where the period has no rate row.
+    std::optional<double> GetWaterFee(int sourceType, int useType, const TPeriod &period);
+    std::optional<double> GetSludgeFee(int substanceId, bool other, const TPeriod &period);
+    // The kinds that have a rate in the period, in the order of their ids.
+    void GetRainwaterKindRates(const TPeriod &period, QList<TFeeRateRow> &result);
+    void GetPoultryKindRates(const TPeriod &period, QList<TFeeRateRow> &result);
     double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period);
     void GetSubstanceGroups(TFeeSubstanceGroupList &result);
     TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group);
@@ -172,8 +179,6 @@ public:
     void GetWaterUseList(const TCompany &company, const TPeriod &period, int semester, TFeeWaterUseList &result);
     void SaveWaterUse(const TFeeWaterUsePtr &use);
     bool DeleteWaterUse(const TFeeWaterUsePtr &use);
-    // The rate of the kind of water and purpose in the period, 0 when none.
-    double GetWaterFee(int sourceType, int useType, const TPeriod &period);
     // True when a live department of the unit without a regional water
     // authority has a live point or wastewater record of the period and half-year.
     bool CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId);
@@ -202,8 +207,6 @@ public:
     void GetSludgeUseList(const TCompany &company, const TPeriod &period, int semester, TFeeSludgeUseList &result);
     void SaveSludgeUse(const TFeeSludgeUsePtr &use);
     bool DeleteSludgeUse(const TFeeSludgeUsePtr &use);
-    // The rate of the substance in the period (the variant of the "other" flag), 0 when none.
-    double GetSludgeFee(int substanceId, bool other, const TPeriod &period);
     TFeeSludgePtr LookupFeeSludge(int id);
     void RecalcSludgeMass(const TFeeSludgePtr &record);
     // The live records as new records of the target, with their permits and

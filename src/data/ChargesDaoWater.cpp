@@ -907,6 +907,37 @@ void AreaAsRead(TChargesDao &dao, TFeeRainwaterArea &area)
 
 } // namespace
 
+namespace {
+
+// The first rate the statement reads, none without a row (or with a NULL fee).
+std::optional<double> FirstRate(TFbQuery &q)
+{
+    q.Open();
+    if (q.Eof() || q.Fields(0).IsNull())
+        return std::nullopt;
+    return q.Fields(0).AsDouble();
+}
+
+// The kinds of a dictionary that have a rate in the period: id, name, rate.
+void KindRates(const QString &sql, const TPeriod &period, QList<TFeeRateRow> &result)
+{
+    QList<TFeeRateRow> rows;
+    TFeeReadQuery q;
+    q->SetSQL(sql);
+    q->ParamByName("period").SetInteger(period.Id);
+    for (q->Open(); !q->Eof(); q->Next()) {
+        TFeeRateRow row;
+        row.id = q->Fields(0).AsInteger();
+        row.name = q->Fields(1).AsString();
+        if (!q->Fields(2).IsNull())
+            row.fee = q->Fields(2).AsDouble();
+        rows << row;
+    }
+    result = std::move(rows);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- water points
 
 TFeeWatersourcePtr TChargesDao::LookupWatersource(int id)
@@ -1009,18 +1040,6 @@ bool TChargesDao::DeleteWaterUse(const TFeeWaterUsePtr &use)
 {
     DeleteRecordRow(WaterUseTable(), use);
     return true;
-}
-
-double TChargesDao::GetWaterFee(int sourceType, int useType, const TPeriod &period)
-{
-    TFeeReadQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_watersource_fees" WHERE "source_type"=:kind AND )"
-                             R"("use_type"=:purpose AND "period_id"=:period ORDER BY "id")"));
-    q->ParamByName("kind").SetInteger(sourceType);
-    q->ParamByName("purpose").SetInteger(useType);
-    q->ParamByName("period").SetInteger(period.Id);
-    q->Open();
-    return q->Eof() ? 0 : q->Fields(0).AsDouble();
 }
 
 bool TChargesDao::CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId)
@@ -1149,19 +1168,6 @@ bool TChargesDao::DeleteSludgeUse(const TFeeSludgeUsePtr &use)
 {
     DeleteRecordRow(SludgeUseTable(), use);
     return true;
-}
-
-double TChargesDao::GetSludgeFee(int substanceId, bool other, const TPeriod &period)
-{
-    TFeeReadQuery q;
-    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_sludge_fees" WHERE "fee_substance_id"=:substance AND )"
-                             R"("period_id"=:period AND (CASE WHEN COALESCE("other", 0)<>0 THEN 1 ELSE 0 END)=:other )"
-                             R"(ORDER BY "id")"));
-    q->ParamByName("substance").SetInteger(substanceId);
-    q->ParamByName("period").SetInteger(period.Id);
-    q->ParamByName("other").SetInteger(other ? 1 : 0);
-    q->Open();
-    return q->Eof() ? 0 : q->Fields(0).AsDouble();
 }
 
 // ---------------------------------------------------------------- receivers and rainwater areas
@@ -1494,4 +1500,43 @@ void TChargesDao::SavePoultryData(const TPoultryDataPtr &data)
 void TChargesDao::DeletePoultryData(const TPoultryDataPtr &data)
 {
     DeleteRecordRow(PoultryDataTable(), data);
+}
+
+std::optional<double> TChargesDao::GetWaterFee(int sourceType, int useType, const TPeriod &period)
+{
+    TFeeReadQuery q;
+    q->SetSQL(QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_watersource_fees" WHERE "period_id"=:period AND )"
+                             R"("source_type"=:source AND "use_type"=:use ORDER BY "id")"));
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("source").SetInteger(sourceType);
+    q->ParamByName("use").SetInteger(useType);
+    return FirstRate(*q);
+}
+
+std::optional<double> TChargesDao::GetSludgeFee(int substanceId, bool other, const TPeriod &period)
+{
+    TFeeReadQuery q;
+    q->SetSQL(
+        QStringLiteral(R"(SELECT FIRST 1 "fee" FROM "fee_sludge_fees" WHERE "period_id"=:period AND )"
+                       R"("fee_substance_id"=:substance AND IIF(COALESCE("other", 0)<>0, 1, 0)=:other ORDER BY "id")"));
+    q->ParamByName("period").SetInteger(period.Id);
+    q->ParamByName("substance").SetInteger(substanceId);
+    q->ParamByName("other").SetInteger(other ? 1 : 0);
+    return FirstRate(*q);
+}
+
+void TChargesDao::GetRainwaterKindRates(const TPeriod &period, QList<TFeeRateRow> &result)
+{
+    KindRates(
+        QStringLiteral(R"(SELECT k."id", k."name", f."fee" FROM "fee_rainwater_fees" f JOIN "fee_rainwater_kind" )"
+                       R"(k ON k."id"=f."kind_id" WHERE f."period_id"=:period ORDER BY k."id", f."id")"),
+        period, result);
+}
+
+void TChargesDao::GetPoultryKindRates(const TPeriod &period, QList<TFeeRateRow> &result)
+{
+    KindRates(QStringLiteral(R"(SELECT k."id", k."short_desc", f."fee" FROM "fee_poultry_fees" f JOIN )"
+                             R"("fee_poultry_kind" k ON k."id"=f."kind_id" WHERE f."period_id"=:period ORDER BY )"
+                             R"(k."id", f."id")"),
+              period, result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BeanBase.h"
+#include "FeeRateRow.h"
 
 #include <QDate>
 #include <QString>
@@ -691,6 +692,11 @@ public:
     virtual void GetAirSubstances(TFeeSubstanceList &result) = 0;
     virtual void GetSludgeSubstances(TFeeSubstanceList &result) = 0;
     virtual void GetTechFeeList(const TPeriodPtr &period, TTechFeeList &result) = 0;
+    // The rates of the rates screen; none where the period has no rate row.
+    virtual std::optional<double> GetWaterFee(int sourceType, int useType, const TPeriod &period) = 0;
+    virtual std::optional<double> GetSludgeFee(int substanceId, bool other, const TPeriod &period) = 0;
+    virtual void GetRainwaterKindRates(const TPeriod &period, QList<TFeeRateRow> &result) = 0;
+    virtual void GetPoultryKindRates(const TPeriod &period, QList<TFeeRateRow> &result) = 0;
     virtual double GetSubstanceFee(const TFeeSubstance &substance, const TPeriod &period) = 0;
     virtual void GetSubstanceGroups(TFeeSubstanceGroupList &result) = 0;
     virtual TFeeSubstanceGroupPtr SaveSubstanceGroup(const TFeeSubstanceGroupPtr &group) = 0;
@@ -749,7 +755,6 @@ public:
                                  TFeeWaterUseList &result) = 0;
     virtual void SaveWaterUse(const TFeeWaterUsePtr &use) = 0;
     virtual bool DeleteWaterUse(const TFeeWaterUsePtr &use) = 0;
-    virtual double GetWaterFee(int sourceType, int useType, const TPeriod &period) = 0;
     virtual bool CountWaterSourcesInArea(const TCompany &company, const TPeriod &period, int semester, int unitId) = 0;
     virtual TFeeWatersourcePtr LookupWatersource(int id) = 0;
     virtual void GetFeeSludgeList(const TCompanyPtr &company, const TPeriodPtr &period, int semester,
@@ -761,7 +766,6 @@ public:
                                   TFeeSludgeUseList &result) = 0;
     virtual void SaveSludgeUse(const TFeeSludgeUsePtr &use) = 0;
     virtual bool DeleteSludgeUse(const TFeeSludgeUsePtr &use) = 0;
-    virtual double GetSludgeFee(int substanceId, bool other, const TPeriod &period) = 0;
     virtual TFeeSludgePtr LookupFeeSludge(int id) = 0;
     virtual void GetFeeReceiverList(const TCompanyPtr &company, TFeeReceiverList &result) = 0;
     virtual void SaveFeeReceiver(const TFeeReceiverPtr &receiver) = 0;

@@ -551,6 +551,14 @@ public:
     TAVORIN_FORWARD(ChargesDao, void, GetAirSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetSludgeSubstances, (TFeeSubstanceList & result), result)
     TAVORIN_FORWARD(ChargesDao, void, GetTechFeeList, (const TPeriodPtr &period, TTechFeeList &result), period, result)
+    TAVORIN_FORWARD(ChargesDao, std::optional<double>, GetWaterFee,
+                    (int sourceType, int useType, const TPeriod &period), sourceType, useType, period)
+    TAVORIN_FORWARD(ChargesDao, std::optional<double>, GetSludgeFee,
+                    (int substanceId, bool other, const TPeriod &period), substanceId, other, period)
+    TAVORIN_FORWARD(ChargesDao, void, GetRainwaterKindRates, (const TPeriod &period, QList<TFeeRateRow> &result),
+                    period, result)
+    TAVORIN_FORWARD(ChargesDao, void, GetPoultryKindRates, (const TPeriod &period, QList<TFeeRateRow> &result), period,
+                    result)
     TAVORIN_FORWARD(ChargesDao, double, GetSubstanceFee, (const TFeeSubstance &substance, const TPeriod &period),
                     substance, period)
     TAVORIN_FORWARD(ChargesDao, void, GetSubstanceGroups, (TFeeSubstanceGroupList & result), result)
@@ -606,8 +614,6 @@ public:
                     period, semester, result)
     TAVORIN_FORWARD(ChargesDao, void, SaveWaterUse, (const TFeeWaterUsePtr &use), use)
     TAVORIN_FORWARD(ChargesDao, bool, DeleteWaterUse, (const TFeeWaterUsePtr &use), use)
-    TAVORIN_FORWARD(ChargesDao, double, GetWaterFee, (int sourceType, int useType, const TPeriod &period), sourceType,
-                    useType, period)
     TAVORIN_FORWARD(ChargesDao, bool, CountWaterSourcesInArea,
                     (const TCompany &company, const TPeriod &period, int semester, int unitId), company, period,
                     semester, unitId)
@@ -623,8 +629,6 @@ public:
                     period, semester, result)
     TAVORIN_FORWARD(ChargesDao, void, SaveSludgeUse, (const TFeeSludgeUsePtr &use), use)
     TAVORIN_FORWARD(ChargesDao, bool, DeleteSludgeUse, (const TFeeSludgeUsePtr &use), use)
-    TAVORIN_FORWARD(ChargesDao, double, GetSludgeFee, (int substanceId, bool other, const TPeriod &period), substanceId,
-                    other, period)
     TAVORIN_FORWARD(ChargesDao, TFeeSludgePtr, LookupFeeSludge, (int id), id)
     TAVORIN_FORWARD(ChargesDao, void, GetFeeReceiverList, (const TCompanyPtr &company, TFeeReceiverList &result),
                     company, result)

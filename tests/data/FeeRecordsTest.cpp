@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -341,28 +342,29 @@ TEST_F(FeeRecords, RatesOfThePeriod)
         Fees().GetRainwaterKindFeeList(Year(year), fees);
         for (const auto &fee : fees)
             if (fee->kind == Fees().LookupRainwaterKind(rainKind) && fee->kind)
-                return fee->fee;
-        return 0.0;
+                return std::optional<double>(fee->fee);
+        return std::optional<double>();
     };
     struct TCase
     {
         const char *what;
-        std::function<double()> rate;
-        double expected;
+        std::function<std::optional<double>()> rate;
+        std::optional<double> expected;
     };
     const TCase cases[] = {
         {"water, this year", [&] { return Fees().GetWaterFee(7, 1, *Year(2024)); }, 0.5},
         {"water, the year before", [&] { return Fees().GetWaterFee(7, 1, *Year(2023)); }, 0.4},
-        {"water, a purpose without a rate", [&] { return Fees().GetWaterFee(7, 2, *Year(2024)); }, 0},
+        {"water, a purpose without a rate", [&] { return Fees().GetWaterFee(7, 2, *Year(2024)); }, std::nullopt},
         {"wastewater, the common rate", [&] { return Fees().GetSludgeFee(substance, false, *Year(2024)); }, 1.1},
         {"wastewater, the other authorities' rate", [&] { return Fees().GetSludgeFee(substance, true, *Year(2024)); },
          2.2},
-        {"wastewater, a year without rates", [&] { return Fees().GetSludgeFee(substance, false, *Year(2023)); }, 0},
+        {"wastewater, a year without rates", [&] { return Fees().GetSludgeFee(substance, false, *Year(2023)); },
+         std::nullopt},
         {"rainwater, the kind's rate", [&] { return rainwaterRate(2024); }, 0.29},
-        {"rainwater, a year without rates", [&] { return rainwaterRate(2023); }, 0},
+        {"rainwater, a year without rates", [&] { return rainwaterRate(2023); }, std::nullopt},
     };
     for (const TCase &c : cases)
-        EXPECT_DOUBLE_EQ(c.rate(), c.expected) << c.what;
+        EXPECT_EQ(c.rate(), c.expected) << c.what;
 }
 
 // ================================================================ lists

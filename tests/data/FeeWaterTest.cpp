@@ -682,3 +682,59 @@ TEST_F(FeeWater, CopiedRecordsShareTheCopyOfTheirCommonWaterPoint)
               3)
         << "the source records keep their links";
 }
+
+// ================================================================ the rates screen's reads
+
+TEST_F(FeeWater, RatesOfTheRatesScreenTellAMissingRateFromZero)
+{
+    const TPeriodPtr year = Year(2024);
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_watersource_fees" WHERE "period_id"=%1)").arg(year->Id));
+    db.Execute(QStringLiteral(R"(DELETE FROM "fee_sludge_fees" WHERE "period_id"=%1)").arg(year->Id));
+    Insert(QStringLiteral(R"(INSERT INTO "fee_watersource_fees" ("id", "period_id", "source_type", "use_type", "fee") )"
+                          R"(VALUES ({id}, %1, 0, 1, 0))")
+               .arg(year->Id));
+    Insert(QStringLiteral(R"(INSERT INTO "fee_watersource_fees" ("id", "period_id", "source_type", "use_type", "fee") )"
+                          R"(VALUES ({id}, %1, 1, 0, 0.097))")
+               .arg(year->Id));
+    Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_fees" ("id", "period_id", "fee_substance_id", "other", "fee") )"
+                          R"(VALUES ({id}, %1, %2, NULL, 0.5))")
+               .arg(year->Id)
+               .arg(ChloridesSulphates));
+    Insert(QStringLiteral(R"(INSERT INTO "fee_sludge_fees" ("id", "period_id", "fee_substance_id", "other", "fee") )"
+                          R"(VALUES ({id}, %1, %2, -1, 0.0425))")
+               .arg(year->Id)
+               .arg(ChloridesSulphates));
+    const std::optional<double> none;
+    EXPECT_EQ(Fees().GetWaterFee(0, 1, *year), std::optional<double>(0)); // a rate of 0 is a rate
+    EXPECT_EQ(Fees().GetWaterFee(1, 0, *year), std::optional<double>(0.097));
+    EXPECT_EQ(Fees().GetWaterFee(0, 0, *year), none);
+    EXPECT_EQ(Fees().GetSludgeFee(ChloridesSulphates, false, *year), std::optional<double>(0.5));
+    EXPECT_EQ(Fees().GetSludgeFee(ChloridesSulphates, true, *year), std::optional<double>(0.0425));
+    EXPECT_EQ(Fees().GetSludgeFee(OxygenDemand5, false, *year), none);
+    TPeriod unknown; // a year the period table does not hold
+    EXPECT_EQ(Fees().GetWaterFee(1, 0, unknown), none);
+
+    // The kinds with a rate of the year, named; the supplied rainwater rates are of 2017 and 2018.
+    struct TKindCase
+    {
+        int year;
+        bool rainwater;
+        qsizetype kinds;
+    };
+    const TKindCase kindCases[] = {{2018, true, 5}, {2024, true, 0}, {2024, false, 19}};
+    for (const TKindCase &c : kindCases) {
+        QList<TFeeRateRow> kinds;
+        if (c.rainwater)
+            Fees().GetRainwaterKindRates(*Year(c.year), kinds);
+        else
+            Fees().GetPoultryKindRates(*Year(c.year), kinds);
+        EXPECT_EQ(kinds.size(), c.kinds) << c.year << " " << c.rainwater;
+        for (const TFeeRateRow &kind : kinds) {
+            EXPECT_FALSE(kind.name.isEmpty()) << kind.id;
+            EXPECT_TRUE(kind.fee.has_value()) << kind.id;
+        }
+    }
+    QList<TFeeRateRow> kinds;
+    Fees().GetPoultryKindRates(unknown, kinds);
+    EXPECT_TRUE(kinds.isEmpty());
+}

@@ -1,0 +1,38 @@
+#include "FeeNumberText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+std::optional<double> ParseFeeNumber(const QString &text, const QString &field, int decimals, QString *refusal)
+{
+    QString value = text.trimmed();
+    value.remove(QLatin1Char(' '));
+    value.remove(QChar(0x00A0));
+    value.remove(QChar(0x202F));
+    const QString named = QStringLiteral("<sel>%1</sel>").arg(field);
+    const auto refuse = [&](const QString &message) -> std::optional<double> {
+        if (refusal)
+            *refusal = message;
+        return std::nullopt;
+    };
+    if (value.isEmpty())
+        return refuse(QStringLiteral("Należy wprowadzić pole %1").arg(named));
+    if (value.contains(QLatin1Char('.')))
+        return refuse(QStringLiteral("W polu %1 część dziesiętną oddziela się przecinkiem, np. 1,5").arg(named));
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(,\\d+)?$"));
+    if (!number.match(value).hasMatch())
+        return refuse(QStringLiteral("Pole %1 musi zawierać liczbę, np. 12,5").arg(named));
+    const int comma = int(value.indexOf(QLatin1Char(',')));
+    if (comma >= 0 && value.size() - comma - 1 > decimals)
+        return refuse(QStringLiteral("Pole %1 może mieć najwyżej %2 %3 po przecinku")
+                          .arg(named)
+                          .arg(decimals)
+                          .arg(decimals >= 2 && decimals <= 4 ? QStringLiteral("miejsca") : QStringLiteral("miejsc")));
+    bool ok = false;
+    const double result = QLocale(QLocale::Polish, QLocale::Poland).toDouble(value, &ok);
+    if (!ok)
+        return refuse(QStringLiteral("Pole %1 musi zawierać liczbę, np. 12,5").arg(named));
+    if (result < 0)
+        return refuse(QStringLiteral("Pole %1 nie może być ujemne").arg(named));
+    return result;
+}

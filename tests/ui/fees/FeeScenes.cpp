@@ -1,0 +1,119 @@
+// The pictures of the fee screens: "Stawki opłat" of the air and wastewater
+// menus and the large combustion plant menu, in the sample database's year.
+#include "BeanEditUnit.h"
+#include "BeanGridUnit.h"
+#include "BeanListUnit.h"
+#include "ContextSelectorsUnit.h"
+#include "DataUtils.h"
+#include "FbQuery.h"
+#include "FeeMenuUnits.h"
+#include "FeePlantStatsUnit.h"
+#include "FeeRows.h"
+#include "GridUtils.h"
+#include "MainUnit.h"
+#include "MenuClicks.h"
+#include "NavigationUnit.h"
+#include "PoradyOplatyUnit.h"
+#include "PoradyOplatyYearUnit.h"
+#include "Scenes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void ShowRatesPage(TMainForm &form, const QString &section, int page)
+{
+    auto *host = dynamic_cast<TPoradyOplatyFrame *>(OpenFromMenu(form, section, QStringLiteral("Stawki opłat")));
+    if (host && host->YearFrame)
+        host->YearFrame->PoradyOplatyYearPager->setCurrentIndex(page);
+}
+
+TAddScene feeRatesAir{QStringLiteral("fee-rates-air"), [](TMainForm &form) {
+                          ShowRatesPage(form, QStringLiteral("Opłaty (powietrze)"), TPoradyOplatyYearFrame::pgMobile);
+                      }};
+TAddScene feeRatesSubstances{QStringLiteral("fee-rates-substances"), [](TMainForm &form) {
+                                 ShowRatesPage(form, QStringLiteral("Opłaty (powietrze)"),
+                                               TPoradyOplatyYearFrame::pgEmissionTech);
+                             }};
+TAddScene feeRatesWastewater{
+    QStringLiteral("fee-rates-wastewater"),
+    [](TMainForm &form) { ShowRatesPage(form, QStringLiteral("Opłaty (ścieki)"), TPoradyOplatyYearFrame::pgSludge); }};
+TAddScene feeRatesWater{QStringLiteral("fee-rates-water"), [](TMainForm &form) {
+                            ShowRatesPage(form, QStringLiteral("Opłaty (woda)"), TPoradyOplatyYearFrame::pgWater);
+                        }};
+TAddScene feeBigCauldronMenu{QStringLiteral("fee-big-cauldron-menu"), [](TMainForm &form) {
+                                 OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"),
+                                              QStringLiteral("Kotły (wskaźniki)"));
+                             }};
+
+// The installations of FeeRows.h in "Sortownia Swarzędz" in 2025, written once.
+void InPaintshopYear(TMainForm &form)
+{
+    TContextComboBox *departments = form.Selectors()->DepartmentComboBox;
+    if (departments->currentText() != QStringLiteral("Sortownia Swarzędz"))
+        departments->Pick(departments->findText(QStringLiteral("Sortownia Swarzędz")));
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    if (periods->currentText() != QStringLiteral("2025"))
+        periods->Pick(periods->findText(QStringLiteral("2025")));
+    static bool written = false;
+    if (written)
+        return;
+    written = true;
+    RunInWriteTransaction([] {
+        for (const QString &row : FeeRows::PlantsAndUses(1000008, 199998, 200003)) {
+            TFbQuery &q = *UpdateQuery();
+            q.SetSQL(row);
+            q.ExecSQL();
+        }
+    });
+}
+
+// The tab of the menu "Emisja technologiczna".
+TBaseFrame *PaintshopTab(TMainForm &form, int tab)
+{
+    InPaintshopYear(form);
+    auto *menu = dynamic_cast<TFeeMenuFrame *>(
+        OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Emisja technologiczna")));
+    if (!menu)
+        return nullptr;
+    menu->MenuPager->setCurrentIndex(tab);
+    return menu->MadePageFrame(tab);
+}
+
+TAddScene feePlantUses{QStringLiteral("fee-plant-uses"), [](TMainForm &form) { PaintshopTab(form, 1); }};
+TAddScene feePlantUseEditor{QStringLiteral("fee-plant-use-editor"), [](TMainForm &form) {
+                                auto *list = dynamic_cast<TBeanListFrame *>(PaintshopTab(form, 1));
+                                if (!list)
+                                    return;
+                                list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, FeeRows::OldUse), 1);
+                                list->EditBeanBtn->click();
+                            }};
+TAddScene feePlantFees{QStringLiteral("fee-plant-fees"), [](TMainForm &form) {
+                           auto *fees = dynamic_cast<TEmissionTechEvidenceFrame *>(PaintshopTab(form, 2));
+                           if (!fees)
+                               return;
+                           fees->FPlantComboBox->setCurrentIndex(0);
+                           Q_EMIT fees->FPlantComboBox->activated(0);
+                       }};
+
+TAddScene feeDecisionList{
+    QStringLiteral("fee-decision-list"), [](TMainForm &form) {
+        InPaintshopYear(form);
+        static bool written = false;
+        if (!written) {
+            written = true;
+            RunInWriteTransaction([] {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(QStringLiteral(R"(INSERT INTO "fee_decision" ("id", "company_id", "sign", )"
+                                        R"("organization", "create_date", "from_date", "expire_date", "kind") )"
+                                        R"(VALUES (950001, 199998, 'PZ-1/2020', 'Starosta Poznański', )"
+                                        R"('2020-05-04', '2020-06-01', '2030-12-31', 0))"));
+                q.ExecSQL();
+            });
+        }
+        OpenFromMenu(form, QStringLiteral("Opłaty (powietrze)"), QStringLiteral("Decyzje"));
+    }};
+
+} // namespace
