@@ -372,6 +372,8 @@ void TCommunalReportEditFrame::ResetFrame()
     if (m_pszok) {
         LimitPickerToPeriod(FDate, 0);
         FDate->setMaximumDate(FDate->maximumDate().addYears(5));
+        // The period's first day is a date, not the empty one.
+        FDate->setSpecialValueText(QString());
     }
 }
 
@@ -400,11 +402,14 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
     // The commune, the properties and the half-year.
     static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
                                       QStringLiteral("wszystkie")};
+    const QString commune = report->commune_info ? report->commune_info->GetDisplayName() : QString();
     TitleLabel->setText(
-        (report->commune_info ? report->commune_info->GetDisplayName() : QString()) +
-        QStringLiteral("    Nieruchomości: ") +
-        (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
-        QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
+        m_pszok
+            ? commune
+            : commune + QStringLiteral("    Nieruchomości: ") +
+                  (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
+                  QStringLiteral("    Półrocze: ") +
+                  (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
     // A zero report has its parameters only.
     const int parameters = Pager->count() - 1;
     for (int page = 0; page < parameters; ++page)

@@ -147,11 +147,14 @@ TEST_F(PszokReports, The2018FormStoresItsParametersAndPrintsThroughItsOwnRoutine
     EXPECT_EQ(editor->FDate->minimumDate(), QDate(2018, 1, 1));
     EXPECT_EQ(editor->FDate->maximumDate(), QDate(2023, 12, 31));
     const QDate preset = DateEditValue(editor->FDate);
+    EXPECT_EQ(editor->FDate->text(), S("01.01.2018"));
+    EXPECT_EQ(editor->TitleLabel->text(), S("Swarzędz (miejsko-wiejska)"));
     editor->FDate->setFocus();
     QTest::keyClick(editor->FDate, Qt::Key_Home);
     QTest::keyClick(editor->FDate, Qt::Key_Up);
     const QDate typed = DateEditValue(editor->FDate);
     EXPECT_EQ(typed, preset.addDays(1));
+    EXPECT_EQ(editor->FDate->text(), S("02.01.2018"));
     QTest::keyClick(editor->FShowCollectors, Qt::Key_Space);
     EXPECT_TRUE(editor->FShowCollectors->isChecked());
     editor->SaveBeanBtn->click();
