@@ -32,5 +32,6 @@ QList<TAreaFrame> CommunalFrames()
         {fnPszokReportListFrame, [] { return new TPszokReportListFrame; }},
         {fnPszokReportAddFrame, [] { return new TPszokReportAddFrame; }},
         {fnPszokReportFrame, [] { return new TPszokReportFrame; }},
+        {fnPszokReport2018Frame, [] { return new TPszokReport2018Frame; }},
     };
 }

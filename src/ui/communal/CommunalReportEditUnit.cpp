@@ -125,7 +125,8 @@ void ChooseWasteCode(std::function<void(const TWasteCodePtr &)> take)
 
 } // namespace
 
-TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
+TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok, bool form2018)
+    : m_pszok(pszok), m_form2018(form2018), m_types(form2018 ? 1 : 2)
 {
     SetDirectSave(true);
     KeepOpen = true;
@@ -159,9 +160,10 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
     AddCustomField(
         QString(), evidenceBox, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
 
-    // 2. and 3. The management lines of the two types.
+    // 2. and 3. The management lines of the two types (of type 1 only in the
+    // 2018 form).
     const QString captions[2] = {QStringLiteral("2. Gospoda-\nrowanie"), QStringLiteral("3. Przekazane\nz magazynu")};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < m_types; ++i) {
         AddPage(captions[i]);
         auto *box = new QWidget(FieldsPanel);
         auto *row = new QHBoxLayout(box);
@@ -193,9 +195,13 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     }
 
-    // 4. and 5. The sorting rests and the sorting lines.
-    const QString sortingCaptions[2] = {QStringLiteral("4. Pozostałości\nz sortowania"),
-                                        QStringLiteral("5. Powstałe\nz 20 03 01")};
+    // The sorting rests and the sorting lines, numbered after the management
+    // pages.
+    const int firstSortingPage = 2 + m_types;
+    const QString sortingCaptions[2] = {
+        QStringLiteral("%1. Pozostałości\nz sortowania").arg(firstSortingPage),
+        (pszok ? QStringLiteral("%1. Wysortowane\ndo recyklingu") : QStringLiteral("%1. Powstałe\nz 20 03 01"))
+            .arg(firstSortingPage + 1)};
     const QStringList sortingColumns[2] = {{QStringLiteral("Lp."), QStringLiteral("Instalacja"),
                                             QStringLiteral("Masa z selekt. [Mg]"),
                                             QStringLiteral("Masa ze zmiesz. [Mg]"), QStringLiteral("Składowisko")},
@@ -230,8 +236,9 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
             QString(), box, false, [](const TBean &) {}, [](TBean &) {}, [](const TBean &) { return false; });
     }
 
-    // 6. The parameters.
-    AddPage(QStringLiteral("6. Parametry\nraportu"));
+    // The parameters.
+    m_parametersCaption = QStringLiteral("%1. Parametry\nraportu").arg(firstSortingPage + 2);
+    AddPage(m_parametersCaption);
     FReportPerson = new QComboBox(FieldsPanel);
     connect(FReportPerson, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
     AddCustomField(
@@ -248,6 +255,9 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
         [this](const TBean &bean) { SetDateEditValue(FDate, Of(bean).date.date()); },
         [this](TBean &bean) { Of(bean).date = DateEditValue(FDate).startOfDay(); },
         [this](const TBean &bean) { return DateEditValue(FDate) != Of(bean).date.date(); });
+    if (form2018)
+        FShowCollectors =
+            AddFlagField(QStringLiteral("Pokaż przekazania do zbierających"), &TCommunalReport::show_collectors);
     FPropertyNr = AddIntegerField(QStringLiteral("Liczba właścicieli\nnieruchomości"), &TCommunalReport::property_nr);
     FPreviousSemesterCommunalReport = new QComboBox(FieldsPanel);
     connect(FPreviousSemesterCommunalReport, &QComboBox::currentIndexChanged, this, [this] { CheckModified(); });
@@ -353,6 +363,20 @@ TCommunalReportEditFrame::TCommunalReportEditFrame(bool pszok) : m_pszok(pszok)
     resize(980, 600);
 }
 
+void TCommunalReportEditFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TCommunalReport>::ResetFrame();
+    PrintReportBtn->setEnabled(true);
+    // A collection point's report is dated within its period or up to five
+    // years after it.
+    if (m_pszok) {
+        LimitPickerToPeriod(FDate, 0);
+        FDate->setMaximumDate(FDate->maximumDate().addYears(5));
+        // The period's first day is a date, not the empty one.
+        FDate->setSpecialValueText(QString());
+    }
+}
+
 int TCommunalReportEditFrame::PageIndex(const QString &caption) const
 {
     for (int i = 0; i < Pager->count(); ++i)
@@ -378,17 +402,19 @@ void TCommunalReportEditFrame::ShowBean(const TBeanPtr &bean)
     // The commune, the properties and the half-year.
     static const QStringList kinds = {QStringLiteral("zamieszkałe "), QStringLiteral("niezamieszkałe"),
                                       QStringLiteral("wszystkie")};
+    const QString commune = report->commune_info ? report->commune_info->GetDisplayName() : QString();
     TitleLabel->setText(
-        (report->commune_info ? report->commune_info->GetDisplayName() : QString()) +
-        QStringLiteral("    Nieruchomości: ") +
-        (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
-        QStringLiteral("    Półrocze: ") + (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
+        m_pszok
+            ? commune
+            : commune + QStringLiteral("    Nieruchomości: ") +
+                  (report->commune_kind >= 0 && report->commune_kind < 3 ? kinds[report->commune_kind] : QString()) +
+                  QStringLiteral("    Półrocze: ") +
+                  (report->semester == 1 ? QStringLiteral("II") : QStringLiteral("I")));
     // A zero report has its parameters only.
     const int parameters = Pager->count() - 1;
     for (int page = 0; page < parameters; ++page)
         Pager->setTabVisible(page, !report->zero_report);
-    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu")
-                                                      : QStringLiteral("6. Parametry\nraportu"));
+    Pager->setTabText(parameters, report->zero_report ? QStringLiteral("Parametry\nraportu") : m_parametersCaption);
     Pager->setCurrentIndex(report->zero_report ? parameters : 0);
     ShowVisibility();
     Refresh();
@@ -461,7 +487,7 @@ void TCommunalReportEditFrame::Refresh()
     }
     RecountFromEvidenceBtn->setVisible(!report->zero_report);
     // 2. and 3. What is still to be managed and the management lines.
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < m_types; ++i) {
         const int type = i + 1;
         m_open[i].clear();
         for (const auto &evidence : shown)
@@ -752,7 +778,7 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
     };
     if (HasUnmanagedMass(*report, 1))
         return refuse(QStringLiteral("Należy uzupełnić informację o gospodarowaniu odpadami"));
-    if (HasUnmanagedMass(*report, 2))
+    if (!m_form2018 && HasUnmanagedMass(*report, 2))
         return refuse(QStringLiteral("Należy uzupełnić informację o odpadach przekazanych z magazynu"));
     if (!ComboBean(FReportPerson, m_persons))
         return refuse(QStringLiteral("Należy wybrać osobę sporządzającą sprawozdanie"));
@@ -773,7 +799,10 @@ void TCommunalReportEditFrame::PrintReportBtnClick()
     if (m_pszok) {
         TPszok16ReportParameter parameter;
         parameter.CommunalReport = ListBean ? ListBean : report;
-        RunPszok16Report(parameter);
+        if (m_form2018)
+            RunPszok18Report(parameter);
+        else
+            RunPszok16Report(parameter);
         PrintReportBtn->setEnabled(true);
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Frame 292: the commune's report on communal waste of the 2016 form (up to
-// 2017 and the first half of 2018). The report's lines are edited in memory
-// on its pages and stored with the report in one write.
+// 2017 and the first half of 2018), and the collection point's reports of the
+// 2016 (301) and 2018 (402) forms. The report's lines are edited in memory on
+// its pages and stored with the report in one write.
 
 #include "BeanEditUnit.h"
 #include "BeansCommunal.h"
@@ -20,9 +21,12 @@ class QTableWidget;
 class TCommunalReportEditFrame : public TBeanEditFrameOf<TCommunalReport>
 {
 public:
-    // `pszok`: the report of a selective collection point (frame 301), whose
-    // parameters are the person and the date only.
-    explicit TCommunalReportEditFrame(bool pszok = false);
+    // `pszok`: the report of a selective collection point, whose parameters
+    // are the person and the date only; `form2018`: its 2018 form, without
+    // the page of what was handed over from storage and with the choice of
+    // showing the hand-overs to collectors.
+    explicit TCommunalReportEditFrame(bool pszok = false, bool form2018 = false);
+    void ResetFrame() override;
     void ShowBean(const TBeanPtr &bean) override;
     bool HasChanges() override;
     // The tab of that caption (-1: none).
@@ -47,8 +51,9 @@ public:
     QPushButton *AddEvidenceBtn = nullptr;
     void AddEvidenceBtnClick();
     void EditEvidenceBtnClick();
-    // Per management page (type 1 at index 0, type 2 at index 1): the
-    // processing lines still to be managed and the management lines.
+    // Per management page (type 1 at index 0, type 2 at index 1, none in the
+    // 2018 form): the processing lines still to be managed and the
+    // management lines.
     QTableWidget *EvidenceElementGrid[2] = {};
     QTableWidget *ReportElementGrid[2] = {};
     QPushButton *AddToReportBtn[2] = {};
@@ -64,6 +69,8 @@ public:
     void DeleteSortingLine(int page);
     QComboBox *FReportPerson = nullptr;
     QDateEdit *FDate = nullptr;
+    // "Pokaż przekazania do zbierających" (2018 form only).
+    QCheckBox *FShowCollectors = nullptr;
     QSpinBox *FPropertyNr = nullptr;
     QComboBox *FPreviousSemesterCommunalReport = nullptr;
     QCheckBox *FCalculateRecycling = nullptr;
@@ -82,6 +89,10 @@ public:
 
 private:
     bool m_pszok = false;
+    bool m_form2018 = false;
+    // The management pages: types 1 and 2, or type 1 only.
+    int m_types = 2;
+    QString m_parametersCaption;
     void Refresh();
     void ShowVisibility();
     void RefreshSortings();
@@ -108,6 +119,13 @@ class TPszokReportFrame : public TCommunalReportEditFrame
 {
 public:
     TPszokReportFrame() : TCommunalReportEditFrame(true) {}
+};
+
+// Frame 402: the PSZOK report of the 2018 form (from 2018).
+class TPszokReport2018Frame : public TCommunalReportEditFrame
+{
+public:
+    TPszokReport2018Frame() : TCommunalReportEditFrame(true, true) {}
 };
 
 // Frame 297: what of an evidence line is stored and what of each processing

@@ -13,6 +13,7 @@
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "NavigationUnit.h"
+#include "PszokReportListUnit.h"
 #include "Scenes.h"
 #include "WasteCodeChoiseUnit.h"
 
@@ -216,6 +217,24 @@ TAddScene pszokReports{QStringLiteral("communal-pszok-report-list"), [](TMainFor
                            if (auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(form.Navigator().TopFrame()))
                                menu->MenuPager->setCurrentIndex(1);
                        }};
+
+// A new collection point report of 2018 (the 2018 form) on its parameters.
+TAddScene pszokReport2018{QStringLiteral("communal-pszok-report-2018"), [](TMainForm &form) {
+                              OpenReports(form);
+                              auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(form.Navigator().TopFrame());
+                              if (!menu)
+                                  return;
+                              menu->MenuPager->setCurrentIndex(1);
+                              auto *list = dynamic_cast<TPszokReportListFrame *>(menu->MadePageFrame(1));
+                              if (!list)
+                                  return;
+                              list->AddBeanBtn->click();
+                              if (auto *scope = dynamic_cast<TPszokReportAddFrame *>(form.Navigator().TopFrame()))
+                                  scope->NextBtn->click();
+                              if (auto *editor = dynamic_cast<TPszokReport2018Frame *>(form.Navigator().TopFrame()))
+                                  editor->Pager->setCurrentIndex(
+                                      editor->PageIndex(QStringLiteral("5. Parametry\nraportu")));
+                          }};
 
 // Before 2016 the reports are printed from one panel without stored reports.
 TAddScene reportPanel{QStringLiteral("communal-report-panel-2015"), [](TMainForm &form) {

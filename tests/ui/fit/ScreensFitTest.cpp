@@ -1,7 +1,10 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
 #include "BeanGridUnit.h"
+#include "CommunalReportEditUnit.h"
+#include "CommunalReportMenuUnit.h"
 #include "FramesUtils.h"
+#include "PszokReportListUnit.h"
 #include "ScreenFixture.h"
 
 #include <QAbstractButton>
@@ -102,6 +105,31 @@ QStringList CutControls(QWidget &window, QWidget &frame)
 
 class ScreensFit : public ScreenTest
 {
+protected:
+    // The faults of every page of the frame's pagers, as the user turns them,
+    // each added once.
+    void CheckEveryPage(TBaseFrame &frame, const QString &where, QStringList &faults)
+    {
+        const auto check = [&] {
+            for (const QString &fault : CutControls(*form, frame))
+                if (!faults.contains(where + QStringLiteral(": ") + fault))
+                    faults << where + QStringLiteral(": ") + fault;
+        };
+        QApplication::processEvents();
+        check();
+        for (QTabWidget *pager : frame.findChildren<QTabWidget *>()) {
+            if (!pager->isVisibleTo(form.get()))
+                continue;
+            const int shown = pager->currentIndex();
+            for (int page = 0; page < pager->count(); ++page)
+                if (page != shown && pager->isTabVisible(page) && pager->isTabEnabled(page)) {
+                    pager->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    check();
+                }
+            pager->setCurrentIndex(shown);
+        }
+    }
 };
 
 } // namespace
@@ -134,29 +162,41 @@ TEST_F(ScreensFit, EveryFinishedScreenFitsA1366By768Window)
                 continue;
             seen.insert(frame);
             ++screens;
-            const QString where = sectionName + QStringLiteral(" › ") + left->text();
-            const auto check = [&] {
-                for (const QString &fault : CutControls(*form, *frame))
-                    if (!faults.contains(where + QStringLiteral(": ") + fault))
-                        faults << where + QStringLiteral(": ") + fault;
-            };
-            check();
-            // Every page of the screen's pagers, as the user turns them.
-            for (QTabWidget *pager : frame->findChildren<QTabWidget *>()) {
-                if (!pager->isVisibleTo(form.get()))
-                    continue;
-                const int shown = pager->currentIndex();
-                for (int page = 0; page < pager->count(); ++page)
-                    if (page != shown && pager->isTabVisible(page) && pager->isTabEnabled(page)) {
-                        pager->setCurrentIndex(page);
-                        QApplication::processEvents();
-                        check();
-                    }
-                pager->setCurrentIndex(shown);
-            }
+            CheckEveryPage(*frame, sectionName + QStringLiteral(" › ") + left->text(), faults);
         }
     }
     form->CloseAllChildFrames();
     EXPECT_GT(screens, 10);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// The editors of the collection point's reports, which open from their list
+// only: a new report of 2017 (the 2016 form) and of 2018 (the 2018 form) of
+// "Sortownia Swarzędz".
+TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
+{
+    QStringList faults;
+    for (const int year : {2017, 2018}) {
+        WriteSettings(QStringLiteral("[DefaultCDP]\r\nCompany=199998\r\nDepartment=200003\r\nPeriod=%1\r\n")
+                          .arg(year <= 2017 ? 100 + (year - 2009) : 1000001 + (year - 2018)));
+        Start();
+        form->showNormal();
+        form->resize(1366, 768);
+        auto *menu = dynamic_cast<TCommunalReportMenuFrame *>(
+            OpenFromMenu(QStringLiteral("Komunalne"), QStringLiteral("Sprawozdania")));
+        ASSERT_NE(menu, nullptr);
+        menu->MenuPager->setCurrentIndex(1);
+        auto *list = dynamic_cast<TPszokReportListFrame *>(menu->MadePageFrame(1));
+        ASSERT_NE(list, nullptr);
+        list->AddBeanBtn->click();
+        auto *scope = dynamic_cast<TPszokReportAddFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(scope, nullptr);
+        scope->NextBtn->click();
+        auto *editor = dynamic_cast<TCommunalReportEditFrame *>(form->Navigator().TopFrame());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(dynamic_cast<TPszokReport2018Frame *>(editor) != nullptr, year == 2018);
+        CheckEveryPage(*editor, QStringLiteral("PSZOK %1").arg(year), faults);
+        form.reset();
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }
