@@ -826,7 +826,7 @@ TMappedTables DataMappedTables()
                          MappedTable(InvoiceArticleTable())};
     AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
                              DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
-                             MovementMappedTables, WeightMappedTables, ZseieMappedTables});
+                             MovementMappedTables, PackMappedTables, WeightMappedTables, ZseieMappedTables});
     return tables;
 }
 

@@ -47,5 +47,6 @@ TMappedTables FeeMappedTables();
 TMappedTables KekosMappedTables();
 TMappedTables KepMappedTables();
 TMappedTables MovementMappedTables();
+TMappedTables PackMappedTables();
 TMappedTables WeightMappedTables();
 TMappedTables ZseieMappedTables();

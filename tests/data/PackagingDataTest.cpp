@@ -1,0 +1,399 @@
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansPackaging.h"
+#include "FeeFixture.h"
+
+#include "PackDao.h"
+#include "PackStatement.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The packaging data of the sample company and department.
+class PackData : public FeeTest
+{
+protected:
+    TPackDao &Pack() { return *Dao().PackDao(); }
+
+    qint64 SurplusRows(int settingsId)
+    {
+        return Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_surplus" WHERE "settings_id"=%1)").arg(settingsId));
+    }
+
+    // A stored card of the sample department in 2024.
+    TPackCardPtr StoredCard(int kind)
+    {
+        auto card = std::make_shared<TPackCard>();
+        card->period = Year(2024);
+        card->department = std::make_shared<TDepartment>();
+        card->department->Id = DepartmentId;
+        card->cardKind = kind;
+        card->cardType = std::make_shared<TPackCardType>();
+        card->cardType->Id = 2;
+        Pack().SavePackCard(card);
+        return card;
+    }
+
+    static TAgreementPtr NewAgreement(int temporaryId, int agreementType, double v0)
+    {
+        auto agreement = std::make_shared<TAgreement>();
+        agreement->Id = temporaryId;
+        agreement->packType = 2;
+        agreement->recyclingType = 1;
+        agreement->agreementType = agreementType;
+        agreement->v0 = v0;
+        agreement->v7 = v0 + 7;
+        return agreement;
+    }
+};
+
+TPackSettings SettlingKinds(std::array<int, 4> kinds, int rateKind = 0)
+{
+    TPackSettings settings;
+    settings.packTypes = kinds;
+    settings.rateKind = rateKind;
+    return settings;
+}
+
+} // namespace
+
+// ================================================================ statement arithmetic
+
+TEST(PackStatement, LineFeeDueSurplusAndLevel)
+{
+    struct TCase
+    {
+        double massR, toRecycle, rec1, rec2, rec3, rec4, massSur, fee;
+        double recovery, level, feeDue, surplus;
+    };
+    const TCase cases[] = {
+        // (600 - 500) x 2.5
+        {1000, 60, 500, 0, 0, 0, 0, 2.5, 500, 50, 250, 0},
+        // more than required: no fee, the rest is surplus
+        {1000, 60, 700, 0, 0, 0, 0, 2.5, 700, 70, 0, 100},
+        // last year's surplus counts towards the duty
+        {1000, 60, 500, 0, 0, 0, 40, 2.5, 500, 50, 150, 0},
+        // the required 602.5 kg becomes 602 before the surplus
+        {1205, 50, 700, 0, 0, 0, 0, 1, 700, 700.0 / 1205 * 100, 0, 98},
+        // collected waste counts at the regulation's levels...
+        {1000, 60, 200, 100, 200, 100, 0, 1, 600, 60, 0, 0},
+        // ...but at level 100 only the firm's own
+        {1000, 100, 200, 100, 200, 100, 0, 1, 300, 30, 700, 0},
+        // nothing required: level 0 and no fee
+        {1000, 0, 200, 0, 0, 0, 0, 2.5, 200, 0, 0, 200},
+        {0, 60, 200, 0, 0, 0, 0, 2.5, 200, 0, 0, 200},
+    };
+    for (const TCase &c : cases) {
+        TPackOsop1Element line;
+        line.massR = c.massR;
+        line.toRecycle = c.toRecycle;
+        line.massRec1 = c.rec1;
+        line.massRec2 = c.rec2;
+        line.massRec3 = c.rec3;
+        line.massRec4 = c.rec4;
+        line.massSur = c.massSur;
+        line.fee = c.fee;
+        ComputePackStatementLine(line);
+        const auto where = testing::Message() << c.massR << " at " << c.toRecycle << "%, " << c.rec1;
+        EXPECT_DOUBLE_EQ(line.recoveryMass, c.recovery) << where;
+        EXPECT_DOUBLE_EQ(line.level, c.level) << where;
+        EXPECT_DOUBLE_EQ(line.feeDue, c.feeDue) << where;
+        EXPECT_DOUBLE_EQ(line.surplus, c.surplus) << where;
+    }
+}
+
+TEST(PackStatement, TotalAveragesTheRatesAndRoundsTheFee)
+{
+    TPackOsop1ElementList lines;
+    for (auto [massR, recovery, fee] : {std::tuple{1000.0, 500.0, 2.5}, std::tuple{500.0, 100.0, 0.3}}) {
+        auto line = std::make_shared<TPackOsop1Element>();
+        line->massR = massR;
+        line->toRecycle = 60;
+        line->massRec1 = recovery;
+        line->fee = fee;
+        ComputePackStatementLine(*line);
+        lines.push_back(line);
+    }
+    ASSERT_DOUBLE_EQ(lines[0]->feeDue, 250);
+    ASSERT_DOUBLE_EQ(lines[1]->feeDue, 200 * 0.3);
+
+    TPackOsop1Element total;
+    total.massR = 1500;
+    total.massRec1 = 600;
+    total.toRecycle = 61;
+    total.toRecycle2 = 56;
+    ComputePackStatementTotal(total, lines);
+    const double rate = (1000 * 2.5 + 500 * 0.3) / 1500;
+    EXPECT_DOUBLE_EQ(total.fee, rate);
+    EXPECT_DOUBLE_EQ(total.feeDue, (1500 * 0.61 - 600) * rate);
+    EXPECT_DOUBLE_EQ(total.feeDue2, (1500 * 0.56 - 600) * rate);
+    EXPECT_DOUBLE_EQ(total.level, 40);
+    EXPECT_DOUBLE_EQ(total.level2, 40);
+    EXPECT_DOUBLE_EQ(total.totalFee, std::nearbyint(250 + 60 + total.feeDue + total.feeDue2));
+    EXPECT_DOUBLE_EQ(total.totalMassR, 1500);
+    EXPECT_DOUBLE_EQ(total.totalRecoveryMass, 600);
+
+    // A total without lines divides by nothing.
+    TPackOsop1Element empty;
+    empty.toRecycle = 61;
+    empty.toRecycle2 = 56;
+    ComputePackStatementTotal(empty, {});
+    EXPECT_DOUBLE_EQ(empty.fee, 0);
+    EXPECT_DOUBLE_EQ(empty.level2, 0);
+    EXPECT_DOUBLE_EQ(empty.totalFee, 0);
+}
+
+TEST(PackStatement, RequiredLevelBySettingsAndYear)
+{
+    struct TCase
+    {
+        TPackSettings settings;
+        int year;
+        double level;
+    };
+    const TCase cases[] = {
+        {SettlingKinds({0, 0, 0, 0}), 2024, 0},      {SettlingKinds({0, 0, 1, 0}), 2024, 61},
+        {SettlingKinds({0, 0, 1, 0}, 1), 2024, 100}, {SettlingKinds({0, 1, 0, 0}), 2013, 0},
+        {SettlingKinds({1, 0, 0, 0}), 2013, 61},     {SettlingKinds({2, 0, 0, 0}), 2013, 100},
+        {SettlingKinds({3, 0, 0, 0}), 2013, 0},
+    };
+    for (const TCase &c : cases)
+        EXPECT_DOUBLE_EQ(PackRequiredLevel(c.settings, c.year, 61), c.level)
+            << c.year << " kinds " << c.settings.packTypes[0] << c.settings.packTypes[1] << c.settings.packTypes[2]
+            << " rate kind " << c.settings.rateKind;
+}
+
+// ================================================================ settings
+
+TEST_F(PackData, MissingSettingsAreStoredWithSixSurplusRowsOnce)
+{
+    const int period = Year(2024)->Id;
+    const TPackSettingsPtr made = Pack().GetPackSettings(CompanyId, period);
+    ASSERT_GT(made->Id, 0);
+    EXPECT_EQ(SurplusRows(made->Id), 6);
+    for (double mass : made->surplusMasses)
+        EXPECT_DOUBLE_EQ(mass, 0);
+
+    const TPackSettingsPtr again = Pack().GetPackSettings(CompanyId, period);
+    EXPECT_EQ(again->Id, made->Id);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT COUNT(*) FROM "pack_settings" WHERE "company_id"=%1 AND "period_id"=%2)")
+                        .arg(CompanyId)
+                        .arg(period)),
+              1);
+    EXPECT_EQ(SurplusRows(made->Id), 6);
+}
+
+TEST_F(PackData, SettingsWithAgreementsAndCampaignsSavedTwiceReloadUnchanged)
+{
+    const TPackSettingsPtr settings = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    settings->rateKind = 1;
+    settings->startYear = true;
+    settings->packTypes = {1, 0, 1, 0};
+    settings->surplus = 12.5;
+    settings->surplusMasses = {1, 2, 3, 4, 5, 6};
+    settings->campaignType = 1;
+    settings->plannedAgreements = {NewAgreement(-2, 0, 10)};
+    // A line never given a temporary id is stored too, not lost.
+    settings->reachedAgreements = {NewAgreement(-3, 1, 20), NewAgreement(0, 1, 30)};
+    auto campaign = std::make_shared<TPackCampaign>();
+    campaign->Id = -4;
+    campaign->description = QStringLiteral("Kampania w szkołach");
+    campaign->organization = QStringLiteral("Fundacja Zielona");
+    campaign->ownMoney = 1500.25;
+    settings->campaigns = {campaign};
+
+    Pack().SavePackSettings(settings);
+    EXPECT_GT(settings->plannedAgreements[0]->Id, 0);
+    EXPECT_GT(campaign->Id, 0);
+    settings->reachedAgreements[0]->v3 = 33;
+    Pack().SavePackSettings(settings); // the lines now have their real ids: stored once
+
+    const QString perSettings = QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "pack_settings_id"=%2)");
+    EXPECT_EQ(Count(perSettings.arg(QStringLiteral("pack_agreement")).arg(settings->Id)), 3);
+    EXPECT_EQ(Count(perSettings.arg(QStringLiteral("pack_campaign")).arg(settings->Id)), 1);
+    EXPECT_EQ(SurplusRows(settings->Id), 6);
+
+    const TPackSettingsPtr read = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    EXPECT_EQ(read->Id, settings->Id);
+    EXPECT_EQ(read->rateKind, 1);
+    EXPECT_TRUE(read->startYear);
+    EXPECT_EQ(read->packTypes, settings->packTypes);
+    EXPECT_DOUBLE_EQ(read->surplus, 12.5);
+    EXPECT_EQ(read->surplusMasses, settings->surplusMasses);
+    EXPECT_EQ(read->campaignType, 1);
+    ASSERT_EQ(read->plannedAgreements.size(), 1u);
+    ASSERT_EQ(read->reachedAgreements.size(), 2u);
+    EXPECT_DOUBLE_EQ(read->plannedAgreements[0]->v0, 10);
+    EXPECT_DOUBLE_EQ(read->plannedAgreements[0]->v7, 17);
+    EXPECT_DOUBLE_EQ(read->reachedAgreements[0]->v3, 33);
+    EXPECT_EQ(read->reachedAgreements[0]->packType, 2);
+    EXPECT_DOUBLE_EQ(read->reachedAgreements[1]->v0, 30);
+    ASSERT_EQ(read->campaigns.size(), 1u);
+    EXPECT_EQ(read->campaigns[0]->description, campaign->description);
+    EXPECT_EQ(read->campaigns[0]->organization, campaign->organization);
+    EXPECT_DOUBLE_EQ(read->campaigns[0]->ownMoney, 1500.25);
+
+    read->campaigns[0]->Deleted = true;
+    Pack().SavePackSettings(read);
+    EXPECT_TRUE(Pack().GetPackSettings(CompanyId, Year(2024)->Id)->campaigns.empty());
+}
+
+TEST_F(PackData, MissingSurplusRowsRepeatTheLastOnReadAndAreMadeOnSave)
+{
+    const TPackSettingsPtr settings = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    db.Execute(
+        QStringLiteral(R"(UPDATE "pack_surplus" SET "mass"="pack_type"*10 WHERE "settings_id"=%1)").arg(settings->Id));
+    db.Execute(
+        QStringLiteral(R"(DELETE FROM "pack_surplus" WHERE "settings_id"=%1 AND "pack_type">4)").arg(settings->Id));
+
+    TPackSettingsPtr read = Pack().GetPackSettings(CompanyId, Year(2024)->Id);
+    EXPECT_EQ(read->surplusMasses, (std::array<double, 6>{10, 20, 30, 40, 40, 40}));
+
+    read->surplusMasses[5] = 66;
+    Pack().SavePackSettings(read);
+    EXPECT_EQ(SurplusRows(read->Id), 6);
+    EXPECT_EQ(Pack().GetPackSettings(CompanyId, Year(2024)->Id)->surplusMasses,
+              (std::array<double, 6>{10, 20, 30, 40, 40, 66}));
+}
+
+// ================================================================ rates
+
+TEST_F(PackData, RatesComeOnlyFromTheYearsOwnPeriod)
+{
+    TPackCardTypeList rates;
+    Pack().GetPackFeesOfYear(2022, true, rates);
+    ASSERT_EQ(rates.size(), 8u);
+    for (const auto &type : rates) {
+        ASSERT_TRUE(type->fee);
+        EXPECT_EQ(type->fee->period->Id, Year(2022)->Id) << type->name.toStdString();
+    }
+    // Plastics in 2022: 2.70 zł/kg, recycling 30 %, all packaging 59 %.
+    EXPECT_EQ(rates[0]->Id, 1);
+    EXPECT_DOUBLE_EQ(rates[0]->fee->fee, 2.70);
+    EXPECT_DOUBLE_EQ(rates[0]->fee->recycled, 30);
+    EXPECT_DOUBLE_EQ(rates[0]->fee->recycledAll, 59);
+    TPackCardTypeList withoutSeven;
+    Pack().GetPackFeesOfYear(2022, false, withoutSeven);
+    EXPECT_EQ(withoutSeven.size(), 7u);
+    for (const auto &type : withoutSeven)
+        EXPECT_NE(type->Id, 7);
+
+    // A year without its period, or without its rates, has none: never
+    // those of another year.
+    for (int year : {1990, 2024}) {
+        TPackCardTypeList none = rates;
+        Pack().GetPackFeesOfYear(year, true, none);
+        EXPECT_TRUE(none.empty()) << year;
+    }
+    TPackCardTypeList none = rates;
+    Pack().GetPackFees(nullptr, true, none);
+    EXPECT_TRUE(none.empty());
+}
+
+// ================================================================ cards
+
+TEST_F(PackData, CardsByKindAndRemovedCardsKeepTheirRow)
+{
+    const TPeriodPtr period = Year(2024);
+    TPackCardList made;
+    for (int kind : {0, 2, 3})
+        made.push_back(StoredCard(kind));
+    struct TCase
+    {
+        int kind;
+        std::vector<int> cards; // indexes into made
+    };
+    const TCase cases[] = {{5, {0, 1, 2}}, {2, {1}}, {1, {}}};
+    for (const TCase &c : cases) {
+        TPackCardList cards;
+        Pack().GetPackCards(DepartmentId, period, c.kind, cards);
+        ASSERT_EQ(cards.size(), c.cards.size()) << "kind " << c.kind;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(cards[i]->Id, made[c.cards[i]]->Id) << "kind " << c.kind;
+            EXPECT_EQ(cards[i]->cardKind, made[c.cards[i]]->cardKind);
+        }
+    }
+
+    made[1]->Removed = true;
+    Pack().SavePackCard(made[1]);
+    TPackCardList left;
+    Pack().GetPackCards(DepartmentId, period, 5, left);
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "deleted" FROM "pack_card" WHERE "id"=%1)").arg(made[1]->Id)), -1);
+}
+
+TEST_F(PackData, CardEntrySavedThenReloadedUnchangedAndDeleted)
+{
+    const TPackCardPtr card = StoredCard(1);
+
+    auto entry = std::make_shared<TPackCardElement>();
+    entry->card = card->Id;
+    entry->date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+    entry->elementType = 5;
+    entry->mass = 120.5;
+    entry->massSingle = 100;
+    entry->massMulti = 20.5;
+    entry->drugPack = true;
+    entry->pesticide = true;
+    entry->reduction = true;
+    entry->activity = 2;
+    entry->massUnlimited = 99.9;
+    entry->massElement = 3.25;
+    Pack().SavePackCardElement(entry);
+    ASSERT_GT(entry->Id, 0);
+
+    auto read = std::make_shared<TPackCardElement>();
+    read->Id = entry->Id;
+    Pack().LoadPackCardElement(*read);
+    EXPECT_TRUE(read->Loaded);
+    EXPECT_EQ(read->card, card->Id);
+    EXPECT_EQ(read->date, entry->date);
+    EXPECT_EQ(read->elementType, 5);
+    EXPECT_DOUBLE_EQ(read->mass, 120.5);
+    EXPECT_DOUBLE_EQ(read->massSingle, 100);
+    EXPECT_DOUBLE_EQ(read->massMulti, 20.5);
+    EXPECT_TRUE(read->drugPack);
+    EXPECT_TRUE(read->pesticide);
+    EXPECT_TRUE(read->reduction);
+    EXPECT_EQ(read->activity, 2);
+    EXPECT_DOUBLE_EQ(read->massUnlimited, 99.9);
+    EXPECT_DOUBLE_EQ(read->massElement, 3.25);
+    EXPECT_EQ(Count(QStringLiteral(R"(SELECT "drug_pack" FROM "pack_card_element" WHERE "id"=%1)").arg(entry->Id)), -1);
+
+    Pack().LoadPackCardElements(*card);
+    ASSERT_EQ(card->elements.size(), 1u);
+    EXPECT_TRUE(Pack().DeletePackCardElement(entry));
+    Pack().LoadPackCardElements(*card);
+    EXPECT_TRUE(card->elements.empty());
+}
+
+TEST_F(PackData, OwnRecoveryRecordKeepsItsPeriodAndDepartment)
+{
+    auto record = std::make_shared<TPackRecycled>();
+    record->date = QDate(2024, 6, 1);
+    record->recycledMass = 250;
+    record->recyclingType = 1;
+    record->packagingType = 3;
+    record->packType = 4;
+    record->origin = 1;
+    record->period = Year(2024)->Id;
+    record->department = DepartmentId;
+    record->communal = true;
+    Pack().SavePackRecycled(record);
+    record->recycledMass = 260;
+    Pack().SavePackRecycled(record);
+
+    TPackRecycledList list;
+    Pack().GetPackRecycledList(DepartmentId, Year(2024), list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_DOUBLE_EQ(list[0]->recycledMass, 260);
+    EXPECT_EQ(list[0]->packType, 4);
+    EXPECT_EQ(list[0]->origin, 1);
+    EXPECT_TRUE(list[0]->communal);
+    EXPECT_EQ(list[0]->date, record->date);
+
+    Pack().DeletePackRecycled(record->Id);
+    Pack().GetPackRecycledList(DepartmentId, Year(2024), list);
+    EXPECT_TRUE(list.empty());
+}
