@@ -3,10 +3,13 @@
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
 #include "InvoiceVatListUnit.h"
+#include "InvoiceVatUnit.h"
 
 QList<TAreaFrame> InvoiceFrames()
 {
     return {
         {fnInvoiceVatListFrame, [] { return new TInvoiceVatListFrame; }},
+        {fnInvoiceVatFrame, [] { return new TInvoiceVatFrame; }},
+        {fnInvoiceVatElementFrame, [] { return new TInvoiceVatElementFrame; }},
     };
 }
