@@ -2,6 +2,7 @@
 
 #include "BeanEditUnit.h"
 #include "FrameNumbers.h"
+#include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 
@@ -11,5 +12,7 @@ QList<TAreaFrame> InvoiceFrames()
         {fnInvoiceVatListFrame, [] { return new TInvoiceVatListFrame; }},
         {fnInvoiceVatFrame, [] { return new TInvoiceVatFrame; }},
         {fnInvoiceVatElementFrame, [] { return new TInvoiceVatElementFrame; }},
+        {fnInvoiceTypeListFrame, [] { return new TInvoiceTypeListFrame; }},
+        {fnInvoiceTypeFrame, [] { return new TInvoiceTypeFrame; }},
     };
 }

@@ -200,5 +200,11 @@ TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
         }
     check(QStringLiteral("Faktury VAT › Dodaj › Dodaj"));
     form->CloseAllChildFrames();
+    // The article editor.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Usługi › Dodaj"));
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

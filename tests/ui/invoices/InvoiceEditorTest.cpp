@@ -7,6 +7,7 @@
 
 #include "BeanElementsUnit.h"
 #include "BeanGridUnit.h"
+#include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 #include "UserInput.h"
@@ -264,6 +265,58 @@ TEST_F(InvoiceEditor, AStoredInvoiceRepricedWithALineAddedAndOneRemovedIsStoredI
     EXPECT_EQ(CommittedText(S(R"(SELECT "price_type" FROM "invoice" WHERE "id"=310001)")), S("1"));
     EXPECT_EQ(LineNames(*editor), QStringList{S("Transport")});
     EXPECT_FALSE(editor->HasChanges());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceEditor, AnArticleTypedInIsOfferedToTheLineEditorAtTheInvoicesPrice)
+{
+    StartIn(2025);
+    auto *list = dynamic_cast<TInvoiceTypeListFrame *>(OpenFromMenu(S("Faktury"), S("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CaptionLabel->text(), S("Lista usług"));
+    Click(list->AddBeanBtn);
+    auto *article = TopFrameAs<TInvoiceTypeFrame>();
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(article->TitleLabel->text(), S("Nowa usługa"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy podać nazwę usługi"));
+    // A name longer than 50 characters is cut.
+    Type(article->FName, S("Odbior gruzu") + QString(50, QLatin1Char('x')));
+    EXPECT_EQ(article->FName->text().size(), 50);
+    Type(article->FName, S("Odbiór gruzu"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wprowadzić nazwę towaru"));
+    Type(article->FArticleName, S("Odbiór gruzu 17 01 07"));
+    Type(article->FUnitPrice, S("108"));
+    QAbstractButton *gross = article->FPriceType->button(1);
+    QTest::mouseClick(gross, Qt::LeftButton, {}, QPoint(8, gross->height() / 2));
+    // A rate of exactly one reason takes it.
+    ChooseWithMouse(article->FVatRate, S("8%"));
+    ASSERT_FALSE(article->FVatEx->isHidden());
+    EXPECT_EQ(article->FVatEx->currentText(), S("p.p."));
+    ChooseWithMouse(article->FVatRate, S("np"));
+    EXPECT_TRUE(article->FVatEx->isHidden());
+    ChooseWithMouse(article->FVatRate, S("8%"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Dane usługi zostały zapisane"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "unit_price" FROM "invoice_type" WHERE "name"='Odbiór gruzu')")).toDouble(),
+              108.0);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_type" FROM "invoice_type" WHERE "name"='Odbiór gruzu')")), S("1"));
+
+    // On an invoice of net prices the gross price of the article is taken without its 8 %.
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInLookup(line->FInvoiceType, S("Odb"), S("Odbiór gruzu"), TListChoice::DownReturn);
+    EXPECT_EQ(line->FArticleName->text(), S("Odbiór gruzu 17 01 07"));
+    EXPECT_EQ(line->FVatRate->currentText(), S("8%"));
+    EXPECT_DOUBLE_EQ(line->FUnitPrice->value(), 100.0);
+    EXPECT_TRUE(line->FInvoiceType->text().isEmpty());
 }
 
 } // namespace

@@ -66,4 +66,20 @@ inline QStringList PaymentTypes()
     return rows;
 }
 
+// Two articles of the firm in 2025: a collection at 23 % net and a rental exempt by its reason, gross.
+inline QStringList Articles2025()
+{
+    return {
+        QStringLiteral(
+            R"(INSERT INTO "invoice_type" ("id", "name", "article_name", "pkwiu", "unit_name", "unit_price", )"
+            R"("price_type", "vat_rate_id", "vat_ex_id", "gtu_id", "company_id", "period_id", "deleted") )"
+            R"(SELECT 310301, 'Odbiór odpadów', 'Odbiór odpadów komunalnych 20 03 01', '38.11.21.0', 'Mg', 420, 0, )"
+            R"(9005, NULL, NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')"),
+        QStringLiteral(
+            R"(INSERT INTO "invoice_type" ("id", "name", "article_name", "pkwiu", "unit_name", "unit_price", )"
+            R"("price_type", "vat_rate_id", "vat_ex_id", "gtu_id", "company_id", "period_id", "deleted") )"
+            R"(SELECT 310302, 'Najem kontenera', 'Najem kontenera KP-7', '', 'szt.', 150, 1, 9010, 600105, )"
+            R"(NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')")};
+}
+
 } // namespace InvoiceRows

@@ -8,6 +8,7 @@
 #include "FbQuery.h"
 #include "GridUtils.h"
 #include "InvoiceRows.h"
+#include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
 #include "InvoiceVatUnit.h"
 #include "MainUnit.h"
@@ -57,6 +58,33 @@ TInvoiceVatFrame *ShowInvoiceEditor(TMainForm &form)
         editor->Pager->setCurrentIndex(0);
     return editor;
 }
+
+// Two articles of 2025 in their list.
+TInvoiceTypeListFrame *ShowArticleList(TMainForm &form)
+{
+    ShowInvoiceList(form);
+    static bool added = false;
+    if (!std::exchange(added, true))
+        RunInWriteTransaction([] {
+            for (const QString &row : InvoiceRows::Articles2025()) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(row);
+                q.ExecSQL();
+            }
+        });
+    return dynamic_cast<TInvoiceTypeListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
+}
+
+TAddScene invoiceArticleList{QStringLiteral("invoice-article-list"), [](TMainForm &form) { ShowArticleList(form); }};
+
+TAddScene invoiceArticle{QStringLiteral("invoice-article"), [](TMainForm &form) {
+                             TInvoiceTypeListFrame *list = ShowArticleList(form);
+                             if (!list)
+                                 return;
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtn->click();
+                         }};
 
 TAddScene invoiceVatList{QStringLiteral("invoice-vat-list"), [](TMainForm &form) { ShowInvoiceList(form); }};
 
