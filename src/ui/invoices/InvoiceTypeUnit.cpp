@@ -7,19 +7,9 @@
 #include "FrameNumbers.h"
 #include "MainServicesUnit.h"
 #include "ServicesDao.h"
+#include "VatChoiceUnit.h"
 
 #include <QComboBox>
-
-using BeanEditDetail::IdOf;
-
-namespace {
-
-const TVatRateList &ArticleRates()
-{
-    return CachedList<TVatRate>(clkVatRates);
-}
-
-} // namespace
 
 // ================================================================ the list
 
@@ -88,52 +78,18 @@ TInvoiceTypeFrame::TInvoiceTypeFrame()
     FUnitPrice->setMinimum(0);
     FPriceType = AddRadioField(QStringLiteral("Rodzaj ceny"), &TInvoiceType::price_type,
                                {QStringLiteral("netto"), QStringLiteral("brutto")});
-    FVatRate = new QComboBox(FieldsPanel);
-    FVatRate->setObjectName(QStringLiteral("FVatRate"));
-    AddCustomField(
-        QStringLiteral("Stawka VAT"), FVatRate, true,
-        [this](const TBean &bean) {
-            m_rate = Of(bean).vat_rate;
-            m_ex = Of(bean).vat_ex;
-            m_gtu = Of(bean).gtu;
-            ShowRate();
-        },
-        [this](TBean &bean) {
-            Of(bean).vat_rate = m_rate;
-            Of(bean).vat_ex = m_ex;
-            Of(bean).gtu = m_gtu;
-        },
-        [this](const TBean &bean) {
-            return IdOf(m_rate.get()) != IdOf(Of(bean).vat_rate.get()) ||
-                   IdOf(m_ex.get()) != IdOf(Of(bean).vat_ex.get()) || IdOf(m_gtu.get()) != IdOf(Of(bean).gtu.get());
-        });
-    FVatEx = new QComboBox(FieldsPanel);
-    AddFieldRow(QStringLiteral("Opis VAT"), FVatEx, false);
-    FGtu = new QComboBox(FieldsPanel);
-    AddFieldRow(QStringLiteral("GTU"), FGtu, false);
-    connect(FVatRate, &QComboBox::activated, this, [this] {
-        m_rate = ComboBean(FVatRate, ArticleRates());
-        // A rate of one reason takes it; any other none.
-        m_ex = m_rate && m_rate->Exemptions.size() == 1 ? m_rate->Exemptions.front() : nullptr;
-        ShowRate();
-        CheckModified();
-    });
-    connect(FVatEx, &QComboBox::activated, this, [this] {
-        m_ex = m_rate ? ComboBean(FVatEx, m_rate->Exemptions) : nullptr;
-        CheckModified();
-    });
-    connect(FGtu, &QComboBox::activated, this, [this] {
-        m_gtu = ComboBean(FGtu, CachedVatGtuList());
-        CheckModified();
-    });
+    Vat = AddVatChoice(*this, QStringLiteral("Opis VAT"));
+    Vat->TakeOnlyReason = true;
+    FVatRate = Vat->RateCombo;
+    FVatEx = Vat->ExCombo;
+    FGtu = Vat->GtuCombo;
     resize(600, 420);
 }
 
 void TInvoiceTypeFrame::ResetFrame()
 {
     TBeanEditFrameOf<TInvoiceType>::ResetFrame();
-    PopulateVatRateCombo(FVatRate);
-    PopulateVatGtuCombo(FGtu);
+    Vat->Fill();
 }
 
 void TInvoiceTypeFrame::ShowBean(const TBeanPtr &bean)
@@ -141,21 +97,6 @@ void TInvoiceTypeFrame::ShowBean(const TBeanPtr &bean)
     TBeanEditFrameOf<TInvoiceType>::ShowBean(bean);
     if (const auto article = Bean())
         TitleLabel->setText(article->Id > 0 ? article->name.text() : QStringLiteral("Nowa usługa"));
-}
-
-void TInvoiceTypeFrame::ShowRate()
-{
-    FVatRate->setCurrentIndex(
-        ComboIndexOfListPosition(FVatRate, m_rate ? int(IndexOfBeanId(ArticleRates(), m_rate->Id)) : -1));
-    const bool reasons = m_rate && !m_rate->Exemptions.empty();
-    SetFieldVisible(FVatEx, reasons);
-    if (reasons) {
-        PopulateVatExemptionCombo(FVatEx, m_rate->Exemptions);
-        FVatEx->setCurrentIndex(
-            m_ex ? ComboIndexOfListPosition(FVatEx, int(IndexOfBeanId(m_rate->Exemptions, m_ex->Id))) : 0);
-    }
-    FGtu->setCurrentIndex(m_gtu ? ComboIndexOfListPosition(FGtu, int(IndexOfBeanId(CachedVatGtuList(), m_gtu->Id)))
-                                : 0);
 }
 
 bool TInvoiceTypeFrame::ValidateInput()
@@ -168,7 +109,7 @@ bool TInvoiceTypeFrame::ValidateInput()
         return refuse(QStringLiteral("Należy podać nazwę usługi"));
     if (TextEditText(FArticleName).isEmpty())
         return refuse(QStringLiteral("Musisz wprowadzić nazwę towaru"));
-    if (!ComboBean(FVatRate, ArticleRates()))
+    if (!Vat->RateChosen())
         return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
     return true;
 }

@@ -39,10 +39,5 @@ public:
     bool ValidateInput() override;
     void SaveBean() override;
 
-private:
-    void ShowRate();
-
-    TVatRatePtr m_rate;
-    TVatExPtr m_ex;
-    TVatGtuPtr m_gtu;
+    std::shared_ptr<class TVatChoice> Vat;
 };

@@ -20,6 +20,7 @@
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
 #include "UserSessionUnit.h"
+#include "VatChoiceUnit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -82,11 +83,6 @@ TInvoiceSummaryList CopiedSummaries(const TInvoiceSummaryList &rows)
 QString GtuDigits(const TInvoiceElement &line)
 {
     return line.gtu ? line.gtu->name.mid(4, 2) : QStringLiteral("-");
-}
-
-const TVatRateList &Rates()
-{
-    return CachedList<TVatRate>(clkVatRates);
 }
 
 } // namespace
@@ -690,47 +686,10 @@ TInvoiceVatElementFrame::TInvoiceVatElementFrame()
     m_discountCaption = qobject_cast<QLabel *>(FieldsLayout->labelForField(FDiscount));
     connect(FUnitPrice, &QDoubleSpinBox::valueChanged, this, [this] { HoldDiscount(); });
 
-    FVatRate = new QComboBox(FieldsPanel);
-    FVatRate->setObjectName(QStringLiteral("FVatRate"));
-    AddCustomField(
-        QStringLiteral("Stawka VAT"), FVatRate, true,
-        [this](const TBean &bean) {
-            const auto &line = Of(bean);
-            m_rate = line.vat_rate;
-            m_ex = line.vat_ex;
-            m_gtu = line.gtu;
-            ShowRate();
-        },
-        [this](TBean &bean) {
-            auto &line = Of(bean);
-            line.vat_rate = m_rate;
-            line.vat_ex = m_ex;
-            line.gtu = m_gtu;
-        },
-        [this](const TBean &bean) {
-            const auto &line = Of(bean);
-            return IdOf(m_rate.get()) != IdOf(line.vat_rate.get()) || IdOf(m_ex.get()) != IdOf(line.vat_ex.get()) ||
-                   IdOf(m_gtu.get()) != IdOf(line.gtu.get());
-        });
-    FVatEx = new QComboBox(FieldsPanel);
-    FVatEx->setObjectName(QStringLiteral("FVatEx"));
-    AddFieldRow(QStringLiteral("Opis stawki"), FVatEx, false);
-    FGtu = new QComboBox(FieldsPanel);
-    FGtu->setObjectName(QStringLiteral("FGtu"));
-    AddFieldRow(QStringLiteral("GTU"), FGtu, false);
-    connect(FVatRate, &QComboBox::activated, this, [this] {
-        m_rate = ComboBean(FVatRate, Rates());
-        ShowRate();
-        CheckModified();
-    });
-    connect(FVatEx, &QComboBox::activated, this, [this] {
-        m_ex = m_rate ? ComboBean(FVatEx, m_rate->Exemptions) : nullptr;
-        CheckModified();
-    });
-    connect(FGtu, &QComboBox::activated, this, [this] {
-        m_gtu = ComboBean(FGtu, CachedVatGtuList());
-        CheckModified();
-    });
+    Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
+    FVatRate = Vat->RateCombo;
+    FVatEx = Vat->ExCombo;
+    FGtu = Vat->GtuCombo;
     resize(600, 520);
 }
 
@@ -742,8 +701,7 @@ void TInvoiceVatElementFrame::ResetFrame()
     for (const TInvoiceTypePtr &article : CachedList<TInvoiceType>(clkInvoiceArticles))
         articles.push_back(article);
     FInvoiceType->SetBeans(articles);
-    PopulateVatRateCombo(FVatRate);
-    PopulateVatGtuCombo(FGtu);
+    Vat->Fill();
 }
 
 void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
@@ -762,21 +720,6 @@ void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
     HoldDiscount();
 }
 
-void TInvoiceVatElementFrame::ShowRate()
-{
-    FVatRate->setCurrentIndex(
-        ComboIndexOfListPosition(FVatRate, m_rate ? int(IndexOfBeanId(Rates(), m_rate->Id)) : -1));
-    const bool reasons = m_rate && !m_rate->Exemptions.empty();
-    SetFieldVisible(FVatEx, reasons);
-    if (reasons) {
-        PopulateVatExemptionCombo(FVatEx, m_rate->Exemptions);
-        const int position = m_ex ? int(IndexOfBeanId(m_rate->Exemptions, m_ex->Id)) : -1;
-        FVatEx->setCurrentIndex(m_ex ? ComboIndexOfListPosition(FVatEx, position) : 0);
-    }
-    FGtu->setCurrentIndex(m_gtu ? ComboIndexOfListPosition(FGtu, int(IndexOfBeanId(CachedVatGtuList(), m_gtu->Id)))
-                                : 0);
-}
-
 void TInvoiceVatElementFrame::HoldDiscount()
 {
     FDiscount->setMaximum(DiscountIsAmount ? NumberEditValue(FUnitPrice) : 100.0);
@@ -789,10 +732,10 @@ void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article
     SetTextEditText(FArticleName, article->article_name);
     SetTextEditText(FPKWiU, article->pkwiu);
     SetTextEditText(FUnitName, article->unit_name);
-    m_rate = article->vat_rate;
-    m_ex = article->vat_ex;
-    m_gtu = article->gtu;
-    ShowRate();
+    Vat->Rate = article->vat_rate;
+    Vat->Ex = article->vat_ex;
+    Vat->Gtu = article->gtu;
+    Vat->Show(*this);
     SetNumberEditValue(FUnitPrice, UnitPriceInMode(article->unit_price, article->price_type,
                                                    GrossPrices ? iptGross : iptNet, article->vat_rate));
     HoldDiscount();
@@ -811,7 +754,7 @@ bool TInvoiceVatElementFrame::ValidateInput()
         return refuse(QStringLiteral("Ilość musi być większa niż 0"));
     if (NumberEditValue(FUnitPrice) == 0)
         return refuse(QStringLiteral("Cena musi być większa niż 0"));
-    if (!ComboBean(FVatRate, Rates()))
+    if (!Vat->RateChosen())
         return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
     return true;
 }

@@ -136,13 +136,11 @@ public:
     void SaveBean() override;
     void ApplyInvoiceArticle(const TInvoiceTypePtr &article);
 
+    std::shared_ptr<class TVatChoice> Vat;
+
 private:
-    void ShowRate();
     void HoldDiscount();
 
-    TVatRatePtr m_rate;
-    TVatExPtr m_ex;
-    TVatGtuPtr m_gtu;
     QLabel *m_priceCaption = nullptr;
     QLabel *m_discountCaption = nullptr;
 };
