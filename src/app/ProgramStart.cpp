@@ -11,6 +11,7 @@
 #include "DecisionBFUnit.h"
 #include "FileVersionInfo.h"
 #include "IniFile.h"
+#include "InvoiceBFUnit.h"
 #include "KeoServicesUnit.h"
 #include "KnownFolders.h"
 #include "MainUnit.h"
@@ -132,6 +133,8 @@ void InstallProgramLayers()
     InstallSheetImportReader();
     // The card printouts behind the print entries.
     InstallPrintRoutines();
+    // The payment types and invoice articles (cached lists 40 and 47).
+    InstallInvoiceServices();
 }
 
 TStartServices TStartServices::Default()

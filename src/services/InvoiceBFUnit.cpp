@@ -4,10 +4,12 @@
 #include "BeansCompanies.h"
 #include "BeansDictionaries.h"
 #include "BeansInvoices.h"
+#include "BeansUtils.h"
 #include "DataDao.h"
 #include "DataUnit.h"
 #include "FbClient.h"
 #include "FileErrors.h"
+#include "InvoiceSettingsDao.h"
 #include "MainServicesUnit.h"
 #include "ProgramUtils.h"
 
@@ -296,4 +298,26 @@ TInvoiceBF &InvoiceBFInstance()
 {
     static TInvoiceBF instance;
     return instance;
+}
+
+void InstallInvoiceServices()
+{
+    // A type read again stays the bean the contractors and invoices refer to.
+    RegisterCachedListLoader<TInvoicePaymentType>(
+        clkPaymentTypes, [](const TWorkingContext &, int, const TInvoicePaymentTypeList &cached) {
+            TInvoicePaymentTypeList fresh = InvoiceSettingsDao::ListPaymentTypes();
+            for (TInvoicePaymentTypePtr &type : fresh)
+                if (TInvoicePaymentTypePtr kept = BeanWithId(cached, type->Id)) {
+                    *kept = *type;
+                    type = kept;
+                }
+            return fresh;
+        });
+    RegisterCachedListLoader<TInvoiceType>(
+        clkInvoiceArticles, [](const TWorkingContext &context, int, const TInvoiceTypeList &) {
+            TInvoiceTypeList articles;
+            if (DataDao() && context.CurrentCompany && context.CurrentPeriod)
+                DataDao()->ListInvoiceArticles(context.CurrentCompany, context.CurrentPeriod, articles);
+            return articles;
+        });
 }

@@ -49,3 +49,7 @@ public:
 };
 
 TInvoiceBF &InvoiceBFInstance();
+
+// The sources of the payment types (cached list 40, in their display order)
+// and of the invoice articles of the current company and period (47).
+void InstallInvoiceServices();

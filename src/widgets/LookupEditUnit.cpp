@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QStringListModel>
 
 TLookupEdit::TLookupEdit(const QString &placeholder, QWidget *parent) : QLineEdit(parent)
@@ -118,4 +120,17 @@ void TLookupEdit::Take(int position)
         Qt::QueuedConnection);
     if (Chosen)
         RunButtonHandler([this, &bean] { Chosen(bean); });
+}
+
+QWidget *NewLookupChooseRow(QWidget *parent, const QString &emptyText, TLookupEdit *&search, QPushButton *&choose)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    search = new TLookupEdit(emptyText, row);
+    choose = new QPushButton(QStringLiteral("Wybierz..."), row);
+    SetTag(choose, 1);
+    layout->addWidget(search, 1);
+    layout->addWidget(choose);
+    return row;
 }

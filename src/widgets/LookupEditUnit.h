@@ -45,3 +45,7 @@ private:
     // A taken entry's text stays in the box until the queued clearing.
     bool m_clearPending = false;
 };
+
+class QPushButton;
+// A search box with "Wybierz..." (the chooser of the list) beside it, in a row of their own.
+QWidget *NewLookupChooseRow(QWidget *parent, const QString &emptyText, TLookupEdit *&search, QPushButton *&choose);

@@ -146,6 +146,7 @@ TEST_F(ShellTest, ChoosingTheShownPanelAgainDoesNothing)
 
 TEST_F(ShellTest, ChildPanelsStackOverTheMainPanel)
 {
+    UnavailablePanels({92, 112, 113});
     form->SwitchMainPanel(55);
     TBaseFrame *main = Nav().TopFrame();
     Nav().OpenChildFrame(92);
@@ -239,6 +240,7 @@ TEST_F(ShellTest, NewsMessageIsReplacedNotCovered)
         news->ReplacedByNextChild = true;
         return news;
     });
+    UnavailablePanels({92});
     Nav().OpenChildFrame(513);
     Nav().OpenChildFrame(92);
     EXPECT_EQ(Nav().FrameStack().size(), 2);

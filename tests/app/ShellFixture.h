@@ -100,6 +100,12 @@ protected:
 
     TPanelNavigator &Nav() { return form->Navigator(); }
     TFrameFactory &Frames() { return form->Frames(); }
+    // Panels shown as screens not built yet, whatever screens the numbers hold.
+    void UnavailablePanels(std::initializer_list<int> numbers)
+    {
+        for (int number : numbers)
+            Frames().SetCreator(number, [number] { return new TUnavailableFrame(number); });
+    }
 
     QPushButton *LeftButton(int section, const QString &caption)
     {

@@ -1,5 +1,6 @@
 #include "InvoiceVatListUnit.h"
 
+#include "ApplicationSettingsUnit.h"
 #include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
 #include "BeansCompanies.h"
@@ -16,6 +17,7 @@
 #include "NumberFromToEditLinkUnit.h"
 #include "ProgramUtils.h"
 #include "ServicesDao.h"
+#include "UserSessionUnit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -124,10 +126,43 @@ void TInvoiceVatListFrame::ResetFrame()
         FMonth->setCurrentIndex(QDate::currentDate().month());
         m_monthChosen = true;
     }
+    ReloadCachedList(clkVatRates);
     const TPeriodPtr &period = WorkingContext().CurrentPeriod;
     JpkBtn->setVisible(period && period->period_name.text().toInt() >= 2020);
     TBeanListFrameOf<TInvoice>::ResetFrame();
     PlaceButtons();
+}
+
+void TInvoiceVatListFrame::BeforeAdd()
+{
+    auto invoice = std::make_shared<TInvoice>();
+    const TCompanyPtr &company = WorkingContext().CurrentCompany;
+    const QDate today = QDate::currentDate();
+    invoice->sell_date = today;
+    invoice->make_out_date = today;
+    invoice->payment_date = today.addDays(14);
+    if (company) {
+        invoice->company = company;
+        invoice->make_out_place = company->city.text();
+        invoice->account_number = company->account_number.text();
+        invoice->bank_name = company->bank_name.text();
+        invoice->swift_code = company->swift_code.text();
+        invoice->com_name = company->longname.text();
+        QString address = company->street.text() + QLatin1Char(' ') + company->house_nr.text();
+        if (!company->flat_nr.text().isEmpty())
+            address += QLatin1Char('/') + company->flat_nr.text();
+        invoice->com_address =
+            address + QLatin1Char('\r') + company->postal_code.text() + QLatin1Char(' ') + company->city.text();
+        invoice->com_nip = company->nip.text();
+        invoice->com_bdo = company->bdo_number.text();
+    }
+    if (Settings().GetRequireLogin() && CurrentUser())
+        invoice->make_out_person = (CurrentUser()->name + QLatin1Char(' ') + CurrentUser()->surname).trimmed();
+    invoice->period = WorkingContext().CurrentPeriod;
+    invoice->price_type = Settings().InvoicePriceType;
+    invoice->discount_type = Settings().InvoiceDiscountType;
+    invoice->invoice_kind = 0;
+    SelectedBean = invoice;
 }
 
 void TInvoiceVatListFrame::PlaceButtons()

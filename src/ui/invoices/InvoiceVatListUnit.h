@@ -37,6 +37,8 @@ public:
     void FetchBeans() override;
     void ResetFrame() override;
     void PlaceButtons() override;
+    // A new invoice of the company and its settings, dated today.
+    void BeforeAdd() override;
     QString GetListMessage(int kind) override;
 
     void JpkBtnClick();

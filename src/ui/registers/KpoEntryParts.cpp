@@ -181,15 +181,7 @@ TContrahentChoice::TContrahentChoice(QWidget *parent, QFormLayout *form, std::fu
     NameLabel = NewValueLabel(parent);
     NameLabel->setText(QStringLiteral("-"));
     form->addRow(NameLabel);
-    auto *search = new QWidget(parent);
-    auto *row = new QHBoxLayout(search);
-    row->setContentsMargins(0, 0, 0, 0);
-    Search = new TLookupEdit(QStringLiteral("szukaj kontrahenta..."), search);
-    ChooseBtn = new QPushButton(QStringLiteral("Wybierz..."), search);
-    SetTag(ChooseBtn, 1);
-    row->addWidget(Search, 1);
-    row->addWidget(ChooseBtn);
-    form->addRow(search);
+    form->addRow(NewLookupChooseRow(parent, QStringLiteral("szukaj kontrahenta..."), Search, ChooseBtn));
     Department = new QComboBox(parent);
     form->addRow(QStringLiteral("Oddział kontrahenta"), Department);
 

@@ -67,15 +67,7 @@ void EnableItem(QButtonGroup *group, int index, bool enabled)
 // A contractor's quick search with "Wybierz..." (the contractor chooser) beside it.
 QWidget *NewContrahentSearchRow(QWidget *parent, TLookupEdit *&search, QPushButton *&choose)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    search = new TLookupEdit(QStringLiteral("szukaj..."), row);
-    choose = new QPushButton(QStringLiteral("Wybierz..."), row);
-    SetTag(choose, 1);
-    layout->addWidget(search, 1);
-    layout->addWidget(choose);
-    return row;
+    return NewLookupChooseRow(parent, QStringLiteral("szukaj..."), search, choose);
 }
 
 QCheckBox *NewMeansBox(const QString &caption, QWidget *parent, const std::function<void()> &changed)

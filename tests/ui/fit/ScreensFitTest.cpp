@@ -1,6 +1,8 @@
 // Every finished screen, opened through its menu in the running program on the sample database,
 // fits a window of 1366 x 768: no control lies outside the window and no text is cut.
+#include "BeanEditUnit.h"
 #include "BeanGridUnit.h"
+#include "BeanListUnit.h"
 #include "CommunalReportEditUnit.h"
 #include "CommunalReportMenuUnit.h"
 #include "FramesUtils.h"
@@ -198,5 +200,40 @@ TEST_F(ScreensFit, TheCollectionPointReportEditorsFitA1366By768Window)
         CheckEveryPage(*editor, QStringLiteral("PSZOK %1").arg(year), faults);
         form.reset();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
+}
+
+// Editors opened from a list screen rather than the menu: each of its pages,
+// then its line editor.
+TEST_F(ScreensFit, EditorsOpenedFromTheirListsFitA1366By768Window)
+{
+    AddUser(6101, QStringLiteral("admin"), QStringLiteral("Adm1n!"), true);
+    StartAs(QStringLiteral("admin"), QStringLiteral("Adm1n!"));
+    form->showNormal();
+    form->resize(1366, 768);
+    QStringList faults;
+    const auto check = [&](const QString &where) {
+        TBaseFrame *frame = form->Navigator().TopFrame();
+        ASSERT_NE(frame, nullptr) << where.toStdString();
+        CheckEveryPage(*frame, where, faults);
+    };
+    // The VAT invoice editor and its line editor.
+    auto *list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Faktury VAT")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Faktury VAT › Dodaj"));
+    for (QPushButton *button : form->Navigator().TopFrame()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Dodaj") && button->isVisibleTo(form.get())) {
+            button->click();
+            break;
+        }
+    check(QStringLiteral("Faktury VAT › Dodaj › Dodaj"));
+    form->CloseAllChildFrames();
+    // The article editor.
+    list = dynamic_cast<TBeanListFrame *>(OpenFromMenu(QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    list->AddBeanBtn->click();
+    check(QStringLiteral("Usługi › Dodaj"));
+    form->CloseAllChildFrames();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
 }

@@ -43,4 +43,43 @@ inline QStringList Invoices2025()
     return rows;
 }
 
+// The lines of the first December invoice (310001, 1000.00 net at 23 %): ten collections at 100.00.
+inline QStringList Lines2025()
+{
+    return {QStringLiteral(
+        R"(INSERT INTO "invoice_element" ("id", "invoice_id", "article_name", "pkwiu", "unit_name", "count", )"
+        R"("unit_price", "discount", "price_netto", "price_vat", "price_brutto", "vat_rate_id", "deleted") )"
+        R"(SELECT 310101, 310001, 'Odbiór odpadów 20 03 01', '38.11.21.0', 'szt.', 10, 100, 0, 1000, 230, 1230, )"
+        R"("id", 0 FROM "vat_rate" WHERE "description"='23%' AND "period_scope"=1 AND "deleted"=0)")};
+}
+
+// The program's own payment types, in their order, before the firm's "Przelew 30 dni".
+inline QStringList PaymentTypes()
+{
+    QStringList rows;
+    const char *const values[] = {"310201, 'Gotówka', 0, 0, 1", "310202, 'Przelew', 0, -1, 2",
+                                  "310203, 'Przelew 14 dni', 14, -1, 3", "310204, 'Kompensata', 0, 0, 4"};
+    for (const char *row : values)
+        rows << QStringLiteral(R"(INSERT INTO "invoice_payment_type" ("id", "name", "days", "show_bank_info", )"
+                               R"("ord_number", "defined_by", "deleted") VALUES (%1, 0, 0))")
+                    .arg(QString::fromUtf8(row));
+    return rows;
+}
+
+// Two articles of the firm in 2025: a collection at 23 % net and a rental exempt by its reason, gross.
+inline QStringList Articles2025()
+{
+    return {
+        QStringLiteral(
+            R"(INSERT INTO "invoice_type" ("id", "name", "article_name", "pkwiu", "unit_name", "unit_price", )"
+            R"("price_type", "vat_rate_id", "vat_ex_id", "gtu_id", "company_id", "period_id", "deleted") )"
+            R"(SELECT 310301, 'Odbiór odpadów', 'Odbiór odpadów komunalnych 20 03 01', '38.11.21.0', 'Mg', 420, 0, )"
+            R"(9005, NULL, NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')"),
+        QStringLiteral(
+            R"(INSERT INTO "invoice_type" ("id", "name", "article_name", "pkwiu", "unit_name", "unit_price", )"
+            R"("price_type", "vat_rate_id", "vat_ex_id", "gtu_id", "company_id", "period_id", "deleted") )"
+            R"(SELECT 310302, 'Najem kontenera', 'Najem kontenera KP-7', '', 'szt.', 150, 1, 9010, 600105, )"
+            R"(NULL, 199998, "id", 0 FROM "period" WHERE "period_name"='2025')")};
+}
+
 } // namespace InvoiceRows

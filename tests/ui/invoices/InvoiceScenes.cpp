@@ -1,35 +1,102 @@
-// The picture of the VAT invoice list: "EKO-TRANS" in December 2025 on the
-// rows of InvoiceRows.h, added to the sample database by the scene.
+// The pictures of the VAT invoice list and editor: "EKO-TRANS" in December
+// 2025 on the rows of InvoiceRows.h, added to the sample database by the scene.
 #include "BeanEditUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
 #include "ContextSelectorsUnit.h"
 #include "DataUtils.h"
 #include "FbQuery.h"
+#include "GridUtils.h"
 #include "InvoiceRows.h"
+#include "InvoiceTypeUnit.h"
 #include "InvoiceVatListUnit.h"
+#include "InvoiceVatUnit.h"
 #include "MainUnit.h"
 #include "MenuClicks.h"
 #include "Scenes.h"
 
 #include <QComboBox>
+#include <QTabWidget>
+#include <utility>
 
 namespace {
 
-TAddScene invoiceVatList{QStringLiteral("invoice-vat-list"), [](TMainForm &form) {
-                             RunInWriteTransaction([] {
-                                 for (const QString &row : InvoiceRows::Invoices2025()) {
-                                     TFbQuery &q = *UpdateQuery();
-                                     q.SetSQL(row);
-                                     q.ExecSQL();
-                                 }
-                             });
-                             TContextComboBox *periods = form.Selectors()->PeriodComboBox;
-                             periods->Pick(periods->findText(QStringLiteral("2025")));
-                             auto *list = dynamic_cast<TInvoiceVatListFrame *>(
-                                 OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Faktury VAT")));
+TInvoiceVatListFrame *ShowInvoiceList(TMainForm &form)
+{
+    // The scenes share one database: the rows go in once.
+    static bool added = false;
+    if (!std::exchange(added, true))
+        RunInWriteTransaction([] {
+            for (const QString &row :
+                 InvoiceRows::Invoices2025() + InvoiceRows::Lines2025() + InvoiceRows::PaymentTypes()) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(row);
+                q.ExecSQL();
+            }
+        });
+    TContextComboBox *periods = form.Selectors()->PeriodComboBox;
+    periods->Pick(periods->findText(QStringLiteral("2025")));
+    auto *list = dynamic_cast<TInvoiceVatListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Faktury VAT")));
+    if (!list)
+        return nullptr;
+    list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
+    Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
+    return list;
+}
+
+// The first December invoice opened from the list, with its line.
+TInvoiceVatFrame *ShowInvoiceEditor(TMainForm &form)
+{
+    TInvoiceVatListFrame *list = ShowInvoiceList(form);
+    if (!list)
+        return nullptr;
+    list->BeanGridClickCell(GridRowOfId(*list->BeanGrid, 310001), 1);
+    list->EditBeanBtn->click();
+    auto *editor = dynamic_cast<TInvoiceVatFrame *>(form.Navigator().TopFrame());
+    if (editor)
+        editor->Pager->setCurrentIndex(0);
+    return editor;
+}
+
+// Two articles of 2025 in their list.
+TInvoiceTypeListFrame *ShowArticleList(TMainForm &form)
+{
+    ShowInvoiceList(form);
+    static bool added = false;
+    if (!std::exchange(added, true))
+        RunInWriteTransaction([] {
+            for (const QString &row : InvoiceRows::Articles2025()) {
+                TFbQuery &q = *UpdateQuery();
+                q.SetSQL(row);
+                q.ExecSQL();
+            }
+        });
+    return dynamic_cast<TInvoiceTypeListFrame *>(
+        OpenFromMenu(form, QStringLiteral("Faktury"), QStringLiteral("Usługi ")));
+}
+
+TAddScene invoiceArticleList{QStringLiteral("invoice-article-list"), [](TMainForm &form) { ShowArticleList(form); }};
+
+TAddScene invoiceArticle{QStringLiteral("invoice-article"), [](TMainForm &form) {
+                             TInvoiceTypeListFrame *list = ShowArticleList(form);
                              if (!list)
                                  return;
-                             list->FMonth->setCurrentIndex(list->FMonth->findText(QStringLiteral("grudzień")));
-                             Q_EMIT list->FMonth->activated(list->FMonth->currentIndex());
+                             list->BeanGridClickCell(1, 1);
+                             list->EditBeanBtn->click();
+                         }};
+
+TAddScene invoiceVatList{QStringLiteral("invoice-vat-list"), [](TMainForm &form) { ShowInvoiceList(form); }};
+
+TAddScene invoiceVatEditor{QStringLiteral("invoice-vat-editor"), [](TMainForm &form) { ShowInvoiceEditor(form); }};
+
+// That invoice's line in the line editor.
+TAddScene invoiceVatLine{QStringLiteral("invoice-vat-line"), [](TMainForm &form) {
+                             TInvoiceVatFrame *editor = ShowInvoiceEditor(form);
+                             if (!editor || editor->Lines->ShownElements().empty())
+                                 return;
+                             editor->Lines->SelectElement(editor->Lines->ShownElements().front());
+                             editor->Lines->EditElement();
                          }};
 
 } // namespace

@@ -1,0 +1,769 @@
+#include "InvoiceVatUnit.h"
+
+#include "ApplicationSettingsUnit.h"
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "BeansCompanies.h"
+#include "BeansDictionaries.h"
+#include "BeansUtils.h"
+#include "BusinessServices.h"
+#include "ComboUtils.h"
+#include "ContrahentBFUnit.h"
+#include "ContrahentListUnit.h"
+#include "DataUnit.h"
+#include "DocumentNumberUnit.h"
+#include "FrameNumbers.h"
+#include "InvoiceAmountsUnit.h"
+#include "InvoiceEditorRules.h"
+#include "LookupEditUnit.h"
+#include "PersonElements.h"
+#include "ProgramUtils.h"
+#include "ServicesDao.h"
+#include "UserSessionUnit.h"
+#include "VatChoiceUnit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+
+using BeanEditDetail::IdOf;
+
+namespace {
+
+// The modes of the invoice whose line is being edited.
+struct TInvoiceLineModes
+{
+    int PriceType = 0;
+    int DiscountType = 0;
+    int Currency = 0;
+};
+
+TInvoiceLineModes &InvoiceLineModes()
+{
+    static TInvoiceLineModes modes;
+    return modes;
+}
+
+QString PriceCaption(int priceType)
+{
+    return priceType == iptGross ? QStringLiteral("Cena brutto") : QStringLiteral("Cena netto");
+}
+
+QString DiscountCaption(int discountType, int currency)
+{
+    if (discountType == idtPercent)
+        return QStringLiteral("Rabat [%]");
+    return currency == 1 ? QStringLiteral("Rabat [euro]") : QStringLiteral("Rabat [zł]");
+}
+
+// A memo's text as stored: its lines separated by carriage returns, trimmed.
+QString InvoiceMemoText(const QPlainTextEdit *memo)
+{
+    QString text = MemoEditText(memo);
+    return text.replace(QLatin1Char('\n'), QLatin1Char('\r')).trimmed();
+}
+
+QString PersonName(const QString &name, const QString &surname)
+{
+    return (name + QLatin1Char(' ') + surname).trimmed();
+}
+
+TInvoiceSummaryList CopiedSummaries(const TInvoiceSummaryList &rows)
+{
+    TInvoiceSummaryList copies;
+    for (const TInvoiceSummaryPtr &row : rows)
+        copies.push_back(std::make_shared<TInvoiceSummary>(*row));
+    return copies;
+}
+
+QString GtuDigits(const TInvoiceElement &line)
+{
+    return line.gtu ? line.gtu->name.mid(4, 2) : QStringLiteral("-");
+}
+
+} // namespace
+
+// ================================================================ the invoice
+
+TInvoiceVatFrame::TInvoiceVatFrame()
+{
+    SetDirectSave(true);
+    KeepOpen = true;
+    SavedMessage = QStringLiteral("Faktura została zapisana");
+    CaptionLabel->setText(QStringLiteral("Faktura"));
+    NumberingKind = dkInvoice;
+    const auto changed = [this] { Changed(); };
+
+    // ---------------------------------------------------------------- the invoice and its payment
+    AddPage(QStringLiteral("Faktura"));
+    BeginColumns();
+    FNumber = AddTextField(QStringLiteral("Numer faktury"), &TInvoice::number);
+    NumberEdit = FNumber;
+    FMakeOutDate = AddDateField(QStringLiteral("Data wystawienia"), &TInvoice::make_out_date);
+    FSellDate = AddDateField(QStringLiteral("Data sprzedaży"), &TInvoice::sell_date);
+    FMakeOutPlace = AddTextField(QStringLiteral("Miejsce wystawienia"), &TInvoice::make_out_place);
+    FComment = AddTextField(QStringLiteral("Komentarz"), &TInvoice::comment);
+    FCurrency = new QComboBox(FieldsPanel);
+    FCurrency->addItems({QStringLiteral("PLN"), QStringLiteral("EUR")});
+    AddCustomField(
+        QStringLiteral("Waluta"), FCurrency, false,
+        [this](const TBean &bean) { FCurrency->setCurrentIndex(Of(bean).currency == 1 ? 1 : 0); },
+        [this](TBean &bean) { Of(bean).currency = FCurrency->currentIndex() == 1 ? 1 : 0; },
+        [this](const TBean &bean) { return FCurrency->currentIndex() != (Of(bean).currency == 1 ? 1 : 0); });
+    connect(FCurrency, &QComboBox::activated, this, [this] {
+        ShowModeCaptions();
+        Changed();
+    });
+    NextColumn();
+    FDiscountType = AddRadioField(QStringLiteral("Rodzaj rabatu"), &TInvoice::discount_type,
+                                  {QStringLiteral("procentowy"), QStringLiteral("kwotowy")});
+    FPriceType = AddRadioField(QStringLiteral("Podawane ceny to"), &TInvoice::price_type,
+                               {QStringLiteral("netto"), QStringLiteral("brutto")});
+    connect(FDiscountType, &QButtonGroup::idClicked, this, [this](int type) { DiscountTypeClicked(type); });
+    connect(FPriceType, &QButtonGroup::idClicked, this, [this](int type) { PriceTypeClicked(type); });
+    FInvoicePaid = NewFlagEdit(FieldsPanel, changed);
+    AddCustomField(
+        QStringLiteral("Faktura zapłacona"), FInvoicePaid, false,
+        [this](const TBean &bean) { SetFlagEditValue(FInvoicePaid, Of(bean).invoice_paid != 0); },
+        [this](TBean &bean) { Of(bean).invoice_paid = FlagEditValue(FInvoicePaid) ? 1 : 0; },
+        [this](const TBean &bean) { return FlagEditValue(FInvoicePaid) != (Of(bean).invoice_paid != 0); });
+    NextColumn();
+    FInvoicePaymentType = new QComboBox(FieldsPanel);
+    FInvoicePaymentType->setObjectName(QStringLiteral("FInvoicePaymentType"));
+    AddCustomField(
+        QStringLiteral("Forma płatności"), FInvoicePaymentType, false,
+        [this](const TBean &bean) {
+            PaymentType = Of(bean).payment_type;
+            ShowPaymentType();
+        },
+        [this](TBean &bean) { Of(bean).payment_type = PaymentType; },
+        [this](const TBean &bean) { return IdOf(PaymentType.get()) != IdOf(Of(bean).payment_type.get()); });
+    connect(FInvoicePaymentType, &QComboBox::activated, this,
+            [this] { RunButtonHandler([this] { PaymentTypeChosen(); }); });
+    FPaymentDate = AddDateField(QStringLiteral("Data płatności"), &TInvoice::payment_date);
+    auto *account = new QWidget(FieldsPanel);
+    auto *accountRow = new QHBoxLayout(account);
+    accountRow->setContentsMargins(0, 0, 0, 0);
+    FAccountPrefix = NewTextEdit(account, 2, changed);
+    FAccountPrefix->setFixedWidth(40);
+    FAccountPrefix->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]{0,2}")), FAccountPrefix));
+    FAccountNumber = NewTextEdit(account, 32, changed);
+    FAccountNumber->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,32}")), FAccountNumber));
+    accountRow->addWidget(FAccountPrefix);
+    accountRow->addWidget(FAccountNumber, 1);
+    AddCustomField(
+        QStringLiteral("Nr konta"), account, false,
+        [this](const TBean &bean) {
+            const TAccountParts parts = SplitAccountNumber(Of(bean).account_number);
+            SetTextEditText(FAccountPrefix, parts.prefix);
+            SetTextEditText(FAccountNumber, parts.number);
+        },
+        [this](TBean &bean) {
+            Of(bean).account_number = JoinAccountNumber(FAccountPrefix->text(), FAccountNumber->text());
+        },
+        [this](const TBean &bean) {
+            return JoinAccountNumber(FAccountPrefix->text(), FAccountNumber->text()) !=
+                   QString(Of(bean).account_number).trimmed();
+        });
+    FBankName = AddTextField(QStringLiteral("Nazwa banku"), &TInvoice::bank_name);
+    FSwiftCode = AddTextField(QStringLiteral("Kod BIC (SWIFT)"), &TInvoice::swift_code);
+    FAmountPaid = AddNumberField(QStringLiteral("Zapłacono"), &TInvoice::amount_paid, 2);
+    FAmountPaid->setMinimum(0);
+    FAmountLeft = NewValueLabel(FieldsPanel);
+    AddFieldRow(QStringLiteral("Pozostało"), FAmountLeft, false);
+    EndGroup();
+    connect(FMakeOutDate, &QDateEdit::dateChanged, this, [this] { MakeOutDateChanged(); });
+    connect(FPaymentDate, &QDateEdit::dateChanged, this, [this] { PaymentDateChanged(); });
+    connect(FAmountPaid, &QDoubleSpinBox::valueChanged, this, [this] { ShowTotals(); });
+
+    const auto memoField = [this, changed](const QString &caption, TFixedText<255> TInvoice::*member) {
+        QPlainTextEdit *memo = NewMemoEdit(FieldsPanel, 200, changed);
+        memo->setFixedHeight(52);
+        AddCustomField(
+            caption, AsWidget(memo), false,
+            [memo, member](const TBean &bean) { SetMemoEditText(memo, StoredTextForMemo(Of(bean).*member)); },
+            [memo, member](TBean &bean) { Of(bean).*member = InvoiceMemoText(memo); },
+            [memo, member](const TBean &bean) { return InvoiceMemoText(memo) != QString(Of(bean).*member).trimmed(); });
+        return memo;
+    };
+    const auto searchRow = [this](TLookupEdit *&search, QPushButton *&choose) {
+        return NewLookupChooseRow(FieldsPanel, QStringLiteral("szukaj..."), search, choose);
+    };
+
+    // ---------------------------------------------------------------- the buyer
+    BuyerPage = AddPage(QStringLiteral("Nabywca"));
+    BeginColumns();
+    AddFieldRow(QStringLiteral("Kontrahent"), searchRow(FSearchContrahent, ChooseContrahentBtn), false);
+    FContrahentL = NewValueLabel(FieldsPanel);
+    AddCustomField(
+        QStringLiteral("Wybrany"), FContrahentL, true,
+        [this](const TBean &bean) {
+            Buyer = Of(bean).contrahent;
+            ShowBeanInLabel(FContrahentL, Buyer.get());
+        },
+        [this](TBean &bean) { Of(bean).contrahent = Buyer; },
+        [this](const TBean &bean) { return IdOf(Buyer.get()) != IdOf(Of(bean).contrahent.get()); });
+    FContrahentNip = AddTextField(QStringLiteral("NIP"), &TInvoice::con_nip);
+    NextColumn();
+    FContrahentName = memoField(QStringLiteral("Nazwa"), &TInvoice::con_name);
+    FContrahentAddress = memoField(QStringLiteral("Adres"), &TInvoice::con_address);
+    EndGroup();
+    FSearchContrahent->Chosen = [this](const TBeanPtr &bean) {
+        RunButtonHandler([this, bean] { ApplyBuyer(std::static_pointer_cast<TContrahent>(bean)); });
+    };
+    connect(ChooseContrahentBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenContrahentChooser([this](const TContrahentPtr &chosen) {
+                if (chosen)
+                    ApplyBuyer(chosen);
+            });
+        });
+    });
+
+    // ---------------------------------------------------------------- the receiver
+    AddPage(QStringLiteral("Odbiorca"));
+    BeginColumns();
+    AddFieldRow(QStringLiteral("Kontrahent"), searchRow(FSearchReceiver, ChooseReceiverBtn), false);
+    auto *receiverRow = new QWidget(FieldsPanel);
+    auto *receiverLayout = new QHBoxLayout(receiverRow);
+    receiverLayout->setContentsMargins(0, 0, 0, 0);
+    FReceiverL = NewValueLabel(receiverRow);
+    ClearReceiverBtn = new QPushButton(QStringLiteral("Usuń odbiorcę"), receiverRow);
+    SetTag(ClearReceiverBtn, 1);
+    receiverLayout->addWidget(FReceiverL, 1);
+    receiverLayout->addWidget(ClearReceiverBtn);
+    AddCustomField(
+        QStringLiteral("Wybrany"), receiverRow, false,
+        [this](const TBean &bean) {
+            Receiver = Of(bean).receiver;
+            ShowBeanInLabel(FReceiverL, Receiver.get());
+            ClearReceiverBtn->setVisible(Receiver != nullptr);
+        },
+        [this](TBean &bean) { Of(bean).receiver = Receiver; },
+        [this](const TBean &bean) { return IdOf(Receiver.get()) != IdOf(Of(bean).receiver.get()); });
+    NextColumn();
+    FReceiverName = memoField(QStringLiteral("Nazwa"), &TInvoice::rec_name);
+    FReceiverAddress = memoField(QStringLiteral("Adres"), &TInvoice::rec_address);
+    EndGroup();
+    FSearchReceiver->Chosen = [this](const TBeanPtr &bean) {
+        RunButtonHandler([this, bean] { ApplyReceiver(std::static_pointer_cast<TContrahent>(bean)); });
+    };
+    connect(ChooseReceiverBtn, &QPushButton::clicked, this, [this] {
+        RunButtonHandler([this] {
+            OpenContrahentChooser([this](const TContrahentPtr &chosen) {
+                if (chosen)
+                    ApplyReceiver(chosen);
+            });
+        });
+    });
+    connect(ClearReceiverBtn, &QPushButton::clicked, this, [this] { ClearReceiver(); });
+
+    // ---------------------------------------------------------------- the seller
+    AddPage(QStringLiteral("Sprzedawca"));
+    BeginColumns();
+    FCompanyNip = AddTextField(QStringLiteral("NIP"), &TInvoice::com_nip);
+    FCompanyBdo = AddTextField(QStringLiteral("BDO"), &TInvoice::com_bdo);
+    FMakeOutPerson = new QComboBox(FieldsPanel);
+    FMakeOutPerson->setEditable(true);
+    FMakeOutPerson->lineEdit()->setMaxLength(50);
+    AddCustomField(
+        QStringLiteral("Osoba sporządzająca"), FMakeOutPerson, false,
+        [this](const TBean &bean) { FMakeOutPerson->setEditText(Of(bean).make_out_person); },
+        [this](TBean &bean) { Of(bean).make_out_person = FMakeOutPerson->currentText().trimmed(); },
+        [this](const TBean &bean) {
+            return FMakeOutPerson->currentText().trimmed() != QString(Of(bean).make_out_person).trimmed();
+        });
+    connect(FMakeOutPerson, &QComboBox::editTextChanged, this, changed);
+    NextColumn();
+    FCompanyName = memoField(QStringLiteral("Nazwa"), &TInvoice::com_name);
+    FCompanyAddress = memoField(QStringLiteral("Adres"), &TInvoice::com_address);
+    EndGroup();
+
+    // ---------------------------------------------------------------- the lines
+    // The lines under the pages, taking the height the pages leave.
+    FieldsPanel = Pager;
+    AddLowerPage(QStringLiteral("Pozycje"));
+    Pager->setFixedHeight(270);
+    const auto money = [](const QString &caption, int width, double TInvoiceElement::*member) {
+        return NumberColumn<TInvoiceElement>(caption, width, 2,
+                                             [member](const TInvoiceElement &line) { return line.*member; })
+            .Sum();
+    };
+    Lines = AddElementGrid<TInvoiceElement>(
+        QString(), &TInvoice::Elements,
+        {RowNumberColumn(QStringLiteral("Lp."), 30).Align(Qt::AlignCenter),
+         TextColumn<TInvoiceElement>(QStringLiteral("Nazwa towaru lub usługi"), 160,
+                                     [](const TInvoiceElement &line) { return QString(line.article_name); }),
+         TextColumn<TInvoiceElement>(QStringLiteral("PKWiU"), 65,
+                                     [](const TInvoiceElement &line) { return QString(line.pkwiu); }),
+         TextColumn<TInvoiceElement>(QStringLiteral("GTU"), 40, GtuDigits).Align(Qt::AlignCenter),
+         TextColumn<TInvoiceElement>(QStringLiteral("Jm"), 40,
+                                     [](const TInvoiceElement &line) { return QString(line.unit_name); }),
+         NumberColumn<TInvoiceElement>(QStringLiteral("Ilość"), 60, 3,
+                                       [](const TInvoiceElement &line) { return line.count; }),
+         NumberColumn<TInvoiceElement>(QStringLiteral("Cena brutto"), 80, 2,
+                                       [](const TInvoiceElement &line) { return line.unit_price; }),
+         NumberColumn<TInvoiceElement>(QStringLiteral("Rabat [euro]"), 80, 2,
+                                       [](const TInvoiceElement &line) { return line.discount; }),
+         TextColumn<TInvoiceElement>(
+             QStringLiteral("Stawka VAT"), 70,
+             [](const TInvoiceElement &line) { return line.vat_rate ? line.vat_rate->description : QString(); }),
+         money(QStringLiteral("Wartość Netto"), 95, &TInvoiceElement::price_netto),
+         money(QStringLiteral("Wartość VAT"), 85, &TInvoiceElement::price_vat),
+         money(QStringLiteral("Wartość Brutto"), 100, &TInvoiceElement::price_brutto)},
+        nullptr, fnInvoiceVatElementFrame);
+    Lines->NoSelectionMessage = QStringLiteral("Należy zaznaczyć pozycję na liście");
+    Lines->DeletedMessage = QStringLiteral("Pozycja została usunięta");
+    Lines->DeleteQuestion = [](const TBean &) { return QStringLiteral("Czy na pewno usunąć pozycję?"); };
+    Lines->NewElement = [this] {
+        auto line = std::make_shared<TInvoiceElement>();
+        line->vat_rate = FirstVatRate();
+        line->invoice = Bean();
+        return line;
+    };
+    // The line editor computes its amounts in the invoice's modes as they stand.
+    Lines->OpenEditor = [this, open = Lines->OpenEditor](const TBeanPtr &line, std::function<void()> confirmed) {
+        InvoiceLineModes() = {m_priceType, m_discountType, FCurrency->currentIndex()};
+        open(line, std::move(confirmed));
+    };
+    Lines->OnChanged = [this] {
+        Recompute();
+        Changed();
+    };
+    FTotals = NewValueLabel(FieldsPanel);
+    FTotals->setObjectName(QStringLiteral("FTotals"));
+    FTotals->setWordWrap(true);
+    FieldsLayout->addRow(FTotals);
+    resize(980, 610);
+}
+
+QDate TInvoiceVatFrame::NumberingDate() const
+{
+    return DateEditValue(FMakeOutDate);
+}
+
+void TInvoiceVatFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TInvoice>::ResetFrame();
+    // The payment types follow the working context and the settings dialog; the rates the list's showing.
+    ReloadCachedList(clkInvoiceArticles);
+    TBeanList contrahents;
+    for (const TContrahentPtr &contrahent : CachedList<TContrahent>(clkContrahents))
+        contrahents.push_back(contrahent);
+    FSearchContrahent->SetBeans(contrahents);
+    FSearchReceiver->ShareBeansOf(*FSearchContrahent);
+    const TPeriodPtr &period = WorkingContext().CurrentPeriod;
+    const bool modes = period && period->period_name.text().toInt() >= 2016;
+    for (QAbstractButton *button : FPriceType->buttons())
+        button->setEnabled(modes);
+    // The persons who may make the invoice out.
+    const QString typed = FMakeOutPerson->currentText();
+    FMakeOutPerson->clear();
+    if (Settings().GetRequireLogin() && CurrentUser())
+        FMakeOutPerson->addItem(PersonName(CurrentUser()->name, CurrentUser()->surname));
+    const TWorkingContext &context = WorkingContext();
+    if (context.CurrentCompany)
+        for (const TPersonPtr &person : context.CurrentCompany->persons)
+            FMakeOutPerson->addItem(PersonName(person->name, person->surname));
+    if (context.CurrentDepartment)
+        for (const TPersonPtr &person : context.CurrentDepartment->persons)
+            FMakeOutPerson->addItem(PersonName(person->name, person->surname));
+    FMakeOutPerson->setEditText(typed);
+}
+
+void TInvoiceVatFrame::ShowBean(const TBeanPtr &bean)
+{
+    const auto invoice = std::static_pointer_cast<TInvoice>(bean);
+    // A stored invoice is read again, so the editor starts from the database.
+    if (invoice && invoice->Id > 0)
+        ConnectedDao().LoadInvoice(invoice);
+    m_filling = true;
+    TBeanEditFrameOf<TInvoice>::ShowBean(bean);
+    if (!invoice) {
+        m_filling = false;
+        return;
+    }
+    const TInvoice &shown = *Bean();
+    const bool stored = shown.Id > 0;
+    TitleLabel->setText(stored ? QString(shown.number) : QStringLiteral("Nowa faktura"));
+    FNumber->setPlaceholderText(stored ? QString() : QStringLiteral("{automatyczne}"));
+    if (!stored)
+        Pager->setCurrentIndex(1);
+    m_priceType = shown.price_type;
+    m_discountType = shown.discount_type;
+    m_totals = shown;
+    m_totals.Summaries = CopiedSummaries(shown.Summaries);
+    ShowModeCaptions();
+    Recompute();
+    m_filling = false;
+    SetSaveButtonStyle(stored ? 1 : 2);
+}
+
+TInvoice TInvoiceVatFrame::WorkingInvoice() const
+{
+    TInvoice invoice = m_totals;
+    invoice.Elements.clear();
+    for (const TBeanPtr &line : Lines->Elements)
+        invoice.Elements.push_back(std::static_pointer_cast<TInvoiceElement>(line));
+    invoice.price_type = m_priceType;
+    invoice.discount_type = m_discountType;
+    invoice.payment_type = PaymentType;
+    invoice.amount_paid = NumberEditValue(FAmountPaid);
+    return invoice;
+}
+
+void TInvoiceVatFrame::Recompute()
+{
+    TInvoice invoice = WorkingInvoice();
+    RecomputeVatSummary(invoice);
+    m_totals.Summaries = invoice.Summaries;
+    m_totals.price_netto = invoice.price_netto;
+    m_totals.price_vat = invoice.price_vat;
+    m_totals.price_brutto = invoice.price_brutto;
+    m_totals.amount_words = invoice.amount_words;
+    Lines->Refill();
+    if (!m_filling && std::abs(invoice.amount_paid - NumberEditValue(FAmountPaid)) >= 0.005)
+        SetNumberEditValue(FAmountPaid, invoice.amount_paid);
+    ShowTotals();
+}
+
+void TInvoiceVatFrame::ShowTotals()
+{
+    const double left = m_totals.price_brutto - NumberEditValue(FAmountPaid);
+    SetLabelText(FAmountLeft, FormatGridNumber(left, 2));
+    const QString currency = FCurrency->currentIndex() == 1 ? QStringLiteral(" EUR") : QStringLiteral(" zł");
+    SetLabelText(FTotals,
+                 QStringLiteral("Razem netto: %1, VAT: %2, brutto: %3%4 (słownie: %5)")
+                     .arg(FormatGridNumber(m_totals.price_netto, 2), FormatGridNumber(m_totals.price_vat, 2),
+                          FormatGridNumber(m_totals.price_brutto, 2), currency, QString(m_totals.amount_words)));
+}
+
+void TInvoiceVatFrame::ShowPaymentType()
+{
+    const TInvoicePaymentTypeList &types = CachedList<TInvoicePaymentType>(clkPaymentTypes);
+    QStringList names;
+    for (const TInvoicePaymentTypePtr &type : types)
+        names << type->name;
+    FillCombo(FInvoicePaymentType, QString(), names);
+    const int position = PaymentType ? int(IndexOfBeanId(types, PaymentType->Id)) : -1;
+    FInvoicePaymentType->setCurrentIndex(ComboIndexOfListPosition(FInvoicePaymentType, position));
+    const bool bank = PaymentType && PaymentType->show_bank_info;
+    SetFieldVisible(FAccountPrefix->parentWidget(), bank);
+    SetFieldVisible(FBankName, bank);
+    SetFieldVisible(FSwiftCode, bank);
+}
+
+void TInvoiceVatFrame::ShowModeCaptions()
+{
+    Lines->Grid->SetHeaderCell(0, ColPrice, PriceCaption(m_priceType));
+    Lines->Grid->SetHeaderCell(0, ColDiscount, DiscountCaption(m_discountType, FCurrency->currentIndex()));
+}
+
+void TInvoiceVatFrame::Changed()
+{
+    if (m_filling || !Bean())
+        return;
+    CheckModified();
+}
+
+void TInvoiceVatFrame::PaymentTypeChosen()
+{
+    PaymentType = ComboBean(FInvoicePaymentType, CachedList<TInvoicePaymentType>(clkPaymentTypes));
+    if (!PaymentType)
+        return;
+    m_filling = true;
+    const QDate issue = DateEditValue(FMakeOutDate);
+    if (IsPaidAtOnce(*PaymentType)) {
+        SetNumberEditValue(FAmountPaid, RoundBinaryHalfUp(2, m_totals.price_brutto));
+        SetDateEditValue(FPaymentDate, issue);
+    } else {
+        SetDateEditValue(FPaymentDate, DueDateOfPaymentType(PaymentType.get(), issue, DateEditValue(FPaymentDate)));
+    }
+    ShowPaymentType();
+    m_filling = false;
+    ShowTotals();
+    Changed();
+}
+
+void TInvoiceVatFrame::MakeOutDateChanged()
+{
+    if (m_filling)
+        return;
+    m_filling = true;
+    SetDateEditValue(FPaymentDate,
+                     DueDateOfPaymentType(PaymentType.get(), DateEditValue(FMakeOutDate), DateEditValue(FPaymentDate)));
+    m_filling = false;
+    Changed();
+}
+
+void TInvoiceVatFrame::PaymentDateChanged()
+{
+    if (m_filling)
+        return;
+    const TInvoicePaymentTypeList &types = CachedList<TInvoicePaymentType>(clkPaymentTypes);
+    // A due date typed away from the type's days: the second type of the list (the one without days).
+    if (DueDateLeavesPaymentType(PaymentType.get(), DateEditValue(FMakeOutDate), DateEditValue(FPaymentDate)) &&
+        types.size() > 1) {
+        PaymentType = types[1];
+        ShowPaymentType();
+    }
+    Changed();
+}
+
+void TInvoiceVatFrame::PriceTypeClicked(int type)
+{
+    if (m_filling || type == m_priceType)
+        return;
+    m_priceType = type;
+    TInvoice invoice = WorkingInvoice();
+    SwitchInvoicePriceType(invoice, type, false);
+    for (const TInvoiceElementPtr &line : invoice.Elements)
+        line->Modified = true;
+    ShowModeCaptions();
+    Recompute();
+    Changed();
+}
+
+void TInvoiceVatFrame::DiscountTypeClicked(int type)
+{
+    if (m_filling || type == m_discountType)
+        return;
+    m_discountType = type;
+    TInvoice invoice = WorkingInvoice();
+    SwitchInvoiceDiscountType(invoice, type, false);
+    for (const TInvoiceElementPtr &line : invoice.Elements)
+        line->Modified = true;
+    ShowModeCaptions();
+    Recompute();
+    Changed();
+}
+
+void TInvoiceVatFrame::ApplyBuyer(const TContrahentPtr &contrahent)
+{
+    if (!contrahent)
+        return;
+    if (contrahent->Id > 0)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    Buyer = contrahent;
+    m_filling = true;
+    ShowBeanInLabel(FContrahentL, Buyer.get());
+    SetMemoEditText(FContrahentName, QString(contrahent->longname));
+    SetMemoEditText(FContrahentAddress, StoredTextForMemo(contrahent->AddressBlock()));
+    SetTextEditText(FContrahentNip, contrahent->nip);
+    if (contrahent->default_invoice_payment_type) {
+        const TInvoicePaymentTypeList &types = CachedList<TInvoicePaymentType>(clkPaymentTypes);
+        PaymentType = BeanWithId(types, contrahent->default_invoice_payment_type->Id);
+        if (!PaymentType)
+            PaymentType = contrahent->default_invoice_payment_type;
+        ShowPaymentType();
+        const QDate issue = DateEditValue(FMakeOutDate);
+        SetDateEditValue(FPaymentDate, DueDateOfPaymentType(PaymentType.get(), issue, DateEditValue(FPaymentDate)));
+        if (PaymentType->name.toLower() == QStringLiteral("kompensata"))
+            SetNumberEditValue(FAmountPaid, RoundBinaryHalfUp(2, m_totals.price_brutto));
+    }
+    m_filling = false;
+    ShowTotals();
+    Changed();
+}
+
+void TInvoiceVatFrame::ApplyReceiver(const TContrahentPtr &contrahent)
+{
+    if (!contrahent)
+        return;
+    if (contrahent->Id > 0)
+        ServiceInstance<TContrahentBF>()->LoadContrahent(contrahent);
+    Receiver = contrahent;
+    ShowBeanInLabel(FReceiverL, Receiver.get());
+    SetMemoEditText(FReceiverName, QString(contrahent->longname));
+    SetMemoEditText(FReceiverAddress, StoredTextForMemo(contrahent->AddressBlock()));
+    ClearReceiverBtn->setVisible(true);
+    Changed();
+}
+
+void TInvoiceVatFrame::ClearReceiver()
+{
+    Receiver = nullptr;
+    FReceiverL->setText(QStringLiteral("-"));
+    SetMemoEditText(FReceiverName, {});
+    SetMemoEditText(FReceiverAddress, {});
+    ClearReceiverBtn->setVisible(false);
+    Changed();
+}
+
+bool TInvoiceVatFrame::Refuse(const QString &message)
+{
+    MainServices().ShowInfo(message);
+    return false;
+}
+
+bool TInvoiceVatFrame::ValidateInput()
+{
+    const TInvoicePtr invoice = Bean();
+    if (!invoice)
+        return false;
+    const QString number = FNumber->text();
+    // A new invoice with an empty number is numbered on saving; blanks are no number.
+    if (number.trimmed().isEmpty() && (invoice->Id > 0 || !number.isEmpty()))
+        return Refuse(QStringLiteral("Musisz wprowadzić numer faktury"));
+    if (!Buyer)
+        return Refuse(QStringLiteral("Musisz wybrać kontrahenta"));
+    const QString paid = AmountPaidRefusal(NumberEditValue(FAmountPaid), m_totals.price_brutto);
+    if (!paid.isEmpty())
+        return Refuse(paid);
+    if (Lines->ShownElements().empty())
+        return Refuse(QStringLiteral("Musisz dodać pozycje na fakturze"));
+    if (!PaymentType)
+        return Refuse(QStringLiteral("Musisz wybrać sposób płatności"));
+    return true;
+}
+
+void TInvoiceVatFrame::StoreControls(TInvoice &invoice) const
+{
+    const TWorkingContext &context = WorkingContext();
+    invoice.period = context.CurrentPeriod;
+    invoice.company = context.CurrentCompany;
+    invoice.invoice_kind = 0;
+    invoice.Summaries = CopiedSummaries(m_totals.Summaries);
+    invoice.amount_left = m_totals.price_brutto - invoice.amount_paid;
+}
+
+void TInvoiceVatFrame::SaveBean()
+{
+    TakeNumberIfEmpty();
+    FNumber->setPlaceholderText(QString());
+    auto invoice = std::make_shared<TInvoice>(*Bean());
+    StoreFields(*invoice);
+    StoreControls(*invoice);
+    for (const TInvoiceElementPtr &line : invoice->Elements)
+        line->invoice = invoice;
+    for (const TInvoiceSummaryPtr &row : invoice->Summaries)
+        row->invoice = invoice;
+    // The store makes the summary and totals from the lines before it writes them all in one write.
+    ConnectedDao().StoreInvoice(invoice);
+    ConnectedDao().LoadInvoice(invoice);
+    *Bean() = *invoice;
+    if (ListBean)
+        *ListBean = *invoice;
+    Saved = true;
+    m_filling = true;
+    ShowFields(*CurrentBean);
+    TitleLabel->setText(QString(invoice->number));
+    m_totals = *invoice;
+    m_totals.Summaries = CopiedSummaries(invoice->Summaries);
+    Recompute();
+    m_filling = false;
+    AnnounceSaved();
+}
+
+// ================================================================ a line
+
+TInvoiceVatElementFrame::TInvoiceVatElementFrame()
+{
+    CaptionLabel->setText(QStringLiteral("Pozycja na fakturze"));
+    BeginGroup(QStringLiteral("Wybierz z listy usług"));
+    FInvoiceType = new TLookupEdit(QStringLiteral("szukaj..."), FieldsPanel);
+    FInvoiceType->setObjectName(QStringLiteral("FInvoiceType"));
+    AddFieldRow(QStringLiteral("Usługa"), FInvoiceType, false);
+    EndGroup();
+    FInvoiceType->Chosen = [this](const TBeanPtr &bean) {
+        ApplyInvoiceArticle(std::static_pointer_cast<TInvoiceType>(bean));
+    };
+    FArticleName = AddTextField(QStringLiteral("Nazwa towaru lub usługi"), &TInvoiceElement::article_name);
+    FPKWiU = AddTextField(QStringLiteral("PKWiU"), &TInvoiceElement::pkwiu);
+    FUnitName = AddTextField(QStringLiteral("Jednostka"), &TInvoiceElement::unit_name);
+    FCount = AddNumberField(QStringLiteral("Ilość"), &TInvoiceElement::count, 3);
+    FUnitPrice = AddNumberField(QStringLiteral("Cena"), &TInvoiceElement::unit_price, 2);
+    FDiscount = AddNumberField(QStringLiteral("Rabat"), &TInvoiceElement::discount, 2);
+    for (QDoubleSpinBox *edit : {FCount, FUnitPrice, FDiscount})
+        edit->setMinimum(0);
+    m_priceCaption = qobject_cast<QLabel *>(FieldsLayout->labelForField(FUnitPrice));
+    m_discountCaption = qobject_cast<QLabel *>(FieldsLayout->labelForField(FDiscount));
+    connect(FUnitPrice, &QDoubleSpinBox::valueChanged, this, [this] { HoldDiscount(); });
+
+    Vat = AddVatChoice(*this, QStringLiteral("Opis stawki"));
+    FVatRate = Vat->RateCombo;
+    FVatEx = Vat->ExCombo;
+    FGtu = Vat->GtuCombo;
+    resize(600, 520);
+}
+
+void TInvoiceVatElementFrame::ResetFrame()
+{
+    TBeanEditFrameOf<TInvoiceElement>::ResetFrame();
+    ReloadCachedList(clkInvoiceArticles);
+    TBeanList articles;
+    for (const TInvoiceTypePtr &article : CachedList<TInvoiceType>(clkInvoiceArticles))
+        articles.push_back(article);
+    FInvoiceType->SetBeans(articles);
+    Vat->Fill();
+}
+
+void TInvoiceVatElementFrame::ShowBean(const TBeanPtr &bean)
+{
+    const TInvoiceLineModes &modes = InvoiceLineModes();
+    GrossPrices = modes.PriceType == iptGross;
+    DiscountIsAmount = modes.DiscountType == idtAmount;
+    EuroCurrency = modes.Currency == 1;
+    if (m_priceCaption)
+        m_priceCaption->setText(PriceCaption(modes.PriceType));
+    if (m_discountCaption)
+        m_discountCaption->setText(DiscountCaption(modes.DiscountType, modes.Currency));
+    // The limit of the line shown before must not cut this line's discount.
+    FDiscount->setMaximum(1e12);
+    TBeanEditFrameOf<TInvoiceElement>::ShowBean(bean);
+    HoldDiscount();
+}
+
+void TInvoiceVatElementFrame::HoldDiscount()
+{
+    FDiscount->setMaximum(DiscountIsAmount ? NumberEditValue(FUnitPrice) : 100.0);
+}
+
+void TInvoiceVatElementFrame::ApplyInvoiceArticle(const TInvoiceTypePtr &article)
+{
+    if (!article)
+        return;
+    SetTextEditText(FArticleName, article->article_name);
+    SetTextEditText(FPKWiU, article->pkwiu);
+    SetTextEditText(FUnitName, article->unit_name);
+    Vat->Rate = article->vat_rate;
+    Vat->Ex = article->vat_ex;
+    Vat->Gtu = article->gtu;
+    Vat->Show(*this);
+    SetNumberEditValue(FUnitPrice, UnitPriceInMode(article->unit_price, article->price_type,
+                                                   GrossPrices ? iptGross : iptNet, article->vat_rate));
+    HoldDiscount();
+    CheckModified();
+}
+
+bool TInvoiceVatElementFrame::ValidateInput()
+{
+    const auto refuse = [](const QString &message) {
+        MainServices().ShowInfo(message);
+        return false;
+    };
+    if (TextEditText(FArticleName).isEmpty())
+        return refuse(QStringLiteral("Musisz wprowadzić nazwę towaru"));
+    if (NumberEditValue(FCount) <= 0)
+        return refuse(QStringLiteral("Ilość musi być większa niż 0"));
+    if (NumberEditValue(FUnitPrice) == 0)
+        return refuse(QStringLiteral("Cena musi być większa niż 0"));
+    if (!Vat->RateChosen())
+        return refuse(QStringLiteral("Należy wybrać stawkę VAT"));
+    return true;
+}
+
+void TInvoiceVatElementFrame::SaveBean()
+{
+    TBeanEditFrameOf<TInvoiceElement>::SaveBean();
+    const TInvoiceLineModes &modes = InvoiceLineModes();
+    for (const TInvoiceElementPtr &line : {Bean(), ListBean})
+        if (line)
+            ComputeElementAmounts(*line, modes.PriceType, modes.DiscountType);
+}

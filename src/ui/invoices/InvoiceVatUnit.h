@@ -1,0 +1,146 @@
+#pragma once
+
+#include "BeanEditUnit.h"
+#include "BeansInvoices.h"
+
+class QButtonGroup;
+class QComboBox;
+class QPlainTextEdit;
+class TElementGrid;
+class TLookupEdit;
+
+// The editor of a VAT invoice (frame 92): number, dates, payment, the buyer,
+// receiver and seller, the modes of prices and discounts and the lines, whose
+// VAT summary and totals follow every change. Stored in one write.
+class TInvoiceVatFrame : public TBeanEditFrameOf<TInvoice>
+{
+public:
+    TInvoiceVatFrame();
+
+    // The columns of the line grid, by number.
+    enum { ColName = 1, ColPkwiu, ColGtu, ColUnit, ColCount, ColPrice, ColDiscount, ColRate, ColNet, ColVat, ColGross };
+
+    QLineEdit *FNumber = nullptr;
+    QDateEdit *FMakeOutDate = nullptr;
+    QDateEdit *FSellDate = nullptr;
+    QLineEdit *FMakeOutPlace = nullptr;
+    QComboBox *FCurrency = nullptr;
+    QButtonGroup *FDiscountType = nullptr;
+    QButtonGroup *FPriceType = nullptr;
+    QLineEdit *FComment = nullptr;
+    QComboBox *FInvoicePaymentType = nullptr;
+    QDateEdit *FPaymentDate = nullptr;
+    QLineEdit *FAccountPrefix = nullptr;
+    QLineEdit *FAccountNumber = nullptr;
+    QLineEdit *FBankName = nullptr;
+    QLineEdit *FSwiftCode = nullptr;
+    QDoubleSpinBox *FAmountPaid = nullptr;
+    QLabel *FAmountLeft = nullptr;
+    QCheckBox *FInvoicePaid = nullptr;
+
+    TLookupEdit *FSearchContrahent = nullptr;
+    QPushButton *ChooseContrahentBtn = nullptr;
+    QLabel *FContrahentL = nullptr;
+    QPlainTextEdit *FContrahentName = nullptr;
+    QPlainTextEdit *FContrahentAddress = nullptr;
+    QLineEdit *FContrahentNip = nullptr;
+
+    TLookupEdit *FSearchReceiver = nullptr;
+    QPushButton *ChooseReceiverBtn = nullptr;
+    QPushButton *ClearReceiverBtn = nullptr;
+    QLabel *FReceiverL = nullptr;
+    QPlainTextEdit *FReceiverName = nullptr;
+    QPlainTextEdit *FReceiverAddress = nullptr;
+
+    QPlainTextEdit *FCompanyName = nullptr;
+    QPlainTextEdit *FCompanyAddress = nullptr;
+    QLineEdit *FCompanyNip = nullptr;
+    QLineEdit *FCompanyBdo = nullptr;
+    QComboBox *FMakeOutPerson = nullptr;
+
+    TElementGrid *Lines = nullptr;
+    // The totals of the lines: net, VAT, gross and the gross in words.
+    QLabel *FTotals = nullptr;
+
+    QWidget *BuyerPage = nullptr;
+
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool ValidateInput() override;
+    void SaveBean() override;
+
+    // The chosen buyer and receiver (full beans) and payment type.
+    TContrahentPtr Buyer;
+    TContrahentPtr Receiver;
+    TInvoicePaymentTypePtr PaymentType;
+
+    void ApplyBuyer(const TContrahentPtr &contrahent);
+    void ApplyReceiver(const TContrahentPtr &contrahent);
+    void ClearReceiver();
+
+protected:
+    TContrahentPtr NumberingContrahent() const override { return Buyer; }
+    QDate NumberingDate() const override;
+
+private:
+    void Changed();
+    // The invoice as the editor holds it: its lines are the grid's, so a
+    // switch of modes changes them in place.
+    TInvoice WorkingInvoice() const;
+    // The summary and totals from the lines; the grid and the totals shown follow.
+    void Recompute();
+    void ShowTotals();
+    void ShowPaymentType();
+    void ShowModeCaptions();
+    void PaymentTypeChosen();
+    void MakeOutDateChanged();
+    void PaymentDateChanged();
+    void PriceTypeClicked(int type);
+    void DiscountTypeClicked(int type);
+    void StoreControls(TInvoice &invoice) const;
+    bool Refuse(const QString &message);
+
+    TInvoice m_totals;
+    int m_priceType = 0;
+    int m_discountType = 0;
+    bool m_filling = false;
+};
+
+// A line of a VAT invoice (frame 113): name, PKWiU, unit, quantity, price,
+// discount, VAT rate with its exemption reason and GTU code, or all of them
+// from an article. Confirmed into the invoice editor, stored with it.
+class TInvoiceVatElementFrame : public TBeanEditFrameOf<TInvoiceElement>
+{
+public:
+    TInvoiceVatElementFrame();
+
+    TLookupEdit *FInvoiceType = nullptr;
+    QLineEdit *FArticleName = nullptr;
+    QLineEdit *FPKWiU = nullptr;
+    QLineEdit *FUnitName = nullptr;
+    QDoubleSpinBox *FCount = nullptr;
+    QDoubleSpinBox *FUnitPrice = nullptr;
+    QDoubleSpinBox *FDiscount = nullptr;
+    QComboBox *FVatRate = nullptr;
+    QComboBox *FVatEx = nullptr;
+    QComboBox *FGtu = nullptr;
+
+    // The invoice's modes, set before a line is shown.
+    bool GrossPrices = false;
+    bool DiscountIsAmount = false;
+    bool EuroCurrency = false;
+
+    void ResetFrame() override;
+    void ShowBean(const TBeanPtr &bean) override;
+    bool ValidateInput() override;
+    void SaveBean() override;
+    void ApplyInvoiceArticle(const TInvoiceTypePtr &article);
+
+    std::shared_ptr<class TVatChoice> Vat;
+
+private:
+    void HoldDiscount();
+
+    QLabel *m_priceCaption = nullptr;
+    QLabel *m_discountCaption = nullptr;
+};

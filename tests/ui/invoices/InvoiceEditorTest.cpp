@@ -1,0 +1,322 @@
+// The VAT invoice editor (92) and its line editor (113) opened from the list of
+// VAT invoices: lines typed in with the totals following them, the invoice's
+// checks, the payment rules, numbering on saving, and a stored invoice whose
+// lines are changed, added and removed stored in one write.
+#include "../registers/KeoScreenFixture.h"
+#include "InvoiceRows.h"
+
+#include "BeanElementsUnit.h"
+#include "BeanGridUnit.h"
+#include "InvoiceTypeUnit.h"
+#include "InvoiceVatListUnit.h"
+#include "InvoiceVatUnit.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class InvoiceEditor : public KeoScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        KeoScreenTest::SetUp();
+        Execute(InvoiceRows::Invoices2025());
+        Execute(InvoiceRows::Lines2025());
+        Execute(InvoiceRows::PaymentTypes());
+    }
+    TInvoiceVatListFrame *OpenList()
+    {
+        return dynamic_cast<TInvoiceVatListFrame *>(OpenFromMenu(S("Faktury"), S("Faktury VAT")));
+    }
+    TInvoiceVatFrame *OpenNew()
+    {
+        TInvoiceVatListFrame *list = OpenList();
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(list->AddBeanBtn, Qt::LeftButton);
+        return TopFrameAs<TInvoiceVatFrame>();
+    }
+    static void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The text typed over what the box holds.
+    static void Type(QWidget *box, const QString &text)
+    {
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
+            spin->selectAll();
+        else if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->selectAll();
+        // Qt's test keys know ASCII only: a Polish letter goes as the text of an unnamed key.
+        for (const QChar ch : text)
+            if (ch.unicode() < 128)
+                QTest::keyClick(box, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+    // An entry of a closed drop-down picked by its first letters.
+    static void Pick(QComboBox *combo, const QString &typed)
+    {
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(combo, typed);
+        QCoreApplication::processEvents();
+    }
+    // An entry chosen with the mouse in the drop-down list.
+    static void ChooseWithMouse(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QAbstractItemView *list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        const QModelIndex item = list->model()->index(index, 0);
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // A line typed into the line editor opened by "Dodaj" and confirmed.
+    void AddLine(TInvoiceVatFrame &editor, const QString &name, const QString &count, const QString &price,
+                 const QString &rate)
+    {
+        Click(editor.Lines->AddBtn);
+        auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+        ASSERT_NE(line, nullptr);
+        Type(line->FArticleName, name);
+        Type(line->FCount, count);
+        Type(line->FUnitPrice, price);
+        Pick(line->FVatRate, rate);
+        Click(line->SaveBeanBtn);
+        ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), &editor) << LastMessage().toStdString();
+    }
+    static void ClickLine(TInvoiceVatFrame &editor, int id)
+    {
+        const TBeanGridModel &model = *editor.Lines->Grid->Model;
+        int row = -1;
+        for (int r = 0; r < model.ShownCount(); ++r)
+            if (model.ShownId(r) == id)
+                row = r;
+        ASSERT_GE(row, 0) << "no line " << id;
+        QTableView *view = editor.Lines->Grid->View;
+        const QRect rect = view->visualRect(view->model()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static QStringList LineNames(const TInvoiceVatFrame &editor)
+    {
+        QStringList names;
+        const TBeanGridModel &model = *editor.Lines->Grid->Model;
+        for (int row = 0; row < model.ShownCount(); ++row)
+            names << model.CellText(row, TInvoiceVatFrame::ColName);
+        return names;
+    }
+};
+
+TEST_F(InvoiceEditor, ANewInvoiceTypedInIsCheckedNumberedAndStoredWithItsTotals)
+{
+    StartIn(2025);
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->TitleLabel->text(), S("Nowa faktura"));
+    EXPECT_EQ(editor->FNumber->placeholderText(), S("{automatyczne}"));
+    EXPECT_EQ(editor->Pager->tabText(editor->Pager->currentIndex()), S("Nabywca"));
+
+    // The checks in their order, each with what the user typed kept.
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać kontrahenta"));
+    ChooseInLookup(editor->FSearchContrahent, S("MPO"), {}, TListChoice::Mouse);
+    EXPECT_FALSE(editor->FContrahentL->text().isEmpty());
+    EXPECT_FALSE(editor->FContrahentName->toPlainText().isEmpty());
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz dodać pozycje na fakturze"));
+
+    // The line editor's checks, then two lines: the totals follow each one.
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr);
+    struct Step
+    {
+        const char *message;
+        std::function<void()> mend;
+    };
+    const Step steps[] = {
+        {"Musisz wprowadzić nazwę towaru", [&] { Type(line->FArticleName, S("Odbiór odpadów")); }},
+        {"Ilość musi być większa niż 0", [&] { Type(line->FCount, S("2,5")); }},
+        {"Cena musi być większa niż 0", [&] { Type(line->FUnitPrice, S("100")); }},
+    };
+    for (const Step &step : steps) {
+        Click(line->SaveBeanBtn);
+        EXPECT_EQ(LastMessage(), S(step.message));
+        step.mend();
+    }
+    // The reasons of an exempt rate are offered only with it.
+    ChooseWithMouse(line->FVatRate, S("zw."));
+    ASSERT_FALSE(line->FVatEx->isHidden());
+    EXPECT_EQ(line->FVatEx->itemText(0), S("Brak"));
+    EXPECT_GE(line->FVatEx->findText(S("art. 43 ust. 1 pkt 21")), 1);
+    ChooseWithMouse(line->FVatRate, S("np"));
+    EXPECT_TRUE(line->FVatEx->isHidden());
+    ChooseWithMouse(line->FVatRate, S("8%"));
+    Click(line->SaveBeanBtn);
+    ASSERT_EQ(TopFrameAs<TInvoiceVatFrame>(), editor);
+    EXPECT_TRUE(editor->FTotals->text().startsWith(S("Razem netto: 250,00, VAT: 20,00, brutto: 270,00")))
+        << editor->FTotals->text().toStdString();
+    // Three lines of 0.10 at 23 %: VAT 0.02 each, 0.07 taken once from their sum (0.30).
+    for (int i = 0; i < 3; ++i)
+        AddLine(*editor, S("Worek"), S("1"), S("0,1"), S("23"));
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColVat), S("20,06"));
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColNet), S("250,30"));
+    EXPECT_TRUE(editor->FTotals->text().startsWith(S("Razem netto: 250,30, VAT: 20,07, brutto: 270,37")))
+        << editor->FTotals->text().toStdString();
+
+    // The amount paid may reach the gross total to the cent.
+    Type(editor->FAmountPaid, S("270,38"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Wartość zapłacono nie może być większa od kwoty faktury"));
+    Type(editor->FAmountPaid, S("270,37"));
+    EXPECT_EQ(editor->FAmountLeft->text(), S("0,00"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać sposób płatności"));
+    Type(editor->FAmountPaid, S("0"));
+    EXPECT_EQ(editor->FAmountLeft->text(), S("270,37"));
+
+    // A type with days sets the due date from the date of issue; a due date typed away leaves the type.
+    const QDate issue = editor->FMakeOutDate->date();
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 30 dni"));
+    EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Przelew 30 dni"));
+    EXPECT_EQ(editor->FPaymentDate->date(), issue.addDays(30));
+    EXPECT_FALSE(editor->FBankName->isHidden());
+    QTest::keyClick(editor->FPaymentDate, Qt::Key_Down);
+    EXPECT_EQ(editor->FPaymentDate->date(), issue.addDays(29));
+    EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Przelew"));
+    // Cash is paid at once, on the date of issue.
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Gotówka"));
+    EXPECT_EQ(editor->FInvoicePaymentType->currentText(), S("Gotówka"));
+    EXPECT_EQ(editor->FAmountLeft->text(), S("0,00"));
+    EXPECT_EQ(editor->FPaymentDate->date(), issue);
+
+    Click(editor->SaveBeanBtn);
+    ASSERT_FALSE(Toasts().isEmpty());
+    EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
+    const QString number = editor->FNumber->text();
+    EXPECT_TRUE(QRegularExpression(S(R"(^\d+/\d\d/\d{4}$)")).match(number).hasMatch()) << number.toStdString();
+    EXPECT_EQ(editor->TitleLabel->text(), number);
+    const QString id = CommittedText(S(R"(SELECT "id" FROM "invoice" WHERE "number"='%1')").arg(number));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_brutto" FROM "invoice" WHERE "id"=%1)").arg(id)).toDouble(), 270.37);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "amount_paid" FROM "invoice" WHERE "id"=%1)").arg(id)).toDouble(), 270.37);
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice_element" WHERE "invoice_id"=%1)").arg(id)), S("4"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_vat" FROM "invoice_summary" WHERE "invoice_id"=%1 AND )"
+                              R"("vat_rate"='23%')")
+                                .arg(id))
+                  .toDouble(),
+              0.07);
+}
+
+TEST_F(InvoiceEditor, AStoredInvoiceRepricedWithALineAddedAndOneRemovedIsStoredInOneWrite)
+{
+    StartIn(2025);
+    TInvoiceVatListFrame *list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list->FMonth, S("Gru"));
+    ClickRowOf(*list, 310001);
+    Click(list->EditBeanBtn);
+    auto *editor = TopFrameAs<TInvoiceVatFrame>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->TitleLabel->text(), S("12/12/2025"));
+    EXPECT_EQ(LineNames(*editor), QStringList{S("Odbiór odpadów 20 03 01")});
+
+    // Prices read as gross: the line keeps its price and quantity, its amounts follow.
+    // On its mark: a radio button takes clicks on its mark and caption only.
+    QAbstractButton *gross = editor->FPriceType->button(1);
+    QTest::mouseClick(gross, Qt::LeftButton, {}, QPoint(8, gross->height() / 2));
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColGross), S("1000,00"));
+    EXPECT_EQ(editor->Lines->Grid->Model->SumText(TInvoiceVatFrame::ColNet), S("813,01"));
+
+    AddLine(*editor, S("Transport"), S("1"), S("123"), S("23"));
+    ClickLine(*editor, 310101);
+    answers << mrYes;
+    Click(editor->Lines->DeleteBtn);
+    EXPECT_EQ(LastMessage(), S("Czy na pewno usunąć pozycję?"));
+    EXPECT_EQ(Toasts().last(), S("Pozycja została usunięta"));
+    EXPECT_EQ(LineNames(*editor), QStringList{S("Transport")});
+    // Nothing reaches the database before the save.
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice_element" WHERE "id"=310101)")), S("1"));
+
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wybrać sposób płatności"));
+    ChooseWithMouse(editor->FInvoicePaymentType, S("Przelew 14 dni"));
+    Click(editor->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Faktura została zapisana"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT COUNT(*) FROM "invoice_element" WHERE "id"=310101)")), S("0"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "article_name" FROM "invoice_element" WHERE "invoice_id"=310001)")),
+              S("Transport"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_netto" FROM "invoice" WHERE "id"=310001)")).toDouble(), 100.0);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_type" FROM "invoice" WHERE "id"=310001)")), S("1"));
+    EXPECT_EQ(LineNames(*editor), QStringList{S("Transport")});
+    EXPECT_FALSE(editor->HasChanges());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceEditor, AnArticleTypedInIsOfferedToTheLineEditorAtTheInvoicesPrice)
+{
+    StartIn(2025);
+    auto *list = dynamic_cast<TInvoiceTypeListFrame *>(OpenFromMenu(S("Faktury"), S("Usługi ")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CaptionLabel->text(), S("Lista usług"));
+    Click(list->AddBeanBtn);
+    auto *article = TopFrameAs<TInvoiceTypeFrame>();
+    ASSERT_NE(article, nullptr);
+    EXPECT_EQ(article->TitleLabel->text(), S("Nowa usługa"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Należy podać nazwę usługi"));
+    // A name longer than 50 characters is cut.
+    Type(article->FName, S("Odbior gruzu") + QString(50, QLatin1Char('x')));
+    EXPECT_EQ(article->FName->text().size(), 50);
+    Type(article->FName, S("Odbiór gruzu"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(LastMessage(), S("Musisz wprowadzić nazwę towaru"));
+    Type(article->FArticleName, S("Odbiór gruzu 17 01 07"));
+    Type(article->FUnitPrice, S("108"));
+    QAbstractButton *gross = article->FPriceType->button(1);
+    QTest::mouseClick(gross, Qt::LeftButton, {}, QPoint(8, gross->height() / 2));
+    // A rate of exactly one reason takes it.
+    ChooseWithMouse(article->FVatRate, S("8%"));
+    ASSERT_FALSE(article->FVatEx->isHidden());
+    EXPECT_EQ(article->FVatEx->currentText(), S("p.p."));
+    ChooseWithMouse(article->FVatRate, S("np"));
+    EXPECT_TRUE(article->FVatEx->isHidden());
+    ChooseWithMouse(article->FVatRate, S("8%"));
+    Click(article->SaveBeanBtn);
+    EXPECT_EQ(Toasts().last(), S("Dane usługi zostały zapisane"));
+    EXPECT_EQ(CommittedText(S(R"(SELECT "unit_price" FROM "invoice_type" WHERE "name"='Odbiór gruzu')")).toDouble(),
+              108.0);
+    EXPECT_EQ(CommittedText(S(R"(SELECT "price_type" FROM "invoice_type" WHERE "name"='Odbiór gruzu')")), S("1"));
+
+    // On an invoice of net prices the gross price of the article is taken without its 8 %.
+    TInvoiceVatFrame *editor = OpenNew();
+    ASSERT_NE(editor, nullptr);
+    Click(editor->Lines->AddBtn);
+    auto *line = TopFrameAs<TInvoiceVatElementFrame>();
+    ASSERT_NE(line, nullptr);
+    ChooseInLookup(line->FInvoiceType, S("Odb"), S("Odbiór gruzu"), TListChoice::DownReturn);
+    EXPECT_EQ(line->FArticleName->text(), S("Odbiór gruzu 17 01 07"));
+    EXPECT_EQ(line->FVatRate->currentText(), S("8%"));
+    EXPECT_DOUBLE_EQ(line->FUnitPrice->value(), 100.0);
+    EXPECT_TRUE(line->FInvoiceType->text().isEmpty());
+}
+
+} // namespace
