@@ -818,7 +818,7 @@ TMappedTables DataMappedTables()
                          MappedTable(InvoiceElementTable()),
                          MappedTable(InvoiceSummaryTable()),
                          MappedTable(InvoiceArticleTable())};
-    AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContractMappedTables,
+    AddMappedTables(tables, {CommunalReportMappedTables, CommuneInfoMappedTables, ContainerMappedTables, ContractMappedTables,
                              DocumentMappedTables, DpuMappedTables, FeeMappedTables, KekosMappedTables, KepMappedTables,
                              MovementMappedTables, WeightMappedTables, ZseieMappedTables});
     return tables;
